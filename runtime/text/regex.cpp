@@ -1,0 +1,295 @@
+#include "runtime/text/regex.h"
+
+#include <pcre2.h>
+
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
+
+#include <vector>
+
+namespace pyrax {
+
+namespace {
+
+// Bounds that keep a pathological pattern from hanging a run; hitting one
+// counts as no match.
+constexpr uint32_t kMatchLimit = 5'000'000;
+constexpr uint32_t kDepthLimit = 100'000;
+constexpr int kCacheLimit = 512;
+
+pcre2_code_16* code(void* p)
+{
+    return static_cast<pcre2_code_16*>(p);
+}
+
+const PCRE2_UCHAR16* units(QStringView s)
+{
+    return reinterpret_cast<const PCRE2_UCHAR16*>(s.utf16());
+}
+
+// An empty view may have no data pointer; PCRE2 needs a valid one.
+const PCRE2_UCHAR16* subjectUnits(QStringView s)
+{
+    static const char16_t empty[1] = { 0 };
+    return s.isEmpty() ? reinterpret_cast<const PCRE2_UCHAR16*>(empty) : units(s);
+}
+
+struct TCacheKey {
+    QString Pattern;
+    bool IgnoreCase;
+    bool MultiLine;
+    bool operator==(const TCacheKey&) const = default;
+};
+
+size_t qHash(const TCacheKey& key, size_t seed = 0)
+{
+    return ::qHash(key.Pattern, seed) ^ (key.IgnoreCase ? 0x9e37u : 0u) ^ (key.MultiLine ? 0x7f4au : 0u);
+}
+
+} // namespace
+
+struct TRegex::TMatcher {
+    pcre2_match_data_16* Data = nullptr;
+    qsizetype Offset = 0; // the start offset of the last match call
+    explicit TMatcher(void* compiled)
+        : Data(pcre2_match_data_create_from_pattern_16(code(compiled), nullptr))
+    {
+    }
+    ~TMatcher() { pcre2_match_data_free_16(Data); }
+    TMatcher(const TMatcher&) = delete;
+    TMatcher& operator=(const TMatcher&) = delete;
+};
+
+TRegex::TRegex(const QString& pattern, TOptions options)
+    : FPattern(pattern)
+{
+    pcre2_compile_context_16* compileContext = pcre2_compile_context_create_16(nullptr);
+    pcre2_set_newline_16(compileContext, PCRE2_NEWLINE_ANYCRLF);
+    uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+    if (options.IgnoreCase)
+        flags |= PCRE2_CASELESS;
+    if (options.MultiLine)
+        flags |= PCRE2_MULTILINE;
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code_16* compiled = pcre2_compile_16(subjectUnits(pattern),
+                                               static_cast<PCRE2_SIZE>(pattern.size()), flags,
+                                               &errorCode, &errorOffset, compileContext);
+    pcre2_compile_context_free_16(compileContext);
+    if (!compiled) {
+        PCRE2_UCHAR16 buffer[256];
+        const int length = pcre2_get_error_message_16(errorCode, buffer, 256);
+        FError = length > 0 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), length)
+                            : QStringLiteral("invalid pattern");
+        return;
+    }
+    pcre2_jit_compile_16(compiled, PCRE2_JIT_COMPLETE); // falls back to the interpreter
+    FCode = compiled;
+    pcre2_match_context_16* matchContext = pcre2_match_context_create_16(nullptr);
+    pcre2_set_match_limit_16(matchContext, kMatchLimit);
+    pcre2_set_depth_limit_16(matchContext, kDepthLimit);
+    FMatchContext = matchContext;
+}
+
+TRegex::~TRegex()
+{
+    pcre2_match_context_free_16(static_cast<pcre2_match_context_16*>(FMatchContext));
+    pcre2_code_free_16(code(FCode));
+}
+
+std::shared_ptr<const TRegex> TRegex::Get(const QString& pattern, TOptions options)
+{
+    static QMutex mutex;
+    static QHash<TCacheKey, std::shared_ptr<const TRegex>> cache;
+    const TCacheKey key{ pattern, options.IgnoreCase, options.MultiLine };
+    QMutexLocker lock(&mutex);
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return it.value();
+    if (cache.size() >= kCacheLimit)
+        cache.clear(); // holders keep their shared copies alive
+    auto compiled = std::make_shared<const TRegex>(pattern, options);
+    cache.insert(key, compiled);
+    return compiled;
+}
+
+qsizetype TRegex::Walk(QStringView subject, qsizetype from,
+                       const std::function<bool(const TRegexMatch&, TMatcher&)>& visit) const
+{
+    if (!FCode || from < 0 || from > subject.size())
+        return 0;
+    TMatcher matcher(FCode);
+    auto* context = static_cast<pcre2_match_context_16*>(FMatchContext);
+    qsizetype visited = 0;
+    qsizetype offset = from;
+    while (offset <= subject.size()) {
+        matcher.Offset = offset;
+        const int rc = pcre2_match_16(code(FCode), subjectUnits(subject),
+                                      static_cast<PCRE2_SIZE>(subject.size()),
+                                      static_cast<PCRE2_SIZE>(offset), 0, matcher.Data, context);
+        if (rc < 0)
+            break; // no match, a limit, or an error: all count as no (further) match
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(matcher.Data);
+        TRegexMatch match{ static_cast<qsizetype>(ovector[0]), static_cast<qsizetype>(ovector[1]) };
+        if (match.End < match.Start) // \K in a lookahead can do this; treat as empty
+            match.End = match.Start;
+        ++visited;
+        if (!visit(match, matcher))
+            break;
+        offset = match.End > match.Start ? match.End : match.End + 1;
+        // After an empty match, never start between the halves of a surrogate pair.
+        if (offset < subject.size() && subject.at(offset).isLowSurrogate()
+            && subject.at(offset - 1).isHighSurrogate())
+            ++offset;
+    }
+    return visited;
+}
+
+std::optional<TRegexMatch> TRegex::FindFrom(QStringView subject, qsizetype from) const
+{
+    std::optional<TRegexMatch> found;
+    Walk(subject, from, [&](const TRegexMatch& m, TMatcher&) {
+        found = m;
+        return false;
+    });
+    return found;
+}
+
+qsizetype TRegex::ForEachMatch(QStringView subject,
+                               const std::function<bool(const TRegexMatch&)>& visit) const
+{
+    return Walk(subject, 0, [&](const TRegexMatch& m, TMatcher&) { return visit(m); });
+}
+
+qsizetype TRegex::CountMatches(QStringView subject) const
+{
+    return Walk(subject, 0, [](const TRegexMatch&, TMatcher&) { return true; });
+}
+
+std::optional<TRegexMatch> TRegex::FindNth(QStringView subject, qsizetype n) const
+{
+    if (n < 1)
+        return std::nullopt;
+    std::optional<TRegexMatch> found;
+    qsizetype index = 0;
+    Walk(subject, 0, [&](const TRegexMatch& m, TMatcher&) {
+        if (++index == n) {
+            found = m;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+QString TRegex::Substitute(QStringView subject, const QString& replacementTemplate,
+                           const std::function<bool(qsizetype index)>& take,
+                           qsizetype* count) const
+{
+    const bool literal = !replacementTemplate.contains(QLatin1Char('$'));
+    QString result;
+    qsizetype copied = 0; // subject characters already in the result
+    qsizetype replaced = 0;
+    qsizetype index = 0;
+    bool failed = false;
+    std::vector<PCRE2_UCHAR16> buffer;
+    Walk(subject, 0, [&](const TRegexMatch& m, TMatcher& matcher) {
+        ++index;
+        if (!take(index))
+            return true;
+        QString expanded;
+        if (literal) {
+            expanded = replacementTemplate;
+        } else {
+            PCRE2_SIZE length = buffer.size();
+            const uint32_t options = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY
+                                     | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+            int rc = pcre2_substitute_16(code(FCode), subjectUnits(subject),
+                                         static_cast<PCRE2_SIZE>(subject.size()),
+                                         static_cast<PCRE2_SIZE>(matcher.Offset), options,
+                                         matcher.Data, nullptr, subjectUnits(replacementTemplate),
+                                         static_cast<PCRE2_SIZE>(replacementTemplate.size()),
+                                         buffer.data(), &length);
+            if (rc == PCRE2_ERROR_NOMEMORY) {
+                buffer.resize(length + 1);
+                length = buffer.size();
+                rc = pcre2_substitute_16(code(FCode), subjectUnits(subject),
+                                         static_cast<PCRE2_SIZE>(subject.size()),
+                                         static_cast<PCRE2_SIZE>(matcher.Offset), options,
+                                         matcher.Data, nullptr, subjectUnits(replacementTemplate),
+                                         static_cast<PCRE2_SIZE>(replacementTemplate.size()),
+                                         buffer.data(), &length);
+            }
+            if (rc < 0) {
+                failed = true; // an invalid template: leave the subject alone
+                return false;
+            }
+            expanded = QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()),
+                                          static_cast<qsizetype>(length));
+        }
+        if (result.isEmpty() && copied == 0)
+            result.reserve(subject.size() + expanded.size());
+        result.append(subject.mid(copied, m.Start - copied));
+        result.append(expanded);
+        copied = m.End;
+        ++replaced;
+        return true;
+    });
+    if (failed || replaced == 0) {
+        if (count)
+            *count = 0;
+        return subject.toString();
+    }
+    result.append(subject.mid(copied));
+    if (count)
+        *count = replaced;
+    return result;
+}
+
+QString TRegex::Replace(QStringView subject, const QString& replacementTemplate, bool all,
+                        qsizetype* count) const
+{
+    bool done = false;
+    return Substitute(
+        subject, replacementTemplate,
+        [&](qsizetype) {
+            if (done)
+                return false;
+            done = !all;
+            return true;
+        },
+        count);
+}
+
+QString TRegex::ReplaceNth(QStringView subject, const QString& replacementTemplate, qsizetype n,
+                           bool* found) const
+{
+    qsizetype count = 0;
+    QString result = n < 1 ? subject.toString()
+                           : Substitute(subject, replacementTemplate,
+                                        [n](qsizetype index) { return index == n; }, &count);
+    if (found)
+        *found = count > 0;
+    return result;
+}
+
+QString TRegex::ReplaceWithFunction(QStringView subject,
+                                    const std::function<QString(QStringView)>& map,
+                                    qsizetype* count) const
+{
+    QString result;
+    qsizetype copied = 0;
+    const qsizetype replaced = Walk(subject, 0, [&](const TRegexMatch& m, TMatcher&) {
+        result.append(subject.mid(copied, m.Start - copied));
+        result.append(map(subject.mid(m.Start, m.Length())));
+        copied = m.End;
+        return true;
+    });
+    if (count)
+        *count = replaced;
+    if (replaced == 0)
+        return subject.toString();
+    result.append(subject.mid(copied));
+    return result;
+}
+
+} // namespace pyrax

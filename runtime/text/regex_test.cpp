@@ -1,0 +1,122 @@
+#include "runtime/text/regex.h"
+
+#include <gtest/gtest.h>
+
+namespace pyrax {
+namespace {
+
+std::shared_ptr<const TRegex> rx(const char* pattern, bool ignoreCase = false, bool multiLine = false)
+{
+    return TRegex::Get(QString::fromUtf8(pattern), { ignoreCase, multiLine });
+}
+
+TEST(Regex, CountsSuccessiveMatchesAndEndsOnEmptyMatches)
+{
+    struct Case { const char* pattern; const char* subject; qsizetype count; };
+    const Case cases[] = {
+        { "a", "banana", 3 },
+        { "ana", "banana", 1 },   // behind the previous match: no overlap
+        { "x*", "abc", 4 },       // empty matches at 0,1,2,3
+        { "^", "a\nb\r\nc", 1 },
+        { "$", "", 1 },
+        { "", "ab", 3 },
+        { "\\d+", "a12b3", 2 },
+        { "(", "abc", 0 },        // invalid pattern: no match
+        { "z", "", 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rx(c.pattern)->CountMatches(QString::fromUtf8(c.subject)), c.count)
+            << c.pattern << " in " << c.subject;
+}
+
+TEST(Regex, MultiLineAnchorsAndCrLf)
+{
+    const QString text = QStringLiteral("ab\r\ncd\r\n");
+    EXPECT_EQ(rx("^\\w", false, true)->CountMatches(text), 2);
+    EXPECT_EQ(rx("^\\w", false, false)->CountMatches(text), 1);
+    // "$" matches before CR LF, so the match holds no CR.
+    const auto m = rx("b$", false, true)->FindFrom(text);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(*m, (TRegexMatch{ 1, 2 }));
+}
+
+TEST(Regex, IgnoreCaseOnlyWhenAsked)
+{
+    EXPECT_FALSE(rx("ABC")->Matches(u"xabcx"));
+    EXPECT_TRUE(rx("ABC", true)->Matches(u"xabcx"));
+    EXPECT_TRUE(rx("ä", true)->Matches(u"Ä"));
+}
+
+TEST(Regex, OffsetsAreUtf16Positions)
+{
+    const QString text = QString::fromUtf8("\xF0\x9F\x98\x80-x"); // a surrogate pair, then -x
+    const auto m = rx("x")->FindFrom(text);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->Start, 3);
+    EXPECT_EQ(rx("")->CountMatches(text), 4); // never between the halves of the pair
+}
+
+TEST(Regex, LoneSurrogatesDoNotDisableMatching)
+{
+    QString text = QStringLiteral("a b");
+    text[1] = QChar(0xD800);
+    EXPECT_EQ(rx("[ab]")->CountMatches(text), 2);
+}
+
+TEST(Regex, ReplaceWithTemplates)
+{
+    struct Case { const char* pattern; const char* subject; const char* templ; bool all; const char* result; qsizetype count; };
+    const Case cases[] = {
+        { "(\\w)(\\d)", "a1 b2", "$2$1", true, "1a 2b", 2 },
+        { "(\\w)(\\d)", "a1 b2", "${2}-", false, "1- b2", 1 },
+        { "(?<n>\\d)", "x7", "<${n}>", true, "x<7>", 1 },
+        { "a", "banana", "$$", true, "b$n$n$", 3 },
+        { "x*", "ab", "-", true, "-a-b-", 3 },
+        { "q", "abc", "z", true, "abc", 0 },
+        { "(a)", "abc", "$9", true, "abc", 0 },   // invalid template: unchanged
+        { "[", "abc", "z", true, "abc", 0 },      // invalid pattern: unchanged
+    };
+    for (const auto& c : cases) {
+        qsizetype count = -1;
+        EXPECT_EQ(rx(c.pattern)->Replace(QString::fromUtf8(c.subject), QString::fromUtf8(c.templ), c.all, &count),
+                  QString::fromUtf8(c.result)) << c.pattern << " / " << c.templ;
+        EXPECT_EQ(count, c.count) << c.pattern;
+    }
+}
+
+TEST(Regex, ReplaceNthAndFindNth)
+{
+    bool found = false;
+    EXPECT_EQ(rx("\\d")->ReplaceNth(u"1 2 3", QStringLiteral("#"), 2, &found), QStringLiteral("1 # 3"));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(rx("\\d")->ReplaceNth(u"1 2 3", QStringLiteral("#"), 4, &found), QStringLiteral("1 2 3"));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(rx("\\d")->FindNth(u"1 2 3", 3), (TRegexMatch{ 4, 5 }));
+    EXPECT_FALSE(rx("\\d")->FindNth(u"1 2 3", 0));
+}
+
+TEST(Regex, ReplaceWithFunctionMapsEachMatch)
+{
+    qsizetype count = 0;
+    const QString out = rx("[a-z]+")->ReplaceWithFunction(
+        u"ab 12 cd", [](QStringView s) { return s.toString().toUpper(); }, &count);
+    EXPECT_EQ(out, QStringLiteral("AB 12 CD"));
+    EXPECT_EQ(count, 2);
+}
+
+TEST(Regex, CatastrophicPatternHitsTheLimitAndCountsAsNoMatch)
+{
+    const QString subject = QString(40, QLatin1Char('a')) + QLatin1Char('!');
+    EXPECT_FALSE(rx("^(a+)+$")->Matches(subject));
+}
+
+TEST(Regex, CacheSharesCompiledPatterns)
+{
+    EXPECT_EQ(rx("abc").get(), rx("abc").get());
+    EXPECT_NE(rx("abc").get(), rx("abc", true).get());
+    EXPECT_FALSE(rx("(")->IsValid());
+    EXPECT_FALSE(rx("(")->ErrorText().isEmpty());
+}
+
+} // namespace
+} // namespace pyrax
