@@ -1,0 +1,240 @@
+#include "engine/operations/operationtexts.h"
+
+#include "runtime/system/translation.h"
+
+#include <array>
+
+namespace pyrax {
+namespace {
+
+using OT = TOperationType;
+using OTT = TOperationTextType;
+
+// The display name of each operation, by ordinal. The whole-text, each-line
+// and lines variants share a name; the add menu tells them apart by its groups.
+struct TOperationNameRow {
+    OT Op;
+    const char16_t* Name;
+};
+constexpr std::array<TOperationNameRow, EnumCount<OT>()> kOperationNames = { {
+    { OT::otUnknown, u"" },
+    { OT::otTextReplace, u"Ersetzen" },
+    { OT::otTextInsert, u"Einfügen" },
+    { OT::otTextMove, u"Verschieben" },
+    { OT::otTextSwap, u"Vertauschen" },
+    { OT::otTextRemove, u"Entfernen" },
+    { OT::otTextExtract, u"Extrahieren" },
+    { OT::otTextChangeCase, u"Schreibweise ändern" },
+    { OT::otTextMultiReplace, u"Mehrfach-Ersetzen" },
+    { OT::otTextCsvReplace, u"Ersetzen mit CSV-Datei" },
+    { OT::otTextAdjustLbPos, u"Zeilenumbruchsposition ändern" },
+    { OT::otLineTextReplace, u"Ersetzen" },
+    { OT::otLineTextInsert, u"Einfügen" },
+    { OT::otLineTextMove, u"Verschieben" },
+    { OT::otLineTextSwap, u"Vertauschen" },
+    { OT::otLineTextRemove, u"Entfernen" },
+    { OT::otLineTextExtract, u"Extrahieren" },
+    { OT::otLineTextChangeCase, u"Schreibweise ändern" },
+    { OT::otLineTextMultiReplace, u"Mehrfach-Ersetzen" },
+    { OT::otLineTextCsvReplace, u"Ersetzen mit CSV-Datei" },
+    { OT::otLinesReplace, u"Ersetzen" },
+    { OT::otLinesMove, u"Verschieben" },
+    { OT::otLinesSwap, u"Vertauschen" },
+    { OT::otLinesIndent, u"Einrücken" },
+    { OT::otLinesRemove, u"Entfernen" },
+    { OT::otLinesInsert, u"Einfügen" },
+    { OT::otLinesExtract, u"Extrahieren" },
+    { OT::otSaveToVariableText, u"Speichere Text" },
+    { OT::otSaveToVariableLineText, u"Speichere Zeilentext" },
+    { OT::otSaveToVariableLines, u"Speichere Zeilen" },
+    { OT::otSaveToVariableVariable, u"Speichere Variableninhalt" },
+    { OT::otSaveToVariableConstant, u"Speichere festen Wert" },
+    { OT::otSaveToVariableFileInfo, u"Speichere Dateiinformationen" },
+    { OT::otSaveToVariableFileContent, u"Speichere Dateiinhalt" },
+    { OT::otSaveToVariableCurrentDateTime, u"Speichere aktuelles Datum" },
+    { OT::otChangeLineBreaks, u"Zeilenumbruchskodierung ändern" },
+    { OT::otChangeEncoding, u"Dateikodierung ändern" },
+    { OT::otLineFilter, u"Zeilenfilter" },
+    { OT::otTextFilter, u"Textfilter" },
+    { OT::otVariableFilter, u"Variablenfilter" },
+    { OT::otAreaLimiter, u"Bereich bearbeiten" },
+    { OT::otVariableLimiter, u"Variableninhalt bearbeiten" },
+    { OT::otRepeater, u"Wiederholen" },
+} };
+
+// The question and verb phrase of each wording key, by ordinal; ottUnknown
+// has no wording.
+struct TTextRow {
+    OTT Key;
+    const char16_t* Caption;
+    const char16_t* CbCatText;
+};
+
+constexpr const char16_t* kReplaceWhat = u"Was soll ersetzt werden?";
+constexpr const char16_t* kReplaceWith = u"Womit soll ersetzt werden?";
+constexpr const char16_t* kInsertWhere = u"Wo soll eingefügt werden?";
+constexpr const char16_t* kInsertWhat = u"Was soll eingefügt werden?";
+constexpr const char16_t* kMoveWhat = u"Was soll verschoben werden?";
+constexpr const char16_t* kMoveWhere = u"Wohin soll verschoben werden?";
+constexpr const char16_t* kSwapWhat = u"Was soll vertauscht werden?";
+constexpr const char16_t* kSwapWith = u"Womit soll vertauscht werden?";
+constexpr const char16_t* kRemoveWhat = u"Was soll entfernt werden?";
+constexpr const char16_t* kExtractWhat = u"Was soll extrahiert werden?";
+constexpr const char16_t* kSaveWhat = u"Was soll gespeichert werden?";
+constexpr const char16_t* kSaveWhere = u"Wohin soll gespeichert werden?";
+constexpr const char16_t* kCaseWhat = u"Was soll anders geschrieben werden?";
+constexpr const char16_t* kCaseHow = u"Wie soll geschrieben werden?";
+constexpr const char16_t* kMultiReplace = u"Mehrfach-Ersetzen";
+constexpr const char16_t* kCsvReplace = u"Ersetzen mit CSV-Datei";
+
+constexpr std::array<TTextRow, EnumCount<OTT>()> kTexts = { {
+    { OTT::ottUnknown, u"", u"" },
+    { OTT::ottTextReplace, kReplaceWhat, u"Ersetze" },
+    { OTT::ottTextReplaceWith, kReplaceWith, u"Ersetze durch" },
+    { OTT::ottTextInsertOn, kInsertWhere, u"Füge ein" },
+    { OTT::ottTextInsert, kInsertWhat, u"Füge ein" },
+    { OTT::ottTextMove, kMoveWhat, u"Verschiebe" },
+    { OTT::ottTextMoveTo, kMoveWhere, u"Verschiebe" },
+    { OTT::ottTextSwap, kSwapWhat, u"Vertausche" },
+    { OTT::ottTextSwapWith, kSwapWith, u"Vertausche mit" },
+    { OTT::ottTextRemove, kRemoveWhat, u"Entferne" },
+    { OTT::ottTextExtract, kExtractWhat, u"Extrahiere" },
+    { OTT::ottTextSave, kSaveWhat, u"Speichere" },
+    { OTT::ottTextSaveTo, kSaveWhere, u"" },
+    { OTT::ottTextChangeCase, kCaseWhat, u"Ändere" },
+    { OTT::ottTextChangeCaseTo, kCaseHow, u"Schreibe" },
+    { OTT::ottTextMultiReplace, kMultiReplace, u"" },
+    { OTT::ottTextCsvReplace, kCsvReplace, u"" },
+    { OTT::ottLineTextReplace, kReplaceWhat, u"Ersetze in jeder Zeile" },
+    { OTT::ottLineTextReplaceWith, kReplaceWith, u"Ersetze durch" },
+    { OTT::ottLineTextInsertOn, kInsertWhere, u"Füge ein in jeder Zeile" },
+    { OTT::ottLineTextInsert, kInsertWhat, u"Füge ein" },
+    { OTT::ottLineTextMove, kMoveWhat, u"Verschiebe in jeder Zeile" },
+    { OTT::ottLineTextMoveTo, kMoveWhere, u"Verschiebe" },
+    { OTT::ottLineTextSwap, kSwapWhat, u"Vertausche in jeder Zeile" },
+    { OTT::ottLineTextSwapWith, kSwapWith, u"Vertausche mit" },
+    { OTT::ottLineTextRemove, kRemoveWhat, u"Entferne in jeder Zeile" },
+    { OTT::ottLineTextExtract, kExtractWhat, u"Extrahiere in jeder Zeile" },
+    { OTT::ottLineTextSave, kSaveWhat, u"Speichere" },
+    { OTT::ottLineTextSaveTo, kSaveWhere, u"" },
+    { OTT::ottLineTextChangeCase, kCaseWhat, u"Ändere in jeder Zeile" },
+    { OTT::ottLineTextChangeCaseTo, kCaseHow, u"Schreibe" },
+    { OTT::ottLineTextMultiReplace, kMultiReplace, u"" },
+    { OTT::ottLineTextCsvReplace, kCsvReplace, u"" },
+    { OTT::ottLinesReplace, kReplaceWhat, u"Ersetze" },
+    { OTT::ottLinesReplaceWith, kReplaceWith, u"Ersetze durch" },
+    { OTT::ottLinesMove, kMoveWhat, u"Verschiebe" },
+    { OTT::ottLinesMoveTo, kMoveWhere, u"Verschiebe" },
+    { OTT::ottLinesSwap, kSwapWhat, u"Vertausche" },
+    { OTT::ottLinesSwapWith, kSwapWith, u"Vertausche mit" },
+    { OTT::ottLinesIndent, u"Was soll eingerückt werden?", u"Rücke ein" },
+    { OTT::ottLinesIndentLike, u"Wie soll eingerückt werden?", u"Rücke ein" },
+    { OTT::ottLinesRemove, kRemoveWhat, u"Entferne" },
+    { OTT::ottLinesExtract, kExtractWhat, u"Extrahiere" },
+    { OTT::ottLinesSaveTo, kSaveWhere, u"" },
+    { OTT::ottLinesSave, kSaveWhat, u"Speichere" },
+    { OTT::ottLinesInsertOn, kInsertWhere, u"Füge ein" },
+    { OTT::ottLinesInsert, kInsertWhat, u"Füge ein" },
+    { OTT::ottVariableSave, kSaveWhat, u"Speichere" },
+    { OTT::ottVariableSaveTo, kSaveWhere, u"" },
+    { OTT::ottConstantSave, kSaveWhat, u"Speichere" },
+    { OTT::ottConstantSaveTo, kSaveWhere, u"" },
+    { OTT::ottFileInfoSave, kSaveWhat, u"Speichere" },
+    { OTT::ottFileInfoSaveTo, kSaveWhere, u"" },
+    { OTT::ottFileContentSave, kSaveWhat, u"Speichere" },
+    { OTT::ottFileContentSaveTo, kSaveWhere, u"" },
+    { OTT::ottCurrentDateSave, kSaveWhat, u"Speichere" },
+    { OTT::ottCurrentDateSaveTo, kSaveWhere, u"" },
+    { OTT::ottLineFilter, u"Zeilenfilter", u"" },
+    { OTT::ottTextFilter, u"Textfilter", u"" },
+    { OTT::ottVariableFilter, u"Variablenfilter", u"" },
+    { OTT::ottAreaLimiter, u"Aktionen nur auf Bereich anwenden", u"" },
+    { OTT::ottVariableLimiter, u"Aktionen nur auf Variableninhalt anwenden", u"" },
+    { OTT::ottRepeater, u"Wiederholen", u"" },
+    { OTT::ottChangeEncoding, u"Dateikodierung ändern", u"" },
+    { OTT::ottChangeLineBreaks, u"Zeilenumbruchskodierung ändern", u"" },
+} };
+
+template <class Rows>
+constexpr bool KeysInOrdinalOrder(const Rows& rows)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (static_cast<std::size_t>(rows[i].Key) != i)
+            return false;
+    }
+    return true;
+}
+
+constexpr bool NamesInOrdinalOrder()
+{
+    for (std::size_t i = 0; i < kOperationNames.size(); ++i) {
+        if (static_cast<std::size_t>(kOperationNames[i].Op) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(KeysInOrdinalOrder(kTexts), "wording rows must follow the member order");
+static_assert(NamesInOrdinalOrder(), "operation names must follow the member order");
+
+QString FromTable(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
+
+const TOperationTextInfo kNoTextInfo;
+
+} // namespace
+
+void RegisterOperationTexts()
+{
+    auto& manager = TLanguageManager::Instance();
+    for (const TOperationNameRow& row : kOperationNames) {
+        if (row.Name[0] != u'\0')
+            manager.Add(FromTable(row.Name));
+    }
+    for (const TTextRow& row : kTexts) {
+        if (row.Caption[0] != u'\0')
+            manager.Add(FromTable(row.Caption));
+        if (row.CbCatText[0] != u'\0')
+            manager.Add(FromTable(row.CbCatText));
+    }
+}
+
+TOperationTexts::TOperationTexts()
+{
+    for (const TTextRow& row : kTexts)
+        FInfos[static_cast<int>(row.Key)] = { FromTable(row.Caption), FromTable(row.CbCatText) };
+}
+
+const TOperationTexts& TOperationTexts::Instance()
+{
+    static const TOperationTexts instance = [] {
+        RegisterOperationTexts();
+        return TOperationTexts();
+    }();
+    return instance;
+}
+
+bool TOperationTexts::HasTextInfo(TOperationTextType key) const
+{
+    const int ordinal = static_cast<int>(key);
+    return EnumOrdinalValid<OTT>(ordinal) && key != OTT::ottUnknown;
+}
+
+const TOperationTextInfo& TOperationTexts::GetTextInfo(TOperationTextType key) const
+{
+    if (!HasTextInfo(key))
+        return kNoTextInfo;
+    return FInfos[static_cast<int>(key)];
+}
+
+QString GetOperationTypeText(TOperationType op)
+{
+    const int ordinal = static_cast<int>(op);
+    if (!EnumOrdinalValid<OT>(ordinal) || op == OT::otUnknown)
+        return {};
+    TOperationTexts::Instance(); // registers the names on first use
+    return Tr(FromTable(kOperationNames[static_cast<std::size_t>(ordinal)].Name));
+}
+
+} // namespace pyrax
