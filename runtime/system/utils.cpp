@@ -77,6 +77,8 @@ bool isNonZeroDigit(char16_t c)
 
 char16_t upper(char16_t c)
 {
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
     return static_cast<char16_t>(QChar::toUpper(c));
 }
 
@@ -211,8 +213,15 @@ int NaturalCompareText(QStringView a, QStringView b, bool dropZeros)
 {
     if (!containsDigit(a) || !containsDigit(b))
         return plainCompareIgnoringCase(a, b);
-    TNaturalCursor ca(a, dropZeros);
-    TNaturalCursor cb(b, dropZeros);
+    // A common start without digits is left alike by the rewrite and leaves
+    // no start mark behind: skip it.
+    qsizetype skip = 0;
+    const qsizetype common = std::min(a.size(), b.size());
+    while (skip < common && !isDigit(a[skip].unicode())
+           && upper(a[skip].unicode()) == upper(b[skip].unicode()))
+        ++skip;
+    TNaturalCursor ca(a.mid(skip), dropZeros);
+    TNaturalCursor cb(b.mid(skip), dropZeros);
     while (!ca.AtEnd() && !cb.AtEnd()) {
         if (ca.Char() != cb.Char())
             return ca.Char() < cb.Char() ? -1 : 1;

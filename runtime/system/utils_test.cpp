@@ -108,7 +108,11 @@ TEST(NaturalCompareText, AgreesWithTheLiteralRewriteOnRandomTexts)
     };
     for (int round = 0; round < 20000; ++round) {
         const QString a = randomText();
-        const QString b = (round % 4 == 0) ? a : randomText();
+        QString b = randomText();
+        if (round % 4 == 0)
+            b = a;
+        else if (round % 4 == 1)
+            b = a.left(lengthOf(random)) + b; // a shared start
         const bool dropZeros = round % 2 == 0;
         ASSERT_EQ(sign(NaturalCompareText(a, b, dropZeros)), literalNaturalCompare(a, b, dropZeros))
             << a.toStdString() << " vs " << b.toStdString() << " drop " << dropZeros;

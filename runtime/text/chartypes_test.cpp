@@ -20,6 +20,8 @@ QString classesOf(char16_t u)
 TEST(CharTypes, AsciiIsExactlyAsListed)
 {
     const QString punct = QStringLiteral("!\"#%&'()*,-./:;?@[\\]_{}");
+    for (QChar c : QStringLiteral("$+<=>^`|~"))
+        EXPECT_FALSE(IsCharOfType(c, chtPunct)) << c.toLatin1();
     for (char16_t u = 0; u < 0x80; ++u) {
         const QChar c(u);
         const bool digit = u >= '0' && u <= '9';
