@@ -1,25 +1,29 @@
 #include "runtime/system/translation.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QLocale>
 
 #include <pugixml.hpp>
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace pyrax {
 
 namespace {
 
-int index(TLanguageType t)
+constexpr int kLanguageCount = EnumCount<TLanguageType>();
+
+std::size_t index(TLanguageType t)
 {
-    return static_cast<int>(t);
+    return static_cast<std::size_t>(t);
 }
 
 bool isRegistrable(const QString& text)
 {
-    for (const QChar c : text) {
-        if (c.isLetter())
-            return true;
-    }
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+        return true;
     // Trimmed of blanks and control characters.
     qsizetype first = 0;
     qsizetype last = text.size() - 1;
@@ -30,6 +34,23 @@ bool isRegistrable(const QString& text)
     const qsizetype length = last - first + 1;
     return length >= 2 && text.at(first).isDigit() && text.at(last) == QLatin1Char('.');
 }
+
+// The element's own text: its text and CDATA children joined, so a comment
+// inside does not cut the text short.
+QString elementText(const pugi::xml_node& element)
+{
+    QByteArray utf8;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            utf8 += child.value();
+    }
+    return QString::fromUtf8(utf8);
+}
+
+struct TLoadedItem {
+    QString Key;
+    std::array<QString, kLanguageCount> Texts;
+};
 
 } // namespace
 
@@ -44,33 +65,49 @@ TLanguageManager& TLanguageManager::Instance()
 bool TLanguageManager::Load(const QString& fileName)
 {
     {
-        QWriteLocker lock(&FLock);
+        std::unique_lock lock(FLock);
         FFileName = fileName;
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+
+    // Parse completely before touching the dictionaries, so a broken file
+    // leaves them as they were and readers never see half a file.
     pugi::xml_document doc;
     const auto parsed = doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
                                         pugi::parse_default | pugi::parse_ws_pcdata,
-                                        pugi::encoding_utf8);
+                                        pugi::encoding_auto);
     if (!parsed)
         return false;
     const pugi::xml_node root = doc.document_element();
     if (!root)
         return false;
 
-    QWriteLocker lock(&FLock);
+    std::vector<TLoadedItem> items;
     for (pugi::xml_node item = root.first_child(); item; item = item.next_sibling()) {
         if (item.type() != pugi::node_element)
             continue;
-        const QString key = QString::fromUtf8(item.child("lngDe").text().get());
-        for (int lang = 0; lang < EnumCount<TLanguageType>(); ++lang) {
-            const char* name = PyraxEnumNames(TLanguageType{})[lang];
-            const QString value = QString::fromUtf8(item.child(name).text().get());
-            if (!value.isEmpty())
-                FLangDicts[lang].insert(key, value);
+        TLoadedItem loaded;
+        for (int lang = 0; lang < kLanguageCount; ++lang) {
+            const char* name = PyraxEnumNames(TLanguageType{})[static_cast<std::size_t>(lang)];
+            loaded.Texts[static_cast<std::size_t>(lang)] = elementText(item.child(name));
+        }
+        loaded.Key = loaded.Texts[index(TLanguageType::lngDe)];
+        // Without German text there is nothing to translate; an empty key
+        // would otherwise make the empty text translate to something.
+        if (!loaded.Key.isEmpty())
+            items.push_back(std::move(loaded));
+    }
+
+    std::unique_lock lock(FLock);
+    for (const TLoadedItem& item : items) {
+        for (std::size_t lang = 0; lang < item.Texts.size(); ++lang) {
+            if (!item.Texts[lang].isEmpty())
+                FLangDicts[lang].insert(item.Key, item.Texts[lang]);
         }
     }
     return true;
@@ -78,19 +115,21 @@ bool TLanguageManager::Load(const QString& fileName)
 
 QString TLanguageManager::FileName() const
 {
-    QReadLocker lock(&FLock);
+    std::shared_lock lock(FLock);
     return FFileName;
 }
 
 void TLanguageManager::SetLanguage(TLanguageType language)
 {
-    QWriteLocker lock(&FLock);
+    if (!EnumOrdinalValid<TLanguageType>(static_cast<int>(language)))
+        return;
+    std::unique_lock lock(FLock);
     FLangType = language;
 }
 
 TLanguageType TLanguageManager::Language() const
 {
-    QReadLocker lock(&FLock);
+    std::shared_lock lock(FLock);
     return FLangType;
 }
 
@@ -98,19 +137,28 @@ void TLanguageManager::Add(const QString& text)
 {
     if (!isRegistrable(text))
         return;
-    QWriteLocker lock(&FLock);
+    {
+        // Windows and frames register their texts each time they are created;
+        // known texts need no writer lock.
+        std::shared_lock lock(FLock);
+        const auto& german = FLangDicts[index(TLanguageType::lngDe)];
+        const auto it = german.constFind(text);
+        if (it != german.constEnd() && it.value() == text)
+            return;
+    }
+    std::unique_lock lock(FLock);
     FLangDicts[index(TLanguageType::lngDe)].insert(text, text);
 }
 
 bool TLanguageManager::IsRegistered(const QString& text) const
 {
-    QReadLocker lock(&FLock);
+    std::shared_lock lock(FLock);
     return FLangDicts[index(TLanguageType::lngDe)].contains(text);
 }
 
 QString TLanguageManager::Get(const QString& text) const
 {
-    QReadLocker lock(&FLock);
+    std::shared_lock lock(FLock);
     const auto& dict = FLangDicts[index(FLangType)];
     const auto it = dict.constFind(text);
     return it == dict.constEnd() ? text : it.value();
@@ -118,13 +166,20 @@ QString TLanguageManager::Get(const QString& text) const
 
 QString TLanguageManager::GetWithParam(const QString& text, const QStringList& params) const
 {
+    // The translation is shared with the dictionary; each step builds a new
+    // text instead of changing it in place.
     QString result = Get(text);
     const int count = std::min<int>(4, static_cast<int>(params.size()));
     for (int i = 0; i < count; ++i) {
         const QString placeholder = QStringLiteral("%s") + QString::number(i + 1);
         const qsizetype at = result.indexOf(placeholder);
-        if (at >= 0)
-            result.replace(at, placeholder.size(), params.at(i));
+        if (at < 0)
+            continue;
+        const QStringView rest = QStringView(result).mid(at + placeholder.size());
+        QString next;
+        next.reserve(at + params.at(i).size() + rest.size());
+        next.append(QStringView(result).left(at)).append(params.at(i)).append(rest);
+        result = std::move(next);
     }
     return result;
 }
@@ -160,24 +215,42 @@ QString TLanguageManager::GetAsLowCase(const QString& text) const
 
 QString TLanguageManager::GetAsUpCase(const QString& text) const
 {
-    QString result = Get(text);
-    if (!result.isEmpty())
-        result[0] = result.at(0).toUpper();
+    const QString translated = Get(text);
+    if (translated.isEmpty())
+        return translated;
+    QString result;
+    result.reserve(translated.size());
+    result.append(translated.at(0).toUpper()).append(QStringView(translated).mid(1));
     return result;
 }
 
 QString TLanguageManager::Translation(TLanguageType language, const QString& german) const
 {
-    QReadLocker lock(&FLock);
+    if (!EnumOrdinalValid<TLanguageType>(static_cast<int>(language)))
+        return {};
+    std::shared_lock lock(FLock);
     return FLangDicts[index(language)].value(german);
+}
+
+TLanguageType TLanguageManager::LanguageTypeOfLocale(const QLocale& locale)
+{
+    return locale.nativeLanguageName().contains(QStringLiteral("Deutsch"), Qt::CaseInsensitive)
+               ? TLanguageType::lngDe
+               : TLanguageType::lngEn;
 }
 
 TLanguageType TLanguageManager::GetSystemLanguageType()
 {
-    const QLocale locale = QLocale::system();
-    return locale.nativeLanguageName().contains(QStringLiteral("Deutsch"), Qt::CaseInsensitive)
-               ? TLanguageType::lngDe
-               : TLanguageType::lngEn;
+    // The language the user reads the desktop in (LANGUAGE, LC_MESSAGES, LANG),
+    // before the locale of number and date formats.
+    const QLocale system = QLocale::system();
+    const QStringList uiLanguages = system.uiLanguages();
+    if (!uiLanguages.isEmpty()) {
+        const QLocale preferred(uiLanguages.first());
+        if (preferred.language() != QLocale::C)
+            return LanguageTypeOfLocale(preferred);
+    }
+    return LanguageTypeOfLocale(system);
 }
 
 QString TLanguageManager::GetLanguageTypeName(TLanguageType language)

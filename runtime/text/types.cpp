@@ -13,4 +13,11 @@ bool TRange::Overlaps(const TRange& other) const
     return Start <= hi && Stop >= lo;
 }
 
+TIntArray TRange::ToIntArray() const
+{
+    TIntArray result;
+    result.FillRange(Start, Stop);
+    return result;
+}
+
 } // namespace pyrax

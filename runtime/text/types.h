@@ -3,6 +3,7 @@
 // found text parts, occurrences, relative positions, amounts and directions.
 
 #include "runtime/system/enumnames.h"
+#include "runtime/system/utils.h"
 
 #include <QtCore/QString>
 
@@ -20,6 +21,8 @@ struct TRange {
     // True when some line of this range lies inside `other` (ends included);
     // false for a range with Stop < Start.
     bool Overlaps(const TRange& other) const;
+    // The line numbers from the smaller to the larger of Start and Stop, ascending.
+    TIntArray ToIntArray() const;
 
     bool operator==(const TRange&) const = default;
 };
@@ -55,6 +58,7 @@ struct TOccurenceInfo {
     bool operator==(const TOccurenceInfo&) const = default;
 };
 
+// An occurrence info of `type` and `index`.
 inline TOccurenceInfo MakeOccurenceInfo(TOccurrenceType type, std::int32_t index)
 {
     return TOccurenceInfo{ type, index };
