@@ -164,7 +164,8 @@ public:
     TActionHandler(const TActionHandler&) = delete;
     TActionHandler& operator=(const TActionHandler&) = delete;
 
-    // The program-wide scheduler (of TActionStates::Instance()).
+    // The program-wide scheduler (of TActionStates::Instance()); first used on
+    // the main thread, which owns its timer.
     static TActionHandler& Instance();
 
     // Appends `receiver` to the receiver list.
@@ -177,6 +178,8 @@ public:
     // At closing: no state is handed out any more and every running state is
     // told to cancel (the cancel flag is raised now and by every later tick
     // that finds a state running). The timer keeps ticking while work runs.
+    // Does not wait: the closing code waits for TActionStates::IsAnyRunning()
+    // to turn false.
     void StopTimer();
 
     // One tick: what the timer runs. Public so that tests drive the scheduler
@@ -200,7 +203,7 @@ public:
 private:
     struct TReceiverEntry {
         IReadStateInfo* Receiver = nullptr;
-        bool Alive = true;
+        std::atomic<bool> Alive { true };
     };
 
     const TActionState& S(TActionStateId id) const { return FStates.State(id); }
