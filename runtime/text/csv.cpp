@@ -1,0 +1,282 @@
+#include "runtime/text/csv.h"
+
+#include "runtime/system/translation.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QStringDecoder>
+
+namespace pyrax {
+
+namespace {
+
+constexpr qint64 kMaxCsvFileSize = qint64(512) * 1024 * 1024;
+
+struct TDelimEntry {
+    const char16_t* Text;
+    const char16_t* Name;
+};
+constexpr TDelimEntry kDelimEntries[] = {
+    { u"", u"" },
+    { u",", u"Komma" },
+    { u"\t", u"Tab" },
+    { u":", u"Doppelpunkt" },
+    { u";", u"Semikolon" },
+    { u"", u"Benutzerdefiniert" },
+};
+static_assert(std::size(kDelimEntries) == static_cast<std::size_t>(EnumCount<TCsvDelimType>()));
+
+// The candidates of the delimiter guess, in the order that breaks ties.
+constexpr TCsvDelimType kCandidates[] = {
+    TCsvDelimType::cdtComma, TCsvDelimType::cdtTab, TCsvDelimType::cdtColon, TCsvDelimType::cdtSemicolon,
+};
+
+// Windows-1252 bytes 80..9F; the five bytes without a character keep their
+// C1 control code, so no byte is lost.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString DecodeWindows1252(const QByteArray& bytes)
+{
+    QStringDecoder decoder("windows-1252");
+    if (decoder.isValid())
+        return decoder.decode(bytes);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *out++ = QChar(u >= 0x80 && u < 0xA0 ? kCp1252High[u - 0x80] : char16_t(u));
+    }
+    return text;
+}
+
+QString DecodeWith(QStringConverter::Encoding encoding, const QByteArray& bytes, qsizetype skip)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    return decoder.decode(QByteArrayView(bytes).sliced(skip));
+}
+
+} // namespace
+
+QString GetCsvDelimiterText(TCsvDelimType type)
+{
+    const int ordinal = static_cast<int>(type);
+    return EnumOrdinalValid<TCsvDelimType>(ordinal) ? QString::fromUtf16(kDelimEntries[ordinal].Text)
+                                                    : QString();
+}
+
+void RegisterCsvTexts()
+{
+    static const bool done = [] {
+        for (const TDelimEntry& entry : kDelimEntries)
+            RegisterText(QString::fromUtf16(entry.Name));
+        return true;
+    }();
+    (void)done;
+}
+
+QString GetCsvDelimTypeName(TCsvDelimType type)
+{
+    const int ordinal = static_cast<int>(type);
+    if (!EnumOrdinalValid<TCsvDelimType>(ordinal) || type == TCsvDelimType::cdtUnknown)
+        return {};
+    RegisterCsvTexts();
+    return Tr(QString::fromUtf16(kDelimEntries[ordinal].Name));
+}
+
+QString DecodeCsvFileBytes(const QByteArray& bytes)
+{
+    using E = QStringConverter::Encoding;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return DecodeWith(E::Utf8, bytes, 3);
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
+        return DecodeWith(E::Utf32LE, bytes, 4);
+    if (bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
+        return DecodeWith(E::Utf32BE, bytes, 4);
+    if (bytes.startsWith("\xFF\xFE"))
+        return DecodeWith(E::Utf16LE, bytes, 2);
+    if (bytes.startsWith("\xFE\xFF"))
+        return DecodeWith(E::Utf16BE, bytes, 2);
+    QStringDecoder utf8(E::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return DecodeWindows1252(bytes);
+}
+
+TCsvReader::TCsvReader()
+    : FDelimiter(QStringLiteral(";"))
+{
+}
+
+bool TCsvReader::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.size() > kMaxCsvFileSize)
+        return false;
+    const QByteArray bytes = file.read(kMaxCsvFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxCsvFileSize)
+        return false;
+    LoadFromText(DecodeCsvFileBytes(bytes));
+    return true;
+}
+
+void TCsvReader::LoadFromText(const QString& text)
+{
+    FText = text;
+    FParsed = Parse(FText, FDelimiter);
+}
+
+void TCsvReader::SetDelimiter(const QString& delimiter)
+{
+    if (delimiter == FDelimiter)
+        return;
+    FDelimiter = delimiter;
+    FParsed = Parse(FText, FDelimiter);
+}
+
+int TCsvReader::GetCount() const
+{
+    return static_cast<int>(FParsed.Rows.size());
+}
+
+QStringList TCsvReader::GetRowValues(int row) const
+{
+    if (row < 0 || row >= GetCount())
+        return {};
+    return FParsed.Rows[static_cast<std::size_t>(row)];
+}
+
+void TCsvReader::FindDelimiter()
+{
+    TCsvDelimType best = kCandidates[0];
+    qsizetype bestCount = -1;
+    for (TCsvDelimType candidate : kCandidates) {
+        const QString text = GetCsvDelimiterText(candidate);
+        const qsizetype count = text == FDelimiter ? FParsed.DelimiterCount
+                                                   : Parse(FText, text).DelimiterCount;
+        if (count > bestCount) {
+            best = candidate;
+            bestCount = count;
+        }
+    }
+    SetDelimiter(GetCsvDelimiterText(best));
+}
+
+TCsvDelimType TCsvReader::GetDelimiter(const QString& fileName)
+{
+    TCsvReader reader;
+    reader.LoadFromFile(fileName);
+    reader.SetDelimiter(QStringLiteral(" "));
+    reader.FindDelimiter();
+    for (TCsvDelimType candidate : kCandidates)
+        if (reader.Delimiter() == GetCsvDelimiterText(candidate))
+            return candidate;
+    return TCsvDelimType::cdtUnknown;
+}
+
+TCsvReader::TParsed TCsvReader::Parse(const QString& text, const QString& delimiter)
+{
+    TParsed result;
+    const qsizetype n = text.size();
+    const QChar* data = text.constData();
+    const qsizetype dlen = delimiter.size();
+    const QChar dfirst = dlen > 0 ? delimiter.at(0) : QChar();
+    // A delimiter that holds a quote leaves no room for quoting.
+    const bool quoting = !delimiter.contains(u'"');
+
+    QStringList values;
+    QString field;
+    bool fieldQuoted = false;
+    bool rowStarted = false; // something was read since the last row ended
+
+    auto endField = [&] {
+        values.append(field);
+        field.clear();
+        fieldQuoted = false;
+    };
+    auto endRow = [&] {
+        // An empty unquoted value after the last delimiter (or an empty row) is no value.
+        if (!field.isEmpty() || fieldQuoted)
+            values.append(field);
+        field.clear();
+        fieldQuoted = false;
+        result.Rows.push_back(values);
+        values.clear();
+        rowStarted = false;
+    };
+    auto delimiterAt = [&](qsizetype i) {
+        return dlen > 0 && data[i] == dfirst && i + dlen <= n
+            && QStringView(data + i, dlen) == QStringView(delimiter);
+    };
+
+    qsizetype pos = 0;
+    bool atFieldStart = true;
+    while (pos < n) {
+        const QChar c = data[pos];
+        rowStarted = true;
+        if (atFieldStart && quoting && c == u'"') {
+            // A quoted value: runs to the next lone quote; "" stands for one quote.
+            QString quoted;
+            qsizetype q = pos + 1;
+            bool closed = false;
+            while (q < n) {
+                const qsizetype next = text.indexOf(u'"', q);
+                if (next < 0) {
+                    q = n;
+                    break;
+                }
+                quoted.append(QStringView(data + q, next - q));
+                if (next + 1 < n && data[next + 1] == u'"') {
+                    quoted.append(u'"');
+                    q = next + 2;
+                    continue;
+                }
+                q = next + 1;
+                closed = true;
+                break;
+            }
+            atFieldStart = false;
+            if (!closed) {
+                // Never closed: the quote is an ordinary character of an unquoted value.
+                field.append(c);
+                ++pos;
+                continue;
+            }
+            field.append(quoted);
+            fieldQuoted = true;
+            pos = q;
+            continue;
+        }
+        if (delimiterAt(pos)) {
+            endField();
+            ++result.DelimiterCount;
+            pos += dlen;
+            atFieldStart = true;
+            continue;
+        }
+        if (c == u'\r' || c == u'\n') {
+            endRow();
+            pos += (c == u'\r' && pos + 1 < n && data[pos + 1] == u'\n') ? 2 : 1;
+            atFieldStart = true;
+            continue;
+        }
+        // An unquoted run: up to the next delimiter or line break.
+        qsizetype end = pos + 1;
+        while (end < n && data[end] != u'\r' && data[end] != u'\n' && !(data[end] == dfirst && dlen > 0))
+            ++end;
+        field.append(QStringView(data + pos, end - pos));
+        pos = end;
+        atFieldStart = false;
+    }
+    if (rowStarted)
+        endRow();
+    return result;
+}
+
+} // namespace pyrax
