@@ -14,8 +14,12 @@ PYRAX_ENUM(TSampleColor, PYRAX_SAMPLE_COLOR_MEMBERS)
 // A nested object.
 class TSamplePart : public TStoredObject {
 public:
+#define PYRAX_SAMPLE_SIDE_MEMBERS(X) X(sdLeft) X(sdRight)
+    PYRAX_NESTED_ENUM(TSide, PYRAX_SAMPLE_SIDE_MEMBERS)
+
     int FCount = 1;
     QString FLabel;
+    TSide FSide = TSide::sdLeft;
 
     static const TPropertyTable& PropertyTable()
     {
@@ -23,6 +27,7 @@ public:
         static const TPropertyTable table(u"TSamplePart", {
             Property("Count", &C::FCount),
             Property("Label", &C::FLabel),
+            Property("Side", &C::FSide),
         });
         return table;
     }

@@ -32,6 +32,7 @@ TSampleAll FilledSample()
     o.FLines = { QStringLiteral("a;b"), QString(), QStringLiteral("x\r\ny") };
     o.FPart.FCount = 42;
     o.FPart.FLabel = QStringLiteral("part label");
+    o.FPart.FSide = testing::TSamplePart::TSide::sdRight;
     o.FOwned->FCount = 0;
     o.FOwned->FLabel = QStringLiteral("   ");
     o.SetUpper(QStringLiteral("shout"));
@@ -83,6 +84,7 @@ TEST(XmlStorage, ElementTexts)
         EXPECT_EQ(XmlText(root.child(c.element)), QString::fromUtf16(c.text)) << c.element;
     EXPECT_FALSE(root.child("Red")); // read-only: never written
     EXPECT_EQ(XmlText(root.child("Part").child("Count")), QStringLiteral("42"));
+    EXPECT_EQ(XmlText(root.child("Part").child("Side")), QStringLiteral("sdRight"));
     EXPECT_EQ(XmlText(root.child("Owned").child("Label")), QStringLiteral("   "));
     EXPECT_EQ(StringListFromText(XmlText(root.child("Lines").child("DefinedProperties"))), source.FLines);
     EXPECT_EQ(CountChildElements(root), 14);
@@ -103,7 +105,7 @@ TEST(XmlStorage, WritingAgainReplacesTheText)
     EXPECT_EQ(XmlText(root.child("Int")), QStringLiteral("5"));
     EXPECT_FALSE(root.child("Lines").child("DefinedProperties"));
     EXPECT_EQ(XmlText(root.child("Part").child("Label")), QString());
-    EXPECT_EQ(CountChildElements(root.child("Part")), 2);
+    EXPECT_EQ(CountChildElements(root.child("Part")), 3);
 
     TSampleAll read = FilledSample();
     ReadSerializableFromXml(root, read);
@@ -270,7 +272,7 @@ TEST(XmlStorage, IndentedAndCompactDocumentsReadAlike)
         ASSERT_TRUE(ParseXmlText(text, parsed));
         pugi::xml_node root = parsed.child("Root");
         EXPECT_EQ(CountChildElements(root), 14);
-        EXPECT_EQ(CountChildElements(root.child("Part")), 2);
+        EXPECT_EQ(CountChildElements(root.child("Part")), 3);
         EXPECT_EQ(QString::fromUtf8(FirstChildElement(root).name()), QStringLiteral("Color"));
         TSampleAll read;
         ReadSerializableFromXml(root, read);
