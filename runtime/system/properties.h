@@ -22,6 +22,13 @@
 //         ...
 //     };
 //
+// Every class with properties of its own has its own table and overrides
+// StoredProperties; a class without any may keep its base's table. The table
+// must be that of the object's class or of an ancestor: the accessors cast the
+// object to the class that declared the property. A class that owns nested
+// objects (std::unique_ptr) implements its copy constructor with
+// AssignStoredProperties.
+//
 // The kind of a property follows the C++ type of its value:
 //   QString text | bool Boolean | signed integers integer | unsigned integers
 //   unsigned | PYRAX_ENUM enumerations enumeration | TEnumSet<E> set |
@@ -60,7 +67,8 @@ class TStoredObject {
 public:
     virtual ~TStoredObject() = default;
 
-    // The property table of the object's class.
+    // The property table of the object's class (or of its nearest ancestor
+    // that has one).
     virtual const TPropertyTable& StoredProperties() const = 0;
 
     // The names of the properties to store, in storing order. By default every

@@ -157,6 +157,12 @@ TEST(XmlStorage, HandWrittenFixtureWithMissingEmptyAndBadElements)
     EXPECT_FALSE(ReadPropertyFromXml(doc.child("Root"), o, u"Flag"));
     EXPECT_FALSE(ReadPropertyFromXml(doc.child("Root"), o, u"Unknown"));
     EXPECT_FALSE(ReadPropertyFromXml(doc.child("Missing"), o, u"Char"));
+
+    // A damaged lines block keeps the list.
+    ASSERT_TRUE(ParseXmlText(u"<R><Lines>(TStringList)<DefinedProperties>AQ==</DefinedProperties></Lines></R>", doc));
+    o.FLines = before.FLines;
+    EXPECT_FALSE(ReadPropertyFromXml(doc.child("R"), o, u"Lines"));
+    EXPECT_EQ(o.FLines, before.FLines);
 }
 
 TEST(XmlStorage, SubsetOfPropertiesInTheObjectsOrder)
