@@ -1,5 +1,7 @@
 #include "runtime/system/utils.h"
 
+#include "runtime/text/base64.h"
+
 #include <QtCore/QtGlobal>
 
 #include <algorithm>
@@ -232,6 +234,14 @@ int NaturalCompareText(QStringView a, QStringView b, bool dropZeros)
     if (ca.AtEnd() && cb.AtEnd())
         return 0;
     return ca.AtEnd() ? -1 : 1;
+}
+
+void TStringArray::LoadFromBase64List(const QStringList& lines)
+{
+    FItems.clear();
+    FItems.reserve(lines.size());
+    for (const QString& line : lines)
+        FItems.append(DecodeBase64(line));
 }
 
 } // namespace pyrax

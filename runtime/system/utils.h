@@ -29,6 +29,8 @@ struct TStringArray {
     void SetLast(const QString& text);
     // All strings concatenated without separator.
     QString Join() const;
+    // Empties the array, then appends each line of `lines` decoded from Base64.
+    void LoadFromBase64List(const QStringList& lines);
 
     bool operator==(const TStringArray&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "runtime/system/utils.h"
 
+#include "runtime/text/base64.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -168,6 +170,17 @@ TEST(StringArray, Operations)
     EXPECT_EQ(a.Join(), QStringLiteral("abce"));
     a.AssignDynArray({});
     EXPECT_EQ(a.Join(), QString());
+}
+
+TEST(StringArray, LoadFromBase64ListDecodesEachLineAndReplacesTheContent)
+{
+    TStringArray a;
+    a.Add(QStringLiteral("old"));
+    const QString wide = QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xC4\x80");
+    a.LoadFromBase64List({ EncodeBase64(QStringLiteral("a b")).trimmed(), EncodeBase64(wide).trimmed(), QString() });
+    EXPECT_EQ(a.FItems, (QStringList{ QStringLiteral("a b"), wide, QString() }));
+    a.LoadFromBase64List({});
+    EXPECT_EQ(a.GetCount(), 0);
 }
 
 } // namespace
