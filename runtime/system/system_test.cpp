@@ -4,6 +4,7 @@
 
 #include "testing/tempdir.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThread>
@@ -107,6 +108,7 @@ protected:
     qint64 readPid(const QString& name) { return dir.readFile(name).trimmed().toLongLong(); }
     void expectScriptAndChildEnded()
     {
+        ASSERT_TRUE(processAlive(QCoreApplication::applicationPid()));
         const qint64 pid = readPid(QStringLiteral("pid"));
         ASSERT_GT(pid, 0);
         EXPECT_FALSE(processAlive(pid)) << "script still there (not reaped)";
