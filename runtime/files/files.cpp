@@ -93,7 +93,7 @@ bool DeleteToRecycleBin(const QString& path, bool confirm)
         static const bool registered = (RegisterText(QString::fromUtf16(kAskTrash)), true);
         (void)registered;
         const QString question = TLanguageManager::Instance().GetWithParam(
-            QString::fromUtf16(kAskTrash), QDir::toNativeSeparators(path));
+            QString::fromUtf16(kAskTrash), path);
         if (MessageDlgResult(question, TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo)
             != kIdYes)
             return false;

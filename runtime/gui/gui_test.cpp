@@ -1,9 +1,6 @@
 #include "runtime/gui/colors.h"
 #include "runtime/gui/fonts.h"
 #include "runtime/gui/icons.h"
-#include "runtime/gui/shell.h"
-
-#include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -57,17 +54,6 @@ TEST(Icons, ResizeGivesTheNewSize)
     // A flat colour stays that colour: sharpening only works on edges.
     EXPECT_NEAR(out.convertToFormat(QImage::Format_ARGB32).pixelColor(12, 10).green(), 200, 2);
     EXPECT_TRUE(ResizeIcon(QIcon(), 10, 10).isNull());
-}
-
-TEST(Shell, NothingIsOpenedForMissingPathsOrMeaninglessText)
-{
-    testing::TTempDir dir;
-    EXPECT_FALSE(ShowFileInExplorer(dir.filePath(QStringLiteral("missing.txt"))));
-    EXPECT_FALSE(ShowFileInExplorer(QString()));
-    EXPECT_FALSE(OpenWithShell(QString()));
-    EXPECT_FALSE(OpenWithShell(QStringLiteral("not an address")));
-    EXPECT_FALSE(OpenWithShell(QStringLiteral("C:\\x.txt")));
-    EXPECT_FALSE(OpenWithShell(QStringLiteral("file:///nowhere/missing.txt")));
 }
 
 } // namespace

@@ -14,27 +14,27 @@ namespace pyrax {
 
 namespace {
 
-struct TButtonSpec {
+struct TButtonDef {
     QMessageBox::StandardButton Standard; // NoButton: a button of our own
     const char16_t* German;               // its caption in the program's language
     QMessageBox::ButtonRole Role;
     int Answer;
 };
 
-const TButtonSpec kOk{ QMessageBox::Ok, u"OK", QMessageBox::AcceptRole, kIdOk };
-const TButtonSpec kCancel{ QMessageBox::Cancel, u"Abbrechen", QMessageBox::RejectRole, kIdCancel };
-const TButtonSpec kAbort{ QMessageBox::Abort, u"Abbrechen", QMessageBox::RejectRole, kIdAbort };
-const TButtonSpec kRetry{ QMessageBox::Retry, u"Wiederholen", QMessageBox::AcceptRole, kIdRetry };
-const TButtonSpec kIgnore{ QMessageBox::Ignore, u"Ignorieren", QMessageBox::AcceptRole, kIdIgnore };
-const TButtonSpec kYes{ QMessageBox::Yes, u"Ja", QMessageBox::YesRole, kIdYes };
-const TButtonSpec kNo{ QMessageBox::No, u"Nein", QMessageBox::NoRole, kIdNo };
-const TButtonSpec kClose{ QMessageBox::Close, u"Schließen", QMessageBox::RejectRole, mrClose };
-const TButtonSpec kTryAgain{ QMessageBox::NoButton, u"Erneut versuchen", QMessageBox::AcceptRole,
+const TButtonDef kOk{ QMessageBox::Ok, u"OK", QMessageBox::AcceptRole, kIdOk };
+const TButtonDef kCancel{ QMessageBox::Cancel, u"Abbrechen", QMessageBox::RejectRole, kIdCancel };
+const TButtonDef kAbort{ QMessageBox::Abort, u"Abbrechen", QMessageBox::RejectRole, kIdAbort };
+const TButtonDef kRetry{ QMessageBox::Retry, u"Wiederholen", QMessageBox::AcceptRole, kIdRetry };
+const TButtonDef kIgnore{ QMessageBox::Ignore, u"Ignorieren", QMessageBox::AcceptRole, kIdIgnore };
+const TButtonDef kYes{ QMessageBox::Yes, u"Ja", QMessageBox::YesRole, kIdYes };
+const TButtonDef kNo{ QMessageBox::No, u"Nein", QMessageBox::NoRole, kIdNo };
+const TButtonDef kClose{ QMessageBox::Close, u"Schließen", QMessageBox::RejectRole, mrClose };
+const TButtonDef kTryAgain{ QMessageBox::NoButton, u"Erneut versuchen", QMessageBox::AcceptRole,
                              kIdTryAgain };
-const TButtonSpec kContinue{ QMessageBox::NoButton, u"Weiter", QMessageBox::AcceptRole,
+const TButtonDef kContinue{ QMessageBox::NoButton, u"Weiter", QMessageBox::AcceptRole,
                              kIdContinue };
 
-std::vector<TButtonSpec> buttonsOf(TMsgButtonKind kind)
+std::vector<TButtonDef> buttonsOf(TMsgButtonKind kind)
 {
     switch (kind) {
     case TMsgButtonKind::mbkAbortRetryIgnore: return { kAbort, kRetry, kIgnore };
@@ -49,17 +49,17 @@ std::vector<TButtonSpec> buttonsOf(TMsgButtonKind kind)
 }
 
 // The buttons of the apply-to-all question, in the order the box shows them.
-std::vector<TButtonSpec> buttonsOf(TMsgDlgButtons set)
+std::vector<TButtonDef> buttonsOf(TMsgDlgButtons set)
 {
-    std::vector<TButtonSpec> buttons;
-    const std::pair<TMsgDlgBtn, TButtonSpec> order[] = {
+    std::vector<TButtonDef> buttons;
+    const std::pair<TMsgDlgBtn, TButtonDef> order[] = {
         { TMsgDlgBtn::mbOK, kOk },       { TMsgDlgBtn::mbYes, kYes },
         { TMsgDlgBtn::mbNo, kNo },       { TMsgDlgBtn::mbRetry, kRetry },
         { TMsgDlgBtn::mbCancel, kCancel }, { TMsgDlgBtn::mbClose, kClose },
     };
-    for (const auto& [member, spec] : order) {
+    for (const auto& [member, def] : order) {
         if (set.contains(member))
-            buttons.push_back(spec);
+            buttons.push_back(def);
     }
     if (buttons.empty())
         buttons.push_back(kOk);
@@ -78,33 +78,33 @@ void registerButtonTexts()
 
 // The caption in the program's language; in another language without a
 // translation, Qt's own caption of a standard button (empty: keep it).
-QString buttonCaption(const TButtonSpec& spec)
+QString buttonCaption(const TButtonDef& def)
 {
-    const QString german = QString::fromUtf16(spec.German);
+    const QString german = QString::fromUtf16(def.German);
     TLanguageManager& manager = TLanguageManager::Instance();
     if (manager.Language() == TLanguageType::lngDe)
         return german;
     const QString translated = manager.Translation(manager.Language(), german);
     if (!translated.isEmpty())
         return translated;
-    return spec.Standard == QMessageBox::NoButton ? german : QString();
+    return def.Standard == QMessageBox::NoButton ? german : QString();
 }
 
 // Shows the box and answers the code of the pressed button; 0 when none was.
-int execBox(QMessageBox& box, const std::vector<TButtonSpec>& specs)
+int execBox(QMessageBox& box, const std::vector<TButtonDef>& specs)
 {
     registerButtonTexts();
     QHash<QAbstractButton*, int> answers;
     QAbstractButton* escape = nullptr;
-    for (const TButtonSpec& spec : specs) {
-        QAbstractButton* button = spec.Standard != QMessageBox::NoButton
-                                      ? box.addButton(spec.Standard)
-                                      : box.addButton(buttonCaption(spec), spec.Role);
-        const QString caption = buttonCaption(spec);
+    for (const TButtonDef& def : specs) {
+        QAbstractButton* button = def.Standard != QMessageBox::NoButton
+                                      ? box.addButton(def.Standard)
+                                      : box.addButton(buttonCaption(def), def.Role);
+        const QString caption = buttonCaption(def);
         if (!caption.isEmpty())
             button->setText(caption);
-        answers.insert(button, spec.Answer);
-        if (spec.Role == QMessageBox::RejectRole || (!escape && spec.Role == QMessageBox::NoRole))
+        answers.insert(button, def.Answer);
+        if (def.Role == QMessageBox::RejectRole || (!escape && def.Role == QMessageBox::NoRole))
             escape = button;
     }
     // The first button is the default, as in the system's message boxes.

@@ -25,7 +25,7 @@ bool showItemsOverDBus(const QString& absolutePath)
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{ QUrl::fromLocalFile(absolutePath).toString() } << QString();
+    call << QStringList{ QString::fromUtf8(QUrl::fromLocalFile(absolutePath).toEncoded()) } << QString();
     const QDBusMessage reply = bus.call(call, QDBus::Block, kFileManagerTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }

@@ -139,17 +139,17 @@ QString ConvertQtDateTimeFormat(const QString& qtFormat)
         qsizetype run = 1;
         while (i + run < n && qtFormat.at(i + run) == c)
             ++run;
-        QString piece;
+        QString letters;
         switch (c.unicode()) {
-        case 'd': piece = QString(qMin<qsizetype>(run, 4), QLatin1Char('d')); break;
-        case 'M': piece = QString(qMin<qsizetype>(run, 4), QLatin1Char('m')); break;
-        case 'y': piece = QStringLiteral("yyyy"); break;
+        case 'd': letters = QString(qMin<qsizetype>(run, 4), QLatin1Char('d')); break;
+        case 'M': letters = QString(qMin<qsizetype>(run, 4), QLatin1Char('m')); break;
+        case 'y': letters = QStringLiteral("yyyy"); break;
         case 'h':
-        case 'H': piece = run >= 2 ? QStringLiteral("hh") : QStringLiteral("h"); break;
-        case 'm': piece = run >= 2 ? QStringLiteral("nn") : QStringLiteral("n"); break;
-        case 's': piece = run >= 2 ? QStringLiteral("ss") : QStringLiteral("s"); break;
-        case 'z': piece = run >= 2 ? QStringLiteral("zzz") : QStringLiteral("z"); break;
-        case 't': piece = QString(); break; // time zone: no counterpart
+        case 'H': letters = run >= 2 ? QStringLiteral("hh") : QStringLiteral("h"); break;
+        case 'm': letters = run >= 2 ? QStringLiteral("nn") : QStringLiteral("n"); break;
+        case 's': letters = run >= 2 ? QStringLiteral("ss") : QStringLiteral("s"); break;
+        case 'z': letters = run >= 2 ? QStringLiteral("zzz") : QStringLiteral("z"); break;
+        case 't': letters = QString(); break; // time zone: no counterpart
         case 'A':
         case 'a': {
             // "AP"/"ap" or "A"/"a": the am/pm marker.
@@ -157,9 +157,9 @@ QString ConvertQtDateTimeFormat(const QString& qtFormat)
             if (i + length < n && (qtFormat.at(i + length) == QLatin1Char('P')
                                    || qtFormat.at(i + length) == QLatin1Char('p')))
                 ++length;
-            piece = c == QLatin1Char('A') ? QStringLiteral("AM/PM") : QStringLiteral("am/pm");
+            letters = c == QLatin1Char('A') ? QStringLiteral("AM/PM") : QStringLiteral("am/pm");
             flushLiteral();
-            out += piece;
+            out += letters;
             i += length;
             continue;
         }
@@ -174,7 +174,7 @@ QString ConvertQtDateTimeFormat(const QString& qtFormat)
             continue;
         }
         flushLiteral();
-        out += piece;
+        out += letters;
         i += run;
     }
     flushLiteral();

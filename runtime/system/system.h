@@ -47,7 +47,8 @@ enum class TRunStatus {
 struct TRunOptions {
     // Longest wait in milliseconds; negative waits without limit.
     int TimeoutMs = -1;
-    // Polled while waiting; true ends the program and returns rsCanceled.
+    // Polled while waiting; true ends the program and returns rsCanceled. A
+    // caller on the main thread may process events in CancelCheck.
     const std::atomic<bool>* CancelFlag = nullptr;
     std::function<bool()> CancelCheck;
     // The program's working folder; empty means the folder of the program file.
