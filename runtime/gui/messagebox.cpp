@@ -91,12 +91,12 @@ QString buttonCaption(const TButtonDef& def)
 }
 
 // Shows the box and answers the code of the pressed button; 0 when none was.
-int execBox(QMessageBox& box, const std::vector<TButtonDef>& specs)
+int execBox(QMessageBox& box, const std::vector<TButtonDef>& defs)
 {
     registerButtonTexts();
     QHash<QAbstractButton*, int> answers;
     QAbstractButton* escape = nullptr;
-    for (const TButtonDef& def : specs) {
+    for (const TButtonDef& def : defs) {
         QAbstractButton* button = def.Standard != QMessageBox::NoButton
                                       ? box.addButton(def.Standard)
                                       : box.addButton(buttonCaption(def), def.Role);
@@ -112,7 +112,7 @@ int execBox(QMessageBox& box, const std::vector<TButtonDef>& specs)
         box.setDefaultButton(first);
     if (escape)
         box.setEscapeButton(escape);
-    else if (specs.size() == 1)
+    else if (defs.size() == 1)
         box.setEscapeButton(box.buttons().value(0));
     box.exec();
     return answers.value(box.clickedButton(), 0);

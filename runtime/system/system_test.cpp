@@ -183,6 +183,25 @@ TEST_F(RunAndWaitTest, CancelFlagAndCancelCheckEndTheProgram)
     expectScriptAndChildEnded();
 }
 
+TEST_F(RunAndWaitTest, WorksFromAWorkerThread)
+{
+    // Actions run on preview and writing threads, which have no event loop.
+    const QString path = script(QStringLiteral("seven.sh"), "exit 7\n");
+    TRunOptions options;
+    options.TimeoutMs = 300;
+    TRunResult finished;
+    TRunResult timedOut;
+    std::thread worker([&] {
+        finished = RunAndWait(path);
+        timedOut = RunAndWait(sleeper(), { dir.path() }, options);
+    });
+    worker.join();
+    EXPECT_EQ(finished.Status, TRunStatus::rsFinished);
+    EXPECT_EQ(finished.ExitCode, 7);
+    EXPECT_EQ(timedOut.Status, TRunStatus::rsTimedOut);
+    expectScriptAndChildEnded();
+}
+
 TEST_F(RunAndWaitTest, ProgramKilledBySignalIsReportedAsCrashed)
 {
     const QString path = script(QStringLiteral("crash.sh"), "kill -KILL $$\n");
