@@ -1,0 +1,125 @@
+#include "runtime/files/files.h"
+
+#include "runtime/files/paths.h"
+#include "runtime/system/messagedialog.h"
+#include "runtime/system/translation.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
+
+namespace pyrax {
+
+namespace {
+
+const char16_t* const kAskTrash = u"Soll \"%s1\" in den Papierkorb verschoben werden?";
+
+// Makes sure the home trash exists. Without it, QFile::moveToTrash (Qt 6.4)
+// falls back to a "files" folder below the current directory and still
+// reports success.
+bool ensureHomeTrash()
+{
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataHome.isEmpty() || !QDir().mkpath(dataHome))
+        return false;
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QString trash = dataHome + QStringLiteral("/Trash");
+    for (const QString& folder : { trash, trash + QStringLiteral("/files"),
+                                   trash + QStringLiteral("/info") }) {
+        if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder, ownerOnly))
+            return false;
+    }
+    return true;
+}
+
+// True when `path` lies in the "files" folder of a freedesktop trash (the home
+// trash or the ".Trash" / ".Trash-<uid>" folder at the top of a volume).
+bool isInTrash(const QString& path)
+{
+    const QDir files = QFileInfo(path).absoluteDir();
+    if (files.dirName() != QLatin1String("files"))
+        return false;
+    QDir trash = files;
+    if (!trash.cdUp())
+        return false;
+    const QString name = trash.dirName();
+    if (name == QLatin1String("Trash") || name.startsWith(QLatin1String(".Trash-")))
+        return true;
+    return trash.cdUp() && trash.dirName() == QLatin1String(".Trash");
+}
+
+bool moveToTrash(const QString& path)
+{
+    if (!ensureHomeTrash())
+        return false;
+    QString inTrash;
+    if (!QFile::moveToTrash(path, &inTrash))
+        return false;
+    if (!isInTrash(inTrash)) {
+        // Landed somewhere else: put it back and report the failure.
+        QFile::rename(inTrash, path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::int64_t GetFileSizeByPath(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+bool MoveFileCreatingFolder(const QString& source, const QString& target)
+{
+    if (source.isEmpty() || target.isEmpty())
+        return false;
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder))
+        return false;
+    return QFile::rename(source, target);
+}
+
+bool DeleteToRecycleBin(const QString& path, bool confirm)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+        return false;
+    if (confirm) {
+        static const bool registered = (RegisterText(QString::fromUtf16(kAskTrash)), true);
+        (void)registered;
+        const QString question = TLanguageManager::Instance().GetWithParam(
+            QString::fromUtf16(kAskTrash), path);
+        if (MessageDlgResult(question, TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo)
+            != kIdYes)
+            return false;
+    }
+    return moveToTrash(path);
+}
+
+bool RecycleFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return false;
+    return moveToTrash(path);
+}
+
+QString GetFileMD5(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex().toUpper());
+}
+
+} // namespace pyrax

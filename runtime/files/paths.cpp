@@ -1,0 +1,170 @@
+#include "runtime/files/paths.h"
+
+#include <algorithm>
+
+namespace pyrax {
+
+namespace {
+
+const QString kExtendedPrefix = QStringLiteral("\\\\?\\");
+const QString kUncPrefix = QStringLiteral("\\\\?\\UNC\\");
+const QString kNetworkStart = QStringLiteral("\\\\");
+
+bool isForbiddenInName(QChar c)
+{
+    if (c.unicode() < 0x20)
+        return true;
+    switch (c.unicode()) {
+    case '<': case '>': case '?': case '"': case ':': case '|': case '\\': case '/': case '*':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Characters a Windows path may not hold anywhere (separators and the drive colon may).
+bool isForbiddenInPath(QChar c)
+{
+    if (c.unicode() < 0x20)
+        return true;
+    switch (c.unicode()) {
+    case '<': case '>': case '?': case '"': case '|': case '*':
+        return true;
+    default:
+        return false;
+    }
+}
+
+qsizetype prefixLength(TLongPathPrefixType type)
+{
+    switch (type) {
+    case TLongPathPrefixType::lppExtendedUNC: return kUncPrefix.size();
+    case TLongPathPrefixType::lppExtended: return kExtendedPrefix.size();
+    case TLongPathPrefixType::lppNone: break;
+    }
+    return 0;
+}
+
+// `path` without trailing "/"; the root keeps its one "/".
+QString withoutTrailingDelimiters(const QString& path)
+{
+    qsizetype end = path.size();
+    while (end > 1 && path.at(end - 1) == QLatin1Char('/'))
+        --end;
+    return path.left(end);
+}
+
+// Index where the file name of `path` begins (after its last "/").
+qsizetype nameStart(const QString& path)
+{
+    return path.lastIndexOf(QLatin1Char('/')) + 1;
+}
+
+} // namespace
+
+TLongPathPrefixType GetLongPathPrefixType(const QString& path)
+{
+    if (path.startsWith(kUncPrefix))
+        return TLongPathPrefixType::lppExtendedUNC;
+    if (path.startsWith(kExtendedPrefix))
+        return TLongPathPrefixType::lppExtended;
+    return TLongPathPrefixType::lppNone;
+}
+
+QString AddLongPathPrefix(const QString& path)
+{
+    if (GetLongPathPrefixType(path) != TLongPathPrefixType::lppNone)
+        return path;
+    const bool network = path.size() > 2 && path.startsWith(kNetworkStart)
+                         && path.at(2) != QLatin1Char('\\')
+                         && std::none_of(path.begin(), path.end(), isForbiddenInPath);
+    if (network)
+        return kUncPrefix + path.mid(2);
+    return kExtendedPrefix + path;
+}
+
+QString AddLongPathPrefixOfType(const QString& path, TLongPathPrefixType type)
+{
+    switch (type) {
+    case TLongPathPrefixType::lppExtended: return kExtendedPrefix + path;
+    case TLongPathPrefixType::lppExtendedUNC:
+        return kUncPrefix + (path.startsWith(kNetworkStart) ? path.mid(2) : path);
+    case TLongPathPrefixType::lppNone: break;
+    }
+    return path;
+}
+
+QString RemoveLongPathPrefix(const QString& path)
+{
+    switch (GetLongPathPrefixType(path)) {
+    case TLongPathPrefixType::lppExtendedUNC: return kNetworkStart + path.mid(kUncPrefix.size());
+    case TLongPathPrefixType::lppExtended: return path.mid(kExtendedPrefix.size());
+    case TLongPathPrefixType::lppNone: break;
+    }
+    return path;
+}
+
+QString GetParentPath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const TLongPathPrefixType type = GetLongPathPrefixType(path);
+    const QString prefix = path.left(prefixLength(type));
+    const QString bare = withoutTrailingDelimiters(path.mid(prefix.size()));
+    const qsizetype slash = bare.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return prefix + bare + QLatin1Char('/');
+    return prefix + bare.left(slash + 1);
+}
+
+QString GetFolderName(const QString& path)
+{
+    const QString bare = withoutTrailingDelimiters(path);
+    if (bare == QLatin1String("/"))
+        return QString();
+    return bare.mid(nameStart(bare));
+}
+
+QString GetFileExtension(const QString& path)
+{
+    const qsizetype start = nameStart(path);
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot <= start)
+        return QString();
+    return path.mid(dot);
+}
+
+QString RemoveExtension(const QString& path)
+{
+    return path.left(path.size() - GetFileExtension(path).size());
+}
+
+bool IsValidPath(const QString& text)
+{
+    const QString bare = text.mid(prefixLength(GetLongPathPrefixType(text)));
+    return std::none_of(bare.begin(), bare.end(), isForbiddenInName);
+}
+
+QString TFolderNameInfo::GetFolderName(int level) const
+{
+    if (level < 1)
+        return QString();
+    qsizetype end = FPath.size();
+    while (true) {
+        while (end > 0 && FPath.at(end - 1) == QLatin1Char('/'))
+            --end;
+        if (end == 0)
+            return QString();
+        const qsizetype start = FPath.lastIndexOf(QLatin1Char('/'), end - 1) + 1;
+        if (--level == 0)
+            return FPath.mid(start, end - start);
+        end = start;
+    }
+}
+
+TFolderNameInfo MakeFolderNameInfo(const QString& path)
+{
+    return TFolderNameInfo{ path };
+}
+
+} // namespace pyrax

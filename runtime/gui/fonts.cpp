@@ -1,0 +1,59 @@
+#include "runtime/gui/fonts.h"
+
+#include <QtGui/QFontDatabase>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+
+namespace pyrax {
+
+namespace {
+
+constexpr int kDefaultFontSize = 9;
+// Scroll bar plus border of a classic desktop, for a run without a style.
+constexpr int kDefaultVScrollBarWidth = 19;
+
+QFont systemFont()
+{
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+}
+
+} // namespace
+
+int GetSystemFontSize()
+{
+    const QFont font = systemFont();
+    if (font.pointSize() > 0)
+        return font.pointSize();
+    if (font.pointSizeF() > 0)
+        return qRound(font.pointSizeF());
+    return kDefaultFontSize;
+}
+
+void AssignSystemFont(QFont& font)
+{
+    AdjustFontToSystemFont(font, true, true);
+}
+
+void AdjustFontToSystemFont(QFont& font, bool takeName, bool takeSize)
+{
+    if (takeName)
+        font.setFamilies(systemFont().families());
+    if (takeSize)
+        font.setPointSize(GetSystemFontSize());
+}
+
+bool IsClearTypeEnabled()
+{
+    return false;
+}
+
+int GetVScrollBarWidth()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return kDefaultVScrollBarWidth;
+    const QStyle* style = QApplication::style();
+    return style->pixelMetric(QStyle::PM_ScrollBarExtent)
+           + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+}
+
+} // namespace pyrax

@@ -1,0 +1,123 @@
+#include "runtime/gui/messagebox.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace pyrax {
+namespace {
+
+// Waits for the next message box to appear, hands it to `act`, which must close it.
+void whenBoxShows(std::function<void(QMessageBox&)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(*box);
+                return;
+            }
+        }
+    });
+    timer->start(10);
+}
+
+QAbstractButton* buttonWithText(QMessageBox& box, const QString& text)
+{
+    for (QAbstractButton* b : box.buttons()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+QStringList buttonTexts(QMessageBox& box)
+{
+    QStringList texts;
+    for (QAbstractButton* b : box.buttons())
+        texts << b->text();
+    texts.sort();
+    return texts;
+}
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMessageCommandLineMode(false);
+        InstallWidgetMessageAnswerer();
+    }
+    void TearDown() override { SetMessageAnswerer(nullptr); }
+};
+
+TEST_F(MessageBoxTest, ConfirmationShowsCaptionIconAndGermanButtonsAndAnswersThePressedOne)
+{
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList texts;
+    whenBoxShows([&](QMessageBox& box) {
+        title = box.windowTitle();
+        icon = box.icon();
+        texts = buttonTexts(box);
+        buttonWithText(box, QStringLiteral("Nein"))->click();
+    });
+    EXPECT_EQ(MessageDlgResult(QStringLiteral("Weiter?"), TMsgDlgType::mtConfirmation,
+                               TMsgButtonKind::mbkYesNo),
+              kIdNo);
+    EXPECT_EQ(title, QStringLiteral("Bestätigen"));
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(texts, (QStringList{ QStringLiteral("Ja"), QStringLiteral("Nein") }));
+
+    whenBoxShows([&](QMessageBox& box) {
+        title = box.windowTitle();
+        icon = box.icon();
+        buttonWithText(box, QStringLiteral("Weiter"))->click();
+    });
+    EXPECT_EQ(MessageDlgResult(QStringLiteral("x"), TMsgDlgType::mtCustom,
+                               TMsgButtonKind::mbkCancelTryContinue),
+              kIdContinue);
+    EXPECT_TRUE(title.isEmpty());
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+}
+
+TEST_F(MessageBoxTest, ApplyToAllWithTheBoxTickedAnswersYesToAll)
+{
+    QString checkText;
+    whenBoxShows([&](QMessageBox& box) {
+        ASSERT_NE(box.checkBox(), nullptr);
+        checkText = box.checkBox()->text();
+        box.checkBox()->setChecked(true);
+        buttonWithText(box, QStringLiteral("Ja"))->click();
+    });
+    EXPECT_EQ(MessageDlgApplyToAll(QStringLiteral("Überschreiben?"), TMsgDlgType::mtConfirmation,
+                                   { TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbYesToAll,
+                                     TMsgDlgBtn::mbNoToAll }),
+              mrYesToAll);
+    EXPECT_EQ(checkText, QStringLiteral("Auf alle anwenden"));
+}
+
+TEST_F(MessageBoxTest, AQuestionFromAWorkerThreadIsShownOnTheMainThread)
+{
+    whenBoxShows([](QMessageBox& box) { buttonWithText(box, QStringLiteral("OK"))->click(); });
+    int answer = -1;
+    bool done = false;
+    std::thread worker([&] {
+        answer = MessageDlgResult(QStringLiteral("x"), TMsgDlgType::mtError, TMsgButtonKind::mbkOk);
+        QMetaObject::invokeMethod(qApp, [&] { done = true; });
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    worker.join();
+    EXPECT_EQ(answer, kIdOk);
+}
+
+} // namespace
+} // namespace pyrax
