@@ -1,24 +1,23 @@
 #include "engine/processing/actionhandler.h"
 
 #include "engine/processing/messages.h"
+#include "runtime/system/system.h"
 
 #include <QtCore/QMutexLocker>
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 
 namespace pyrax {
 
 namespace {
 
-int64_t SteadyClockMSecs()
+int64_t ProgramClockMSecs()
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return GetNowMSecs();
 }
 
-std::atomic<TMSecsClock> GClock { &SteadyClockMSecs };
+std::atomic<TMSecsClock> GClock { &ProgramClockMSecs };
 
 using Id = TActionStateId;
 
@@ -43,7 +42,7 @@ struct TFlagGuard {
 
 void SetActionStateClock(TMSecsClock clock)
 {
-    GClock.store(clock ? clock : &SteadyClockMSecs);
+    GClock.store(clock ? clock : &ProgramClockMSecs);
 }
 
 int64_t ActionStateClockNow()
