@@ -27,7 +27,7 @@
 
 namespace pyrax {
 
-// The millisecond clock of the stamps. Monotonic; steady_clock by default.
+// The millisecond clock of the stamps. Monotonic; GetNowMSecs() by default.
 using TMSecsClock = int64_t (*)();
 
 // Points the stamps' clock at `clock`; nullptr restores the default clock.
