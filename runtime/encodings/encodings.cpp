@@ -772,8 +772,9 @@ bool IsUtf8Text(const char* bytes, qsizetype count, bool& isAscii)
 
 TBomType GetFileBomType(const QString& fileName)
 {
+    // Only regular files: opening a pipe or a device could block or never end.
     QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         return TBomType::bomUnknown;
     const QByteArray head = file.read(4);
     // A file that holds only a mark has it too: it is an empty text, and
@@ -797,7 +798,7 @@ std::uint32_t DetectFileCodePage(const QString& fileName, std::uint32_t defaultC
     if (fileName.isEmpty())
         return SystemAnsiCodePage();
     const QFileInfo info(fileName);
-    if (!info.exists() || info.isDir())
+    if (!info.isFile())
         return SystemAnsiCodePage();
     const TBomType bom = GetFileBomType(fileName);
     if (bom != TBomType::bomUnknown)
@@ -888,6 +889,11 @@ bool LoadTextFromFile(const QString& fileName, std::uint32_t codePage, QString& 
         SetError(error, TCodePageFailure::cpfIsFolder, codePage);
         return false;
     }
+    if (!info.isFile()) {
+        // A pipe or a device: reading it could block or never end.
+        SetError(error, TCodePageFailure::cpfReadFailed, codePage);
+        return false;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         SetError(error, TCodePageFailure::cpfReadFailed, codePage);
@@ -917,7 +923,7 @@ bool LoadTextFromFile(const QString& fileName, std::uint32_t codePage, QString& 
         total += n;
     }
     bytes.truncate(total);
-    // Devices and files that report no size are read to their end.
+    // A file that grew since its size was taken is read to its end, within the limit.
     for (;;) {
         char buffer[65536];
         const qint64 n = file.read(buffer, sizeof(buffer));
@@ -938,13 +944,15 @@ bool SaveTextToFile(const QString& fileName, std::uint32_t codePage, TBomType bo
     QByteArray bytes;
     if (!EncodeText(text, codePage, bom, bytes, error))
         return false;
-    // A symbolic link stays a link: the file it points to is replaced.
+    // A symbolic link stays a link: the file it points to (through any chain
+    // of links) is replaced; a dangling link creates the file it names.
     QString target = fileName;
     const QFileInfo info(fileName);
     if (info.isSymLink()) {
-        const QString resolved = info.symLinkTarget();
-        if (!resolved.isEmpty())
-            target = resolved;
+        const QString resolved = info.canonicalFilePath();
+        target = resolved.isEmpty() ? info.symLinkTarget() : resolved;
+        if (target.isEmpty())
+            target = fileName;
     }
     QSaveFile file(target);
     if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()

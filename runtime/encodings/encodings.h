@@ -7,7 +7,10 @@
 // when the bytes are not valid in the code page, and writing fails (naming the
 // character and its position) when a character has no bytes in the target code
 // page: no character is ever replaced by "?" or U+FFFD behind the user's back,
-// so a file read and written again keeps every byte it had.
+// so a file read and written again keeps every byte it had. Single-byte pages
+// treat a byte that only maps one way as invalid; in multi-byte pages a
+// character with two codes (the NEC and IBM rows of Shift_JIS, for instance)
+// reads from either and is written in the page's standard code.
 //
 // All routines are thread-safe and keep no per-call state between calls.
 

@@ -362,6 +362,12 @@ TEST(CodePageErrors, FilesThatCannotBeReadOrWritten)
                                 TBomType::bomUnknown, QStringLiteral("x"), &error));
     EXPECT_EQ(error.Kind, TCodePageFailure::cpfWriteFailed);
     EXPECT_FALSE(SaveTextToFile(QString(), 65001, TBomType::bomUnknown, QStringLiteral("x"), &error));
+
+    // Devices are not read as text (nor waited on).
+    EXPECT_FALSE(LoadTextFromFile(QStringLiteral("/dev/zero"), 1252, text, &error));
+    EXPECT_EQ(error.Kind, TCodePageFailure::cpfReadFailed);
+    EXPECT_EQ(DetectFileCodePage(QStringLiteral("/dev/zero"), 65001), 1252u);
+    EXPECT_EQ(GetFileBomType(QStringLiteral("/dev/zero")), TBomType::bomUnknown);
 }
 
 // ---------------------------------------------------------------------------
@@ -411,9 +417,12 @@ TEST(CodePageMarks, SavingKeepsPermissionsAndLinks)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                     | QFileDevice::ExeOwner);
     const QString link = dir.filePath(QStringLiteral("link.txt"));
+    const QString linkToLink = dir.filePath(QStringLiteral("link2.txt"));
     ASSERT_TRUE(QFile::link(path, link));
-    ASSERT_TRUE(SaveTextToFile(link, 65001, TBomType::bomUnknown, QStringLiteral("new")));
+    ASSERT_TRUE(QFile::link(link, linkToLink));
+    ASSERT_TRUE(SaveTextToFile(linkToLink, 65001, TBomType::bomUnknown, QStringLiteral("new")));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(linkToLink).isSymLink());
     EXPECT_EQ(dir.readFile(QStringLiteral("real.txt")), QByteArray("new"));
     EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ExeOwner);
 }
