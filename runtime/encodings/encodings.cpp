@@ -643,7 +643,8 @@ QString TCodePageError::Message() const
     case TCodePageFailure::cpfIsFolder:
         return tr.Get(Text(kMsgIsFolder));
     case TCodePageFailure::cpfTooLarge:
-        return tr.GetWithParam(Text(kMsgTooLarge), QString::number(kMaxTextFileBytes / (1024 * 1024)));
+        return tr.GetWithParam(Text(kMsgTooLarge),
+                               QString::number(double(Position) / (1024 * 1024), 'g', 4));
     case TCodePageFailure::cpfReadFailed:
         return tr.GetWithParam(Text(kMsgReadFailed), Detail);
     case TCodePageFailure::cpfInvalidBytes:
@@ -906,6 +907,8 @@ bool LoadTextFromFile(const QString& fileName, std::uint32_t codePage, QString& 
     const qint64 size = file.size();
     if (size > maxBytes) {
         SetError(error, TCodePageFailure::cpfTooLarge, codePage);
+        if (error)
+            error->Position = maxBytes;
         return false;
     }
     QByteArray bytes(size, Qt::Uninitialized);
@@ -931,6 +934,8 @@ bool LoadTextFromFile(const QString& fileName, std::uint32_t codePage, QString& 
             break;
         if (bytes.size() + n > maxBytes) {
             SetError(error, TCodePageFailure::cpfTooLarge, codePage);
+            if (error)
+                error->Position = maxBytes;
             return false;
         }
         bytes.append(buffer, n);

@@ -46,7 +46,8 @@ struct TCodePageError {
     TCodePageFailure Kind = TCodePageFailure::cpfNone;
     std::uint32_t CodePage = 0;
     // cpfInvalidBytes: 1-based byte offset in the file (mark included);
-    // cpfUnencodable: 1-based character position in the text.
+    // cpfUnencodable: 1-based character position in the text;
+    // cpfTooLarge: the size limit in bytes.
     qint64 Position = 0;
     // cpfUnencodable: the character (code point) that has no bytes.
     char32_t Character = 0;

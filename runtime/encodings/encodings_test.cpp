@@ -356,6 +356,7 @@ TEST(CodePageErrors, FilesThatCannotBeReadOrWritten)
     const QString big = dir.writeFile(QStringLiteral("big.txt"), QByteArray(101, 'a'));
     EXPECT_FALSE(LoadTextFromFile(big, 1252, text, &error, 100));
     EXPECT_EQ(error.Kind, TCodePageFailure::cpfTooLarge);
+    EXPECT_EQ(error.Position, 100);
     EXPECT_TRUE(LoadTextFromFile(big, 1252, text, &error, 101));
 
     EXPECT_FALSE(SaveTextToFile(dir.filePath(QStringLiteral("no/such/folder/f.txt")), 65001,
