@@ -1,0 +1,116 @@
+#pragma once
+// What the program knows about one file of the file list (path, dates, size,
+// byte-order mark and code page, and the code page and mark to write it in),
+// and the reader that fills it from the file system and collects the files
+// whose information could not be read.
+
+#include "runtime/encodings/encodings.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+
+#include <cstdint>
+
+namespace pyrax {
+
+class TFileInfo {
+public:
+    // The icon index of a file in the extension image list. Set once by the
+    // user interface at start; it is called from worker threads.
+    using TImageIndexProvider = int (*)(const QString& fullPath);
+    static void SetImageIndexProvider(TImageIndexProvider provider);
+
+    // An empty entry: no path, size 0, no mark, the ANSI code page to read and write.
+    TFileInfo();
+
+    QDateTime LastModified() const { return FLastModified; }
+    void SetLastModified(const QDateTime& value) { FLastModified = value; }
+    QDateTime Created() const { return FCreated; }
+    void SetCreated(const QDateTime& value) { FCreated = value; }
+    QString FullPath() const { return FFullPath; }
+    void SetFullPath(const QString& value) { FFullPath = value; }
+    qint64 Size() const { return FSize; }
+    void SetSize(qint64 value) { FSize = value; }
+    // The mark the file has.
+    TBomType Bom() const { return FBomType; }
+    void SetBom(TBomType value) { FBomType = value; }
+    // The code page the file is read in.
+    std::uint32_t CodePage() const { return FCodePage; }
+    void SetCodePage(std::uint32_t value) { FCodePage = value; }
+    // The code page and mark the file is written in.
+    std::uint32_t NewCodePage() const { return FNewCodePage; }
+    void SetNewCodePage(std::uint32_t value) { FNewCodePage = value; }
+    TBomType NewBOM() const { return FNewBOM; }
+    void SetNewBOM(TBomType value) { FNewBOM = value; }
+
+    // The folder part of the full path, with its trailing "/".
+    QString Path() const;
+    // The file-name part of the full path.
+    QString Name() const;
+    // The extension with its dot ("" when the name has none).
+    QString Extension() const;
+    // The file's icon index in the extension image list; -1 without a provider.
+    int ImageIndex() const;
+
+    // Reads the last write time again; on any error the old value stays.
+    void RereadLastModifiedDate();
+
+private:
+    QDateTime FLastModified;
+    QDateTime FCreated;
+    QString FFullPath;
+    qint64 FSize = 0;
+    TBomType FBomType = TBomType::bomUnknown;
+    std::uint32_t FCodePage;
+    std::uint32_t FNewCodePage;
+    TBomType FNewBOM = TBomType::bomUnknown;
+};
+
+// A file whose information could not be read, with the untranslated German reason.
+class TExceptionInfo {
+public:
+    TExceptionInfo(const QString& name, const QString& exceptionMsg);
+
+    QString Name() const { return FName; }
+    QString ExceptionMsg() const { return FExceptionMsg; }
+    // The reason in the current language.
+    QString GetExceptionMsg() const;
+
+private:
+    QString FName;
+    QString FExceptionMsg;
+};
+
+class TFileInfoReader {
+public:
+    // Registers the reasons with the translation manager.
+    TFileInfoReader();
+
+    // The program-wide reader (used by the thread that adds files).
+    static TFileInfoReader& Instance();
+
+    // Stores the absolute, cleaned form of `path` as the full path, then reads
+    // the last write time, the creation time and the size. On an error the
+    // failure is appended to List() and false returned; what was read before
+    // the error keeps its new value.
+    bool ReadBasicFileInfo(const QString& path, TFileInfo& info);
+
+    // ReadBasicFileInfo, then the detected code page (with `defaultCodePage`,
+    // the options' default, for ASCII files) and the file's mark, which also
+    // become the code page and mark to write.
+    bool ReadFileInfo(const QString& path, TFileInfo& info, std::uint32_t defaultCodePage);
+
+    // The failures so far, in the order they happened.
+    QList<TExceptionInfo> List() const;
+    void ClearList();
+
+private:
+    void AddFailure(const QString& path, const char16_t* reason);
+
+    mutable QMutex FLock;
+    QList<TExceptionInfo> FList;
+};
+
+} // namespace pyrax

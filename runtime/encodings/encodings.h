@@ -1,0 +1,116 @@
+#pragma once
+// Text files in code pages: which byte-order mark a file has, in which code page
+// it is to be read, and reading and writing a whole text in a code page. Every
+// place that reads or writes a user's text file goes through here.
+//
+// Conversion is exact in both directions. Reading fails (with the byte offset)
+// when the bytes are not valid in the code page, and writing fails (naming the
+// character and its position) when a character has no bytes in the target code
+// page: no character is ever replaced by "?" or U+FFFD behind the user's back,
+// so a file read and written again keeps every byte it had. Single-byte pages
+// treat a byte that only maps one way as invalid; in multi-byte pages a
+// character with two codes (the NEC and IBM rows of Shift_JIS, for instance)
+// reads from either and is written in the page's standard code.
+//
+// All routines are thread-safe and keep no per-call state between calls.
+
+#include "runtime/system/enumnames.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <cstdint>
+
+namespace pyrax {
+
+#define PYRAX_BOM_TYPE_MEMBERS(X) \
+    X(bomUnknown) X(bomUTF8) X(bomUTF16LE) X(bomUTF16BE) X(bomUTF32LE) X(bomUTF32BE)
+PYRAX_ENUM(TBomType, PYRAX_BOM_TYPE_MEMBERS)
+
+// Files larger than this (40 MB) are not read as text.
+inline constexpr qint64 kMaxTextFileBytes = qint64{ 40 } * 1024 * 1024;
+
+// How a code page is converted.
+#define PYRAX_CODE_PAGE_CONVERSION_MEMBERS(X) X(cpcUnicode) X(cpcSingleByte) X(cpcMultiByte) X(cpcBytes)
+PYRAX_ENUM(TCodePageConversion, PYRAX_CODE_PAGE_CONVERSION_MEMBERS)
+
+// Why a conversion or a file operation failed.
+#define PYRAX_CODE_PAGE_FAILURE_MEMBERS(X)                                                      \
+    X(cpfNone) X(cpfFileNotFound) X(cpfIsFolder) X(cpfTooLarge) X(cpfReadFailed) X(cpfInvalidBytes) \
+    X(cpfUnencodable) X(cpfWriteFailed)
+PYRAX_ENUM(TCodePageFailure, PYRAX_CODE_PAGE_FAILURE_MEMBERS)
+
+struct TCodePageError {
+    TCodePageFailure Kind = TCodePageFailure::cpfNone;
+    std::uint32_t CodePage = 0;
+    // cpfInvalidBytes: 1-based byte offset in the file (mark included);
+    // cpfUnencodable: 1-based character position in the text;
+    // cpfTooLarge: the size limit in bytes.
+    qint64 Position = 0;
+    // cpfUnencodable: the character (code point) that has no bytes.
+    char32_t Character = 0;
+    // cpfInvalidBytes: the first offending bytes.
+    QByteArray Bytes;
+    // cpfReadFailed, cpfWriteFailed: the system's reason.
+    QString Detail;
+
+    // The reason as a user text in the current language.
+    QString Message() const;
+};
+
+// 65001 bomUTF8, 1200 bomUTF16LE, 1201 bomUTF16BE, 12000 bomUTF32LE,
+// 12001 bomUTF32BE; every other code page bomUnknown.
+TBomType CodePageToBomType(std::uint32_t codePage);
+
+// The code page of a mark; bomUnknown gives the system's ANSI code page.
+std::uint32_t BomTypeToCodePage(TBomType bom);
+
+// The bytes of the mark (3, 2, 2, 4 or 4 bytes); empty for bomUnknown.
+QByteArray GetBomBytes(TBomType bom);
+
+// True when the bytes before the first byte 00 are valid UTF-8 holding at least
+// one byte of 80 hex or more. `isAscii` tells whether all those bytes are below
+// 80 hex (false for no bytes).
+bool IsUtf8Text(const char* bytes, qsizetype count, bool& isAscii);
+
+// The mark at the start of the file (bomUnknown when it has none or cannot be read).
+TBomType GetFileBomType(const QString& fileName);
+
+// The code page to read the file in: the mark's code page, else 65001 for UTF-8
+// text, else `defaultCodePage` for ASCII text, else the system's ANSI code page
+// (also for empty, missing and unreadable files and folders).
+std::uint32_t DetectFileCodePage(const QString& fileName, std::uint32_t defaultCodePage);
+
+// How `codePage` (0 = the system's ANSI code page) is converted; cpcBytes means
+// byte for byte as ISO-8859-1 because no conversion for it is available.
+TCodePageConversion GetCodePageConversion(std::uint32_t codePage);
+
+// Decodes `bytes` in `codePage` after skipping a leading byte-order mark (any
+// mark, whatever the code page). False, with an empty text, when the bytes are
+// not valid in the code page.
+bool DecodeText(QByteArrayView bytes, std::uint32_t codePage, QString& text,
+                TCodePageError* error = nullptr);
+
+// The mark's bytes followed by `text` encoded in `codePage`. False, with no
+// bytes, when a character has no bytes in the code page.
+bool EncodeText(const QString& text, std::uint32_t codePage, TBomType bom, QByteArray& bytes,
+                TCodePageError* error = nullptr);
+
+// Reads the whole file in `codePage` (a leading mark is skipped). False, with an
+// empty text, when the file is missing, a folder, larger than `maxBytes`,
+// unreadable or not valid in the code page.
+bool LoadTextFromFile(const QString& fileName, std::uint32_t codePage, QString& text,
+                      TCodePageError* error = nullptr, qint64 maxBytes = kMaxTextFileBytes);
+
+// Writes `text` in `codePage` after the mark `bom`, replacing the file as a
+// whole (the old content stays when anything fails). False when a character
+// has no bytes in the code page or the file cannot be written.
+bool SaveTextToFile(const QString& fileName, std::uint32_t codePage, TBomType bom,
+                    const QString& text, TCodePageError* error = nullptr);
+
+// The number of distinct values.
+int CountDistinctValues(const QList<int>& values);
+
+} // namespace pyrax
