@@ -343,21 +343,23 @@ QString GetCommonPrefix(const QStringList& list)
 QString DateTimeToDisplayStr(const QDateTime& dateTime)
 {
     const QLocale locale = QLocale::system();
+    // Years always show four digits (Qt's short formats often use two).
+    QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    if (!dateFormat.contains(QLatin1StringView("yyyy")))
+        dateFormat.replace(QLatin1StringView("yy"), QLatin1StringView("yyyy"));
     // The long time format of some locales ends in the time zone ("t"); the
     // display shows local times only, so the zone is left out.
-    const QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    QString format;
+    QString timeFormat;
     bool quoted = false;
-    for (QChar c : timeFormat) {
+    for (QChar c : locale.timeFormat(QLocale::LongFormat)) {
         if (c == u'\'')
             quoted = !quoted;
         if (!quoted && c == u't')
             continue;
-        format += c;
+        timeFormat += c;
     }
-    format = format.trimmed();
-    return locale.toString(dateTime.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(dateTime.time(), format);
+    return locale.toString(dateTime.date(), dateFormat) + QLatin1Char(' ')
+        + locale.toString(dateTime.time(), timeFormat.trimmed());
 }
 
 } // namespace pyrax
