@@ -93,9 +93,15 @@ public:
     std::int32_t Step(std::int32_t state, std::int32_t cls) const
     {
         if (!FDense.empty())
-            return FDense[static_cast<std::size_t>(state) * FClassCount + cls];
+            return FDense[(static_cast<std::size_t>(state) << FRowShift) | cls];
         return SparseStep(state, cls);
     }
+    // The full transition table (rows of 1 << RowShift() entries), or null.
+    const std::int32_t* DenseTable() const { return FDense.empty() ? nullptr : FDense.data(); }
+    int RowShift() const { return FRowShift; }
+    const std::int32_t* LowClasses() const { return FLowClass.data(); }
+    // Per state: whether some term ends in it or in a suffix of it.
+    const std::uint8_t* HasOutput() const { return FHasOutput.data(); }
     std::int32_t Depth(std::int32_t state) const { return FDepth[state]; }
     // The first state on the suffix chain of `state` that ends terms, or -1.
     std::int32_t FirstOutput(std::int32_t state) const
@@ -146,6 +152,8 @@ private:
     std::vector<char16_t> FAlphabet;
     std::array<std::int32_t, 256> FLowClass{};
     std::int32_t FClassCount = 1;
+    int FRowShift = 0;
+    std::vector<std::uint8_t> FHasOutput;
     std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> FChildren;
     std::vector<std::int32_t> FFail;
     std::vector<std::int32_t> FDepth;
@@ -223,14 +231,22 @@ TTermAutomaton::TTermAutomaton(const std::vector<QString>& keys, bool ignoreCase
         }
     }
 
-    if (count * static_cast<std::size_t>(FClassCount) <= kMaxDenseEntries) {
-        FDense.assign(count * FClassCount, 0);
+    FHasOutput.resize(count);
+    for (std::size_t v = 0; v < count; ++v)
+        FHasOutput[v] = FirstOutput(static_cast<std::int32_t>(v)) >= 0 ? 1 : 0;
+
+    // Rows of a power of two, so that a step needs no multiplication.
+    while ((std::size_t{ 1 } << FRowShift) < static_cast<std::size_t>(FClassCount))
+        ++FRowShift;
+    const std::size_t rowSize = std::size_t{ 1 } << FRowShift;
+    if (count * rowSize <= kMaxDenseEntries) {
+        FDense.assign(count * rowSize, 0);
         for (const std::int32_t v : order) {
-            std::int32_t* row = FDense.data() + static_cast<std::size_t>(v) * FClassCount;
+            std::int32_t* row = FDense.data() + (static_cast<std::size_t>(v) << FRowShift);
             if (v != 0) {
                 const std::int32_t* failRow
-                    = FDense.data() + static_cast<std::size_t>(FFail[v]) * FClassCount;
-                std::copy(failRow, failRow + FClassCount, row);
+                    = FDense.data() + (static_cast<std::size_t>(FFail[v]) << FRowShift);
+                std::copy(failRow, failRow + rowSize, row);
             }
             for (const auto& [cls, u] : FChildren[v])
                 row[cls] = u;
@@ -308,10 +324,33 @@ std::vector<THit> FindMultiHits(QStringView text, const std::vector<QString>& ke
     };
 
     const QChar* data = text.data();
+    const char16_t* units = text.utf16();
     const qsizetype size = text.size();
+    const std::int32_t* dense = automaton.DenseTable();
+    const int rowShift = automaton.RowShift();
+    const std::int32_t* lowClasses = automaton.LowClasses();
+    const std::uint8_t* hasOutput = automaton.HasOutput();
     std::int32_t state = 0;
     for (qsizetype pos = 0; pos < size && !done; ++pos) {
-        state = automaton.Step(state, automaton.ClassOf(data[pos].unicode()));
+        if (dense && !haveBest) {
+            // Nothing pending: run the table alone up to the next state that
+            // ends a term.
+            std::int32_t s = state;
+            for (; pos < size; ++pos) {
+                const char16_t c = units[pos];
+                const std::int32_t cls = c < 256 ? lowClasses[c] : automaton.ClassOf(c);
+                s = dense[(static_cast<std::size_t>(s) << rowShift) | cls];
+                if (hasOutput[s])
+                    break;
+            }
+            state = s;
+            if (pos == size)
+                break;
+        } else {
+            state = automaton.Step(state, automaton.ClassOf(units[pos]));
+            if (!hasOutput[state] && !haveBest)
+                continue;
+        }
         for (std::int32_t out = automaton.FirstOutput(state); out >= 0;
              out = automaton.NextOutput(out)) {
             const qsizetype length = automaton.Depth(out);
