@@ -271,6 +271,27 @@ bool IsWholeWordHit(const QChar* text, qsizetype size, qsizetype start, qsizetyp
     return !(last + 1 < size && isWordChar(last + 1) && isWordChar(last));
 }
 
+// Walks the full table from `pos` up to the first position whose state ends a
+// term; returns that position (or `size`) and leaves the state in `state`.
+qsizetype RunToOutput(const TTermAutomaton& automaton, const char16_t* units, qsizetype pos,
+                      qsizetype size, std::int32_t& state)
+{
+    const std::int32_t* dense = automaton.DenseTable();
+    const int rowShift = automaton.RowShift();
+    const std::int32_t* lowClasses = automaton.LowClasses();
+    const std::uint8_t* hasOutput = automaton.HasOutput();
+    std::int32_t s = state;
+    for (; pos < size; ++pos) {
+        const char16_t c = units[pos];
+        const std::int32_t cls = c < 256 ? lowClasses[c] : automaton.ClassOf(c);
+        s = dense[(static_cast<std::size_t>(s) << rowShift) | cls];
+        if (hasOutput[s])
+            break;
+    }
+    state = s;
+    return pos;
+}
+
 // The winning hits of the terms in one pass over the text.
 std::vector<THit> FindMultiHits(QStringView text, const std::vector<QString>& keys,
                                 TReplaceFlags flags)
@@ -289,19 +310,24 @@ std::vector<THit> FindMultiHits(QStringView text, const std::vector<QString>& ke
     std::size_t activeCount
         = std::count_if(keys.begin(), keys.end(), [](const QString& k) { return !k.isEmpty(); });
 
-    // Candidates: hits of active terms that begin at or behind the cursor. The
-    // best one (leftmost, then earliest term) is taken as soon as no later
-    // character can produce a hit that begins at or before it.
+    // Candidates: hits of active terms that begin at or behind the cursor, in a
+    // heap with the best one (leftmost, then earliest term) on top. It is taken
+    // as soon as no later character can produce a hit that begins at or before
+    // it. Every candidate enters and leaves the heap once.
     std::vector<THit> candidates;
-    THit best;
-    bool haveBest = false;
     qsizetype cursor = 0;
     bool done = false;
 
-    auto better = [](const THit& a, const THit& b) {
-        return a.Start < b.Start || (a.Start == b.Start && a.Term < b.Term);
+    auto worse = [](const THit& a, const THit& b) {
+        return a.Start > b.Start || (a.Start == b.Start && a.Term > b.Term);
+    };
+    auto popBest = [&] {
+        std::pop_heap(candidates.begin(), candidates.end(), worse);
+        candidates.pop_back();
     };
     auto takeBest = [&] {
+        const THit best = candidates.front();
+        popBest();
         hits.push_back(best);
         if (!repeat) {
             done = true;
@@ -315,40 +341,27 @@ std::vector<THit> FindMultiHits(QStringView text, const std::vector<QString>& ke
                 return;
             }
         }
-        std::erase_if(candidates, [&](const THit& h) {
-            return h.Start < cursor || !active[h.Term];
-        });
-        haveBest = !candidates.empty();
-        if (haveBest)
-            best = *std::min_element(candidates.begin(), candidates.end(), better);
+        while (!candidates.empty()
+               && (candidates.front().Start < cursor || !active[candidates.front().Term]))
+            popBest();
     };
 
     const QChar* data = text.data();
     const char16_t* units = text.utf16();
     const qsizetype size = text.size();
-    const std::int32_t* dense = automaton.DenseTable();
-    const int rowShift = automaton.RowShift();
-    const std::int32_t* lowClasses = automaton.LowClasses();
+    const bool dense = automaton.DenseTable() != nullptr;
     const std::uint8_t* hasOutput = automaton.HasOutput();
     std::int32_t state = 0;
     for (qsizetype pos = 0; pos < size && !done; ++pos) {
-        if (dense && !haveBest) {
+        if (dense && candidates.empty()) {
             // Nothing pending: run the table alone up to the next state that
             // ends a term.
-            std::int32_t s = state;
-            for (; pos < size; ++pos) {
-                const char16_t c = units[pos];
-                const std::int32_t cls = c < 256 ? lowClasses[c] : automaton.ClassOf(c);
-                s = dense[(static_cast<std::size_t>(s) << rowShift) | cls];
-                if (hasOutput[s])
-                    break;
-            }
-            state = s;
+            pos = RunToOutput(automaton, units, pos, size, state);
             if (pos == size)
                 break;
         } else {
             state = automaton.Step(state, automaton.ClassOf(units[pos]));
-            if (!hasOutput[state] && !haveBest)
+            if (!hasOutput[state] && candidates.empty())
                 continue;
         }
         for (std::int32_t out = automaton.FirstOutput(state); out >= 0;
@@ -365,17 +378,14 @@ std::vector<THit> FindMultiHits(QStringView text, const std::vector<QString>& ke
                     continue;
                 const THit hit{ start, length, *t };
                 candidates.push_back(hit);
-                if (!haveBest || better(hit, best)) {
-                    best = hit;
-                    haveBest = true;
-                }
+                std::push_heap(candidates.begin(), candidates.end(), worse);
             }
         }
         const qsizetype earliestNext = pos + 1 - automaton.Depth(state);
-        while (haveBest && !done && best.Start < earliestNext)
+        while (!done && !candidates.empty() && candidates.front().Start < earliestNext)
             takeBest();
     }
-    while (haveBest && !done)
+    while (!done && !candidates.empty())
         takeBest();
     return hits;
 }

@@ -247,6 +247,28 @@ TEST(FastMultiReplace, ManyTermsOverALargeAlphabetAgree)
     }
 }
 
+// Terms that are prefixes of each other over a text that keeps matching them:
+// many hits wait for a longer term that might still begin earlier.
+TEST(FastMultiReplace, NestedPrefixTermsAgree)
+{
+    QStringList olds;
+    QStringList news;
+    for (int len = 30; len >= 1; len -= (len % 7 == 0 ? 2 : 1)) {
+        olds << QString(len, u'a');
+        news << QString::number(len);
+    }
+    olds.move(olds.size() - 1, 3); // "a" early in the list
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QString(i * 7 % 45, u'a') + QLatin1Char(i % 4 ? 'b' : ' ');
+    for (unsigned mask : { 0u, 1u, 4u, 5u, 9u, 12u }) {
+        const TReplaceFlags flags = FlagsFromMask(mask);
+        EXPECT_EQ(FastMultiReplace(text, olds, news, flags),
+                  ReferenceMultiReplace(text, olds, news, flags))
+            << mask;
+    }
+}
+
 TEST(FastStringReplace, AgreesWithOneTermMultiReplace)
 {
     std::mt19937 rng(99);

@@ -95,8 +95,13 @@ QString UpCaseUnits(QStringView text)
     QString result(text.size(), Qt::Uninitialized);
     const QChar* src = text.data();
     QChar* dst = result.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        dst[i] = QChar(QChar::toUpper(src[i].unicode()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = src[i].unicode();
+        if (c < 0x80)
+            dst[i] = QChar(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c);
+        else
+            dst[i] = QChar(QChar::toUpper(c));
+    }
     return result;
 }
 
