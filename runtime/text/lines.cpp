@@ -299,6 +299,10 @@ void TLines::AddFilter(const std::function<bool(const QString& lineText)>& accep
 
 void TLines::RemoveFilter()
 {
+    // The head line carries one layer per active filter; without one there is
+    // nothing to put back, and the breaks must stay as they are.
+    if (FLine.FilteredLines().empty())
+        return;
     bool endsWithoutBreak = false;
     if (!FList.empty()) {
         TLine& last = *FList.back();
@@ -326,23 +330,22 @@ void TLines::RemoveFilter()
         restored.back()->SetLineBreak(TLineBreak::lbrNone);
     FList = std::move(restored);
 
-    if (!FLine.FilteredLines().empty()) {
-        TLineList& before = FLine.FilteredLines().back();
-        FList.insert(FList.begin(), std::make_move_iterator(before.begin()),
-                     std::make_move_iterator(before.end()));
-        FLine.FilteredLines().pop_back();
-    }
+    TLineList& before = FLine.FilteredLines().back();
+    FList.insert(FList.begin(), std::make_move_iterator(before.begin()),
+                 std::make_move_iterator(before.end()));
+    FLine.FilteredLines().pop_back();
 }
 
 void TLines::DeleteFilteredLines()
 {
+    if (FLine.FilteredLines().empty())
+        return;
     for (auto& line : FList) {
         if (!line->FilteredLines().empty())
             line->FilteredLines().pop_back();
         line->SetLineBreak(FList.front()->LineBreak());
     }
-    if (!FLine.FilteredLines().empty())
-        FLine.FilteredLines().pop_back();
+    FLine.FilteredLines().pop_back();
 }
 
 QString TLines::ToString() const

@@ -59,6 +59,8 @@ public:
     TLine(QString text, TLineBreak lineBreak);
     TLine(const TLine&) = delete;
     TLine& operator=(const TLine&) = delete;
+    TLine(TLine&&) noexcept = default;
+    TLine& operator=(TLine&&) noexcept = default;
 
     const QString& Text() const { return FText; }
     QString& Text() { return FText; }
@@ -126,6 +128,8 @@ public:
     explicit TLines(QStringView text);
     TLines(const TLines&) = delete;
     TLines& operator=(const TLines&) = delete;
+    TLines(TLines&&) noexcept = default;
+    TLines& operator=(TLines&&) noexcept = default;
     ~TLines();
 
     // The number of visible lines.
@@ -153,12 +157,15 @@ public:
 
     // Hides the lines whose text `accepts` rejects, as a new layer.
     void AddFilter(const std::function<bool(const QString& lineText)>& accepts);
+    // The number of filters now active (the head line's layers).
+    qsizetype FilterCount() const { return static_cast<qsizetype>(FLine.FilteredLines().size()); }
     // Puts back the lines of the newest layer; the breaks of the lines that end
     // a run become the first visible line's, and the text ends without a break
-    // when it did so before.
+    // when it did so before. Does nothing when no filter is active.
     void RemoveFilter();
     // Frees the lines of the newest layer instead of putting them back; every
-    // visible line gets the first visible line's break.
+    // visible line gets the first visible line's break. Does nothing when no
+    // filter is active.
     void DeleteFilteredLines();
 
     // The head line's and every visible line's ToString().

@@ -212,6 +212,21 @@ TEST(Lines, EditsWhileFilteredSurviveRemoval)
     EXPECT_EQ(other.ToString(), S(u"drop\r\nkeep 2\r\nnew"));
 }
 
+TEST(Lines, RemovingWithoutAnActiveFilterChangesNothing)
+{
+    const QString text = S(u"a\nb\r\nc");
+    TLines lines(text);
+    lines.RemoveFilter();
+    lines.DeleteFilteredLines();
+    EXPECT_EQ(lines.ToString(), text);
+    lines.AddFilter(Accepting({ "b" }));
+    EXPECT_EQ(lines.FilterCount(), 1);
+    lines.RemoveFilter();
+    EXPECT_EQ(lines.FilterCount(), 0);
+    lines.RemoveFilter();
+    EXPECT_EQ(lines.ToString(), text);
+}
+
 TEST(Lines, DeleteFilteredLines)
 {
     TLines lines(S(u"a\nx\r\nb\r\ny"));
@@ -237,6 +252,10 @@ TEST(Lines, DestroyingWithLayersAppliedFreesTheHiddenLines)
         lines->AddFilter([](const QString& l) { return NumberDivisibleBy(l, 6); });
         if (round == 1)
             lines->AddFilter([](const QString&) { return false; });
+        if (round == 0) {
+            TLines moved(std::move(*lines));
+            EXPECT_EQ(moved.FilterCount(), 2);
+        }
         if (round == 2) {
             lines->Clear();
             EXPECT_EQ(lines->ToString(), QString());
