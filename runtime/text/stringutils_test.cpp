@@ -1,6 +1,6 @@
 #include "runtime/text/stringutils.h"
 
-#include <QtCore/QLocale>
+#include <limits>
 
 #include <gtest/gtest.h>
 
