@@ -44,6 +44,9 @@ void ExpectBothFilters(const TFilterCase& c)
     item.SetValue(c.Value);
     item.SetFlags(c.Flags);
     EXPECT_EQ(item.IsValidLine(c.Text), c.LinePasses) << "line condition";
+    TFilterItemList list;
+    list.Add(std::make_unique<TFilterItem>(item));
+    EXPECT_EQ(list.LineTest()(c.Text), c.LinePasses) << "line test of a list";
 
     TTextFilter filter;
     filter.SetCompareType(c.CompareType);
