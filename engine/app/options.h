@@ -35,6 +35,7 @@ public:
     // The defaults: German not yet chosen, 20 backups, UTF-8 as default code page.
     TOptions();
 
+    // The stored properties, in storing order (the order of the fields below).
     static const TPropertyTable& PropertyTable();
     const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
     // The stored properties in storing order (the table's order).

@@ -239,6 +239,20 @@ TEST(Options, FailedSaveKeepsTheOldFile)
     EXPECT_TRUE(StoredPropertiesEqual(loaded, TOptions()));
 }
 
+// A data file that is a symbolic link (to a synced folder, say) stays a link.
+TEST(Options, SaveWritesThroughALink)
+{
+    TTempDir dir;
+    const QString target = dir.writeFile(u"elsewhere/real.xml"_s, "old");
+    const QString link = dir.filePath(u"Options.xml"_s);
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(unusualOptions().SaveToFile(link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    TOptions loaded;
+    ASSERT_EQ(loaded.LoadFromFile(target), TXmlLoadResult::xlrLoaded);
+    EXPECT_TRUE(StoredPropertiesEqual(loaded, unusualOptions()));
+}
+
 TEST(Options, SaveAndLoadUseTheDataFolder)
 {
     TOptions::FreeInstance();
