@@ -9,7 +9,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 #include <mutex>
 
@@ -106,22 +105,7 @@ bool SaveDataXmlFile(const pugi::xml_document& doc, const QString& path, QString
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("The folder %1 cannot be created.").arg(folder));
 
-    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    bytes += XmlToText(doc, true).toUtf8();
-    // Unbuffered, so that a failing write is seen here: QSaveFile commits a
-    // file whose buffered rest could not be written when it is closed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
-        || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(reason);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    if (errorText)
-        errorText->clear();
-    return true;
+    return SaveXmlFile(doc, path, errorText);
 }
 
 void RegisterSaveErrorTexts()

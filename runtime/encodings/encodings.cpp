@@ -3,10 +3,11 @@
 #include "runtime/encodings/ansi.h"
 #include "runtime/system/translation.h"
 
+#include "runtime/files/safesave.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 
 #include <unicode/ucnv.h>
@@ -959,12 +960,11 @@ bool SaveTextToFile(const QString& fileName, std::uint32_t codePage, TBomType bo
         if (target.isEmpty())
             target = fileName;
     }
-    QSaveFile file(target);
-    if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.commit()) {
+    QString reason;
+    if (fileName.isEmpty() || !SaveBytesToFile(target, bytes, &reason)) {
         SetError(error, TCodePageFailure::cpfWriteFailed, ResolveCodePage(codePage));
         if (error)
-            error->Detail = fileName.isEmpty() ? QString() : file.errorString();
+            error->Detail = fileName.isEmpty() ? QString() : reason;
         return false;
     }
     return true;

@@ -2,10 +2,11 @@
 
 #include "runtime/files/paths.h"
 
+#include "runtime/files/safesave.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 namespace pyrax {
 
@@ -99,26 +100,16 @@ bool TFolderCopier::CopyFileReplacing(const QString& source, const QString& targ
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block;
-    while (!in.atEnd()) {
-        block = in.read(kCopyBlock);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return false;
+    return SaveStreamToFile(target, [&in](const auto& sink) {
+        while (!in.atEnd()) {
+            const QByteArray block = in.read(kCopyBlock);
+            if (block.isEmpty() && in.error() != QFileDevice::NoError)
+                return false;
+            if (!sink(block))
+                return false;
         }
-        if (out.write(block) != block.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+        return in.error() == QFileDevice::NoError;
+    });
 }
 
 } // namespace pyrax

@@ -1,10 +1,11 @@
 #include "runtime/system/xml.h"
 
+#include "runtime/files/safesave.h"
+
 #include "runtime/text/base64.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 namespace pyrax {
 namespace {
@@ -308,16 +309,7 @@ bool SaveXmlFile(const pugi::xml_document& doc, const QString& path, QString* er
     TByteArrayWriter writer(bytes);
     doc.save(writer, kIndent, pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (errorText)
-        errorText->clear();
-    return true;
+    return SaveBytesToFile(path, bytes, errorText);
 }
 
 QString XmlToText(pugi::xml_node node, bool indented)
