@@ -1,8 +1,6 @@
 #include "runtime/files/filter.h"
 
 #include "runtime/files/date.h"
-#include "runtime/system/datetimeformat.h"
-#include "runtime/system/system.h"
 #include "runtime/text/regex.h"
 #include "runtime/text/stringutils.h"
 
@@ -14,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace pyrax {
 
@@ -102,15 +101,239 @@ std::int64_t DateKey(const QDateTime& value)
     return value.date().toJulianDay() * kMSecsPerDay + value.time().msecsSinceStartOfDay();
 }
 
-// The Qt formats in which DateTimeToDisplayStr writes dates: the system
-// locale's short date with four-digit years, and its long time without the
-// time zone.
-struct TDisplayFormats {
+// Reads texts written in one Qt date-time format. The format is taken apart
+// once; reading is a single pass without allocations, because the filter reads
+// a date for every file it tests. A format with parts it does not know (other
+// digits than 0-9, two-digit years, zones) makes it unusable, and the caller
+// falls back to the locale's own, much slower, reader.
+class TDateReader {
+public:
+    TDateReader(const QLocale& locale, const QString& format);
+
+    bool IsUsable() const { return FUsable; }
+    // The wall-clock date-time of `text` as a DateKey, or nothing.
+    std::optional<std::int64_t> Read(QStringView text) const;
+
+private:
+    enum class TField { Literal, Year, Month, MonthName, Day, DayName, Hour, Minute, Second, Milli, AmPm };
+    struct TToken {
+        TField Field = TField::Literal;
+        QString Text; // a literal
+        int MaxDigits = 0;
+    };
+    struct TName {
+        QString Upper;
+        int Value = 0;
+    };
+
+    void Add(TField field, int maxDigits = 0, const QString& literal = {});
+    // The value of the longest name that `text` starts with (ignoring case), and its length.
+    static std::optional<std::pair<int, qsizetype>> MatchName(QStringView text, const std::vector<TName>& names);
+
+    std::vector<TToken> FTokens;
+    std::vector<TName> FMonthNames, FDayNames, FHalves;
+    bool FUsable = true;
+    bool FTwelveHours = false;
+};
+
+TDateReader::TDateReader(const QLocale& locale, const QString& format)
+{
+    if (locale.zeroDigit() != QLatin1StringView("0"))
+        FUsable = false;
+    bool hasYear = false;
+    QString literal;
+    auto flush = [&] {
+        if (!literal.isEmpty())
+            Add(TField::Literal, 0, std::exchange(literal, QString()));
+    };
+    const qsizetype n = format.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            // Quoted text; '' stands for one quote.
+            ++i;
+            if (i < n && format.at(i) == u'\'') {
+                literal += c;
+                ++i;
+                continue;
+            }
+            while (i < n) {
+                if (format.at(i) == u'\'') {
+                    if (i + 1 < n && format.at(i + 1) == u'\'') {
+                        literal += c;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                literal += format.at(i++);
+            }
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < n && format.at(i + run) == c)
+            ++run;
+        switch (c.unicode()) {
+        case u'd':
+            flush();
+            Add(run <= 2 ? TField::Day : TField::DayName, 2);
+            break;
+        case u'M':
+            flush();
+            Add(run <= 2 ? TField::Month : TField::MonthName, 2);
+            break;
+        case u'y':
+            flush();
+            FUsable = FUsable && run == 4;
+            hasYear = true;
+            Add(TField::Year, 4);
+            break;
+        case u'h':
+        case u'H':
+            flush();
+            Add(TField::Hour, 2);
+            break;
+        case u'm':
+            flush();
+            Add(TField::Minute, 2);
+            break;
+        case u's':
+            flush();
+            Add(TField::Second, 2);
+            break;
+        case u'z':
+            flush();
+            FUsable = FUsable && run == 3; // a single "z" drops trailing zeros
+            Add(TField::Milli, 3);
+            break;
+        case u'a':
+        case u'A':
+            flush();
+            if (i + run < n && (format.at(i + run) == u'p' || format.at(i + run) == u'P'))
+                ++run;
+            FTwelveHours = true;
+            Add(TField::AmPm);
+            break;
+        case u't':
+            FUsable = false;
+            break;
+        default:
+            literal += QString(run, c);
+            break;
+        }
+        i += run;
+    }
+    flush();
+    FUsable = FUsable && hasYear;
+    if (!FUsable)
+        return;
+    for (int m = 1; m <= 12; ++m) {
+        for (QLocale::FormatType type : { QLocale::LongFormat, QLocale::ShortFormat }) {
+            FMonthNames.push_back({ UpCaseUnits(locale.monthName(m, type)), m });
+            FMonthNames.push_back({ UpCaseUnits(locale.standaloneMonthName(m, type)), m });
+        }
+    }
+    for (int d = 1; d <= 7; ++d) {
+        for (QLocale::FormatType type : { QLocale::LongFormat, QLocale::ShortFormat }) {
+            FDayNames.push_back({ UpCaseUnits(locale.dayName(d, type)), d });
+            FDayNames.push_back({ UpCaseUnits(locale.standaloneDayName(d, type)), d });
+        }
+    }
+    FHalves = { { UpCaseUnits(locale.amText()), 0 }, { UpCaseUnits(locale.pmText()), 1 } };
+    // Longest names first, so that "März" is not taken for a shorter name.
+    for (auto* names : { &FMonthNames, &FDayNames, &FHalves })
+        std::stable_sort(names->begin(), names->end(),
+                         [](const TName& a, const TName& b) { return a.Upper.size() > b.Upper.size(); });
+}
+
+void TDateReader::Add(TField field, int maxDigits, const QString& literal)
+{
+    FTokens.push_back({ field, literal, maxDigits });
+}
+
+std::optional<std::pair<int, qsizetype>> TDateReader::MatchName(QStringView text,
+                                                                const std::vector<TName>& names)
+{
+    for (const TName& name : names) {
+        const qsizetype size = name.Upper.size();
+        if (size == 0 || text.size() < size)
+            continue;
+        bool equal = true;
+        for (qsizetype k = 0; k < size && equal; ++k)
+            equal = QChar::toUpper(text[k].unicode()) == name.Upper[k].unicode();
+        if (equal)
+            return std::pair<int, qsizetype>(name.Value, size);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> TDateReader::Read(QStringView text) const
+{
+    if (!FUsable)
+        return std::nullopt;
+    int year = -1, month = -1, day = -1, hour = 0, minute = 0, second = 0, msec = 0, half = -1;
+    qsizetype pos = 0;
+    for (const TToken& t : FTokens) {
+        const QStringView rest = text.sliced(pos);
+        if (t.Field == TField::Literal) {
+            if (!rest.startsWith(t.Text))
+                return std::nullopt;
+            pos += t.Text.size();
+            continue;
+        }
+        if (t.Field == TField::MonthName || t.Field == TField::DayName || t.Field == TField::AmPm) {
+            const auto match = MatchName(rest, t.Field == TField::MonthName ? FMonthNames
+                                                 : t.Field == TField::DayName ? FDayNames
+                                                                              : FHalves);
+            if (!match)
+                return std::nullopt;
+            if (t.Field == TField::MonthName)
+                month = match->first;
+            else if (t.Field == TField::AmPm)
+                half = match->first;
+            pos += match->second;
+            continue;
+        }
+        int value = 0;
+        qsizetype digits = 0;
+        while (digits < t.MaxDigits && digits < rest.size() && rest[digits] >= u'0' && rest[digits] <= u'9')
+            value = value * 10 + (rest[digits++].unicode() - u'0');
+        if (digits == 0)
+            return std::nullopt;
+        pos += digits;
+        switch (t.Field) {
+        case TField::Year: year = value; break;
+        case TField::Month: month = value; break;
+        case TField::Day: day = value; break;
+        case TField::Hour: hour = value; break;
+        case TField::Minute: minute = value; break;
+        case TField::Second: second = value; break;
+        case TField::Milli: msec = value; break;
+        default: break;
+        }
+    }
+    if (pos != text.size() || year < 0 || month < 0 || day < 0)
+        return std::nullopt;
+    if (FTwelveHours && half >= 0) {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (half == 1 ? 12 : 0);
+    }
+    if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second, msec))
+        return std::nullopt;
+    return QDate(year, month, day).toJulianDay() * kMSecsPerDay
+           + ((hour * 60 + minute) * 60 + second) * 1000 + msec;
+}
+
+// How DateTimeToDisplayStr writes dates: the system locale's short date with
+// four-digit years, a blank, and its long time without the time zone.
+struct TDisplayFormat {
     QLocale Locale = QLocale::system();
     QString QtFormat;
-    QString Pattern; // the same in the program's pattern letters
+    std::optional<TDateReader> Reader;
 
-    TDisplayFormats()
+    TDisplayFormat()
     {
         QString date = Locale.dateFormat(QLocale::ShortFormat);
         if (!date.contains(QLatin1StringView("yyyy")))
@@ -125,29 +348,29 @@ struct TDisplayFormats {
             time += c;
         }
         QtFormat = date + QLatin1Char(' ') + time.trimmed();
-        Pattern = ConvertQtDateTimeFormat(date) + QLatin1Char(' ') + ConvertQtDateTimeFormat(time);
+        Reader.emplace(Locale, QtFormat);
     }
 };
 
-const TDisplayFormats& DisplayFormats()
+const TDisplayFormat& DisplayFormat()
 {
-    static const TDisplayFormats formats;
-    return formats;
+    static const TDisplayFormat format;
+    return format;
 }
 
-// A date value given by a filtered object: the display form (read by our own
-// quick reader, or by the locale for other digits and names), else ISO 8601.
+// A date value given by a filtered object: the display form (by the quick
+// reader, else by the locale), else ISO 8601.
 std::optional<std::int64_t> ReadDateValue(const QString& text)
 {
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    const TDisplayFormats& formats = DisplayFormats();
-    if (const auto parsed = ParseDateTimePattern(trimmed, formats.Pattern))
-        return DateKey(*parsed);
-    QDateTime value = formats.Locale.toDateTime(trimmed, formats.QtFormat);
+    const TDisplayFormat& format = DisplayFormat();
+    if (const auto key = format.Reader->Read(trimmed))
+        return key;
+    QDateTime value = format.Locale.toDateTime(trimmed.toString(), format.QtFormat);
     if (!value.isValid())
-        value = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+        value = QDateTime::fromString(trimmed.toString(), Qt::ISODateWithMs);
     if (!value.isValid())
         return std::nullopt;
     return DateKey(value);
