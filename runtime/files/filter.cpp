@@ -358,8 +358,7 @@ const TDisplayFormat& DisplayFormat()
     return format;
 }
 
-// A date value given by a filtered object: the display form (by the quick
-// reader, else by the locale), else ISO 8601.
+// A date value given by a filtered object: the display form, else ISO 8601.
 std::optional<std::int64_t> ReadDateValue(const QString& text)
 {
     const QStringView trimmed = QStringView(text).trimmed();
@@ -368,7 +367,10 @@ std::optional<std::int64_t> ReadDateValue(const QString& text)
     const TDisplayFormat& format = DisplayFormat();
     if (const auto key = format.Reader->Read(trimmed))
         return key;
-    QDateTime value = format.Locale.toDateTime(trimmed.toString(), format.QtFormat);
+    // The locale's reader only where the quick one cannot read the format at all.
+    QDateTime value;
+    if (!format.Reader->IsUsable())
+        value = format.Locale.toDateTime(trimmed.toString(), format.QtFormat);
     if (!value.isValid())
         value = QDateTime::fromString(trimmed.toString(), Qt::ISODateWithMs);
     if (!value.isValid())
