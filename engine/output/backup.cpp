@@ -1,0 +1,392 @@
+#include "engine/output/backup.h"
+
+#include "engine/app/parammanager.h"
+#include "runtime/files/date.h"
+#include "runtime/files/files.h"
+#include "runtime/system/messagedialog.h"
+#include "runtime/system/translation.h"
+#include "runtime/text/base64.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace pyrax {
+
+namespace {
+
+const char16_t* const kAskDeletion = u"Sie haben die automatische Löschung von Sicherungen "
+                                     u"aktiviert. Sollen die folgenden Sicherungen wirklich "
+                                     u"gelöscht werden: ";
+const char16_t* const kDeletionFailed = u"Ein Fehler trat beim Löschen auf! Möglicherweise "
+                                        u"konnten einige Sicherungen nicht gelöscht werden.";
+
+// Highest "_NNN" suffix tried for archives of the same second.
+constexpr int kMaxSameSecondSuffix = 999;
+
+QString systemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// fsync of a file or folder; false (with errno set) when it cannot be synced.
+bool syncPath(const QByteArray& path, bool folder)
+{
+    const int fd = ::open(path.constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
+// Renames `from` to `to` unless `to` exists. Falls back to link and unlink on
+// file systems that do not know RENAME_NOREPLACE.
+bool renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+// True when a "/"-path has a ".." part, which would let it name a place other
+// than the one it seems to name.
+bool hasParentPart(const QString& path)
+{
+    for (const QStringView part : QStringView(path).split(u'/'))
+        if (part == u"..")
+            return true;
+    return false;
+}
+
+bool isCommandLineRun()
+{
+    return TParamManager::Instance().CmdMode() || IsMessageCommandLineMode();
+}
+
+} // namespace
+
+void RegisterBackupTexts()
+{
+    static const bool registered = [] {
+        RegisterTexts({ kAskDeletion, kDeletionFailed });
+        return true;
+    }();
+    (void)registered;
+}
+
+bool IsBackupArchiveName(const QString& fileName)
+{
+    const int dot = fileName.lastIndexOf(u'.');
+    const QString base = dot < 0 ? fileName : fileName.left(dot);
+    if (base.size() == 15)
+        return IsCompactDateTimeStr(base);
+    if (base.size() != 19 || base.at(15) != u'_')
+        return false;
+    for (int i = 16; i < 19; ++i)
+        if (base.at(i) < u'0' || base.at(i) > u'9')
+            return false;
+    return IsCompactDateTimeStr(base.left(15));
+}
+
+QStringList ListBackupArchives(const QString& folder)
+{
+    QStringList result;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return result;
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString& name : names)
+        if (IsBackupArchiveName(name))
+            result.append(dir.filePath(name));
+    // Plain code-unit order: the stamps are fixed-width, so this is time order.
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+// --- TBackup ---------------------------------------------------------------
+
+struct TBackup::TZip {
+    zip_t* Archive = nullptr;
+    QSet<QString> Added;
+};
+
+TBackup::TBackup(const QString& backupFolder, const QDateTime& runTime)
+    : FZip(std::make_unique<TZip>())
+    , FFolder(QDir::cleanPath(backupFolder))
+    , FStamp(DateTimeToCompactStr(runTime))
+{
+    FZipFileName = FFolder + u'/' + FStamp + u".zip"_qs;
+    if (backupFolder.isEmpty() || !QDir().mkpath(FFolder)) {
+        FErrorText = systemErrorText(errno ? errno : ENOENT);
+        return;
+    }
+    FStatus = TArchiveStatus::arcReady;
+}
+
+TBackup::~TBackup()
+{
+    Discard();
+}
+
+void TBackup::SetCancelTest(std::function<bool()> cancelTest)
+{
+    FCancelTest = std::move(cancelTest);
+}
+
+bool TBackup::Fail(const QString& text)
+{
+    FErrorText = text;
+    return false;
+}
+
+bool TBackup::Open()
+{
+    // A hidden name that is no archive name, so that neither the limiter nor
+    // the restorer ever sees an unfinished archive.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        FTempFileName = FFolder + u"/."_qs + FStamp + u'-'
+                        + QString::number(QRandomGenerator::global()->generate64(), 16)
+                        + u".zip.tmp"_qs;
+        int error = 0;
+        FZip->Archive = ::zip_open(QFile::encodeName(FTempFileName).constData(),
+                                   ZIP_CREATE | ZIP_EXCL, &error);
+        if (FZip->Archive) {
+            FStatus = TArchiveStatus::arcOpened;
+            return true;
+        }
+        if (error != ZIP_ER_EXISTS) {
+            zip_error_t zipError;
+            zip_error_init_with_code(&zipError, error);
+            FErrorText = QString::fromUtf8(zip_error_strerror(&zipError));
+            zip_error_fini(&zipError);
+            break;
+        }
+    }
+    FTempFileName.clear();
+    return false;
+}
+
+bool TBackup::Add(const QString& fullPath)
+{
+    FErrorText.clear();
+    if (FStatus == TArchiveStatus::arcReady && !Open())
+        return false;
+    if (FStatus != TArchiveStatus::arcOpened)
+        return Fail(FErrorText.isEmpty() ? systemErrorText(EBADF) : FErrorText);
+    if (!fullPath.startsWith(u'/') || hasParentPart(fullPath))
+        return Fail(systemErrorText(EINVAL));
+    if (FZip->Added.contains(fullPath))
+        return true;
+
+    const QByteArray encoded = QFile::encodeName(fullPath);
+    struct stat st {};
+    if (::stat(encoded.constData(), &st) != 0)
+        return Fail(systemErrorText(errno));
+    if (!S_ISREG(st.st_mode))
+        return Fail(systemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+    // libzip reads the file only when the archive is written; find out now
+    // whether it can be read, so the failure is reported for this file.
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(systemErrorText(errno));
+    ::close(fd);
+
+    zip_t* const za = FZip->Archive;
+    // The entry name is informative only; keep it unique so that libzip accepts it.
+    QString name = fullPath;
+    while (name.startsWith(u'/'))
+        name.remove(0, 1);
+    if (name.isEmpty() || ::zip_name_locate(za, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0)
+        name += u'~' + QString::number(FCount + 1);
+
+    zip_source_t* const source = ::zip_source_file(za, encoded.constData(), 0, 0);
+    if (!source)
+        return Fail(QString::fromUtf8(::zip_strerror(za)));
+    const zip_int64_t index = ::zip_file_add(za, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        ::zip_source_free(source);
+        return Fail(QString::fromUtf8(::zip_strerror(za)));
+    }
+    const QByteArray comment = EncodeBase64(fullPath).toLatin1();
+    const auto entry = static_cast<zip_uint64_t>(index);
+    if (::zip_set_file_compression(za, entry, ZIP_CM_STORE, 0) != 0
+        || ::zip_file_set_comment(za, entry, comment.constData(),
+                                  static_cast<zip_uint16_t>(comment.size()), 0) != 0
+        || ::zip_file_set_external_attributes(za, entry, 0, ZIP_OPSYS_UNIX,
+                                              static_cast<zip_uint32_t>(st.st_mode) << 16) != 0) {
+        const QString text = QString::fromUtf8(::zip_strerror(za));
+        ::zip_delete(za, entry);
+        return Fail(text);
+    }
+    FZip->Added.insert(fullPath);
+    ++FCount;
+    return true;
+}
+
+bool TBackup::Commit()
+{
+    FErrorText.clear();
+    switch (FStatus) {
+    case TArchiveStatus::arcCommitted:
+        return true;
+    case TArchiveStatus::arcReady:
+        FStatus = TArchiveStatus::arcCommitted; // nothing added: no archive
+        return true;
+    case TArchiveStatus::arcError:
+        return Fail(FErrorText.isEmpty() ? systemErrorText(EBADF) : FErrorText);
+    case TArchiveStatus::arcOpened:
+        break;
+    }
+
+    zip_t* const za = FZip->Archive;
+    if (FCancelTest) {
+        ::zip_register_cancel_callback_with_state(
+            za, [](zip_t*, void* state) { return (*static_cast<std::function<bool()>*>(state))() ? 1 : 0; },
+            nullptr, &FCancelTest);
+    }
+    if (::zip_close(za) != 0) {
+        const QString text = QString::fromUtf8(::zip_strerror(za));
+        Discard();
+        FStatus = TArchiveStatus::arcError;
+        return Fail(text);
+    }
+    FZip->Archive = nullptr;
+
+    const QByteArray temp = QFile::encodeName(FTempFileName);
+    auto failAfterClose = [&](int error, const QByteArray& written) {
+        ::unlink(written.constData());
+        FTempFileName.clear();
+        FStatus = TArchiveStatus::arcError;
+        return Fail(systemErrorText(error));
+    };
+    if (FCount == 0 && !QFileInfo::exists(FTempFileName)) {
+        // libzip writes no file for an archive without entries.
+        FTempFileName.clear();
+        FStatus = TArchiveStatus::arcCommitted;
+        return true;
+    }
+    if (::chmod(temp.constData(), S_IRUSR | S_IWUSR) != 0 || !syncPath(temp, false))
+        return failAfterClose(errno, temp);
+
+    QByteArray target;
+    bool renamed = false;
+    for (int suffix = 0; suffix <= kMaxSameSecondSuffix && !renamed; ++suffix) {
+        FZipFileName = FFolder + u'/' + FStamp
+                       + (suffix ? u'_' + QString::number(suffix).rightJustified(3, u'0') : QString())
+                       + u".zip"_qs;
+        target = QFile::encodeName(FZipFileName);
+        if (renameNoReplace(temp, target))
+            renamed = true;
+        else if (errno != EEXIST)
+            return failAfterClose(errno, temp);
+    }
+    if (!renamed)
+        return failAfterClose(EEXIST, temp);
+    FTempFileName.clear();
+    if (!syncPath(QFile::encodeName(FFolder), true))
+        return failAfterClose(errno, target);
+    FStatus = TArchiveStatus::arcCommitted;
+    return true;
+}
+
+void TBackup::Discard()
+{
+    if (FZip && FZip->Archive) {
+        ::zip_discard(FZip->Archive);
+        FZip->Archive = nullptr;
+    }
+    if (!FTempFileName.isEmpty()) {
+        QFile::remove(FTempFileName);
+        FTempFileName.clear();
+    }
+    if (FStatus == TArchiveStatus::arcOpened)
+        FStatus = TArchiveStatus::arcError;
+}
+
+// --- TBackupLimiter --------------------------------------------------------
+
+TBackupLimiter::TBackupLimiter(std::function<TBackupSettings()> settings)
+    : FSettings(std::move(settings))
+{
+    RegisterBackupTexts();
+    TMessenger::Instance().AddReceiver(this);
+}
+
+TBackupLimiter::~TBackupLimiter()
+{
+    TMessenger::Instance().RemoveReceiver(this);
+}
+
+void TBackupLimiter::OnMessage(const TMsgInfo& msg)
+{
+    if (msg.Msg == MSG_LIMIT_BACKUPS)
+        Limit();
+}
+
+QStringList TBackupLimiter::ListBackups() const
+{
+    return ListBackupArchives(FSettings().BackupFolder);
+}
+
+QStringList TBackupLimiter::BackupsToDelete() const
+{
+    const TBackupSettings settings = FSettings();
+    if (!settings.LimitBackups)
+        return {};
+    QStringList backups = ListBackupArchives(settings.BackupFolder);
+    const qsizetype excess = backups.size() - std::max(settings.MaxBackups, 0);
+    if (excess <= 0)
+        return {};
+    backups.resize(excess);
+    return backups;
+}
+
+int TBackupLimiter::Limit()
+{
+    const TBackupSettings settings = FSettings();
+    const QStringList victims = BackupsToDelete();
+    if (victims.isEmpty())
+        return 0;
+    if (settings.ConfirmBackupDeletion) {
+        if (isCommandLineRun())
+            return 0;
+        QString question = Tr(QString::fromUtf16(kAskDeletion)) + u"\n\n"_qs;
+        for (const QString& path : victims)
+            question += path + u'\n';
+        if (MessageDlgResult(question, TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo) != kIdYes)
+            return 0;
+    }
+    int deleted = 0;
+    for (const QString& path : victims) {
+        if (!DeleteToRecycleBin(path)) {
+            if (!isCommandLineRun())
+                MessageDlgResult(Tr(QString::fromUtf16(kDeletionFailed)), TMsgDlgType::mtError,
+                                 TMsgButtonKind::mbkOk);
+            break;
+        }
+        ++deleted;
+    }
+    return deleted;
+}
+
+} // namespace pyrax

@@ -1,0 +1,152 @@
+#pragma once
+// Zip backups of the originals that a writing run overwrites, and the limiter
+// that removes the oldest backups.
+//
+// Archive format (read back by the restorer, engine/output/restore.h):
+// - File name: the backup folder, the run's compact stamp "yyyymmddThhnnss"
+//   and ".zip". A second archive of the same second gets "_001" (then "_002",
+//   ...) behind the stamp, so that names stay unique and still sort by time.
+// - One entry per original, stored without compression. The entry name is the
+//   path without its leading "/"; the restorer never uses it.
+// - The entry comment is the Base64 stored form of the original's full path
+//   (runtime/text/base64.h: Windows-1252 bytes, or EF BB BF and UTF-8).
+// - The external attributes hold the Unix mode of the original (host system
+//   Unix, mode in the upper 16 bits), so the restorer can put its permission
+//   bits back.
+// - The archive itself is readable by its owner only: it holds copies of the
+//   user's files, some of which may have been private.
+//
+// Durability: the archive is built under a hidden temporary name in the backup
+// folder. Commit() closes it (libzip reads the originals only then, file by
+// file, so no archive or file is ever held in memory), syncs it to disk,
+// renames it to its final name without replacing anything, and syncs the
+// folder. A writing run must therefore add every original, then Commit(), and
+// only then replace any file. A failed or abandoned backup leaves no file.
+
+#include "engine/processing/messages.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace pyrax {
+
+// The settings the backups depend on. They come from the options (the backup
+// folder of the program's paths, and the options "LimitBackups", "MaxBackups"
+// and "ConfirmBackupDeletion").
+struct TBackupSettings {
+    QString BackupFolder;
+    bool LimitBackups = false;
+    int MaxBackups = 20;
+    bool ConfirmBackupDeletion = true;
+};
+
+// True when `fileName` (a name without folder) names a backup archive: its name
+// without extension is a compact stamp, optionally followed by "_" and three
+// digits.
+bool IsBackupArchiveName(const QString& fileName);
+
+// The full paths of the backup archives directly in `folder`, sorted by name
+// (oldest first); empty when the folder does not exist.
+QStringList ListBackupArchives(const QString& folder);
+
+// One writing run's backup archive.
+class TBackup {
+public:
+    enum class TArchiveStatus : std::uint8_t {
+        arcError,     // the archive cannot be used
+        arcReady,     // the folder exists; nothing added yet
+        arcOpened,    // originals are being added
+        arcCommitted, // closed, synced and under its final name (or nothing was added)
+    };
+
+    // Creates the backup folder with its missing parents and plans the archive
+    // "<folder>/<stamp of `runTime`>.zip". Status arcReady, or arcError when the
+    // folder cannot be created.
+    explicit TBackup(const QString& backupFolder,
+                     const QDateTime& runTime = QDateTime::currentDateTime());
+    // Discards an archive that was not committed, leaving no file behind.
+    ~TBackup();
+    TBackup(const TBackup&) = delete;
+    TBackup& operator=(const TBackup&) = delete;
+
+    TArchiveStatus Status() const { return FStatus; }
+
+    // Called while Commit() writes; answering true aborts it (the backup then fails).
+    void SetCancelTest(std::function<bool()> cancelTest);
+
+    // Adds the original at the absolute path `fullPath` (a symbolic link adds
+    // the file it points to). Adding the same path again keeps the first and
+    // answers true. False, with ErrorText(), when the status is neither
+    // arcReady nor arcOpened, the path is not absolute or holds a ".." part,
+    // or it is not a readable regular file.
+    bool Add(const QString& fullPath);
+
+    // Writes the archive: closes it, syncs it, renames it to its unique final
+    // name and syncs the folder. True when the archive is safely on disk, or
+    // when nothing was added (then no archive is made). On failure, ErrorText()
+    // says why, no archive file is left, and the status becomes arcError.
+    bool Commit();
+
+    // The archive's path: the planned name before Commit(), the final one after.
+    QString ZipFileName() const { return FZipFileName; }
+    // The number of originals added.
+    int Count() const { return FCount; }
+    // Why the last Add() or Commit() failed; empty after success.
+    QString ErrorText() const { return FErrorText; }
+
+private:
+    bool Open();
+    void Discard();
+    bool Fail(const QString& text);
+
+    struct TZip;
+    std::unique_ptr<TZip> FZip;
+    TArchiveStatus FStatus = TArchiveStatus::arcError;
+    QString FFolder;
+    QString FStamp;
+    QString FZipFileName;
+    QString FTempFileName;
+    QString FErrorText;
+    int FCount = 0;
+    std::function<bool()> FCancelTest;
+};
+
+// Deletes the oldest backups when there are more than the options allow.
+// Registered with the messenger while it exists; acts on MSG_LIMIT_BACKUPS.
+class TBackupLimiter : public IReceiveMessages {
+public:
+    // `settings` is asked for the current options each time the limit runs.
+    explicit TBackupLimiter(std::function<TBackupSettings()> settings);
+    ~TBackupLimiter() override;
+    TBackupLimiter(const TBackupLimiter&) = delete;
+    TBackupLimiter& operator=(const TBackupLimiter&) = delete;
+
+    // MSG_LIMIT_BACKUPS runs Limit().
+    void OnMessage(const TMsgInfo& msg) override;
+
+    // The archives of the backup folder, oldest first (ListBackupArchives).
+    QStringList ListBackups() const;
+
+    // The archives that Limit() would delete: with LimitBackups on, the first
+    // (count - MaxBackups) of ListBackups(); otherwise none.
+    QStringList BackupsToDelete() const;
+
+    // Moves BackupsToDelete() into the trash one by one, after asking when
+    // ConfirmBackupDeletion is on (a command-line run then deletes nothing).
+    // Stops at the first archive that cannot be deleted and, outside a
+    // command-line run, says so. Answers the number deleted.
+    int Limit();
+
+private:
+    std::function<TBackupSettings()> FSettings;
+};
+
+// Registers the unit's German texts with the translation manager (once).
+void RegisterBackupTexts();
+
+} // namespace pyrax

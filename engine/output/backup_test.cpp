@@ -1,0 +1,309 @@
+#include "engine/output/backup.h"
+
+#include "runtime/system/messagedialog.h"
+#include "runtime/text/base64.h"
+#include "testing/tempdir.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace pyrax {
+namespace {
+
+const QDateTime kRunTime(QDate(2024, 1, 31), QTime(23, 59, 58));
+
+// One entry of an archive as the tests see it.
+struct TEntry {
+    QString Path; // decoded comment
+    QByteArray Bytes;
+    bool Stored = false;
+    mode_t Mode = 0;
+};
+
+// The entries of `archive`, read with libzip; empty when it cannot be opened.
+std::vector<TEntry> ReadEntries(const QString& archive)
+{
+    std::vector<TEntry> entries;
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!za)
+        return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        TEntry entry;
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_uint32_t length = 0;
+        const char* comment = zip_file_get_comment(za, index, &length, ZIP_FL_ENC_RAW);
+        entry.Path = DecodeBase64(QString::fromLatin1(comment, static_cast<qsizetype>(length)));
+        zip_stat_t st;
+        zip_stat_index(za, index, 0, &st);
+        entry.Stored = st.comp_method == ZIP_CM_STORE && st.comp_size == st.size;
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(za, index, 0, &opsys, &attributes);
+        entry.Mode = opsys == ZIP_OPSYS_UNIX ? static_cast<mode_t>(attributes >> 16) : 0;
+        entry.Bytes.resize(static_cast<qsizetype>(st.size));
+        zip_file_t* file = zip_fopen_index(za, index, 0);
+        if (file) {
+            zip_fread(file, entry.Bytes.data(), st.size);
+            zip_fclose(file);
+        }
+        entries.push_back(entry);
+    }
+    zip_discard(za);
+    return entries;
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode;
+}
+
+QStringList FolderContent(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class BackupTest : public ::testing::Test {
+protected:
+    QString Backups() const { return FDir.filePath(u"Backups"_qs); }
+
+    pyrax::testing::TTempDir FDir;
+};
+
+TEST_F(BackupTest, StoresOriginalsWithPathCommentsAndModes)
+{
+    QByteArray binary;
+    for (int i = 0; i < 256; ++i)
+        binary.append(static_cast<char>(i));
+    const struct {
+        QString relative;
+        QByteArray bytes;
+        mode_t mode;
+    } files[] = {
+        { u"plain.txt"_qs, "hello\r\n", 0644 },
+        { u"Ordner äöü/Grüße.txt"_qs, "\xE4\xF6\xFC", 0600 },        // Windows-1252 path
+        { u"Папка/日本語 ☃.txt"_qs, "\xEF\xBB\xBFtext", 0640 },       // outside Windows-1252
+        { u"empty.txt"_qs, QByteArray(), 0644 },
+        { u"data.bin"_qs, binary + binary, 0644 },
+        { u"run.sh"_qs, "#!/bin/sh\necho x\n", 0755 },
+    };
+    TBackup backup(Backups(), kRunTime);
+    ASSERT_EQ(backup.Status(), TBackup::TArchiveStatus::arcReady);
+    for (const auto& f : files) {
+        const QString path = FDir.writeFile(f.relative, f.bytes);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), f.mode), 0);
+        EXPECT_TRUE(backup.Add(path)) << backup.ErrorText().toStdString();
+    }
+    EXPECT_TRUE(backup.Add(FDir.filePath(files[0].relative))) << "adding again keeps the first";
+    EXPECT_EQ(backup.Count(), 6);
+    ASSERT_TRUE(backup.Commit()) << backup.ErrorText().toStdString();
+    EXPECT_EQ(backup.Status(), TBackup::TArchiveStatus::arcCommitted);
+
+    // The archive is the only file of the folder and only its owner may read it.
+    EXPECT_EQ(backup.ZipFileName(), Backups() + u"/20240131T235958.zip"_qs);
+    EXPECT_EQ(FolderContent(Backups()), QStringList{ u"20240131T235958.zip"_qs });
+    EXPECT_EQ(ModeOf(backup.ZipFileName()) & 07777, 0600u);
+
+    const std::vector<TEntry> entries = ReadEntries(backup.ZipFileName());
+    ASSERT_EQ(entries.size(), std::size(files));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(files[i].relative.toStdString());
+        EXPECT_EQ(entries[i].Path, FDir.filePath(files[i].relative));
+        EXPECT_EQ(entries[i].Bytes, files[i].bytes);
+        EXPECT_TRUE(entries[i].Stored);
+        EXPECT_TRUE(S_ISREG(entries[i].Mode));
+        EXPECT_EQ(entries[i].Mode & 07777, files[i].mode);
+    }
+}
+
+TEST_F(BackupTest, ArchivesOfTheSameSecondGetDistinctNamesInTimeOrder)
+{
+    const QString file = FDir.writeFile(u"a.txt"_qs, "a");
+    QStringList names;
+    for (int run = 0; run < 3; ++run) {
+        TBackup backup(Backups(), kRunTime);
+        ASSERT_TRUE(backup.Add(file));
+        ASSERT_TRUE(backup.Commit());
+        names << backup.ZipFileName();
+    }
+    TBackup later(Backups(), kRunTime.addSecs(1));
+    ASSERT_TRUE(later.Add(file));
+    ASSERT_TRUE(later.Commit());
+    names << later.ZipFileName();
+
+    EXPECT_EQ(names, (QStringList{ Backups() + u"/20240131T235958.zip"_qs,
+                                   Backups() + u"/20240131T235958_001.zip"_qs,
+                                   Backups() + u"/20240131T235958_002.zip"_qs,
+                                   Backups() + u"/20240131T235959.zip"_qs }));
+    EXPECT_EQ(ListBackupArchives(Backups()), names);
+}
+
+TEST_F(BackupTest, FailuresLeaveNoFileBehind)
+{
+    const QString file = FDir.writeFile(u"a.txt"_qs, "a");
+    {
+        // Nothing added: no archive at all.
+        TBackup backup(Backups(), kRunTime);
+        EXPECT_TRUE(backup.Commit());
+        EXPECT_FALSE(QFileInfo::exists(backup.ZipFileName()));
+    }
+    {
+        // Bad originals are refused one by one; the archive stays usable.
+        TBackup backup(Backups(), kRunTime);
+        EXPECT_FALSE(backup.Add(FDir.filePath(u"missing.txt"_qs)));
+        EXPECT_FALSE(backup.ErrorText().isEmpty());
+        EXPECT_FALSE(backup.Add(u"a.txt"_qs));
+        EXPECT_FALSE(backup.Add(FDir.path()));
+        EXPECT_FALSE(backup.Add(FDir.path() + u"/x/../a.txt"_qs));
+        EXPECT_TRUE(backup.Add(file));
+        // Abandoned before Commit(): discarded.
+    }
+    {
+        // Cancelled while writing: the backup fails.
+        TBackup backup(Backups(), kRunTime);
+        backup.SetCancelTest([] { return true; });
+        ASSERT_TRUE(backup.Add(file));
+        EXPECT_FALSE(backup.Commit());
+        EXPECT_EQ(backup.Status(), TBackup::TArchiveStatus::arcError);
+        EXPECT_FALSE(backup.Add(file));
+    }
+    {
+        // An original that vanished before the archive was written.
+        const QString gone = FDir.writeFile(u"gone.txt"_qs, "g");
+        TBackup backup(Backups(), kRunTime);
+        ASSERT_TRUE(backup.Add(file));
+        ASSERT_TRUE(backup.Add(gone));
+        QFile::remove(gone);
+        EXPECT_FALSE(backup.Commit());
+        EXPECT_FALSE(backup.ErrorText().isEmpty());
+    }
+    EXPECT_EQ(FolderContent(Backups()), QStringList());
+
+    // A backup folder that cannot be created.
+    const QString blocker = FDir.writeFile(u"blocker"_qs, "x");
+    TBackup blocked(blocker + u"/Backups"_qs, kRunTime);
+    EXPECT_EQ(blocked.Status(), TBackup::TArchiveStatus::arcError);
+    EXPECT_FALSE(blocked.Add(file));
+    EXPECT_FALSE(blocked.Commit());
+}
+
+TEST(BackupNameTest, RecognisesArchiveNames)
+{
+    const struct {
+        const char16_t* name;
+        bool archive;
+    } cases[] = {
+        { u"20240131T235958.zip", true },
+        { u"20240131T235958_001.zip", true },
+        { u"20240131T235958", true },
+        { u"20240131T235958.bak", true },
+        { u"20240131T235958_01.zip", false },
+        { u"20240131T235958-001.zip", false },
+        { u"20240131X235958.zip", false },
+        { u"Sicherung 20240131T235958.zip", false },
+        { u".20240131T235958-1a2b.zip.tmp", false },
+        { u"", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBackupArchiveName(QString::fromUtf16(c.name)), c.archive)
+            << QString::fromUtf16(c.name).toStdString();
+}
+
+// Answers every question with a fixed button and counts them.
+class CountingAnswerer : public IMessageAnswerer {
+public:
+    explicit CountingAnswerer(int answer) : FAnswer(answer) {}
+    int AskMessageBox(const QString& text, const QString&, TMsgDlgType, TMsgButtonKind) override
+    {
+        ++Questions;
+        LastText = text;
+        return FAnswer;
+    }
+    TApplyToAllAnswer AskApplyToAll(const QString&, TMsgDlgButtons, const QString&) override { return {}; }
+
+    int Questions = 0;
+    QString LastText;
+
+private:
+    int FAnswer;
+};
+
+class BackupLimiterTest : public BackupTest {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 22; ++i)
+            FDir.writeFile(u"Backups/"_qs + DateTimeStamp(i) + u".zip"_qs, "PK");
+        FDir.writeFile(u"Backups/Meine Sicherung.zip"_qs, "PK");
+        FSettings.BackupFolder = Backups();
+        FSettings.LimitBackups = true;
+        FSettings.MaxBackups = 20;
+        FSettings.ConfirmBackupDeletion = false;
+    }
+    void TearDown() override
+    {
+        SetMessageAnswerer(nullptr);
+        SetMessageCommandLineMode(false);
+    }
+
+    // Stamps whose name order is not their creation order.
+    static QString DateTimeStamp(int i) { return u"2024%1T120000"_qs.arg(1231 - i * 30 % 1100, 4, 10, QChar(u'0')); }
+
+    QStringList Oldest(int count) const { return ListBackupArchives(Backups()).mid(0, count); }
+
+    TBackupSettings FSettings;
+};
+
+TEST_F(BackupLimiterTest, DeletesTheArchivesThatSortFirst)
+{
+    const QStringList oldest = Oldest(2);
+    TBackupLimiter limiter([this] { return FSettings; });
+    EXPECT_EQ(limiter.ListBackups().size(), 22);
+    EXPECT_EQ(limiter.BackupsToDelete(), oldest);
+
+    TMessenger::Instance().InformReceivers(MSG_LIMIT_BACKUPS);
+    EXPECT_EQ(ListBackupArchives(Backups()).size(), 20);
+    for (const QString& path : oldest)
+        EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo::exists(Backups() + u"/Meine Sicherung.zip"_qs));
+    EXPECT_EQ(limiter.Limit(), 0);
+}
+
+TEST_F(BackupLimiterTest, DeletesNothingUnlessAllowed)
+{
+    TBackupLimiter limiter([this] { return FSettings; });
+
+    FSettings.LimitBackups = false;
+    EXPECT_TRUE(limiter.BackupsToDelete().isEmpty());
+    EXPECT_EQ(limiter.Limit(), 0);
+
+    FSettings.LimitBackups = true;
+    FSettings.ConfirmBackupDeletion = true;
+    auto no = std::make_shared<CountingAnswerer>(kIdNo);
+    SetMessageAnswerer(no);
+    EXPECT_EQ(limiter.Limit(), 0);
+    EXPECT_EQ(no->Questions, 1);
+    for (const QString& path : Oldest(2))
+        EXPECT_TRUE(no->LastText.contains(path + u'\n'));
+
+    SetMessageCommandLineMode(true);
+    EXPECT_EQ(limiter.Limit(), 0);
+    EXPECT_EQ(no->Questions, 1) << "a command-line run asks nothing and deletes nothing";
+    SetMessageCommandLineMode(false);
+    EXPECT_EQ(ListBackupArchives(Backups()).size(), 22);
+
+    auto yes = std::make_shared<CountingAnswerer>(kIdYes);
+    SetMessageAnswerer(yes);
+    EXPECT_EQ(limiter.Limit(), 2);
+    EXPECT_EQ(ListBackupArchives(Backups()).size(), 20);
+}
+
+} // namespace
+} // namespace pyrax

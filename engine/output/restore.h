@@ -1,0 +1,155 @@
+#pragma once
+// Restoring files from the backup archives (format: engine/output/backup.h).
+//
+// Hardening: an archive is untrusted input. The entry names are never used as
+// paths; a file is restored only to the path that its entry comment decodes
+// to, and only when that path is absolute, holds no ".." part and no control
+// character (IsSafeRestorePath), so the path the user sees in the restore
+// list is exactly the one written. Entries whose Unix type says they are not
+// regular files (links, devices) are not restored. The permission bits
+// restored are the nine rwx bits; set-user-id, set-group-id and sticky bits
+// from an archive are dropped.
+//
+// Safety: each file is written to a temporary file in its target's folder,
+// synced, given its permission bits and renamed over the target, and the
+// folder is synced; a target that is a symbolic link keeps the link and the
+// file it points to is replaced. A failure at any step (a damaged entry, a
+// checksum that does not match, a full disk) removes the temporary file and
+// leaves the target as it was. Archives and entries are streamed, never held
+// in memory whole.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pyrax {
+
+enum class TRestoreState : std::uint8_t { rstReady, rstRestoring, rstRestored, rstFailed };
+
+enum class TRestoreResult : std::uint8_t { rsrNoChanges, rsrSuccess, rsrFailed, rsrCancelled };
+
+// True when `path` may be restored to: absolute, not naming a folder (no
+// trailing "/"), without a ".." part and without control characters.
+bool IsSafeRestorePath(const QString& path);
+
+// One backup archive.
+class TBackupInfo {
+public:
+    explicit TBackupInfo(const QString& fullPath) : FFullPath(fullPath) {}
+    // The archive's full path.
+    const QString& FullPath() const { return FFullPath; }
+    // The date and time of the archive's name in the system's short date and
+    // time format.
+    QString GetReadableDT() const;
+
+private:
+    QString FFullPath;
+};
+
+// One file of a backup archive.
+class TRestoreInfo {
+public:
+    explicit TRestoreInfo(const QString& fullPath) : FFullPath(fullPath) {}
+    // The original's full path, from the entry comment.
+    const QString& FullPath() const { return FFullPath; }
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool checked) { FChecked = checked; }
+    TRestoreState State() const { return FState; }
+    void SetState(TRestoreState state) { FState = state; }
+    // Why the last restore of this file failed (system or archive text); empty otherwise.
+    const QString& ErrorText() const { return FErrorText; }
+    void SetErrorText(const QString& text) { FErrorText = text; }
+    // The state's translated text.
+    QString GetStateAsString() const;
+    // The folder part of the full path, with its trailing "/".
+    QString GetPath() const;
+    // The file-name part of the full path.
+    QString GetFileName() const;
+
+private:
+    QString FFullPath;
+    bool FChecked = true;
+    TRestoreState FState = TRestoreState::rstReady;
+    QString FErrorText;
+};
+
+// Lists the backups of a folder, the files of one of them, and restores chosen files.
+class TRestorer {
+public:
+    // `backupFolder` is the backup folder of the options.
+    explicit TRestorer(const QString& backupFolder);
+    ~TRestorer();
+    TRestorer(const TRestorer&) = delete;
+    TRestorer& operator=(const TRestorer&) = delete;
+
+    // Changes the folder the backups are read from (when the options change).
+    void SetBackupFolder(const QString& backupFolder) { FBackupFolder = backupFolder; }
+
+    // Empties both lists; no backup is chosen.
+    void Reset();
+
+    // Fills the backup list with the archives of the backup folder, newest first.
+    void ReadAvailableBackups();
+
+    // Chooses backup `index` (also when out of range) and gives it; nullptr
+    // when out of range.
+    const TBackupInfo* GetBackupInfo(int index);
+    // The file `index` of the restore list; nullptr when out of range.
+    TRestoreInfo* GetRestoreInfo(int index);
+
+    // Chooses backup `backupIndex` and fills the restore list with the paths of
+    // its entry comments, sorted and without repeats; entries whose comment is
+    // no safe path are left out. An archive that cannot be read leaves the
+    // list empty and sets LastError().
+    void ReadContainedFiles(int backupIndex);
+
+    // Restores the checked files of the restore list from the chosen backup,
+    // in list order (see the notes at the top). rsrNoChanges when nothing was
+    // restored; rsrFailed when a file failed or the archive cannot be read
+    // (then every checked file is marked failed and nothing is changed);
+    // rsrCancelled when Cancel() stopped it and nothing failed.
+    TRestoreResult RestoreFileList();
+
+    // Asks a running RestoreFileList() to stop before its next file; may be
+    // called from any thread or from the progress callback.
+    void Cancel() { FCancel = true; }
+
+    // Moves backup `backupIndex` into the trash and reads the backups again;
+    // true on success.
+    bool DeleteBackup(int backupIndex);
+
+    // The result's translated text.
+    static QString GetRestoreResultAsString(TRestoreResult result);
+
+    int FileCount() const { return static_cast<int>(FRestoreList.size()); }
+    int BackupCount() const { return static_cast<int>(FBackupList.size()); }
+    int BackupIndex() const { return FBackupIndex; }
+    bool Restoring() const { return FRestoring; }
+    // Why the chosen archive could not be read; empty otherwise.
+    const QString& LastError() const { return FLastError; }
+
+    // Called when restoring starts, after each checked file with the percent
+    // done (truncated), and when it ends.
+    std::function<void()> OnRestoringStarted;
+    std::function<void(int percent)> OnRestoreProgress;
+    std::function<void()> OnRestoringFinished;
+
+private:
+    QString FBackupFolder;
+    std::vector<std::unique_ptr<TRestoreInfo>> FRestoreList;
+    std::vector<std::unique_ptr<TBackupInfo>> FBackupList;
+    int FBackupIndex = -1;
+    bool FRestoring = false;
+    std::atomic<bool> FCancel = false;
+    QString FLastError;
+};
+
+// Registers the unit's German texts with the translation manager (once).
+void RegisterRestoreTexts();
+
+} // namespace pyrax

@@ -1,0 +1,378 @@
+#include "engine/output/restore.h"
+
+#include "engine/output/backup.h"
+#include "runtime/text/base64.h"
+#include "testing/tempdir.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace pyrax {
+namespace {
+
+const QDateTime kRunTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+
+mode_t PermissionsOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+void SetPermissions(const QString& path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+// Every file below `folder`, as relative paths, hidden ones included.
+QStringList AllFiles(const QString& folder)
+{
+    QStringList files;
+    const QDir root(folder);
+    for (const QFileInfo& info : root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (info.isDir() && !info.isSymLink()) {
+            for (const QString& inner : AllFiles(info.filePath()))
+                files << info.fileName() + u'/' + inner;
+        } else {
+            files << info.fileName();
+        }
+    }
+    files.sort();
+    return files;
+}
+
+// An archive made by hand: entries of (name, comment path, bytes, Unix mode).
+struct TRawEntry {
+    QByteArray Name;
+    QString CommentPath;
+    QByteArray Bytes;
+    mode_t Mode;
+};
+
+void WriteRawArchive(const QString& path, const std::vector<TRawEntry>& entries)
+{
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(za, nullptr);
+    for (const TRawEntry& e : entries) {
+        zip_source_t* src = zip_source_buffer(za, e.Bytes.constData(), static_cast<zip_uint64_t>(e.Bytes.size()), 0);
+        const zip_int64_t index = zip_file_add(za, e.Name.constData(), src, 0);
+        ASSERT_GE(index, 0);
+        const QByteArray comment = EncodeBase64(e.CommentPath).toLatin1();
+        zip_file_set_comment(za, static_cast<zip_uint64_t>(index), comment.constData(),
+                             static_cast<zip_uint16_t>(comment.size()), 0);
+        zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(e.Mode) << 16);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+class RestoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QByteArray binary(300000, '\0');
+        for (qsizetype i = 0; i < binary.size(); ++i)
+            binary[i] = static_cast<char>((i * 7919) % 251);
+        FFiles = {
+            { u"docs/readme.txt"_qs, "Hallo\r\nWelt\r\n", 0644 },
+            { u"Ordner äöü/Grüße.txt"_qs, "\xE4\xF6\xFC", 0600 },
+            { u"Папка/日本語 ☃.txt"_qs, "\xEF\xBB\xBFtext", 0640 },
+            { u"empty.txt"_qs, QByteArray(), 0644 },
+            { u"data.bin"_qs, binary, 0644 },
+            { u"tools/run.sh"_qs, "#!/bin/sh\necho x\n", 0755 },
+        };
+        TBackup backup(Backups(), kRunTime);
+        for (const auto& f : FFiles) {
+            const QString path = FDir.writeFile(u"src/"_qs + f.relative, f.bytes);
+            SetPermissions(path, f.mode);
+            ASSERT_TRUE(backup.Add(path));
+        }
+        ASSERT_TRUE(backup.Commit());
+        FArchive = backup.ZipFileName();
+    }
+
+    QString Backups() const { return FDir.filePath(u"Backups"_qs); }
+    QString Src(const QString& relative) const { return FDir.filePath(u"src/"_qs + relative); }
+
+    // Edits every original: other bytes, other permission bits.
+    void Overwrite()
+    {
+        for (const auto& f : FFiles) {
+            FDir.writeFile(u"src/"_qs + f.relative, "edited " + f.bytes.left(10));
+            SetPermissions(Src(f.relative), 0664);
+        }
+    }
+
+    void ExpectOriginals()
+    {
+        for (const auto& f : FFiles) {
+            SCOPED_TRACE(f.relative.toStdString());
+            EXPECT_EQ(FDir.readFile(u"src/"_qs + f.relative), f.bytes);
+            EXPECT_EQ(PermissionsOf(Src(f.relative)), f.mode);
+        }
+    }
+
+    // A restorer with the only archive chosen and its files listed.
+    std::unique_ptr<TRestorer> OpenRestorer()
+    {
+        auto restorer = std::make_unique<TRestorer>(Backups());
+        restorer->ReadAvailableBackups();
+        restorer->ReadContainedFiles(0);
+        return restorer;
+    }
+
+    struct TFile {
+        QString relative;
+        QByteArray bytes;
+        mode_t mode;
+    };
+    pyrax::testing::TTempDir FDir;
+    std::vector<TFile> FFiles;
+    QString FArchive;
+};
+
+TEST_F(RestoreTest, RestoresBytesAndPermissions)
+{
+    Overwrite();
+    QFile::remove(Src(u"tools/run.sh"_qs));
+    QDir(Src(u"tools"_qs)).removeRecursively();
+
+    auto restorer = OpenRestorer();
+    ASSERT_EQ(restorer->BackupCount(), 1);
+    ASSERT_EQ(restorer->FileCount(), static_cast<int>(FFiles.size()));
+    QStringList listed;
+    for (int i = 0; i < restorer->FileCount(); ++i)
+        listed << restorer->GetRestoreInfo(i)->FullPath();
+    QStringList expected;
+    for (const auto& f : FFiles)
+        expected << Src(f.relative);
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+
+    std::vector<int> progress;
+    int started = 0;
+    int finished = 0;
+    restorer->OnRestoringStarted = [&] { ++started; EXPECT_TRUE(restorer->Restoring()); };
+    restorer->OnRestoreProgress = [&](int percent) { progress.push_back(percent); };
+    restorer->OnRestoringFinished = [&] { ++finished; };
+    EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrSuccess);
+    EXPECT_EQ(progress, (std::vector<int>{ 16, 33, 50, 66, 83, 100 }));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(restorer->Restoring());
+    for (int i = 0; i < restorer->FileCount(); ++i)
+        EXPECT_EQ(restorer->GetRestoreInfo(i)->State(), TRestoreState::rstRestored);
+    ExpectOriginals();
+
+    // No temporary file is left anywhere.
+    QStringList files;
+    for (const auto& f : FFiles)
+        files << u"src/"_qs + f.relative;
+    files << u"Backups/20240305T140709.zip"_qs;
+    files.sort();
+    EXPECT_EQ(AllFiles(FDir.path()), files);
+}
+
+TEST_F(RestoreTest, ChoosesListsAndStates)
+{
+    // A second archive of the same second is newer; unrelated names are not listed.
+    {
+        TBackup second(Backups(), kRunTime);
+        ASSERT_TRUE(second.Add(Src(u"empty.txt"_qs)));
+        ASSERT_TRUE(second.Commit());
+    }
+    FDir.writeFile(u"Backups/notes.zip"_qs, "PK");
+    TRestorer restorer(Backups());
+    restorer.ReadAvailableBackups();
+    ASSERT_EQ(restorer.BackupCount(), 2);
+    EXPECT_TRUE(restorer.GetBackupInfo(0)->FullPath().endsWith(u"/20240305T140709_001.zip"_qs));
+    EXPECT_EQ(restorer.GetBackupInfo(1)->FullPath(), FArchive);
+    EXPECT_FALSE(restorer.GetBackupInfo(1)->GetReadableDT().isEmpty());
+    EXPECT_EQ(restorer.GetBackupInfo(5), nullptr);
+    EXPECT_EQ(restorer.BackupIndex(), 5);
+    EXPECT_EQ(restorer.RestoreFileList(), TRestoreResult::rsrNoChanges);
+
+    restorer.ReadContainedFiles(0);
+    ASSERT_EQ(restorer.FileCount(), 1);
+    const TRestoreInfo* info = restorer.GetRestoreInfo(0);
+    EXPECT_EQ(info->GetPath(), FDir.filePath(u"src/"_qs));
+    EXPECT_EQ(info->GetFileName(), u"empty.txt"_qs);
+    EXPECT_EQ(info->GetStateAsString(), u"Bereit zur Wiederherstellung"_qs);
+    EXPECT_EQ(restorer.GetRestoreInfo(1), nullptr);
+    EXPECT_EQ(TRestorer::GetRestoreResultAsString(TRestoreResult::rsrCancelled),
+              u"Wiederherstellung abgebrochen"_qs);
+
+    EXPECT_TRUE(restorer.DeleteBackup(0));
+    EXPECT_EQ(restorer.BackupCount(), 1);
+    EXPECT_EQ(restorer.FileCount(), 0);
+    restorer.Reset();
+    EXPECT_EQ(restorer.BackupCount(), 0);
+    EXPECT_EQ(restorer.BackupIndex(), -1);
+}
+
+TEST_F(RestoreTest, UncheckedAndCancelled)
+{
+    Overwrite();
+    auto restorer = OpenRestorer();
+    std::vector<int> progress;
+    restorer->OnRestoreProgress = [&](int percent) { progress.push_back(percent); };
+
+    for (int i = 0; i < restorer->FileCount(); ++i)
+        restorer->GetRestoreInfo(i)->SetChecked(false);
+    EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrNoChanges);
+    EXPECT_TRUE(progress.empty());
+
+    // Three checked files; cancelled after the first.
+    for (int i : { 0, 2, 4 })
+        restorer->GetRestoreInfo(i)->SetChecked(true);
+    restorer->OnRestoreProgress = [&](int percent) {
+        progress.push_back(percent);
+        restorer->Cancel();
+    };
+    EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrCancelled);
+    EXPECT_EQ(progress, std::vector<int>{ 33 });
+    EXPECT_EQ(restorer->GetRestoreInfo(0)->State(), TRestoreState::rstRestored);
+    EXPECT_EQ(restorer->GetRestoreInfo(2)->State(), TRestoreState::rstReady);
+    EXPECT_EQ(restorer->GetRestoreInfo(4)->State(), TRestoreState::rstReady);
+}
+
+TEST_F(RestoreTest, DamagedArchivesChangeNothing)
+{
+    Overwrite();
+    QFile archive(FArchive);
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    const QByteArray good = archive.readAll();
+    archive.close();
+    QByteArray flipped = good;
+    const qsizetype data = flipped.indexOf("Hallo\r\nWelt");
+    ASSERT_GE(data, 0);
+    flipped[data] = 'h';
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool listable; // the archive can still be opened and listed
+    } cases[] = {
+        { "truncated", good.left(good.size() / 2), false },
+        { "garbage", QByteArray(4096, 'x'), false },
+        { "empty", QByteArray(), false },
+        { "checksum mismatch", flipped, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto restorer = OpenRestorer(); // listed from the good archive
+        ASSERT_EQ(restorer->FileCount(), static_cast<int>(FFiles.size()));
+        ASSERT_TRUE(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archive.write(c.bytes);
+        archive.close();
+
+        const QStringList before = AllFiles(FDir.path());
+        EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrFailed);
+        EXPECT_EQ(AllFiles(FDir.path()), before) << "no temporary file is left";
+        int failed = 0;
+        for (int i = 0; i < restorer->FileCount(); ++i) {
+            const TRestoreInfo* info = restorer->GetRestoreInfo(i);
+            if (info->State() == TRestoreState::rstFailed) {
+                ++failed;
+                EXPECT_FALSE(info->ErrorText().isEmpty());
+                const QString relative = QDir(FDir.filePath(u"src"_qs)).relativeFilePath(info->FullPath());
+                EXPECT_TRUE(FDir.readFile(u"src/"_qs + relative).startsWith("edited "));
+            }
+        }
+        EXPECT_EQ(failed, c.listable ? 1 : restorer->FileCount());
+
+        TRestorer fresh(Backups());
+        fresh.ReadAvailableBackups();
+        fresh.ReadContainedFiles(0);
+        EXPECT_EQ(fresh.FileCount() > 0, c.listable);
+        EXPECT_EQ(fresh.LastError().isEmpty(), c.listable);
+
+        ASSERT_TRUE(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archive.write(good);
+        archive.close();
+        Overwrite();
+    }
+}
+
+TEST_F(RestoreTest, EntryNamesAreNeverPaths)
+{
+    const QString safe = FDir.filePath(u"out/safe.txt"_qs);
+    const QString raw = Backups() + u"/20240306T000000.zip"_qs;
+    WriteRawArchive(raw, {
+        { "../../escape.txt", safe, "first", 0100600 },
+        { "dup.txt", safe, "second", 0100644 },            // the same path again: listed once, first wins
+        { "rel.txt", u"relative/x.txt"_qs, "x", 0100644 },
+        { "dots.txt", FDir.filePath(u"out/../escaped.txt"_qs), "x", 0100644 },
+        { "ctl.txt", FDir.filePath(u"out/a\nb.txt"_qs), "x", 0100644 },
+        { "link", FDir.filePath(u"out/link"_qs), "/etc/passwd", 0120777 },
+        { "nocomment.txt", QString(), "x", 0100644 },
+    });
+    TRestorer restorer(Backups());
+    restorer.ReadAvailableBackups();
+    ASSERT_EQ(restorer.GetBackupInfo(0)->FullPath(), raw);
+    restorer.ReadContainedFiles(0);
+    QStringList listed;
+    for (int i = 0; i < restorer.FileCount(); ++i)
+        listed << restorer.GetRestoreInfo(i)->FullPath();
+    EXPECT_EQ(listed, (QStringList{ FDir.filePath(u"out/link"_qs), safe }));
+
+    EXPECT_EQ(restorer.RestoreFileList(), TRestoreResult::rsrFailed);
+    EXPECT_EQ(restorer.GetRestoreInfo(0)->State(), TRestoreState::rstFailed) << "a link entry is refused";
+    EXPECT_EQ(restorer.GetRestoreInfo(1)->State(), TRestoreState::rstRestored);
+    EXPECT_EQ(FDir.readFile(u"out/safe.txt"_qs), QByteArray("first"));
+    EXPECT_EQ(PermissionsOf(safe), 0600u);
+    EXPECT_EQ(AllFiles(FDir.filePath(u"out"_qs)), QStringList{ u"safe.txt"_qs });
+    EXPECT_FALSE(QFileInfo::exists(FDir.filePath(u"escape.txt"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(FDir.filePath(u"escaped.txt"_qs)));
+}
+
+TEST_F(RestoreTest, ALinkStaysALink)
+{
+    Overwrite();
+    const QString link = FDir.filePath(u"src/link.txt"_qs);
+    ASSERT_TRUE(QFile::link(Src(u"docs/readme.txt"_qs), link));
+    {
+        TBackup backup(Backups(), kRunTime.addSecs(60));
+        ASSERT_TRUE(backup.Add(link));
+        ASSERT_TRUE(backup.Commit());
+    }
+    FDir.writeFile(u"src/docs/readme.txt"_qs, "changed again");
+
+    TRestorer restorer(Backups());
+    restorer.ReadAvailableBackups();
+    restorer.ReadContainedFiles(0); // the newest
+    ASSERT_EQ(restorer.FileCount(), 1);
+    EXPECT_EQ(restorer.RestoreFileList(), TRestoreResult::rsrSuccess);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(FDir.readFile(u"src/docs/readme.txt"_qs), "edited " + FFiles[0].bytes.left(10));
+}
+
+TEST(RestorePathTest, AcceptsOnlyPlainAbsolutePaths)
+{
+    const struct {
+        const char16_t* path;
+        bool safe;
+    } cases[] = {
+        { u"/home/u/a.txt", true },
+        { u"/home/u/.hidden/a..b.txt", true },
+        { u"/home/u/Grüße 日本.txt", true },
+        { u"home/u/a.txt", false },
+        { u"", false },
+        { u"/home/u/", false },
+        { u"/home/../etc/passwd", false },
+        { u"/home/u/..", false },
+        { u"/home/u/a\tb.txt", false },
+        { u"C:\\Users\\a.txt", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSafeRestorePath(QString::fromUtf16(c.path)), c.safe) << QString::fromUtf16(c.path).toStdString();
+}
+
+} // namespace
+} // namespace pyrax
