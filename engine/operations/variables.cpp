@@ -215,8 +215,15 @@ TExpandedText TVariables::Expand(const QString& text, bool ignoreCase, bool rang
             bestKey = number->first * 2;
             bestLength = number->second;
         }
+        // The unit behind the brace rules out most names at once.
+        const char16_t next = pos + 1 < text.size() ? text[pos + 1].unicode() : u'\0';
+        const char16_t upperNext = QChar::toUpper(next);
         for (int i = 0; i < VariableCount && i * 2 + 1 < bestKey; ++i) {
             const TVariable& variable = FVariables[i];
+            if (variable.NamePattern.isEmpty() ||
+                (ignoreCase ? variable.UpperNamePattern[1].unicode() != upperNext
+                            : variable.NamePattern[1].unicode() != next))
+                continue;
             if (MatchesAt(text, pos, variable.NamePattern, variable.UpperNamePattern, ignoreCase)) {
                 bestKey = i * 2 + 1;
                 bestLength = variable.NamePattern.size();
