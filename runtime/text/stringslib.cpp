@@ -10,8 +10,6 @@ namespace pyrax {
 
 namespace {
 
-using TSpan = std::pair<qsizetype, qsizetype>; // 0-based start, length
-
 bool FromEnd(const TOccurenceInfo& occurrence)
 {
     return occurrence.FOcrType == TOccurrenceType::octIndexFromEnd;
@@ -46,7 +44,7 @@ qsizetype CountCounted(QStringView text, TCharType charType, qsizetype from)
 }
 
 // The n-th counted segment of text[from..] (a segment boundary at `from`).
-std::optional<TSpan> NthCounted(QStringView text, TCharType charType, qsizetype from, qsizetype n)
+std::optional<TTypeSegment> NthCounted(QStringView text, TCharType charType, qsizetype from, qsizetype n)
 {
     if (n < 1)
         return std::nullopt;
@@ -61,22 +59,11 @@ std::optional<TSpan> NthCounted(QStringView text, TCharType charType, qsizetype 
                 while (end < text.size() && IsCharOfType(text[end], charType))
                     ++end;
             }
-            return TSpan{ i, end - i };
+            return TTypeSegment{ i, end - i, true };
         }
         previous = match;
     }
     return std::nullopt;
-}
-
-std::optional<TSpan> FindTypeOccurrence(QStringView text, const TOccurenceInfo& occurrence,
-                                        TCharType charType, qsizetype from)
-{
-    if (occurrence.FOcrIndex < 1 || from > text.size())
-        return std::nullopt;
-    const qsizetype n = FromEnd(occurrence)
-        ? CountCounted(text, charType, from) - occurrence.FOcrIndex + 1
-        : occurrence.FOcrIndex;
-    return NthCounted(text, charType, from, n);
 }
 
 qsizetype FromStartPos(qsizetype startPos)
@@ -424,6 +411,18 @@ TStringArray SplitByCharType(const QString& text, TCharType charType)
     return segments;
 }
 
+std::optional<TTypeSegment> FindTypeOccurrence(QStringView text, const TOccurenceInfo& occurrence,
+                                               TCharType charType, qsizetype from)
+{
+    from = std::max<qsizetype>(from, 0);
+    if (occurrence.FOcrIndex < 1 || from > text.size())
+        return std::nullopt;
+    const qsizetype n = FromEnd(occurrence)
+        ? CountCounted(text, charType, from) - occurrence.FOcrIndex + 1
+        : occurrence.FOcrIndex;
+    return NthCounted(text, charType, from, n);
+}
+
 qsizetype CountTypeOccurrences(QStringView text, TCharType charType)
 {
     return CountCounted(text, charType, 0);
@@ -433,7 +432,7 @@ std::int32_t FindTypePos(QStringView text, const TOccurenceInfo& occurrence, TCh
                          qsizetype startPos)
 {
     const auto found = FindTypeOccurrence(text, occurrence, charType, FromStartPos(startPos));
-    return found ? static_cast<std::int32_t>(found->first + 1) : 0;
+    return found ? static_cast<std::int32_t>(found->Start + 1) : 0;
 }
 
 qsizetype FindTypeSegment(QStringView text, const TOccurenceInfo& occurrence, TCharType charType)
@@ -444,7 +443,7 @@ qsizetype FindTypeSegment(QStringView text, const TOccurenceInfo& occurrence, TC
     qsizetype index = -1;
     ForEachTypeSegment(text, charType, 0, [&](const TTypeSegment& segment) {
         ++index;
-        return segment.Start < found->first;
+        return segment.Start < found->Start;
     });
     return index;
 }
@@ -453,7 +452,7 @@ qsizetype GetTypeOccurrenceLength(QStringView text, const TOccurenceInfo& occurr
                                   TCharType charType, qsizetype startPos)
 {
     const auto found = FindTypeOccurrence(text, occurrence, charType, FromStartPos(startPos));
-    return found ? found->second : 0;
+    return found ? found->Length : 0;
 }
 
 bool TCharTypeInfo::ContainsType(QStringView text, TCharType charType)
@@ -475,7 +474,7 @@ bool TCharTypeInfo::EndsType(QStringView text, TCharType charType)
 TRangeInfo TCharTypeInfo::GetTypeRange(const QString& text) const
 {
     const auto found = FindTypeOccurrence(text, FOcrInfo, FCharType, 0);
-    return found ? MakeTextRange(text, found->first, found->second) : TRangeInfo{};
+    return found ? MakeTextRange(text, found->Start, found->Length) : TRangeInfo{};
 }
 
 QString TCharTypeInfo::GetTypeText(const QString& text) const
@@ -487,7 +486,7 @@ TReplaceResult TCharTypeInfo::ReplaceType(const QString& text, const QString& ne
 {
     if (FOcrInfo.FOcrType != TOccurrenceType::octAll) {
         const auto found = FindTypeOccurrence(text, FOcrInfo, FCharType, 0);
-        return found ? Spliced(text, found->first, found->second, newText) : Unchanged(text);
+        return found ? Spliced(text, found->Start, found->Length, newText) : Unchanged(text);
     }
     if (!ContainsType(text, FCharType))
         return Unchanged(text);

@@ -173,6 +173,11 @@ void ForEachTypeSegment(QStringView text, TCharType charType, qsizetype from,
                         const std::function<bool(const TTypeSegment&)>& visit);
 // The segments of the text, in order.
 TStringArray SplitByCharType(const QString& text, TCharType charType);
+// The counted segment that `occurrence` names among the segments of
+// text[from..] (a segment starts at `from`; from the end the (count - index +
+// 1)-th); nothing when there is none.
+std::optional<TTypeSegment> FindTypeOccurrence(QStringView text, const TOccurenceInfo& occurrence,
+                                               TCharType charType, qsizetype from = 0);
 // The number of counted segments.
 qsizetype CountTypeOccurrences(QStringView text, TCharType charType);
 // The position (in the whole text) of the occurrence that `occurrence` names
