@@ -44,7 +44,8 @@ qsizetype CountCounted(QStringView text, TCharType charType, qsizetype from)
 }
 
 // The n-th counted segment of text[from..] (a segment boundary at `from`).
-std::optional<TTypeSegment> NthCounted(QStringView text, TCharType charType, qsizetype from, qsizetype n)
+std::optional<TTypeSegment> NthCounted(QStringView text, TCharType charType, qsizetype from,
+                                       qsizetype n)
 {
     if (n < 1)
         return std::nullopt;

@@ -199,7 +199,8 @@ TEST(RegExInfo, Replace)
     EXPECT_EQ(info.ReplaceMatch(text, QStringLiteral("#"), 2),
               (TReplaceResult{ QStringLiteral("a1b#c333"), true }));
     EXPECT_EQ(info.ReplaceMatch(text, QStringLiteral("#"), 4), (TReplaceResult{ text, false }));
-    EXPECT_EQ(info.ReplaceMatchOccurrence(text, QStringLiteral("#"), MakeOccurenceInfo(kFromEnd, 1)),
+    EXPECT_EQ(info.ReplaceMatchOccurrence(text, QStringLiteral("#"),
+                                          MakeOccurenceInfo(kFromEnd, 1)),
               (TReplaceResult{ QStringLiteral("a1b22c#"), true }));
     info.FReplaceAll = false;
     EXPECT_EQ(info.ReplaceMatchOccurrence(text, QStringLiteral("#"), MakeOccurenceInfo(kAll, 1)),
@@ -247,7 +248,8 @@ TEST(CharTypes, SegmentsAndCounts)
         { u"ab cd  e", TCharType::chtSpace, 3 },   { u"a1b", TCharType::chtAlnumGroup, 1 },
     };
     for (const auto& c : counts)
-        EXPECT_EQ(CountTypeOccurrences(S(c.Text), c.Type), c.Count) << QString::fromUtf16(c.Text).toStdString();
+        EXPECT_EQ(CountTypeOccurrences(S(c.Text), c.Type), c.Count)
+            << QString::fromUtf16(c.Text).toStdString();
 
     const QString text = QStringLiteral("a12b3");
     const auto group = TCharType::chtDigitGroup;
@@ -373,7 +375,8 @@ TEST(PositionsInfo, Ranges)
             EXPECT_EQ(range.MatchedText, S(c.Expected)) << "row " << row;
             EXPECT_EQ(range.Length, range.MatchedText.size()) << "row " << row;
             EXPECT_EQ(range.EndPos, range.StartPos + range.Length) << "row " << row;
-            EXPECT_EQ(text.mid(range.StartPos - 1, range.Length), range.MatchedText) << "row " << row;
+            EXPECT_EQ(text.mid(range.StartPos - 1, range.Length), range.MatchedText)
+                << "row " << row;
         }
         ++row;
     }
@@ -419,7 +422,8 @@ TEST(PositionsInfo, ReplaceAndInsert)
         EXPECT_EQ(result.Found, c.Found) << "row " << row;
         ++row;
     }
-    EXPECT_EQ(Positions(R::repBefore, kFromStart, 1).InsertAtPosition(QString(), QStringLiteral("#")),
+    EXPECT_EQ(Positions(R::repBefore, kFromStart, 1)
+                  .InsertAtPosition(QString(), QStringLiteral("#")),
               (TReplaceResult{ QStringLiteral("#"), true }));
     EXPECT_EQ(Positions(R::repBefore, kFromStart, 2).InsertAtPosition(text, QString()),
               (TReplaceResult{ text, false }));

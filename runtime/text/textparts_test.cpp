@@ -212,8 +212,8 @@ TEST(PartTextInfo, Insert)
 
 // --- Parts between character classes --------------------------------------------
 
-TPartTypeInfo TypePart(R relative, TCharType first, int index, TCharType second = TCharType::chtDigit,
-                       int index2 = 1, bool repeat = false)
+TPartTypeInfo TypePart(R relative, TCharType first, int index,
+                       TCharType second = TCharType::chtDigit, int index2 = 1, bool repeat = false)
 {
     TPartTypeInfo info;
     info.FRelativePos = relative;
@@ -237,7 +237,8 @@ TEST(PartTypeInfo, Parts)
               QStringLiteral("ab12"));
     EXPECT_EQ(TypePart(R::repBefore, digits, 3).GetTextPart(text), QString());
     // One part only, even with repetition.
-    EXPECT_EQ(TypePart(R::repBetween, space, 1, space, 1, true).GetTextPart(QStringLiteral("a b c d")),
+    EXPECT_EQ(TypePart(R::repBetween, space, 1, space, 1, true)
+                  .GetTextPart(QStringLiteral("a b c d")),
               QStringLiteral("b"));
 
     const TRangeInfo range = TypePart(R::repFrom, digits, 2).GetPartRange(text);
@@ -250,7 +251,8 @@ TEST(PartTypeInfo, Parts)
     EXPECT_EQ(TypePart(R::repBetween, TCharType::chtDigit, 1, TCharType::chtDigit, 1, true)
                   .ReplacePart(QStringLiteral("1a2b3c4"), QStringLiteral("#")),
               (TReplaceResult{ QStringLiteral("1#2b3#4"), true }));
-    EXPECT_EQ(TypePart(R::repAfter, digits, 1).ReplacePart(QStringLiteral("abc"), QStringLiteral("#")),
+    EXPECT_EQ(TypePart(R::repAfter, digits, 1)
+                  .ReplacePart(QStringLiteral("abc"), QStringLiteral("#")),
               (TReplaceResult{ QStringLiteral("abc"), false }));
     EXPECT_EQ(TypePart(R::repAfter, digits, 1).InsertAtDelimiter(text, QStringLiteral("#")),
               (TReplaceResult{ QStringLiteral("ab12#cd 34 ef"), true }));
