@@ -176,6 +176,15 @@ TEST(RegExInfo, CountAndFind)
     EXPECT_EQ(digits.GetTextPart(text, MakeOccurenceInfo(kFromStart, 2)), QStringLiteral("3"));
     EXPECT_EQ(digits.GetTextPart(QStringLiteral("none")), QString());
 
+    // Successive matches from an offset: empty matches move on by one
+    // character and never split a surrogate pair.
+    const QString emoji = QString::fromUtf16(u"a\U0001F600b");
+    const auto xs = TRegex::Get(QStringLiteral("x*"), {});
+    EXPECT_EQ(xs->CountMatches(emoji), 4);
+    EXPECT_EQ(CountMatchesFrom(*xs, emoji, 1), 3);
+    EXPECT_EQ(FindNthMatchFrom(*xs, emoji, 2, 1), (TRegexMatch{ 3, 3 }));
+    EXPECT_EQ(CountMatchesFrom(*xs, emoji, 5), 0);
+
     // An empty match is no found range.
     EXPECT_EQ(Regex(u"x*").FindFirstMatch(QStringLiteral("ab")), TRangeInfo{});
     EXPECT_EQ(Regex(u"x*").FindMatch(QStringLiteral("abx"), 3, 1).MatchedText,
