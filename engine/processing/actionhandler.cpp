@@ -119,9 +119,6 @@ TActionHandler::TActionHandler(TActionStates& states)
 TActionHandler::~TActionHandler()
 {
     FTimer.stop();
-    QMutexLocker locker(&FLock);
-    for (const auto& entry : FReceivers)
-        entry->Alive = false;
 }
 
 TActionHandler& TActionHandler::Instance()
@@ -132,24 +129,12 @@ TActionHandler& TActionHandler::Instance()
 
 void TActionHandler::AddReceiver(IReadStateInfo* receiver)
 {
-    if (!receiver)
-        return;
-    auto entry = std::make_shared<TReceiverEntry>();
-    entry->Receiver = receiver;
-    QMutexLocker locker(&FLock);
-    FReceivers.push_back(std::move(entry));
+    FReceivers.Add(receiver);
 }
 
 void TActionHandler::RemoveReceiver(IReadStateInfo* receiver)
 {
-    QMutexLocker locker(&FLock);
-    const auto it = std::find_if(FReceivers.begin(), FReceivers.end(),
-                                 [receiver](const auto& e) { return e->Receiver == receiver; });
-    if (it == FReceivers.end())
-        return;
-    // A tick in progress may still hold the entry in its snapshot.
-    (*it)->Alive = false;
-    FReceivers.erase(it);
+    FReceivers.Remove(receiver);
 }
 
 void TActionHandler::StartTimer()
@@ -172,17 +157,12 @@ void TActionHandler::TellReceivers()
 {
     // Receivers may unregister themselves or others while they are told; a
     // registration removed before its turn is skipped.
-    decltype(FReceivers) snapshot;
-    {
-        QMutexLocker locker(&FLock);
-        snapshot = FReceivers;
-    }
-    for (const auto& entry : snapshot) {
+    FReceivers.ForEach([](IReadStateInfo* receiver) {
         if (IsApplicationDestroying())
-            return;
-        if (entry->Alive)
-            entry->Receiver->OnStateChanged();
-    }
+            return false;
+        receiver->OnStateChanged();
+        return true;
+    });
 }
 
 void TActionHandler::Tick()

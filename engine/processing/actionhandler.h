@@ -14,6 +14,8 @@
 // main thread. Worker threads read the cancel flag and stamp their own state;
 // each stamp is one atomic 64-bit value.
 
+#include "engine/processing/receivers.h"
+
 #include <QtCore/QMutex>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
@@ -201,19 +203,13 @@ public:
     TActionStates& States() { return FStates; }
 
 private:
-    struct TReceiverEntry {
-        IReadStateInfo* Receiver = nullptr;
-        std::atomic<bool> Alive { true };
-    };
-
     const TActionState& S(TActionStateId id) const { return FStates.State(id); }
     TActionStateId ClearFirst(TActionStateId id) const;
     void TellReceivers();
     void RestartTimer(int interval);
 
     TActionStates& FStates;
-    QMutex FLock; // guards FReceivers
-    std::vector<std::shared_ptr<TReceiverEntry>> FReceivers;
+    TReceiverRegistry<IReadStateInfo> FReceivers;
     QTimer FTimer;
     bool FEnabled = true;
     int32_t FIdleCount = 0;

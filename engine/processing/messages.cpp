@@ -54,8 +54,6 @@ TMessenger::~TMessenger()
 {
     // Queued deliveries hold their entries, not the messenger: mark them gone.
     QMutexLocker locker(&FLock);
-    for (const auto& entry : FReceivers)
-        entry->Alive = false;
     for (const auto& list : std::as_const(FPostReceivers))
         for (const auto& entry : list)
             entry->Alive = false;
@@ -69,51 +67,32 @@ TMessenger& TMessenger::Instance()
 
 void TMessenger::AddReceiver(IReceiveMessages* receiver)
 {
-    if (!receiver)
-        return;
-    auto entry = std::make_shared<TReceiverEntry>();
-    entry->Receiver = receiver;
-    QMutexLocker locker(&FLock);
-    FReceivers.push_back(std::move(entry));
+    FReceivers.Add(receiver);
 }
 
 void TMessenger::RemoveReceiver(IReceiveMessages* receiver)
 {
-    QMutexLocker locker(&FLock);
-    const auto it = std::find_if(FReceivers.begin(), FReceivers.end(),
-                                 [receiver](const auto& e) { return e->Receiver == receiver; });
-    if (it == FReceivers.end())
-        return;
-    // A delivery in progress may still hold the entry in its snapshot.
-    (*it)->Alive = false;
-    FReceivers.erase(it);
+    FReceivers.Remove(receiver);
 }
 
 int TMessenger::ReceiverCount() const
 {
-    QMutexLocker locker(&FLock);
-    return static_cast<int>(FReceivers.size());
+    return FReceivers.Count();
 }
 
 void TMessenger::InformReceivers(const TMsgInfo& msg) const
 {
     if (IsApplicationDestroying())
         return;
-    TReceiverList snapshot;
-    {
-        QMutexLocker locker(&FLock);
-        snapshot = FReceivers;
-    }
-    for (const auto& entry : snapshot) {
+    FReceivers.ForEach([&msg](IReceiveMessages* receiver) {
         if (IsApplicationDestroying())
-            return;
-        if (!entry->Alive)
-            continue;
+            return false;
         // Each receiver gets its own copy: one receiver cannot change what the
         // next one sees.
         const TMsgInfo copy = msg;
-        entry->Receiver->OnMessage(copy);
-    }
+        receiver->OnMessage(copy);
+        return true;
+    });
 }
 
 void TMessenger::InformReceivers(int32_t msg, const QVariant& param) const

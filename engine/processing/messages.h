@@ -21,6 +21,8 @@
 //
 // Every receiver acts only on the numbers it knows and ignores the others.
 
+#include "engine/processing/receivers.h"
+
 #include <QtCore/QEvent>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
@@ -174,25 +176,20 @@ public:
     void InformReceiversUsingPost(int32_t msg) const;
 
 private:
-    struct TReceiverEntry {
-        IReceiveMessages* Receiver = nullptr;
-        std::atomic<bool> Alive { true };
-    };
     struct TPostEntry {
         QPointer<QObject> Target;
         const QObject* Key = nullptr; // the registered address, to unregister by
         std::function<void(int32_t)> Callback; // empty: send a TPostedMsgEvent
         std::atomic<bool> Alive { true };
     };
-    using TReceiverList = std::vector<std::shared_ptr<TReceiverEntry>>;
     using TPostList = std::vector<std::shared_ptr<TPostEntry>>;
 
     // Drops the registrations whose object is gone (main thread, under FLock).
     void PurgeGonePostReceivers(TPostList& list);
     static void DeliverPosted(const std::shared_ptr<TPostEntry>& entry, int32_t msg);
 
-    mutable QMutex FLock;
-    TReceiverList FReceivers;
+    TReceiverRegistry<IReceiveMessages> FReceivers;
+    mutable QMutex FLock; // guards FPostReceivers
     QHash<int32_t, TPostList> FPostReceivers;
 };
 
