@@ -125,14 +125,17 @@ public:
     TTextAction(const TTextAction&) = delete;
     TTextAction& operator=(const TTextAction&) = delete;
 
+    // The kind of node, fixed on creation.
     TTextActionType ActionType() const { return FActionType; }
     // The group that holds this node; null at the top.
     TTextAction* Parent() const { return FParent; }
     // The children in order (not owned).
     const std::vector<TTextAction*>& Children() const { return FList; }
+    // The number of children.
     qsizetype ChildCount() const { return static_cast<qsizetype>(FList.size()); }
 
-    // Appends `child` (which must not be null or have another parent) and becomes its parent.
+    // Appends `child` and becomes its parent; a child of another node is moved
+    // here, a null child or the node itself is ignored.
     void AddChild(TTextAction* child);
     // Inserts `child` before `index` (at the end for an index past it).
     void InsertChild(qsizetype index, TTextAction* child);
@@ -143,9 +146,12 @@ public:
 
     // The node this one was copied from; the node itself unless set.
     TTextAction* OriginalData() const { return FOriginalData; }
+    // Names the node this one was copied from (null: the node itself).
     void SetOriginalData(TTextAction* original) { FOriginalData = original ? original : this; }
 
+    // Whether the run stops behind this node (debug mode's selected action).
     bool IsBreakPoint() const { return FIsBreakPoint; }
+    // Marks or unmarks the node as a break point.
     void SetBreakPoint(bool value) { FIsBreakPoint = value; }
     // True when a child, or a child of a child at any depth, is a break point.
     bool HasChildWithBreakPoint() const;
@@ -170,6 +176,7 @@ public:
 
     // An empty table: derived actions list their own stored properties.
     static const TPropertyTable& PropertyTable();
+    // This class's table unless a derived class overrides it.
     const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
 
 private:

@@ -56,7 +56,9 @@ public:
     // -FValue for vdUp, +FValue for vdDown.
     std::int32_t GetAdjustmentOffset() const;
 
+    // Stored: VertDirection, Value.
     static const TPropertyTable& PropertyTable();
+    // This class's table.
     const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
 };
 
@@ -89,7 +91,9 @@ public:
     // The same on line texts.
     std::int32_t FindBorderLine(std::span<const QStringView> lines, std::int32_t from) const;
 
+    // Stored: OcrType, OcrIndex, IgnoreCase, WholeWords, Restriction, Value, AdjustmentInfo.
     static const TPropertyTable& PropertyTable();
+    // This class's table.
     const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
 };
 
@@ -110,7 +114,9 @@ public:
     // for warXTimes (0 when that is not positive).
     std::int32_t GetRepetitions() const;
 
+    // Stored: BeginInfo, EndInfo, Repetition, RepetitionCount.
     static const TPropertyTable& PropertyTable();
+    // This class's table.
     const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
 };
 
