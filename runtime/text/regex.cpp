@@ -132,6 +132,15 @@ qsizetype TRegex::Walk(QStringView subject, qsizetype from,
         TRegexMatch match{ static_cast<qsizetype>(ovector[0]), static_cast<qsizetype>(ovector[1]) };
         if (match.End < match.Start) // \K in a lookahead can do this; treat as empty
             match.End = match.Start;
+        // With ANYCRLF, "$" also holds between the CR and the LF of a CR LF.
+        // A line break is one unit of text here: an empty match inside it is
+        // no match, or replacing "$" would split the break.
+        if (match.Start == match.End && match.Start > 0 && match.Start < subject.size()
+            && subject.at(match.Start - 1) == QLatin1Char('\r')
+            && subject.at(match.Start) == QLatin1Char('\n')) {
+            offset = match.Start + 1;
+            continue;
+        }
         ++visited;
         if (!visit(match, matcher))
             break;

@@ -40,6 +40,16 @@ TEST(Regex, MultiLineAnchorsAndCrLf)
     EXPECT_EQ(*m, (TRegexMatch{ 1, 2 }));
 }
 
+TEST(Regex, NoEmptyMatchInsideACrLfBreak)
+{
+    qsizetype count = 0;
+    EXPECT_EQ(rx("$", false, true)->Replace(u"a\r\nb\rc\n", QStringLiteral(";"), true, &count),
+              QStringLiteral("a;\r\nb;\rc;\n;"));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(rx("^", false, true)->CountMatches(u"a\r\nb"), 2);
+    EXPECT_EQ(rx("", false, false)->CountMatches(u"\r\n"), 2); // before CR and at the end
+}
+
 TEST(Regex, IgnoreCaseOnlyWhenAsked)
 {
     EXPECT_FALSE(rx("ABC")->Matches(u"xabcx"));
