@@ -199,6 +199,8 @@ TEST(StringLbPosAdjuster, Table)
           u"ab \rc" },
         { "the final break stays", L::lboAfterXChars, 5, true, u"", false, u"aa\r\nbb cc\r\n",
           u"aa bb\r\ncc\r\n" },
+        { "one space on each side goes with the break", L::lboAfterXChars, 100, false, u"",
+          false, u"a  \r\n  b", u"a   b" },
         { "two breaks give two spaces", L::lboAfterXChars, 50, false, u"", false, u"a\n\nb",
           u"a  b" },
         { "maximum 0 changes nothing", L::lboAfterXChars, 0, false, u"", false, u"ab\r\ncd",
