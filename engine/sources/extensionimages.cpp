@@ -1,10 +1,16 @@
 #include "engine/sources/extensionimages.h"
 
+#include "engine/sources/fileinfo.h"
 #include "runtime/files/paths.h"
 
 #include <QtCore/QMutexLocker>
 
+#include <type_traits>
+
 namespace pyrax {
+
+static_assert(std::is_same_v<decltype(&TExtImages::ImageIndexOf), TFileInfo::TImageIndexProvider>,
+              "ImageIndexOf must fit the file information's image-index hook");
 
 TExtImages& TExtImages::Instance()
 {

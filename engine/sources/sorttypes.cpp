@@ -23,11 +23,20 @@ struct TSortKey {
     QString Path;
 };
 
+bool IsDateKind(TFileProperty kind)
+{
+    return kind == TFileProperty::sokCreationDate || kind == TFileProperty::sokModificationDate;
+}
+
 TCompareMode CompareModeOf(const TSortingSettings& settings)
 {
     const TFilePropertyValueKind kind = GetFilePropertyValueKind(settings.FKind);
     if (kind == TFilePropertyValueKind::pvkNumber || kind == TFilePropertyValueKind::pvkSize
         || settings.FKind == TFileProperty::sokData2 || settings.FKind == TFileProperty::sokData3)
+        return TCompareMode::Numeric;
+    // The dates' sort texts are digits of one fixed width: as numbers they
+    // order exactly as the text comparisons would, only faster.
+    if (IsDateKind(settings.FKind))
         return TCompareMode::Numeric;
     return settings.FNumbersByValue ? TCompareMode::Natural : TCompareMode::IgnoringCase;
 }
@@ -37,15 +46,25 @@ int Sign(qint64 value)
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
-QString DateSortText(const QDateTime& dateTime)
+// The local date and time as the number whose 17 digits are
+// "yyyymmddhhnnsszzz"; 0 for an unknown date.
+qint64 DateSortNumber(const QDateTime& dateTime)
 {
     if (!dateTime.isValid())
-        return QStringLiteral("00000000000000000");
-    const QDateTime local = dateTime.toLocalTime();
+        return 0;
+    const QDateTime local = dateTime.timeSpec() == Qt::LocalTime ? dateTime : dateTime.toLocalTime();
     const QDate date = local.date();
     const QTime time = local.time();
-    return QString::asprintf("%04d%02d%02d%02d%02d%02d%03d", std::clamp(date.year(), 0, 9999), date.month(),
-                             date.day(), time.hour(), time.minute(), time.second(), time.msec());
+    qint64 n = std::clamp(date.year(), 0, 9999);
+    for (int part : { date.month(), date.day(), time.hour(), time.minute(), time.second() })
+        n = n * 100 + part;
+    return n * 1000 + time.msec();
+}
+
+QDateTime DateOf(const TSourceInfo& item, TFileProperty kind)
+{
+    const TFileInfo info = item.FileInfo();
+    return kind == TFileProperty::sokCreationDate ? info.Created() : info.LastModified();
 }
 
 } // namespace
@@ -64,10 +83,8 @@ const TPropertyTable& TSortingSettings::PropertyTable()
 
 QString TSortingSettings::GetSortText(const TSourceInfo& item) const
 {
-    if (FKind == TFileProperty::sokCreationDate)
-        return DateSortText(item.FileInfo().Created());
-    if (FKind == TFileProperty::sokModificationDate)
-        return DateSortText(item.FileInfo().LastModified());
+    if (IsDateKind(FKind))
+        return QString::number(DateSortNumber(DateOf(item, FKind))).rightJustified(17, u'0');
     return item.GetData(FKind);
 }
 
@@ -81,12 +98,17 @@ void TSortingSettings::Sort(TSourceInfoList& list) const
             continue;
         TSortKey key;
         key.Item = item;
-        key.Text = GetSortText(*item);
-        if (mode == TCompareMode::Numeric)
-            key.Number = key.Text.toLongLong(&key.IsNumber);
-        else if (mode == TCompareMode::IgnoringCase)
-            key.Text = UpCaseUnits(key.Text);
         const TFileInfo info = item->FileInfo();
+        if (IsDateKind(FKind)) {
+            key.Number = DateSortNumber(FKind == TFileProperty::sokCreationDate ? info.Created() : info.LastModified());
+            key.IsNumber = true;
+        } else {
+            key.Text = item->GetData(FKind);
+            if (mode == TCompareMode::Numeric)
+                key.Number = key.Text.toLongLong(&key.IsNumber);
+            else if (mode == TCompareMode::IgnoringCase)
+                key.Text = UpCaseUnits(key.Text);
+        }
         key.Path = info.Path() + info.Name();
         key.UpperPath = UpCaseUnits(key.Path);
         keys.push_back(std::move(key));
@@ -109,20 +131,25 @@ void TSortingSettings::Sort(TSourceInfoList& list) const
         }
         return a.Text.compare(b.Text);
     };
-    std::stable_sort(keys.begin(), keys.end(), [&](const TSortKey& a, const TSortKey& b) {
-        const int byValue = Sign(compareValues(a, b)) * direction;
+    // The keys stay in place; only pointers to them move while sorting.
+    std::vector<const TSortKey*> order;
+    order.reserve(keys.size());
+    for (const TSortKey& key : keys)
+        order.push_back(&key);
+    std::stable_sort(order.begin(), order.end(), [&](const TSortKey* a, const TSortKey* b) {
+        const int byValue = Sign(compareValues(*a, *b)) * direction;
         if (byValue != 0)
             return byValue < 0;
-        const int byPath = a.UpperPath.compare(b.UpperPath);
+        const int byPath = a->UpperPath.compare(b->UpperPath);
         if (byPath != 0)
             return byPath < 0;
-        return a.Path < b.Path;
+        return a->Path < b->Path;
     });
 
     list.clear();
-    list.reserve(static_cast<qsizetype>(keys.size()));
-    for (const TSortKey& key : keys)
-        list.append(key.Item);
+    list.reserve(static_cast<qsizetype>(order.size()));
+    for (const TSortKey* key : order)
+        list.append(key->Item);
 }
 
 } // namespace pyrax
