@@ -146,6 +146,10 @@ TEST(SourceInfo, FileWithoutExtensionAndUnknownCodePage)
     EXPECT_EQ(item.GetData(TFileProperty::sokExtension), QString());
     EXPECT_EQ(item.GetData(TFileProperty::sokNameWithoutExt), u"Makefile"_s);
     EXPECT_EQ(item.GetData(TFileProperty::sokTextEncoding), u"4242"_s);
+
+    const TSourceInfo hidden(MakeFileInfo(u"/home/u/.bashrc"_s));
+    EXPECT_EQ(hidden.GetData(TFileProperty::sokExtension), QString());
+    EXPECT_EQ(hidden.GetData(TFileProperty::sokNameWithoutExt), u".bashrc"_s);
 }
 
 TEST(SourceInfo, ProcessingResultIsStoredAndClearedAsAWhole)
