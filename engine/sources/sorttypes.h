@@ -39,7 +39,8 @@ public:
     // NaturalCompareText, with IgnoreLeadingZeros) when NumbersByValue is on,
     // else ignoring case per UTF-16 unit. Items with equal values are ordered
     // by full path ascending whatever the direction: ignoring case first,
-    // then exactly. Each item's values are taken once per sort.
+    // then exactly. Each item's values are taken once per sort; null entries
+    // are dropped from the list.
     void Sort(TSourceInfoList& list) const;
     // The value an item is sorted by: for the creation and modification dates
     // the fixed-width digits "yyyymmddhhnnsszzz" of the local time (all zeros
