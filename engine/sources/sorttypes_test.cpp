@@ -12,7 +12,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-struct TItemSpec {
+struct TItemData {
     QString path;
     qint64 size = 0;
     int lineDifference = 0;
@@ -22,18 +22,18 @@ struct TItemSpec {
 class SortingTest : public ::testing::Test {
 protected:
     // Builds the items in the given order and returns them as a list.
-    TSourceInfoList Make(const std::vector<TItemSpec>& specs)
+    TSourceInfoList Make(const std::vector<TItemData>& data)
     {
         TSourceInfoList list;
-        for (const TItemSpec& spec : specs) {
+        for (const TItemData& d : data) {
             TFileInfo info;
-            info.SetFullPath(spec.path);
-            info.SetSize(spec.size);
-            info.SetLastModified(spec.modified);
+            info.SetFullPath(d.path);
+            info.SetSize(d.size);
+            info.SetLastModified(d.modified);
             auto item = std::make_unique<TSourceInfo>(info);
             TDiffInfo diff;
             diff.SetOriginalLinesCount(100);
-            diff.SetNewLinesCount(100 + spec.lineDifference);
+            diff.SetNewLinesCount(100 + d.lineDifference);
             item->SetDiffInfo(diff);
             list << item.get();
             FItems.push_back(std::move(item));
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(SortingTest, ByNameTable)
 {
-    const std::vector<TItemSpec> items = {
+    const std::vector<TItemData> items = {
         { u"/b/Datei10.txt"_s }, { u"/a/datei2.txt"_s }, { u"/c/Datei2.txt"_s },
         { u"/b/Datei007.txt"_s }, { u"/a/Datei7.txt"_s }, { u"/z/alpha.txt"_s },
     };
@@ -107,7 +107,7 @@ TEST_F(SortingTest, ByNameTable)
 
 TEST_F(SortingTest, NumbersCompareByValueWhateverTheSettingsSay)
 {
-    const std::vector<TItemSpec> items = {
+    const std::vector<TItemData> items = {
         { u"/a/ten"_s, 10, -10 }, { u"/a/nine"_s, 9, -2 }, { u"/a/big"_s, 1048576, 3 }, { u"/a/zero"_s, 0, 0 },
     };
     struct Case {
