@@ -24,7 +24,8 @@ const std::map<QString, std::vector<int>>& ExpectedClasses()
 {
     static const std::map<QString, std::vector<int>> classes = {
         { "TTextOcsData", { 1, 8, 19, 26, 38, 51, 58, 70, 72, 77, 97, 102, 110, 115, 123, 131, 159, 165, 199 } },
-        { "TTextTypeData", { 2, 9, 20, 27, 52, 59, 73, 78, 98, 103, 111, 116, 124, 132, 146, 150, 160, 166, 183, 188 } },
+        { "TTextTypeData",
+          { 2, 9, 20, 27, 52, 59, 73, 78, 98, 103, 111, 116, 124, 132, 146, 150, 160, 166, 183, 188 } },
         { "TTextPartWordData", { 3, 10, 22, 28, 41, 43, 45, 47, 54, 60, 74, 79, 86, 90, 99, 104, 112, 117, 125, 133,
                                  147, 151, 161, 167, 184, 189 } },
         { "TTextPartTypeData", { 4, 11, 23, 29, 42, 46, 55, 61, 75, 80, 87, 91, 100, 105, 113, 118, 126, 134, 148,
@@ -148,8 +149,10 @@ TEST(SerTypes, CopyOfEveryPartTypeEqualsItsSource)
         source->FOpPartType = part;
         // Every written property now differs from the defaults.
         const QStringList changed = StoredPropertyDifferences(*source, *CreateSerData(part));
-        for (const QString& name : source->GetPropertiesToSerialize())
-            EXPECT_FALSE(changed.filter(QRegularExpression(QStringLiteral("^") + name + QStringLiteral("(\\.|$)"))).isEmpty()) << name.toStdString();
+        for (const QString& name : source->GetPropertiesToSerialize()) {
+            const QRegularExpression own(QStringLiteral("^") + name + QStringLiteral("(\\.|$)"));
+            EXPECT_FALSE(changed.filter(own).isEmpty()) << name.toStdString();
+        }
 
         std::unique_ptr<TSerData> copy = CreateSerData(source->FOpPartType);
         AssignSerData(*source, *copy);

@@ -49,7 +49,7 @@ std::unique_ptr<TSerData> LoadSerDataFromPart(pugi::xml_node partElement)
 
 void SaveSerDataToNode(pugi::xml_node parent, QStringView name, const TSerData* data)
 {
-    if (!data || !parent)
+    if (!data || !parent || name.isEmpty())
         return;
     pugi::xml_node partElement = parent.append_child(ToXmlUtf8(name).constData());
     pugi::xml_node classElement = partElement.append_child(ToXmlUtf8(data->ClassName()).constData());

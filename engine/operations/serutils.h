@@ -38,7 +38,8 @@ std::unique_ptr<TSerData> LoadSerDataFromNode(pugi::xml_node classElement);
 std::unique_ptr<TSerData> LoadSerDataFromPart(pugi::xml_node partElement);
 
 // Appends the element `name` under `parent` and writes `data` into it as a
-// class element (see above). Nothing when `data` is null or `parent` is null.
+// class element (see above). Nothing when `data` or `parent` is null or
+// `name` is empty.
 // `data` itself is not changed.
 void SaveSerDataToNode(pugi::xml_node parent, QStringView name, const TSerData* data);
 

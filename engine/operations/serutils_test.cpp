@@ -188,7 +188,8 @@ const std::vector<TFixture>& Fixtures()
               const auto& s = As<TSequenceData>(d);
               EXPECT_EQ(s.FStartValue, u"001");
               EXPECT_EQ(s.FIncrement, -2);
-              EXPECT_EQ(s.FRestartFlags, (TSequenceRestartFlags{ TSequenceRestart::srFolder, TSequenceRestart::srName }));
+              EXPECT_EQ(s.FRestartFlags,
+                        (TSequenceRestartFlags{ TSequenceRestart::srFolder, TSequenceRestart::srName }));
               EXPECT_EQ(s.FPrefix, u"-");
               EXPECT_EQ(s.FSequenceFormat, TSequenceFormat::seqLetters);
               EXPECT_EQ(s.GetSpecialDataType(), TSpecialDataType::sdtSequence);
@@ -213,7 +214,8 @@ const std::vector<TFixture>& Fixtures()
               EXPECT_EQ(f.FCompareType, TCompareType::cmpIsEmpty);
           } },
         { "variable index at the upper end",
-          uR"(<Frame><TVariableData><OpPartType>optVariableLimiter</OpPartType><Value>19</Value></TVariableData></Frame>)",
+          uR"(<Frame><TVariableData><OpPartType>optVariableLimiter</OpPartType>
+                <Value>19</Value></TVariableData></Frame>)",
           [](const TSerData* d) { EXPECT_EQ(As<TVariableData>(d).FValue, 19); } },
         { "indent with a nested part info, its whitespace missing",
           uR"(<FrameR><TIndentData><OpPartType>optIndentLinesLikeLineWithText</OpPartType>
