@@ -283,7 +283,7 @@ public:
     const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
 };
 
-// A case change by specification.
+// A case change: upper or lower case, and which characters get upper case.
 class TNotationData : public TSerData {
 public:
     TCaseType FCaseType = TCaseType::catUpperCase;
