@@ -240,11 +240,15 @@ TSerInfoTree TSerInfo::GetCopyWithoutChildren() const
 TSerInfoTree TSerInfo::GetCopy(const TSerInfo* selSerInfo) const
 {
     const TSettings* settings = TSettings::Instance();
-    const bool debugMode = settings && settings->FDebugMode;
+    return GetCopy(selSerInfo, settings && settings->FDebugMode);
+}
+
+TSerInfoTree TSerInfo::GetCopy(const TSerInfo* selSerInfo, bool debugMode) const
+{
     TSerInfoTree copy = GetCopyWithoutChildren();
     copy->SetBreakPoint(debugMode && selSerInfo == this);
     for (qsizetype i = 0; i < ChildCount(); ++i)
-        copy->AddChild(Child(i)->GetCopy(selSerInfo).release());
+        copy->AddChild(Child(i)->GetCopy(selSerInfo, debugMode).release());
     return copy;
 }
 

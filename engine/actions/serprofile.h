@@ -108,6 +108,9 @@ public:
     // `selSerInfo` (this action or a descendant) gets the break point when the
     // program-wide settings are in debug mode; every other copy has it off.
     TSerInfoTree GetCopy(const TSerInfo* selSerInfo) const;
+    // The same with the debug mode given (a worker thread passes the value it
+    // took on the main thread instead of reading the settings meanwhile).
+    TSerInfoTree GetCopy(const TSerInfo* selSerInfo, bool debugMode) const;
 
     // The editing type of an operation.
     static TEditingType GetEditingType(TOperationType op);

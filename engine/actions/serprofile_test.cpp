@@ -582,6 +582,8 @@ TEST(SerInfo, CopiesAndBreakPoints)
     const TSerInfoTree plain = root->GetCopy(selected);
     EXPECT_FALSE(plain->Child(0)->Child(0)->IsBreakPoint());
 
+    EXPECT_TRUE(root->GetCopy(selected, true)->Child(0)->Child(0)->IsBreakPoint());
+
     const TSerInfoTree single = selected->GetCopyWithoutChildren();
     EXPECT_FALSE(single->IsBreakPoint());
     EXPECT_EQ(single->ChildCount(), 0);
