@@ -52,48 +52,80 @@ QString TSequenceInfo::GetKey(const QString& folder, const QString& extension,
     return key;
 }
 
+bool TSequenceInfo::IsCommonKey(const QString& folder, const QString& extension,
+                                const QString& name) const
+{
+    return (folder.isEmpty() || !FSequenceRestart.contains(TSequenceRestart::srFolder))
+        && (extension.isEmpty() || !FSequenceRestart.contains(TSequenceRestart::srFileType))
+        && (name.isEmpty() || !FSequenceRestart.contains(TSequenceRestart::srName));
+}
+
 std::int64_t TSequenceInfo::GetCurrentIndex(const QString& folder, const QString& extension,
                                             const QString& name) const
 {
+    if (IsCommonKey(folder, extension, name))
+        return FCommonValue.value_or(FNumberingInfo.FMinValue);
     return FValues.value(GetKey(folder, extension, name), FNumberingInfo.FMinValue);
 }
 
 void TSequenceInfo::SetCurrentIndex(const QString& folder, const QString& extension,
                                     std::int64_t index, const QString& name)
 {
-    FValues.insert(GetKey(folder, extension, name), index);
+    if (IsCommonKey(folder, extension, name))
+        FCommonValue = index;
+    else
+        FValues.insert(GetKey(folder, extension, name), index);
 }
 
 void TSequenceInfo::AdvanceSequence(const QString& folder, const QString& extension,
                                     const QString& name)
 {
-    const QString key = GetKey(folder, extension, name);
-    const std::int64_t current = FValues.value(key, FNumberingInfo.FMinValue);
-    std::int64_t next = 0;
-    if (__builtin_add_overflow(current, std::int64_t{ FIncrement }, &next))
-        next = FIncrement < 0 ? std::numeric_limits<std::int64_t>::min()
-                              : std::numeric_limits<std::int64_t>::max();
-    FValues.insert(key, next);
+    std::int64_t* value = nullptr;
+    if (IsCommonKey(folder, extension, name)) {
+        if (!FCommonValue)
+            FCommonValue = FNumberingInfo.FMinValue;
+        value = &*FCommonValue;
+    } else {
+        const QString key = GetKey(folder, extension, name);
+        auto it = FValues.find(key);
+        if (it == FValues.end())
+            it = FValues.insert(key, FNumberingInfo.FMinValue);
+        value = &it.value();
+    }
+    if (__builtin_add_overflow(*value, std::int64_t{ FIncrement }, value))
+        *value = FIncrement < 0 ? std::numeric_limits<std::int64_t>::min()
+                                : std::numeric_limits<std::int64_t>::max();
 }
 
 QString TSequenceInfo::FormatValue(std::int64_t value) const
 {
     const qsizetype width = std::max<std::int32_t>(FNumberingInfo.FMinLength, 0);
     QString body;
+    QChar pad = u'0';
+    bool negative = false;
     if (FSequenceFormat == TSequenceFormat::seqLetters) {
         // Letters have no value below 1; such a value is written as no letters
         // rather than as a padding "A" that would repeat the value 1.
         if (value >= 1)
-            body = NumberToLetters(value).rightJustified(width, u'A');
+            body = NumberToLetters(value);
+        pad = u'A';
     } else {
         // Unsigned magnitude: the lowest 64-bit value has no positive counterpart.
-        const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                                  : static_cast<std::uint64_t>(value);
-        body = QString::number(magnitude).rightJustified(width, u'0');
-        if (value < 0)
-            body.prepend(u'-');
+        negative = value < 0;
+        body = QString::number(negative ? 0 - static_cast<std::uint64_t>(value)
+                                        : static_cast<std::uint64_t>(value));
     }
-    return FNumberingInfo.FPrefix + body + FNumberingInfo.FSuffix;
+    const qsizetype padding = body.isEmpty() ? 0 : std::max<qsizetype>(width - body.size(), 0);
+    QString result;
+    result.reserve(FNumberingInfo.FPrefix.size() + 1 + padding + body.size()
+                   + FNumberingInfo.FSuffix.size());
+    result.append(FNumberingInfo.FPrefix);
+    if (negative)
+        result.append(u'-');
+    result.resize(result.size() + padding, pad);
+    result.append(body);
+    result.append(FNumberingInfo.FSuffix);
+    return result;
 }
 
 QString TSequenceInfo::GetSequenceValue(const QString& folder, const QString& extension,

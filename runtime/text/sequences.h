@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace pyrax {
@@ -64,12 +65,23 @@ public:
     void SetCurrentIndex(const QString& folder, const QString& extension, std::int64_t index,
                          const QString& name);
     // Forgets every key, so every sequence starts again at FMinValue.
-    void Reset() { FValues.clear(); }
+    void Reset()
+    {
+        FValues.clear();
+        FCommonValue.reset();
+    }
     // The text of `value` as this sequence writes it (prefix, padding, suffix).
     QString FormatValue(std::int64_t value) const;
 
 private:
+    // Whether every part that the flags name is empty: the key of the engine's
+    // calls, kept outside the dictionary so that numbering a million lines
+    // hashes nothing.
+    bool IsCommonKey(const QString& folder, const QString& extension,
+                     const QString& name) const;
+
     QHash<QString, std::int64_t> FValues;
+    std::optional<std::int64_t> FCommonValue;
 };
 
 // The lines of a list, handed out one after the other.

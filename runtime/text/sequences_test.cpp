@@ -119,6 +119,12 @@ TEST(SequenceInfo, KeysFollowTheRestartFlags)
     EXPECT_EQ(seq.GetSequenceValue("/x", "y", "LINE"), "2");
     EXPECT_EQ(seq.GetSequenceValue("", "", "other"), "1");
 
+    // An empty name is a key of its own, apart from every named one.
+    seq.SetCurrentIndex("", "", 7, "");
+    seq.AdvanceSequence("/x", "y", "");
+    EXPECT_EQ(seq.GetSequenceValue("", "", ""), "8");
+    EXPECT_EQ(seq.GetSequenceValue("", "", "line"), "2");
+
     seq.SetCurrentIndex("", "", 40, "other");
     EXPECT_EQ(seq.GetCurrentIndex("", "", "OTHER"), 40);
     seq.Reset();
