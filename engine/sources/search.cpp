@@ -235,7 +235,8 @@ bool TSearchManager::RunLastTask(const std::atomic<bool>* cancel, const TProgres
     const TSearchTextManager matcher(task.Params, options ? options->GetDefaultCodePage() : 65001);
 
     // Each worker takes the next unchecked file and writes only that file's
-    // entry; `done` tells the calling thread which entries are final.
+    // entry; `done` tells the calling thread which entries are final. The
+    // caller reports the finished leading files every 20 ms and at the end.
     std::mutex lock;
     std::condition_variable changed;
     std::vector<char> done(static_cast<size_t>(total), 0);
@@ -249,11 +250,9 @@ bool TSearchManager::RunLastTask(const std::atomic<bool>* cancel, const TProgres
             if (index >= total)
                 break;
             matcher.CheckFile(files[static_cast<size_t>(index)]);
-            {
-                std::lock_guard guard(lock);
-                done[static_cast<size_t>(index)] = 1;
-            }
-            changed.notify_one();
+            // No wake-up per file: the caller looks at `done` on its own beat.
+            std::lock_guard guard(lock);
+            done[static_cast<size_t>(index)] = 1;
         }
         {
             std::lock_guard guard(lock);
@@ -292,9 +291,8 @@ bool TSearchManager::RunLastTask(const std::atomic<bool>* cancel, const TProgres
         bool finished = false;
         {
             std::unique_lock guard(lock);
-            changed.wait_for(guard, std::chrono::milliseconds(100), [&] {
-                return running == 0 || (reported < total && done[static_cast<size_t>(reported)]);
-            });
+            changed.wait_for(guard, std::chrono::milliseconds(progress ? 20 : 500),
+                             [&] { return running == 0; });
             while (ready < total && done[static_cast<size_t>(ready)])
                 ++ready;
             finished = running == 0;

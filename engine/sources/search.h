@@ -77,9 +77,9 @@ private:
 
 class TSearchManager {
 public:
-    // Called on the thread that runs a pass after each file in order (and
-    // about ten times a second while a long file is checked), with the files
-    // reported so far and the pass's file count. The search window processes
+    // Called on the thread that runs a pass once for each file in order (in
+    // bursts, every 20 ms, and also when no file finished meanwhile), with the
+    // files reported so far and the pass's file count. The search window processes
     // its events here and may raise the cancel flag.
     using TProgress = std::function<void(qsizetype done, qsizetype total)>;
 

@@ -44,7 +44,7 @@ QString ReadHistoryText(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.read(TSearchHistory::kMaxFileBytes + 1);
+    const QByteArray bytes = file.read(info.size() + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > TSearchHistory::kMaxFileBytes)
         return {};
     QString text;

@@ -7,6 +7,10 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -87,13 +91,15 @@ bool ReadFileBytes(const QString& path, QByteArray& bytes, TCodePageError& error
         error = MakeError(TCodePageFailure::cpfReadFailed, file.errorString());
         return false;
     }
-    if (file.size() > kMaxTextFileBytes) {
+    const qint64 size = file.size();
+    if (size > kMaxTextFileBytes) {
         error = MakeError(TCodePageFailure::cpfTooLarge);
         error.Position = kMaxTextFileBytes;
         return false;
     }
-    // One byte beyond the limit catches a file that grew meanwhile.
-    bytes = file.read(kMaxTextFileBytes + 1);
+    // read() reserves all it may read: ask for the size (one byte more shows
+    // a file that grew meanwhile), not for the limit.
+    bytes = file.read(size + 1);
     if (file.error() != QFileDevice::NoError) {
         error = MakeError(TCodePageFailure::cpfReadFailed, file.errorString());
         bytes.clear();
@@ -106,6 +112,56 @@ bool ReadFileBytes(const QString& path, QByteArray& bytes, TCodePageError& error
         return false;
     }
     return true;
+}
+
+// The index of the first CR, LF or 00 at or after `from`; `n` when there is none.
+qsizetype FindLineEnd(const char16_t* units, qsizetype from, qsizetype n)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i zero = _mm_setzero_si128();
+    for (; from + 8 <= n; from += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)),
+                                         _mm_cmpeq_epi16(v, zero));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0)
+            return from + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+    }
+#endif
+    for (; from < n; ++from) {
+        const char16_t c = units[from];
+        if (c <= u'\r' && (c == u'\r' || c == u'\n' || c == 0))
+            return from;
+    }
+    return n;
+}
+
+bool IsAsciiOnly(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    // Eight bytes at a time: any high bit makes the text non-ASCII.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The pages a default code page can be (UTF-8 or the ANSI page), which read
+// bytes below 80 hex as the characters of the same number.
+bool IsAsciiCompatible(std::uint32_t codePage)
+{
+    return codePage == 65001 || codePage == 0 || codePage == 1252;
 }
 
 } // namespace
@@ -177,6 +233,11 @@ void TSearchTextInfo::ImportPreparedText(const QString& preparedLine, const QStr
 {
     FLineText = preparedLine;
     FOriginalLineText = originalLine;
+}
+
+QString TSearchTextInfo::RequiredText() const
+{
+    return FMode == TMode::Plain ? FTerm : QString();
 }
 
 QString TSearchTextInfo::PatternError() const
@@ -354,6 +415,14 @@ void TSearchTextManager::CheckFile(TSearchFileInfo& info) const
             info.State = TSearchFileState::sfsBinary;
             return;
         }
+        QString text;
+        if (bom == TBomType::bomUnknown && IsAsciiOnly(bytes) && IsAsciiCompatible(FDefaultCodePage)) {
+            // Most source files: every such page reads ASCII bytes as themselves.
+            text = QString::fromLatin1(bytes);
+            bytes = QByteArray();
+            CheckText(text, info);
+            return;
+        }
         std::uint32_t codePage = 0;
         if (bom != TBomType::bomUnknown) {
             codePage = BomTypeToCodePage(bom);
@@ -365,7 +434,6 @@ void TSearchTextManager::CheckFile(TSearchFileInfo& info) const
             else if (isAscii)
                 codePage = FDefaultCodePage;
         }
-        QString text;
         if (!DecodeText(bytes, codePage, text, &info.ReadError))
             return;
         bytes = QByteArray();
@@ -403,6 +471,8 @@ void TSearchTextManager::CheckText(QStringView text, TSearchFileInfo& info) cons
     // The last `termLines` lines, as a ring.
     std::vector<TLineRef> window(static_cast<size_t>(std::max<qsizetype>(termLines, 1)));
     qsizetype lineCount = 0;
+    const QString required = termLines > 0 ? FItems.front().RequiredText() : QString();
+    qsizetype nextRequired = -1;
 
     const auto takeLine = [&](qsizetype start, qsizetype length) {
         ++lineCount;
@@ -415,6 +485,18 @@ void TSearchTextManager::CheckText(QStringView text, TSearchFileInfo& info) cons
         if (lineCount < termLines)
             return;
         const qsizetype first = lineCount - termLines; // 0-based index of the window's first line
+        if (!required.isEmpty()) {
+            // The first term line needs its text in the window's first line:
+            // one search in the whole text skips every line before the next occurrence.
+            const TLineRef& head = window[static_cast<size_t>(first % termLines)];
+            if (nextRequired < head.Start) {
+                nextRequired = prepared.indexOf(required, head.Start);
+                if (nextRequired < 0)
+                    nextRequired = prepared.size();
+            }
+            if (nextRequired + required.size() > head.Start + head.Length)
+                return;
+        }
         for (qsizetype k = 0; k < termLines; ++k) {
             if (!FItems[k].MatchesPrepared(window[static_cast<size_t>((first + k) % termLines)].Prepared))
                 return;
@@ -434,13 +516,7 @@ void TSearchTextManager::CheckText(QStringView text, TSearchFileInfo& info) cons
     const qsizetype n = text.size();
     qsizetype start = 0;
     while (start < n) {
-        qsizetype end = start;
-        while (end < n) {
-            const char16_t c = units[end];
-            if (c <= u'\r' && (c == u'\r' || c == u'\n' || c == 0))
-                break;
-            ++end;
-        }
+        qsizetype end = FindLineEnd(units, start, n);
         takeLine(start, end - start);
         if (end < n && units[end] == u'\r' && end + 1 < n && units[end + 1] == u'\n')
             ++end;

@@ -127,6 +127,9 @@ public:
 
     // The prepared term line.
     const QString& PreparedTerm() const { return FTerm; }
+    // A text that every matching prepared line holds (plain mode: the
+    // prepared term line); empty when there is none to tell.
+    QString RequiredText() const;
     // The compiler's message when the term line is an invalid regular
     // expression in regular-expression mode; empty otherwise.
     QString PatternError() const;
