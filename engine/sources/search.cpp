@@ -11,7 +11,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace pyrax {
@@ -188,6 +187,8 @@ void TSearchManager::Search(const TSearchFilesParams& params, const std::atomic<
 
 TSearchTask& TSearchManager::Next(const TSearchParams& params)
 {
+    if (FRunning)
+        return *FTasks.back();
     const std::vector<TSearchFileInfo>& source = FTasks.empty() ? FFileManager.List()
                                                                 : FTasks.back()->Files;
     auto task = std::make_unique<TSearchTask>();
@@ -202,12 +203,14 @@ TSearchTask& TSearchManager::Next(const TSearchParams& params)
 
 void TSearchManager::Prev()
 {
-    if (!FTasks.empty())
+    if (!FRunning && !FTasks.empty())
         FTasks.pop_back();
 }
 
 void TSearchManager::Reset()
 {
+    if (FRunning)
+        return;
     FFileManager.List().clear();
     FTasks.clear();
 }
@@ -226,8 +229,13 @@ QStringList TSearchManager::GetFoundFiles() const
 
 bool TSearchManager::RunLastTask(const std::atomic<bool>* cancel, const TProgress& progress)
 {
-    if (FTasks.empty())
-        return true;
+    if (FTasks.empty() || FRunning)
+        return FTasks.empty();
+    FRunning = true;
+    const struct TRunningGuard {
+        bool& Flag;
+        ~TRunningGuard() { Flag = false; }
+    } runningGuard{ FRunning };
     TSearchTask& task = *FTasks.back();
     std::vector<TSearchFileInfo>& files = task.Files;
     const qsizetype total = static_cast<qsizetype>(files.size());
@@ -241,10 +249,11 @@ bool TSearchManager::RunLastTask(const std::atomic<bool>* cancel, const TProgres
     std::condition_variable changed;
     std::vector<char> done(static_cast<size_t>(total), 0);
     std::atomic<qsizetype> nextFile{ 0 };
+    std::atomic<bool> abandon{ false }; // the progress callback threw
     int running = 0;
     const auto work = [&] {
         for (;;) {
-            if (IsCanceled(cancel))
+            if (IsCanceled(cancel) || abandon.load(std::memory_order_relaxed))
                 break;
             const qsizetype index = nextFile.fetch_add(1);
             if (index >= total)
@@ -273,7 +282,7 @@ bool TSearchManager::RunLastTask(const std::atomic<bool>* cancel, const TProgres
         }
         try {
             threads.emplace_back(work);
-        } catch (const std::system_error&) {
+        } catch (...) {
             std::lock_guard guard(lock);
             --running;
             break;
@@ -285,41 +294,58 @@ bool TSearchManager::RunLastTask(const std::atomic<bool>* cancel, const TProgres
         work();
     }
 
-    qsizetype reported = 0;
-    for (;;) {
-        qsizetype ready = reported;
-        bool finished = false;
-        {
-            std::unique_lock guard(lock);
-            changed.wait_for(guard, std::chrono::milliseconds(progress ? 20 : 500),
-                             [&] { return running == 0; });
-            while (ready < total && done[static_cast<size_t>(ready)])
-                ++ready;
-            finished = running == 0;
-        }
-        if (progress) {
-            if (ready == reported) {
-                progress(reported, total); // a long file: keep the window responsive
-            } else {
-                while (reported < ready)
-                    progress(++reported, total);
-            }
-        }
-        reported = ready;
-        if (finished)
-            break;
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-
     // Files that were never taken are not hits of this pass.
-    for (qsizetype i = reported; i < total; ++i) {
-        TSearchFileInfo& file = files[static_cast<size_t>(i)];
-        file.Checked = false;
-        file.State = TSearchFileState::sfsNotSearched;
+    const auto finish = [&] {
+        bool all = true;
+        for (qsizetype i = 0; i < total; ++i) {
+            if (done[static_cast<size_t>(i)])
+                continue;
+            all = false;
+            TSearchFileInfo& file = files[static_cast<size_t>(i)];
+            file.Checked = false;
+            file.State = TSearchFileState::sfsNotSearched;
+        }
+        task.Completed = all;
+        return all;
+    };
+    const auto joinAll = [&] {
+        for (std::thread& thread : threads)
+            thread.join();
+    };
+    qsizetype reported = 0;
+    try {
+        for (;;) {
+            qsizetype ready = reported;
+            bool finished = false;
+            {
+                std::unique_lock guard(lock);
+                changed.wait_for(guard, std::chrono::milliseconds(progress ? 20 : 500),
+                                 [&] { return running == 0; });
+                while (ready < total && done[static_cast<size_t>(ready)])
+                    ++ready;
+                finished = running == 0;
+            }
+            if (progress) {
+                if (ready == reported) {
+                    progress(reported, total); // a long file: keep the window responsive
+                } else {
+                    while (reported < ready)
+                        progress(++reported, total);
+                }
+            }
+            reported = ready;
+            if (finished)
+                break;
+        }
+    } catch (...) {
+        // The threads use this frame: they must end before it goes.
+        abandon = true;
+        joinAll();
+        finish();
+        throw;
     }
-    task.Completed = reported == total;
-    return task.Completed;
+    joinAll();
+    return finish();
 }
 
 } // namespace pyrax

@@ -92,19 +92,26 @@ public:
     void Search(const TSearchFilesParams& params, const std::atomic<bool>* cancel = nullptr);
     // Appends a pass with a copy of `params` over the checked files of the
     // newest pass, or of the gathered list when there is none; each file
-    // starts checked and not searched. Returns the new pass.
+    // starts checked and not searched. Returns the new pass (while a pass
+    // runs: the running pass, unchanged).
     TSearchTask& Next(const TSearchParams& params);
+    // The same with the options of `task`.
+    TSearchTask& Next(const TSearchTask& task) { return Next(task.Params); }
     // Drops the newest pass, if any.
     void Prev();
     // Empties the gathered list and drops all passes.
     void Reset();
+    // True while RunLastTask runs (its progress callback may reach the window,
+    // whose Next, Prev and Reset then do nothing: the pass's files are in use).
+    bool IsRunning() const { return FRunning; }
     // True when at least one pass exists.
     bool GetHasSearchPerformed() const { return !FTasks.empty(); }
 
     // Checks every file of the newest pass on all cores, with the options'
     // default code page for ASCII files. Stops taking files once `*cancel` is
     // set; files left unchecked get Checked false. True when every file was
-    // checked (also with no pass or no files).
+    // checked (also with no pass or no files); false, doing nothing, when
+    // called again while it runs.
     bool RunLastTask(const std::atomic<bool>* cancel = nullptr, const TProgress& progress = {});
 
     // The passes, the oldest first.
@@ -129,6 +136,7 @@ private:
     TSearchFileManager FFileManager;
     std::vector<std::unique_ptr<TSearchTask>> FTasks;
     int FMaxThreads = 0;
+    bool FRunning = false;
 };
 
 } // namespace pyrax

@@ -162,6 +162,7 @@ TEST(SearchManager, PassesOverTreeByTable)
         const char16_t* term;
         bool matchCase, wholeWords, regex, run, one;
         QStringList hits;
+        bool trim = false;
     };
     const Row rows[] = {
         { u"fox", false, false, false, false, false, { u"plain.txt"_s, u"utf16.txt"_s, u"words.txt"_s } },
@@ -175,6 +176,8 @@ TEST(SearchManager, PassesOverTreeByTable)
         { u"fox(", false, false, true, false, false, {} }, // invalid pattern: no hits, nothing aborted
         { u"jumps over\r\nthe lazy", false, false, false, false, false, { u"plain.txt"_s } },
         { u"jumps", false, false, false, false, false, { u"plain.txt"_s } }, // not the binary file
+        { u"  the lazy dog  ", false, false, false, false, false, {} },
+        { u"  the lazy dog  ", false, false, false, false, false, { u"plain.txt"_s }, true },
     };
     for (const Row& row : rows) {
         TSearchManager manager;
@@ -189,6 +192,7 @@ TEST(SearchManager, PassesOverTreeByTable)
         params.InterpretAsRegex = row.regex;
         params.UsePlaceholderForMultipleChars = row.run;
         params.UsePlaceholderForOneChar = row.one;
+        params.IgnoreSurroundingSpaces = row.trim;
         manager.Next(params);
         EXPECT_TRUE(manager.RunLastTask());
         QStringList found;
@@ -284,6 +288,37 @@ TEST(SearchManager, CancelLeavesUncheckedFilesOutOfTheHits)
     }
     EXPECT_EQ(manager.GetFoundFiles().size(), searched);
     EXPECT_EQ(completed, searched == qsizetype(files.size()));
+}
+
+TEST(SearchManager, RunningPassCannotBeDroppedFromItsProgress)
+{
+    testing::TTempDir dir;
+    const QString path = dir.writeFile(u"a.txt"_s, "needle\n");
+    TSearchManager manager;
+    manager.SetShownFilesProvider([&] { return QStringList{ path, path }; });
+    manager.Search({});
+    TSearchParams params;
+    params.SearchTerm = u"needle"_s;
+    TSearchTask& task = manager.Next(params);
+    bool nestedRun = true;
+    EXPECT_TRUE(manager.RunLastTask(nullptr, [&](qsizetype, qsizetype) {
+        EXPECT_TRUE(manager.IsRunning());
+        manager.Prev();
+        manager.Reset();
+        EXPECT_EQ(&manager.Next(params), &task);
+        nestedRun = manager.RunLastTask();
+    }));
+    EXPECT_FALSE(nestedRun);
+    EXPECT_FALSE(manager.IsRunning());
+    EXPECT_EQ(manager.Tasks().size(), 1u);
+    EXPECT_EQ(manager.GetFoundFiles(), QStringList({ path, path }));
+
+    // A callback that throws: the threads end first, and files not checked are no hits.
+    manager.Next(params);
+    EXPECT_THROW(manager.RunLastTask(nullptr, [](qsizetype, qsizetype) { throw 1; }), int);
+    EXPECT_FALSE(manager.IsRunning());
+    for (const TSearchFileInfo& file : manager.LastTask()->Files)
+        EXPECT_EQ(file.Checked, file.State == TSearchFileState::sfsSearched);
 }
 
 TEST(SearchManager, ProgramWideInstance)

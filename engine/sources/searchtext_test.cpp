@@ -283,6 +283,9 @@ TEST(SearchTextManager, NoBlockWhenNothingFits)
     EXPECT_FALSE(CheckText(u""_s, oNone, u"a"_s).Checked);
     EXPECT_FALSE(CheckText(u"a"_s, oNone, u""_s).Checked);
     EXPECT_FALSE(CheckText(u"a("_s, oRegex, u"a(\r\na"_s).Checked);
+    // The window can ask before a pass whether the pattern compiles.
+    EXPECT_FALSE(TSearchTextManager(MakeParams(u"ok\r\na("_s, oRegex)).PatternError().isEmpty());
+    EXPECT_TRUE(TSearchTextManager(MakeParams(u"a("_s, oNone)).PatternError().isEmpty());
 }
 
 TEST(SearchTextManager, CutsLinesLikeTLines)
