@@ -13,14 +13,17 @@
 //      the first run on; with whole words a rejected match is searched past.
 //   2. Regular expression: the term line is a PCRE pattern. Whole words has no
 //      effect. An invalid pattern matches nothing.
-//   3. Plain: the term line occurs in the line (as a whole word with whole words).
+//   3. Plain: the term line occurs in the line; with whole words, at a place
+//      where no letter or digit continues it (on a side where the term itself
+//      ends in a letter or digit, as everywhere in the program).
 // Case is ignored by upper-casing term and line per UTF-16 unit; with
 // IgnoreSurroundingSpaces both lose leading and trailing tabs and space
 // separators first. A line matches only when the first match that counts is
 // at least one character long, so an empty term line matches no line.
 //
-// Matchers hold no state that a search changes: one TSearchTextManager can
-// check files on several threads at once.
+// Characters are UTF-16 units, also for the placeholders. CheckFile and
+// CheckText change no matcher: one TSearchTextManager can check files on
+// several threads at once.
 
 #include "runtime/encodings/encodings.h"
 
