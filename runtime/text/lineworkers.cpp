@@ -85,8 +85,8 @@ struct TLineProto {
 };
 
 // The break a new line takes at `position` of the text before any change:
-// that of the line before it; at the start that of the second line (lbrAuto
-// for a text of at most one line).
+// that of the line before it; at the start that of the second line, or of the
+// only line (lbrAuto for a text without lines).
 TLineBreak NeighbourBreak(const std::vector<TLineBreak>& breaks, qsizetype position)
 {
     TLineBreak result = TLineBreak::lbrAuto;
@@ -94,6 +94,8 @@ TLineBreak NeighbourBreak(const std::vector<TLineBreak>& breaks, qsizetype posit
         result = breaks[static_cast<std::size_t>(position - 1)];
     else if (breaks.size() > 1)
         result = breaks[1];
+    else if (breaks.size() == 1)
+        result = breaks[0];
     // A line cut at a NUL has no break to lend; new lines must not glue.
     return result == TLineBreak::lbrNone ? TLineBreak::lbrAuto : result;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace pyrax {
 namespace {
 
@@ -205,6 +207,8 @@ TEST(LineWorkers, Insert)
         { "a\nb", W::linInsertOnLineNumber, Pos(4, fromEnd), P::lipInsertNewLines, "x", false, "a\nb" },
         { "a\nb", W::linInsertOnLineNumber, Pos(1), P::lipInsertNewLines, "", false, "a\nb" },
         { "", W::linInsertOnLineNumber, Pos(1), P::lipInsertNewLines, "x\ny", false, "x\r\ny\r\n" },
+        { "a\n", W::linInsertOnLineNumber, Pos(1), P::lipInsertNewLines, "x", false, "x\na\n" },
+        { "a", W::linInsertOnLineNumber, Pos(1), P::lipInsertNewLines, "x", false, "x\r\na" },
         { "a\r\nb\nc", W::linInsertOnLineNumber, Pos(1), P::lipInsertNewLines, "x", false, "x\na\r\nb\nc" },
         { "z1\na\nz2", W::linInsertBeforeFilteredLines, Pos(1), P::lipInsertNewLines, "x", false,
           "x\nz1\na\nx\nz2" },
@@ -349,6 +353,135 @@ TEST(LineWorkers, NestedFiltersKeepEveryHiddenLine)
         visible << line->Text();
     EXPECT_EQ(visible, (QStringList{ "-x", "B", "-y", "C" }));
     EXPECT_EQ(Restored(lines), S("#1\n-x\n#2\nB\n-y\n#3\nC\n"));
+}
+
+} // namespace
+} // namespace pyrax
+
+namespace pyrax {
+namespace {
+
+// Random edits of visible lines under two nested filters: after each filter is
+// removed no line that filter should hide is visible, and in the end every
+// line that was not removed is there exactly once, the hidden ones in their
+// original order, none glued to another.
+TEST(LineWorkers, NestedFiltersRandomEdits)
+{
+    std::mt19937 rng(11);
+    auto outer = [](const QString& t) { return !t.endsWith(u'#'); };
+    auto inner = [](const QString& t) { return !t.endsWith(u'-'); };
+    for (int round = 0; round < 400; ++round) {
+        const int count = std::uniform_int_distribution<int>(0, 12)(rng);
+        QStringList original;
+        QString text;
+        for (int i = 0; i < count; ++i) {
+            const int kind = std::uniform_int_distribution<int>(0, 2)(rng);
+            original << QString::number(i) + QLatin1StringView(kind == 0 ? "#" : kind == 1 ? "-" : "");
+            text += original.back() + u'\n';
+        }
+        TLines lines(text);
+        lines.AddFilter(outer);
+        lines.AddFilter(inner);
+        QStringList visible;
+        for (const auto& line : lines.List())
+            visible << line->Text();
+        const auto number = [&](int top) {
+            return std::uniform_int_distribution<int>(0, std::max(top, 1))(rng);
+        };
+
+        QStringList removed;
+        QStringList added;
+        const int op = std::uniform_int_distribution<int>(0, 5)(rng);
+        const int k = number(static_cast<int>(visible.size()) + 1);
+        const int m = number(static_cast<int>(visible.size()) + 1);
+        const bool valid = k >= 1 && k <= visible.size();
+        switch (op) {
+        case 0: {
+            TLineDeleter deleter;
+            deleter.FDeleteInfo.FPosInfo = Pos(k);
+            deleter.Delete(lines);
+            if (valid)
+                removed << visible[k - 1];
+            break;
+        }
+        case 1: {
+            TLineMover mover;
+            mover.FMoveInfo.FPosInfo = Pos(k);
+            mover.FMoveToInfo.FPosInfo = Pos(m);
+            mover.Move(lines);
+            break;
+        }
+        case 2: {
+            TLineSwapper swapper;
+            swapper.FSwapInfo.FPosInfo = Pos(k);
+            swapper.FSwapWithInfo.FPosInfo = Pos(m);
+            swapper.Swap(lines);
+            break;
+        }
+        case 3: {
+            TLineInserter inserter;
+            inserter.FInsertInfo.FPosInfo = Pos(k);
+            inserter.FInsertPatternInfo.FNewLineText = S("new");
+            inserter.Insert(lines);
+            if (k >= 1 && k <= visible.size() + 1)
+                added << S("new");
+            break;
+        }
+        case 4: {
+            TLineReplacer replacer;
+            replacer.FReplaceInfo.FPosInfo = Pos(k);
+            replacer.FReplaceWithInfo.FNewLineText = S("r1\nr2");
+            replacer.Replace(lines);
+            if (valid) {
+                removed << visible[k - 1];
+                added << S("r1") << S("r2");
+            }
+            break;
+        }
+        default: {
+            TLineExtractor extractor;
+            extractor.FExtractInfo.FPosInfo = Pos(k);
+            extractor.Extract(lines);
+            for (int i = 0; i < visible.size(); ++i) {
+                if (i != k - 1)
+                    removed << visible[i];
+            }
+            break;
+        }
+        }
+
+        lines.RemoveFilter();
+        for (const auto& line : lines.List())
+            ASSERT_TRUE(outer(line->Text())) << "round " << round << ": " << line->Text().toStdString();
+        lines.RemoveFilter();
+        // Restoring a filter gives the ends of runs the first visible line's
+        // break; this test is about lines, not break kinds.
+        const QString result = lines.ToString().replace(u"\r\n"_qs, u"\n"_qs);
+        QStringList got = result.split(u'\n');
+        if (!got.isEmpty() && got.back().isEmpty())
+            got.removeLast();
+
+        QStringList expected = original;
+        for (const QString& r : removed)
+            expected.removeOne(r);
+        expected += added;
+        QStringList sortedGot = got;
+        sortedGot.sort();
+        expected.sort();
+        ASSERT_EQ(sortedGot, expected) << "round " << round << " op " << op << ": " << text.toStdString()
+                                       << " -> " << result.toStdString();
+        QStringList hiddenBefore;
+        for (const QString& t : original) {
+            if (!visible.contains(t))
+                hiddenBefore << t;
+        }
+        QStringList hiddenAfter;
+        for (const QString& t : got) {
+            if (hiddenBefore.contains(t))
+                hiddenAfter << t;
+        }
+        ASSERT_EQ(hiddenAfter, hiddenBefore) << "round " << round << " op " << op;
+    }
 }
 
 } // namespace
