@@ -370,7 +370,7 @@ TEST(LineWorkers, NestedFiltersRandomEdits)
     std::mt19937 rng(11);
     auto outer = [](const QString& t) { return !t.endsWith(u'#'); };
     auto inner = [](const QString& t) { return !t.endsWith(u'-'); };
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         const int count = std::uniform_int_distribution<int>(0, 12)(rng);
         QStringList original;
         QString text;
@@ -379,6 +379,9 @@ TEST(LineWorkers, NestedFiltersRandomEdits)
             original << QString::number(i) + QLatin1StringView(kind == 0 ? "#" : kind == 1 ? "-" : "");
             text += original.back() + u'\n';
         }
+        const bool finalBreak = round % 4 != 0;
+        if (!finalBreak)
+            text.chop(1);
         TLines lines(text);
         lines.AddFilter(outer);
         lines.AddFilter(inner);
@@ -407,7 +410,13 @@ TEST(LineWorkers, NestedFiltersRandomEdits)
         case 1: {
             TLineMover mover;
             mover.FMoveInfo.FPosInfo = Pos(k);
+            mover.FMoveInfo.FMoveOperation = TLineMoveOperation::lmoMoveLineRangeNumbers;
+            mover.FMoveInfo.FPositionInfo = { Pos(k), Pos(number(3)), TRelativePosition::repBetween };
+            if (round % 2 == 0)
+                mover.FMoveInfo.FMoveOperation = TLineMoveOperation::lmoMoveLine;
             mover.FMoveToInfo.FPosInfo = Pos(m);
+            mover.FMoveToInfo.FShiftValue = number(4) - 2;
+            mover.FMoveToInfo.FMoveToOperation = static_cast<TLineMoveToOperation>(round % 3);
             mover.Move(lines);
             break;
         }
@@ -415,6 +424,10 @@ TEST(LineWorkers, NestedFiltersRandomEdits)
             TLineSwapper swapper;
             swapper.FSwapInfo.FPosInfo = Pos(k);
             swapper.FSwapWithInfo.FPosInfo = Pos(m);
+            swapper.FSwapWithInfo.FSwapWithOperation = TLineSwapWithOperation::lswwSwapWithLineRangeNumbers;
+            swapper.FSwapWithInfo.FPositionInfo = { Pos(m), Pos(number(3)), TRelativePosition::repBetween };
+            if (round % 2 == 0)
+                swapper.FSwapWithInfo.FSwapWithOperation = TLineSwapWithOperation::lswwSwapWithLineNumber;
             swapper.Swap(lines);
             break;
         }
@@ -457,6 +470,10 @@ TEST(LineWorkers, NestedFiltersRandomEdits)
         // Restoring a filter gives the ends of runs the first visible line's
         // break; this test is about lines, not break kinds.
         const QString result = lines.ToString().replace(u"\r\n"_qs, u"\n"_qs);
+        if (!result.isEmpty() && count > 0) {
+            ASSERT_EQ(result.endsWith(u'\n'), finalBreak) << "round " << round << " op " << op << ": "
+                                                           << text.toStdString() << " -> " << result.toStdString();
+        }
         QStringList got = result.split(u'\n');
         if (!got.isEmpty() && got.back().isEmpty())
             got.removeLast();
