@@ -314,9 +314,9 @@ TEST(LineWorkers, Replace)
     }
 }
 
-// Work areas are replaced from the last to the first; one that lies partly
-// outside the text is skipped and the others are still replaced.
-TEST(LineWorkers, ReplaceSkipsInvalidAreas)
+// Every work area is replaced, from the last to the first; a range that is not
+// valid replaces nothing, and does not stop the others.
+TEST(LineWorkers, ReplaceWorkAreas)
 {
     TLineReplacer replacer;
     TLineReplaceInfo& target = replacer.FReplaceInfo;
@@ -330,11 +330,22 @@ TEST(LineWorkers, ReplaceSkipsInvalidAreas)
     TLines lines(u"[\n]\na\n[\nb\n]\n");
     EXPECT_EQ(replacer.Replace(lines).ToString(), S("x\na\nx\n"));
 
-    // A single range that is not valid replaces nothing.
+    // The last area's end moved behind the text ends at the last line.
+    target.FAreaInfo.FEndInfo.FAdjustmentInfo.FVertDirection = TVertDirection::vdDown;
+    target.FAreaInfo.FEndInfo.FAdjustmentInfo.FValue = 1;
+    TLines moved(u"[\n]\na\n[\nb\n]");
+    EXPECT_EQ(replacer.Replace(moved).ToString(), S("x\nx"));
+
     target.FReplaceOperation = TLineReplaceOperation::lroReplaceLineRangeNumbers;
     target.FPositionInfo = { Pos(2), Pos(9), TRelativePosition::repBetween };
     TLines partly(u"a\nb\nc");
     EXPECT_EQ(replacer.Replace(partly).ToString(), S("a\nb\nc"));
+
+    const TLines three(u"a\nb\nc");
+    target.FPositionInfo = { Pos(1), Pos(2), TRelativePosition::repBetween };
+    EXPECT_EQ(target.GetTargets(three), (std::vector<TRange>{ { 0, 1 } }));
+    target.FPositionInfo = { Pos(3), Pos(2), TRelativePosition::repBetween };
+    EXPECT_TRUE(target.GetTargets(three).empty());
 }
 
 TEST(LineWorkers, NestedFiltersKeepEveryHiddenLine)
