@@ -1,6 +1,7 @@
 #include "engine/sources/fileinfo.h"
 
 #include "runtime/encodings/ansi.h"
+#include "runtime/files/paths.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QDir>
@@ -79,9 +80,7 @@ QString TFileInfo::Name() const
 
 QString TFileInfo::Extension() const
 {
-    const QString name = Name();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot);
+    return GetFileExtension(FFullPath);
 }
 
 int TFileInfo::ImageIndex() const

@@ -49,7 +49,8 @@ public:
     QString Path() const;
     // The file-name part of the full path.
     QString Name() const;
-    // The extension with its dot ("" when the name has none).
+    // The extension with its dot ("" when the name has none or only a
+    // leading one: ".bashrc" is a hidden file without extension).
     QString Extension() const;
     // The file's icon index in the extension image list; -1 without a provider.
     int ImageIndex() const;

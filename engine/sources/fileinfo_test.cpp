@@ -31,6 +31,8 @@ TEST(FileInfo, PathParts)
     EXPECT_EQ(info.Extension(), QStringLiteral(".txt"));
     info.SetFullPath(QStringLiteral("/data/Makefile"));
     EXPECT_EQ(info.Extension(), QString());
+    info.SetFullPath(QStringLiteral("/home/u.v/.bashrc"));
+    EXPECT_EQ(info.Extension(), QString());
 }
 
 TEST(FileInfoReader, ReadsPathDatesSizeMarkAndCodePage)

@@ -13,16 +13,84 @@ QStringList masksOf(TActiveExclusions active, TExclusion which, QStringView base
     return TExclusionFilter::MaskLines(DecodeBase64(base64Masks));
 }
 
+// `text` without one trailing "/" (the root "/" stays).
+QStringView withoutTrailingSlash(QStringView text)
+{
+    if (text.size() > 1 && text.back() == u'/')
+        text.chop(1);
+    return text;
+}
+
+// Whether all of `text` matches `mask` with "*" and "?". Greedy with a return
+// to the last "*": no recursion, at most length(text) * length(mask) steps.
+bool matchesWildcards(QStringView mask, QStringView text)
+{
+    qsizetype m = 0;
+    qsizetype t = 0;
+    qsizetype starMask = -1;
+    qsizetype starText = 0;
+    while (t < text.size()) {
+        if (m < mask.size() && mask[m] == u'*') {
+            starMask = m++;
+            starText = t;
+        } else if (m < mask.size() && (mask[m] == u'?' || mask[m] == text[t])) {
+            ++m;
+            ++t;
+        } else if (starMask >= 0) {
+            m = starMask + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == u'*')
+        ++m;
+    return m == mask.size();
+}
+
 } // namespace
 
 void TExclusionFilter::UpdateFolders(TActiveExclusions active, QStringView base64Masks)
 {
     FFolders = masksOf(active, TExclusion::xclFolders, base64Masks);
+    FFolderMasks = PrepareMasks(FFolders);
 }
 
 void TExclusionFilter::UpdateFiles(TActiveExclusions active, QStringView base64Masks)
 {
     FFiles = masksOf(active, TExclusion::xclFiles, base64Masks);
+    FFileMasks = PrepareMasks(FFiles);
+}
+
+QStringList TExclusionFilter::PrepareMasks(const QStringList& masks)
+{
+    QStringList prepared;
+    prepared.reserve(masks.size());
+    for (QString mask : masks) {
+        mask.replace(u'\\', u'/');
+        if (mask.endsWith(u'/'))
+            mask.chop(1);
+        if (!mask.isEmpty())
+            prepared << mask;
+    }
+    return prepared;
+}
+
+bool TExclusionFilter::Matches(const QStringList& masks, QStringView path)
+{
+    const QStringView subject = withoutTrailingSlash(path);
+    if (subject.isEmpty())
+        return false;
+    for (const QString& mask : masks) {
+        if (matchesWildcards(mask, subject))
+            return true;
+        const qsizetype tail = subject.size() - mask.size();
+        if (tail >= 1 && subject[tail - 1] == u'/' && subject.endsWith(mask))
+            return true;
+        if (mask.startsWith(u'/') && subject.endsWith(mask))
+            return true;
+    }
+    return false;
 }
 
 QStringList TExclusionFilter::MaskLines(QStringView text)

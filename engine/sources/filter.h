@@ -2,6 +2,17 @@
 // Files and folders that the user never wants in the file list: the options
 // name which of the two mask lists apply and hold the masks as Base64 text;
 // the filter keeps the decoded masks, one per line.
+//
+// A mask excludes a path (folder or file, "/" separated, letter case exact)
+// when, with a trailing "/" taken off both, one of these holds:
+//   1. the whole path matches the mask with the wildcards "*" (any run of
+//      characters, "/" included) and "?" (any one character);
+//   2. the path ends with "/" followed by the mask (the mask names the last
+//      components: "bin" excludes ".../bin" but not ".../binaries");
+//   3. the mask begins with "/" and the path ends with it ("/obj/debug").
+// A "\" in a mask is read as "/", so masks written for Windows paths keep
+// working. Testing never changes the filter: several threads may test paths
+// while no thread updates it.
 
 #include "runtime/system/enumnames.h"
 
@@ -31,9 +42,22 @@ public:
     // The non-empty lines of `text` (CR LF, LF or CR end a line).
     static QStringList MaskLines(QStringView text);
 
+    // True unless a folder mask matches the folder path `path`.
+    bool IsValidFolder(QStringView path) const { return !Matches(FFolderMasks, path); }
+    // True unless a file mask matches the file path `path`.
+    bool IsValidFile(QStringView path) const { return !Matches(FFileMasks, path); }
+
+    // Whether one of `masks` (prepared by PrepareMasks) matches `path` by the rules above.
+    static bool Matches(const QStringList& masks, QStringView path);
+    // The masks in the form Matches tests: "\" read as "/", a trailing "/"
+    // taken off, empty masks left out.
+    static QStringList PrepareMasks(const QStringList& masks);
+
 private:
     QStringList FFolders;
     QStringList FFiles;
+    QStringList FFolderMasks;
+    QStringList FFileMasks;
 };
 
 } // namespace pyrax
