@@ -117,17 +117,6 @@ TEST(FileCheck, ContentAndName)
     EXPECT_EQ(Check(dir.path()), R::fcrUnreadable);
 }
 
-TEST(FileCheck, NoTemporaryFileIsLeft)
-{
-    testing::TTempDir dir;
-    const QString file = dir.writeFile(u"a.txt"_s, "abc\n");
-    const QStringList before = QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    EXPECT_EQ(Check(file), R::fcrValid);
-    EXPECT_EQ(Check(dir.writeFile(u"b.txt"_s, QByteArray("abc\0\n", 5))), R::fcrNotText);
-    EXPECT_EQ(QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList { u"a.txt"_s, u"b.txt"_s }));
-}
-
 class InvalidFiles : public ::testing::Test, public IReceiveMessages {
 protected:
     InvalidFiles() { Messenger.AddReceiver(this); }

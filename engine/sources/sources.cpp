@@ -238,20 +238,35 @@ bool TSourceInfoRoot::AddFile(const QString& path, const TAddSettings& settings,
 bool TSourceInfoRoot::AddAcceptedFile(const QString& fullPath, const TAddSettings& settings,
                                       TFileInfoReader& reader)
 {
-    TFileInfo info;
-    if (!ReadInfo(reader, fullPath, info, settings.DefaultCodePage))
+    std::vector<std::unique_ptr<TSourceInfo>> items;
+    items.push_back(ReadNewItem(fullPath, settings, reader));
+    if (!items.back())
         return false;
-    const QString key = info.FullPath();
-    return StoreItem(key, std::make_unique<TSourceInfo>(info));
+    StoreItems(items);
+    return true;
 }
 
-bool TSourceInfoRoot::StoreItem(const QString& key, std::unique_ptr<TSourceInfo> item)
+std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const QString& fullPath, const TAddSettings& settings,
+                                                          TFileInfoReader& reader)
+{
+    TFileInfo info;
+    if (!ReadInfo(reader, fullPath, info, settings.DefaultCodePage))
+        return nullptr;
+    return std::make_unique<TSourceInfo>(info);
+}
+
+void TSourceInfoRoot::StoreItems(std::vector<std::unique_ptr<TSourceInfo>>& items)
 {
     QMutexLocker lock(&FLock);
-    RetireLocked(key);
-    FDict.insert(key, item.release());
-    ++FCountInfo.FileCount;
-    return true;
+    for (std::unique_ptr<TSourceInfo>& item : items) {
+        if (!item)
+            continue;
+        const QString key = item->FileInfo().FullPath();
+        RetireLocked(key);
+        FDict.insert(key, item.release());
+        ++FCountInfo.FileCount;
+    }
+    items.clear();
 }
 
 void TSourceInfoRoot::RetireLocked(const QString& key)
@@ -573,30 +588,33 @@ void TUpdater::AddBookedItems()
     }
 }
 
-bool TUpdater::AddFoundFile(const QString& fullPath)
-{
-    if (FHook)
-        FHook(fullPath);
-    return FRoot.AddAcceptedFile(fullPath, FSettings, FReader);
-}
-
 void TUpdater::AddFolderTree(const QString& folder, bool recursive)
 {
     const QStringList files = ListFolderFiles(folder, recursive, FSettings.Exclusions,
                                               [this] { return IsCanceled(); });
     // Reading a file's information (dates, size, code page) costs a few
-    // system calls and a read of its head: several threads share the work.
+    // system calls and a read of its head: several threads share the work,
+    // and each stores what it read in batches, so they seldom wait for the
+    // store's lock.
+    constexpr std::size_t kBatch = 256;
     const qsizetype count = files.size();
-    const int threads = count < kParallelThreshold
-        ? 1
-        : std::clamp(QThread::idealThreadCount(), 1, 8);
+    const int threads = count < kParallelThreshold ? 1 : std::clamp(QThread::idealThreadCount(), 1, 8);
     std::atomic<qsizetype> next { 0 };
     const auto work = [&] {
+        std::vector<std::unique_ptr<TSourceInfo>> batch;
+        batch.reserve(kBatch);
         for (qsizetype i = next++; i < count; i = next++) {
             if (IsCanceled())
-                return;
-            AddFoundFile(files.at(i));
+                break;
+            const QString& path = files.at(i);
+            if (FHook)
+                FHook(path);
+            if (auto item = TSourceInfoRoot::ReadNewItem(path, FSettings, FReader))
+                batch.push_back(std::move(item));
+            if (batch.size() == kBatch)
+                FRoot.StoreItems(batch);
         }
+        FRoot.StoreItems(batch);
     };
     if (threads == 1) {
         work();

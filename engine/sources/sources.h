@@ -31,6 +31,7 @@
 #include <QtCore/QThread>
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -100,6 +101,14 @@ public:
     // without the exclusion test: what the folder walk uses after its own test.
     bool AddAcceptedFile(const QString& fullPath, const TAddSettings& settings,
                          TFileInfoReader& reader);
+    // A new item for the regular file `fullPath` with its information read;
+    // null when the information cannot be read. Touches no store.
+    static std::unique_ptr<TSourceInfo> ReadNewItem(const QString& fullPath, const TAddSettings& settings,
+                                                    TFileInfoReader& reader);
+    // Stores `items` (null entries skipped) under their full paths, each
+    // replacing an entry of the same key, under one hold of the lock; empties
+    // `items`. Thread-safe.
+    void StoreItems(std::vector<std::unique_ptr<TSourceInfo>>& items);
     // Removes the entry of `path`; true when there was one. Thread-safe.
     bool Remove(const QString& path);
     // Removes every entry; both counts 0. Thread-safe.
@@ -147,7 +156,6 @@ public:
     int RetiredCount() const;
 
 private:
-    bool StoreItem(const QString& key, std::unique_ptr<TSourceInfo> item);
     void RetireLocked(const QString& key);
 
     mutable QMutex FLock; // guards FDict, FRetired, FCountInfo
@@ -250,7 +258,6 @@ private:
     // sub-folders (symbolic links to folders are not followed; folders that
     // the folder masks exclude are left out with all their content).
     void AddFolderTree(const QString& folder, bool recursive);
-    bool AddFoundFile(const QString& fullPath);
 
     TSourceInfoRoot& FRoot;
     TActionStates& FStates;
