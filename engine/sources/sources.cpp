@@ -6,6 +6,7 @@
 #include "engine/processing/messages.h"
 #include "engine/sources/fileparameters.h"
 #include "engine/sources/sorttypes.h"
+#include "runtime/encodings/ansi.h"
 #include "runtime/files/paths.h"
 
 #include <QtCore/QDir>
@@ -16,7 +17,11 @@
 #include <thread>
 #include <utility>
 
+#include <cerrno>
+
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace pyrax {
@@ -97,6 +102,9 @@ TEntryKind KindOfPath(const QString& path)
     return KindOf(QFile::encodeName(path), DT_UNKNOWN, true);
 }
 
+// Files up to this size are read at once for the code-page detection.
+constexpr qint64 kWholeReadBytes = qint64{ 1 } << 20;
+
 // Reads what the store keeps of a file. The code page of a file above the
 // text size limit is not detected: that would read it whole, and the file
 // check rejects it anyway.
@@ -106,13 +114,18 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info,
     if (!reader.ReadBasicFileInfo(path, info))
         return false;
     if (info.Size() <= kMaxTextFileBytes) {
-        info.SetCodePage(DetectFileCodePage(info.FullPath(), defaultCodePage));
-        // Only the Unicode pages come with a mark.
-        info.SetBom(CodePageToBomType(info.CodePage()) == TBomType::bomUnknown
-                        ? TBomType::bomUnknown
-                        : GetFileBomType(info.FullPath()));
-        info.SetNewCodePage(info.CodePage());
-        info.SetNewBOM(info.Bom());
+        TBomType bom = TBomType::bomUnknown;
+        std::uint32_t codePage = 0;
+        if (!DetectSmallFileEncoding(info.FullPath(), defaultCodePage, codePage, bom)) {
+            codePage = DetectFileCodePage(info.FullPath(), defaultCodePage);
+            // Only the Unicode pages come with a mark.
+            if (CodePageToBomType(codePage) != TBomType::bomUnknown)
+                bom = GetFileBomType(info.FullPath());
+        }
+        info.SetCodePage(codePage);
+        info.SetBom(bom);
+        info.SetNewCodePage(codePage);
+        info.SetNewBOM(bom);
     }
     return true;
 }
@@ -123,6 +136,60 @@ struct TDirCloser {
 };
 
 } // namespace
+
+// --- the code page of small files -------------------------------------------
+
+bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage, std::uint32_t& codePage,
+                             TBomType& bom)
+{
+    // Non-blocking, so that a pipe put in the file's place cannot stall the walk.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    thread_local std::vector<char> buffer(static_cast<std::size_t>(kWholeReadBytes) + 1);
+    qint64 total = 0;
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kWholeReadBytes;
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer.data() + total, buffer.size() - static_cast<std::size_t>(total));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else {
+            total += n;
+            // Grown beyond the size read whole: the streaming detection decides.
+            ok = total <= kWholeReadBytes;
+        }
+    }
+    ::close(fd);
+    if (!ok)
+        return false;
+    const QByteArrayView head(buffer.data(), std::min<qint64>(total, 4));
+    bom = TBomType::bomUnknown;
+    // Longest marks first: FF FE 00 00 is UTF-32LE, not UTF-16LE.
+    for (const TBomType candidate : { TBomType::bomUTF32LE, TBomType::bomUTF32BE, TBomType::bomUTF8,
+                                      TBomType::bomUTF16LE, TBomType::bomUTF16BE }) {
+        if (head.startsWith(GetBomBytes(candidate))) {
+            bom = candidate;
+            break;
+        }
+    }
+    if (bom != TBomType::bomUnknown) {
+        codePage = BomTypeToCodePage(bom);
+        return true;
+    }
+    bool ascii = false;
+    if (IsUtf8Text(buffer.data(), total, ascii))
+        codePage = 65001;
+    else if (ascii)
+        codePage = ResolveCodePage(defaultCodePage);
+    else
+        codePage = SystemAnsiCodePage(); // also for an empty file
+    return true;
+}
 
 // --- TAddSettings ----------------------------------------------------------
 

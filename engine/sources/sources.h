@@ -66,6 +66,12 @@ struct TAddSettings {
     static TAddSettings Current();
 };
 
+// The code page and mark of the regular file `path` of at most 1 MB, found
+// with one read, by the rules of DetectFileCodePage and GetFileBomType. False
+// (nothing set) for a larger file or one that cannot be read: ask those then.
+bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage, std::uint32_t& codePage,
+                             TBomType& bom);
+
 // The regular files (and links to regular files) directly in `folder` and,
 // when `recursive`, in all its sub-folders at every depth, as absolute paths.
 // Links to folders are not followed, so a walk never loops; folders that the

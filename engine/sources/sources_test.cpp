@@ -378,6 +378,49 @@ TEST_F(FileList, CancelingStopsTheAddingThread)
     }
 }
 
+// The adding thread's one-read detection answers what the streaming one does.
+TEST(SmallFileEncoding, AgreesWithTheStreamingDetection)
+{
+    testing::TTempDir dir;
+    const QByteArray contents[] = {
+        QByteArray(),
+        QByteArray("plain ascii\r\n"),
+        QByteArray("Gr\xC3\xBC\xC3\x9F" "e\n"),
+        QByteArray("Gr\xFC\xDF" "e\n"),
+        QByteArray("\xEF\xBB\xBF"),
+        QByteArray("\xEF\xBB\xBFtext"),
+        QByteArray("\xFF\xFE" "a\0", 4),
+        QByteArray("\xFE\xFF\0a", 4),
+        QByteArray("\xFF\xFE\0\0" "a\0\0\0", 8),
+        QByteArray("\0\0\xFE\xFF\0\0\0a", 8),
+        QByteArray("\xFF\xFE\0", 3),
+        QByteArray("ascii\0\xFF\xFE", 8),
+        QByteArray("\xC3", 1),
+        QByteArray("\xED\xA0\x80"),
+        QByteArray(1 << 20, 'a'),
+        QByteArray(1 << 20, 'a') + "\xC3\xBC",
+    };
+    for (const std::uint32_t defaultCodePage : { 65001u, 0u, 1252u }) {
+        int n = 0;
+        for (const QByteArray& bytes : contents) {
+            SCOPED_TRACE(n);
+            const QString path = dir.writeFile(u"f%1.txt"_s.arg(n++), bytes);
+            std::uint32_t codePage = 1;
+            TBomType bom = TBomType::bomUTF32BE;
+            const bool read = DetectSmallFileEncoding(path, defaultCodePage, codePage, bom);
+            EXPECT_EQ(read, bytes.size() <= (1 << 20));
+            if (read) {
+                EXPECT_EQ(codePage, DetectFileCodePage(path, defaultCodePage));
+                EXPECT_EQ(bom, GetFileBomType(path));
+            }
+        }
+    }
+    std::uint32_t codePage = 0;
+    TBomType bom = TBomType::bomUnknown;
+    EXPECT_FALSE(DetectSmallFileEncoding(dir.filePath(u"missing"_s), 0, codePage, bom));
+    EXPECT_FALSE(DetectSmallFileEncoding(dir.path(), 0, codePage, bom));
+}
+
 // --- the store -------------------------------------------------------------------
 
 TEST_F(FileList, StoreKeysArePathsCompareExactly)
