@@ -130,9 +130,9 @@ public:
     TSourceInfo* Find(const QString& path) const;
 
     // Whether `path` may enter the store: an existing folder that the folder
-    // masks accept, or an existing regular file (or a link to one) that the
-    // file masks accept and whose folder the folder masks accept. False on
-    // anything else.
+    // masks accept (it and every folder above it), or an existing regular file
+    // (or a link to one) that the file masks accept and whose folder the
+    // folder masks accept in that way. False on anything else.
     static bool IsAcceptedPath(const QString& path, const TExclusionFilter& exclusions);
     // Whether a stored item is shown: its path passes the exclusion test of
     // IsAcceptedPath (without touching the disk) and, when the profile filter
