@@ -6,6 +6,8 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -15,6 +17,8 @@ namespace {
 
 // A line count above this makes a line "frequent" for the anchor search below.
 constexpr std::int32_t kRareCount = 8;
+constexpr std::int32_t kNoPartner = -1;
+constexpr std::int32_t kManyPartners = -2;
 
 // One text reduced to the ids of its lines, with the indexes the search needs.
 struct TSide {
@@ -25,6 +29,14 @@ struct TSide {
     std::vector<std::int32_t> OccStart; // per id: first entry of its lines in OccPos
     std::vector<std::int32_t> OccPos;   // line indexes grouped by id, ascending
     std::vector<std::int32_t> NextRare; // first j >= i whose id is rare in the other text
+    // For a line whose id occurs once in the other text: that line's index;
+    // kNoPartner when it does not occur there, kManyPartners when more often.
+    std::vector<std::int32_t> Partner;
+    // For a line with a partner: how many lines from it on pair with the lines
+    // from its partner on, partner after partner (at least 1). Negative (the
+    // count negated) when the pair after them may still be equal; otherwise
+    // the run of equal pairs from the line ends exactly there.
+    std::vector<std::int32_t> PartnerRun;
 
     std::int32_t Occurrences(std::int32_t id) const { return OccStart[id + 1] - OccStart[id]; }
 
@@ -49,14 +61,31 @@ struct TSide {
             OccPos[fill[Id[i]]++] = i;
     }
 
-    void BuildNextRare(const TSide& other)
+    void BuildPartners(const TSide& other)
     {
         NextRare.resize(Count);
+        Partner.resize(Count);
+        PartnerRun.assign(Count, 0);
         std::int32_t next = Count;
         for (std::int32_t i = Count - 1; i >= 0; --i) {
-            if (other.Occurrences(Id[i]) <= kRareCount)
+            const std::int32_t occurrences = other.Occurrences(Id[i]);
+            if (occurrences <= kRareCount)
                 next = i;
             NextRare[i] = next;
+            Partner[i] = occurrences == 0   ? kNoPartner
+                         : occurrences == 1 ? other.OccPos[other.OccStart[Id[i]]]
+                                            : kManyPartners;
+            if (Partner[i] < 0)
+                continue;
+            if (i + 1 < Count && Partner[i + 1] == Partner[i] + 1) {
+                const std::int32_t after = PartnerRun[i + 1];
+                PartnerRun[i] = after < 0 ? after - 1 : after + 1;
+            } else {
+                // The pair after ends the run unless that line of this text
+                // occurs more than once in the other text.
+                const bool open = i + 1 < Count && Partner[i] + 1 < other.Count && Partner[i + 1] == kManyPartners;
+                PartnerRun[i] = open ? -1 : 1;
+            }
         }
     }
 };
@@ -111,11 +140,14 @@ public:
         FBest = TBlock{};
         FDone = false;
         for (std::int32_t p = FSW; !FDone && p < FEW - FBest.Length; ++p) {
-            const std::int32_t id = FW->Id[p];
-            const std::int32_t count = FO->Occurrences(id);
-            if (count == 0)
+            const std::int32_t partner = FW->Partner[p];
+            if (partner >= 0) {
+                WalkPartner(p, partner);
                 continue;
-            if (FBest.Length >= 1 && count > kRareCount) {
+            }
+            if (partner == kNoPartner)
+                continue;
+            if (FBest.Length >= 1 && FO->Occurrences(FW->Id[p]) > kRareCount) {
                 const std::int32_t anchor = FW->NextRare[p];
                 if (anchor < p + FBest.Length) {
                     WalkAnchor(p, anchor);
@@ -148,12 +180,22 @@ private:
         }
     }
 
-    // The number of equal pairs from (p, q) on, inside both ranges.
+    // The number of equal pairs from (p, q) on, inside both ranges. Pairs of
+    // partners and runs of one repeated line are passed in one step each.
     std::int32_t Run(std::int32_t p, std::int32_t q) const
     {
         const std::int32_t limit = std::min(FEW - p, FEO - q);
         std::int32_t n = 0;
-        while (n < limit && FW->Id[p + n] == FO->Id[q + n]) {
+        while (n < limit) {
+            if (FW->Partner[p + n] == q + n) {
+                const std::int32_t known = FW->PartnerRun[p + n];
+                n += known < 0 ? -known : known;
+                if (known > 0)
+                    break;
+                continue;
+            }
+            if (FW->Id[p + n] != FO->Id[q + n])
+                break;
             const std::int32_t a = FW->RunFwd[p + n];
             const std::int32_t b = FO->RunFwd[q + n];
             n += std::min(a, b);
@@ -161,6 +203,28 @@ private:
                 break; // one side goes on with the same line, the other does not
         }
         return std::min(n, limit);
+    }
+
+    // The one candidate of a line that occurs once in the other text.
+    void WalkPartner(std::int32_t p, std::int32_t q)
+    {
+        if (q < FSO || q >= FEO)
+            return;
+        const std::int32_t known = FW->PartnerRun[p];
+        const std::int32_t pairs = known < 0 ? -known : known;
+        const std::int32_t limit = std::min(FEW - p, FEO - q);
+        std::int32_t m = std::min(pairs, limit);
+        if (m < FBest.Length && (m < pairs || known > 0))
+            return; // ends before the best length
+        if (m == pairs && known < 0) {
+            const std::int32_t length = FBest.Length;
+            if (m < length && (p + length > FEW || q + length > FEO ||
+                               FW->Id[p + length - 1] != FO->Id[q + length - 1]))
+                return; // differs within the best length
+            m += Run(p + m, q + m);
+        }
+        if (m >= FBest.Length)
+            Consider(m, p, q);
     }
 
     // Candidates through a rare line at `anchor` inside the best length's window.
@@ -263,6 +327,110 @@ bool IsCompareSpace(QChar c)
     return u == 0 || u == 9 || u == 10 || u == 13 || u == 32;
 }
 
+// The marker that follows a line's text when lines are compared, per break kind.
+const std::array<QString, 5>& BreakMarkers()
+{
+    static const std::array<QString, 5> markers = [] {
+        std::array<QString, 5> m;
+        for (std::size_t k = 0; k < m.size(); ++k)
+            m[k] = TLine(QString(), static_cast<TLineBreak>(k)).GetTextIncludingLbType();
+        return m;
+    }();
+    return markers;
+}
+
+// A line's comparison key as its two parts, text and break marker.
+struct TKeyParts {
+    QStringView Text;
+    QStringView Marker;
+};
+
+TKeyParts KeyParts(const TLine& line)
+{
+    return TKeyParts{ line.Text(), BreakMarkers()[static_cast<std::size_t>(line.LineBreak())] };
+}
+
+std::uint64_t HashParts(const TKeyParts& key)
+{
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(key.Text.size() + key.Marker.size());
+    for (QStringView part : { key.Text, key.Marker }) {
+        const char16_t* u = part.utf16();
+        const qsizetype n = part.size();
+        qsizetype i = 0;
+        for (; i + 4 <= n; i += 4) {
+            std::uint64_t w;
+            std::memcpy(&w, u + i, sizeof w);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i)
+            h = (h ^ u[i]) * 0xC4CEB9FE1A85EC53ull;
+    }
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+}
+
+// Whether text + marker of both keys are the same units (a text may end in
+// what looks like a marker, so the parts are compared as one sequence).
+bool EqualParts(const TKeyParts& a, const TKeyParts& b)
+{
+    if (a.Text.size() + a.Marker.size() != b.Text.size() + b.Marker.size())
+        return false;
+    if (a.Text.size() == b.Text.size())
+        return a.Text == b.Text && a.Marker == b.Marker;
+    const TKeyParts& shortText = a.Text.size() < b.Text.size() ? a : b;
+    const TKeyParts& longText = a.Text.size() < b.Text.size() ? b : a;
+    const qsizetype cut = shortText.Text.size();
+    return longText.Text.first(cut) == shortText.Text &&
+           longText.Text.sliced(cut) == shortText.Marker.first(longText.Text.size() - cut) &&
+           shortText.Marker.sliced(longText.Text.size() - cut) == longText.Marker;
+}
+
+// Gives every line of both texts the id of its exact key (text and break
+// marker), numbered from 0 in order of first appearance; returns the number of ids.
+std::int32_t AssignExactIds(const TLines& list1, const TLines& list2, std::vector<std::int32_t>& ids1,
+                            std::vector<std::int32_t>& ids2)
+{
+    const std::size_t total = ids1.size() + ids2.size();
+    std::size_t capacity = 16;
+    while (capacity < total + total / 2)
+        capacity *= 2;
+    struct TSlot {
+        std::uint32_t Tag = 0;
+        std::int32_t Id = -1;
+    };
+    std::vector<TSlot> table(capacity);
+    std::vector<const TLine*> samples;
+    std::int32_t idCount = 0;
+    auto assign = [&](const TLines& list, std::vector<std::int32_t>& ids) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const TLine& line = *list.GetLine(static_cast<qsizetype>(i));
+            const TKeyParts key = KeyParts(line);
+            const std::uint64_t h = HashParts(key);
+            const std::uint32_t tag = static_cast<std::uint32_t>(h >> 32);
+            std::size_t slot = static_cast<std::size_t>(h) & (capacity - 1);
+            for (;; slot = (slot + 1) & (capacity - 1)) {
+                TSlot& entry = table[slot];
+                if (entry.Id < 0) {
+                    entry = TSlot{ tag, idCount };
+                    samples.push_back(&line);
+                    ids[i] = idCount++;
+                    break;
+                }
+                if (entry.Tag == tag && EqualParts(KeyParts(*samples[entry.Id]), key)) {
+                    ids[i] = entry.Id;
+                    break;
+                }
+            }
+        }
+    };
+    assign(list1, ids1);
+    assign(list2, ids2);
+    return idCount;
+}
+
 } // namespace
 
 std::uint32_t TCustomTextComparer::DefaultHash(QStringView s)
@@ -337,27 +505,28 @@ void TCustomTextComparer::CompareWith(const TLines& list1, const TLines& list2, 
             left.Id[i] = idOf(LineKey(list1, i));
         for (std::int32_t i = 0; i < right.Count; ++i)
             right.Id[i] = idOf(LineKey(list2, i));
-    } else {
+    } else if (keying.Normalize) {
         QHash<QString, std::int32_t> ids;
         ids.reserve(left.Count + right.Count);
-        auto idOf = [&](QString key) {
-            if (keying.Normalize)
-                key = keying.Normalize(std::move(key));
-            auto it = ids.constFind(key);
+        auto idOf = [&](const QString& key) {
+            const QString normal = keying.Normalize(key);
+            auto it = ids.constFind(normal);
             if (it != ids.constEnd())
                 return it.value();
-            ids.insert(key, idCount);
+            ids.insert(normal, idCount);
             return idCount++;
         };
         for (std::int32_t i = 0; i < left.Count; ++i)
             left.Id[i] = idOf(LineKey(list1, i));
         for (std::int32_t i = 0; i < right.Count; ++i)
             right.Id[i] = idOf(LineKey(list2, i));
+    } else {
+        idCount = AssignExactIds(list1, list2, left.Id, right.Id);
     }
     left.Build(idCount);
     right.Build(idCount);
-    left.BuildNextRare(right);
-    right.BuildNextRare(left);
+    left.BuildPartners(right);
+    right.BuildPartners(left);
 
     // Split at the longest block, the part before it first; an explicit stack
     // of the parts after each block keeps deep splits off the call stack.
