@@ -139,6 +139,7 @@ public:
         FEO = FWalkLeft ? e2 : e1;
         FBest = TBlock{};
         FDone = false;
+        FRunEnd = FRunStart = 0;
         for (std::int32_t p = FSW; !FDone && p < FEW - FBest.Length; ++p) {
             const std::int32_t partner = FW->Partner[p];
             if (partner >= 0) {
@@ -182,8 +183,12 @@ private:
 
     // The number of equal pairs from (p, q) on, inside both ranges. Pairs of
     // partners and runs of one repeated line are passed in one step each.
-    std::int32_t Run(std::int32_t p, std::int32_t q) const
+    std::int32_t Run(std::int32_t p, std::int32_t q)
     {
+        // A run found before on the same diagonal of the same ranges holds
+        // the answer for every later start inside it.
+        if (q - p == FRunDiagonal && p >= FRunStart && p < FRunEnd)
+            return FRunEnd - p;
         const std::int32_t limit = std::min(FEW - p, FEO - q);
         std::int32_t n = 0;
         while (n < limit) {
@@ -202,7 +207,11 @@ private:
             if (a != b)
                 break; // one side goes on with the same line, the other does not
         }
-        return std::min(n, limit);
+        n = std::min(n, limit);
+        FRunDiagonal = q - p;
+        FRunStart = p;
+        FRunEnd = p + n;
+        return n;
     }
 
     // The one candidate of a line that occurs once in the other text.
@@ -319,6 +328,7 @@ private:
     std::int32_t FSW = 0, FEW = 0, FSO = 0, FEO = 0;
     TBlock FBest;
     bool FDone = false;
+    std::int32_t FRunDiagonal = 0, FRunStart = 0, FRunEnd = 0;
 };
 
 bool IsCompareSpace(QChar c)
@@ -402,24 +412,31 @@ std::int32_t AssignExactIds(const TLines& list1, const TLines& list2, std::vecto
         std::int32_t Id = -1;
     };
     std::vector<TSlot> table(capacity);
-    std::vector<const TLine*> samples;
+    std::vector<TKeyParts> samples;
+    std::vector<std::uint64_t> hashes;
     std::int32_t idCount = 0;
     auto assign = [&](const TLines& list, std::vector<std::int32_t>& ids) {
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            const TLine& line = *list.GetLine(static_cast<qsizetype>(i));
-            const TKeyParts key = KeyParts(line);
-            const std::uint64_t h = HashParts(key);
+        const std::size_t count = ids.size();
+        hashes.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            hashes[i] = HashParts(KeyParts(*list.GetLine(static_cast<qsizetype>(i))));
+        constexpr std::size_t kAhead = 16; // table slots are fetched this many lines ahead
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count)
+                __builtin_prefetch(&table[static_cast<std::size_t>(hashes[i + kAhead]) & (capacity - 1)]);
+            const TKeyParts key = KeyParts(*list.GetLine(static_cast<qsizetype>(i)));
+            const std::uint64_t h = hashes[i];
             const std::uint32_t tag = static_cast<std::uint32_t>(h >> 32);
             std::size_t slot = static_cast<std::size_t>(h) & (capacity - 1);
             for (;; slot = (slot + 1) & (capacity - 1)) {
                 TSlot& entry = table[slot];
                 if (entry.Id < 0) {
                     entry = TSlot{ tag, idCount };
-                    samples.push_back(&line);
+                    samples.push_back(key);
                     ids[i] = idCount++;
                     break;
                 }
-                if (entry.Tag == tag && EqualParts(KeyParts(*samples[entry.Id]), key)) {
+                if (entry.Tag == tag && EqualParts(samples[static_cast<std::size_t>(entry.Id)], key)) {
                     ids[i] = entry.Id;
                     break;
                 }
