@@ -114,9 +114,14 @@ std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 //   one point where both runs end together, then constant), so shorter ones
 //   are skipped arithmetically and equal-length ones jump straight to the
 //   next one that satisfies the tie rule;
+// - a line that occurs once in the other text has one candidate, and how far
+//   it pairs with its partner is known from the preparation;
 // - once the best length is at least 1, a candidate must also match every
 //   line of the best length's window; when the window holds a line that is
-//   rare in the other text, its few occurrences give the candidates.
+//   rare in the other text, its few occurrences give the candidates;
+// - a run measured once answers for every later start on its diagonal.
+// Texts built from a short group of several lines repeated many times still
+// take time quadratic in their length: every candidate there is a long run.
 class TBlockSearch {
 public:
     TBlockSearch(const TSide& left, const TSide& right, int heuristic)

@@ -14,10 +14,12 @@
 // lines that differ only in the kind of break are different.
 //
 // Speed: every line is reduced once to an integer id of its equality class,
-// so the search compares integers; runs of identical lines are walked as a
-// whole and rare lines anchor the search among frequent ones, which keeps the
-// search near linear on texts of millions of lines and on texts of many equal
-// lines, with exactly the result of the plain line-by-line search.
+// so the search compares integers; runs of one repeated line are handled as a
+// whole, and lines that are unique or rare in the other text narrow the
+// candidates. Texts of millions of lines, or of one line repeated throughout,
+// take about a second at most, with exactly the result of the plain
+// line-by-line search. Texts built from a short group of several lines
+// repeated throughout are the slow case (time quadratic in their length).
 
 #include <QtCore/QString>
 #include <QtCore/QStringView>
