@@ -17,6 +17,8 @@ namespace {
 
 // A line count above this makes a line "frequent" for the anchor search below.
 constexpr std::int32_t kRareCount = 8;
+// Repeated groups of up to this many lines are passed in one step when runs are measured.
+constexpr std::int32_t kMaxPeriod = 4;
 constexpr std::int32_t kNoPartner = -1;
 constexpr std::int32_t kManyPartners = -2;
 
@@ -26,8 +28,14 @@ struct TSide {
     std::vector<std::int32_t> Id;       // id of each line
     std::vector<std::int32_t> RunFwd;   // length of the run of equal ids starting at i
     std::vector<std::int32_t> RunBack;  // length of the run of equal ids ending at i
+    // Per period P from 2 to kMaxPeriod: the length of the stretch from i in
+    // which every line equals the line P before it (the first P lines free).
+    std::array<std::vector<std::int32_t>, kMaxPeriod + 1> PeriodRun;
     std::vector<std::int32_t> OccStart; // per id: first entry of its lines in OccPos
     std::vector<std::int32_t> OccPos;   // line indexes grouped by id, ascending
+    // Per entry of OccPos: the nearest earlier entry of the same id whose
+    // line follows a different line (OccStart[id] - 1 when there is none).
+    std::vector<std::int32_t> OtherPredecessor;
     std::vector<std::int32_t> NextRare; // first j >= i whose id is rare in the other text
     // For a line whose id occurs once in the other text: that line's index;
     // kNoPartner when it does not occur there, kManyPartners when more often.
@@ -50,6 +58,15 @@ struct TSide {
         for (std::int32_t i = 1; i < Count; ++i)
             if (Id[i] == Id[i - 1])
                 RunBack[i] = RunBack[i - 1] + 1;
+        for (std::int32_t period = 2; period <= kMaxPeriod; ++period) {
+            std::vector<std::int32_t>& run = PeriodRun[static_cast<std::size_t>(period)];
+            run.assign(Count, 0);
+            std::int32_t repeats = 0; // lines from i on that equal the line `period` after them
+            for (std::int32_t i = Count - 1; i >= 0; --i) {
+                repeats = i + period < Count && Id[i + period] == Id[i] ? repeats + 1 : 0;
+                run[i] = std::min(repeats + period, Count - i);
+            }
+        }
         OccStart.assign(static_cast<std::size_t>(idCount) + 1, 0);
         for (std::int32_t id : Id)
             ++OccStart[id + 1];
@@ -59,6 +76,16 @@ struct TSide {
         std::vector<std::int32_t> fill(OccStart.begin(), OccStart.end() - 1);
         for (std::int32_t i = 0; i < Count; ++i)
             OccPos[fill[Id[i]]++] = i;
+        OtherPredecessor.resize(Count);
+        auto predecessor = [&](std::int32_t k) { return OccPos[k] > 0 ? Id[OccPos[k] - 1] : -1; };
+        for (std::int32_t id = 0; id < idCount; ++id) {
+            for (std::int32_t k = OccStart[id]; k < OccStart[id + 1]; ++k) {
+                if (k == OccStart[id])
+                    OtherPredecessor[k] = k - 1;
+                else
+                    OtherPredecessor[k] = predecessor(k) != predecessor(k - 1) ? k - 1 : OtherPredecessor[k - 1];
+            }
+        }
     }
 
     void BuildPartners(const TSide& other)
@@ -119,9 +146,13 @@ std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 // - once the best length is at least 1, a candidate must also match every
 //   line of the best length's window; when the window holds a line that is
 //   rare in the other text, its few occurrences give the candidates;
-// - a run measured once answers for every later start on its diagonal.
-// Texts built from a short group of several lines repeated many times still
-// take time quadratic in their length: every candidate there is a long run.
+// - a run measured once answers for every later start on its diagonal;
+// - a pair whose preceding lines are equal too (both inside the ranges) is
+//   skipped: the walk met that diagonal one step earlier with a run one
+//   longer, so the best length is already above this run. Occurrences that
+//   follow the same line are passed in one step.
+// Texts built from a group of more than kMaxPeriod lines repeated many times
+// still take time quadratic in their length: measuring each run is long there.
 class TBlockSearch {
 public:
     TBlockSearch(const TSide& left, const TSide& right, int heuristic)
@@ -208,9 +239,18 @@ private:
                 break;
             const std::int32_t a = FW->RunFwd[p + n];
             const std::int32_t b = FO->RunFwd[q + n];
-            n += std::min(a, b);
-            if (a != b)
-                break; // one side goes on with the same line, the other does not
+            if (a > 1 || b > 1) {
+                n += std::min(a, b);
+                if (a != b)
+                    break; // one side goes on with the same line, the other does not
+                continue;
+            }
+            const std::int32_t step = PeriodicStep(p + n, q + n);
+            if (step < 0) {
+                n -= step;
+                break;
+            }
+            n += step;
         }
         n = std::min(n, limit);
         FRunDiagonal = q - p;
@@ -219,10 +259,32 @@ private:
         return n;
     }
 
+    // For an equal pair (p, q) that starts two stretches repeating the same
+    // group of 2 to kMaxPeriod lines: the length of their common part, negated
+    // when the pair after it is known to differ; otherwise 1.
+    std::int32_t PeriodicStep(std::int32_t p, std::int32_t q) const
+    {
+        for (std::int32_t period = 2; period <= kMaxPeriod; ++period) {
+            const std::int32_t a = FW->PeriodRun[static_cast<std::size_t>(period)][p];
+            const std::int32_t b = FO->PeriodRun[static_cast<std::size_t>(period)][q];
+            if (a < 2 * period || b < 2 * period)
+                continue;
+            bool sameGroup = true;
+            for (std::int32_t t = 1; t < period && sameGroup; ++t)
+                sameGroup = FW->Id[p + t] == FO->Id[q + t];
+            if (!sameGroup)
+                return 1;
+            // The shorter stretch ends with a line that breaks the group while
+            // the longer one goes on with it, so that pair differs.
+            return a == b ? a : -std::min(a, b);
+        }
+        return 1;
+    }
+
     // The one candidate of a line that occurs once in the other text.
     void WalkPartner(std::int32_t p, std::int32_t q)
     {
-        if (q < FSO || q >= FEO)
+        if (q < FSO || q >= FEO || (p > FSW && q > FSO && FW->Partner[p - 1] == q - 1))
             return;
         const std::int32_t known = FW->PartnerRun[p];
         const std::int32_t pairs = known < 0 ? -known : known;
@@ -256,12 +318,25 @@ private:
             if (p + length > FEW)
                 return; // no run from p can reach the best length any more
             if (q + length > FEO || FO->Id[q] != id ||
-                FW->Id[p + length - 1] != FO->Id[q + length - 1])
+                FW->Id[p + length - 1] != FO->Id[q + length - 1] ||
+                (p > FSW && q > FSO && FW->Id[p - 1] == FO->Id[q - 1]))
                 continue;
             const std::int32_t m = Run(p, q);
             if (m >= length)
                 Consider(m, p, q);
         }
+    }
+
+    // One candidate, measured directly.
+    void WalkSingle(std::int32_t p, std::int32_t q)
+    {
+        const std::int32_t length = FBest.Length;
+        if (length > 0 && (p + length > FEW || q + length > FEO ||
+                           FW->Id[p + length - 1] != FO->Id[q + length - 1]))
+            return;
+        const std::int32_t m = Run(p, q);
+        if (m >= length)
+            Consider(m, p, q);
     }
 
     // Candidates among all lines of the other range equal to line p, run by run.
@@ -273,8 +348,26 @@ private:
         const std::int32_t lo = static_cast<std::int32_t>(std::lower_bound(begin, end, FSO) - FO->OccPos.begin());
         std::int32_t k = static_cast<std::int32_t>(std::lower_bound(begin, end, FEO) - FO->OccPos.begin()) - 1;
         const std::int32_t ownRun = std::min(FW->RunFwd[p], FEW - p);
+        const std::int32_t before = p > FSW ? FW->Id[p - 1] : -1;
         while (k >= lo && !FDone) {
             const std::int32_t top = FO->OccPos[k];
+            if (before >= 0 && top > FSO && FO->Id[top - 1] == before) {
+                // These occurrences all continue a diagonal from p - 1.
+                const std::int32_t next = FO->OtherPredecessor[k];
+                if (next < lo) {
+                    if (FO->OccPos[lo] == FSO) // the range start has no predecessor inside
+                        WalkSingle(p, FSO);
+                    break;
+                }
+                k = next;
+                continue;
+            }
+            if (top + 1 < FEO && FO->Id[top + 1] == id) {
+                // Reached by a skip in the middle of a run of this line.
+                WalkSingle(p, top);
+                --k;
+                continue;
+            }
             const std::int32_t start = std::max(top - FO->RunBack[top] + 1, FSO);
             WalkRun(p, ownRun, start, top + 1);
             k -= top + 1 - start;

@@ -15,11 +15,12 @@
 //
 // Speed: every line is reduced once to an integer id of its equality class,
 // so the search compares integers; runs of one repeated line are handled as a
-// whole, and lines that are unique or rare in the other text narrow the
-// candidates. Texts of millions of lines, or of one line repeated throughout,
-// take about a second at most, with exactly the result of the plain
-// line-by-line search. Texts built from a short group of several lines
-// repeated throughout are the slow case (time quadratic in their length).
+// whole, lines that are unique or rare in the other text narrow the
+// candidates, and only pairs that start a diagonal of equal lines are
+// measured. Texts of millions of lines, or of one line or a group of up to
+// four lines repeated throughout, take about a second at most, with exactly
+// the result of the plain line-by-line search. A group of five or more lines
+// repeated throughout is the slow case (time quadratic in the text's length).
 
 #include <QtCore/QString>
 #include <QtCore/QStringView>
