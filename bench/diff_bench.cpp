@@ -2,7 +2,8 @@
 // - two texts of 2,000,000 lines with 1 % of the lines changed (scattered
 //   changes, insertions and deletions), once with distinct lines and once
 //   code-like, with many repeated lines (blank lines, braces);
-// - 100,000 identical lines against the same with one line changed.
+// - 100,000 identical lines against the same with one line changed;
+// - 100,000 lines repeating a group of three against the same with one changed.
 // The texts are cut into lines once; the time is the comparison alone.
 // With PYRAX_BENCH_DUMP_DIR set, each pair is also written there as
 // "<name>.left.txt" and "<name>.right.txt" (for timing other tools).
@@ -88,6 +89,17 @@ TPair EqualLinesPair()
     return pair;
 }
 
+TPair RepeatedGroupPair()
+{
+    TPair pair;
+    for (int i = 0; i < 100'000; ++i) {
+        const QString line = QStringLiteral("group line %1\n").arg(i % 3);
+        pair.Left += line;
+        pair.Right += i == 38'197 ? QStringLiteral("another line\n") : line;
+    }
+    return pair;
+}
+
 void RunCompare(benchmark::State& state, const char* name, TPair (*make)())
 {
     static std::map<std::string, TPair> pairs;
@@ -123,6 +135,12 @@ void BM_Compare100KEqualLines(benchmark::State& state)
     RunCompare(state, "diff100k-equal", EqualLinesPair);
 }
 BENCHMARK(BM_Compare100KEqualLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Compare100KRepeatedGroup(benchmark::State& state)
+{
+    RunCompare(state, "diff100k-group3", RepeatedGroupPair);
+}
+BENCHMARK(BM_Compare100KRepeatedGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CutIntoLines2M(benchmark::State& state)
 {

@@ -456,17 +456,25 @@ TEST(TextComparer, AgreesWithLongestCommonSubsequence)
     }
 }
 
-// Many equal lines take the arithmetic path; the result must still be the
-// plain one (a direct check on sizes the plain search still manages).
-TEST(TextComparer, LongRunsOfEqualLines)
+// Runs of one line and of small repeated groups take the shortcuts (whole
+// runs, diagonal starts, repeated groups); the result must still be the plain
+// one (checked directly on sizes the plain search still manages).
+TEST(TextComparer, LongRunsOfEqualLinesAndRepeatedGroups)
 {
     struct TCase {
-        int Size, Changed;
-        const char* Replacement;
+        int Size, Period, Changed;
+        const char* Replacement; // nullptr: the line is deleted
     };
-    for (const TCase& c : { TCase{ 300, 0, "y" }, TCase{ 300, 299, "y" }, TCase{ 301, 120, "y" },
-                            TCase{ 300, 200, "" }, TCase{ 250, 40, nullptr } }) {
-        QStringList left(c.Size, QStringLiteral("x")), right = left;
+    const TCase cases[] = {
+        { 300, 1, 0, "y" }, { 300, 1, 299, "y" }, { 301, 1, 120, "y" }, { 300, 1, 200, "" },
+        { 250, 1, 40, nullptr }, { 300, 2, 100, "y" }, { 301, 2, 7, nullptr }, { 300, 3, 150, "g1" },
+        { 299, 4, 77, "y" }, { 300, 5, 120, "y" }, { 240, 3, 0, nullptr },
+    };
+    for (const TCase& c : cases) {
+        QStringList left, right;
+        for (int i = 0; i < c.Size; ++i)
+            left << QStringLiteral("g%1").arg(i % c.Period);
+        right = left;
         if (c.Replacement)
             right[c.Changed] = QString::fromLatin1(c.Replacement);
         else
@@ -477,7 +485,7 @@ TEST(TextComparer, LongRunsOfEqualLines)
             comparer.Compare(swap ? l2 : l1, swap ? l1 : l2);
             TPlainComparer plain(PlainHash, PlainEqual, 0);
             EXPECT_EQ(Show(comparer.Differences()), Show(plain.Compare(swap ? l2 : l1, swap ? l1 : l2)))
-                << c.Size << " " << c.Changed;
+                << c.Size << " " << c.Period << " " << c.Changed;
         }
     }
 }
