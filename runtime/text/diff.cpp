@@ -576,10 +576,10 @@ TDifference TCustomTextComparer::GetDifference(int index) const
 
 void TCustomTextComparer::AddDifference(const TDifference& difference)
 {
-    if (Count() == FAlloc) {
+    // The capacity is counted in steps of 32 entries; the array itself grows
+    // geometrically, so that a million differences cost no quadratic copying.
+    if (Count() == FAlloc)
         FAlloc += 32;
-        FDiffs.reserve(static_cast<std::size_t>(FAlloc));
-    }
     FDiffs.push_back(difference);
 }
 

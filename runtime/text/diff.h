@@ -91,7 +91,7 @@ public:
     TDifference GetDifference(int index) const;
     // All differences of the last comparison, in text order.
     const TDifferenceArray& Differences() const { return FDiffs; }
-    // The reserved capacity of the difference list (grows in steps of 32).
+    // The capacity of the difference list, counted in steps of 32 entries.
     int Capacity() const { return FAlloc; }
 
     // 0: search every candidate for the longest block; above 0: take the first
