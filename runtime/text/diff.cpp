@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <climits>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -45,6 +46,15 @@ struct TSide {
     // count negated) when the pair after them may still be equal; otherwise
     // the run of equal pairs from the line ends exactly there.
     std::vector<std::int32_t> PartnerRun;
+    // An upper bound of the longest run of equal pairs from line i with any
+    // line of the other text (0 when line i does not occur there).
+    std::vector<std::int32_t> Reach;
+    // A segment tree over the lines: per node the largest Reach, and the
+    // smallest distance |i - Partner[i]| (0 for lines with several partners)
+    // among its lines that occur in the other text.
+    std::int32_t TreeSize = 1;
+    std::vector<std::int32_t> TreeReach;
+    std::vector<std::int32_t> TreeDistance;
 
     std::int32_t Occurrences(std::int32_t id) const { return OccStart[id + 1] - OccStart[id]; }
 
@@ -114,6 +124,28 @@ struct TSide {
                 PartnerRun[i] = open ? -1 : 1;
             }
         }
+        Reach.assign(static_cast<std::size_t>(Count) + 1, 0);
+        for (std::int32_t i = Count - 1; i >= 0; --i) {
+            if (Partner[i] == kManyPartners) {
+                Reach[i] = 1 + Reach[i + 1];
+            } else if (Partner[i] >= 0) {
+                const std::int32_t known = PartnerRun[i];
+                Reach[i] = known > 0 ? known : -known + Reach[i - known];
+            }
+        }
+        while (TreeSize < Count)
+            TreeSize *= 2;
+        TreeReach.assign(2 * static_cast<std::size_t>(TreeSize), 0);
+        TreeDistance.assign(2 * static_cast<std::size_t>(TreeSize), INT32_MAX);
+        for (std::int32_t i = 0; i < Count; ++i) {
+            TreeReach[TreeSize + i] = Reach[i];
+            if (Partner[i] != kNoPartner)
+                TreeDistance[TreeSize + i] = Partner[i] >= 0 ? std::abs(i - Partner[i]) : 0;
+        }
+        for (std::int32_t n = TreeSize - 1; n >= 1; --n) {
+            TreeReach[n] = std::max(TreeReach[2 * n], TreeReach[2 * n + 1]);
+            TreeDistance[n] = std::min(TreeDistance[2 * n], TreeDistance[2 * n + 1]);
+        }
     }
 };
 
@@ -150,7 +182,11 @@ std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 // - a pair whose preceding lines are equal too (both inside the ranges) is
 //   skipped: the walk met that diagonal one step earlier with a run one
 //   longer, so the best length is already above this run. Occurrences that
-//   follow the same line are passed in one step.
+//   follow the same line are passed in one step;
+// - every line has a bound on the longest run it can start; positions whose
+//   bound is below the best length, or equal to it and too far off the
+//   diagonal for the tie rule, are passed over through a segment tree, so
+//   regular texts (every other line changed) do not re-walk each range.
 // Texts built from a group of more than kMaxPeriod lines repeated many times
 // still take time quadratic in their length: measuring each run is long there.
 class TBlockSearch {
@@ -177,6 +213,11 @@ public:
         FDone = false;
         FRunEnd = FRunStart = 0;
         for (std::int32_t p = FSW; !FDone && p < FEW - FBest.Length; ++p) {
+            if (CannotChange(FW->Reach[p], FW->Partner[p] >= 0 ? std::abs(p - FW->Partner[p]) : 0)) {
+                p = FirstThatMayChange(1, 0, FW->TreeSize, p + 1, FEW - FBest.Length);
+                if (p < 0)
+                    break;
+            }
             const std::int32_t partner = FW->Partner[p];
             if (partner >= 0) {
                 WalkPartner(p, partner);
@@ -202,6 +243,32 @@ private:
     {
         return Abs64(std::int64_t(FBest.Left - FS1) - (FBest.Right - FS2)) +
                Abs64(std::int64_t(FE1 - FBest.Left) - (FE2 - FBest.Right));
+    }
+
+    // Whether lines whose runs are at most `reach` long and lie at least
+    // `distance` off the main diagonal can change the best block: a longer run
+    // can, an equal one only through the tie rule.
+    bool CannotChange(std::int32_t reach, std::int32_t distance) const
+    {
+        if (reach == 0 || reach < FBest.Length)
+            return true;
+        if (reach > FBest.Length)
+            return false;
+        return 2 * std::int64_t(distance) >= TieLimit();
+    }
+
+    // The first walked position in [from, to) inside tree node `node` (lines
+    // [lo, hi)) whose candidates may change the best block; -1 when none.
+    std::int32_t FirstThatMayChange(std::int32_t node, std::int32_t lo, std::int32_t hi, std::int32_t from,
+                                    std::int32_t to) const
+    {
+        if (hi <= from || lo >= to || CannotChange(FW->TreeReach[node], FW->TreeDistance[node]))
+            return -1;
+        if (hi - lo == 1)
+            return lo;
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        const std::int32_t found = FirstThatMayChange(2 * node, lo, mid, from, to);
+        return found >= 0 ? found : FirstThatMayChange(2 * node + 1, mid, hi, from, to);
     }
 
     // Offers the block of length m at walked position p and other position q.

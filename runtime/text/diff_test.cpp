@@ -490,5 +490,26 @@ TEST(TextComparer, LongRunsOfEqualLinesAndRepeatedGroups)
     }
 }
 
+// Regular changes give many blocks of the same length; positions that cannot
+// beat the best block are passed over, with the plain result.
+TEST(TextComparer, EveryOtherLineChanged)
+{
+    for (int shift : { 0, 1, 3 }) {
+        QStringList left, right;
+        for (int i = 0; i < shift; ++i)
+            right << QStringLiteral("new %1").arg(i);
+        for (int i = 0; i < 301; ++i) {
+            left << QStringLiteral("line %1").arg(i);
+            right << (i % 2 ? QStringLiteral("changed %1").arg(i) : left.back());
+        }
+        const TLines l1(Text(left)), l2(Text(right));
+        TStandardTextComparer comparer;
+        comparer.Compare(l1, l2);
+        TPlainComparer plain(PlainHash, PlainEqual, 0);
+        EXPECT_EQ(Show(comparer.Differences()), Show(plain.Compare(l1, l2))) << shift;
+        EXPECT_EQ(comparer.Count(), 150 + (shift > 0 ? 1 : 0)) << shift;
+    }
+}
+
 } // namespace
 } // namespace pyrax
