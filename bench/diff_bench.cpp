@@ -3,7 +3,8 @@
 //   changes, insertions and deletions), once with distinct lines and once
 //   code-like, with many repeated lines (blank lines, braces);
 // - 100,000 identical lines against the same with one line changed;
-// - 100,000 lines repeating a group of three against the same with one changed.
+// - 100,000 lines repeating a group of three against the same with one changed;
+// - 2,000,000 distinct lines against the same with every other line changed.
 // The texts are cut into lines once; the time is the comparison alone.
 // With PYRAX_BENCH_DUMP_DIR set, each pair is also written there as
 // "<name>.left.txt" and "<name>.right.txt" (for timing other tools).
@@ -100,6 +101,19 @@ TPair RepeatedGroupPair()
     return pair;
 }
 
+TPair EveryOtherLinePair()
+{
+    TPair pair;
+    pair.Left.reserve(2'000'000 * 16);
+    pair.Right.reserve(2'000'000 * 16);
+    for (int i = 0; i < 2'000'000; ++i) {
+        const QString line = QStringLiteral("line %1\n").arg(i);
+        pair.Left += line;
+        pair.Right += i % 2 ? QStringLiteral("changed %1\n").arg(i) : line;
+    }
+    return pair;
+}
+
 void RunCompare(benchmark::State& state, const char* name, TPair (*make)())
 {
     static std::map<std::string, TPair> pairs;
@@ -141,6 +155,12 @@ void BM_Compare100KRepeatedGroup(benchmark::State& state)
     RunCompare(state, "diff100k-group3", RepeatedGroupPair);
 }
 BENCHMARK(BM_Compare100KRepeatedGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Compare2MEveryOtherLineChanged(benchmark::State& state)
+{
+    RunCompare(state, "diff2m-everyother", EveryOtherLinePair);
+}
+BENCHMARK(BM_Compare2MEveryOtherLineChanged)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CutIntoLines2M(benchmark::State& state)
 {
