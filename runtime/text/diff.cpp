@@ -178,7 +178,9 @@ std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 // - once the best length is at least 1, a candidate must also match every
 //   line of the best length's window; when the window holds a line that is
 //   rare in the other text, its few occurrences give the candidates;
-// - a run measured once answers for every later start on its diagonal;
+// - a run measured once answers for every later start on its diagonal, and
+//   measuring passes partner runs, runs of one line and stretches repeating
+//   a group of up to kMaxPeriod lines in one step each;
 // - a pair whose preceding lines are equal too (both inside the ranges) is
 //   skipped: the walk met that diagonal one step earlier with a run one
 //   longer, so the best length is already above this run. Occurrences that
