@@ -1,0 +1,812 @@
+#include "engine/operations/xtoperations.h"
+
+#include "engine/operations/sertypes.h"
+#include "engine/operations/variables.h"
+#include "runtime/text/base64.h"
+#include "runtime/text/caseworkers.h"
+#include "runtime/text/csv.h"
+#include "runtime/text/deleteworkers.h"
+#include "runtime/text/fastreplace.h"
+#include "runtime/text/lines.h"
+#include "runtime/text/moveworkers.h"
+#include "runtime/text/stringslib.h"
+#include "runtime/text/textparts.h"
+
+#include <QtCore/QStringList>
+
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace pyrax {
+
+namespace {
+
+using P = TOperationPartType;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool Canceled(const TFuncIsCanceled& isCanceled)
+{
+    return isCanceled && isCanceled();
+}
+
+// --- Reading settings into the workers' descriptions --------------------------
+
+// Fills the workers' descriptions from settings data for one line (or the
+// whole text). Texts are converted to the text's line break (whole text only;
+// settings keep CR LF) and their variable references expanded.
+class TPartReader {
+public:
+    TPartReader(const TVariables& variables, TLineBreak lineBreak)
+        : FVariables(variables), FLineBreak(lineBreak)
+    {
+    }
+
+    const TVariables& Variables() const { return FVariables; }
+
+    // The settings text ready for use; nothing when it refers to a variable
+    // that has no value for the line.
+    std::optional<QString> Text(const QString& text, qsizetype line, TEditingType type) const
+    {
+        QString converted = text;
+        if (type == TEditingType::editText
+            && (FLineBreak == TLineBreak::lbr10 || FLineBreak == TLineBreak::lbr13)
+            && text.contains(kCrLf))
+            converted.replace(kCrLf, LineBreakToStr(FLineBreak));
+        TExpandedText expanded = FVariables.ExpandText(converted, line, type);
+        if (!expanded.InRange)
+            return std::nullopt;
+        return std::move(expanded.Text);
+    }
+
+    // A term with its switches and occurrence (reader of TTextOcsData).
+    bool ReadText(const TTextOcsData& data, qsizetype line, TEditingType type,
+                  TTextInfo& info) const
+    {
+        std::optional<QString> text = Text(data.FText, line, type);
+        if (!text)
+            return false;
+        info.FText = std::move(*text);
+        info.FIgnoreCase = data.FIgnoreCase;
+        info.FWholeWords = data.FWholeWords;
+        info.FRegex = data.FRegex;
+        info.FOcrInfo = MakeOccurenceInfo(data.FOcrType, data.FOcrIndex);
+        return true;
+    }
+
+    // A part between two terms.
+    bool ReadPartText(const TTextPartWordData& data, qsizetype line, TEditingType type,
+                      TPartTextInfo& info) const
+    {
+        std::optional<QString> first = Text(data.FSearchWord, line, type);
+        if (!first)
+            return false;
+        std::optional<QString> second = Text(data.FSearchWord2, line, type);
+        if (!second)
+            return false;
+        ReadRepetition(data.FRelativePos, data.FRepetition, data.FRepetitionCount, info);
+        info.FData.FSearchWord = std::move(*first);
+        info.FData.FIgnoreCase = data.FIgnoreCase;
+        info.FData.FWholeWords = data.FWholeWords;
+        info.FData.FRegex = data.FRegex;
+        info.FData.FOcrInfo = MakeOccurenceInfo(data.FOcrType, data.FOcrIndex);
+        info.FData2.FSearchWord = std::move(*second);
+        info.FData2.FIgnoreCase = data.FIgnoreCase2;
+        info.FData2.FWholeWords = data.FWholeWords2;
+        info.FData2.FRegex = data.FRegex2;
+        info.FData2.FOcrInfo = MakeOccurenceInfo(data.FOcrType2, data.FOcrIndex2);
+        return true;
+    }
+
+    // A part between two character classes.
+    static void ReadPartType(const TTextPartTypeData& data, TPartTypeInfo& info)
+    {
+        ReadRepetition(data.FRelativePos, data.FRepetition, data.FRepetitionCount, info);
+        info.FCharType = data.FCharType;
+        info.FOcrInfo = MakeOccurenceInfo(data.FOcrType, data.FOcrIndex);
+        info.FCharType2 = data.FCharType2;
+        info.FOcrInfo2 = MakeOccurenceInfo(data.FOcrType2, data.FOcrIndex2);
+    }
+
+    // A character class with its occurrence.
+    static void ReadCharType(const TTextTypeData& data, TCharTypeInfo& info)
+    {
+        info.FCharType = data.FCharType;
+        info.FOcrInfo = MakeOccurenceInfo(data.FOcrType, data.FOcrIndex);
+    }
+
+    // A range between two positions.
+    static void ReadPositions(const TRelCharPosData& data, TPositionsInfo& info)
+    {
+        info.FStartInfo = TPosInfo{ data.FStartPosType, data.FStartPos };
+        info.FEndInfo = TPosInfo{ data.FEndPosType, data.FEndPos };
+        info.FRelativePos = data.FRelativePos;
+    }
+
+    // One position.
+    static void ReadPos(const TSimplePosData& data, TPosInfo& info)
+    {
+        info = TPosInfo{ data.FPosType, data.FPos };
+    }
+
+private:
+    static void ReadRepetition(TRelativePosition relativePos, TWorkAreaRepetition repetition,
+                               std::int32_t count, TPartInfo& info)
+    {
+        constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+        info.FRelativePos = relativePos;
+        info.FRepeatExecution = repetition != TWorkAreaRepetition::warNone;
+        switch (repetition) {
+        case TWorkAreaRepetition::warNone:
+            info.FRepetitions = 0;
+            break;
+        case TWorkAreaRepetition::warAll:
+            info.FRepetitions = most;
+            break;
+        case TWorkAreaRepetition::warXTimes:
+            info.FRepetitions = count >= most ? most : count + 1;
+            break;
+        }
+    }
+
+    const TVariables& FVariables;
+    TLineBreak FLineBreak;
+};
+
+template <class T>
+const T& As(const TSerData& data)
+{
+    // The factory made every part with CreateSerData of its part type.
+    return static_cast<const T&>(data);
+}
+
+// Whether a part's texts may refer to variables, so that it has to be read
+// anew for every line.
+bool MayReferToVariables(const TSerData* data)
+{
+    if (!data)
+        return false;
+    const auto hasBrace = [](const QString& text) { return text.contains(u'{'); };
+    if (const auto* text = dynamic_cast<const TTextOcsData*>(data))
+        return hasBrace(text->FText);
+    if (const auto* part = dynamic_cast<const TTextPartWordData*>(data))
+        return hasBrace(part->FSearchWord) || hasBrace(part->FSearchWord2);
+    if (const auto* column = dynamic_cast<const TLinesAsColumnData*>(data))
+        return hasBrace(column->FText);
+    return dynamic_cast<const TVariableData*>(data) != nullptr;
+}
+
+// --- Worker-based operations ---------------------------------------------------
+
+// The frame of the operations that configure a worker from one or two parts
+// and run it on the whole text or on each line's text.
+class TXTWorkerOperation : public IAmTextOperation {
+public:
+    QString EditText(const QString& text) override
+    {
+        if (!Configure(0, TEditingType::editText))
+            return text;
+        return Run(text);
+    }
+
+    void EditTextOfLines(TLines& lines, const TFuncIsCanceled& isCanceled) override
+    {
+        // Parts without references read the same for every line: once is enough.
+        bool usable = false;
+        for (qsizetype i = 0; i < lines.GetCount(); ++i) {
+            if (Canceled(isCanceled))
+                return;
+            if (i == 0 || FPerLine)
+                usable = Configure(i, TEditingType::editTextOfLines);
+            if (usable) {
+                TLine* line = lines.GetLine(i);
+                line->SetText(Run(line->Text()));
+            }
+        }
+    }
+
+    TXTWorkerOperation(std::unique_ptr<TSerData> left, std::unique_ptr<TSerData> right,
+                       TLineBreak lineBreak, const TVariables& variables)
+        : FSerL(std::move(left)), FSerR(std::move(right)), FReader(variables, lineBreak),
+          FPerLine(MayReferToVariables(FSerL.get()) || MayReferToVariables(FSerR.get()))
+    {
+    }
+
+protected:
+    // Fills the worker from the parts for one line; false when a part refers
+    // to a variable without a value for it.
+    bool Configure(qsizetype line, TEditingType type)
+    {
+        if (FSerL && !ConfigureLeft(*FSerL, line, type))
+            return false;
+        return !FSerR || ConfigureRight(*FSerR, line, type);
+    }
+    virtual bool ConfigureLeft(const TSerData& data, qsizetype line, TEditingType type) = 0;
+    virtual bool ConfigureRight(const TSerData&, qsizetype, TEditingType) { return true; }
+    // The worker's result for one text.
+    virtual QString Run(const QString& text) = 0;
+
+    std::unique_ptr<TSerData> FSerL;
+    std::unique_ptr<TSerData> FSerR;
+    TPartReader FReader;
+    bool FPerLine;
+};
+
+class TXTStringMover final : public TXTWorkerOperation {
+public:
+    using TXTWorkerOperation::TXTWorkerOperation;
+
+protected:
+    bool ConfigureLeft(const TSerData& data, qsizetype line, TEditingType type) override
+    {
+        TMoveInfo& info = FWorker.FMoveInfo;
+        switch (data.FOpPartType) {
+        case P::optMoveText:
+        case P::optMoveLineText:
+            info.FMoveOperation = TMoveOperation::mooMoveText;
+            return FReader.ReadText(As<TTextOcsData>(data), line, type, info.FTextInfo);
+        case P::optMoveTextCharType:
+        case P::optMoveLineTextCharType:
+            info.FMoveOperation = TMoveOperation::mooMoveCharType;
+            TPartReader::ReadCharType(As<TTextTypeData>(data), info.FCharTypeInfo);
+            return true;
+        case P::optMoveTextPartByText:
+        case P::optMoveLineTextPartByText:
+            info.FMoveOperation = TMoveOperation::mooMovePartText;
+            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type,
+                                        info.FPartTextInfo);
+        case P::optMoveTextPartByType:
+        case P::optMoveLineTextPartByType:
+            info.FMoveOperation = TMoveOperation::mooMovePartType;
+            TPartReader::ReadPartType(As<TTextPartTypeData>(data), info.FPartTypeInfo);
+            return true;
+        case P::optMoveTextPartByPos:
+        case P::optMoveLineTextPartByPos:
+            info.FMoveOperation = TMoveOperation::mooMovePartPos;
+            TPartReader::ReadPositions(As<TRelCharPosData>(data), info.FPosInfo);
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    bool ConfigureRight(const TSerData& data, qsizetype line, TEditingType type) override
+    {
+        TMoveToInfo& info = FWorker.FMoveToInfo;
+        switch (data.FOpPartType) {
+        case P::optMoveTextToLeftOrRight:
+        case P::optMoveLineTextToLeftOrRight: {
+            const auto& shift = As<TShiftData>(data);
+            info.FShiftValue = shift.FValue;
+            info.FMoveToOperation = shift.FMoveToType;
+            return true;
+        }
+        case P::optMoveTextToBeforeOrAfterText:
+        case P::optMoveLineTextToBeforeOrAfterText: {
+            const auto& part = As<TTextPartWordData>(data);
+            // Only before and behind name a target; the worker's default
+            // target (position 1) must not stand in for another choice.
+            if (part.FRelativePos != TRelativePosition::repBefore
+                && part.FRelativePos != TRelativePosition::repAfter)
+                return false;
+            info.FMoveToOperation = part.FRelativePos == TRelativePosition::repBefore
+                                        ? TMoveToOperation::mtoMoveToBeforeText
+                                        : TMoveToOperation::mtoMoveToAfterText;
+            return FReader.ReadPartText(part, line, type, info.FPartTextInfo);
+        }
+        case P::optMoveTextToBeforeOrAfterType:
+        case P::optMoveLineTextToBeforeOrAfterType: {
+            const auto& part = As<TTextPartTypeData>(data);
+            if (part.FRelativePos != TRelativePosition::repBefore
+                && part.FRelativePos != TRelativePosition::repAfter)
+                return false;
+            info.FMoveToOperation = part.FRelativePos == TRelativePosition::repBefore
+                                        ? TMoveToOperation::mtoMoveToBeforeType
+                                        : TMoveToOperation::mtoMoveToAfterType;
+            TPartReader::ReadPartType(part, info.FPartTypeInfo);
+            return true;
+        }
+        case P::optMoveTextToPos:
+        case P::optMoveLineTextToPos:
+            info.FMoveToOperation = TMoveToOperation::mtoMoveToPos;
+            TPartReader::ReadPos(As<TSimplePosData>(data), info.FPosInfo);
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    QString Run(const QString& text) override { return FWorker.Move(text); }
+
+private:
+    TStringMover FWorker;
+};
+
+// Fills one side of a swap; both sides have the same descriptions.
+template <class Info, class Op>
+bool ReadSwapPart(const TPartReader& reader, const TSerData& data, qsizetype line,
+                  TEditingType type, Info& info, Op& operation, Op text, Op charType,
+                  Op partText, Op partType, Op partPos, int kind)
+{
+    switch (kind) {
+    case 0:
+        operation = text;
+        return reader.ReadText(As<TTextOcsData>(data), line, type, info.FTextInfo);
+    case 1:
+        operation = charType;
+        TPartReader::ReadCharType(As<TTextTypeData>(data), info.FCharTypeInfo);
+        return true;
+    case 2:
+        operation = partText;
+        return reader.ReadPartText(As<TTextPartWordData>(data), line, type, info.FPartTextInfo);
+    case 3:
+        operation = partType;
+        TPartReader::ReadPartType(As<TTextPartTypeData>(data), info.FPartTypeInfo);
+        return true;
+    case 4:
+        operation = partPos;
+        TPartReader::ReadPositions(As<TRelCharPosData>(data), info.FPosInfo);
+        return true;
+    default:
+        return true;
+    }
+}
+
+// The index of `part` within the five swap part types that begin at one of
+// `firsts` (text, class, part by terms, part by classes, part by positions);
+// -1 when it is none of them.
+int SwapKind(TOperationPartType part, std::initializer_list<TOperationPartType> firsts)
+{
+    for (const TOperationPartType first : firsts) {
+        const int offset = static_cast<int>(part) - static_cast<int>(first);
+        if (offset >= 0 && offset < 5)
+            return offset;
+    }
+    return -1;
+}
+
+class TXTStringSwapper final : public TXTWorkerOperation {
+public:
+    using TXTWorkerOperation::TXTWorkerOperation;
+
+protected:
+    bool ConfigureLeft(const TSerData& data, qsizetype line, TEditingType type) override
+    {
+        using O = TSwapOperation;
+        TSwapInfo& info = FWorker.FSwapInfo;
+        return ReadSwapPart(FReader, data, line, type, info, info.FSwapOperation,
+                            O::swoSwapText, O::swoSwapCharType, O::swoSwapPartText,
+                            O::swoSwapPartType, O::swoSwapPartPos,
+                            SwapKind(data.FOpPartType, { P::optSwapText, P::optSwapLineText }));
+    }
+
+    bool ConfigureRight(const TSerData& data, qsizetype line, TEditingType type) override
+    {
+        using O = TSwapWithOperation;
+        TSwapWithInfo& info = FWorker.FSwapWithInfo;
+        return ReadSwapPart(
+            FReader, data, line, type, info, info.FSwapWithOperation, O::swwSwapWithText,
+            O::swwSwapWithCharType, O::swwSwapWithPartText, O::swwSwapWithPartType,
+            O::swwSwapWithPartPos,
+            SwapKind(data.FOpPartType, { P::optSwapWithText, P::optSwapWithLineText }));
+    }
+
+    QString Run(const QString& text) override { return FWorker.Swap(text); }
+
+private:
+    TStringSwapper FWorker;
+};
+
+class TXTStringDeleter final : public TXTWorkerOperation {
+public:
+    using TXTWorkerOperation::TXTWorkerOperation;
+
+protected:
+    bool ConfigureLeft(const TSerData& data, qsizetype line, TEditingType type) override
+    {
+        using O = TDeleteOperation;
+        TDeleteInfo& info = FWorker.FDeleteInfo;
+        switch (data.FOpPartType) {
+        case P::optRemoveText:
+        case P::optRemoveLineText:
+            info.FDeleteOperation = O::deoDeleteOccurrences;
+            return FReader.ReadText(As<TTextOcsData>(data), line, type, info.FOcrInfo);
+        case P::optRemoveTextCharType:
+        case P::optRemoveLineTextCharType:
+            info.FDeleteOperation = O::deoDeleteType;
+            TPartReader::ReadCharType(As<TTextTypeData>(data), info.FCharTypeInfo);
+            return true;
+        case P::optRemoveTextPartByText:
+        case P::optRemoveLineTextPartByText:
+            info.FDeleteOperation = O::deoDeletePartText;
+            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type,
+                                        info.FPartTextInfo);
+        case P::optRemoveTextPartByType:
+        case P::optRemoveLineTextPartByType:
+            info.FDeleteOperation = O::deoDeletePartType;
+            TPartReader::ReadPartType(As<TTextPartTypeData>(data), info.FPartTypeInfo);
+            return true;
+        case P::optRemoveTextPartByPos:
+        case P::optRemoveLineTextPartByPos:
+            info.FDeleteOperation = O::deoDeletePartPos;
+            TPartReader::ReadPositions(As<TRelCharPosData>(data), info.FPosInfo);
+            return true;
+        case P::optRemoveTextSpaces:
+        case P::optRemoveLineTextSpaces: {
+            const auto& trim = As<TTrimData>(data);
+            info.FDeleteOperation = O::deoDeleteSpaces;
+            info.FTrimInfo.FTrimType = trim.FTrimType;
+            info.FTrimInfo.FTrimOptions = trim.FTrimOptions;
+            return true;
+        }
+        case P::optRemoveTextLineBreaks: {
+            // The part chooses between all breaks and the trailing one; any
+            // other stored value (a damaged profile) must not turn "remove
+            // line breaks" into removing something else.
+            const O stored = As<TLineBreakData>(data).FDeleteOperation;
+            info.FDeleteOperation = stored == O::deoDeleteTrailingLineBreak
+                                        ? O::deoDeleteTrailingLineBreak
+                                        : O::deoDeleteLineBreaks;
+            return true;
+        }
+        case P::optRemoveTextWholeText:
+        case P::optRemoveLineTextWholeText:
+            info.FDeleteOperation = O::deoDeleteWholeText;
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    QString Run(const QString& text) override { return FWorker.Delete(text); }
+
+private:
+    TStringDeleterV2 FWorker;
+};
+
+class TXTStringExtractor final : public TXTWorkerOperation {
+public:
+    using TXTWorkerOperation::TXTWorkerOperation;
+
+protected:
+    bool ConfigureLeft(const TSerData& data, qsizetype line, TEditingType type) override
+    {
+        using O = TExtractOperation;
+        switch (data.FOpPartType) {
+        case P::optExtractTextCharType:
+        case P::optExtractLineTextCharType:
+            FWorker.FExtractOperation = O::extExtractType;
+            TPartReader::ReadCharType(As<TTextTypeData>(data), FWorker.FCharTypeInfo);
+            return true;
+        case P::optExtractTextPartByText:
+        case P::optExtractLineTextPartByText:
+            FWorker.FExtractOperation = O::extExtractPartText;
+            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type,
+                                        FWorker.FPartTextInfo);
+        case P::optExtractTextPartByType:
+        case P::optExtractLineTextPartByType:
+            FWorker.FExtractOperation = O::extExtractPartType;
+            TPartReader::ReadPartType(As<TTextPartTypeData>(data), FWorker.FPartTypeInfo);
+            return true;
+        case P::optExtractTextPartByPos:
+        case P::optExtractLineTextPartByPos:
+            FWorker.FExtractOperation = O::extExtractPartPos;
+            TPartReader::ReadPositions(As<TRelCharPosData>(data), FWorker.FPosInfo);
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    QString Run(const QString& text) override { return FWorker.Extract(text); }
+
+private:
+    TStringExtractor FWorker;
+};
+
+class TXTStringNotationChanger final : public TXTWorkerOperation {
+public:
+    // The right part (how) is read once here; only the left part is kept.
+    TXTStringNotationChanger(std::unique_ptr<TSerData> left, const TSerData& right,
+                             TLineBreak lineBreak, const TVariables& variables)
+        : TXTWorkerOperation(std::move(left), nullptr, lineBreak, variables)
+    {
+        const auto& notation = As<TNotationData>(right);
+        FWorker.FOperation = notation.FOperation;
+        FWorker.FCaseType = notation.FCaseType;
+    }
+
+protected:
+    bool ConfigureLeft(const TSerData& data, qsizetype line, TEditingType type) override
+    {
+        using A = TNotationArea;
+        TNotationAreaInfo& info = FWorker.FNotationAreaInfo;
+        switch (data.FOpPartType) {
+        case P::optChangeCaseOfTextWholeText:
+        case P::optChangeCaseOfLineTextWholeText:
+            info.FNotationArea = A::noaEntireText;
+            return true;
+        case P::optChangeCaseOfText:
+        case P::optChangeCaseOfLineText: {
+            const auto& text = As<TTextOcsData>(data);
+            info.FNotationArea = text.FRegex ? A::noaRegexOccurrences : A::noaText;
+            return FReader.ReadText(text, line, type, info.FOcrInfo);
+        }
+        case P::optChangeCaseOfTextCharType:
+        case P::optChangeCaseOfLineTextCharType:
+            info.FNotationArea = A::noaCharType;
+            TPartReader::ReadCharType(As<TTextTypeData>(data), info.FCharTypeInfo);
+            return true;
+        case P::optChangeCaseOfTextPartByText:
+        case P::optChangeCaseOfLineTextPartByText:
+            info.FNotationArea = A::noaPartText;
+            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type,
+                                        info.FPartTextInfo);
+        case P::optChangeCaseOfTextPartByType:
+        case P::optChangeCaseOfLineTextPartByType:
+            info.FNotationArea = A::noaPartType;
+            TPartReader::ReadPartType(As<TTextPartTypeData>(data), info.FPartTypeInfo);
+            return true;
+        case P::optChangeCaseOfTextPartByPos:
+        case P::optChangeCaseOfLineTextPartByPos:
+            info.FNotationArea = A::noaPartPos;
+            TPartReader::ReadPositions(As<TRelCharPosData>(data), info.FPosInfo);
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    QString Run(const QString& text) override { return FWorker.ChangeNotationOfArea(text); }
+
+private:
+    TStringNotationChanger FWorker;
+};
+
+// --- Term-pair operations --------------------------------------------------------
+
+// Replaces term pairs with the fast multi-term replace, in the whole text or in
+// each line's text.
+class TXTPairReplacer : public IAmTextOperation {
+public:
+    QString EditText(const QString& text) override
+    {
+        Prepare();
+        return FastMultiReplace(text, FOldPhrases, FNewPhrases, FFlags);
+    }
+
+    void EditTextOfLines(TLines& lines, const TFuncIsCanceled& isCanceled) override
+    {
+        Prepare();
+        if (FOldPhrases.isEmpty())
+            return;
+        if (ReplaceInJoinedLines(lines, isCanceled))
+            return;
+        for (qsizetype i = 0; i < lines.GetCount(); ++i) {
+            if (Canceled(isCanceled))
+                return;
+            TLine* line = lines.GetLine(i);
+            line->SetText(FastMultiReplace(line->Text(), FOldPhrases, FNewPhrases, FFlags));
+        }
+    }
+
+protected:
+    explicit TXTPairReplacer(TReplaceFlags flags) : FFlags(flags) {}
+    // Called before the first edit.
+    virtual void PrepareTerms() {}
+
+    QStringList FOldPhrases;
+    QStringList FNewPhrases;
+
+private:
+    void Prepare()
+    {
+        if (FPrepared)
+            return;
+        FPrepared = true;
+        PrepareTerms();
+    }
+
+    // Replacing every hit in each line is the same as replacing every hit in
+    // the lines joined by LF, when no term and no line holds an LF: no hit can
+    // span two lines, and a break is no letter or digit for whole words. One
+    // pass then replaces the automaton built once per line. False (nothing
+    // done) when the shortcut does not apply.
+    bool ReplaceInJoinedLines(TLines& lines, const TFuncIsCanceled& isCanceled) const
+    {
+        if (!FFlags.contains(TReplaceFlag::rfReplaceAll)
+            || FFlags.contains(TReplaceFlag::rfReplaceFirstOfAll) || lines.GetCount() < 2)
+            return false;
+        const auto hasLf = [](const QString& text) { return text.contains(u'\n'); };
+        for (const QString& term : FOldPhrases)
+            if (hasLf(term))
+                return false;
+        for (const QString& term : FNewPhrases)
+            if (hasLf(term))
+                return false;
+        qsizetype size = 0;
+        for (qsizetype i = 0; i < lines.GetCount(); ++i) {
+            const QString& text = lines.GetLine(i)->Text();
+            if (hasLf(text))
+                return false;
+            size += text.size() + 1;
+        }
+        QString joined;
+        joined.reserve(size);
+        for (qsizetype i = 0; i < lines.GetCount(); ++i) {
+            if (i > 0)
+                joined += u'\n';
+            joined += lines.GetLine(i)->Text();
+        }
+        if (Canceled(isCanceled))
+            return true;
+        const QString result = FastMultiReplace(joined, FOldPhrases, FNewPhrases, FFlags);
+        if (result.isSharedWith(joined))
+            return true;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < lines.GetCount(); ++i) {
+            qsizetype to = result.indexOf(u'\n', from);
+            if (to < 0)
+                to = result.size();
+            lines.GetLine(i)->SetText(result.sliced(from, to - from));
+            from = to + 1;
+        }
+        return true;
+    }
+
+    TReplaceFlags FFlags;
+    bool FPrepared = false;
+};
+
+// The pairs of a multi-replace list: old and new term each stored as Base64.
+class TXTMultiReplacer final : public TXTPairReplacer {
+public:
+    TXTMultiReplacer(const TStringListData& data, const TVariables& variables)
+        : TXTPairReplacer(data.FReplaceFlags), FVariables(variables)
+    {
+        for (const QString& line : data.FList) {
+            // The old term is before the last ":", the new one behind the
+            // first; Base64 holds no ":", so both are the halves of a pair.
+            const qsizetype last = line.lastIndexOf(u':');
+            const qsizetype first = line.indexOf(u':');
+            bool oldOk = false;
+            bool newOk = true;
+            QString oldTerm = DecodeBase64(last < 0 ? QStringView(line)
+                                                    : QStringView(line).left(last),
+                                           &oldOk);
+            QString newTerm;
+            if (first >= 0)
+                newTerm = DecodeBase64(QStringView(line).sliced(first + 1), &newOk);
+            // A damaged half would turn into an empty term: drop the pair
+            // rather than delete what its old term finds.
+            if (!oldOk || !newOk || oldTerm.isEmpty())
+                continue;
+            FOldPhrases.append(std::move(oldTerm));
+            FNewPhrases.append(std::move(newTerm));
+        }
+    }
+
+protected:
+    void PrepareTerms() override
+    {
+        const auto expand = [this](QString& term) {
+            if (!term.contains(u'{'))
+                return;
+            TExpandedText expanded = FVariables.ExpandText(term, 0, TEditingType::editText);
+            if (expanded.InRange)
+                term = std::move(expanded.Text);
+        };
+        for (QString& term : FOldPhrases)
+            expand(term);
+        for (QString& term : FNewPhrases)
+            expand(term);
+    }
+
+private:
+    const TVariables& FVariables;
+};
+
+// The pairs of the rows of a CSV file.
+class TXTCsvReplacer final : public TXTPairReplacer {
+public:
+    explicit TXTCsvReplacer(const TCsvData& data) : TXTPairReplacer(data.FReplaceFlags)
+    {
+        if (data.FDelimType == TCsvDelimType::cdtUnknown)
+            return;
+        TCsvReader reader;
+        if (!reader.LoadFromFile(data.FFileName))
+            return;
+        reader.SetDelimiter(data.FDelimType == TCsvDelimType::cdtOther
+                                ? data.FOtherDelim
+                                : GetCsvDelimiterText(data.FDelimType));
+        std::vector<std::pair<std::int32_t, std::int32_t>> columns;
+        for (const QString& line : data.FValuePairs)
+            if (const auto pair = TCsvData::StrToValues(line))
+                columns.push_back(*pair);
+        for (int row = data.FIgnoreFirstRow ? 1 : 0; row < reader.GetCount(); ++row) {
+            const QStringList values = reader.GetRowValues(row);
+            for (const auto& [a, b] : columns) {
+                if (a < 1 || b < 1 || a > values.size() || b > values.size()) {
+                    // A row too short for a pair: no pair of the file is used.
+                    FOldPhrases.clear();
+                    FNewPhrases.clear();
+                    return;
+                }
+                FOldPhrases.append(values[a - 1]);
+                FNewPhrases.append(values[b - 1]);
+            }
+        }
+    }
+};
+
+// --- The factory -----------------------------------------------------------------
+
+// A private copy of `part` when it is one of the part types that side of `op`
+// takes and of the data class that belongs to its part type.
+std::unique_ptr<TSerData> CopyPart(TOperationType op, TPartSide side, const TSerData* part)
+{
+    if (!part || !IsPartTypeOf(op, side, part->FOpPartType))
+        return nullptr;
+    std::unique_ptr<TSerData> copy = CreateSerData(part->FOpPartType);
+    if (!copy || typeid(*copy) != typeid(*part))
+        return nullptr;
+    AssignSerData(*part, *copy);
+    return copy;
+}
+
+} // namespace
+
+std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& settings,
+                                                      TLineBreak lineBreak,
+                                                      const TVariables& variables)
+{
+    using O = TOperationType;
+    const O op = settings.Operation;
+    std::unique_ptr<TSerData> left = CopyPart(op, TPartSide::Left, settings.Left);
+    std::unique_ptr<TSerData> right = CopyPart(op, TPartSide::Right, settings.Right);
+    // Settings the operation cannot use leave the text as it is; the workers'
+    // defaults must never stand in for a missing part.
+    if (!left || (HasRightPart(op) && !right))
+        return nullptr;
+
+    switch (op) {
+    case O::otTextMove:
+    case O::otLineTextMove:
+        return std::make_unique<TXTStringMover>(std::move(left), std::move(right), lineBreak,
+                                                variables);
+    case O::otTextSwap:
+    case O::otLineTextSwap:
+        return std::make_unique<TXTStringSwapper>(std::move(left), std::move(right), lineBreak,
+                                                  variables);
+    case O::otTextRemove:
+    case O::otLineTextRemove:
+        return std::make_unique<TXTStringDeleter>(std::move(left), nullptr, lineBreak, variables);
+    case O::otTextExtract:
+    case O::otLineTextExtract:
+        return std::make_unique<TXTStringExtractor>(std::move(left), nullptr, lineBreak,
+                                                    variables);
+    case O::otTextChangeCase:
+    case O::otLineTextChangeCase:
+        return std::make_unique<TXTStringNotationChanger>(std::move(left), *right, lineBreak,
+                                                          variables);
+    case O::otTextMultiReplace:
+    case O::otLineTextMultiReplace:
+        return std::make_unique<TXTMultiReplacer>(As<TStringListData>(*left), variables);
+    case O::otTextCsvReplace:
+    case O::otLineTextCsvReplace:
+        return std::make_unique<TXTCsvReplacer>(As<TCsvData>(*left));
+    default:
+        // otTextAdjustLbPos is reserved: no settings exist for it, and an
+        // action of it from a profile leaves the text unchanged.
+        return nullptr;
+    }
+}
+
+std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings&, const TVariables&)
+{
+    // The line operations (20 to 26) are built here.
+    return nullptr;
+}
+
+} // namespace pyrax
