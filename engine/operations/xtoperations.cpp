@@ -9,12 +9,16 @@
 #include "runtime/text/fastreplace.h"
 #include "runtime/text/lines.h"
 #include "runtime/text/moveworkers.h"
+#include "runtime/text/replaceworkers.h"
+#include "runtime/text/sequences.h"
 #include "runtime/text/stringslib.h"
 #include "runtime/text/textparts.h"
 
 #include <QtCore/QStringList>
 
+#include <algorithm>
 #include <limits>
+#include <typeinfo>
 #include <optional>
 #include <utility>
 
@@ -128,6 +132,55 @@ public:
     static void ReadPos(const TSimplePosData& data, TPosInfo& info)
     {
         info = TPosInfo{ data.FPosType, data.FPos };
+    }
+
+    // A sequence, started again.
+    static void ReadSequence(const TSequenceData& data, TSequenceInfo& info)
+    {
+        info.Reset();
+        info.FIncrement = data.FIncrement;
+        info.FSequenceRestart = data.FRestartFlags;
+        info.FSequenceFormat = data.FSequenceFormat;
+        info.FNumberingInfo.SetStartValue(data.FStartValue);
+        info.FNumberingInfo.FPrefix = data.FPrefix;
+        info.FNumberingInfo.FSuffix = data.FSuffix;
+    }
+
+    // The lines of a list; the list keeps its place, so that it runs on from
+    // line to line. A reference to a variable without a value stays as written.
+    void ReadLinesAsColumn(const TLinesAsColumnData& data, qsizetype line,
+                           TLinesAsColumnInfo& info) const
+    {
+        info.FPrefix = data.FPrefix;
+        info.FSuffix = data.FSuffix;
+        info.SetText(FVariables.ExpandText(data.FText, line, TEditingType::editTextOfLines).Text);
+        info.FRepeatText = data.FRepeatText;
+    }
+
+    // Line breaks to put in; the automatic kind is the break of the text
+    // being edited, also where the part edited holds no break itself.
+    void ReadLineBreak(const TLineBreakData& data, TInsertPatternInfo& info) const
+    {
+        info.FLineBreak = data.FLineBreak;
+        if (info.FLineBreak == TLineBreak::lbrAuto && FLineBreak != TLineBreak::lbrNone)
+            info.FLineBreak = FLineBreak;
+        info.FLineBreakCount = data.FCount;
+    }
+
+    // The content of a variable as the new text: its line for the text of
+    // lines (empty when it has no such line), all its lines for a whole text.
+    // The content is data: references inside it are not expanded again.
+    void ReadVariable(const TVariableData& data, qsizetype line, TEditingType type,
+                      TTextInfo& info) const
+    {
+        info = TTextInfo();
+        info.FText = FVariables.GetText(data.FValue, line, type).Text;
+        if (type == TEditingType::editText
+            && (FLineBreak == TLineBreak::lbr10 || FLineBreak == TLineBreak::lbr13)
+            && info.FText.contains(kCrLf))
+            info.FText.replace(kCrLf, LineBreakToStr(FLineBreak));
+        info.FIgnoreCase = true;
+        info.FOcrInfo = MakeOccurenceInfo(TOccurrenceType::octIndexFromStart, 1);
     }
 
 private:
@@ -564,6 +617,238 @@ private:
     TStringNotationChanger FWorker;
 };
 
+// --- Replace and insert -----------------------------------------------------------
+
+// What replace and insert share: the new text from the right part, a sequence
+// that runs on from line to line, and lines taken in random order for a
+// random sequence.
+template <class Worker>
+class TXTPatternOperation : public TXTWorkerOperation {
+public:
+    TXTPatternOperation(std::unique_ptr<TSerData> left, std::unique_ptr<TSerData> right,
+                        TLineBreak lineBreak, const TVariables& variables)
+        : TXTWorkerOperation(std::move(left), std::move(right), lineBreak, variables)
+    {
+        const TSpecialDataInfo special = GetSpecialDataType(FSerR->FOpPartType);
+        FSpecialDataType = special.DataType;
+        FSequenceType = special.SequenceType;
+        if (FSerR->FOpPartType == P::optReplaceTextWithLineBreak
+            || FSerR->FOpPartType == P::optInsertTextLineBreak)
+            FSpecialDataType = TSpecialDataType::sdtLineBreak;
+    }
+
+    void EditTextOfLines(TLines& lines, const TFuncIsCanceled& isCanceled) override
+    {
+        if (FSpecialDataType != TSpecialDataType::sdtSequence) {
+            TXTWorkerOperation::EditTextOfLines(lines, isCanceled);
+            return;
+        }
+        // A sequence is configured once, so its values run on from line to line.
+        if (!FSequenceUsable)
+            FSequenceUsable = Configure(0, TEditingType::editTextOfLines);
+        if (!*FSequenceUsable)
+            return;
+        const qsizetype count = lines.GetCount();
+        std::optional<TRandomList> order;
+        if (FSequenceType == TSequenceType::sqtRandom)
+            order.emplace(static_cast<std::int32_t>(std::min<qsizetype>(
+                count, std::numeric_limits<std::int32_t>::max())));
+        for (qsizetype i = 0; i < count; ++i) {
+            if (Canceled(isCanceled))
+                return;
+            const qsizetype index = order && order->HasNext() ? order->GetNext() : i;
+            TLine* line = lines.GetLine(index);
+            line->SetText(Run(line->Text()));
+        }
+    }
+
+protected:
+    bool ConfigureRight(const TSerData& data, qsizetype line, TEditingType type) override
+    {
+        using O = TInsertPatternOperation;
+        TInsertPatternInfo& info = FWorker.FInsertPatternInfo;
+        switch (data.FOpPartType) {
+        case P::optReplaceTextWithText:
+        case P::optReplaceLineTextWithText:
+        case P::optInsertText:
+        case P::optInsertLineText:
+            info.FInsertPatternOperation = O::inpInsertOccurrence;
+            return FReader.ReadText(As<TTextOcsData>(data), line, type, info.FTextInfo);
+        case P::optReplaceTextWithCharType:
+        case P::optReplaceLineTextWithCharType:
+        case P::optInsertTextCharType:
+        case P::optInsertLineTextCharType:
+            info.FInsertPatternOperation = O::inpInsertCharType;
+            TPartReader::ReadCharType(As<TTextTypeData>(data), info.FCharTypeInfo);
+            return true;
+        case P::optReplaceTextWithLineBreak:
+        case P::optInsertTextLineBreak:
+            info.FInsertPatternOperation = O::inpInsertLineBreak;
+            FReader.ReadLineBreak(As<TLineBreakData>(data), info);
+            return true;
+        case P::optReplaceTextWithPartByText:
+        case P::optReplaceLineTextWithPartByText:
+        case P::optInsertTextPartByText:
+        case P::optInsertLineTextPartByText:
+            info.FInsertPatternOperation = O::inpInsertPartText;
+            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type,
+                                        info.FPartTextInfo);
+        case P::optReplaceTextWithPartByType:
+        case P::optReplaceLineTextWithPartByType:
+        case P::optInsertTextPartByType:
+        case P::optInsertLineTextPartByType:
+            info.FInsertPatternOperation = O::inpInsertPartType;
+            TPartReader::ReadPartType(As<TTextPartTypeData>(data), info.FPartTypeInfo);
+            return true;
+        case P::optReplaceTextWithPartByPos:
+        case P::optReplaceLineTextWithPartByPos:
+        case P::optInsertTextPartByPos:
+        case P::optInsertLineTextPartByPos:
+            info.FInsertPatternOperation = O::inpInsertPartPos;
+            TPartReader::ReadPositions(As<TRelCharPosData>(data), info.FPosInfo);
+            return true;
+        case P::optReplaceTextWithVariable:
+        case P::optReplaceLineTextWithVariable:
+        case P::optInsertTextFromVariable:
+        case P::optInsertLineTextFromVariable:
+            info.FInsertPatternOperation = O::inpInsertOccurrence;
+            FReader.ReadVariable(As<TVariableData>(data), line, type, info.FTextInfo);
+            return true;
+        case P::optReplaceLineTextWithList:
+        case P::optInsertLineTextList:
+            info.FInsertPatternOperation = O::inpInsertLinesAsColumn;
+            FReader.ReadLinesAsColumn(As<TLinesAsColumnData>(data), line,
+                                      info.FLinesAsColumnInfo);
+            return true;
+        case P::optReplaceLineTextWithSequenceOrdered:
+        case P::optReplaceLineTextWithSequenceRandom:
+        case P::optInsertLineTextSequenceOrdered:
+        case P::optInsertLineTextSequenceRandom:
+            info.FInsertPatternOperation = O::inpInsertSequence;
+            TPartReader::ReadSequence(As<TSequenceData>(data), info.FSequenceInfo);
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    Worker FWorker;
+
+private:
+    TSpecialDataType FSpecialDataType = TSpecialDataType::sdtNone;
+    TSequenceType FSequenceType = TSequenceType::sqtOrdered;
+    // Whether the configuration of a sequence operation found its variables.
+    std::optional<bool> FSequenceUsable;
+};
+
+class TXTStringReplacer final : public TXTPatternOperation<TStringReplacer> {
+public:
+    using TXTPatternOperation::TXTPatternOperation;
+
+protected:
+    bool ConfigureLeft(const TSerData& data, qsizetype line, TEditingType type) override
+    {
+        using O = TReplaceOperation;
+        TReplaceInfo& info = FWorker.FReplaceInfo;
+        switch (data.FOpPartType) {
+        case P::optReplaceText:
+        case P::optReplaceLineText:
+            info.FReplaceOperation = O::reoReplaceOccurrences;
+            return FReader.ReadText(As<TTextOcsData>(data), line, type, info.FOcrInfo);
+        case P::optReplaceTextType:
+        case P::optReplaceLineTextType:
+            info.FReplaceOperation = O::reoReplaceType;
+            TPartReader::ReadCharType(As<TTextTypeData>(data), info.FCharTypeInfo);
+            return true;
+        case P::optReplaceTextPartByText:
+        case P::optReplaceLineTextPartByText:
+            info.FReplaceOperation = O::reoReplacePartText;
+            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type,
+                                        info.FPartTextInfo);
+        case P::optReplaceTextPartByType:
+        case P::optReplaceLineTextPartByType:
+            info.FReplaceOperation = O::reoReplacePartType;
+            TPartReader::ReadPartType(As<TTextPartTypeData>(data), info.FPartTypeInfo);
+            return true;
+        case P::optReplaceTextPartByPos:
+        case P::optReplaceLineTextPartByPos:
+            info.FReplaceOperation = O::reoReplacePartPos;
+            TPartReader::ReadPositions(As<TRelCharPosData>(data), info.FPosInfo);
+            return true;
+        case P::optReplaceTextWholeText:
+        case P::optReplaceLineTextWholeText:
+            info.FReplaceOperation = O::reoReplaceWholeText;
+            return true;
+        case P::optReplaceTextLineBreaks:
+            info.FReplaceOperation = O::reoReplaceLinebreaks;
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    QString Run(const QString& text) override { return FWorker.Replace(text).Text; }
+};
+
+class TXTStringInserter final : public TXTPatternOperation<TStringInserter> {
+public:
+    using TXTPatternOperation::TXTPatternOperation;
+
+protected:
+    bool ConfigureLeft(const TSerData& data, qsizetype line, TEditingType type) override
+    {
+        using O = TInsertOperation;
+        using R = TRelativePosition;
+        TInsertInfo& info = FWorker.FInsertInfo;
+        switch (data.FOpPartType) {
+        case P::optInsertTextOnPos:
+        case P::optInsertLineTextOnPos: {
+            TPartReader::ReadPos(As<TSimplePosData>(data), info.FPosInfo.FStartInfo);
+            const bool fromEnd = info.FPosInfo.FStartInfo.FPosType == TOccurrenceType::octIndexFromEnd;
+            info.FInsertOperation = fromEnd ? O::inoInsertAfterPos : O::inoInsertBeforePos;
+            info.FPosInfo.FRelativePos = fromEnd ? R::repAfter : R::repBefore;
+            return true;
+        }
+        case P::optInsertTextOnBeforeOrAfterText:
+        case P::optInsertLineTextOnBeforeOrAfterText: {
+            const auto& part = As<TTextPartWordData>(data);
+            const bool all = part.FOcrType == TOccurrenceType::octAll;
+            if (part.FRelativePos == R::repBefore)
+                info.FInsertOperation = all ? O::inoInsertBeforeAllTextOcs : O::inoInsertBeforeText;
+            else if (part.FRelativePos == R::repAfter)
+                info.FInsertOperation = all ? O::inoInsertAfterAllTextOcs : O::inoInsertAfterText;
+            return FReader.ReadPartText(part, line, type, info.FTextPartInfo);
+        }
+        case P::optInsertTextOnBeforeOrAfterType:
+        case P::optInsertLineTextOnBeforeOrAfterType: {
+            const auto& part = As<TTextPartTypeData>(data);
+            const bool all = part.FOcrType == TOccurrenceType::octAll;
+            if (part.FRelativePos == R::repBefore)
+                info.FInsertOperation = all ? O::inoInsertBeforeAllTypeOcs : O::inoInsertBeforeType;
+            else if (part.FRelativePos == R::repAfter)
+                info.FInsertOperation = all ? O::inoInsertAfterAllTypeOcs : O::inoInsertAfterType;
+            TPartReader::ReadPartType(part, info.FPartTypeInfo);
+            return true;
+        }
+        case P::optInsertTextOnBeforeOrAfterChars:
+        case P::optInsertLineTextOnBeforeOrAfterChars: {
+            const auto& part = As<TTextPartWordData>(data);
+            if (part.FRelativePos == R::repBefore)
+                info.FInsertOperation = O::inoInsertBeforeChar;
+            else if (part.FRelativePos == R::repAfter)
+                info.FInsertOperation = O::inoInsertAfterChar;
+            else if (part.FRelativePos == R::repSurround)
+                info.FInsertOperation = O::inoInsertSurroundChar;
+            return FReader.ReadPartText(part, line, type, info.FTextPartInfo);
+        }
+        default:
+            return true;
+        }
+    }
+
+    QString Run(const QString& text) override { return FWorker.Insert(text).Text; }
+};
+
 // --- Term-pair operations --------------------------------------------------------
 
 // Replaces term pairs with the fast multi-term replace, in the whole text or in
@@ -771,6 +1056,14 @@ std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& set
         return nullptr;
 
     switch (op) {
+    case O::otTextReplace:
+    case O::otLineTextReplace:
+        return std::make_unique<TXTStringReplacer>(std::move(left), std::move(right), lineBreak,
+                                                   variables);
+    case O::otTextInsert:
+    case O::otLineTextInsert:
+        return std::make_unique<TXTStringInserter>(std::move(left), std::move(right), lineBreak,
+                                                   variables);
     case O::otTextMove:
     case O::otLineTextMove:
         return std::make_unique<TXTStringMover>(std::move(left), std::move(right), lineBreak,

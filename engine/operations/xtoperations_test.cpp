@@ -180,6 +180,47 @@ TEST_F(XtOperations, EveryOperationFromProfileSettings)
     const QString csv = FCsvFile;
     const QString cols23 = TCsvData::ValuesToStr(2, 3);
     const std::vector<TOpCase> cases = {
+        { "1 replace every occurrence", O::otTextReplace, [] { return Text(P::optReplaceText, "b"); },
+          [] { return Text(P::optReplaceTextWithText, "x"); }, "abcB", "axcx" },
+        { "1 replace line breaks by the text's break", O::otTextReplace,
+          [] { return Part<TSerData>(P::optReplaceTextLineBreaks); },
+          [] { return Part<TLineBreakData>(P::optReplaceTextWithLineBreak); }, "a\rb\nc\n", "a\nb\nc\n" },
+        { "1 replace line breaks by LF", O::otTextReplace, [] { return Part<TSerData>(P::optReplaceTextLineBreaks); },
+          [] {
+              return Part<TLineBreakData>(P::optReplaceTextWithLineBreak,
+                                          [](TLineBreakData& d) { d.FLineBreak = TLineBreak::lbr10; });
+          },
+          "a\r\nb\rc\n", "a\nb\nc\n" },
+        { "2 insert behind every occurrence", O::otTextInsert,
+          [] {
+              return Part<TTextPartWordData>(P::optInsertTextOnBeforeOrAfterText, [](TTextPartWordData& d) {
+                  d.FSearchWord = "b";
+                  d.FOcrType = TOccurrenceType::octAll;
+                  d.FRelativePos = TRelativePosition::repAfter;
+              });
+          },
+          [] { return Text(P::optInsertText, "!"); }, "abcb", "ab!cb!" },
+        { "2 insert around characters", O::otTextInsert,
+          [] { return Between(P::optInsertTextOnBeforeOrAfterChars, ",;", "", TRelativePosition::repSurround); },
+          [] { return Text(P::optInsertText, " "); }, "a,b;c", "a , b ; c" },
+        { "11 number the lines", O::otLineTextReplace, [] { return Part<TSerData>(P::optReplaceLineTextWholeText); },
+          [] { return Part<TSequenceData>(P::optReplaceLineTextWithSequenceOrdered); }, "a\nb\nc\nd\ne",
+          "001\n002\n003\n004\n005" },
+        { "11 replace with the lines of a list", O::otLineTextReplace,
+          [] { return Text(P::optReplaceLineText, "?"); },
+          [] {
+              return Part<TLinesAsColumnData>(P::optReplaceLineTextWithList, [](TLinesAsColumnData& d) {
+                  d.FText = "one\r\ntwo";
+                  d.FPrefix = "<";
+              });
+          },
+          "a?\nb\nc?\nd?", "a<one\nb\nc<two\nd?" },
+        { "12 insert behind the last character", O::otLineTextInsert,
+          [] {
+              return Part<TSimplePosData>(P::optInsertLineTextOnPos,
+                                          [](TSimplePosData& d) { d.FPosType = TOccurrenceType::octIndexFromEnd; });
+          },
+          [] { return Text(P::optInsertLineText, "."); }, "ab\r\ncd\r\n", "ab.\r\ncd.\r\n" },
         { "3 move a text behind a text", O::otTextMove, [] { return Text(P::optMoveText, "abc"); },
           [] { return Between(P::optMoveTextToBeforeOrAfterText, "xyz", "", TRelativePosition::repAfter); },
           "abc-xyz.", "-xyzabc." },
@@ -323,6 +364,52 @@ TEST_F(XtOperations, MultiReplaceLines)
                             { TReplaceFlag::rfReplaceAll, TReplaceFlag::rfWholeWordsOnly });
     EXPECT_EQ(RunAction(O::otLineTextMultiReplace, std::move(wholeWords), nullptr, "a\na a\nba\r\na"),
               "x\nx x\nba\r\nx");
+}
+
+TEST_F(XtOperations, RandomSequenceGivesEachValueOnce)
+{
+    TVariables variables;
+    TSettingsAction action(O::otLineTextInsert,
+                           Part<TSimplePosData>(P::optInsertLineTextOnPos),
+                           Part<TSequenceData>(P::optInsertLineTextSequenceRandom, [](TSequenceData& d) {
+                               d.FStartValue = "1";
+                               d.FSuffix = ":";
+                           }));
+    TTestOpHelper helper(variables);
+    QStringList seen;
+    for (int run = 0; run < 20; ++run) {
+        TLines lines(u"a\nb\nc\nd\ne\n");
+        helper.GetTextOperation(action, TLineBreak::lbr10)->EditTextOfLines(lines, {});
+        QStringList values;
+        for (qsizetype i = 0; i < lines.GetCount(); ++i)
+            values << lines.GetLine(i)->Text().section(u':', 0, 0);
+        seen << values.join(u',');
+        values.sort();
+        EXPECT_EQ(values, QStringList({ "1", "2", "3", "4", "5" }));
+        EXPECT_TRUE(lines.ToString().endsWith(":e\n"));
+    }
+    seen.removeDuplicates();
+    EXPECT_GT(seen.size(), 1) << "20 runs gave one order";
+}
+
+TEST_F(XtOperations, VariableAsNewText)
+{
+    TVariables variables;
+    variables.SetVariableContent(0, TLines(u"1\r\n2\r\n3"));
+    const auto run = [&](O op, P left, P right, const QString& text) {
+        return RunAction(op, Part<TSerData>(left),
+                         Part<TVariableData>(right, [](TVariableData& d) { d.FValue = 0; }), text, &variables);
+    };
+    // Each line gets its line of the variable; lines beyond it get nothing.
+    EXPECT_EQ(run(O::otLineTextReplace, P::optReplaceLineTextWholeText, P::optReplaceLineTextWithVariable,
+                  "a\nb\nc\nd\n"),
+              "1\n2\n3\n\n");
+    // The whole text gets all its lines, with the text's breaks.
+    EXPECT_EQ(run(O::otTextReplace, P::optReplaceTextWholeText, P::optReplaceTextWithVariable, "x\ny"), "1\n2\n3");
+    // Content is data: a reference inside it is not expanded again.
+    variables.SetVariableContent(0, QString("{Variable2}"));
+    variables.SetVariableContent(1, QString("no"));
+    EXPECT_EQ(run(O::otTextReplace, P::optReplaceTextWholeText, P::optReplaceTextWithVariable, "x"), "{Variable2}");
 }
 
 TEST_F(XtOperations, CsvReplaceWithoutUsablePairs)
