@@ -21,6 +21,7 @@
 #include <typeinfo>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace pyrax {
 
@@ -861,16 +862,44 @@ public:
         return FastMultiReplace(text, FOldPhrases, FNewPhrases, FFlags);
     }
 
+    // No hit can span two lines when no old term and no line holds an LF, and
+    // a break is no letter or digit for whole words. Then the lines joined by
+    // LF are searched in one pass, instead of building the automaton over the
+    // terms once per line: replacing every hit is one pass over the joined
+    // lines; otherwise one pass that removes every hit tells which lines hold
+    // one, and only those are replaced line by line.
     void EditTextOfLines(TLines& lines, const TFuncIsCanceled& isCanceled) override
     {
         Prepare();
         if (FOldPhrases.isEmpty())
             return;
-        if (ReplaceInJoinedLines(lines, isCanceled))
-            return;
-        for (qsizetype i = 0; i < lines.GetCount(); ++i) {
+        const qsizetype count = lines.GetCount();
+        const auto hasLf = [](const QString& text) { return text.contains(u'\n'); };
+        bool joinable = count >= 2 && std::none_of(FOldPhrases.begin(), FOldPhrases.end(), hasLf);
+        for (qsizetype i = 0; joinable && i < count; ++i)
+            joinable = !hasLf(lines.GetLine(i)->Text());
+
+        std::vector<bool> hasHit;
+        if (joinable) {
             if (Canceled(isCanceled))
                 return;
+            const bool everyHit = FFlags.contains(TReplaceFlag::rfReplaceAll)
+                                  && !FFlags.contains(TReplaceFlag::rfReplaceFirstOfAll);
+            if (everyHit && std::none_of(FNewPhrases.begin(), FNewPhrases.end(), hasLf)) {
+                ReplaceJoined(lines, FNewPhrases, FFlags, nullptr);
+                return;
+            }
+            TReplaceFlags findAll = FFlags;
+            findAll.set(TReplaceFlag::rfReplaceAll, true);
+            findAll.set(TReplaceFlag::rfReplaceFirstOfAll, false);
+            hasHit.assign(static_cast<std::size_t>(count), false);
+            ReplaceJoined(lines, {}, findAll, &hasHit);
+        }
+        for (qsizetype i = 0; i < count; ++i) {
+            if (Canceled(isCanceled))
+                return;
+            if (!hasHit.empty() && !hasHit[static_cast<std::size_t>(i)])
+                continue;
             TLine* line = lines.GetLine(i);
             line->SetText(FastMultiReplace(line->Text(), FOldPhrases, FNewPhrases, FFlags));
         }
@@ -893,51 +922,39 @@ private:
         PrepareTerms();
     }
 
-    // Replacing every hit in each line is the same as replacing every hit in
-    // the lines joined by LF, when no term and no line holds an LF: no hit can
-    // span two lines, and a break is no letter or digit for whole words. One
-    // pass then replaces the automaton built once per line. False (nothing
-    // done) when the shortcut does not apply.
-    bool ReplaceInJoinedLines(TLines& lines, const TFuncIsCanceled& isCanceled) const
+    // Replaces in the lines joined by LF (neither lines nor terms hold one).
+    // With `changed` the lines stay as they are and `changed` tells which
+    // lines the replace changed; otherwise the lines take the result.
+    void ReplaceJoined(TLines& lines, const QStringList& newPhrases, TReplaceFlags flags,
+                       std::vector<bool>* changed) const
     {
-        if (!FFlags.contains(TReplaceFlag::rfReplaceAll)
-            || FFlags.contains(TReplaceFlag::rfReplaceFirstOfAll) || lines.GetCount() < 2)
-            return false;
-        const auto hasLf = [](const QString& text) { return text.contains(u'\n'); };
-        for (const QString& term : FOldPhrases)
-            if (hasLf(term))
-                return false;
-        for (const QString& term : FNewPhrases)
-            if (hasLf(term))
-                return false;
+        const qsizetype count = lines.GetCount();
         qsizetype size = 0;
-        for (qsizetype i = 0; i < lines.GetCount(); ++i) {
-            const QString& text = lines.GetLine(i)->Text();
-            if (hasLf(text))
-                return false;
-            size += text.size() + 1;
-        }
+        for (qsizetype i = 0; i < count; ++i)
+            size += lines.GetLine(i)->Text().size() + 1;
         QString joined;
         joined.reserve(size);
-        for (qsizetype i = 0; i < lines.GetCount(); ++i) {
+        for (qsizetype i = 0; i < count; ++i) {
             if (i > 0)
                 joined += u'\n';
             joined += lines.GetLine(i)->Text();
         }
-        if (Canceled(isCanceled))
-            return true;
-        const QString result = FastMultiReplace(joined, FOldPhrases, FNewPhrases, FFlags);
+        const QString result = FastMultiReplace(joined, FOldPhrases, newPhrases, flags);
         if (result.isSharedWith(joined))
-            return true;
+            return;
+        const QStringView view(result);
         qsizetype from = 0;
-        for (qsizetype i = 0; i < lines.GetCount(); ++i) {
+        for (qsizetype i = 0; i < count; ++i) {
             qsizetype to = result.indexOf(u'\n', from);
             if (to < 0)
                 to = result.size();
-            lines.GetLine(i)->SetText(result.sliced(from, to - from));
+            TLine* line = lines.GetLine(i);
+            if (changed)
+                (*changed)[static_cast<std::size_t>(i)] = to - from != line->Text().size();
+            else
+                line->SetText(view.sliced(from, to - from).toString());
             from = to + 1;
         }
-        return true;
     }
 
     TReplaceFlags FFlags;

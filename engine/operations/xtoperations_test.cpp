@@ -97,6 +97,12 @@ std::unique_ptr<TSerData> Notation(P type, TCaseType caseType, TNotationOperatio
     });
 }
 
+// Every character to upper case.
+std::unique_ptr<TSerData> Upper(P type)
+{
+    return Notation(type, TCaseType::catUpperCase, TNotationOperation::nooUpAll);
+}
+
 std::unique_ptr<TSerData> Pairs(P type, const std::vector<std::pair<QString, QString>>& pairs,
                                 TReplaceFlags flags = { TReplaceFlag::rfReplaceAll, TReplaceFlag::rfIgnoreCase })
 {
@@ -224,7 +230,8 @@ TEST_F(XtOperations, EveryOperationFromProfileSettings)
         { "3 move a text behind a text", O::otTextMove, [] { return Text(P::optMoveText, "abc"); },
           [] { return Between(P::optMoveTextToBeforeOrAfterText, "xyz", "", TRelativePosition::repAfter); },
           "abc-xyz.", "-xyzabc." },
-        { "4 swap two texts", O::otTextSwap, [] { return Text(P::optSwapText, "abc", TOccurrenceType::octIndexFromStart); },
+        { "4 swap two texts", O::otTextSwap,
+          [] { return Text(P::optSwapText, "abc", TOccurrenceType::octIndexFromStart); },
           [] { return Text(P::optSwapWithText, "xyz", TOccurrenceType::octIndexFromStart); }, "abc-xyz", "xyz-abc" },
         { "5 remove every occurrence", O::otTextRemove, [] { return Text(P::optRemoveText, "b"); }, none,
           "a1b22cB", "a122c" },
@@ -234,7 +241,7 @@ TEST_F(XtOperations, EveryOperationFromProfileSettings)
           [] { return Between(P::optExtractTextPartByText, "[", "]"); }, none, "x[abc]y", "abc" },
         { "7 upper case of the whole text", O::otTextChangeCase,
           [] { return Part<TSerData>(P::optChangeCaseOfTextWholeText); },
-          [] { return Notation(P::optChangeTextCaseBySpecification, TCaseType::catUpperCase, TNotationOperation::nooUpAll); },
+          [] { return Upper(P::optChangeTextCaseBySpecification); },
           "abc def", "ABC DEF" },
         { "8 multi-replace", O::otTextMultiReplace,
           [] { return Pairs(P::optMultiReplace, { { "a", "1" }, { "b:c", "\u20ac:" } }); }, none, "aAb:cB",
@@ -255,7 +262,7 @@ TEST_F(XtOperations, EveryOperationFromProfileSettings)
           [] { return Between(P::optExtractLineTextPartByText, "(", ")"); }, none, "a(1)\nb(2)\nc", "1\n2\n" },
         { "17 upper case of a term in each line", O::otLineTextChangeCase,
           [] { return Text(P::optChangeCaseOfLineText, "x"); },
-          [] { return Notation(P::optChangeLineTextCaseBySpecification, TCaseType::catUpperCase, TNotationOperation::nooUpAll); },
+          [] { return Upper(P::optChangeLineTextCaseBySpecification); },
           "xax\nbx\n", "XaX\nbX\n" },
         { "18 multi-replace in each line", O::otLineTextMultiReplace,
           [] { return Pairs(P::optLineTextMultiReplace, { { "a", "b" }, { "b", "c" } }); }, none, "ab\nBA\n",
@@ -272,7 +279,7 @@ TEST_F(XtOperations, UnusableSettingsLeaveTheTextUnchanged)
     const QString text = "abc def\n";
     // A missing part, a part of another operation, a right part missing.
     EXPECT_EQ(RunAction(O::otTextChangeCase, nullptr,
-                        Notation(P::optChangeTextCaseBySpecification, TCaseType::catUpperCase, TNotationOperation::nooUpAll),
+                        Upper(P::optChangeTextCaseBySpecification),
                         text),
               text);
     EXPECT_EQ(RunAction(O::otTextRemove, Text(P::optRemoveLineText, "a"), nullptr, text), text);
@@ -334,8 +341,8 @@ TEST_F(XtOperations, MultiReplaceLines)
 {
     const auto run = [](const QStringList& list, const QString& text, TVariables* variables = nullptr,
                         O op = O::otTextMultiReplace) {
-        auto data = Part<TStringListData>(op == O::otTextMultiReplace ? P::optMultiReplace : P::optLineTextMultiReplace,
-                                          [&](TStringListData& d) { d.FList = list; });
+        const P part = op == O::otTextMultiReplace ? P::optMultiReplace : P::optLineTextMultiReplace;
+        auto data = Part<TStringListData>(part, [&](TStringListData& d) { d.FList = list; });
         return RunAction(op, std::move(data), nullptr, text, variables);
     };
     const QString a = TStringListData::PairToStr(u"a", u"").section(u':', 0, 0);
@@ -360,6 +367,12 @@ TEST_F(XtOperations, MultiReplaceLines)
               "x\nyb\nx\ny");
     auto firstOnly = Pairs(P::optLineTextMultiReplace, { { "a", "x" } }, { TReplaceFlag::rfIgnoreCase });
     EXPECT_EQ(RunAction(O::otLineTextMultiReplace, std::move(firstOnly), nullptr, "aa\nAa\n"), "xa\nxa\n");
+    // Each term once per line: a term that leaves its hit as it is still
+    // uses up its turn, so the next term may hit where it overlapped.
+    auto firstOfAll = Pairs(P::optLineTextMultiReplace, { { "ab", "ab" }, { "b", "X" } },
+                            { TReplaceFlag::rfReplaceFirstOfAll });
+    EXPECT_EQ(RunAction(O::otLineTextMultiReplace, std::move(firstOfAll), nullptr, "abab\nzz\nab b\nbb"),
+              "abaX\nzz\nab X\nXb");
     auto wholeWords = Pairs(P::optLineTextMultiReplace, { { "a", "x" } },
                             { TReplaceFlag::rfReplaceAll, TReplaceFlag::rfWholeWordsOnly });
     EXPECT_EQ(RunAction(O::otLineTextMultiReplace, std::move(wholeWords), nullptr, "a\na a\nba\r\na"),
@@ -441,7 +454,7 @@ TEST_F(XtOperations, GroupsAroundOperations)
 {
     TVariables variables;
     const auto upper = [] {
-        return Notation(P::optChangeLineTextCaseBySpecification, TCaseType::catUpperCase, TNotationOperation::nooUpAll);
+        return Upper(P::optChangeLineTextCaseBySpecification);
     };
     const auto wholeLine = [] { return Part<TSerData>(P::optChangeCaseOfLineTextWholeText); };
 
@@ -462,9 +475,8 @@ TEST_F(XtOperations, GroupsAroundOperations)
     {
         SCOPED_TRACE("38 text filter");
         TTree tree;
-        TSettingsAction* group = tree.Add(nullptr, O::otTextFilter, Part<TTextFilterData>(P::optTextFilter, [](TTextFilterData& d) {
-                                              d.FText = "go";
-                                          }));
+        auto filter = Part<TTextFilterData>(P::optTextFilter, [](TTextFilterData& d) { d.FText = "go"; });
+        TSettingsAction* group = tree.Add(nullptr, O::otTextFilter, std::move(filter));
         tree.Add(group, O::otTextRemove, Text(P::optRemoveText, "o"));
         EXPECT_EQ(tree.Run("go on", variables), "g n");
         EXPECT_EQ(tree.Run("do on", variables), "do on");
@@ -472,12 +484,12 @@ TEST_F(XtOperations, GroupsAroundOperations)
     {
         SCOPED_TRACE("39 variable filter");
         TTree tree;
-        TSettingsAction* group
-            = tree.Add(nullptr, O::otVariableFilter, Part<TTextFilterData>(P::optVariableFilter, [](TTextFilterData& d) {
-                           d.FCompareObjectType = TTextFilterData::TCompareObjectType::cotVariable;
-                           d.FVarIndex = 2;
-                           d.FText = "yes";
-                       }));
+        auto filter = Part<TTextFilterData>(P::optVariableFilter, [](TTextFilterData& d) {
+            d.FCompareObjectType = TTextFilterData::TCompareObjectType::cotVariable;
+            d.FVarIndex = 2;
+            d.FText = "yes";
+        });
+        TSettingsAction* group = tree.Add(nullptr, O::otVariableFilter, std::move(filter));
         tree.Add(group, O::otTextRemove, Text(P::optRemoveText, "a"));
         EXPECT_EQ(tree.Run("abc", variables), "abc");
         variables.SetVariableContent(2, QString("yes"));
@@ -503,9 +515,8 @@ TEST_F(XtOperations, GroupsAroundOperations)
         SCOPED_TRACE("41 variable limiter");
         TTree tree;
         variables.SetVariableContent(4, TLines(u"a1\na2"));
-        TSettingsAction* group = tree.Add(nullptr, O::otVariableLimiter, Part<TVariableData>(P::optVariableLimiter, [](TVariableData& d) {
-                                              d.FValue = 4;
-                                          }));
+        auto variable = Part<TVariableData>(P::optVariableLimiter, [](TVariableData& d) { d.FValue = 4; });
+        TSettingsAction* group = tree.Add(nullptr, O::otVariableLimiter, std::move(variable));
         tree.Add(group, O::otLineTextRemove, Text(P::optRemoveLineText, "a"));
         EXPECT_EQ(tree.Run("a text", variables), "a text");
         EXPECT_EQ(variables.GetLines(4).ToString(), "1\n2");
@@ -513,9 +524,8 @@ TEST_F(XtOperations, GroupsAroundOperations)
     {
         SCOPED_TRACE("42 repeater");
         TTree tree;
-        TSettingsAction* group = tree.Add(nullptr, O::otRepeater, Part<TRepetitionData>(P::optRepeater, [](TRepetitionData& d) {
-                                              d.FRepetitionCount = 3;
-                                          }));
+        auto repeater = Part<TRepetitionData>(P::optRepeater, [](TRepetitionData& d) { d.FRepetitionCount = 3; });
+        TSettingsAction* group = tree.Add(nullptr, O::otRepeater, std::move(repeater));
         tree.Add(group, O::otTextMultiReplace, Pairs(P::optMultiReplace, { { "a", "aa" } }));
         EXPECT_EQ(tree.Run("a-a", variables), "aaaaaaaa-aaaaaaaa");
     }
