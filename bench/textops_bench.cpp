@@ -1,7 +1,8 @@
 // Multi-replace and CSV replace actions over a 40 MB text, built from their
 // settings data as a loaded profile holds them: 10 and 1,000 term pairs (or
 // CSV rows), on the whole text and on the text of each line. Building the
-// operation (decoding the pairs, reading the CSV file) is part of each run.
+// operation (decoding the pairs) is part of each run; the CSV file is read in
+// the first run and then comes from the cache, as in a run over many files.
 // Bytes processed count one byte per character.
 #include "engine/operations/sertypes.h"
 #include "engine/operations/variables.h"

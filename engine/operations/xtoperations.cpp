@@ -14,10 +14,13 @@
 #include "runtime/text/stringslib.h"
 #include "runtime/text/textparts.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <typeinfo>
 #include <optional>
 #include <utility>
@@ -1009,36 +1012,112 @@ private:
     const TVariables& FVariables;
 };
 
+// The term pairs that a CSV replace takes from its file.
+struct TCsvPairs {
+    QStringList Old;
+    QStringList New;
+};
+
+// The pairs of the rows of the CSV file that `data` names: the old term from
+// the first and the new term from the second column of each column pair. None
+// when the file cannot be read, the delimiter is unknown or a row is too short
+// for a pair. `read` tells whether the file was read.
+TCsvPairs ReadCsvPairs(const TCsvData& data, bool& read)
+{
+    TCsvPairs pairs;
+    read = false;
+    if (data.FDelimType == TCsvDelimType::cdtUnknown)
+        return pairs;
+    TCsvReader reader;
+    reader.SetDelimiter(data.FDelimType == TCsvDelimType::cdtOther
+                            ? data.FOtherDelim
+                            : GetCsvDelimiterText(data.FDelimType));
+    if (!reader.LoadFromFile(data.FFileName))
+        return pairs;
+    read = true;
+    std::vector<std::pair<std::int32_t, std::int32_t>> columns;
+    for (const QString& line : data.FValuePairs)
+        if (const auto pair = TCsvData::StrToValues(line))
+            columns.push_back(*pair);
+    for (int row = data.FIgnoreFirstRow ? 1 : 0; row < reader.GetCount(); ++row) {
+        const QStringList values = reader.GetRowValues(row);
+        for (const auto& [a, b] : columns) {
+            if (a < 1 || b < 1 || a > values.size() || b > values.size())
+                return TCsvPairs();
+            pairs.Old.append(values[a - 1]);
+            pairs.New.append(values[b - 1]);
+        }
+    }
+    return pairs;
+}
+
+// The pairs of the last CSV files read. The processor builds an operation for
+// every file it edits, and reading a large CSV file again for each of tens of
+// thousands of files would dominate the run. An entry serves only while its
+// file keeps its size and modification time; runs on several threads share it.
+class TCsvPairCache {
+public:
+    static TCsvPairCache& Instance()
+    {
+        static TCsvPairCache cache;
+        return cache;
+    }
+
+    std::shared_ptr<const TCsvPairs> Get(const TCsvData& data)
+    {
+        const QString key = Key(data);
+        const QFileInfo info(data.FFileName);
+        const qint64 size = info.size();
+        const QDateTime modified = info.lastModified();
+        {
+            const std::lock_guard lock(FMutex);
+            for (const TEntry& entry : FEntries)
+                if (entry.Key == key && entry.Size == size && entry.Modified == modified)
+                    return entry.Pairs;
+        }
+        bool read = false;
+        auto pairs = std::make_shared<const TCsvPairs>(ReadCsvPairs(data, read));
+        if (read && modified.isValid()) {
+            const std::lock_guard lock(FMutex);
+            std::erase_if(FEntries, [&](const TEntry& entry) { return entry.Key == key; });
+            if (FEntries.size() >= kMaxEntries)
+                FEntries.erase(FEntries.begin());
+            FEntries.push_back({ key, size, modified, pairs });
+        }
+        return pairs;
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 8;
+
+    struct TEntry {
+        QString Key;
+        qint64 Size = 0;
+        QDateTime Modified;
+        std::shared_ptr<const TCsvPairs> Pairs;
+    };
+
+    // Everything of the settings that the pairs depend on.
+    static QString Key(const TCsvData& data)
+    {
+        const QChar sep(0x1F);
+        return data.FFileName + sep + QString::number(static_cast<int>(data.FDelimType)) + sep
+               + data.FOtherDelim + sep + (data.FIgnoreFirstRow ? u'1' : u'0') + sep
+               + data.FValuePairs.join(sep);
+    }
+
+    std::mutex FMutex;
+    std::vector<TEntry> FEntries;
+};
+
 // The pairs of the rows of a CSV file.
 class TXTCsvReplacer final : public TXTPairReplacer {
 public:
     explicit TXTCsvReplacer(const TCsvData& data) : TXTPairReplacer(data.FReplaceFlags)
     {
-        if (data.FDelimType == TCsvDelimType::cdtUnknown)
-            return;
-        TCsvReader reader;
-        if (!reader.LoadFromFile(data.FFileName))
-            return;
-        reader.SetDelimiter(data.FDelimType == TCsvDelimType::cdtOther
-                                ? data.FOtherDelim
-                                : GetCsvDelimiterText(data.FDelimType));
-        std::vector<std::pair<std::int32_t, std::int32_t>> columns;
-        for (const QString& line : data.FValuePairs)
-            if (const auto pair = TCsvData::StrToValues(line))
-                columns.push_back(*pair);
-        for (int row = data.FIgnoreFirstRow ? 1 : 0; row < reader.GetCount(); ++row) {
-            const QStringList values = reader.GetRowValues(row);
-            for (const auto& [a, b] : columns) {
-                if (a < 1 || b < 1 || a > values.size() || b > values.size()) {
-                    // A row too short for a pair: no pair of the file is used.
-                    FOldPhrases.clear();
-                    FNewPhrases.clear();
-                    return;
-                }
-                FOldPhrases.append(values[a - 1]);
-                FNewPhrases.append(values[b - 1]);
-            }
-        }
+        const std::shared_ptr<const TCsvPairs> pairs = TCsvPairCache::Instance().Get(data);
+        FOldPhrases = pairs->Old;
+        FNewPhrases = pairs->New;
     }
 };
 

@@ -300,12 +300,15 @@ TEST_F(XtOperations, VariableReferencesPerLine)
 {
     TVariables variables;
     variables.SetVariableContent(1, TLines(u"x\ny\nz"));
-    const auto remove = [] { return Text(P::optRemoveLineText, "{variable2}"); };
+    const auto replace = [&](const QString& text) {
+        return RunAction(O::otLineTextReplace, Text(P::optReplaceLineText, "{variable2}"),
+                         Text(P::optReplaceLineTextWithText, "-"), text, &variables);
+    };
     // Three lines of the variable: lines 1 to 3 edited, the fourth left alone.
-    EXPECT_EQ(RunAction(O::otLineTextRemove, remove(), nullptr, "ax\nay\naz\nax\n", &variables), "a\na\na\nax\n");
+    EXPECT_EQ(replace("ax\nay\naz\nax\n"), "a-\na-\na-\nax\n");
     // One line serves every line.
     variables.SetVariableContent(1, TLines(u"x"));
-    EXPECT_EQ(RunAction(O::otLineTextRemove, remove(), nullptr, "ax\nax\nax\n", &variables), "a\na\na\n");
+    EXPECT_EQ(replace("ax\nax\nax\n"), "a-\na-\na-\n");
     // For the whole text the variable stands for all its lines; an empty one
     // leaves the text unchanged.
     variables.SetVariableContent(1, TLines(u"x\r\ny"));
@@ -425,7 +428,7 @@ TEST_F(XtOperations, VariableAsNewText)
     EXPECT_EQ(run(O::otTextReplace, P::optReplaceTextWholeText, P::optReplaceTextWithVariable, "x"), "{Variable2}");
 }
 
-TEST_F(XtOperations, CsvReplaceWithoutUsablePairs)
+TEST_F(XtOperations, CsvReplacePairs)
 {
     const QString text = "foo Hund";
     const auto run = [&](const QString& file, const QStringList& pairs,
@@ -442,6 +445,9 @@ TEST_F(XtOperations, CsvReplaceWithoutUsablePairs)
     EXPECT_EQ(run(FDir.filePath("missing.csv"), { cols23 }), text);
     // A pair line that is no pair of numbers is skipped.
     EXPECT_EQ(run(FCsvFile, { "<V1>x</V1><V2>3</V2>", cols23 }), "bar Katze");
+    // A file changed since an earlier run gives its new pairs.
+    FDir.writeFile("pairs.csv", "id;old;new\r\n1;foo;fu\r\n");
+    EXPECT_EQ(run(FCsvFile, { cols23 }), "fu Hund");
     // Another delimiter.
     const QString pipes = FDir.writeFile("pipes.csv", "old|new\nfoo|baz\n");
     auto data = Csv(P::optCsv, pipes, { TCsvData::ValuesToStr(1, 2) });
