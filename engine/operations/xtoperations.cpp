@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <limits>
 #include <mutex>
-#include <typeinfo>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -50,8 +50,6 @@ public:
         : FVariables(variables), FLineBreak(lineBreak)
     {
     }
-
-    const TVariables& Variables() const { return FVariables; }
 
     // The settings text ready for use; nothing when it refers to a variable
     // that has no value for the line.
