@@ -97,6 +97,43 @@ std::unique_ptr<TSerData> Notation(P type, TCaseType caseType, TNotationOperatio
     });
 }
 
+std::unique_ptr<TSerData> Type(P type, TCharType charType, TOccurrenceType ocr = TOccurrenceType::octAll,
+                               std::int32_t index = 1)
+{
+    return Part<TTextTypeData>(type, [&](TTextTypeData& d) {
+        d.FCharType = charType;
+        d.FOcrType = ocr;
+        d.FOcrIndex = index;
+    });
+}
+
+std::unique_ptr<TSerData> Position(P type, std::int32_t pos,
+                                   TOccurrenceType from = TOccurrenceType::octIndexFromStart)
+{
+    return Part<TSimplePosData>(type, [&](TSimplePosData& d) {
+        d.FPos = pos;
+        d.FPosType = from;
+    });
+}
+
+std::unique_ptr<TSerData> Positions(P type, std::int32_t start, TRelativePosition relativePos)
+{
+    return Part<TRelCharPosData>(type, [&](TRelCharPosData& d) {
+        d.FStartPos = start;
+        d.FRelativePos = relativePos;
+    });
+}
+
+// The first occurrences of two classes, the second behind the first.
+std::unique_ptr<TSerData> BetweenTypes(P type, TCharType first, TCharType second, TRelativePosition pos)
+{
+    return Part<TTextPartTypeData>(type, [&](TTextPartTypeData& d) {
+        d.FCharType = first;
+        d.FCharType2 = second;
+        d.FRelativePos = pos;
+    });
+}
+
 // Every character to upper case.
 std::unique_ptr<TSerData> Upper(P type)
 {
@@ -269,6 +306,110 @@ TEST_F(XtOperations, EveryOperationFromProfileSettings)
           "bc\ncb\n" },
         { "19 CSV replace in each line", O::otLineTextCsvReplace,
           [csv, cols23] { return Csv(P::optLineTextCsv, csv, { cols23 }); }, none, "foo\nhund\n", "bar\nKatze\n" },
+    };
+    for (const TOpCase& c : cases)
+        EXPECT_EQ(RunAction(c.Operation, c.Left(), c.Right(), c.Text), c.Expected) << c.Name;
+}
+
+TEST_F(XtOperations, PartTypesReachTheirWorkers)
+{
+    using C = TCharType;
+    using R = TRelativePosition;
+    using T = TOccurrenceType;
+    const auto none = [] { return std::unique_ptr<TSerData>(); };
+    const auto replaceAb = [] { return Text(P::optReplaceText, "ab"); };
+    const auto insertAtStart = [] { return Position(P::optInsertTextOnPos, 1); };
+    // Digits and letters in groups: "ab", "12", "cd", "345". The second
+    // delimiter of a part counts from behind the first.
+    const QString text = "ab12cd345";
+    const std::vector<TOpCase> cases = {
+        { "replace digit groups", O::otTextReplace, [] { return Type(P::optReplaceTextType, C::chtDigitGroup); },
+          [] { return Text(P::optReplaceTextWithText, "#"); }, text, "ab#cd#" },
+        { "replace between terms", O::otTextReplace, [] { return Between(P::optReplaceTextPartByText, "b", "d"); },
+          [] { return Text(P::optReplaceTextWithText, "-"); }, text, "ab-d345" },
+        { "replace between classes", O::otTextReplace,
+          [] { return BetweenTypes(P::optReplaceTextPartByType, C::chtAlphaGroup, C::chtAlphaGroup, R::repBetween); },
+          [] { return Text(P::optReplaceTextWithText, "-"); }, text, "ab-cd345" },
+        { "replace before a position", O::otTextReplace,
+          [] { return Positions(P::optReplaceTextPartByPos, 3, R::repBefore); },
+          [] { return Text(P::optReplaceTextWithText, "X"); }, text, "X12cd345" },
+        { "replace the whole text", O::otTextReplace, [] { return Part<TSerData>(P::optReplaceTextWholeText); },
+          [] { return Text(P::optReplaceTextWithText, "new"); }, text, "new" },
+        { "replace with a class occurrence", O::otTextReplace, replaceAb,
+          [] { return Type(P::optReplaceTextWithCharType, C::chtDigitGroup, T::octIndexFromStart, 2); }, text,
+          "34512cd345" },
+        { "replace with a part between terms", O::otTextReplace, replaceAb,
+          [] { return Between(P::optReplaceTextWithPartByText, "1", "d"); }, text, "2c12cd345" },
+        { "replace with a part between classes", O::otTextReplace, replaceAb,
+          [] {
+              return BetweenTypes(P::optReplaceTextWithPartByType, C::chtDigitGroup, C::chtDigitGroup,
+                                  R::repBetween);
+          },
+          text, "cd12cd345" },
+        { "replace with a part by positions", O::otTextReplace, replaceAb,
+          [] { return Positions(P::optReplaceTextWithPartByPos, 7, R::repFrom); }, text, "34512cd345" },
+        { "insert at a position", O::otTextInsert, [] { return Position(P::optInsertTextOnPos, 3); },
+          [] { return Text(P::optInsertText, "-"); }, text, "ab-12cd345" },
+        { "insert before every digit group", O::otTextInsert,
+          [] {
+              return Part<TTextPartTypeData>(P::optInsertTextOnBeforeOrAfterType, [](TTextPartTypeData& d) {
+                  d.FCharType = C::chtDigitGroup;
+                  d.FOcrType = T::octAll;
+              });
+          },
+          [] { return Text(P::optInsertText, "-"); }, text, "ab-12cd-345" },
+        { "insert a class occurrence", O::otTextInsert, insertAtStart,
+          [] { return Type(P::optInsertTextCharType, C::chtAlphaGroup, T::octIndexFromStart, 2); }, text,
+          "cdab12cd345" },
+        { "insert a line break", O::otTextInsert, insertAtStart,
+          [] {
+              return Part<TLineBreakData>(P::optInsertTextLineBreak, [](TLineBreakData& d) { d.FCount = 2; });
+          },
+          "a\nb", "\n\na\nb" },
+        { "move a class occurrence to the end", O::otTextMove,
+          [] { return Type(P::optMoveTextCharType, C::chtDigitGroup, T::octIndexFromStart); },
+          [] { return Position(P::optMoveTextToPos, 1, T::octIndexFromEnd); }, text, "abcd34512" },
+        { "move a text two to the left", O::otTextMove,
+          [] { return Text(P::optMoveText, "cd", T::octIndexFromStart); },
+          [] {
+              return Part<TShiftData>(P::optMoveTextToLeftOrRight, [](TShiftData& d) {
+                  d.FValue = 2;
+                  d.FMoveToType = TMoveToOperation::mtoMoveToLeft;
+              });
+          },
+          text, "abcd12345" },
+        { "move before a class", O::otTextMove, [] { return Text(P::optMoveText, "cd", T::octIndexFromStart); },
+          [] { return BetweenTypes(P::optMoveTextToBeforeOrAfterType, C::chtDigitGroup, C::chtDigit, R::repBefore); },
+          text, "abcd12345" },
+        { "swap two class occurrences", O::otTextSwap,
+          [] { return Type(P::optSwapTextCharType, C::chtDigitGroup, T::octIndexFromStart); },
+          [] { return Type(P::optSwapWithTextCharType, C::chtAlphaGroup, T::octIndexFromStart, 2); }, text,
+          "abcd12345" },
+        { "remove every digit", O::otTextRemove, [] { return Type(P::optRemoveTextCharType, C::chtDigit); },
+          none, text, "abcd" },
+        { "remove the whole text", O::otTextRemove,
+          [] { return Part<TSerData>(P::optRemoveTextWholeText); }, none, text, "" },
+        { "extract a class occurrence", O::otTextExtract,
+          [] { return Type(P::optExtractTextCharType, C::chtDigitGroup, T::octIndexFromStart, 2); }, none, text,
+          "345" },
+        { "extract between classes", O::otTextExtract,
+          [] { return BetweenTypes(P::optExtractTextPartByType, C::chtAlphaGroup, C::chtAlphaGroup, R::repBetween); },
+          none, text, "12" },
+        { "upper case of pattern matches", O::otTextChangeCase,
+          [] {
+              return Part<TTextOcsData>(P::optChangeCaseOfText, [](TTextOcsData& d) {
+                  d.FText = "[a-c]+";
+                  d.FRegex = true;
+                  d.FOcrType = T::octAll;
+              });
+          },
+          [] { return Upper(P::optChangeTextCaseBySpecification); }, text, "AB12Cd345" },
+        { "upper case of the last letter group", O::otTextChangeCase,
+          [] { return Type(P::optChangeCaseOfTextCharType, C::chtAlphaGroup, T::octIndexFromEnd); },
+          [] { return Upper(P::optChangeTextCaseBySpecification); }, text, "ab12CD345" },
+        { "upper case from a position", O::otTextChangeCase,
+          [] { return Positions(P::optChangeCaseOfTextPartByPos, 2, R::repFrom); },
+          [] { return Upper(P::optChangeTextCaseBySpecification); }, text, "aB12CD345" },
     };
     for (const TOpCase& c : cases)
         EXPECT_EQ(RunAction(c.Operation, c.Left(), c.Right(), c.Text), c.Expected) << c.Name;
