@@ -896,13 +896,14 @@ public:
             hasHit.assign(static_cast<std::size_t>(count), false);
             ReplaceJoined(lines, {}, findAll, &hasHit);
         }
+        const TMultiReplacer replacer(FOldPhrases, FNewPhrases, FFlags);
         for (qsizetype i = 0; i < count; ++i) {
             if (Canceled(isCanceled))
                 return;
             if (!hasHit.empty() && !hasHit[static_cast<std::size_t>(i)])
                 continue;
             TLine* line = lines.GetLine(i);
-            line->SetText(FastMultiReplace(line->Text(), FOldPhrases, FNewPhrases, FFlags));
+            line->SetText(replacer.Replace(line->Text()));
         }
     }
 
