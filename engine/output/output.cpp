@@ -175,6 +175,14 @@ void TOutputGenerator::PrepareItem(int index)
         return fail(OutputText(outputtexts::kVanished));
 
     TProducedOutput output = FProducer(item, [this] { return Canceled(); });
+    TSourceInfo* source = item.SourceInfo();
+    if (source != FSettings.SelectedItem) {
+        // Files are prepared long before they are done; holding every text
+        // until then would hold the whole run in memory. The preview reads
+        // them again when it needs them.
+        source->SetOriginalText(QString());
+        source->SetPreviewText(QString());
+    }
     if (Canceled()) {
         work.State = TWork::TState::wsCanceled;
         return;
@@ -406,12 +414,6 @@ void TOutputGenerator::FinishItem(int index)
     if (work.State == TWork::TState::wsUnchanged) {
         item.SetErrorMsg(QString());
         item.SetFileOutputStatus(TFileOutputStatus::fosUnchanged);
-    }
-    TSourceInfo* source = item.SourceInfo();
-    if (source && source != FSettings.SelectedItem) {
-        // The preview reads the texts again when it needs them.
-        source->SetOriginalText(QString());
-        source->SetPreviewText(QString());
     }
     if (OnItemProcessed)
         OnItemProcessed(index);

@@ -74,6 +74,7 @@ struct TFakeProcessor {
                 return out;
             out.Text = Edit(text);
             out.Changed = out.Text != text;
+            item.SourceInfo()->SetProcessingResult(text, out.Text, out.Changed, {});
             out.CodePage = info.NewCodePage();
             out.Bom = info.NewBOM();
             out.Complete = true;
@@ -270,6 +271,34 @@ TEST_F(OutputTest, UnwritableTargetIsOfferedAsConflict)
     EXPECT_EQ(FDir.readFile(u"dir"_qs), "a file now");
     EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "new");
     EXPECT_EQ(Files(), (QStringList{ u"b.txt"_qs, u"dir"_qs }));
+}
+
+TEST_F(OutputTest, ReadOnlyFileIsReportedAndKept)
+{
+    AddFile(u"ro.txt"_qs, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"ro.txt"_qs)).constData(), 0444), 0);
+    TOutputRunSettings settings;
+    settings.Conflicts.Handling = TErrorHandling::ehSkip;
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
+    EXPECT_TRUE(Error(0).startsWith(u"Die Datei konnte nicht geschrieben werden: "_qs));
+    EXPECT_EQ(FDir.readFile(u"ro.txt"_qs), "old");
+    EXPECT_EQ(Files(), QStringList{ u"ro.txt"_qs });
+    EXPECT_TRUE(FArchives.isEmpty());
+}
+
+TEST_F(OutputTest, OnlyTheSelectedFileKeepsItsTexts)
+{
+    TSourceInfo& selected = AddFile(u"a.txt"_qs, "old a");
+    TSourceInfo& other = AddFile(u"b.txt"_qs, "old b");
+    TOutputRunSettings settings;
+    settings.SelectedItem = &selected;
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(selected.PreviewText(), u"new a"_qs);
+    EXPECT_EQ(selected.OriginalText(), u"old a"_qs);
+    EXPECT_TRUE(other.PreviewText().isEmpty());
+    EXPECT_TRUE(other.OriginalText().isEmpty());
+    EXPECT_TRUE(other.Changed());
 }
 
 TEST_F(OutputTest, SkipAllAsksOnceAndCancelWritesNothing)

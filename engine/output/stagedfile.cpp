@@ -181,6 +181,13 @@ bool TStagedFile::Stage(const QString& target, QByteArrayView bytes, const TFile
         }
         if (!S_ISREG(st.st_mode))
             return Fail(TStageFailure::sfError, systemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EPERM));
+        // Renaming over a file needs only a writable folder; the file's own
+        // protection must hold too: a file marked read-only (no write bit at
+        // all, which binds root as well) or one the user may not write (for
+        // instance another user's) is not replaced.
+        if ((st.st_mode & 0222) == 0
+            || ::faccessat(AT_FDCWD, QFile::encodeName(FRealTarget).constData(), W_OK, AT_EACCESS) != 0)
+            return Fail(TStageFailure::sfError, systemErrorText(EACCES));
     } else if (errno != ENOENT) {
         return Fail(TStageFailure::sfError, systemErrorText(errno));
     }

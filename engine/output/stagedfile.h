@@ -68,8 +68,10 @@ public:
     // Writes `bytes` to a new temporary file in the folder of `target` (of the
     // file a link at `target` points to), syncs it and gives it the permission
     // bits of `like` (and its owner and group where the system allows), or the
-    // usual bits of a new file when `like` does not exist. False, with
-    // ErrorText(), when anything fails; no temporary file is then left.
+    // usual bits of a new file when `like` does not exist. An existing target
+    // that has no write permission bit, or that the user may not write, is
+    // refused. False, with ErrorText(), when anything fails; no temporary file
+    // is then left.
     bool Stage(const QString& target, QByteArrayView bytes, const TFileSnapshot& like);
 
     // Renames the temporary file over the target. cmReplaceSame fails with

@@ -119,6 +119,19 @@ TEST_F(StagedFileTest, UnwritablePlacesFailWithoutTemporaryFiles)
     EXPECT_EQ(FDir.readFile(u"notafolder"_qs), "x");
 }
 
+TEST_F(StagedFileTest, ReadOnlyFileIsNotReplaced)
+{
+    // No write bit at all: refused for every user, root included.
+    const QString path = FDir.writeFile(u"ro.txt"_qs, "keep");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    TStagedFile staged;
+    EXPECT_FALSE(staged.Stage(path, "new", TakeFileSnapshot(path)));
+    EXPECT_EQ(staged.Failure(), TStageFailure::sfError);
+    EXPECT_EQ(FDir.readFile(u"ro.txt"_qs), "keep");
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"ro.txt"_qs });
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+}
+
 TEST_F(StagedFileTest, NewFileGetsUsualPermissions)
 {
     const QString target = FDir.filePath(u"new.txt"_qs);
