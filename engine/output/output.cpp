@@ -338,13 +338,15 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
         return TOutputResult::oprSuccess;
 
     const auto failed = [this](const std::vector<int>& items, const QString& reason) {
+        if (Canceled())
+            return TOutputResult::oprCancelled;
         for (const int index : items) {
             TOutputInfo& item = FList.Item(index);
             item.SetBackupCreationStatus(TBackupCreationStatus::bcsFailed);
             item.SetFileOutputStatus(TFileOutputStatus::fosBackupFailed);
             item.SetErrorMsg(reason.isEmpty() ? OutputText(outputtexts::kBackupFailed) : reason);
         }
-        return Canceled() ? TOutputResult::oprCancelled : TOutputResult::oprBackupFailed;
+        return TOutputResult::oprBackupFailed;
     };
     TBackup backup(FSettings.BackupFolder, FList.Item(toAdd.front()).StartDt());
     backup.SetCancelTest([this] { return Canceled(); });

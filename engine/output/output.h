@@ -66,7 +66,9 @@ using TOutputProducer =
     std::function<TProducedOutput(const TOutputInfo& item, const std::function<bool()>& isCanceled)>;
 
 // Asks what to do with a file that could not be written: its target file name
-// and the reason. Called on the thread that runs WriteFiles().
+// and the reason. Called on the thread that runs WriteFiles(). crRetry (and
+// crUnknown) prepare the file again from the start; crSkipAll skips this and
+// every later failing file without asking.
 using TConflictAsker =
     std::function<TConflictResponse(const QString& targetFileName, const QString& errorText)>;
 

@@ -243,6 +243,34 @@ TEST_F(OutputTest, FileChangedSinceReadIsAConflictAndRetryProcessesItAgain)
     EXPECT_EQ(ArchiveEntries(FArchives.front()), 1);
 }
 
+TEST_F(OutputTest, FileChangedAfterItsBackupIsBackedUpAgainBeforeARetryReplacesIt)
+{
+    AddFile(u"a.txt"_qs, "old a");
+    AddFile(u"b.txt"_qs, "old b");
+    TOutputRunSettings settings;
+    int asked = 0;
+    settings.Conflicts.Ask = [&asked](const QString&, const QString&) {
+        ++asked;
+        return TConflictResponse::crRetry;
+    };
+    settings.BackupFolder = FBackups;
+    settings.IsCanceled = [] { return false; };
+    TOutputGenerator generator(FList, FProcessor.Producer(), settings);
+    // After the backup, before b.txt is replaced, another program edits it.
+    generator.OnItemProcessed = [this](int index) {
+        if (index == 0)
+            FDir.writeFile(u"b.txt"_qs, "old b, edited elsewhere");
+    };
+    EXPECT_EQ(generator.WriteFiles(), TOutputResult::oprSuccess);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "new b, edited elsewhere");
+    const QStringList archives = generator.BackupFileNames();
+    ASSERT_EQ(archives.size(), 2);
+    EXPECT_EQ(ArchiveEntries(archives[0]), 2);
+    EXPECT_EQ(ArchiveEntries(archives[1]), 1);
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs }));
+}
+
 TEST_F(OutputTest, UnwritableTargetIsOfferedAsConflict)
 {
     // Root may write anywhere; a folder that became a file during processing

@@ -44,6 +44,8 @@ TOutputResult TOutputManager::RunOutput()
     if (!HasActions())
         return TOutputResult::oprSuccess;
     FMessenger.InformReceivers(MSG_OUTPUT_STARTED);
+    if (FWiring.StopPreview)
+        FWiring.StopPreview();
 
     TOutputRunSettings settings;
     settings.BackupType = FBackupType;

@@ -29,6 +29,9 @@ struct TOutputWiring {
     std::function<TOutputProducer()> CreateProducer;
     // The folder of the backup archives.
     std::function<QString()> BackupFolder;
+    // Called before a run touches any file: cancels a running full preview
+    // and waits for its end.
+    std::function<void()> StopPreview;
     // What a file that cannot be written does: ehAsk in a window run, the
     // command line's choice otherwise.
     std::function<TErrorHandling()> ErrorHandling;
@@ -67,8 +70,9 @@ public:
     // StartDt := now; empties the list; with at least one action, appends one
     // item per checked shown file in list order and sends MSG_OUTPUT_LIST_BUILT.
     void BuildOutputList();
-    // With at least one action: sends MSG_OUTPUT_STARTED, writes the list,
-    // reports the result through OnFinished and sends MSG_OUTPUT_FINISHED.
+    // With at least one action: sends MSG_OUTPUT_STARTED, stops the preview,
+    // writes the list, reports the result through OnFinished and sends
+    // MSG_OUTPUT_FINISHED.
     // Nothing happens without actions (the answer is then oprSuccess).
     TOutputResult RunOutput();
 
