@@ -1,0 +1,561 @@
+#include "engine/app/commandlinerun.h"
+
+#include "engine/actions/serprofile.h"
+#include "engine/app/options.h"
+#include "engine/app/pathes.h"
+#include "engine/output/backup.h"
+#include "engine/sources/fileparameters.h"
+#include "engine/sources/sources.h"
+#include "runtime/encodings/encodings.h"
+#include "runtime/system/messagedialog.h"
+#include "runtime/system/translation.h"
+#include "runtime/text/lines.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <QtCore/QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pyrax {
+
+namespace {
+
+constexpr const char16_t* kLineFailed = u"Fehlgeschlagen: %s1 - %s2";
+constexpr const char16_t* kLineSkipped = u"Übersprungen: %s1 - %s2";
+constexpr const char16_t* kNotFound = u"Die Datei oder der Ordner existiert nicht";
+constexpr const char16_t* kReadError = u"Die Datei konnte nicht gelesen werden: %s1";
+constexpr const char16_t* kTooLarge = u"Die Datei ist größer als 40 MB";
+constexpr const char16_t* kTooManyLines = u"Die Datei hat mehr als zwei Millionen Zeilen";
+constexpr const char16_t* kMediaType = u"Bild-, Audio- oder Videodatei";
+constexpr const char16_t* kNotText = u"Keine Textdatei";
+constexpr const char16_t* kProfileUnreadable = u"Das Profil %s1 kann nicht geladen werden.";
+constexpr const char16_t* kProfileIncompatible =
+    u"Das Profil %s1 ist mit dieser Programmversion nicht vollständig lesbar.";
+constexpr const char16_t* kSummary =
+    u"%s1 Dateien geschrieben, %s2 unverändert, %s3 fehlgeschlagen, %s4 übersprungen";
+constexpr const char16_t* kSummaryFiltered = u"%s1 vom Dateifilter des Profils ausgeschlossen";
+constexpr const char16_t* kSummaryNotWritten = u"%s1 nicht geschrieben";
+constexpr const char16_t* kSummaryBackup = u"Sicherung: %s1";
+constexpr const char16_t* kSummaryNoActions = u"Das Profil enthält keine Aktionen";
+constexpr const char16_t* kNoWindow = u"Das Programmfenster ist in dieser Version noch nicht verfügbar.";
+constexpr const char16_t* kNoDisplay = u"Ohne Anzeige kann das Programmfenster nicht geöffnet werden.";
+
+QString Text(const char16_t* german)
+{
+    return TLanguageManager::Instance().Get(QString::fromUtf16(german));
+}
+
+QString TextWith(const char16_t* german, const QString& p1)
+{
+    return TLanguageManager::Instance().GetWithParam(QString::fromUtf16(german), p1);
+}
+
+QString TextWith(const char16_t* german, const QString& p1, const QString& p2)
+{
+    return TLanguageManager::Instance().GetWithParam(QString::fromUtf16(german), p1, p2);
+}
+
+std::atomic<bool> gCancelRequested{ false };
+
+extern "C" void OnCancelSignal(int)
+{
+    gCancelRequested.store(true);
+}
+
+// Calls `work(i)` for every i below `count` on up to `threads` threads (the
+// calling one among them); stops handing out indexes once `canceled` says so.
+void ForEachParallel(qsizetype count, int threads, const std::function<bool()>& canceled,
+                     const std::function<void(qsizetype)>& work)
+{
+    std::atomic<qsizetype> next{ 0 };
+    const auto run = [&] {
+        for (qsizetype i = next++; i < count; i = next++) {
+            if (canceled())
+                return;
+            work(i);
+        }
+    };
+    threads = static_cast<int>(std::clamp<qsizetype>(threads, 1, std::max<qsizetype>(count, 1)));
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<size_t>(threads - 1));
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(run);
+    run();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+// Reads the regular file `path` whole when it holds at most `maxBytes` bytes.
+// Opened without blocking, so a pipe put in the file's place cannot stall the run.
+bool ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes, bool& tooLarge, QString& error)
+{
+    tooLarge = false;
+    bytes.clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = qt_error_string(errno);
+        return false;
+    }
+    struct stat status {};
+    bool ok = ::fstat(fd, &status) == 0;
+    if (!ok) {
+        error = qt_error_string(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        error = qt_error_string(EINVAL);
+        ok = false;
+    } else if (status.st_size > maxBytes) {
+        tooLarge = true;
+        ok = false;
+    } else {
+        // The size may change while reading: read to the end, within the limit.
+        bytes.resize(static_cast<qsizetype>(status.st_size) + 1);
+        qsizetype total = 0;
+        for (;;) {
+            if (total == bytes.size()) {
+                if (total > maxBytes) {
+                    tooLarge = true;
+                    ok = false;
+                    break;
+                }
+                bytes.resize(std::min<qsizetype>(total * 2 + 4096, maxBytes + 1));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + total, static_cast<size_t>(bytes.size() - total));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                error = qt_error_string(errno);
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            total += n;
+        }
+        if (ok && total > maxBytes) {
+            tooLarge = true;
+            ok = false;
+        }
+        if (ok)
+            bytes.truncate(total);
+    }
+    ::close(fd);
+    if (!ok)
+        bytes.clear();
+    return ok;
+}
+
+QString RejectionText(TFileCheckResult result)
+{
+    switch (result) {
+    case TFileCheckResult::fcrTooLarge:
+        return Text(kTooLarge);
+    case TFileCheckResult::fcrTooManyLines:
+        return Text(kTooManyLines);
+    case TFileCheckResult::fcrMediaType:
+        return Text(kMediaType);
+    default:
+        return Text(kNotText);
+    }
+}
+
+// The processing without actions: every file stays as it is.
+TTextProcessing UnchangedProcessing()
+{
+    return [](const TFileInfo& info, const QString& text, const std::function<bool()>&) {
+        TProducedOutput output;
+        output.Complete = true;
+        output.Text = text;
+        output.CodePage = info.CodePage();
+        output.Bom = info.Bom();
+        return output;
+    };
+}
+
+// `paths` without the symbolic links whose file is also in the run (named
+// itself or through an earlier link): writing one file twice in a run would
+// make the second write a conflict with the first.
+QStringList WithoutLinkedTwins(const QStringList& paths, const QSet<QString>& all)
+{
+    QStringList result;
+    result.reserve(paths.size());
+    QSet<QString> linkTargets;
+    for (const QString& path : paths) {
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            const QString target = QFileInfo(path).canonicalFilePath();
+            if (!target.isEmpty() && target != path) {
+                if (all.contains(target) || linkTargets.contains(target))
+                    continue;
+                linkTargets.insert(target);
+            }
+        }
+        result.append(path);
+    }
+    return result;
+}
+
+bool HasDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+        return false;
+    return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+}
+
+} // namespace
+
+void RegisterCommandLineRunTexts()
+{
+    static const bool done = [] {
+        RegisterTexts({ kLineFailed, kLineSkipped, kNotFound, kReadError, kTooLarge, kTooManyLines,
+                        kMediaType, kNotText, kProfileUnreadable, kProfileIncompatible, kSummary,
+                        kSummaryFiltered, kSummaryNotWritten, kSummaryBackup, kSummaryNoActions, kNoWindow,
+                        kNoDisplay });
+        return true;
+    }();
+    (void)done;
+}
+
+// --- settings ----------------------------------------------------------------
+
+TCommandLineRunSettings TCommandLineRunSettings::FromParams(const TParamManager& params)
+{
+    TCommandLineRunSettings settings;
+    settings.Sources = params.FileList();
+    settings.AddType = params.AddType();
+    settings.IncludeSubfolders = params.IncludeSubfolders();
+    settings.ProfilePath = params.ProfilePath();
+    if (settings.ProfilePath.isEmpty() && !params.ProfileName().isEmpty())
+        settings.ProfilePath = GetPathes().OfFolder.Profiles + params.ProfileCategory() + u'/'
+                               + params.ProfileName() + QStringLiteral(".PyxProfile");
+    settings.UseProfileSettings = params.UseProfileSettings();
+    settings.ErrorHandling = params.ErrorHandling();
+    settings.BackupFolder = GetPathes().OfFolder.Backups;
+    if (const TOptions* options = TOptions::Instance()) {
+        settings.Exclusions = options->ExclusionFilter();
+        settings.DefaultCodePage = options->GetDefaultCodePage();
+        settings.LimitBackups = options->FLimitBackups;
+        settings.MaxBackups = options->FMaxBackups;
+        settings.ConfirmBackupDeletion = options->FConfirmBackupDeletion;
+    }
+    return settings;
+}
+
+// --- the run -------------------------------------------------------------------
+
+struct TCommandLineRun::TState {
+    TSourceInfoRoot Root;
+    // The files to write, sorted by path.
+    TSourceInfoList Files;
+};
+
+TCommandLineRun::TCommandLineRun(TCommandLineRunSettings settings)
+    : FSettings(std::move(settings))
+{
+    RegisterCommandLineRunTexts();
+    RegisterOutputTexts();
+}
+
+TCommandLineRun::~TCommandLineRun() = default;
+
+bool TCommandLineRun::GlobalCancelRequested()
+{
+    return gCancelRequested.load();
+}
+
+void TCommandLineRun::InstallCancelSignalHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = OnCancelSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void TCommandLineRun::Line(const QString& text)
+{
+    if (OnReportLine)
+        OnReportLine(text);
+}
+
+int TCommandLineRun::Execute()
+{
+    FReport = TCommandLineRunReport();
+    TSerInfoList list;
+    struct TFreeActions {
+        TSerInfoList& List;
+        ~TFreeActions() { List.FreeActions(); }
+    } freeActions{ list };
+
+    if (!LoadProfile(list)) {
+        FReport.ExitCode = kExitInvalid;
+        return FReport.ExitCode;
+    }
+    TState state;
+    if (FSettings.UseProfileSettings)
+        state.Root.SetProfileFilter(list.SerProfile().FilterList(), true);
+    GatherFiles(state);
+    if (!IsCanceled()) {
+        if (list.Count() == 0) {
+            FReport.Unchanged = static_cast<int>(state.Files.size());
+            Line(Text(kSummaryNoActions));
+        } else {
+            WriteFiles(state, list);
+        }
+    }
+    if (IsCanceled())
+        FReport.Canceled = true;
+    if (!FReport.BackupFiles.isEmpty() && FSettings.LimitBackups) {
+        TBackupLimiter limiter([this] {
+            TBackupSettings backup;
+            backup.BackupFolder = FSettings.BackupFolder;
+            backup.LimitBackups = FSettings.LimitBackups;
+            backup.MaxBackups = FSettings.MaxBackups;
+            backup.ConfirmBackupDeletion = FSettings.ConfirmBackupDeletion;
+            return backup;
+        });
+        limiter.Limit();
+    }
+    FReport.ExitCode = (FReport.Failed > 0 || FReport.NotWritten > 0 || FReport.Canceled) ? kExitFailed
+                                                                                          : kExitSuccess;
+    Summarize();
+    return FReport.ExitCode;
+}
+
+bool TCommandLineRun::LoadProfile(TSerInfoList& list)
+{
+    const TSerInfoList::TLoadResult result = list.Load(FSettings.ProfilePath);
+    if (result == TSerInfoList::TLoadResult::ldrOk)
+        return true;
+    // A profile that is read only in part would edit files differently from
+    // what its author saw: it is refused as a whole.
+    Line(TextWith(result == TSerInfoList::TLoadResult::ldrError ? kProfileUnreadable : kProfileIncompatible,
+                  FSettings.ProfilePath));
+    return false;
+}
+
+void TCommandLineRun::GatherFiles(TState& state)
+{
+    const auto canceled = [this] { return IsCanceled(); };
+    QStringList paths;
+    QSet<QString> seen;
+    const auto addPath = [&](const QString& path) {
+        if (!seen.contains(path)) {
+            seen.insert(path);
+            paths.append(path);
+        }
+    };
+    for (const QString& source : std::as_const(FSettings.Sources)) {
+        if (canceled())
+            return;
+        const QString key = TSourceInfoRoot::KeyOf(source);
+        const QFileInfo info(key);
+        if (info.isDir()) {
+            if (FSettings.AddType == TAddType::addFilesOnly)
+                continue;
+            for (const QString& file : ListFolderFiles(key, FSettings.IncludeSubfolders, FSettings.Exclusions,
+                                                       canceled))
+                addPath(file);
+        } else if (info.exists()) {
+            if (FSettings.AddType == TAddType::addFoldersOnly)
+                continue;
+            // Files that the options' masks exclude, and anything that is no
+            // regular file, are left out as adding them in the window would.
+            if (TSourceInfoRoot::IsAcceptedPath(key, FSettings.Exclusions))
+                addPath(key);
+        } else {
+            ++FReport.Failed;
+            Line(TextWith(kLineFailed, key, Text(kNotFound)));
+        }
+    }
+
+    paths = WithoutLinkedTwins(paths, seen);
+
+    // Dates, size and code page of each file: a few system calls and a read
+    // of its head, shared by several threads.
+    TFileInfoReader reader;
+    TAddSettings add;
+    add.IncludeSubFolders = FSettings.IncludeSubfolders;
+    add.Exclusions = FSettings.Exclusions;
+    add.DefaultCodePage = FSettings.DefaultCodePage;
+    std::vector<std::unique_ptr<TSourceInfo>> items(static_cast<size_t>(paths.size()));
+    const int threads = FSettings.ThreadCount > 0 ? FSettings.ThreadCount
+                                                  : std::clamp(QThread::idealThreadCount(), 1, 8);
+    ForEachParallel(paths.size(), paths.size() < 64 ? 1 : threads, canceled, [&](qsizetype i) {
+        items[static_cast<size_t>(i)] = TSourceInfoRoot::ReadNewItem(paths.at(i), add, reader);
+    });
+    if (canceled())
+        return;
+    for (const TExceptionInfo& failure : reader.List()) {
+        ++FReport.Failed;
+        Line(TextWith(kLineFailed, failure.Name(), failure.GetExceptionMsg()));
+    }
+    state.Root.StoreItems(items);
+    TSourceInfoList filtered;
+    state.Root.FillList(state.Files, filtered, FSettings.Exclusions, nullptr);
+    FReport.Filtered = static_cast<int>(filtered.size());
+}
+
+void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
+{
+    TOutputInfoList outputs;
+    outputs.SetOutputType(TOutputType::outOverwrite);
+    const QDateTime start = QDateTime::currentDateTime();
+    QHash<const TSourceInfo*, int> indexOf;
+    for (TSourceInfo* file : std::as_const(state.Files)) {
+        indexOf.insert(file, outputs.Count());
+        outputs.Add(file, start);
+    }
+    // Why the file check rejected a file; written only by the worker that
+    // prepares that file.
+    std::vector<QString> rejected(static_cast<size_t>(outputs.Count()));
+
+    TTextProcessing processing;
+    if (FSettings.CreateProcessing)
+        processing = FSettings.CreateProcessing(list);
+    if (!processing)
+        processing = UnchangedProcessing();
+
+    const auto afterProcessing = FSettings.AfterProcessing;
+    TOutputProducer producer = [&, afterProcessing](const TOutputInfo& item,
+                                                    const std::function<bool()>& isCanceled) {
+        TProducedOutput output;
+        const TFileInfo info = item.SourceInfo()->FileInfo();
+        const int index = indexOf.value(item.SourceInfo(), -1);
+        const auto reject = [&](TFileCheckResult why) {
+            if (index >= 0)
+                rejected[static_cast<size_t>(index)] = RejectionText(why);
+            // Left as it is: complete, unchanged, in its own code page.
+            output.Complete = true;
+            output.CodePage = info.CodePage();
+            output.Bom = info.Bom();
+            return output;
+        };
+        QByteArray bytes;
+        bool tooLarge = false;
+        QString error;
+        if (!ReadRegularFile(info.FullPath(), kMaxTextFileBytes, bytes, tooLarge, error)) {
+            if (tooLarge)
+                return reject(TFileCheckResult::fcrTooLarge);
+            output.ErrorText = TextWith(kReadError, error);
+            return output;
+        }
+        QString text;
+        const TFileCheckResult check = TFileParameterChecker::IsValidFile(info, bytes, text);
+        if (check != TFileCheckResult::fcrValid)
+            return reject(check);
+        if (bytes.size() > kLineCountThresholdBytes && TLines::CountLines(text) > kMaxLinesCount)
+            return reject(TFileCheckResult::fcrTooManyLines);
+        if (index >= 0)
+            rejected[static_cast<size_t>(index)].clear();
+        bytes = QByteArray();
+        output = processing(info, text, isCanceled);
+        if (afterProcessing)
+            afterProcessing(info.FullPath());
+        return output;
+    };
+
+    TOutputRunSettings run;
+    run.BackupType = FSettings.BackupType;
+    run.BackupFolder = FSettings.BackupFolder;
+    run.Conflicts.Handling = FSettings.ErrorHandling;
+    run.Conflicts.Ask = FSettings.Ask;
+    run.IsCanceled = [this] { return IsCanceled(); };
+    run.ThreadCount = FSettings.ThreadCount;
+    TOutputGenerator generator(outputs, std::move(producer), std::move(run));
+    const TOutputResult result = generator.WriteFiles();
+    FReport.BackupFiles = generator.BackupFileNames();
+    if (result == TOutputResult::oprCancelled)
+        FReport.Canceled = true;
+
+    for (int i = 0; i < outputs.Count(); ++i) {
+        const TOutputInfo& item = outputs.Item(i);
+        const QString path = item.SourceInfo()->FileInfo().FullPath();
+        const QString& rejection = rejected[static_cast<size_t>(i)];
+        switch (item.FileOutputStatus()) {
+        case TFileOutputStatus::fosSuccess:
+            ++FReport.Written;
+            break;
+        case TFileOutputStatus::fosFailed:
+        case TFileOutputStatus::fosBackupFailed:
+            ++FReport.Failed;
+            Line(TextWith(result == TOutputResult::oprSuccess ? kLineSkipped : kLineFailed, path,
+                          item.ErrorMsg()));
+            break;
+        case TFileOutputStatus::fosUnchanged:
+        case TFileOutputStatus::fosNotYetWritten:
+            if (!rejection.isEmpty()) {
+                ++FReport.Rejected;
+                Line(TextWith(kLineSkipped, path, rejection));
+            } else if (item.FileOutputStatus() == TFileOutputStatus::fosUnchanged) {
+                ++FReport.Unchanged;
+            } else {
+                ++FReport.NotWritten;
+            }
+            break;
+        }
+    }
+}
+
+void TCommandLineRun::Summarize()
+{
+    const TLanguageManager& lm = TLanguageManager::Instance();
+    QString line = lm.GetWithParam(QString::fromUtf16(kSummary),
+                                   { QString::number(FReport.Written), QString::number(FReport.Unchanged),
+                                     QString::number(FReport.Failed), QString::number(FReport.Rejected) });
+    if (FReport.NotWritten > 0)
+        line += u", "_qs + TextWith(kSummaryNotWritten, QString::number(FReport.NotWritten));
+    if (FReport.Filtered > 0)
+        line += u", "_qs + TextWith(kSummaryFiltered, QString::number(FReport.Filtered));
+    if (FReport.Canceled)
+        line += u" - "_qs + OutputText(outputtexts::kCancelled);
+    for (const QString& backup : std::as_const(FReport.BackupFiles))
+        line += u"; "_qs + TextWith(kSummaryBackup, backup);
+    Line(line);
+}
+
+// --- the program's start without a window ------------------------------------
+
+int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print)
+{
+    RegisterCommandLineRunTexts();
+    TOptions& options = TOptions::Instance() ? *TOptions::Instance() : TOptions::CreateInstance();
+    options.Load();
+    TLanguageManager& languages = TLanguageManager::Instance();
+    const QString translations = GetProgramFolder() + u"languages.xml"_qs;
+    if (QFileInfo::exists(translations))
+        languages.Load(translations);
+    languages.SetLanguage(options.FLanguageType);
+
+    TParamManager& params = TParamManager::Instance();
+    const TStartKind start = params.DetermineStart(arguments);
+    if (start != TStartKind::skCommandLine) {
+        const QString reason = start == TStartKind::skWindow ? params.ErrorText() : QString();
+        if (!reason.isEmpty())
+            print(reason);
+        print(Text(HasDisplay() ? kNoWindow : kNoDisplay));
+        print(TParamManager::UsageText());
+        return kExitInvalid;
+    }
+
+    SetMessageCommandLineMode(true);
+    TCommandLineRun::InstallCancelSignalHandlers();
+    TCommandLineRun run(TCommandLineRunSettings::FromParams(params));
+    run.OnReportLine = print;
+    return run.Execute();
+}
+
+} // namespace pyrax

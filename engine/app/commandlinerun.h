@@ -1,0 +1,154 @@
+#pragma once
+// A run without a window: loads the profile named on the command line, adds
+// the named files and folders, processes every file and writes the edited
+// files (with a zip backup of the originals), then reports and ends. It does
+// by itself what the window run does through the main window, the header bar
+// and the tasks window, without waiting for the scheduler's ticks or timers.
+//
+// Reporting: one line per file that failed or was skipped, and a one-line
+// summary, each handed to OnReportLine (the program prints them to standard
+// error). Exit codes: 0 when every file was processed, 1 when a file failed or
+// the run was canceled, 2 when the command line or the profile is invalid.
+//
+// Files are read once for writing: the file check (too large, not text, too
+// many lines) runs on the bytes that are then processed, on all cores, inside
+// the writer's preparation. A file the check rejects is reported as skipped
+// and left untouched; it does not fail the run, as it never enters the file
+// list of a window run either.
+
+#include "engine/app/parammanager.h"
+#include "engine/output/output.h"
+#include "engine/sources/filter.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace pyrax {
+
+class TSerInfoList;
+
+// The exit codes of the program.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitInvalid = 2;
+
+// Edits the text of one file that was read and checked: what the actions of a
+// profile do. Called on worker threads, for several files at once.
+using TTextProcessing = std::function<TProducedOutput(const TFileInfo& fileInfo, const QString& text,
+                                                      const std::function<bool()>& isCanceled)>;
+// Makes the processing of a run from the loaded profile (called once, on the
+// thread that runs the run; the list stays alive until the run ends).
+using TTextProcessingFactory = std::function<TTextProcessing(const TSerInfoList& actions)>;
+
+struct TCommandLineRunSettings {
+    // The files and folders to process (absolute paths).
+    QStringList Sources;
+    TAddType AddType = TAddType::addBoth;
+    // Whether a named folder adds the files of its sub-folders at every depth.
+    bool IncludeSubfolders = true;
+    // The profile file.
+    QString ProfilePath;
+    // Whether the profile's file filter applies.
+    bool UseProfileSettings = true;
+    TErrorHandling ErrorHandling = TErrorHandling::ehAsk;
+    // Asks about a file that cannot be written; empty when there is no display
+    // (the file is then skipped).
+    TConflictAsker Ask;
+    TBackupType BackupType = TBackupType::bakBackupToZip;
+    QString BackupFolder;
+    // Whether surplus backups are deleted after the run (the options' limit).
+    bool LimitBackups = false;
+    int MaxBackups = 20;
+    bool ConfirmBackupDeletion = true;
+    // The options' exclusion masks and code page of ASCII files.
+    TExclusionFilter Exclusions;
+    std::uint32_t DefaultCodePage = 65001;
+    // Threads that process files at once; 0: one per core.
+    int ThreadCount = 0;
+    // The processing; empty: the profile's actions through the processor.
+    TTextProcessingFactory CreateProcessing;
+    // Called on a worker thread after a file was processed and before it is
+    // written (tests).
+    std::function<void(const QString& fullPath)> AfterProcessing;
+
+    // The settings of the command line `params` (after a successful check) and
+    // of the program-wide options and paths.
+    static TCommandLineRunSettings FromParams(const TParamManager& params);
+};
+
+// What a run did.
+struct TCommandLineRunReport {
+    int ExitCode = kExitSuccess;
+    int Written = 0;
+    int Unchanged = 0;
+    // Files that could not be written or read (skipped or ending the run).
+    int Failed = 0;
+    // Files the file check rejected (not text, too large, too many lines).
+    int Rejected = 0;
+    // Files the profile's file filter left out.
+    int Filtered = 0;
+    // Files not written because the run ended early.
+    int NotWritten = 0;
+    bool Canceled = false;
+    // The backup archives written.
+    QStringList BackupFiles;
+};
+
+class TCommandLineRun {
+public:
+    explicit TCommandLineRun(TCommandLineRunSettings settings);
+    ~TCommandLineRun();
+    TCommandLineRun(const TCommandLineRun&) = delete;
+    TCommandLineRun& operator=(const TCommandLineRun&) = delete;
+
+    // Runs the whole run on the calling thread (which needs a
+    // QCoreApplication) and answers its exit code.
+    int Execute();
+    // The result of the last Execute().
+    const TCommandLineRunReport& Report() const { return FReport; }
+
+    // Receives each line of the report (per file, then the summary).
+    std::function<void(const QString& line)> OnReportLine;
+
+    // Cancels the run: nothing more is written and files already staged are
+    // discarded. Thread-safe and async-signal-safe.
+    void Cancel() { FCanceled.store(true); }
+    bool IsCanceled() const { return FCanceled.load() || GlobalCancelRequested(); }
+
+    // The program-wide cancel request that SIGINT and SIGTERM raise once
+    // InstallCancelSignalHandlers() ran.
+    static bool GlobalCancelRequested();
+    // Installs handlers for SIGINT and SIGTERM that raise the program-wide
+    // cancel request instead of ending the process.
+    static void InstallCancelSignalHandlers();
+
+private:
+    struct TState;
+    void Line(const QString& text);
+    bool LoadProfile(TSerInfoList& list);
+    void GatherFiles(TState& state);
+    void WriteFiles(TState& state, const TSerInfoList& list);
+    void Summarize();
+
+    TCommandLineRunSettings FSettings;
+    TCommandLineRunReport FReport;
+    std::atomic<bool> FCanceled{ false };
+    static_assert(std::atomic<bool>::is_always_lock_free);
+};
+
+// The process's start for `arguments` (without the program name): reads the
+// options and the translation file, checks the command line and runs it
+// without a window (SIGINT and SIGTERM then cancel the run). When the command line asks for
+// the window, prints (through `print`) the usage text and why the check failed
+// and answers kExitInvalid, because no window exists in this build.
+int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print);
+
+// Registers the run's German texts with the translation manager (once).
+void RegisterCommandLineRunTexts();
+
+} // namespace pyrax

@@ -1,0 +1,413 @@
+#include "engine/app/commandlinerun.h"
+
+#include "engine/output/backup.h"
+#include "testing/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <atomic>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace pyrax {
+namespace {
+
+constexpr const char* kEmptyProfile = "<Profile><Info><Version>3</Version></Info><Actions/></Profile>";
+
+// A profile with one action, and a file filter when `filter` is given. The
+// run's processing is replaced in these tests, so the action only has to be
+// readable; what real actions do is tested on the executable.
+QByteArray ProfileXml(const QByteArray& filter = {})
+{
+    return "<Profile><Info><Version>3</Version></Info><Filter>" + filter
+           + "</Filter><Actions><Item><OpType>otTextReplace</OpType><Checked>True</Checked>"
+             "<ActionType>tatAction</ActionType>"
+             "<FrameL><TTextOcsData><OpPartType>optReplaceText</OpPartType><Text>YQ==</Text></TTextOcsData></FrameL>"
+             "<FrameR><TTextOcsData><OpPartType>optReplaceTextWithText</OpPartType><Text>QQ==</Text>"
+             "</TTextOcsData></FrameR></Item></Actions></Profile>";
+}
+
+// Every "a" becomes `replacement`; `hook` runs before each file's result is given.
+TTextProcessingFactory ReplaceA(const QString& replacement = u"A"_s,
+                                std::function<void(const TFileInfo&)> hook = {})
+{
+    return [replacement, hook](const TSerInfoList&) -> TTextProcessing {
+        return [replacement, hook](const TFileInfo& info, const QString& text, const std::function<bool()>&) {
+            if (hook)
+                hook(info);
+            TProducedOutput output;
+            output.Complete = true;
+            output.Text = text;
+            output.Text.replace(u'a', replacement);
+            output.Changed = output.Text != text;
+            output.CodePage = info.CodePage();
+            output.Bom = info.Bom();
+            return output;
+        };
+    };
+}
+
+// The names of the hidden temporary files left anywhere below `folder`.
+QStringList LeftoverTempFiles(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        if (name.startsWith(u'.'))
+            found.append(name);
+    }
+    return found;
+}
+
+class CommandLineRun : public ::testing::Test {
+protected:
+    CommandLineRun()
+    {
+        FData = FDir.filePath(u"data"_s);
+        QDir().mkpath(FData);
+        FSettings.ProfilePath = FDir.writeFile(u"Job.PyxProfile"_s, ProfileXml());
+        FSettings.BackupFolder = FDir.filePath(u"backups/"_s);
+        FSettings.Sources = { FData };
+        FSettings.CreateProcessing = ReplaceA();
+        FSettings.ThreadCount = 2;
+    }
+
+    QString Write(const QString& relative, const QByteArray& bytes)
+    {
+        return FDir.writeFile(u"data/"_s + relative, bytes);
+    }
+    QByteArray Read(const QString& relative) const { return FDir.readFile(u"data/"_s + relative); }
+
+    int Run()
+    {
+        FLines.clear();
+        TCommandLineRun run(FSettings);
+        run.OnReportLine = [this](const QString& line) { FLines.append(line); };
+        const int code = run.Execute();
+        FReport = run.Report();
+        EXPECT_EQ(run.Report().ExitCode, code);
+        EXPECT_FALSE(FLines.isEmpty()); // the summary at least
+        EXPECT_TRUE(LeftoverTempFiles(FData).isEmpty()) << LeftoverTempFiles(FData).join(u' ').toStdString();
+        return code;
+    }
+    // The report lines that mention `path`.
+    QStringList LinesAbout(const QString& path) const { return FLines.filter(path); }
+
+    testing::TTempDir FDir;
+    QString FData;
+    TCommandLineRunSettings FSettings;
+    TCommandLineRunReport FReport;
+    QStringList FLines;
+};
+
+TEST_F(CommandLineRun, WritesChangedFilesBacksThemUpAndLeavesTheOthers)
+{
+    Write(u"one.txt"_s, "banana\n");
+    Write(u"sub/deep/two.txt"_s, "a\r\nb");
+    Write(u"same.txt"_s, "nothing here\n");
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Read(u"one.txt"_s), "bAnAnA\n");
+    EXPECT_EQ(Read(u"sub/deep/two.txt"_s), "A\r\nb");
+    EXPECT_EQ(Read(u"same.txt"_s), "nothing here\n");
+    EXPECT_EQ(FReport.Written, 2);
+    EXPECT_EQ(FReport.Unchanged, 1);
+    EXPECT_EQ(FReport.Failed, 0);
+    ASSERT_EQ(FReport.BackupFiles.size(), 1);
+    EXPECT_EQ(ListBackupArchives(FSettings.BackupFolder), FReport.BackupFiles);
+    EXPECT_EQ(FLines.size(), 1); // only the summary
+    EXPECT_TRUE(FLines.last().contains(FReport.BackupFiles.first()));
+}
+
+TEST_F(CommandLineRun, WithoutBackupNoArchiveIsWritten)
+{
+    Write(u"one.txt"_s, "a\n");
+    FSettings.BackupType = TBackupType::bakNoBackup;
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Read(u"one.txt"_s), "A\n");
+    EXPECT_TRUE(FReport.BackupFiles.isEmpty());
+    EXPECT_TRUE(ListBackupArchives(FSettings.BackupFolder).isEmpty());
+}
+
+TEST_F(CommandLineRun, SourcesFollowTheSwitches)
+{
+    const QString top = Write(u"top.txt"_s, "a");
+    Write(u"sub/below.txt"_s, "a");
+    const QString single = FDir.writeFile(u"single.txt"_s, "a");
+    const struct {
+        const char* Name;
+        TAddType AddType;
+        bool IncludeSubfolders;
+        int Written;
+        bool SingleWritten;
+        bool BelowWritten;
+    } cases[] = {
+        { "both", TAddType::addBoth, true, 3, true, true },
+        { "excludesubfolders", TAddType::addBoth, false, 2, true, false },
+        { "addfilesonly", TAddType::addFilesOnly, true, 2, true, false },
+        { "addfoldersonly", TAddType::addFoldersOnly, true, 2, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write(u"top.txt"_s, "a");
+        Write(u"sub/below.txt"_s, "a");
+        FDir.writeFile(u"single.txt"_s, "a");
+        FSettings.Sources = { FData, single, top }; // top twice: written once
+        FSettings.AddType = c.AddType;
+        FSettings.IncludeSubfolders = c.IncludeSubfolders;
+        FSettings.BackupType = TBackupType::bakNoBackup;
+        EXPECT_EQ(Run(), kExitSuccess);
+        EXPECT_EQ(FReport.Written, c.Written);
+        EXPECT_EQ(FDir.readFile(u"single.txt"_s), c.SingleWritten ? "A" : "a");
+        EXPECT_EQ(Read(u"sub/below.txt"_s), c.BelowWritten ? "A" : "a");
+    }
+}
+
+TEST_F(CommandLineRun, MissingSourceFailsTheRunButTheOthersAreWritten)
+{
+    Write(u"one.txt"_s, "a");
+    const QString missing = FDir.filePath(u"gone"_s);
+    FSettings.Sources = { missing, FData };
+    EXPECT_EQ(Run(), kExitFailed);
+    EXPECT_EQ(Read(u"one.txt"_s), "A");
+    EXPECT_EQ(FReport.Failed, 1);
+    EXPECT_EQ(LinesAbout(missing).size(), 1);
+}
+
+TEST_F(CommandLineRun, InvalidProfileEndsBeforeAnyFile)
+{
+    Write(u"one.txt"_s, "a");
+    const struct {
+        const char* Name;
+        QByteArray Xml; // empty: no file
+    } cases[] = {
+        { "missing", {} },
+        { "malformed", "<Profile><Info>" },
+        { "old version", "<Profile><Info><Version>2</Version></Info><Actions/></Profile>" },
+        { "unknown operation",
+          "<Profile><Info><Version>3</Version></Info><Actions><Item><OpType>otNoSuchThing</OpType>"
+          "</Item></Actions></Profile>" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FSettings.ProfilePath = FDir.filePath(u"bad.PyxProfile"_s);
+        QFile::remove(FSettings.ProfilePath);
+        if (!c.Xml.isEmpty())
+            FDir.writeFile(u"bad.PyxProfile"_s, c.Xml);
+        TCommandLineRun run(FSettings);
+        QStringList lines;
+        run.OnReportLine = [&](const QString& line) { lines.append(line); };
+        EXPECT_EQ(run.Execute(), kExitInvalid);
+        EXPECT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.value(0).contains(FSettings.ProfilePath));
+        EXPECT_EQ(Read(u"one.txt"_s), "a");
+    }
+}
+
+TEST_F(CommandLineRun, ProfileWithoutActionsWritesNothing)
+{
+    Write(u"one.txt"_s, "a");
+    FSettings.ProfilePath = FDir.writeFile(u"empty.PyxProfile"_s, kEmptyProfile);
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Read(u"one.txt"_s), "a");
+    EXPECT_EQ(FReport.Written, 0);
+    EXPECT_EQ(FReport.Unchanged, 1);
+}
+
+TEST_F(CommandLineRun, ProfileFilterAppliesUnlessProfileSettingsAreIgnored)
+{
+    Write(u"keep-me.txt"_s, "a");
+    Write(u"other.txt"_s, "a");
+    // Files whose name contains "keep" ("a2VlcA==" is its stored form).
+    FSettings.ProfilePath = FDir.writeFile(
+        u"filter.PyxProfile"_s,
+        ProfileXml("<Item0><FileProperty>sokName</FileProperty><CompareType>cmpContainsStr</CompareType>"
+                   "<SizeUnit>suByte</SizeUnit><Text>a2VlcA==</Text></Item0>"));
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Read(u"keep-me.txt"_s), "A");
+    EXPECT_EQ(Read(u"other.txt"_s), "a");
+    EXPECT_EQ(FReport.Filtered, 1);
+
+    FSettings.UseProfileSettings = false;
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Read(u"other.txt"_s), "A");
+    EXPECT_EQ(FReport.Filtered, 0);
+}
+
+TEST_F(CommandLineRun, FilesThatAreNoTextAreSkippedWithoutFailingTheRun)
+{
+    const QByteArray binary("a\0b\0a", 5);
+    Write(u"data.bin"_s, binary);
+    Write(u"picture.png"_s, "a");
+    Write(u"text.txt"_s, "a");
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Read(u"data.bin"_s), binary);
+    EXPECT_EQ(Read(u"picture.png"_s), "a");
+    EXPECT_EQ(Read(u"text.txt"_s), "A");
+    EXPECT_EQ(FReport.Rejected, 2);
+    EXPECT_EQ(LinesAbout(u"data.bin"_s).size(), 1);
+    EXPECT_EQ(LinesAbout(u"picture.png"_s).size(), 1);
+}
+
+TEST_F(CommandLineRun, CharacterTheCodePageCannotHoldLeavesTheFileWhole)
+{
+    // Windows-1252 "ä" is E4; a check mark has no Windows-1252 byte.
+    FSettings.DefaultCodePage = 1252;
+    const QByteArray ansi("caf\xe4 a\r\n");
+    Write(u"ansi.txt"_s, ansi);
+    Write(u"utf8.txt"_s, "\xc3\xbc a\n");
+    FSettings.CreateProcessing = ReplaceA(u"\u2713"_s);
+    FSettings.ErrorHandling = TErrorHandling::ehSkip;
+    EXPECT_EQ(Run(), kExitFailed);
+    EXPECT_EQ(Read(u"ansi.txt"_s), ansi);
+    EXPECT_EQ(Read(u"utf8.txt"_s), "\xc3\xbc \xe2\x9c\x93\n");
+    EXPECT_EQ(FReport.Failed, 1);
+    ASSERT_EQ(LinesAbout(u"ansi.txt"_s).size(), 1);
+    EXPECT_TRUE(LinesAbout(u"ansi.txt"_s).first().contains(u"\u2713"_s));
+}
+
+TEST_F(CommandLineRun, ConflictHandling)
+{
+    // The vanishing file is the conflict; the files before and after it in
+    // path order are written or not as the handling says.
+    const struct {
+        const char* Name;
+        TErrorHandling Handling;
+        TConflictResponse Answer; // crUnknown: nobody to ask
+        int Exit;
+        bool OthersWritten;
+        bool Canceled;
+    } cases[] = {
+        { "onerrorskip", TErrorHandling::ehSkip, TConflictResponse::crUnknown, kExitFailed, true, false },
+        { "onerrorabort", TErrorHandling::ehAbort, TConflictResponse::crUnknown, kExitFailed, false, false },
+        { "no display: skipped", TErrorHandling::ehAsk, TConflictResponse::crUnknown, kExitFailed, true, false },
+        { "asked: skip all", TErrorHandling::ehAsk, TConflictResponse::crSkipAll, kExitFailed, true, false },
+        { "asked: cancel", TErrorHandling::ehAsk, TConflictResponse::crCancel, kExitFailed, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write(u"1.txt"_s, "a");
+        const QString vanishing = Write(u"2.txt"_s, "a");
+        Write(u"3.txt"_s, "a");
+        FSettings.ErrorHandling = c.Handling;
+        int asked = 0;
+        FSettings.Ask = nullptr;
+        if (c.Answer != TConflictResponse::crUnknown)
+            FSettings.Ask = [&](const QString&, const QString&) {
+                ++asked;
+                return c.Answer;
+            };
+        FSettings.CreateProcessing = ReplaceA(u"A"_s, [vanishing](const TFileInfo& info) {
+            if (info.FullPath() == vanishing)
+                QFile::remove(vanishing);
+        });
+        EXPECT_EQ(Run(), c.Exit);
+        EXPECT_FALSE(QFileInfo::exists(vanishing)); // never written back
+        EXPECT_EQ(Read(u"1.txt"_s), c.OthersWritten ? "A" : "a");
+        EXPECT_EQ(Read(u"3.txt"_s), c.OthersWritten ? "A" : "a");
+        EXPECT_EQ(FReport.Canceled, c.Canceled);
+        EXPECT_EQ(asked, c.Answer == TConflictResponse::crUnknown ? 0 : 1);
+        EXPECT_EQ(LinesAbout(vanishing).size(), 1);
+        if (!c.OthersWritten) {
+            EXPECT_TRUE(FReport.BackupFiles.isEmpty());
+        }
+    }
+}
+
+TEST_F(CommandLineRun, ReadOnlyFileIsKept)
+{
+    Write(u"1.txt"_s, "a");
+    const QString locked = Write(u"2.txt"_s, "a");
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    FSettings.ErrorHandling = TErrorHandling::ehSkip;
+    EXPECT_EQ(Run(), kExitFailed);
+    EXPECT_EQ(Read(u"1.txt"_s), "A");
+    EXPECT_EQ(Read(u"2.txt"_s), "a");
+    EXPECT_EQ(LinesAbout(locked).size(), 1);
+}
+
+TEST_F(CommandLineRun, LinkedFileIsWrittenOnceThroughItsLink)
+{
+    const QString target = FDir.writeFile(u"elsewhere/target.txt"_s, "a");
+    const QString inside = Write(u"inside.txt"_s, "a");
+    ASSERT_TRUE(QFile::link(target, FData + u"/link.txt"_s));
+    ASSERT_TRUE(QFile::link(inside, FData + u"/twin.txt"_s));
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(FReport.Written, 2);
+    EXPECT_EQ(FDir.readFile(u"elsewhere/target.txt"_s), "A");
+    EXPECT_EQ(Read(u"inside.txt"_s), "A");
+    EXPECT_TRUE(QFileInfo(FData + u"/link.txt"_s).isSymLink());
+    EXPECT_TRUE(QFileInfo(FData + u"/twin.txt"_s).isSymLink());
+}
+
+TEST_F(CommandLineRun, ReadOnlyFolderIsSkipped)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write into any folder";
+    Write(u"1.txt"_s, "a");
+    const QString locked = Write(u"locked/2.txt"_s, "a");
+    const QString folder = QFileInfo(locked).absolutePath();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    FSettings.ErrorHandling = TErrorHandling::ehSkip;
+    EXPECT_EQ(Run(), kExitFailed);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(Read(u"1.txt"_s), "A");
+    EXPECT_EQ(Read(u"locked/2.txt"_s), "a");
+    EXPECT_EQ(LinesAbout(locked).size(), 1);
+}
+
+TEST_F(CommandLineRun, CanceledRunWritesNothing)
+{
+    for (int i = 0; i < 20; ++i)
+        Write(QString::number(i) + u".txt"_s, "a");
+    TCommandLineRun* running = nullptr;
+    std::atomic<int> processed{ 0 };
+    FSettings.CreateProcessing = ReplaceA(u"A"_s, [&](const TFileInfo&) {
+        if (++processed == 5)
+            running->Cancel();
+    });
+    TCommandLineRun run(FSettings);
+    running = &run;
+    QStringList lines;
+    run.OnReportLine = [&](const QString& line) { lines.append(line); };
+    EXPECT_EQ(run.Execute(), kExitFailed);
+    EXPECT_TRUE(run.Report().Canceled);
+    EXPECT_EQ(run.Report().Written, 0);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Read(QString::number(i) + u".txt"_s), "a");
+    EXPECT_TRUE(LeftoverTempFiles(FData).isEmpty());
+    EXPECT_TRUE(ListBackupArchives(FSettings.BackupFolder).isEmpty());
+    ASSERT_FALSE(lines.isEmpty());
+}
+
+TEST(CommandLineStart, WithoutARunnableCommandLinePrintsUsageAndReason)
+{
+    const struct {
+        const char* Name;
+        QStringList Arguments;
+        bool HasReason;
+    } cases[] = {
+        { "nothing", {}, true },
+        { "help", { u"-help"_s }, false },
+        { "unknown switch", { u"-nosuchswitch"_s }, true },
+        { "profile file only", { u"/x/Job.PyxProfile"_s }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringList printed;
+        EXPECT_EQ(RunFromCommandLine(c.Arguments, [&](const QString& line) { printed.append(line); }),
+                  kExitInvalid);
+        EXPECT_TRUE(printed.join(u'\n').contains(u"-profilefilename"_s));
+        EXPECT_EQ(printed.size(), c.HasReason ? 3 : 2);
+    }
+}
+
+} // namespace
+} // namespace pyrax
