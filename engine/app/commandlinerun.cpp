@@ -242,6 +242,7 @@ TCommandLineRunSettings TCommandLineRunSettings::FromParams(const TParamManager&
                                + params.ProfileName() + QStringLiteral(".PyxProfile");
     settings.UseProfileSettings = params.UseProfileSettings();
     settings.ErrorHandling = params.ErrorHandling();
+    settings.BackupType = params.Backup() ? TBackupType::bakBackupToZip : TBackupType::bakNoBackup;
     settings.BackupFolder = GetPathes().OfFolder.Backups;
     if (const TOptions* options = TOptions::Instance()) {
         settings.Exclusions = options->ExclusionFilter();

@@ -17,9 +17,10 @@ namespace {
 constexpr std::array<const char16_t*, 4> kValuedSwitches = {
     u"folderselectionlist", u"textfile", u"profilefilename", u"profile",
 };
-constexpr std::array<const char16_t*, 8> kFlagSwitches = {
+constexpr std::array<const char16_t*, 9> kFlagSwitches = {
     u"addfilesonly", u"addfoldersonly", u"excludesubfolders", u"dontuseprofilesettings",
-    u"onerrorskip",  u"onerrorabort",   u"help",              u"?",
+    u"onerrorskip",  u"onerrorabort",   u"nobackup",          u"help",
+    u"?",
 };
 
 // Lists of paths are small; a larger file is no such list.
@@ -46,6 +47,7 @@ constexpr const char16_t* kUsage =
     u"  -dontuseprofilesettings        die Einstellungen des Profils nicht übernehmen\n"
     u"  -onerrorskip                   nicht schreibbare Dateien überspringen\n"
     u"  -onerrorabort                  den Lauf bei einer nicht schreibbaren Datei abbrechen\n"
+    u"  -nobackup                      keine Sicherung als ZIP-Archiv anlegen\n"
     u"  -help, -?                      diese Hilfe";
 
 bool Contains(const auto& names, const QString& name)
@@ -90,6 +92,7 @@ void TParamManager::Reset()
     FProfileCategory.clear();
     FProfileName.clear();
     FErrorHandling = TErrorHandling::ehAsk;
+    FBackup = true;
     FErrorCode = TErrorCode::ecOk;
     FErrorReason.clear();
     FErrorParam.clear();
@@ -208,6 +211,8 @@ TErrorCode TParamManager::SetFlag(const QString& name)
         FErrorHandling = TErrorHandling::ehSkip;
     else if (name == u"onerrorabort")
         FErrorHandling = TErrorHandling::ehAbort;
+    else if (name == u"nobackup")
+        FBackup = false;
     else if (name == u"help" || name == u"?") {
         Fail(TErrorCode::ecHelp, nullptr);
         return TErrorCode::ecHelp;

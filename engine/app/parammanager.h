@@ -63,8 +63,8 @@ public:
     // The same for the program's own arguments.
     bool CheckParams();
 
-    // Whether `name` is one of the twelve switch names; of the four that take a
-    // value; of the eight that take none.
+    // Whether `name` is one of the thirteen switch names; of the four that take
+    // a value; of the nine that take none.
     static bool IsSwitch(const QString& name);
     static bool IsValuedSwitch(const QString& name);
     static bool IsFlagSwitch(const QString& name);
@@ -112,6 +112,8 @@ public:
     const QString& ProfileCategory() const { return FProfileCategory; }
     const QString& ProfileName() const { return FProfileName; }
     TErrorHandling ErrorHandling() const { return FErrorHandling; }
+    // Whether the originals are backed up before they are replaced; cleared by "nobackup".
+    bool Backup() const { return FBackup; }
     TErrorCode ErrorCode() const { return FErrorCode; }
     bool CmdMode() const { return FCmdMode; }
     void SetCmdMode(bool on) { FCmdMode = on; }
@@ -131,6 +133,7 @@ private:
     QString FProfileCategory;
     QString FProfileName;
     TErrorHandling FErrorHandling = TErrorHandling::ehAsk;
+    bool FBackup = true;
     TErrorCode FErrorCode = TErrorCode::ecOk;
     bool FCmdMode = false;
 

@@ -112,12 +112,14 @@ TEST_F(ParamManagerTest, RecordsSwitchesForTheRun)
     EXPECT_TRUE(params.IncludeSubfolders());
     EXPECT_TRUE(params.UseProfileSettings());
     EXPECT_EQ(params.ErrorHandling(), TErrorHandling::ehAsk);
+    EXPECT_TRUE(params.Backup());
     EXPECT_EQ(params.ProfilePath(), FProfile);
 
     ASSERT_TRUE(params.CheckParams(D({ u"-profilefilename"_qs, u"%D/Test.PyxProfile"_qs, u"-addfoldersonly"_qs,
                                        u"-excludesubfolders"_qs, u"-dontuseprofilesettings"_qs,
-                                       u"-onerrorskip"_qs, u"%D/src"_qs })));
+                                       u"-onerrorskip"_qs, u"-nobackup"_qs, u"%D/src"_qs })));
     EXPECT_EQ(params.AddType(), TAddType::addFoldersOnly);
+    EXPECT_FALSE(params.Backup());
     EXPECT_FALSE(params.IncludeSubfolders());
     EXPECT_FALSE(params.UseProfileSettings());
     EXPECT_EQ(params.ErrorHandling(), TErrorHandling::ehSkip);
@@ -127,6 +129,7 @@ TEST_F(ParamManagerTest, RecordsSwitchesForTheRun)
     EXPECT_EQ(params.AddType(), TAddType::addFilesOnly);
     EXPECT_EQ(params.ErrorHandling(), TErrorHandling::ehAbort);
     EXPECT_TRUE(params.IncludeSubfolders());
+    EXPECT_TRUE(params.Backup());
     EXPECT_TRUE(params.ProfilePath().isEmpty());
     EXPECT_TRUE(params.FileList().isEmpty());
 }
@@ -175,14 +178,14 @@ TEST_F(ParamManagerTest, ExplainsAFailedCheck)
     EXPECT_TRUE(TParamManager::UsageText().contains(u"-profilefilename"_qs));
 }
 
-TEST(ParamManagerSwitches, KnowsTheTwelveNames)
+TEST(ParamManagerSwitches, KnowsTheThirteenNames)
 {
     for (const char* name : { "folderselectionlist", "textfile", "profilefilename", "profile" }) {
         EXPECT_TRUE(TParamManager::IsValuedSwitch(QString::fromLatin1(name)));
         EXPECT_FALSE(TParamManager::IsFlagSwitch(QString::fromLatin1(name)));
     }
     for (const char* name : { "addfilesonly", "addfoldersonly", "excludesubfolders", "dontuseprofilesettings",
-                              "onerrorskip", "onerrorabort", "help", "?" }) {
+                              "onerrorskip", "onerrorabort", "nobackup", "help", "?" }) {
         EXPECT_TRUE(TParamManager::IsFlagSwitch(QString::fromLatin1(name)));
         EXPECT_TRUE(TParamManager::IsSwitch(QString::fromLatin1(name)));
     }
