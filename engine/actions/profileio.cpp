@@ -1,5 +1,7 @@
 #include "engine/actions/profileio.h"
 
+#include "engine/actions/serprofile.h"
+
 #include "engine/app/options.h"
 #include "engine/app/pathes.h"
 #include "engine/app/settings.h"
@@ -58,10 +60,10 @@ QString profilePattern()
     return QStringLiteral("*") + ProfileExtension();
 }
 
-// Brings an imported profile to the current version. Profiles of the older
-// versions cannot be converted; they stay as they are and load as incompatible.
-void convertProfile(const QString& /*fileName*/)
+// Brings an imported profile to the current version.
+void convertProfile(const QString& fileName)
 {
+    ConvertProfile(fileName);
 }
 
 void report(const char16_t* text, int count)
