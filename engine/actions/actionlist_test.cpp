@@ -14,6 +14,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <atomic>
+#include <thread>
+
 namespace pyrax {
 namespace {
 
@@ -362,6 +365,63 @@ TEST_F(ActionList, FileActionsStayOutOfLineGroups)
     EXPECT_FALSE(FList->DropAction(n[1], n[0], TDropMode::dmOnNode));
     EXPECT_TRUE(FRecorder->take().empty());
     EXPECT_EQ(shape(), QStringLiteral("a b"));
+}
+
+TEST_F(ActionList, GroupsOnlyTakeWhatTheyCanRun)
+{
+    // A tree handed in whole is checked at every level.
+    auto filter = FList->AddAction(OT::otLineFilter);
+    auto encoding = FList->AddAction(OT::otChangeEncoding);
+    filter->AddChild(encoding.release());
+    EXPECT_FALSE(FList->InsertAction(std::move(filter), nullptr, -1));
+    EXPECT_TRUE(FList->IsEmpty());
+
+    // A hand-edited profile whose line filter holds a file action: the action
+    // is left out and the profile reported as incompatible.
+    const auto n = build({ OT::otLineFilter });
+    FList->SelectAction(n[0]);
+    add(OT::otLineTextRemove);
+    ASSERT_TRUE(FList->SaveList(userProfile(QStringLiteral("Cat"), QStringLiteral("p"))));
+    const QString file = GetProfileFileName(QStringLiteral("Cat"), QStringLiteral("p"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray xml = f.readAll();
+    f.close();
+    xml.replace("<OpType>otLineTextRemove</OpType>", "<OpType>otChangeEncoding</OpType>");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(xml);
+    f.close();
+
+    EXPECT_EQ(FList->LoadList(userProfile(QStringLiteral("Cat"), QStringLiteral("p"))),
+              TSerInfoList::TLoadResult::ldrIncompatible);
+    EXPECT_EQ(shape(), QStringLiteral("a"));
+    EXPECT_EQ(FAnswerer->FTexts.size(), 1);
+}
+
+TEST_F(ActionList, CopiesOnOtherThreadsSeeWholeTrees)
+{
+    const auto n = build({ OT::otAreaLimiter, OT::otTextReplace, OT::otTextInsert });
+    std::atomic<bool> stop { false };
+    std::atomic<int> copies { 0 };
+    std::thread reader([&] {
+        while (!stop) {
+            for (const TSerInfoTree& copy : FList->CopyCheckedActions(false))
+                EXPECT_TRUE(copy->Checked());
+            ++copies;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        FList->MoveAction(n[1], TMoveDirection::mdUpRight);
+        TSerInfo* copy = FList->CopyAction(n[1]);
+        FList->SetActionChecked(n[2], i % 2 == 0);
+        FList->DeleteAction(copy);
+        FList->MoveAction(n[1], TMoveDirection::mdDownLeft);
+    }
+    while (copies == 0)
+        std::this_thread::yield();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(shape(), QStringLiteral("a b c"));
 }
 
 TEST_F(ActionList, DragAndDrop)
