@@ -228,8 +228,8 @@ TOpActionList::TOpActionList() : FSerList(std::make_unique<TSerInfoList>())
 TOpActionList::~TOpActionList()
 {
     TMessenger::Instance().RemoveReceiver(this);
-    DecoupleFrame(TFrameType::tftLeft);
-    DecoupleFrame(TFrameType::tftRight);
+    // The frames and their provider belong to the windows, which are gone at
+    // shut-down: only the references are dropped.
     FOpFrameLeft = FOpFrameRight = nullptr;
     FSelInfo = nullptr;
     freeAllActions();
@@ -789,8 +789,16 @@ TSerInfoList::TLoadResult TOpActionList::LoadList(const TProfileLoadInfo& info)
     send({ MSG_ACTION_LIST_LOADING });
     clearContent();
 
+    // Read into a list of its own, so that copies on other threads never see
+    // a half-read list; then take it over under the lock.
+    TSerInfoList loaded;
     TSerInfoList::TLoadResult result =
-        fileName.isEmpty() ? TSerInfoList::TLoadResult::ldrError : FSerList->Load(fileName);
+        fileName.isEmpty() ? TSerInfoList::TLoadResult::ldrError : loaded.Load(fileName);
+    {
+        std::lock_guard lock(FSerList->Monitor());
+        FSerList->List().swap(loaded.List());
+        FSerList->SerProfile().Assign(loaded.SerProfile());
+    }
     // A group of a hand-edited file may hold an action it cannot run.
     if (dropRefusedChildren() && result == TSerInfoList::TLoadResult::ldrOk)
         result = TSerInfoList::TLoadResult::ldrIncompatible;
@@ -846,11 +854,21 @@ bool TOpActionList::SaveList(const TProfileLoadInfo& info)
     }
     if (const TProfile* profile = TProfile::Instance())
         FSerList->SerProfile().Assign(*profile);
-    bool saved = false;
+    // A copy is written, so that neither the writing nor its error message
+    // holds the lock that the preview threads wait for.
+    TSerInfoList toSave;
+    toSave.SerProfile().Assign(FSerList->SerProfile());
+    std::vector<TSerInfoTree> copies;
     {
         std::lock_guard lock(FSerList->Monitor());
-        saved = FSerList->Save(fileName);
+        copies.reserve(FSerList->List().size());
+        for (const TSerInfo* action : FSerList->List())
+            copies.push_back(action->GetCopy(nullptr, false));
     }
+    for (const TSerInfoTree& copy : copies)
+        toSave.Add(copy.get());
+    const bool saved = toSave.Save(fileName);
+    toSave.Clear();
     // The writer has reported a failure itself.
     if (!saved)
         return false;

@@ -99,7 +99,8 @@ class TOpActionList : public IReceiveMessages {
 public:
     // An empty list named "Neue Aktionsliste", registered with the messenger.
     TOpActionList();
-    // Unregisters, takes the frames off and frees every action.
+    // Unregisters, drops the frame references (the windows own the frames) and
+    // frees every action.
     ~TOpActionList() override;
     TOpActionList(const TOpActionList&) = delete;
     TOpActionList& operator=(const TOpActionList&) = delete;
