@@ -447,12 +447,16 @@ TSerInfo* TOpActionList::InsertNewAction(TOperationType op)
 
 bool TOpActionList::InsertAction(std::unique_ptr<TSerInfo> action, TSerInfo* parent, qsizetype index)
 {
-    if (!action || (parent && !Contains(parent)) || !accepts(parent, action.get()))
+    if (!action)
         return false;
+    bool allowed = (!parent || Contains(parent)) && accepts(parent, action.get());
     for (const TSerInfo* node : subtree(action.get()))
         for (const TTextAction* child : node->Children())
-            if (!accepts(node, static_cast<const TSerInfo*>(child)))
-                return false;
+            allowed = allowed && accepts(node, static_cast<const TSerInfo*>(child));
+    if (!allowed) {
+        freeSubtree(action.release());
+        return false;
+    }
     {
         std::lock_guard lock(FSerList->Monitor());
         attach(action.release(), parent, index < 0 ? childCount(parent) : index);
@@ -475,7 +479,7 @@ void TOpActionList::changePart(TFrameType side, TOperationPartType partType, TSe
 
 void TOpActionList::ChangeLeftAction(TOperationPartType partType, TSerInfo* action)
 {
-    if (!action)
+    if (!action || !IsPartTypeOf(action->OpType(), TPartSide::Left, partType))
         return;
     changePart(TFrameType::tftLeft, partType, action);
     setChanged();
@@ -483,7 +487,7 @@ void TOpActionList::ChangeLeftAction(TOperationPartType partType, TSerInfo* acti
 
 void TOpActionList::ChangeRightAction(TOperationPartType partType, TSerInfo* action)
 {
-    if (!action)
+    if (!action || !IsPartTypeOf(action->OpType(), TPartSide::Right, partType))
         return;
     changePart(TFrameType::tftRight, partType, action);
     setChanged();

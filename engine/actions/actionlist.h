@@ -169,12 +169,14 @@ public:
     // action can be made.
     TSerInfo* InsertNewAction(TOperationType op);
     // Inserts `action` (taken over) under `parent` (null: the top level) before
-    // `index` (at the end for an index past it). Refused (false, `action` freed)
-    // when the parent is not in the list or does not accept it. Sets Changed;
+    // `index` (at the end for an index past it). Refused (false, `action` freed
+    // with its children) when the parent is not in the list or a group of the
+    // new subtree does not accept its child. Sets Changed;
     // sends nothing.
     bool InsertAction(std::unique_ptr<TSerInfo> action, TSerInfo* parent, qsizetype index);
     // Replaces the action's left (right) settings data by the defaults of
-    // `partType` with OpPartType set; sets Changed.
+    // `partType` with OpPartType set; sets Changed. A part type that the
+    // action's operation does not take on that side changes nothing.
     void ChangeLeftAction(TOperationPartType partType, TSerInfo* action);
     void ChangeRightAction(TOperationPartType partType, TSerInfo* action);
     // Sets the action's operation from OpType and saves each coupled frame into

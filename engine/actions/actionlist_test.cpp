@@ -658,6 +658,12 @@ TEST_F(ActionList, RenameAndChangeParts)
     FList->ChangeRightAction(PT::optReplaceTextWithVariable, n[0]);
     EXPECT_EQ(n[0]->GetFrameData(TFrameType::tftRight)->FOpPartType, PT::optReplaceTextWithVariable);
     EXPECT_TRUE(dynamic_cast<TVariableData*>(n[0]->GetFrameData(TFrameType::tftRight)));
+    // A part type of another operation or side is refused.
+    FList->ChangeLeftAction(PT::optInsertText, n[0]);
+    FList->ChangeLeftAction(PT::optReplaceTextWithText, n[0]);
+    EXPECT_EQ(n[0]->GetFrameData(TFrameType::tftLeft)->FOpPartType, PT::optReplaceText);
+    FList->ChangeLeftAction(PT::optReplaceTextWholeText, n[0]);
+    EXPECT_EQ(n[0]->GetFrameData(TFrameType::tftLeft)->FOpPartType, PT::optReplaceTextWholeText);
 }
 
 TEST_F(ActionList, ClosingEmptiesTheList)
