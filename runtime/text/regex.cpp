@@ -48,14 +48,57 @@ size_t qHash(const TCacheKey& key, size_t seed = 0)
 
 } // namespace
 
+// Match data blocks are reused per thread: a search over a million lines would
+// otherwise allocate one per line. Blocks are taken from and returned to a
+// per-thread stack, so nested searches on one thread never share a block.
+constexpr uint32_t kPooledPairs = 32;
+
+class TMatchDataPool {
+public:
+    ~TMatchDataPool()
+    {
+        for (pcre2_match_data_16* data : FFree)
+            pcre2_match_data_free_16(data);
+    }
+    pcre2_match_data_16* Take()
+    {
+        if (FFree.empty())
+            return pcre2_match_data_create_16(kPooledPairs, nullptr);
+        pcre2_match_data_16* data = FFree.back();
+        FFree.pop_back();
+        return data;
+    }
+    void Give(pcre2_match_data_16* data) { FFree.push_back(data); }
+
+private:
+    std::vector<pcre2_match_data_16*> FFree;
+};
+
+TMatchDataPool& matchDataPool()
+{
+    thread_local TMatchDataPool pool;
+    return pool;
+}
+
 struct TRegex::TMatcher {
     pcre2_match_data_16* Data = nullptr;
+    bool Pooled = false;
     qsizetype Offset = 0; // the start offset of the last match call
     explicit TMatcher(void* compiled)
-        : Data(pcre2_match_data_create_from_pattern_16(code(compiled), nullptr))
     {
+        uint32_t captures = 0;
+        pcre2_pattern_info_16(code(compiled), PCRE2_INFO_CAPTURECOUNT, &captures);
+        Pooled = captures + 1 <= kPooledPairs;
+        Data = Pooled ? matchDataPool().Take()
+                      : pcre2_match_data_create_from_pattern_16(code(compiled), nullptr);
     }
-    ~TMatcher() { pcre2_match_data_free_16(Data); }
+    ~TMatcher()
+    {
+        if (Pooled)
+            matchDataPool().Give(Data);
+        else
+            pcre2_match_data_free_16(Data);
+    }
     TMatcher(const TMatcher&) = delete;
     TMatcher& operator=(const TMatcher&) = delete;
 };

@@ -1,0 +1,74 @@
+// Adding a folder tree of 30,000 small text files to the file list, as the
+// adding thread does after the user dropped the tree's folder.
+#include "engine/processing/actionhandler.h"
+#include "engine/processing/messages.h"
+#include "engine/sources/fileinfo.h"
+#include "engine/sources/sources.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+using namespace pyrax;
+
+// 30 folders with 10 sub-folders of 100 files each.
+const QTemporaryDir& Tree()
+{
+    static const QTemporaryDir dir = [] {
+        QTemporaryDir result(QDir::tempPath() + QStringLiteral("/pyrax-bench-XXXXXX"));
+        for (int top = 0; top < 30; ++top) {
+            for (int sub = 0; sub < 10; ++sub) {
+                const QString folder = result.path() + QStringLiteral("/Ordner%1/Teil%2/").arg(top).arg(sub);
+                QDir().mkpath(folder);
+                for (int n = 0; n < 100; ++n) {
+                    QFile file(folder + QStringLiteral("Datei%1.txt").arg(n));
+                    if (file.open(QIODevice::WriteOnly))
+                        file.write(QByteArrayLiteral("Erste Zeile\r\nZweite Zeile mit Umlauten: \xC3\xA4\xC3\xB6\r\n"));
+                }
+            }
+        }
+        return result;
+    }();
+    return dir;
+}
+
+void BM_AddFolderTree(benchmark::State& state)
+{
+    const QString root = Tree().path();
+    TActionStates states;
+    TMessenger messenger;
+    TFileInfoReader reader;
+    int files = 0;
+    for (auto _ : state) {
+        TSourceInfoRoot store;
+        states.AddItems().MarkAsPlanned();
+        states.AddItems().MarkAsStarted();
+        TUpdater updater(store, states, messenger, reader, { root }, {}, TAddSettings(), false, {});
+        updater.start();
+        updater.wait();
+        files = store.FileCount();
+        state.PauseTiming(); // freeing the store is not part of adding
+        store.Clear();
+        store.FreeRetired();
+        state.ResumeTiming();
+    }
+    state.counters["files"] = files;
+}
+
+void BM_ListFolderTree(benchmark::State& state)
+{
+    const QString root = Tree().path();
+    for (auto _ : state) {
+        const QStringList files = ListFolderFiles(root, true, TExclusionFilter());
+        benchmark::DoNotOptimize(files.size());
+    }
+}
+
+BENCHMARK(BM_AddFolderTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ListFolderTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

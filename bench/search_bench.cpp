@@ -1,0 +1,123 @@
+// The search in files over the /usr/include tree: gathering, a literal and a
+// regular expression on one thread and on all cores, and `grep -r` for the same
+// terms over the same tree, timed the same way (wall clock, warm file cache,
+// grep's output written to a file so that it cannot stop early).
+
+#include "engine/sources/search.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace pyrax;
+
+const QString kRoot = QStringLiteral("/usr/include");
+
+const std::vector<TSearchFileInfo>& Tree()
+{
+    static const std::vector<TSearchFileInfo> files = [] {
+        TSearchFileManager manager;
+        TSearchFilesParams params;
+        params.Source = TSearchFilesParams::TSource::srcFolder;
+        params.Path = kRoot;
+        manager.Search(params);
+        return manager.List();
+    }();
+    return files;
+}
+
+TSearchParams Literal(bool matchCase)
+{
+    TSearchParams params;
+    params.SearchTerm = QStringLiteral("uint32_t");
+    params.MatchCase = matchCase;
+    return params;
+}
+
+TSearchParams Regex()
+{
+    TSearchParams params;
+    params.SearchTerm = QStringLiteral(R"(struct [a-z_]+ \{)");
+    params.MatchCase = true;
+    params.InterpretAsRegex = true;
+    return params;
+}
+
+void RunPass(benchmark::State& state, const TSearchParams& params)
+{
+    const auto& tree = Tree();
+    qsizetype files = 0;
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        TSearchManager manager;
+        manager.SetMaxThreads(static_cast<int>(state.range(0)));
+        manager.FileManager().List() = tree;
+        manager.Next(params);
+        manager.RunLastTask();
+        files = 0;
+        lines = 0;
+        for (const TSearchFileInfo& file : manager.LastTask()->Files) {
+            files += file.Checked;
+            lines += file.BlockCount();
+        }
+    }
+    state.counters["files"] = static_cast<double>(tree.size());
+    state.counters["hitFiles"] = static_cast<double>(files);
+    state.counters["hitLines"] = static_cast<double>(lines);
+}
+
+void RunGrep(benchmark::State& state, const QStringList& arguments)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QProcess grep;
+        grep.setStandardOutputFile(dir.filePath(QStringLiteral("out.txt")));
+        grep.setStandardErrorFile(QProcess::nullDevice());
+        grep.start(QStringLiteral("grep"), arguments + QStringList{ kRoot });
+        if (!grep.waitForFinished(-1)) {
+            state.SkipWithError("grep did not run");
+            return;
+        }
+    }
+}
+
+void BM_Gather(benchmark::State& state)
+{
+    qsizetype count = 0;
+    for (auto _ : state) {
+        TSearchFileManager manager;
+        TSearchFilesParams params;
+        params.Source = TSearchFilesParams::TSource::srcFolder;
+        params.Path = kRoot;
+        manager.Search(params);
+        count = static_cast<qsizetype>(manager.List().size());
+    }
+    state.counters["files"] = static_cast<double>(count);
+}
+
+void BM_Literal(benchmark::State& state) { RunPass(state, Literal(true)); }
+void BM_LiteralIgnoreCase(benchmark::State& state) { RunPass(state, Literal(false)); }
+void BM_Regex(benchmark::State& state) { RunPass(state, Regex()); }
+void BM_GrepLiteral(benchmark::State& state) { RunGrep(state, { QStringLiteral("-r"), QStringLiteral("uint32_t") }); }
+void BM_GrepLiteralIgnoreCase(benchmark::State& state)
+{
+    RunGrep(state, { QStringLiteral("-ri"), QStringLiteral("uint32_t") });
+}
+void BM_GrepRegex(benchmark::State& state)
+{
+    RunGrep(state, { QStringLiteral("-rE"), QStringLiteral(R"(struct [a-z_]+ \{)") });
+}
+
+// Argument: threads (0 = one per core).
+BENCHMARK(BM_Gather)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Literal)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrepLiteral)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LiteralIgnoreCase)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrepLiteralIgnoreCase)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Regex)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrepRegex)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,259 @@
+#include "engine/sources/fileparameters.h"
+
+#include "engine/app/parammanager.h"
+#include "engine/processing/actionhandler.h"
+#include "engine/processing/messages.h"
+#include "engine/sources/sources.h"
+#include "runtime/text/lines.h"
+#include "runtime/system/translation.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeDatabase>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace pyrax {
+
+namespace {
+
+constexpr const char16_t* kInvalidFilesText =
+    u"Folgende Dateien enthalten binären Inhalt, überschreiten die maximal zulässige Dateigröße "
+    u"von 40 MB oder enthalten mehr als zwei Millionen Zeilen und wurden aus der Liste entfernt:";
+
+void RegisterInvalidFilesTexts()
+{
+    static const bool registered = [] {
+        RegisterTexts({ kInvalidFilesText });
+        return true;
+    }();
+    (void)registered;
+}
+
+// Files at least this large (by their last known size) are checked one at a
+// time: a check holds the bytes, the text and the bytes encoded again.
+constexpr qint64 kLargeFileBytes = qint64{ 8 } * 1024 * 1024;
+
+// Reads the whole regular file `path`, but never more than `limit` + 1 bytes.
+bool ReadBytes(const QString& path, qint64 limit, QByteArray& bytes)
+{
+    bytes.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = std::min(file.size(), limit + 1);
+    bytes.resize(size);
+    qint64 total = 0;
+    while (total < size) {
+        const qint64 n = file.read(bytes.data() + total, size - total);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break; // shrank meanwhile
+        total += n;
+    }
+    bytes.resize(total);
+    // A file that grew meanwhile counts with its new size.
+    if (total == size && total <= limit) {
+        char extra = 0;
+        if (file.read(&extra, 1) == 1)
+            bytes.append(extra);
+    }
+    return true;
+}
+
+} // namespace
+
+// --- TInvalidFiles ---------------------------------------------------------
+
+TInvalidFiles::TInvalidFiles(TSources& sources, TMessenger& messenger)
+    : FSources(sources), FMessenger(messenger), FHandle(std::make_unique<QObject>())
+{
+    RegisterInvalidFilesTexts();
+    FMessenger.AddReceiverForPostedMsg(FHandle.get(), MSG_FILE_CHECK_FINISHED,
+                                       [this](int32_t) { HandleFileCheckFinished(); });
+}
+
+TInvalidFiles::~TInvalidFiles()
+{
+    FMessenger.RemoveReceiverForPostedMsg(FHandle.get(), MSG_FILE_CHECK_FINISHED);
+}
+
+void TInvalidFiles::Add(const QString& path)
+{
+    QMutexLocker lock(&FLock);
+    const auto it = std::lower_bound(FList.begin(), FList.end(), path);
+    if (it == FList.end() || *it != path)
+        FList.insert(it, path);
+}
+
+QStringList TInvalidFiles::List() const
+{
+    QMutexLocker lock(&FLock);
+    return FList;
+}
+
+bool TInvalidFiles::ContainsPath(const QString& path) const
+{
+    QMutexLocker lock(&FLock);
+    return std::binary_search(FList.cbegin(), FList.cend(), path);
+}
+
+QString TInvalidFiles::GetMsgText() const
+{
+    QString text = Tr(QString::fromUtf16(kInvalidFilesText)) + QStringLiteral("\r\n\r\n");
+    QMutexLocker lock(&FLock);
+    for (const QString& path : FList)
+        text += path + QStringLiteral("\r\n");
+    return text;
+}
+
+void TInvalidFiles::HandleFileCheckFinished()
+{
+    if (!FSources.SelPath().isEmpty() && ContainsPath(FSources.SelPath()))
+        FSources.SetSelPath(QString());
+    bool empty = false;
+    {
+        QMutexLocker lock(&FLock);
+        empty = FList.isEmpty();
+    }
+    // The receiver shows the list (modally), so it is emptied only afterwards.
+    if (!empty && !TParamManager::Instance().CmdMode())
+        FMessenger.InformReceivers(MSG_SHOW_INVALID_FILES);
+    QMutexLocker lock(&FLock);
+    FList.clear();
+}
+
+// --- TFileParameterChecker -------------------------------------------------
+
+TFileParameterChecker::TFileParameterChecker(TSourceInfoRoot& root, TLockedStringList& itemsToDel,
+                                             TInvalidFiles& invalidFiles, TActionStates& states,
+                                             TMessenger& messenger, std::uint32_t defaultCodePage)
+    : FRoot(root)
+    , FItemsToDel(itemsToDel)
+    , FInvalidFiles(invalidFiles)
+    , FStates(states)
+    , FMessenger(messenger)
+    , FDefaultCodePage(defaultCodePage)
+{
+}
+
+bool TFileParameterChecker::IsCanceled() const
+{
+    return FStates.IsCanceled();
+}
+
+bool TFileParameterChecker::IsMediaFileName(const QString& fileName)
+{
+    static const QMimeDatabase database; // thread-safe
+    const QList<QMimeType> types = database.mimeTypesForFileName(QFileInfo(fileName).fileName());
+    if (types.isEmpty())
+        return false;
+    // An extension shared by a media type and a text type (".ts": MPEG
+    // stream or translation source) is left to the content test.
+    return std::all_of(types.cbegin(), types.cend(), [](const QMimeType& type) {
+        const QString name = type.name();
+        return name.contains(u"image", Qt::CaseInsensitive) || name.contains(u"audio", Qt::CaseInsensitive)
+            || name.contains(u"video", Qt::CaseInsensitive);
+    });
+}
+
+TFileCheckResult TFileParameterChecker::IsValidFile(const TFileInfo& info, const QByteArray& bytes, QString& text)
+{
+    text.clear();
+    if (IsMediaFileName(info.FullPath()))
+        return TFileCheckResult::fcrMediaType;
+    // The single-byte pages give every byte a character, so decoding alone
+    // lets binary files pass; a NUL character marks them (a UTF-16 or UTF-32
+    // text has its NUL bytes inside its characters, not as characters).
+    if (!DecodeText(bytes, info.CodePage(), text) || text.contains(QChar(0)))
+        return TFileCheckResult::fcrNotText;
+    QByteArray again;
+    if (!EncodeText(text, info.CodePage(), info.Bom(), again) || again != bytes)
+        return TFileCheckResult::fcrNotText;
+    return TFileCheckResult::fcrValid;
+}
+
+TFileCheckResult TFileParameterChecker::CheckFile(TFileInfo& info, TFileInfoReader& reader,
+                                                  std::uint32_t defaultCodePage)
+{
+    const QString path = info.FullPath();
+    if (!reader.ReadBasicFileInfo(path, info) || !QFileInfo(info.FullPath()).isFile())
+        return TFileCheckResult::fcrUnreadable;
+    // Nothing is read whole before the size is known to be within the limit.
+    if (info.Size() > kMaxTextFileBytes)
+        return TFileCheckResult::fcrTooLarge;
+    info.SetCodePage(DetectFileCodePage(info.FullPath(), defaultCodePage));
+    info.SetBom(GetFileBomType(info.FullPath()));
+    info.SetNewCodePage(info.CodePage());
+    info.SetNewBOM(info.Bom());
+    QByteArray bytes;
+    if (!ReadBytes(info.FullPath(), kMaxTextFileBytes, bytes))
+        return TFileCheckResult::fcrUnreadable;
+    if (bytes.size() > kMaxTextFileBytes)
+        return TFileCheckResult::fcrTooLarge;
+    QString text;
+    const TFileCheckResult result = IsValidFile(info, bytes, text);
+    if (result != TFileCheckResult::fcrValid)
+        return result;
+    if (bytes.size() > kLineCountThresholdBytes && TLines::CountLines(text) > kMaxLinesCount)
+        return TFileCheckResult::fcrTooManyLines;
+    return TFileCheckResult::fcrValid;
+}
+
+void TFileParameterChecker::RejectFile(const QString& path)
+{
+    QMutexLocker lock(&FItemsToDel.Lock);
+    FItemsToDel.List.append(path);
+    FInvalidFiles.Add(path);
+}
+
+void TFileParameterChecker::run()
+{
+    // Every stored file, also those a filter hides now: a later change of a
+    // filter must never show a file that was not checked.
+    TSourceInfoList items;
+    FRoot.FillListWithoutUsingFilter(items);
+    // Failures met here are not the adding run's: a reader of its own.
+    TFileInfoReader reader;
+    QMutex largeFileLock;
+    std::atomic<qsizetype> next { 0 };
+    const qsizetype count = items.size();
+    const auto work = [&] {
+        for (qsizetype i = next++; i < count; i = next++) {
+            if (IsCanceled())
+                return;
+            TSourceInfo* item = items.at(i);
+            TFileInfo info = item->FileInfo();
+            TFileCheckResult result;
+            if (info.Size() >= kLargeFileBytes) {
+                QMutexLocker lock(&largeFileLock);
+                result = CheckFile(info, reader, FDefaultCodePage);
+            } else {
+                result = CheckFile(info, reader, FDefaultCodePage);
+            }
+            item->SetFileInfo(info);
+            if (result != TFileCheckResult::fcrValid)
+                RejectFile(info.FullPath());
+        }
+    };
+    const int threads = count < 64 ? 1 : std::clamp(QThread::idealThreadCount(), 1, 8);
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    TActionState& state = FStates.CheckFileParameters();
+    if (IsCanceled())
+        state.MarkAsCanceled();
+    else
+        state.MarkAsExecuted();
+    FMessenger.InformReceiversUsingPost(MSG_FILE_CHECK_FINISHED);
+}
+
+} // namespace pyrax

@@ -1,0 +1,530 @@
+#include "engine/sources/searchtext.h"
+
+#include "runtime/text/regex.h"
+#include "runtime/text/stringutils.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstring>
+#include <optional>
+#include <utility>
+
+namespace pyrax {
+
+namespace {
+
+// A tab or a space separator (Unicode category Zs).
+bool IsSurroundingSpace(char16_t c)
+{
+    if (c < 0x80)
+        return c == u' ' || c == u'\t';
+    return QChar(c).category() == QChar::Separator_Space;
+}
+
+QStringView TrimSurroundingSpaces(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && IsSurroundingSpace(text[start].unicode()))
+        ++start;
+    while (end > start && IsSurroundingSpace(text[end - 1].unicode()))
+        --end;
+    return text.sliced(start, end - start);
+}
+
+// The first character of an active placeholder, or nothing.
+std::optional<char16_t> PlaceholderChar(bool active, const QString& text)
+{
+    if (!active || text.isEmpty())
+        return std::nullopt;
+    return text.front().unicode();
+}
+
+TBomType BomOfBytes(QByteArrayView bytes)
+{
+    // The four-byte marks first: FF FE 00 00 also starts with the UTF-16 LE mark.
+    for (TBomType bom : { TBomType::bomUTF32LE, TBomType::bomUTF32BE, TBomType::bomUTF8,
+                          TBomType::bomUTF16LE, TBomType::bomUTF16BE }) {
+        if (bytes.startsWith(GetBomBytes(bom)))
+            return bom;
+    }
+    return TBomType::bomUnknown;
+}
+
+bool IsWideBom(TBomType bom)
+{
+    return bom != TBomType::bomUnknown && bom != TBomType::bomUTF8;
+}
+
+TCodePageError MakeError(TCodePageFailure kind, const QString& detail = {})
+{
+    TCodePageError error;
+    error.Kind = kind;
+    error.Detail = detail;
+    return error;
+}
+
+// Reads a regular file whole, up to the text size limit.
+bool ReadFileBytes(const QString& path, QByteArray& bytes, TCodePageError& error)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        error = MakeError(TCodePageFailure::cpfFileNotFound);
+        return false;
+    }
+    if (info.isDir()) {
+        error = MakeError(TCodePageFailure::cpfIsFolder);
+        return false;
+    }
+    if (!info.isFile()) {
+        // A pipe or a device: reading it could block or never end.
+        error = MakeError(TCodePageFailure::cpfReadFailed);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = MakeError(TCodePageFailure::cpfReadFailed, file.errorString());
+        return false;
+    }
+    const qint64 size = file.size();
+    if (size > kMaxTextFileBytes) {
+        error = MakeError(TCodePageFailure::cpfTooLarge);
+        error.Position = kMaxTextFileBytes;
+        return false;
+    }
+    // read() reserves all it may read: ask for the size (one byte more shows
+    // a file that grew meanwhile), not for the limit.
+    bytes = file.read(size + 1);
+    if (file.error() != QFileDevice::NoError) {
+        error = MakeError(TCodePageFailure::cpfReadFailed, file.errorString());
+        bytes.clear();
+        return false;
+    }
+    if (bytes.size() > kMaxTextFileBytes) {
+        error = MakeError(TCodePageFailure::cpfTooLarge);
+        error.Position = kMaxTextFileBytes;
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+// The index of the first CR, LF or 00 at or after `from`; `n` when there is none.
+qsizetype FindLineEnd(const char16_t* units, qsizetype from, qsizetype n)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i zero = _mm_setzero_si128();
+    for (; from + 8 <= n; from += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)),
+                                         _mm_cmpeq_epi16(v, zero));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0)
+            return from + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+    }
+#endif
+    for (; from < n; ++from) {
+        const char16_t c = units[from];
+        if (c <= u'\r' && (c == u'\r' || c == u'\n' || c == 0))
+            return from;
+    }
+    return n;
+}
+
+bool IsAsciiOnly(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    // Eight bytes at a time: any high bit makes the text non-ASCII.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The pages a default code page can be (UTF-8 or the ANSI page), which read
+// bytes below 80 hex as the characters of the same number.
+bool IsAsciiCompatible(std::uint32_t codePage)
+{
+    return codePage == 65001 || codePage == 0 || codePage == 1252;
+}
+
+} // namespace
+
+// --- TSearchFileInfo ---------------------------------------------------------
+
+void TSearchFileInfo::Reset()
+{
+    FileName.clear();
+    MatchedBlocks.clear();
+    Checked = true;
+    LineCount = 0;
+    State = TSearchFileState::sfsNotSearched;
+    ReadError = {};
+}
+
+// --- TSearchTextInfo ---------------------------------------------------------
+
+TSearchTextInfo::TSearchTextInfo(const TSearchParams& params, const QString& searchTerm)
+    : FParams(params)
+{
+    FTerm = PrepareText(searchTerm, FParams);
+    const auto one = PlaceholderChar(FParams.UsePlaceholderForOneChar, FParams.PlaceholderForOneChar);
+    const auto run = PlaceholderChar(FParams.UsePlaceholderForMultipleChars,
+                                     FParams.PlaceholderForMultipleChars);
+    if (one || run) {
+        FMode = TMode::Placeholder;
+        FSegments.emplace_back();
+        for (const QChar ch : std::as_const(FTerm)) {
+            const char16_t c = ch.unicode();
+            // The one-character placeholder wins when both are the same character.
+            if (one && c == *one) {
+                FSegments.back().Units.push_back(c);
+                FSegments.back().Any.push_back(true);
+            } else if (run && c == *run) {
+                FSegments.emplace_back();
+            } else {
+                FSegments.back().Units.push_back(c);
+                FSegments.back().Any.push_back(false);
+            }
+        }
+    } else if (FParams.InterpretAsRegex) {
+        FMode = TMode::Regex;
+        // The pattern is the term line as entered: upper-casing or trimming
+        // would change what it means.
+        FRegex = TRegex::Get(searchTerm, TRegex::TOptions{ !FParams.MatchCase, false });
+    }
+}
+
+TSearchTextInfo::~TSearchTextInfo() = default;
+TSearchTextInfo::TSearchTextInfo(TSearchTextInfo&&) noexcept = default;
+TSearchTextInfo& TSearchTextInfo::operator=(TSearchTextInfo&&) noexcept = default;
+
+QString TSearchTextInfo::PrepareText(QStringView text, const TSearchParams& params)
+{
+    // Per-unit upper case never turns a character into a tab or a space
+    // separator or back, so trimming first gives the same text.
+    const QStringView kept = params.IgnoreSurroundingSpaces ? TrimSurroundingSpaces(text) : text;
+    return params.MatchCase ? kept.toString() : UpCaseUnits(kept);
+}
+
+void TSearchTextInfo::SetLineText(QStringView line)
+{
+    FOriginalLineText = line.toString();
+    FLineText = PrepareText(line, FParams);
+}
+
+void TSearchTextInfo::ImportPreparedText(const QString& preparedLine, const QString& originalLine)
+{
+    FLineText = preparedLine;
+    FOriginalLineText = originalLine;
+}
+
+QString TSearchTextInfo::RequiredText() const
+{
+    return FMode == TMode::Plain ? FTerm : QString();
+}
+
+QString TSearchTextInfo::PatternError() const
+{
+    return FRegex ? FRegex->ErrorText() : QString();
+}
+
+bool TSearchTextInfo::MatchesPrepared(QStringView preparedLine) const
+{
+    switch (FMode) {
+    case TMode::Placeholder:
+        return MatchesPlaceholders(preparedLine);
+    case TMode::Regex: {
+        // Only the first match counts; an empty one is no hit.
+        const auto match = FRegex->FindFrom(preparedLine);
+        return match && match->Length() > 0;
+    }
+    case TMode::Plain:
+        break;
+    }
+    if (FTerm.isEmpty())
+        return false;
+    return ContainsTerm(FTerm, preparedLine, false, FParams.WholeWords);
+}
+
+bool TSearchTextInfo::SegmentAt(const TSegment& segment, QStringView line, qsizetype position)
+{
+    const char16_t* text = line.utf16() + position;
+    for (qsizetype i = 0; i < segment.Size(); ++i) {
+        if (!segment.Any[i] && text[i] != segment.Units[i])
+            return false;
+    }
+    return true;
+}
+
+qsizetype TSearchTextInfo::FindSegmentForward(const TSegment& segment, QStringView line,
+                                              qsizetype from, qsizetype lastStart)
+{
+    if (from > lastStart)
+        return -1;
+    if (segment.Size() == 0)
+        return from;
+    for (qsizetype p = from; p <= lastStart; ++p) {
+        if (!segment.Any[0]) {
+            p = line.indexOf(QChar(segment.Units[0]), p);
+            if (p < 0 || p > lastStart)
+                return -1;
+        }
+        if (SegmentAt(segment, line, p))
+            return p;
+    }
+    return -1;
+}
+
+qsizetype TSearchTextInfo::FindSegmentBackward(const TSegment& segment, QStringView line,
+                                               qsizetype lastStart)
+{
+    if (lastStart < 0)
+        return -1;
+    if (segment.Size() == 0)
+        return lastStart;
+    for (qsizetype p = lastStart; p >= 0; --p) {
+        if (!segment.Any[0]) {
+            p = line.lastIndexOf(QChar(segment.Units[0]), p);
+            if (p < 0)
+                return -1;
+        }
+        if (SegmentAt(segment, line, p))
+            return p;
+    }
+    return -1;
+}
+
+bool TSearchTextInfo::MatchesPlaceholders(QStringView line) const
+{
+    const qsizetype n = line.size();
+    const auto wordBorders = [&](qsizetype start, qsizetype end) {
+        if (!FParams.WholeWords)
+            return true;
+        if (start > 0 && IsLetterOrDigitUnit(line[start - 1].unicode()))
+            return false;
+        return end >= n || !IsLetterOrDigitUnit(line[end].unicode());
+    };
+    const TSegment& first = FSegments.front();
+    if (FSegments.size() == 1) {
+        // Fixed length: successive leftmost occurrences, each search going on
+        // behind the previous one.
+        const qsizetype length = first.Size();
+        if (length == 0)
+            return false;
+        for (qsizetype from = 0;;) {
+            const qsizetype p = FindSegmentForward(first, line, from, n - length);
+            if (p < 0)
+                return false;
+            if (wordBorders(p, p + length))
+                return true;
+            from = p + length;
+        }
+    }
+    // With runs, the first match is the leftmost start, and from there the
+    // runs are as long as they can be, the first run first. That puts every
+    // segment behind the first at its rightmost place that still leaves room
+    // (one character per run) for the segments after it, whatever the start;
+    // so the match ends at the same place for every start, and after a match
+    // rejected for its word borders no further match can begin.
+    const TSegment& last = FSegments.back();
+    qsizetype place = FindSegmentBackward(last, line, n - last.Size());
+    if (place < 0)
+        return false;
+    const qsizetype end = place + last.Size();
+    for (auto it = FSegments.rbegin() + 1; it != FSegments.rend() - 1; ++it) {
+        place = FindSegmentBackward(*it, line, place - 1 - it->Size());
+        if (place < 0)
+            return false;
+    }
+    const qsizetype start = FindSegmentForward(first, line, 0, place - 1 - first.Size());
+    if (start < 0)
+        return false;
+    return wordBorders(start, end);
+}
+
+// --- TSearchTextManager ------------------------------------------------------
+
+TSearchTextManager::TSearchTextManager(const TSearchParams& params, std::uint32_t defaultCodePage)
+    : FParams(params), FDefaultCodePage(defaultCodePage)
+{
+    const QStringList lines = SplitTerm(FParams.SearchTerm);
+    FItems.reserve(lines.size());
+    for (const QString& line : lines)
+        FItems.emplace_back(FParams, line);
+}
+
+QStringList TSearchTextManager::SplitTerm(const QString& term)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = term.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = term[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(term.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && term[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(term.mid(start));
+    return lines;
+}
+
+QString TSearchTextManager::PatternError() const
+{
+    for (const TSearchTextInfo& item : FItems) {
+        const QString error = item.PatternError();
+        if (!error.isEmpty())
+            return error;
+    }
+    return {};
+}
+
+void TSearchTextManager::CheckFile(TSearchFileInfo& info) const
+{
+    info.MatchedBlocks.clear();
+    info.LineCount = 0;
+    info.Checked = false;
+    info.ReadError = {};
+    info.State = TSearchFileState::sfsUnreadable;
+    try {
+        QByteArray bytes;
+        if (!ReadFileBytes(info.FileName, bytes, info.ReadError))
+            return;
+        const TBomType bom = BomOfBytes(bytes);
+        if (!IsWideBom(bom) && bytes.contains('\0')) {
+            info.State = TSearchFileState::sfsBinary;
+            return;
+        }
+        QString text;
+        if (bom == TBomType::bomUnknown && IsAsciiOnly(bytes) && IsAsciiCompatible(FDefaultCodePage)) {
+            // Most source files: every such page reads ASCII bytes as themselves.
+            text = QString::fromLatin1(bytes);
+            bytes = QByteArray();
+            CheckText(text, info);
+            return;
+        }
+        std::uint32_t codePage = 0;
+        if (bom != TBomType::bomUnknown) {
+            codePage = BomTypeToCodePage(bom);
+        } else {
+            // The same choice as DetectFileCodePage, made on the bytes already read.
+            bool isAscii = false;
+            if (IsUtf8Text(bytes.constData(), bytes.size(), isAscii))
+                codePage = 65001;
+            else if (isAscii)
+                codePage = FDefaultCodePage;
+        }
+        if (!DecodeText(bytes, codePage, text, &info.ReadError))
+            return;
+        bytes = QByteArray();
+        CheckText(text, info);
+    } catch (...) {
+        // Out of memory on a huge file, for instance: that file counts as unread.
+        info.MatchedBlocks.clear();
+        info.LineCount = 0;
+        info.Checked = false;
+        info.State = TSearchFileState::sfsUnreadable;
+        info.ReadError = MakeError(TCodePageFailure::cpfReadFailed);
+    }
+}
+
+void TSearchTextManager::CheckText(QStringView text, TSearchFileInfo& info) const
+{
+    info.MatchedBlocks.clear();
+    info.State = TSearchFileState::sfsSearched;
+    const qsizetype termLines = Count();
+
+    // Upper-casing per unit keeps every position, so the prepared lines are
+    // slices of one prepared copy of the text.
+    QString upper;
+    QStringView prepared = text;
+    if (!FParams.MatchCase && termLines > 0) {
+        upper = UpCaseUnits(text);
+        prepared = upper;
+    }
+
+    struct TLineRef {
+        qsizetype Start = 0;
+        qsizetype Length = 0;
+        QStringView Prepared;
+    };
+    // The last `termLines` lines, as a ring.
+    std::vector<TLineRef> window(static_cast<size_t>(std::max<qsizetype>(termLines, 1)));
+    qsizetype lineCount = 0;
+    const QString required = termLines > 0 ? FItems.front().RequiredText() : QString();
+    qsizetype nextRequired = -1;
+
+    const auto takeLine = [&](qsizetype start, qsizetype length) {
+        ++lineCount;
+        if (termLines == 0)
+            return;
+        QStringView line = prepared.sliced(start, length);
+        if (FParams.IgnoreSurroundingSpaces)
+            line = TrimSurroundingSpaces(line);
+        window[static_cast<size_t>((lineCount - 1) % termLines)] = TLineRef{ start, length, line };
+        if (lineCount < termLines)
+            return;
+        const qsizetype first = lineCount - termLines; // 0-based index of the window's first line
+        if (!required.isEmpty()) {
+            // The first term line needs its text in the window's first line:
+            // one search in the whole text skips every line before the next occurrence.
+            const TLineRef& head = window[static_cast<size_t>(first % termLines)];
+            if (nextRequired < head.Start) {
+                nextRequired = prepared.indexOf(required, head.Start);
+                if (nextRequired < 0)
+                    nextRequired = prepared.size();
+            }
+            if (nextRequired + required.size() > head.Start + head.Length)
+                return;
+        }
+        for (qsizetype k = 0; k < termLines; ++k) {
+            if (!FItems[k].MatchesPrepared(window[static_cast<size_t>((first + k) % termLines)].Prepared))
+                return;
+        }
+        TMatchedBlock block;
+        block.Lines.reserve(static_cast<size_t>(termLines));
+        for (qsizetype k = 0; k < termLines; ++k) {
+            const TLineRef& ref = window[static_cast<size_t>((first + k) % termLines)];
+            block.Lines.push_back(TMatchedLineInfo{ static_cast<int>(first + k + 1),
+                                                    text.sliced(ref.Start, ref.Length).toString() });
+        }
+        info.MatchedBlocks.push_back(std::move(block));
+    };
+
+    // Lines end at CR LF, CR, LF and 00, as TLines cuts them.
+    const char16_t* units = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = FindLineEnd(units, start, n);
+        takeLine(start, end - start);
+        if (end < n && units[end] == u'\r' && end + 1 < n && units[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+
+    info.LineCount = static_cast<int>(lineCount);
+    info.Checked = !info.MatchedBlocks.empty();
+}
+
+} // namespace pyrax

@@ -1,0 +1,905 @@
+#include "engine/sources/sources.h"
+
+#include "engine/app/options.h"
+#include "engine/app/settings.h"
+#include "engine/processing/actionhandler.h"
+#include "engine/processing/messages.h"
+#include "engine/sources/fileparameters.h"
+#include "engine/sources/sorttypes.h"
+#include "runtime/encodings/ansi.h"
+#include "runtime/files/paths.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <sys/stat.h>
+
+namespace pyrax {
+
+namespace {
+
+// Booking from any window goes through this one lock.
+QMutex gBookingLock;
+
+TSourceInfoRoot* gRoot = nullptr;
+TSources* gSources = nullptr;
+TInvalidFiles* gInvalidFiles = nullptr;
+TPlanner* gPlanner = nullptr;
+
+// Below this many files the adding thread reads them itself.
+constexpr qsizetype kParallelThreshold = 64;
+
+// The folder part of a file path ("/" for a file in the root).
+QStringView FolderOf(QStringView path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash <= 0)
+        return slash == 0 ? QStringView(u"/") : QStringView();
+    return path.left(slash);
+}
+
+// Whether the folder masks accept `folder` and every folder above it: a
+// folder that the user excludes is excluded with all its content.
+bool FolderTreeAccepted(const TExclusionFilter& exclusions, QStringView folder)
+{
+    if (exclusions.Folders().isEmpty())
+        return true;
+    for (qsizetype i = 1; i < folder.size(); ++i) {
+        if (folder[i] == u'/' && !exclusions.IsValidFolder(folder.left(i)))
+            return false;
+    }
+    return exclusions.IsValidFolder(folder);
+}
+
+bool FileAccepted(const TExclusionFilter& exclusions, QStringView path)
+{
+    return exclusions.IsValidFile(path) && FolderTreeAccepted(exclusions, FolderOf(path));
+}
+
+enum class TEntryKind { Other, File, Folder };
+
+// What `path` is, following links for files; a link to a folder counts as
+// Other when `followFolderLinks` is off, so walks never loop.
+TEntryKind KindOf(const QByteArray& path, unsigned char direntType, bool followFolderLinks)
+{
+    struct stat status {};
+    switch (direntType) {
+    case DT_REG:
+        return TEntryKind::File;
+    case DT_DIR:
+        return TEntryKind::Folder;
+    case DT_LNK:
+        if (::stat(path.constData(), &status) != 0)
+            return TEntryKind::Other; // a dangling link
+        if (S_ISREG(status.st_mode))
+            return TEntryKind::File;
+        return followFolderLinks && S_ISDIR(status.st_mode) ? TEntryKind::Folder : TEntryKind::Other;
+    case DT_UNKNOWN:
+        if (::lstat(path.constData(), &status) != 0)
+            return TEntryKind::Other;
+        if (S_ISLNK(status.st_mode))
+            return KindOf(path, DT_LNK, followFolderLinks);
+        if (S_ISREG(status.st_mode))
+            return TEntryKind::File;
+        return S_ISDIR(status.st_mode) ? TEntryKind::Folder : TEntryKind::Other;
+    default:
+        return TEntryKind::Other; // pipes, sockets, devices
+    }
+}
+
+TEntryKind KindOfPath(const QString& path)
+{
+    return KindOf(QFile::encodeName(path), DT_UNKNOWN, true);
+}
+
+// Files up to this size are read at once for the code-page detection.
+constexpr qint64 kWholeReadBytes = qint64{ 1 } << 20;
+
+// Reads what the store keeps of a file. The code page of a file above the
+// text size limit is not detected: that would read it whole, and the file
+// check rejects it anyway.
+bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info,
+              std::uint32_t defaultCodePage)
+{
+    if (!reader.ReadBasicFileInfo(path, info))
+        return false;
+    if (info.Size() <= kMaxTextFileBytes) {
+        TBomType bom = TBomType::bomUnknown;
+        std::uint32_t codePage = 0;
+        if (!DetectSmallFileEncoding(info.FullPath(), defaultCodePage, codePage, bom)) {
+            codePage = DetectFileCodePage(info.FullPath(), defaultCodePage);
+            // Only the Unicode pages come with a mark.
+            if (CodePageToBomType(codePage) != TBomType::bomUnknown)
+                bom = GetFileBomType(info.FullPath());
+        }
+        info.SetCodePage(codePage);
+        info.SetBom(bom);
+        info.SetNewCodePage(codePage);
+        info.SetNewBOM(bom);
+    }
+    return true;
+}
+
+struct TDirCloser {
+    DIR* Dir;
+    ~TDirCloser() { ::closedir(Dir); }
+};
+
+} // namespace
+
+// --- the code page of small files -------------------------------------------
+
+bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage, std::uint32_t& codePage,
+                             TBomType& bom)
+{
+    // Non-blocking, so that a pipe put in the file's place cannot stall the walk.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    thread_local std::vector<char> buffer(static_cast<std::size_t>(kWholeReadBytes) + 1);
+    qint64 total = 0;
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kWholeReadBytes;
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer.data() + total, buffer.size() - static_cast<std::size_t>(total));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else {
+            total += n;
+            // Grown beyond the size read whole: the streaming detection decides.
+            ok = total <= kWholeReadBytes;
+        }
+    }
+    ::close(fd);
+    if (!ok)
+        return false;
+    const QByteArrayView head(buffer.data(), std::min<qint64>(total, 4));
+    bom = TBomType::bomUnknown;
+    // Longest marks first: FF FE 00 00 is UTF-32LE, not UTF-16LE.
+    for (const TBomType candidate : { TBomType::bomUTF32LE, TBomType::bomUTF32BE, TBomType::bomUTF8,
+                                      TBomType::bomUTF16LE, TBomType::bomUTF16BE }) {
+        if (head.startsWith(GetBomBytes(candidate))) {
+            bom = candidate;
+            break;
+        }
+    }
+    if (bom != TBomType::bomUnknown) {
+        codePage = BomTypeToCodePage(bom);
+        return true;
+    }
+    bool ascii = false;
+    if (IsUtf8Text(buffer.data(), total, ascii))
+        codePage = 65001;
+    else if (ascii)
+        codePage = ResolveCodePage(defaultCodePage);
+    else
+        codePage = SystemAnsiCodePage(); // also for an empty file
+    return true;
+}
+
+// --- TAddSettings ----------------------------------------------------------
+
+TAddSettings TAddSettings::Current()
+{
+    TAddSettings result;
+    if (const TSettings* settings = TSettings::Instance())
+        result.IncludeSubFolders = settings->FIncludeSubFolders;
+    if (const TOptions* options = TOptions::Instance()) {
+        result.Exclusions = options->ExclusionFilter();
+        result.DefaultCodePage = options->GetDefaultCodePage();
+    }
+    return result;
+}
+
+// --- the folder walk -------------------------------------------------------
+
+QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclusionFilter& exclusions,
+                            const std::function<bool()>& canceled)
+{
+    QStringList files;
+    const QString root = TSourceInfoRoot::KeyOf(folder);
+    if (root.isEmpty() || !FolderTreeAccepted(exclusions, root))
+        return files;
+    const bool filterFolders = !exclusions.Folders().isEmpty();
+    const bool filterFiles = !exclusions.Files().isEmpty();
+    std::vector<QByteArray> pending { QFile::encodeName(root) };
+    std::vector<QByteArray> subFolders;
+    while (!pending.empty()) {
+        if (canceled && canceled())
+            break;
+        QByteArray dirPath = std::move(pending.back());
+        pending.pop_back();
+        // A folder that cannot be read (vanished, no permission, not a
+        // folder any more) is skipped; the rest of the tree is still added.
+        DIR* dir = ::opendir(dirPath.constData());
+        if (!dir)
+            continue;
+        const TDirCloser closer { dir };
+        if (!dirPath.endsWith('/'))
+            dirPath.append('/');
+        subFolders.clear();
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            QByteArray path = dirPath + name;
+            switch (KindOf(path, entry->d_type, false)) {
+            case TEntryKind::File: {
+                QString filePath = QFile::decodeName(path);
+                if (!filterFiles || exclusions.IsValidFile(filePath))
+                    files.append(std::move(filePath));
+                break;
+            }
+            case TEntryKind::Folder:
+                if (recursive
+                    && (!filterFolders || exclusions.IsValidFolder(QFile::decodeName(path))))
+                    subFolders.push_back(std::move(path));
+                break;
+            case TEntryKind::Other:
+                break;
+            }
+        }
+        // Reversed, so that the stack visits them in the order they were listed.
+        pending.insert(pending.end(), std::make_move_iterator(subFolders.rbegin()),
+                       std::make_move_iterator(subFolders.rend()));
+    }
+    return files;
+}
+
+// --- TSourceInfoRoot -------------------------------------------------------
+
+TSourceInfoRoot::TSourceInfoRoot() = default;
+
+TSourceInfoRoot::~TSourceInfoRoot()
+{
+    qDeleteAll(FDict);
+}
+
+TSourceInfoRoot* TSourceInfoRoot::Instance()
+{
+    return gRoot;
+}
+
+QString TSourceInfoRoot::KeyOf(const QString& path)
+{
+    const QString plain = RemoveLongPathPrefix(path);
+    if (plain.trimmed().isEmpty())
+        return QString();
+    return QDir::cleanPath(QFileInfo(plain).absoluteFilePath());
+}
+
+bool TSourceInfoRoot::AddFile(const QString& path)
+{
+    const TAddSettings settings = TAddSettings::Current();
+    return AddFile(path, settings, TFileInfoReader::Instance());
+}
+
+bool TSourceInfoRoot::AddFile(const QString& path, const TAddSettings& settings, TFileInfoReader& reader)
+{
+    const QString key = KeyOf(path);
+    if (key.isEmpty())
+        return false;
+    {
+        QMutexLocker lock(&FLock);
+        RetireLocked(key);
+    }
+    if (KindOfPath(key) != TEntryKind::File || !FileAccepted(settings.Exclusions, key))
+        return false;
+    return AddAcceptedFile(key, settings, reader);
+}
+
+bool TSourceInfoRoot::AddAcceptedFile(const QString& fullPath, const TAddSettings& settings,
+                                      TFileInfoReader& reader)
+{
+    std::vector<std::unique_ptr<TSourceInfo>> items;
+    items.push_back(ReadNewItem(fullPath, settings, reader));
+    if (!items.back())
+        return false;
+    StoreItems(items);
+    return true;
+}
+
+std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const QString& fullPath, const TAddSettings& settings,
+                                                          TFileInfoReader& reader)
+{
+    TFileInfo info;
+    if (!ReadInfo(reader, fullPath, info, settings.DefaultCodePage))
+        return nullptr;
+    return std::make_unique<TSourceInfo>(info);
+}
+
+void TSourceInfoRoot::StoreItems(std::vector<std::unique_ptr<TSourceInfo>>& items)
+{
+    QMutexLocker lock(&FLock);
+    for (std::unique_ptr<TSourceInfo>& item : items) {
+        if (!item)
+            continue;
+        const QString key = item->FileInfo().FullPath();
+        RetireLocked(key);
+        FDict.insert(key, item.release());
+        ++FCountInfo.FileCount;
+    }
+    items.clear();
+}
+
+void TSourceInfoRoot::RetireLocked(const QString& key)
+{
+    const auto it = FDict.find(key);
+    if (it == FDict.end())
+        return;
+    FRetired.emplace_back(it.value());
+    FDict.erase(it);
+    --FCountInfo.FileCount;
+}
+
+bool TSourceInfoRoot::Remove(const QString& path)
+{
+    const QString key = KeyOf(path);
+    QMutexLocker lock(&FLock);
+    const int before = FCountInfo.FileCount;
+    RetireLocked(key);
+    return FCountInfo.FileCount != before;
+}
+
+void TSourceInfoRoot::Clear()
+{
+    QMutexLocker lock(&FLock);
+    FRetired.reserve(FRetired.size() + static_cast<std::size_t>(FDict.size()));
+    for (TSourceInfo* item : std::as_const(FDict))
+        FRetired.emplace_back(item);
+    FDict.clear();
+    FCountInfo = TCountInfo();
+}
+
+TCountInfo TSourceInfoRoot::CountInfo() const
+{
+    QMutexLocker lock(&FLock);
+    return FCountInfo;
+}
+
+int TSourceInfoRoot::FileCount() const
+{
+    QMutexLocker lock(&FLock);
+    return FCountInfo.FileCount;
+}
+
+void TSourceInfoRoot::SetChangesCount(int count)
+{
+    QMutexLocker lock(&FLock);
+    FCountInfo.ChangesCount = count;
+}
+
+TSourceInfo* TSourceInfoRoot::Find(const QString& path) const
+{
+    const QString key = KeyOf(path);
+    QMutexLocker lock(&FLock);
+    return FDict.value(key, nullptr);
+}
+
+bool TSourceInfoRoot::IsAcceptedPath(const QString& path, const TExclusionFilter& exclusions)
+{
+    const QString key = KeyOf(path);
+    if (key.isEmpty())
+        return false;
+    switch (KindOfPath(key)) {
+    case TEntryKind::Folder:
+        return FolderTreeAccepted(exclusions, key);
+    case TEntryKind::File:
+        return FileAccepted(exclusions, key);
+    case TEntryKind::Other:
+        break;
+    }
+    return false;
+}
+
+bool TSourceInfoRoot::IsValidSource(const TSourceInfo& item, const TExclusionFilter& exclusions) const
+{
+    std::shared_ptr<const fileprops::TFilterItemList> filter;
+    bool enabled = false;
+    {
+        QMutexLocker lock(&FFilterLock);
+        filter = FProfileFilter;
+        enabled = FProfileFilterEnabled;
+    }
+    try {
+        if (!FileAccepted(exclusions, RemoveLongPathPrefix(item.FileInfo().FullPath())))
+            return false;
+        return !enabled || !filter || filter->IsValid(item, true);
+    } catch (...) {
+        return false;
+    }
+}
+
+void TSourceInfoRoot::SetProfileFilter(const fileprops::TFilterItemList& filter, bool enabled)
+{
+    auto copy = std::make_shared<const fileprops::TFilterItemList>(filter);
+    QMutexLocker lock(&FFilterLock);
+    FProfileFilter = std::move(copy);
+    FProfileFilterEnabled = enabled;
+}
+
+void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filtered,
+                               const TExclusionFilter& exclusions, const TMessenger* messenger)
+{
+    FExcludedCount.store(0);
+    sources.clear();
+    filtered.clear();
+    TSourceInfoList all;
+    FillListWithoutUsingFilter(all);
+    // Items leave the store only into the retired list, which is freed on
+    // this thread: testing them outside the store's lock is safe.
+    using TKeyed = std::pair<QString, TSourceInfo*>;
+    std::vector<TKeyed> shown;
+    std::vector<TKeyed> hidden;
+    shown.reserve(static_cast<std::size_t>(all.size()));
+    for (TSourceInfo* item : std::as_const(all)) {
+        const bool valid = IsValidSource(*item, exclusions);
+        item->SetValid(valid);
+        (valid ? shown : hidden).emplace_back(item->FileInfo().FullPath(), item);
+    }
+    const auto byPath = [](const TKeyed& a, const TKeyed& b) { return a.first < b.first; };
+    std::sort(shown.begin(), shown.end(), byPath);
+    std::sort(hidden.begin(), hidden.end(), byPath);
+    sources.reserve(static_cast<qsizetype>(shown.size()));
+    for (const TKeyed& entry : shown)
+        sources.append(entry.second);
+    filtered.reserve(static_cast<qsizetype>(hidden.size()));
+    for (const TKeyed& entry : hidden)
+        filtered.append(entry.second);
+    FExcludedCount.store(static_cast<int>(hidden.size()));
+    if (messenger)
+        messenger->InformReceivers(MSG_SOURCE_LIST_FILLED);
+}
+
+void TSourceInfoRoot::FillListWithAppliedFilter(TSourceInfoList& list, const TExclusionFilter& exclusions) const
+{
+    TSourceInfoList all;
+    FillListWithoutUsingFilter(all);
+    list.clear();
+    for (TSourceInfo* item : std::as_const(all)) {
+        const bool valid = IsValidSource(*item, exclusions);
+        item->SetValid(valid);
+        if (valid)
+            list.append(item);
+    }
+}
+
+void TSourceInfoRoot::FillListWithoutUsingFilter(TSourceInfoList& list) const
+{
+    list.clear();
+    QMutexLocker lock(&FLock);
+    list.reserve(FDict.size());
+    for (TSourceInfo* item : std::as_const(FDict))
+        list.append(item);
+}
+
+void TSourceInfoRoot::FreeRetired()
+{
+    std::vector<std::unique_ptr<TSourceInfo>> retired;
+    {
+        QMutexLocker lock(&FLock);
+        retired.swap(FRetired);
+    }
+}
+
+int TSourceInfoRoot::RetiredCount() const
+{
+    QMutexLocker lock(&FLock);
+    return static_cast<int>(FRetired.size());
+}
+
+// --- TSources --------------------------------------------------------------
+
+TSources::TSources(TSourceInfoRoot& root, TActionHandler& handler, TMessenger& messenger)
+    : FRoot(root), FHandler(handler), FMessenger(messenger)
+{
+    FHandler.AddReceiver(this);
+}
+
+TSources::~TSources()
+{
+    FHandler.RemoveReceiver(this);
+}
+
+TSources* TSources::Instance()
+{
+    return gSources;
+}
+
+TInvalidFiles* TInvalidFiles::Instance()
+{
+    return gInvalidFiles;
+}
+
+bool TSources::GetItemInfo(int index, TSourceInfo*& item) const
+{
+    item = index >= 0 && index < FSourceList.size() ? FSourceList.at(index) : nullptr;
+    return item != nullptr;
+}
+
+bool TSources::GetFilteredItemInfo(int index, TSourceInfo*& item) const
+{
+    item = index >= 0 && index < FFilteredList.size() ? FFilteredList.at(index) : nullptr;
+    return item != nullptr;
+}
+
+bool TSources::GetSelectedItemInfo(TSourceInfo*& item) const
+{
+    item = nullptr;
+    if (FSelPath.isEmpty())
+        return false;
+    for (TSourceInfo* candidate : FSourceList) {
+        if (candidate->FileInfo().FullPath() == FSelPath) {
+            item = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+TCountInfo TSources::GetCountInfo() const
+{
+    return FRoot.CountInfo();
+}
+
+void TSources::RebuildLists()
+{
+    FSourceList.clear();
+    FFilteredList.clear();
+    const TOptions* options = TOptions::Instance();
+    FRoot.FillList(FSourceList, FFilteredList, options ? options->ExclusionFilter() : TExclusionFilter(),
+                   &FMessenger);
+    TSortingSettings sorting;
+    if (const TSettings* settings = TSettings::Instance())
+        sorting.Assign(settings->FSorting);
+    sorting.Sort(FSourceList);
+    // No list holds a removed item any more.
+    FRoot.FreeRetired();
+    FMessenger.InformReceivers(MSG_SOURCE_LIST_REBUILT);
+}
+
+void TSources::CountChangedFiles()
+{
+    const auto changed = std::count_if(FSourceList.cbegin(), FSourceList.cend(), [](const TSourceInfo* item) {
+        return item->DiffInfo().ChangedLines() != 0;
+    });
+    FRoot.SetChangesCount(static_cast<int>(changed));
+}
+
+void TSources::OnStateChanged()
+{
+    TActionStates& states = FHandler.States();
+    if (!states.IsToExecute(states.UpdateDisplayStates()))
+        return;
+    states.UpdateDisplayStates().MarkAsStarted();
+    CountChangedFiles();
+    states.UpdateDisplayStates().MarkAsExecuted();
+}
+
+// --- TLockedStringList -----------------------------------------------------
+
+void TLockedStringList::Append(const QString& text)
+{
+    QMutexLocker lock(&Lock);
+    List.append(text);
+}
+
+QStringList TLockedStringList::Snapshot() const
+{
+    QMutexLocker lock(&Lock);
+    return List;
+}
+
+// --- TUpdater --------------------------------------------------------------
+
+TUpdater::TUpdater(TSourceInfoRoot& root, TActionStates& states, TMessenger& messenger,
+                   TFileInfoReader& reader, QStringList folders, QStringList files, TAddSettings settings,
+                   bool imported, TFileFoundHook hook)
+    : FRoot(root)
+    , FStates(states)
+    , FMessenger(messenger)
+    , FReader(reader)
+    , FFolders(std::move(folders))
+    , FFiles(std::move(files))
+    , FSettings(std::move(settings))
+    , FImported(imported)
+    , FHook(std::move(hook))
+{
+}
+
+bool TUpdater::IsCanceled() const
+{
+    return FStates.IsCanceled();
+}
+
+void TUpdater::run()
+{
+    AddBookedItems();
+    TActionState& state = FStates.AddItems();
+    if (IsCanceled())
+        state.MarkAsCanceled();
+    else
+        state.MarkAsExecuted();
+    // A new booking follows at once; its run reports the end.
+    if (state.Planned() <= state.Started())
+        FMessenger.InformReceiversUsingPost(MSG_ADDING_FILES_FINISHED);
+}
+
+void TUpdater::AddBookedItems()
+{
+    for (const QString& folder : std::as_const(FFolders)) {
+        if (IsCanceled())
+            return;
+        AddFolderTree(folder, FSettings.IncludeSubFolders);
+    }
+    for (const QString& file : std::as_const(FFiles)) {
+        if (IsCanceled())
+            return;
+        if (FHook)
+            FHook(file);
+        FRoot.AddFile(file, FSettings, FReader);
+    }
+}
+
+void TUpdater::AddFolderTree(const QString& folder, bool recursive)
+{
+    const QStringList files = ListFolderFiles(folder, recursive, FSettings.Exclusions,
+                                              [this] { return IsCanceled(); });
+    // Reading a file's information (dates, size, code page) costs a few
+    // system calls and a read of its head: several threads share the work,
+    // and each stores what it read in batches, so they seldom wait for the
+    // store's lock.
+    constexpr std::size_t kBatch = 256;
+    const qsizetype count = files.size();
+    const int threads = count < kParallelThreshold ? 1 : std::clamp(QThread::idealThreadCount(), 1, 8);
+    std::atomic<qsizetype> next { 0 };
+    const auto work = [&] {
+        std::vector<std::unique_ptr<TSourceInfo>> batch;
+        batch.reserve(kBatch);
+        for (qsizetype i = next++; i < count; i = next++) {
+            if (IsCanceled())
+                break;
+            const QString& path = files.at(i);
+            if (FHook)
+                FHook(path);
+            if (auto item = TSourceInfoRoot::ReadNewItem(path, FSettings, FReader))
+                batch.push_back(std::move(item));
+            if (batch.size() == kBatch)
+                FRoot.StoreItems(batch);
+        }
+        FRoot.StoreItems(batch);
+    };
+    if (threads == 1) {
+        work();
+        return;
+    }
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<std::size_t>(threads - 1));
+    for (int i = 1; i < threads; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+// --- TPlanner --------------------------------------------------------------
+
+TPlanner::TPlanner(TSourceInfoRoot& root, TSources& sources, TInvalidFiles& invalidFiles,
+                   TActionHandler& handler, TMessenger& messenger, TFileInfoReader& reader)
+    : FRoot(root)
+    , FSources(sources)
+    , FInvalidFiles(invalidFiles)
+    , FHandler(handler)
+    , FStates(handler.States())
+    , FMessenger(messenger)
+    , FReader(reader)
+{
+    FHandler.AddReceiver(this);
+}
+
+TPlanner::~TPlanner()
+{
+    FHandler.RemoveReceiver(this);
+    WaitForThreads();
+}
+
+TPlanner* TPlanner::Instance()
+{
+    return gPlanner;
+}
+
+void TPlanner::BookAddItems(const QStringList& names, bool imported)
+{
+    QMutexLocker booking(&gBookingLock);
+    FImported = imported;
+    {
+        QMutexLocker lock(&FNewItemsLock);
+        FNewItems.append(names);
+    }
+    FStates.AddItems().MarkAsPlanned();
+}
+
+void TPlanner::BookRemoveItems(const QStringList& names)
+{
+    QMutexLocker booking(&gBookingLock);
+    {
+        QMutexLocker lock(&FItemsToDel.Lock);
+        FItemsToDel.List.append(names);
+    }
+    FStates.DelItems().MarkAsPlanned();
+}
+
+void TPlanner::BookClear()
+{
+    QMutexLocker booking(&gBookingLock);
+    FStates.ClearList().MarkAsPlanned();
+}
+
+QStringList TPlanner::CurrentFoldersToAdd() const
+{
+    QMutexLocker lock(&FNewItemsLock);
+    return FCurrentFoldersToAdd;
+}
+
+QStringList TPlanner::CurrentFilesToAdd() const
+{
+    QMutexLocker lock(&FNewItemsLock);
+    return FCurrentFilesToAdd;
+}
+
+QStringList TPlanner::NewItems() const
+{
+    QMutexLocker lock(&FNewItemsLock);
+    return FNewItems;
+}
+
+void TPlanner::OnStateChanged()
+{
+    TActionStates& s = FStates;
+    if (s.IsToExecute(s.CancelAddItems())) {
+        s.CancelAddItems().MarkAsStarted();
+        {
+            QMutexLocker lock(&FNewItemsLock);
+            FCurrentFoldersToAdd.clear();
+            FCurrentFilesToAdd.clear();
+            FNewItems.clear();
+        }
+        s.CancelAddItems().MarkAsExecuted();
+    } else if (s.IsToExecute(s.AddItems())) {
+        StartAdding();
+    } else if (s.IsToExecute(s.CheckFileParameters())) {
+        StartChecking();
+    } else if (s.IsToExecute(s.ClearList())) {
+        s.ClearList().MarkAsStarted();
+        FSources.SetSelPath(QString());
+        {
+            QMutexLocker lock(&FItemsToDel.Lock);
+            FItemsToDel.List.clear();
+            FRoot.Clear();
+        }
+        s.ClearList().MarkAsExecuted();
+    } else if (s.IsToExecute(s.DelItems())) {
+        s.DelItems().MarkAsStarted();
+        {
+            QMutexLocker lock(&FItemsToDel.Lock);
+            for (const QString& path : std::as_const(FItemsToDel.List))
+                FRoot.Remove(path);
+            FItemsToDel.List.clear();
+        }
+        s.DelItems().MarkAsExecuted();
+    } else if (s.IsToExecute(s.UpdateList())) {
+        s.UpdateList().MarkAsStarted();
+        FSources.RebuildLists();
+        s.UpdateList().MarkAsExecuted();
+    }
+}
+
+void TPlanner::StartAdding()
+{
+    FStates.AddItems().MarkAsStarted();
+    FreeFinishedThreads();
+    QStringList folders;
+    QStringList files;
+    {
+        QMutexLocker lock(&FNewItemsLock);
+        FCurrentFoldersToAdd.clear();
+        FCurrentFilesToAdd.clear();
+        for (const QString& name : std::as_const(FNewItems)) {
+            const QString path = TSourceInfoRoot::KeyOf(name);
+            if (path.isEmpty())
+                continue;
+            switch (KindOfPath(path)) {
+            case TEntryKind::Folder:
+                FCurrentFoldersToAdd.append(path);
+                break;
+            case TEntryKind::File:
+                FCurrentFilesToAdd.append(path);
+                break;
+            case TEntryKind::Other:
+                break; // gone, or neither a folder nor a regular file
+            }
+        }
+        FNewItems.clear();
+        folders = FCurrentFoldersToAdd;
+        files = FCurrentFilesToAdd;
+    }
+    FMessenger.InformReceivers(MSG_ADDING_FILES_STARTED);
+    FUpdater = std::make_unique<TUpdater>(FRoot, FStates, FMessenger, FReader, std::move(folders),
+                                          std::move(files), TAddSettings::Current(), FImported,
+                                          FFileFoundHook);
+    FImported = false;
+    FUpdater->start(QThread::HighPriority);
+}
+
+void TPlanner::StartChecking()
+{
+    FStates.CheckFileParameters().MarkAsStarted();
+    FreeFinishedThreads();
+    FChecker = std::make_unique<TFileParameterChecker>(FRoot, FItemsToDel, FInvalidFiles, FStates, FMessenger,
+                                                       TAddSettings::Current().DefaultCodePage);
+    FChecker->start(QThread::HighPriority);
+}
+
+void TPlanner::FreeFinishedThreads()
+{
+    // A thread marks its state before it returns: the scheduler may hand out
+    // the next state a moment before the thread has ended.
+    WaitForThreads();
+    FUpdater.reset();
+    FChecker.reset();
+}
+
+bool TPlanner::WaitForThreads(unsigned long msecs)
+{
+    const QDeadlineTimer deadline(msecs == ULONG_MAX ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                     : QDeadlineTimer(static_cast<qint64>(msecs)));
+    bool ended = true;
+    if (FUpdater)
+        ended = FUpdater->wait(deadline) && ended;
+    if (FChecker)
+        ended = FChecker->wait(deadline) && ended;
+    return ended;
+}
+
+// --- the program-wide model ------------------------------------------------
+
+void CreateFileListModel()
+{
+    FreeFileListModel();
+    gRoot = new TSourceInfoRoot();
+    gSources = new TSources(*gRoot, TActionHandler::Instance(), TMessenger::Instance());
+    gInvalidFiles = new TInvalidFiles(*gSources, TMessenger::Instance());
+    gPlanner = new TPlanner(*gRoot, *gSources, *gInvalidFiles, TActionHandler::Instance(),
+                            TMessenger::Instance(), TFileInfoReader::Instance());
+}
+
+void FreeFileListModel()
+{
+    if (gPlanner) {
+        TActionStates::Instance().RaiseCancel();
+        delete gPlanner;
+        gPlanner = nullptr;
+    }
+    delete gInvalidFiles;
+    gInvalidFiles = nullptr;
+    delete gSources;
+    gSources = nullptr;
+    delete gRoot;
+    gRoot = nullptr;
+}
+
+} // namespace pyrax

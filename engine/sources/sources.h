@@ -1,0 +1,349 @@
+#pragma once
+// The file list model: the store of every file the user gathered
+// (TSourceInfoRoot), the planner that books work on it and carries out the
+// file list's action states (TPlanner), the shown and the filtered list
+// (TSources), and the adding thread (TUpdater).
+//
+// Windows never change the store directly: they book work on the planner,
+// which plans the matching action state; the scheduler hands the states out
+// one at a time. Clearing, removing and rebuilding the lists run on the main
+// thread; adding and checking run in worker threads, which mark their state
+// and post a message when they end (MSG_ADDING_FILES_FINISHED,
+// MSG_FILE_CHECK_FINISHED).
+//
+// Paths are "/" paths; a file's key in the store is its absolute, cleaned
+// path, compared exactly (Linux file systems tell "A" from "a").
+//
+// Lifetime of items: the shown lists hold plain pointers into the store. An
+// item that leaves the store (removed, replaced by adding its path again,
+// cleared) is kept aside and freed only when the lists are rebuilt, so a list
+// never points to a freed item, whichever thread changed the store.
+
+#include "engine/processing/actionhandler.h"
+#include "engine/sources/filter.h"
+#include "engine/sources/sourceinfo.h"
+#include "runtime/files/filter.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QThread>
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pyrax {
+
+class TFileInfoReader;
+class TFileParameterChecker;
+class TInvalidFiles;
+class TMessenger;
+
+struct TCountInfo {
+    // Shown files whose preview has changed lines.
+    int ChangesCount = 0;
+    // Files in the store.
+    int FileCount = 0;
+};
+
+// What adding files takes from the options and settings; taken on the main
+// thread when a run starts, so the adding thread never reads objects that the
+// user may change meanwhile.
+struct TAddSettings {
+    // Whether a booked folder adds the files of its sub-folders at every depth;
+    // without, it adds the files directly in it.
+    bool IncludeSubFolders = true;
+    TExclusionFilter Exclusions;
+    // The code page of ASCII files.
+    std::uint32_t DefaultCodePage = 65001;
+
+    // From the program-wide settings and options; defaults for what does not exist.
+    static TAddSettings Current();
+};
+
+// The code page and mark of the regular file `path` of at most 1 MB, found
+// with one read, by the rules of DetectFileCodePage and GetFileBomType. False
+// (nothing set) for a larger file or one that cannot be read: ask those then.
+bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage, std::uint32_t& codePage,
+                             TBomType& bom);
+
+// The regular files (and links to regular files) directly in `folder` and,
+// when `recursive`, in all its sub-folders at every depth, as absolute paths.
+// Links to folders are not followed, so a walk never loops; folders that the
+// folder masks exclude are left out with all their content, files that the
+// file masks exclude are left out; folders that cannot be read are skipped.
+// The files of a folder come before those of its sub-folders. Stops early
+// when `canceled` says so.
+QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclusionFilter& exclusions,
+                            const std::function<bool()>& canceled = {});
+
+class TSourceInfoRoot {
+public:
+    TSourceInfoRoot();
+    ~TSourceInfoRoot();
+    TSourceInfoRoot(const TSourceInfoRoot&) = delete;
+    TSourceInfoRoot& operator=(const TSourceInfoRoot&) = delete;
+
+    // The program-wide store; null before CreateFileListModel and after FreeFileListModel.
+    static TSourceInfoRoot* Instance();
+
+    // The key of `path`: without a long-path prefix, absolute and cleaned
+    // ("a/../b" -> "<current folder>/b"); letter case kept.
+    static QString KeyOf(const QString& path);
+
+    // Adds the file `path` with the current options (see the overload).
+    bool AddFile(const QString& path);
+    // Removes the entry of `path` (if any); then, when IsAcceptedPath accepts
+    // a regular file, reads its information with `reader` and stores a new
+    // item. A file whose information cannot be read is not stored. True when
+    // an item was stored. Thread-safe.
+    bool AddFile(const QString& path, const TAddSettings& settings, TFileInfoReader& reader);
+    // Stores a new item for the regular file `fullPath` (absolute and cleaned)
+    // without the exclusion test: what the folder walk uses after its own test.
+    bool AddAcceptedFile(const QString& fullPath, const TAddSettings& settings,
+                         TFileInfoReader& reader);
+    // A new item for the regular file `fullPath` with its information read;
+    // null when the information cannot be read. Touches no store.
+    static std::unique_ptr<TSourceInfo> ReadNewItem(const QString& fullPath, const TAddSettings& settings,
+                                                    TFileInfoReader& reader);
+    // Stores `items` (null entries skipped) under their full paths, each
+    // replacing an entry of the same key, under one hold of the lock; empties
+    // `items`. Thread-safe.
+    void StoreItems(std::vector<std::unique_ptr<TSourceInfo>>& items);
+    // Removes the entry of `path`; true when there was one. Thread-safe.
+    bool Remove(const QString& path);
+    // Removes every entry; both counts 0. Thread-safe.
+    void Clear();
+
+    // Both counts, read under the store's lock.
+    TCountInfo CountInfo() const;
+    // The number of stored entries.
+    int FileCount() const;
+    // Sets the number of shown files with changed lines.
+    void SetChangesCount(int count);
+    // The stored item of `path` (by KeyOf), or null.
+    TSourceInfo* Find(const QString& path) const;
+
+    // Whether `path` may enter the store: an existing folder that the folder
+    // masks accept (it and every folder above it), or an existing regular file
+    // (or a link to one) that the file masks accept and whose folder the
+    // folder masks accept in that way. False on anything else.
+    static bool IsAcceptedPath(const QString& path, const TExclusionFilter& exclusions);
+    // Whether a stored item is shown: its path passes the exclusion test of
+    // IsAcceptedPath (without touching the disk) and, when the profile filter
+    // is enabled, the profile filter accepts the item.
+    bool IsValidSource(const TSourceInfo& item, const TExclusionFilter& exclusions) const;
+
+    // Sets the profile's file filter (a copy is kept) and whether it applies.
+    void SetProfileFilter(const fileprops::TFilterItemList& filter, bool enabled);
+    // How many stored items failed a filter at the last FillList.
+    int ExcludedCount() const { return FExcludedCount.load(); }
+
+    // Fills `sources` with the items that pass the filters and `filtered`
+    // with the others (both emptied first), each sorted by full path
+    // (ordinal); sets each item's Valid flag and ExcludedCount; then sends
+    // MSG_SOURCE_LIST_FILLED through `messenger` (when given).
+    void FillList(TSourceInfoList& sources, TSourceInfoList& filtered, const TExclusionFilter& exclusions,
+                  const TMessenger* messenger);
+    // Fills `list` with the items that pass the filters and sets their Valid flags.
+    void FillListWithAppliedFilter(TSourceInfoList& list, const TExclusionFilter& exclusions) const;
+    // Fills `list` with every stored item.
+    void FillListWithoutUsingFilter(TSourceInfoList& list) const;
+
+    // Frees the items that left the store. Main thread, only when no list
+    // holds them any more (after the lists were rebuilt).
+    void FreeRetired();
+    // The number of items that left the store and are not yet freed.
+    int RetiredCount() const;
+
+private:
+    void RetireLocked(const QString& key);
+
+    mutable QMutex FLock; // guards FDict, FRetired, FCountInfo
+    QHash<QString, TSourceInfo*> FDict; // owns its values
+    std::vector<std::unique_ptr<TSourceInfo>> FRetired;
+    TCountInfo FCountInfo;
+
+    mutable QMutex FFilterLock;
+    std::shared_ptr<const fileprops::TFilterItemList> FProfileFilter;
+    bool FProfileFilterEnabled = false;
+    std::atomic<int> FExcludedCount { 0 };
+};
+
+class TSources : public IReadStateInfo {
+public:
+    // Registers with `handler`; `root` and `messenger` must outlive it.
+    TSources(TSourceInfoRoot& root, TActionHandler& handler, TMessenger& messenger);
+    ~TSources() override;
+    TSources(const TSources&) = delete;
+    TSources& operator=(const TSources&) = delete;
+
+    // The program-wide file list; null before CreateFileListModel and after FreeFileListModel.
+    static TSources* Instance();
+
+    // The shown list: stored items that pass the filters, in the user's sort order.
+    const TSourceInfoList& List() const { return FSourceList; }
+    // The filtered list: stored items that fail a filter, by full path.
+    const TSourceInfoList& FilteredList() const { return FFilteredList; }
+
+    // The shown item at `index`; false (and null) outside the list.
+    bool GetItemInfo(int index, TSourceInfo*& item) const;
+    // The filtered item at `index`; false (and null) outside the list.
+    bool GetFilteredItemInfo(int index, TSourceInfo*& item) const;
+    // The first shown item whose full path equals SelPath exactly; false (and
+    // null) when SelPath is empty or no item has it.
+    bool GetSelectedItemInfo(TSourceInfo*& item) const;
+    // Both counts of the store.
+    TCountInfo GetCountInfo() const;
+
+    // The full path of the selected (displayed) file; empty when none.
+    const QString& SelPath() const { return FSelPath; }
+    void SetSelPath(const QString& path) { FSelPath = path; }
+
+    // Refills both lists from the store with the current options' exclusions,
+    // sorts the shown list by the settings' sort order, frees the items that
+    // left the store and sends MSG_SOURCE_LIST_REBUILT.
+    void RebuildLists();
+    // Sets the store's ChangesCount to the number of shown items with changed lines.
+    void CountChangedFiles();
+
+    // Runs UpdateDisplayStates when the scheduler hands it out.
+    void OnStateChanged() override;
+
+private:
+    TSourceInfoRoot& FRoot;
+    TActionHandler& FHandler;
+    TMessenger& FMessenger;
+    TSourceInfoList FSourceList;
+    TSourceInfoList FFilteredList;
+    QString FSelPath;
+};
+
+// A string list with its own lock.
+struct TLockedStringList {
+    mutable QMutex Lock;
+    QStringList List;
+
+    // Appends `text` under the lock.
+    void Append(const QString& text);
+    // A copy, taken under the lock.
+    QStringList Snapshot() const;
+};
+
+// The adding thread of one run: adds the run's folders (with their
+// sub-folders when the settings say so) and files to the store, then marks
+// AddItems executed (canceled when the cancel flag is up) and, unless AddItems
+// was planned again meanwhile, posts MSG_ADDING_FILES_FINISHED.
+class TUpdater : public QThread {
+public:
+    // Called in the adding thread with the full path of each file found,
+    // before it is read.
+    using TFileFoundHook = std::function<void(const QString& fullPath)>;
+
+    // Does not start the thread (TPlanner starts it); the references must outlive it.
+    TUpdater(TSourceInfoRoot& root, TActionStates& states, TMessenger& messenger,
+             TFileInfoReader& reader, QStringList folders, QStringList files, TAddSettings settings,
+             bool imported, TFileFoundHook hook);
+
+    // Whether the run was booked as an import.
+    bool Imported() const { return FImported; }
+    // The shared cancel flag of the action states.
+    bool IsCanceled() const;
+
+protected:
+    void run() override;
+
+private:
+    void AddBookedItems();
+    // Adds the regular files of `folder` and, when `recursive`, of all its
+    // sub-folders (symbolic links to folders are not followed; folders that
+    // the folder masks exclude are left out with all their content).
+    void AddFolderTree(const QString& folder, bool recursive);
+
+    TSourceInfoRoot& FRoot;
+    TActionStates& FStates;
+    TMessenger& FMessenger;
+    TFileInfoReader& FReader;
+    QStringList FFolders;
+    QStringList FFiles;
+    TAddSettings FSettings;
+    bool FImported;
+    TFileFoundHook FHook;
+};
+
+class TPlanner : public IReadStateInfo {
+public:
+    // Registers with `handler`; the references must outlive it. `reader` is
+    // the shared reader whose failures the adding thread collects.
+    TPlanner(TSourceInfoRoot& root, TSources& sources, TInvalidFiles& invalidFiles,
+             TActionHandler& handler, TMessenger& messenger, TFileInfoReader& reader);
+    // Unregisters and waits for a running thread (cancel it first).
+    ~TPlanner() override;
+    TPlanner(const TPlanner&) = delete;
+    TPlanner& operator=(const TPlanner&) = delete;
+
+    // The program-wide planner; null before CreateFileListModel and after FreeFileListModel.
+    static TPlanner* Instance();
+
+    // Books files and folders to add and plans AddItems.
+    void BookAddItems(const QStringList& names, bool imported);
+    // Books paths to remove and plans DelItems.
+    void BookRemoveItems(const QStringList& names);
+    // Plans ClearList.
+    void BookClear();
+
+    // The folders and files of the adding run in progress.
+    QStringList CurrentFoldersToAdd() const;
+    QStringList CurrentFilesToAdd() const;
+    // The paths booked for removal (the file check adds to them).
+    TLockedStringList& ItemsToDel() { return FItemsToDel; }
+    // The names booked for adding and not yet handed to a run.
+    QStringList NewItems() const;
+
+    // Carries out the planner's states when the scheduler hands them out.
+    void OnStateChanged() override;
+
+    // Waits for the adding or checking thread to end (no thread: at once);
+    // true when none runs any more.
+    bool WaitForThreads(unsigned long msecs = ULONG_MAX);
+
+    // Sets the hook given to later adding threads (tests; progress).
+    void SetFileFoundHook(TUpdater::TFileFoundHook hook) { FFileFoundHook = std::move(hook); }
+
+private:
+    void StartAdding();
+    void StartChecking();
+    void FreeFinishedThreads();
+
+    TSourceInfoRoot& FRoot;
+    TSources& FSources;
+    TInvalidFiles& FInvalidFiles;
+    TActionHandler& FHandler;
+    TActionStates& FStates;
+    TMessenger& FMessenger;
+    TFileInfoReader& FReader;
+
+    bool FImported = false;
+    mutable QMutex FNewItemsLock; // guards FNewItems and the two current lists
+    QStringList FNewItems;
+    QStringList FCurrentFoldersToAdd;
+    QStringList FCurrentFilesToAdd;
+    TLockedStringList FItemsToDel;
+
+    std::unique_ptr<TUpdater> FUpdater;
+    std::unique_ptr<TFileParameterChecker> FChecker;
+    TUpdater::TFileFoundHook FFileFoundHook;
+};
+
+// Creates the program-wide store, file list, invalid-files list and planner
+// (on the main thread, after the scheduler and the messenger exist).
+void CreateFileListModel();
+// Frees them in reverse order, after canceling and waiting for their threads.
+void FreeFileListModel();
+
+} // namespace pyrax

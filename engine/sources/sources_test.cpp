@@ -1,0 +1,548 @@
+#include "engine/sources/sources.h"
+
+#include "engine/app/options.h"
+#include "engine/app/parammanager.h"
+#include "engine/app/settings.h"
+#include "engine/processing/actionhandler.h"
+#include "engine/processing/messages.h"
+#include "engine/sources/fileparameters.h"
+#include "testing/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QMutex>
+#include <QtCore/QWaitCondition>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace pyrax {
+namespace {
+
+using Id = TActionStateId;
+
+// Plays the owners of every state the file list model does not own: starts
+// and ends each at once, so the scheduler walks through its whole chain.
+class TOtherOwners : public IReadStateInfo {
+public:
+    explicit TOtherOwners(TActionStates& states) : FStates(states) {}
+    void OnStateChanged() override
+    {
+        static const Id own[] = { Id::AddItems, Id::CancelAddItems, Id::CheckFileParameters,
+                                  Id::ClearList, Id::DelItems, Id::UpdateList, Id::UpdateDisplayStates };
+        for (int i = 0; i < ActionStateCount; ++i) {
+            const Id id = static_cast<Id>(i);
+            TActionState& state = FStates.State(id);
+            if (std::find(std::begin(own), std::end(own), id) == std::end(own) && FStates.IsToExecute(state)) {
+                state.MarkAsStarted();
+                state.MarkAsExecuted();
+            }
+        }
+    }
+
+private:
+    TActionStates& FStates;
+};
+
+// Records the numbers of sent and posted messages.
+class TMessageLog : public IReceiveMessages {
+public:
+    explicit TMessageLog(TMessenger& messenger) : FMessenger(messenger)
+    {
+        FMessenger.AddReceiver(this);
+        for (const int32_t msg : { MSG_ADDING_FILES_FINISHED, MSG_FILE_CHECK_FINISHED })
+            FMessenger.AddReceiverForPostedMsg(&FContext, msg, [this](int32_t m) { Numbers << m; });
+    }
+    ~TMessageLog() override
+    {
+        FMessenger.RemoveReceiver(this);
+        for (const int32_t msg : { MSG_ADDING_FILES_FINISHED, MSG_FILE_CHECK_FINISHED })
+            FMessenger.RemoveReceiverForPostedMsg(&FContext, msg);
+    }
+    void OnMessage(const TMsgInfo& msg) override
+    {
+        Numbers << msg.Msg;
+        if (msg.Msg == MSG_SHOW_INVALID_FILES && Invalid)
+            ShownText = Invalid->GetMsgText();
+    }
+    int Count(int32_t msg) const { return static_cast<int>(Numbers.count(msg)); }
+
+    QList<int32_t> Numbers;
+    const TInvalidFiles* Invalid = nullptr;
+    QString ShownText;
+
+private:
+    TMessenger& FMessenger;
+    QObject FContext;
+};
+
+// The file list model with a scheduler, a messenger and a temporary folder of
+// its own; the program-wide settings and options exist for each test.
+class FileList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        TSettings::CreateInstance();
+        TOptions::CreateInstance();
+        Log.Invalid = &Invalid;
+    }
+    void TearDown() override
+    {
+        States.RaiseCancel();
+        Planner.WaitForThreads();
+        TParamManager::Instance().SetCmdMode(false);
+        TOptions::FreeInstance();
+        TSettings::FreeInstance();
+    }
+
+    // Ticks the scheduler until nothing runs and nothing is due; waits for
+    // the worker threads and delivers posted messages after each tick.
+    void RunUntilIdle()
+    {
+        for (int i = 0; i < 200; ++i) {
+            Handler.Tick();
+            Planner.WaitForThreads();
+            QCoreApplication::sendPostedEvents();
+            if (!Handler.FindRunning() && !Handler.SelectNext())
+                return;
+        }
+        FAIL() << "the scheduler did not come to rest";
+    }
+
+    void Add(const QStringList& names)
+    {
+        Planner.BookAddItems(names, false);
+        RunUntilIdle();
+    }
+
+    QString P(const QString& relative) const { return Dir.filePath(relative); }
+    QString Write(const QString& relative, const QByteArray& bytes = "text\n") const
+    {
+        return Dir.writeFile(relative, bytes);
+    }
+
+    // The full paths of the shown list, relative to the folder, sorted.
+    QStringList Shown() const { return Relative(Sources.List()); }
+    QStringList Filtered() const { return Relative(Sources.FilteredList()); }
+    QStringList Relative(const TSourceInfoList& list) const
+    {
+        QStringList result;
+        for (const TSourceInfo* item : list)
+            result << QDir(Dir.path()).relativeFilePath(item->FileInfo().FullPath());
+        result.sort();
+        return result;
+    }
+
+    testing::TTempDir Dir;
+    TActionStates States;
+    TActionHandler Handler { States };
+    TMessenger Messenger;
+    TFileInfoReader Reader;
+    TSourceInfoRoot Root;
+    TSources Sources { Root, Handler, Messenger };
+    TInvalidFiles Invalid { Sources, Messenger };
+    TPlanner Planner { Root, Sources, Invalid, Handler, Messenger, Reader };
+    TOtherOwners Others { States };
+    TMessageLog Log { Messenger };
+
+private:
+    struct TRegisterOthers {
+        TRegisterOthers(TActionHandler& handler, IReadStateInfo* others) { handler.AddReceiver(others); }
+    } FRegisterOthers { Handler, &Others };
+};
+
+// --- adding ------------------------------------------------------------------
+
+TEST_F(FileList, AddsAFolderWithOrWithoutItsSubFolders)
+{
+    Write(u"tree/a.txt"_s);
+    Write(u"tree/sub/b.txt"_s);
+    Write(u"tree/sub/deep/c.txt"_s);
+    Write(u"other.txt"_s);
+    struct TCase {
+        bool SubFolders;
+        QStringList Expected;
+    };
+    const TCase cases[] = {
+        { true, { u"other.txt"_s, u"tree/a.txt"_s, u"tree/sub/b.txt"_s, u"tree/sub/deep/c.txt"_s } },
+        { false, { u"other.txt"_s, u"tree/a.txt"_s } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.SubFolders);
+        Planner.BookClear();
+        TSettings::Instance()->FIncludeSubFolders = c.SubFolders;
+        Add({ P(u"tree"_s), P(u"other.txt"_s) });
+        EXPECT_EQ(Shown(), c.Expected);
+        EXPECT_EQ(Root.CountInfo().FileCount, c.Expected.size());
+        EXPECT_EQ(Planner.CurrentFoldersToAdd(), QStringList { P(u"tree"_s) });
+        EXPECT_EQ(Planner.CurrentFilesToAdd(), QStringList { P(u"other.txt"_s) });
+        EXPECT_TRUE(Planner.NewItems().isEmpty());
+    }
+    // Every run was announced, ended with a posted message and was checked.
+    EXPECT_EQ(Log.Count(MSG_ADDING_FILES_STARTED), 2);
+    EXPECT_EQ(Log.Count(MSG_ADDING_FILES_FINISHED), 2);
+    EXPECT_EQ(Log.Count(MSG_FILE_CHECK_FINISHED), 2);
+    EXPECT_GE(Log.Count(MSG_SOURCE_LIST_REBUILT), 2);
+    EXPECT_EQ(Root.RetiredCount(), 0);
+}
+
+TEST_F(FileList, DropsBookedNamesThatAreNeitherFolderNorFile)
+{
+    const QString file = Write(u"a.txt"_s);
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(P(u"dangling"_s)).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(P(u"pipe"_s)).constData(), 0600), 0);
+    Add({ file, P(u"missing.txt"_s), P(u"dangling"_s), P(u"pipe"_s), QString() });
+    EXPECT_EQ(Shown(), QStringList { u"a.txt"_s });
+    EXPECT_EQ(Planner.CurrentFilesToAdd(), QStringList { file });
+    EXPECT_TRUE(Planner.CurrentFoldersToAdd().isEmpty());
+}
+
+TEST_F(FileList, ExclusionMasksKeepFilesAndWholeFoldersOut)
+{
+    for (const char16_t* name : { u"a.txt", u"x.log", u"bin/b.txt", u"bin/sub/c.txt", u"binaries/d.txt",
+                                  u"obj/debug/e.txt", u"obj/release/f.txt" })
+        Write(QString::fromUtf16(name));
+    TOptions& options = *TOptions::Instance();
+    options.FActiveExclusions = { TExclusion::xclFolders, TExclusion::xclFiles };
+    options.SetExcludedFoldersText(u"bin\r\n/obj/debug"_s);
+    options.SetExcludedFilesText(u"*.log"_s);
+    options.UpdateExclusionFilter();
+    Add({ Dir.path(), P(u"bin/b.txt"_s) });
+    EXPECT_EQ(Shown(), (QStringList { u"a.txt"_s, u"binaries/d.txt"_s, u"obj/release/f.txt"_s }));
+    EXPECT_TRUE(Filtered().isEmpty());
+    EXPECT_EQ(Root.FileCount(), 3);
+
+    // Masks set after adding hide the files they now exclude.
+    options.SetExcludedFilesText(u"*.txt"_s);
+    options.UpdateExclusionFilter();
+    Sources.RebuildLists();
+    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_EQ(Filtered().size(), 3);
+}
+
+TEST_F(FileList, ProfileFilterHidesFilesButKeepsThemStored)
+{
+    Write(u"a.txt"_s);
+    Write(u"b.md"_s);
+    Write(u"c.md"_s);
+    fileprops::TFilterItemList filter;
+    fileprops::TFilterItem& item = filter.Add();
+    item.SetFileProperty(TFileProperty::sokExtension);
+    item.SetCompareType(TCompareType::cmpIsEqualToStr);
+    item.SetText(u".txt|.log"_s);
+    Root.SetProfileFilter(filter, true);
+    Add({ Dir.path() });
+    EXPECT_EQ(Shown(), QStringList { u"a.txt"_s });
+    EXPECT_EQ(Filtered(), (QStringList { u"b.md"_s, u"c.md"_s }));
+    EXPECT_EQ(Root.ExcludedCount(), 2);
+    EXPECT_EQ(Root.FileCount(), 3);
+    EXPECT_FALSE(Root.Find(P(u"b.md"_s))->Valid());
+
+    // Turned off, the filter hides nothing.
+    Root.SetProfileFilter(filter, false);
+    Sources.RebuildLists();
+    EXPECT_EQ(Shown().size(), 3);
+    EXPECT_EQ(Root.ExcludedCount(), 0);
+}
+
+TEST_F(FileList, AFileThatVanishesDuringTheWalkIsLeftOut)
+{
+    for (int i = 0; i < 100; ++i)
+        Write(u"many/f%1.txt"_s.arg(i));
+    const QString vanishing = P(u"many/f42.txt"_s);
+    Planner.SetFileFoundHook([vanishing](const QString& path) {
+        if (path == vanishing)
+            QFile::remove(path);
+    });
+    Add({ P(u"many"_s) });
+    EXPECT_EQ(Root.FileCount(), 99);
+    EXPECT_EQ(Root.Find(vanishing), nullptr);
+    EXPECT_GT(States.AddItems().Executed(), States.AddItems().Started());
+    // The shared reader names the file it could not read.
+    ASSERT_EQ(Reader.List().size(), 1);
+    EXPECT_EQ(Reader.List().first().Name(), vanishing);
+}
+
+// Root may read any folder. Listing in a thread whose file-system user is
+// "nobody" makes the permission count even then (setfsuid acts on the calling
+// thread only); run by another user, the listing meets the permission as is.
+TEST_F(FileList, FoldersThatCannotBeReadAreSkipped)
+{
+    Write(u"open/a.txt"_s);
+    Write(u"open/locked/b.txt"_s);
+    Write(u"open/sub/c.txt"_s);
+    for (const QString& folder : { Dir.path(), P(u"open"_s), P(u"open/sub"_s) })
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(P(u"open/locked"_s)).constData(), 0), 0);
+    QStringList files;
+    std::thread lister([&] {
+        if (::geteuid() == 0)
+            ::setfsuid(65534);
+        files = ListFolderFiles(P(u"open"_s), true, TExclusionFilter());
+    });
+    lister.join();
+    ::chmod(QFile::encodeName(P(u"open/locked"_s)).constData(), 0755);
+    files.sort();
+    EXPECT_EQ(files, (QStringList { P(u"open/a.txt"_s), P(u"open/sub/c.txt"_s) }));
+
+    // Names that are no folder list nothing; links to folders are not followed.
+    EXPECT_TRUE(ListFolderFiles(P(u"open/a.txt"_s), true, TExclusionFilter()).isEmpty());
+    EXPECT_TRUE(ListFolderFiles(P(u"nowhere"_s), true, TExclusionFilter()).isEmpty());
+    ASSERT_EQ(::symlink(QFile::encodeName(P(u"open"_s)).constData(),
+                        QFile::encodeName(P(u"open/sub/loop"_s)).constData()),
+              0);
+    ASSERT_EQ(::symlink("../a.txt", QFile::encodeName(P(u"open/sub/link.txt"_s)).constData()), 0);
+    ASSERT_EQ(::symlink("gone.txt", QFile::encodeName(P(u"open/sub/dangling.txt"_s)).constData()), 0);
+    files = ListFolderFiles(P(u"open/sub"_s), true, TExclusionFilter());
+    files.sort();
+    EXPECT_EQ(files, (QStringList { P(u"open/sub/c.txt"_s), P(u"open/sub/link.txt"_s) }));
+}
+
+// Blocks every worker of the adding thread at its first file until released.
+class TGate {
+public:
+    void Hook()
+    {
+        QMutexLocker lock(&FLock);
+        ++FWaiting;
+        FReached.wakeAll();
+        while (!FOpen)
+            FOpened.wait(&FLock);
+    }
+    void WaitUntilReached()
+    {
+        QMutexLocker lock(&FLock);
+        while (FWaiting == 0)
+            FReached.wait(&FLock);
+    }
+    void Open()
+    {
+        QMutexLocker lock(&FLock);
+        FOpen = true;
+        FOpened.wakeAll();
+    }
+
+private:
+    QMutex FLock;
+    QWaitCondition FReached;
+    QWaitCondition FOpened;
+    int FWaiting = 0;
+    bool FOpen = false;
+};
+
+TEST_F(FileList, CancelingStopsTheAddingThread)
+{
+    constexpr int kFiles = 300;
+    for (int i = 0; i < kFiles; ++i)
+        Write(u"many/f%1.txt"_s.arg(i));
+    for (const Id cancelBy : { Id::CancelAddItems, Id::ClearList }) {
+        SCOPED_TRACE(States.State(cancelBy).Description().toStdString());
+        Planner.BookClear();
+        RunUntilIdle();
+        TGate gate;
+        Planner.SetFileFoundHook([&gate](const QString&) { gate.Hook(); });
+        Planner.BookAddItems({ P(u"many"_s) }, false);
+        // The views are cleared first, then AddItems is handed out.
+        for (int i = 0; i < 10 && !States.AddItems().IsRunning(); ++i)
+            Handler.Tick();
+        ASSERT_TRUE(States.AddItems().IsRunning());
+        gate.WaitUntilReached();
+        States.State(cancelBy).MarkAsPlanned();
+        Handler.Tick(); // finds AddItems running and raises the cancel flag
+        EXPECT_TRUE(States.IsCanceled());
+        gate.Open();
+        Planner.WaitForThreads();
+        Planner.SetFileFoundHook({});
+        // Each worker ends the file in hand, then stops.
+        EXPECT_LE(Root.FileCount(), 8);
+        EXPECT_EQ(States.AddItems().Executed(), States.AddItems().Started());
+        const int finished = Log.Count(MSG_ADDING_FILES_FINISHED);
+        RunUntilIdle();
+        EXPECT_EQ(Log.Count(MSG_ADDING_FILES_FINISHED), finished + 1);
+        if (cancelBy == Id::ClearList) {
+            EXPECT_EQ(Root.FileCount(), 0);
+        } else {
+            EXPECT_TRUE(Planner.CurrentFoldersToAdd().isEmpty());
+        }
+    }
+}
+
+// The adding thread's one-read detection answers what the streaming one does.
+TEST(SmallFileEncoding, AgreesWithTheStreamingDetection)
+{
+    testing::TTempDir dir;
+    const QByteArray contents[] = {
+        QByteArray(),
+        QByteArray("plain ascii\r\n"),
+        QByteArray("Gr\xC3\xBC\xC3\x9F" "e\n"),
+        QByteArray("Gr\xFC\xDF" "e\n"),
+        QByteArray("\xEF\xBB\xBF"),
+        QByteArray("\xEF\xBB\xBFtext"),
+        QByteArray("\xFF\xFE" "a\0", 4),
+        QByteArray("\xFE\xFF\0a", 4),
+        QByteArray("\xFF\xFE\0\0" "a\0\0\0", 8),
+        QByteArray("\0\0\xFE\xFF\0\0\0a", 8),
+        QByteArray("\xFF\xFE\0", 3),
+        QByteArray("ascii\0\xFF\xFE", 8),
+        QByteArray("\xC3", 1),
+        QByteArray("\xED\xA0\x80"),
+        QByteArray(1 << 20, 'a'),
+        QByteArray(1 << 20, 'a') + "\xC3\xBC",
+    };
+    for (const std::uint32_t defaultCodePage : { 65001u, 0u, 1252u }) {
+        int n = 0;
+        for (const QByteArray& bytes : contents) {
+            SCOPED_TRACE(n);
+            const QString path = dir.writeFile(u"f%1.txt"_s.arg(n++), bytes);
+            std::uint32_t codePage = 1;
+            TBomType bom = TBomType::bomUTF32BE;
+            const bool read = DetectSmallFileEncoding(path, defaultCodePage, codePage, bom);
+            EXPECT_EQ(read, bytes.size() <= (1 << 20));
+            if (read) {
+                EXPECT_EQ(codePage, DetectFileCodePage(path, defaultCodePage));
+                EXPECT_EQ(bom, GetFileBomType(path));
+            }
+        }
+    }
+    std::uint32_t codePage = 0;
+    TBomType bom = TBomType::bomUnknown;
+    EXPECT_FALSE(DetectSmallFileEncoding(dir.filePath(u"missing"_s), 0, codePage, bom));
+    EXPECT_FALSE(DetectSmallFileEncoding(dir.path(), 0, codePage, bom));
+}
+
+// --- the store -------------------------------------------------------------------
+
+TEST_F(FileList, StoreKeysArePathsCompareExactly)
+{
+    const QString upper = Write(u"A.txt"_s);
+    const QString lower = Write(u"a.txt"_s);
+    const TAddSettings settings;
+    EXPECT_TRUE(Root.AddFile(upper, settings, Reader));
+    EXPECT_TRUE(Root.AddFile(lower, settings, Reader));
+    EXPECT_TRUE(Root.AddFile(P(u"sub/../a.txt"_s), settings, Reader)); // the same file again
+    EXPECT_EQ(Root.FileCount(), 2);
+    EXPECT_EQ(Root.RetiredCount(), 1);
+    EXPECT_EQ(Root.Find(lower)->FileInfo().FullPath(), lower);
+
+    Sources.RebuildLists();
+    EXPECT_EQ(Root.RetiredCount(), 0);
+    TSourceInfo* item = nullptr;
+    Sources.SetSelPath(upper);
+    ASSERT_TRUE(Sources.GetSelectedItemInfo(item));
+    EXPECT_EQ(item->FileInfo().FullPath(), upper);
+    Sources.SetSelPath(P(u"A.TXT"_s));
+    EXPECT_FALSE(Sources.GetSelectedItemInfo(item));
+    EXPECT_EQ(item, nullptr);
+    EXPECT_FALSE(Sources.GetItemInfo(2, item));
+    EXPECT_FALSE(Sources.GetItemInfo(-1, item));
+    EXPECT_TRUE(Sources.GetItemInfo(1, item));
+
+    // A path given with a long-path prefix names the same entry.
+    EXPECT_TRUE(Root.Remove(u"\\\\?\\"_s + upper));
+    EXPECT_FALSE(Root.Remove(upper));
+    EXPECT_EQ(Root.FileCount(), 1);
+    // The removed item stays alive until the lists were rebuilt.
+    EXPECT_TRUE(Sources.GetItemInfo(0, item));
+    EXPECT_EQ(item->FileInfo().FullPath(), upper);
+    Sources.RebuildLists();
+    EXPECT_EQ(Shown(), QStringList { u"a.txt"_s });
+}
+
+TEST_F(FileList, AddFileRefusesWhatIsNoAcceptedRegularFile)
+{
+    const TAddSettings settings;
+    EXPECT_FALSE(Root.AddFile(P(u"missing.txt"_s), settings, Reader));
+    EXPECT_FALSE(Root.AddFile(Dir.path(), settings, Reader));
+    EXPECT_FALSE(Root.AddFile(QString(), settings, Reader));
+    const QString file = Write(u"a.txt"_s);
+    EXPECT_TRUE(Root.AddFile(file, settings, Reader));
+    // Adding it again once it is excluded drops the old entry.
+    TAddSettings excluding;
+    excluding.Exclusions.UpdateFiles({ TExclusion::xclFiles }, QString::fromLatin1(QByteArray("*.txt").toBase64()));
+    EXPECT_FALSE(Root.AddFile(file, excluding, Reader));
+    EXPECT_EQ(Root.FileCount(), 0);
+    EXPECT_TRUE(TSourceInfoRoot::IsAcceptedPath(Dir.path(), excluding.Exclusions));
+    EXPECT_FALSE(TSourceInfoRoot::IsAcceptedPath(file, excluding.Exclusions));
+    EXPECT_TRUE(TSourceInfoRoot::IsAcceptedPath(file, settings.Exclusions));
+}
+
+TEST_F(FileList, RemovingAndClearingThroughThePlanner)
+{
+    const QString a = Write(u"a.txt"_s);
+    const QString b = Write(u"b.txt"_s);
+    Add({ a, b });
+    ASSERT_EQ(Root.FileCount(), 2);
+    Planner.BookRemoveItems({ a, P(u"never-added.txt"_s) });
+    RunUntilIdle();
+    EXPECT_EQ(Shown(), QStringList { u"b.txt"_s });
+    EXPECT_TRUE(Planner.ItemsToDel().Snapshot().isEmpty());
+
+    Sources.SetSelPath(b);
+    Planner.BookClear();
+    RunUntilIdle();
+    EXPECT_EQ(Root.CountInfo().FileCount, 0);
+    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_TRUE(Sources.SelPath().isEmpty());
+}
+
+TEST_F(FileList, DisplayStatesCountTheShownChangedFiles)
+{
+    Add({ Write(u"a.txt"_s), Write(u"b.txt"_s), Write(u"c.txt"_s) });
+    TDiffInfo changed;
+    changed.SetChangedLines(3);
+    Root.Find(P(u"a.txt"_s))->SetDiffInfo(changed);
+    Root.Find(P(u"c.txt"_s))->SetDiffInfo(changed);
+    States.UpdateDisplayStates().MarkAsPlanned();
+    RunUntilIdle();
+    EXPECT_EQ(Sources.GetCountInfo().ChangesCount, 2);
+    EXPECT_EQ(Sources.GetCountInfo().FileCount, 3);
+}
+
+// --- the file check after adding ---------------------------------------------
+
+TEST_F(FileList, CheckRemovesRejectedFilesAlsoWhenHidden)
+{
+    QByteArray binary;
+    for (int i = 0; i < 1024; ++i)
+        binary.append(static_cast<char>(i % 256));
+    const QString good = Write(u"good.txt"_s);
+    const QString bad = Write(u"bad.dat"_s, binary);
+    const QString hidden = Write(u"hidden.md"_s, binary);
+    fileprops::TFilterItemList filter;
+    fileprops::TFilterItem& item = filter.Add();
+    item.SetFileProperty(TFileProperty::sokExtension);
+    item.SetCompareType(TCompareType::cmpIsUnequalToStr);
+    item.SetText(u".md"_s);
+    Root.SetProfileFilter(filter, true);
+
+    for (const bool commandLine : { false, true }) {
+        SCOPED_TRACE(commandLine);
+        TParamManager::Instance().SetCmdMode(commandLine);
+        Sources.SetSelPath(bad);
+        const int shown = Log.Count(MSG_SHOW_INVALID_FILES);
+        Add({ Dir.path() });
+        EXPECT_EQ(Shown(), QStringList { u"good.txt"_s });
+        EXPECT_TRUE(Filtered().isEmpty());
+        EXPECT_EQ(Root.FileCount(), 1);
+        EXPECT_TRUE(Sources.SelPath().isEmpty());
+        EXPECT_TRUE(Invalid.List().isEmpty());
+        EXPECT_EQ(Log.Count(MSG_SHOW_INVALID_FILES), commandLine ? shown : shown + 1);
+        EXPECT_FALSE(States.CheckFileParameters().IsRunning());
+    }
+    EXPECT_TRUE(Log.ShownText.endsWith(bad + u"\r\n"_s + hidden + u"\r\n"_s));
+    EXPECT_EQ(good, Root.Find(good)->FileInfo().FullPath());
+}
+
+} // namespace
+} // namespace pyrax
