@@ -4,9 +4,10 @@
 #include "engine/operations/variables.h"
 #include "runtime/text/lines.h"
 
-#include <initializer_list>
+#include <cstddef>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 namespace pyrax {
 
@@ -107,9 +108,8 @@ struct TAddressRule {
 
 // Reads `data` by the rule of its part type into `info` and sets `operation`.
 // False when no rule names the part type or the data is of another class.
-template <class Op, class Info>
-bool ReadPart(const TSerData& data, std::initializer_list<TAddressRule<Op>> rules, Info& info,
-              Op& operation)
+template <class Op, std::size_t N, class Info>
+bool ReadPart(const TSerData& data, const TAddressRule<Op> (&rules)[N], Info& info, Op& operation)
 {
     for (const TAddressRule<Op>& rule : rules) {
         if (rule.Part != data.FOpPartType)
@@ -156,6 +156,97 @@ bool IsBlankLineOperation(TLineDeleteOperation op)
     }
 }
 
+// --- The part types of each operation --------------------------------------------
+
+using LR = TLineReplaceOperation;
+constexpr TAddressRule<LR> kReplaceRules[] = {
+    { P::optReplaceLinesLineByNumber, TAddress::Line, LR::lroReplaceLineNumber },
+    { P::optReplaceLinesRangeByNumbers, TAddress::Range, LR::lroReplaceLineRangeNumbers },
+    { P::optReplaceLinesRangeByText, TAddress::Area, LR::lroReplaceLineRangeText },
+    { P::optReplaceLinesByFilter, TAddress::Filter, LR::lroReplaceLinesByFilter },
+    { P::optReplaceLinesAllLines, TAddress::None, LR::lroReplaceAllLines },
+};
+
+// Besides new lines and the lines of a variable.
+using LRW = TLineReplaceWithOperation;
+constexpr TAddressRule<LRW> kReplaceWithRules[] = {
+    { P::optReplaceLinesWithLineByNumber, TAddress::Line, LRW::lrwReplaceWithLineNumber },
+    { P::optReplaceLinesWithRangeByNumbers, TAddress::Range, LRW::lrwReplaceWithLineRangeNumbers },
+    { P::optReplaceLinesWithRangeByText, TAddress::Area, LRW::lrwReplaceWithLineRangeText },
+};
+
+using LM = TLineMoveOperation;
+constexpr TAddressRule<LM> kMoveRules[] = {
+    { P::optMoveLinesLineByNumber, TAddress::Line, LM::lmoMoveLine },
+    { P::optMoveLinesRangeByNumbers, TAddress::Range, LM::lmoMoveLineRangeNumbers },
+    { P::optMoveLinesRangeByText, TAddress::Area, LM::lmoMoveLineRangeArea },
+};
+
+// Besides up and down.
+using LMT = TLineMoveToOperation;
+constexpr TAddressRule<LMT> kMoveToRules[] = {
+    { P::optMoveLinesToLineByNumer, TAddress::Line, LMT::lmtoMoveToLineNumber },
+    { P::optMoveLinesToBeforeLineByFilter, TAddress::Filter, LMT::lmtoMoveToBeforeLineByFilter },
+    { P::optMoveLinesToAfterLineByFilter, TAddress::Filter, LMT::lmtoMoveToAfterLineByFilter },
+};
+
+using LS = TLineSwapOperation;
+constexpr TAddressRule<LS> kSwapRules[] = {
+    { P::optSwapLinesLineByNumber, TAddress::Line, LS::lswSwapLineNumber },
+    { P::optSwapLinesRangeByNumbers, TAddress::Range, LS::lswSwapLineRangeNumbers },
+    { P::optSwapLinesRangeByText, TAddress::Area, LS::lswSwapLineRangeText },
+};
+
+using LSW = TLineSwapWithOperation;
+constexpr TAddressRule<LSW> kSwapWithRules[] = {
+    { P::optSwapLinesWithLineByNumber, TAddress::Line, LSW::lswwSwapWithLineNumber },
+    { P::optSwapLinesWithRangeByNumbers, TAddress::Range, LSW::lswwSwapWithLineRangeNumbers },
+    { P::optSwapLinesWithRangeByText, TAddress::Area, LSW::lswwSwapWithLineRangeText },
+};
+
+using LIA = TLineIndentArea;
+constexpr TAddressRule<LIA> kIndentRules[] = {
+    { P::optIndentLinesLineByNumber, TAddress::Line, LIA::liaIndentLineNumber },
+    { P::optIndentLinesRangeByNumbers, TAddress::Range, LIA::liaIndentLineRangeNumbers },
+    { P::optIndentLinesRangeByText, TAddress::Area, LIA::liaIndentLineRangeText },
+    { P::optIndentLinesByFilter, TAddress::Filter, LIA::liaIndentFilteredLines },
+    { P::optIndentLinesAllLines, TAddress::None, LIA::liaIndentAllLines },
+};
+
+// Besides blank lines and repetitions.
+using LD = TLineDeleteOperation;
+constexpr TAddressRule<LD> kDeleteRules[] = {
+    { P::optRemoveLinesLineByNumber, TAddress::Line, LD::ldoDeleteLineNumber },
+    { P::optRemoveLinesRangeByNumbers, TAddress::Range, LD::ldoDeleteLineRangeNumbers },
+    { P::optRemoveLinesRangeByText, TAddress::Area, LD::ldoDeleteLineRangeText },
+    { P::optRemoveLinesByFilter, TAddress::Filter, LD::ldoDeleteLinesByFilter },
+    { P::optRemoveLinesDuplicates, TAddress::None, LD::ldoDeleteDuplicateLines },
+    { P::optRemoveLinesAllLines, TAddress::None, LD::ldoDeleteAllLines },
+};
+
+using LIN = TLineInsertOperation;
+constexpr TAddressRule<LIN> kInsertRules[] = {
+    { P::optInsertLinesOnPos, TAddress::Line, LIN::linInsertOnLineNumber },
+    { P::optInsertLinesOnBeforeFilteredLine, TAddress::Filter, LIN::linInsertBeforeFilteredLines },
+    { P::optInsertLinesOnAfterFilteredLine, TAddress::Filter, LIN::linInsertAfterFilteredLines },
+};
+
+// Besides new lines and the lines of a variable.
+using LIP = TLineInsertPattern;
+constexpr TAddressRule<LIP> kInsertPatternRules[] = {
+    { P::optInsertLinesLineByNumber, TAddress::Line, LIP::lipInsertLineNumber },
+    { P::optInsertLinesRangeByNumbers, TAddress::Range, LIP::lipInsertLineRangeNumbers },
+    { P::optInsertLinesRangeByText, TAddress::Area, LIP::lipInsertLineRangeText },
+};
+
+using LE = TLineExtractOperation;
+constexpr TAddressRule<LE> kExtractRules[] = {
+    { P::optExtractLinesLineByNumber, TAddress::Line, LE::leoExtractLineNumber },
+    { P::optExtractLinesRangeByNumbers, TAddress::Range, LE::leoExtractLineRangeNumbers },
+    { P::optExtractLinesRangeByText, TAddress::Area, LE::leoExtractLineRangeText },
+    { P::optExtractLinesByFilter, TAddress::Filter, LE::leoExtractLinesByFilter },
+};
+
 } // namespace
 
 // --- Replace ---------------------------------------------------------------------
@@ -163,35 +254,21 @@ bool IsBlankLineOperation(TLineDeleteOperation op)
 TXTLineReplacer::TXTLineReplacer(const TSerData& left, const TSerData& right,
                                  const TVariables& variables)
 {
-    using R = TLineReplaceOperation;
-    using W = TLineReplaceWithOperation;
-    const bool leftUsable = ReadPart<R>(left,
-                                        {
-                                            { P::optReplaceLinesLineByNumber, TAddress::Line, R::lroReplaceLineNumber },
-                                            { P::optReplaceLinesRangeByNumbers, TAddress::Range, R::lroReplaceLineRangeNumbers },
-                                            { P::optReplaceLinesRangeByText, TAddress::Area, R::lroReplaceLineRangeText },
-                                            { P::optReplaceLinesByFilter, TAddress::Filter, R::lroReplaceLinesByFilter },
-                                            { P::optReplaceLinesAllLines, TAddress::None, R::lroReplaceAllLines },
-                                        },
-                                        FReplaceInfo, FReplaceInfo.FReplaceOperation);
+    const bool leftUsable =
+        ReadPart(left, kReplaceRules, FReplaceInfo, FReplaceInfo.FReplaceOperation);
     bool rightUsable = false;
     switch (right.FOpPartType) {
     case P::optReplaceLinesWithNewLines:
         rightUsable = ReadNewLines(right, variables, FReplaceWithInfo.FNewLineText);
-        FReplaceWithInfo.FReplaceWithOperation = W::lrwReplaceWithNewLines;
+        FReplaceWithInfo.FReplaceWithOperation = LRW::lrwReplaceWithNewLines;
         break;
     case P::optReplaceLinesWithVariable:
         rightUsable = ReadVariableLines(right, variables, FReplaceWithInfo.FLines);
-        FReplaceWithInfo.FReplaceWithOperation = W::lrwReplaceWithLinesFromVariable;
+        FReplaceWithInfo.FReplaceWithOperation = LRW::lrwReplaceWithLinesFromVariable;
         break;
     default:
-        rightUsable = ReadPart<W>(right,
-                                  {
-                                      { P::optReplaceLinesWithLineByNumber, TAddress::Line, W::lrwReplaceWithLineNumber },
-                                      { P::optReplaceLinesWithRangeByNumbers, TAddress::Range, W::lrwReplaceWithLineRangeNumbers },
-                                      { P::optReplaceLinesWithRangeByText, TAddress::Area, W::lrwReplaceWithLineRangeText },
-                                  },
-                                  FReplaceWithInfo, FReplaceWithInfo.FReplaceWithOperation);
+        rightUsable = ReadPart(right, kReplaceWithRules, FReplaceWithInfo,
+                               FReplaceWithInfo.FReplaceWithOperation);
         break;
     }
     FUsable = leftUsable && rightUsable;
@@ -207,38 +284,24 @@ void TXTLineReplacer::EditLines(TLines& lines)
 
 TXTLineMover::TXTLineMover(const TSerData& left, const TSerData& right)
 {
-    using M = TLineMoveOperation;
-    using T = TLineMoveToOperation;
-    const bool leftUsable = ReadPart<M>(left,
-                                        {
-                                            { P::optMoveLinesLineByNumber, TAddress::Line, M::lmoMoveLine },
-                                            { P::optMoveLinesRangeByNumbers, TAddress::Range, M::lmoMoveLineRangeNumbers },
-                                            { P::optMoveLinesRangeByText, TAddress::Area, M::lmoMoveLineRangeArea },
-                                        },
-                                        FMoveInfo, FMoveInfo.FMoveOperation);
+    const bool leftUsable = ReadPart(left, kMoveRules, FMoveInfo, FMoveInfo.FMoveOperation);
     bool rightUsable = false;
     if (right.FOpPartType == P::optMoveLinesToUpDown) {
         // Up and down are stored as the text move's left and right.
         if (const auto* shift = dynamic_cast<const TShiftData*>(&right)) {
             FMoveToInfo.FShiftValue = shift->FValue;
             if (shift->FMoveToType == TMoveToOperation::mtoMoveToLeft) {
-                FMoveToInfo.FMoveToOperation = T::lmtoMoveToUp;
+                FMoveToInfo.FMoveToOperation = LMT::lmtoMoveToUp;
                 rightUsable = true;
             } else if (shift->FMoveToType == TMoveToOperation::mtoMoveToRight) {
-                FMoveToInfo.FMoveToOperation = T::lmtoMoveToDown;
+                FMoveToInfo.FMoveToOperation = LMT::lmtoMoveToDown;
                 rightUsable = true;
             }
             // Any other direction names no target: moving to the worker's
             // default line instead would be a move nobody asked for.
         }
     } else {
-        rightUsable = ReadPart<T>(right,
-                                  {
-                                      { P::optMoveLinesToLineByNumer, TAddress::Line, T::lmtoMoveToLineNumber },
-                                      { P::optMoveLinesToBeforeLineByFilter, TAddress::Filter, T::lmtoMoveToBeforeLineByFilter },
-                                      { P::optMoveLinesToAfterLineByFilter, TAddress::Filter, T::lmtoMoveToAfterLineByFilter },
-                                  },
-                                  FMoveToInfo, FMoveToInfo.FMoveToOperation);
+        rightUsable = ReadPart(right, kMoveToRules, FMoveToInfo, FMoveToInfo.FMoveToOperation);
     }
     FUsable = leftUsable && rightUsable;
 }
@@ -253,22 +316,9 @@ void TXTLineMover::EditLines(TLines& lines)
 
 TXTLineSwapper::TXTLineSwapper(const TSerData& left, const TSerData& right)
 {
-    using S = TLineSwapOperation;
-    using W = TLineSwapWithOperation;
-    const bool leftUsable = ReadPart<S>(left,
-                                        {
-                                            { P::optSwapLinesLineByNumber, TAddress::Line, S::lswSwapLineNumber },
-                                            { P::optSwapLinesRangeByNumbers, TAddress::Range, S::lswSwapLineRangeNumbers },
-                                            { P::optSwapLinesRangeByText, TAddress::Area, S::lswSwapLineRangeText },
-                                        },
-                                        FSwapInfo, FSwapInfo.FSwapOperation);
-    const bool rightUsable = ReadPart<W>(right,
-                                         {
-                                             { P::optSwapLinesWithLineByNumber, TAddress::Line, W::lswwSwapWithLineNumber },
-                                             { P::optSwapLinesWithRangeByNumbers, TAddress::Range, W::lswwSwapWithLineRangeNumbers },
-                                             { P::optSwapLinesWithRangeByText, TAddress::Area, W::lswwSwapWithLineRangeText },
-                                         },
-                                         FSwapWithInfo, FSwapWithInfo.FSwapWithOperation);
+    const bool leftUsable = ReadPart(left, kSwapRules, FSwapInfo, FSwapInfo.FSwapOperation);
+    const bool rightUsable =
+        ReadPart(right, kSwapWithRules, FSwapWithInfo, FSwapWithInfo.FSwapWithOperation);
     FUsable = leftUsable && rightUsable;
 }
 
@@ -283,17 +333,8 @@ void TXTLineSwapper::EditLines(TLines& lines)
 TXTLineIndenter::TXTLineIndenter(const TSerData& left, const TSerData& right,
                                  const TVariables& variables)
 {
-    using A = TLineIndentArea;
-    using I = TLineIndentOperation;
-    const bool leftUsable = ReadPart<A>(left,
-                                        {
-                                            { P::optIndentLinesLineByNumber, TAddress::Line, A::liaIndentLineNumber },
-                                            { P::optIndentLinesRangeByNumbers, TAddress::Range, A::liaIndentLineRangeNumbers },
-                                            { P::optIndentLinesRangeByText, TAddress::Area, A::liaIndentLineRangeText },
-                                            { P::optIndentLinesByFilter, TAddress::Filter, A::liaIndentFilteredLines },
-                                            { P::optIndentLinesAllLines, TAddress::None, A::liaIndentAllLines },
-                                        },
-                                        FIndentAreaInfo, FIndentAreaInfo.FIndentArea);
+    const bool leftUsable =
+        ReadPart(left, kIndentRules, FIndentAreaInfo, FIndentAreaInfo.FIndentArea);
     bool rightUsable = false;
     const auto* indent = dynamic_cast<const TIndentData*>(&right);
     if (indent) {
@@ -302,16 +343,16 @@ TXTLineIndenter::TXTLineIndenter(const TSerData& left, const TSerData& right,
         rightUsable = true;
         switch (right.FOpPartType) {
         case P::optIndentLinesLikeSpecified:
-            FIndentChangeInfo.FOperation = I::lioIndentBySpecification;
+            FIndentChangeInfo.FOperation = TLineIndentOperation::lioIndentBySpecification;
             break;
         case P::optIndentLinesLikeLineByNumber:
-            FIndentChangeInfo.FOperation = I::lioIndentLikeLineX;
+            FIndentChangeInfo.FOperation = TLineIndentOperation::lioIndentLikeLineX;
             break;
         case P::optIndentLinesLikeRelativeLine:
-            FIndentChangeInfo.FOperation = I::lioIndentLikeLineRel;
+            FIndentChangeInfo.FOperation = TLineIndentOperation::lioIndentLikeLineRel;
             break;
         case P::optIndentLinesLikeLineWithText:
-            FIndentChangeInfo.FOperation = I::lioIndentLikeLineWithTxt;
+            FIndentChangeInfo.FOperation = TLineIndentOperation::lioIndentLikeLineWithTxt;
             break;
         default:
             rightUsable = false;
@@ -338,7 +379,6 @@ void TXTLineIndenter::EditLines(TLines& lines)
 
 TXTLineDeleter::TXTLineDeleter(const TSerData& settings, const TVariables& variables)
 {
-    using D = TLineDeleteOperation;
     TLineDeleteInfo& info = FDeleteInfo;
     switch (settings.FOpPartType) {
     case P::optRemoveLinesBlanks:
@@ -356,21 +396,12 @@ TXTLineDeleter::TXTLineDeleter(const TSerData& settings, const TVariables& varia
         if (const auto* repeated = dynamic_cast<const TTextAndCountData*>(&settings)) {
             info.FText = variables.ExpandLines(repeated->FText);
             info.FMaxRepetitions = repeated->FCount;
-            info.FDeleteOperation = D::ldoDeleteConsecutiveLinesWithSameText;
+            info.FDeleteOperation = LD::ldoDeleteConsecutiveLinesWithSameText;
             FUsable = true;
         }
         break;
     default:
-        FUsable = ReadPart<D>(settings,
-                              {
-                                  { P::optRemoveLinesLineByNumber, TAddress::Line, D::ldoDeleteLineNumber },
-                                  { P::optRemoveLinesRangeByNumbers, TAddress::Range, D::ldoDeleteLineRangeNumbers },
-                                  { P::optRemoveLinesRangeByText, TAddress::Area, D::ldoDeleteLineRangeText },
-                                  { P::optRemoveLinesByFilter, TAddress::Filter, D::ldoDeleteLinesByFilter },
-                                  { P::optRemoveLinesDuplicates, TAddress::None, D::ldoDeleteDuplicateLines },
-                                  { P::optRemoveLinesAllLines, TAddress::None, D::ldoDeleteAllLines },
-                              },
-                              info, info.FDeleteOperation);
+        FUsable = ReadPart(settings, kDeleteRules, info, info.FDeleteOperation);
         break;
     }
 }
@@ -386,36 +417,23 @@ void TXTLineDeleter::EditLines(TLines& lines)
 TXTLineInserter::TXTLineInserter(const TSerData& left, const TSerData& right,
                                  const TVariables& variables)
 {
-    using N = TLineInsertOperation;
-    using L = TLineInsertPattern;
-    const bool leftUsable = ReadPart<N>(left,
-                                        {
-                                            { P::optInsertLinesOnPos, TAddress::Line, N::linInsertOnLineNumber },
-                                            { P::optInsertLinesOnBeforeFilteredLine, TAddress::Filter, N::linInsertBeforeFilteredLines },
-                                            { P::optInsertLinesOnAfterFilteredLine, TAddress::Filter, N::linInsertAfterFilteredLines },
-                                        },
-                                        FInsertInfo, FInsertInfo.FInsertOperation);
-    FInsertInfo.FRelPos = FInsertInfo.FInsertOperation == N::linInsertAfterFilteredLines
+    const bool leftUsable = ReadPart(left, kInsertRules, FInsertInfo, FInsertInfo.FInsertOperation);
+    FInsertInfo.FRelPos = FInsertInfo.FInsertOperation == LIN::linInsertAfterFilteredLines
         ? TRelativePosition::repAfter
         : TRelativePosition::repBefore;
     bool rightUsable = false;
     switch (right.FOpPartType) {
     case P::optInsertLinesNewLines:
         rightUsable = ReadNewLines(right, variables, FInsertPatternInfo.FNewLineText);
-        FInsertPatternInfo.FInsertPattern = L::lipInsertNewLines;
+        FInsertPatternInfo.FInsertPattern = LIP::lipInsertNewLines;
         break;
     case P::optInsertLinesFromVariable:
         rightUsable = ReadVariableLines(right, variables, FInsertPatternInfo.FLines);
-        FInsertPatternInfo.FInsertPattern = L::lipInsertLinesFromVariable;
+        FInsertPatternInfo.FInsertPattern = LIP::lipInsertLinesFromVariable;
         break;
     default:
-        rightUsable = ReadPart<L>(right,
-                                  {
-                                      { P::optInsertLinesLineByNumber, TAddress::Line, L::lipInsertLineNumber },
-                                      { P::optInsertLinesRangeByNumbers, TAddress::Range, L::lipInsertLineRangeNumbers },
-                                      { P::optInsertLinesRangeByText, TAddress::Area, L::lipInsertLineRangeText },
-                                  },
-                                  FInsertPatternInfo, FInsertPatternInfo.FInsertPattern);
+        rightUsable = ReadPart(right, kInsertPatternRules, FInsertPatternInfo,
+                               FInsertPatternInfo.FInsertPattern);
         break;
     }
     FUsable = leftUsable && rightUsable;
@@ -431,15 +449,7 @@ void TXTLineInserter::EditLines(TLines& lines)
 
 TXTLineExtractor::TXTLineExtractor(const TSerData& settings)
 {
-    using E = TLineExtractOperation;
-    FUsable = ReadPart<E>(settings,
-                          {
-                              { P::optExtractLinesLineByNumber, TAddress::Line, E::leoExtractLineNumber },
-                              { P::optExtractLinesRangeByNumbers, TAddress::Range, E::leoExtractLineRangeNumbers },
-                              { P::optExtractLinesRangeByText, TAddress::Area, E::leoExtractLineRangeText },
-                              { P::optExtractLinesByFilter, TAddress::Filter, E::leoExtractLinesByFilter },
-                          },
-                          FExtractInfo, FExtractInfo.FExtractOperation);
+    FUsable = ReadPart(settings, kExtractRules, FExtractInfo, FExtractInfo.FExtractOperation);
 }
 
 void TXTLineExtractor::EditLines(TLines& lines)
