@@ -294,7 +294,7 @@ qsizetype RunToOutput(const TTermAutomaton& automaton, const char16_t* units, qs
 
 // The winning hits of the terms in one pass over the text.
 std::vector<THit> FindMultiHits(QStringView text, const std::vector<QString>& keys,
-                                TReplaceFlags flags)
+                                const TTermAutomaton& automaton, TReplaceFlags flags)
 {
     std::vector<THit> hits;
     const bool ignoreCase = flags.contains(TReplaceFlag::rfIgnoreCase);
@@ -302,7 +302,6 @@ std::vector<THit> FindMultiHits(QStringView text, const std::vector<QString>& ke
     const bool firstOfAll = flags.contains(TReplaceFlag::rfReplaceFirstOfAll);
     const bool repeat = Repeats(flags);
 
-    const TTermAutomaton automaton(keys, ignoreCase);
     if (automaton.IsEmpty() || text.isEmpty())
         return hits;
 
@@ -417,19 +416,45 @@ qsizetype CountTermHits(QStringView text, QStringView oldText, TReplaceFlags fla
     return static_cast<qsizetype>(FindTermHitsCased(text, oldText, flags).size());
 }
 
-QString FastMultiReplace(const QString& text, const QStringList& oldTexts,
-                         const QStringList& newTexts, TReplaceFlags flags)
-{
-    const bool ignoreCase = flags.contains(TReplaceFlag::rfIgnoreCase);
-    std::vector<QString> keys;
-    keys.reserve(oldTexts.size());
-    for (const QString& old : oldTexts)
-        keys.push_back(ignoreCase ? UpCaseUnits(old) : old);
+struct TMultiReplacer::TData {
+    std::vector<QString> Keys;
+    TTermAutomaton Automaton;
+    QStringList NewTexts;
+    TReplaceFlags Flags;
 
-    const std::vector<THit> hits = FindMultiHits(text, keys, flags);
+    static std::vector<QString> MakeKeys(const QStringList& oldTexts, bool ignoreCase)
+    {
+        std::vector<QString> keys;
+        keys.reserve(oldTexts.size());
+        for (const QString& old : oldTexts)
+            keys.push_back(ignoreCase ? UpCaseUnits(old) : old);
+        return keys;
+    }
+
+    TData(const QStringList& oldTexts, const QStringList& newTexts, TReplaceFlags flags)
+        : Keys(MakeKeys(oldTexts, flags.contains(TReplaceFlag::rfIgnoreCase)))
+        , Automaton(Keys, flags.contains(TReplaceFlag::rfIgnoreCase))
+        , NewTexts(newTexts)
+        , Flags(flags)
+    {
+    }
+};
+
+TMultiReplacer::TMultiReplacer(const QStringList& oldTexts, const QStringList& newTexts,
+                               TReplaceFlags flags)
+    : FData(std::make_unique<const TData>(oldTexts, newTexts, flags))
+{
+}
+
+TMultiReplacer::~TMultiReplacer() = default;
+
+QString TMultiReplacer::Replace(const QString& text) const
+{
+    const std::vector<THit> hits = FindMultiHits(text, FData->Keys, FData->Automaton, FData->Flags);
     if (hits.empty())
         return text;
 
+    const QStringList& newTexts = FData->NewTexts;
     const QString empty;
     auto newTextOf = [&](std::int32_t term) -> const QString& {
         if (term < newTexts.size())
@@ -449,6 +474,12 @@ QString FastMultiReplace(const QString& text, const QStringList& oldTexts,
     }
     Put(dst, QStringView(text).sliced(from));
     return result;
+}
+
+QString FastMultiReplace(const QString& text, const QStringList& oldTexts,
+                         const QStringList& newTexts, TReplaceFlags flags)
+{
+    return TMultiReplacer(oldTexts, newTexts, flags).Replace(text);
 }
 
 } // namespace pyrax

@@ -11,6 +11,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
+#include <memory>
+
 namespace pyrax {
 
 // Stored as one byte: bit 0 to bit 3 in member order (TReplaceFlags::mask()).
@@ -37,5 +39,22 @@ qsizetype CountTermHits(QStringView text, QStringView oldText, TReplaceFlags fla
 // (the empty text when it is empty). Empty old texts never match.
 QString FastMultiReplace(const QString& text, const QStringList& oldTexts,
                          const QStringList& newTexts, TReplaceFlags flags);
+
+// FastMultiReplace with the terms prepared once, for replacing in many texts
+// (the lines of a file). Replace() is const and may run on several threads.
+class TMultiReplacer {
+public:
+    TMultiReplacer(const QStringList& oldTexts, const QStringList& newTexts, TReplaceFlags flags);
+    ~TMultiReplacer();
+    TMultiReplacer(const TMultiReplacer&) = delete;
+    TMultiReplacer& operator=(const TMultiReplacer&) = delete;
+
+    // The same result as FastMultiReplace(text, oldTexts, newTexts, flags).
+    QString Replace(const QString& text) const;
+
+private:
+    struct TData;
+    std::unique_ptr<const TData> FData;
+};
 
 } // namespace pyrax

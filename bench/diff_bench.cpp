@@ -1,0 +1,175 @@
+// The line comparer on the largest texts the program takes:
+// - two texts of 2,000,000 lines with 1 % of the lines changed (scattered
+//   changes, insertions and deletions), once with distinct lines and once
+//   code-like, with many repeated lines (blank lines, braces);
+// - 100,000 identical lines against the same with one line changed;
+// - 100,000 lines repeating a group of three against the same with one changed;
+// - 2,000,000 distinct lines against the same with every other line changed.
+// The texts are cut into lines once; the time is the comparison alone.
+// With PYRAX_BENCH_DUMP_DIR set, each pair is also written there as
+// "<name>.left.txt" and "<name>.right.txt" (for timing other tools).
+#include "runtime/text/diff.h"
+#include "runtime/text/lines.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QFile>
+
+#include <cstdlib>
+#include <map>
+#include <random>
+
+namespace {
+
+struct TPair {
+    QString Left;
+    QString Right;
+};
+
+void Dump(const char* name, const TPair& pair)
+{
+    const char* dir = std::getenv("PYRAX_BENCH_DUMP_DIR");
+    if (!dir)
+        return;
+    for (const auto& [suffix, text] : { std::pair{ ".left.txt", &pair.Left }, std::pair{ ".right.txt", &pair.Right } }) {
+        QFile file(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QLatin1String(suffix));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text->toUtf8());
+    }
+}
+
+// A line of the left text; code-like texts repeat blank lines and braces often.
+QString MakeLine(std::mt19937& rng, int index, bool codeLike)
+{
+    if (codeLike) {
+        std::uniform_int_distribution<int> kind(0, 99);
+        const int k = kind(rng);
+        if (k < 12)
+            return QString();
+        if (k < 18)
+            return QStringLiteral("    }");
+        if (k < 21)
+            return QStringLiteral("}");
+        if (k < 23)
+            return QStringLiteral("        break;");
+    }
+    return QStringLiteral("line %1: value = %2;").arg(index).arg(rng() % 100000);
+}
+
+// 2,000,000 lines, and a copy with 1 % of them changed, deleted or inserted.
+TPair LargePair(bool codeLike)
+{
+    std::mt19937 rng(codeLike ? 11 : 10);
+    std::uniform_int_distribution<int> percent(0, 999);
+    TPair pair;
+    pair.Left.reserve(2'000'000 * 30);
+    pair.Right.reserve(2'000'000 * 30);
+    for (int i = 0; i < 2'000'000; ++i) {
+        const QString line = MakeLine(rng, i, codeLike) + QLatin1Char('\n');
+        pair.Left += line;
+        const int p = percent(rng);
+        if (p < 6) // changed
+            pair.Right += QStringLiteral("changed %1\n").arg(i);
+        else if (p < 8) // deleted
+            continue;
+        else if (p < 10) // inserted before it
+            pair.Right += QStringLiteral("inserted %1\n").arg(i) + line;
+        else
+            pair.Right += line;
+    }
+    return pair;
+}
+
+TPair EqualLinesPair()
+{
+    TPair pair;
+    for (int i = 0; i < 100'000; ++i) {
+        pair.Left += QStringLiteral("the same line\n");
+        pair.Right += i == 61'803 ? QStringLiteral("another line\n") : QStringLiteral("the same line\n");
+    }
+    return pair;
+}
+
+TPair RepeatedGroupPair()
+{
+    TPair pair;
+    for (int i = 0; i < 100'000; ++i) {
+        const QString line = QStringLiteral("group line %1\n").arg(i % 3);
+        pair.Left += line;
+        pair.Right += i == 38'197 ? QStringLiteral("another line\n") : line;
+    }
+    return pair;
+}
+
+TPair EveryOtherLinePair()
+{
+    TPair pair;
+    pair.Left.reserve(2'000'000 * 16);
+    pair.Right.reserve(2'000'000 * 16);
+    for (int i = 0; i < 2'000'000; ++i) {
+        const QString line = QStringLiteral("line %1\n").arg(i);
+        pair.Left += line;
+        pair.Right += i % 2 ? QStringLiteral("changed %1\n").arg(i) : line;
+    }
+    return pair;
+}
+
+void RunCompare(benchmark::State& state, const char* name, TPair (*make)())
+{
+    static std::map<std::string, TPair> pairs;
+    auto it = pairs.find(name);
+    if (it == pairs.end()) {
+        it = pairs.emplace(name, make()).first;
+        Dump(name, it->second);
+    }
+    const pyrax::TLines left(it->second.Left), right(it->second.Right);
+    pyrax::TStandardTextComparer comparer;
+    for (auto _ : state) {
+        comparer.Compare(left, right);
+        benchmark::DoNotOptimize(comparer.Count());
+    }
+    state.counters["lines"] = static_cast<double>(left.GetCount());
+    state.counters["differences"] = comparer.Count();
+}
+
+void BM_Compare2MDistinctLines(benchmark::State& state)
+{
+    RunCompare(state, "diff2m-distinct", [] { return LargePair(false); });
+}
+BENCHMARK(BM_Compare2MDistinctLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Compare2MCodeLikeLines(benchmark::State& state)
+{
+    RunCompare(state, "diff2m-codelike", [] { return LargePair(true); });
+}
+BENCHMARK(BM_Compare2MCodeLikeLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Compare100KEqualLines(benchmark::State& state)
+{
+    RunCompare(state, "diff100k-equal", EqualLinesPair);
+}
+BENCHMARK(BM_Compare100KEqualLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Compare100KRepeatedGroup(benchmark::State& state)
+{
+    RunCompare(state, "diff100k-group3", RepeatedGroupPair);
+}
+BENCHMARK(BM_Compare100KRepeatedGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Compare2MEveryOtherLineChanged(benchmark::State& state)
+{
+    RunCompare(state, "diff2m-everyother", EveryOtherLinePair);
+}
+BENCHMARK(BM_Compare2MEveryOtherLineChanged)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CutIntoLines2M(benchmark::State& state)
+{
+    static const TPair pair = LargePair(false);
+    for (auto _ : state) {
+        pyrax::TLines lines(pair.Left);
+        benchmark::DoNotOptimize(lines.GetCount());
+    }
+}
+BENCHMARK(BM_CutIntoLines2M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

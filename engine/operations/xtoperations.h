@@ -1,0 +1,53 @@
+#pragma once
+// The executable operations of actions: one factory turns an action's
+// operation and settings data into an operation object for one text.
+//
+// Text operations (replace, insert, move, swap, remove, extract, change case,
+// multi-replace, CSV replace; operations 1 to 9 on the whole text, 11 to 19 on
+// the text of each line) wrap the text workers: they only fill a worker's
+// description from the settings and run it. Every operation works on private
+// copies of the settings, made when it is created, so a settings frame that
+// changes while a run is going on does not reach it.
+//
+// Search and insert texts of the settings may refer to variables ("{Variable1}"
+// or "{name}"); they are expanded for each line (or once for the whole text)
+// from the run's TVariables. A text that refers to a variable without a value
+// for that line leaves the line (or the whole text) unchanged.
+//
+// An operation object serves one action on one text and is then thrown away;
+// it keeps a reference to the run's variables, which must outlive it.
+
+#include "engine/operations/operationtypes.h"
+#include "runtime/text/actions.h"
+#include "runtime/text/stringutils.h"
+
+#include <memory>
+
+namespace pyrax {
+
+class TSerData;
+class TVariables;
+
+// What an operation is built from: the action's operation and its two
+// settings parts (not owned; null when the action has no such part).
+struct TActionSettings {
+    TOperationType Operation = TOperationType::otUnknown;
+    const TSerData* Left = nullptr;
+    const TSerData* Right = nullptr;
+};
+
+// A new text operation for `settings` (operations 1 to 9 and 11 to 19), for a
+// text whose line break is `lineBreak`. Null, so that the text stays as it
+// is, for any other operation, for the reserved line-break positions (10),
+// and when a part the operation needs is missing, of a part type the
+// operation does not take, or of the wrong data class.
+std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& settings,
+                                                      TLineBreak lineBreak,
+                                                      const TVariables& variables);
+
+// A new line operation for `settings` (operations 20 to 26); null for any
+// other operation and for settings it cannot use.
+std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings& settings,
+                                                      const TVariables& variables);
+
+} // namespace pyrax

@@ -1,0 +1,119 @@
+#include "engine/processing/diffmanager.h"
+
+#include "runtime/system/translation.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QStringList>
+
+namespace pyrax {
+namespace {
+
+QString Numbered(int count)
+{
+    QString text;
+    for (int i = 1; i <= count; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    return text;
+}
+
+TEST(DiffManager, StartsEmptyWithSyncAndFirstDiffOn)
+{
+    TDiffManager manager;
+    EXPECT_FALSE(manager.HasChanges());
+    EXPECT_EQ(manager.GetCount(), 0);
+    EXPECT_EQ(manager.GetCurrentIndex(), 0);
+    EXPECT_TRUE(manager.SyncScroll());
+    EXPECT_TRUE(manager.ShowFirstDiff());
+    EXPECT_TRUE(TLanguageManager::Instance().IsRegistered(QStringLiteral("Änderungen:")));
+    EXPECT_EQ(TDiffManager::ChangesCaption(), QStringLiteral("Änderungen:"));
+}
+
+TEST(DiffManager, EqualTextsHaveNoChangesAndMapLinesToThemselves)
+{
+    TDiffManager manager;
+    manager.AssignTexts(Numbered(5), Numbered(5));
+    EXPECT_FALSE(manager.HasChanges());
+    EXPECT_EQ(manager.GetCount(), 0);
+    for (int i = -1; i < 7; ++i) {
+        EXPECT_EQ(manager.Edited().GetNewLineIndex(i), i);
+        EXPECT_EQ(manager.Original().GetNewLineIndex(i), i);
+        EXPECT_FALSE(manager.Original().ContainsLine(i + 1));
+    }
+}
+
+TEST(DiffManager, ChangedMiddleLine)
+{
+    TDiffManager manager;
+    manager.AssignTexts(QStringLiteral("a\nb\nc\n"), QStringLiteral("a\nX\nc\n"));
+    EXPECT_TRUE(manager.HasChanges());
+    for (const TDiffOccurrences* side : { &manager.Original(), &manager.Edited() }) {
+        EXPECT_EQ(side->GetCount(), 1);
+        EXPECT_FALSE(side->ContainsLine(1));
+        EXPECT_TRUE(side->ContainsLine(2));
+        EXPECT_FALSE(side->ContainsLine(3));
+        EXPECT_TRUE(side->SurroundsLine(1));
+        EXPECT_FALSE(side->SurroundsLine(2));
+        EXPECT_TRUE(side->SurroundsLine(3));
+    }
+    ASSERT_EQ(manager.GetCount(), 1);
+    EXPECT_EQ(manager.Positions(), std::vector<std::int32_t>{ 1 });
+    EXPECT_EQ(manager.GetCurrentIndex(), 1);
+    manager.SetCurrentIndex(1);
+    EXPECT_EQ(manager.GetCurrentIndex(), 0); // outside the list
+}
+
+TEST(DiffManager, MapsFollowInsertedAndDeletedLines)
+{
+    TDiffManager manager;
+    // Two lines inserted after the first of ten.
+    QStringList edited = Numbered(10).split(QLatin1Char('\n'));
+    edited.insert(1, QStringLiteral("new a"));
+    edited.insert(2, QStringLiteral("new b"));
+    manager.AssignTexts(Numbered(10), edited.join(QLatin1Char('\n')));
+    EXPECT_EQ(manager.Edited().GetNewLineIndex(5), 7);
+    EXPECT_EQ(manager.Edited().GetNewLineIndex(0), 0);
+    EXPECT_EQ(manager.Original().GetNewLineIndex(7), 5);
+    EXPECT_EQ(manager.Original().GetCount(), 0);
+    EXPECT_EQ(manager.Edited().GetCount(), 2);
+    EXPECT_EQ(manager.Positions(), std::vector<std::int32_t>{ 1 });
+
+    // Seven of ten lines deleted: late unedited lines still find their place.
+    QStringList shorter = Numbered(10).split(QLatin1Char('\n'));
+    shorter.erase(shorter.begin() + 1, shorter.begin() + 8);
+    manager.AssignTexts(Numbered(10), shorter.join(QLatin1Char('\n')));
+    EXPECT_EQ(manager.Edited().GetNewLineIndex(8), 1);
+    EXPECT_EQ(manager.Edited().GetNewLineIndex(9), 2);
+    EXPECT_EQ(manager.Original().GetNewLineIndex(2), 9);
+    EXPECT_EQ(manager.Original().GetCount(), 7);
+}
+
+TEST(DiffManager, BlankLineRunsAreStillChanges)
+{
+    TDiffManager manager;
+    manager.AssignTexts(QStringLiteral("a\n\nb\n"), QStringLiteral("a\n\n\nb\n"));
+    EXPECT_TRUE(manager.HasChanges());
+    // The numbered runs pair the first blank lines; the third is the insertion.
+    EXPECT_EQ(manager.Positions(), std::vector<std::int32_t>{ 2 });
+    EXPECT_EQ(manager.Edited().GetNewLineIndex(2), 3);
+
+    manager.AssignTexts(QStringLiteral("a\r\n\r\nb"), QStringLiteral("a\r\n\nb"));
+    EXPECT_TRUE(manager.HasChanges());
+    EXPECT_TRUE(manager.Original().ContainsLine(2));
+}
+
+TEST(DiffManager, ResetForgetsEverything)
+{
+    TDiffManager manager;
+    manager.AssignTexts(QStringLiteral("a\n"), QStringLiteral("b\n"));
+    manager.SetCurrentIndex(0);
+    ASSERT_TRUE(manager.HasChanges());
+    manager.Reset();
+    EXPECT_FALSE(manager.HasChanges());
+    EXPECT_EQ(manager.GetCount(), 0);
+    EXPECT_FALSE(manager.Original().SurroundsLine(2));
+    EXPECT_EQ(manager.Edited().GetNewLineIndex(3), 3);
+}
+
+} // namespace
+} // namespace pyrax

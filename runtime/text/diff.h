@@ -1,0 +1,165 @@
+#pragma once
+// The line comparer: compares two texts held as TLines line by line and yields
+// the differences as pairs of half-open line ranges (which lines of the first
+// text were replaced by which lines of the second).
+//
+// Method: find the longest run of equal lines in the current pair of ranges,
+// split both ranges there and repeat on both sides. Among several longest runs
+// a fixed tie rule decides (see TCustomTextComparer::Compare). The result is
+// not always a minimal edit script, but it is always a correct one: the lines
+// outside the differences are equal pairs in the same order, and two
+// neighbouring differences are separated by at least one pair of equal lines.
+//
+// A line takes part as its text followed by a marker of its break kind, so two
+// lines that differ only in the kind of break are different.
+//
+// Speed: every line is reduced once to an integer id of its equality class,
+// so the search compares integers; runs of one repeated line are handled as a
+// whole, lines that are unique or rare in the other text narrow the
+// candidates, and only pairs that start a diagonal of equal lines are
+// measured. Texts of millions of lines, or of one line or a group of up to
+// four lines repeated throughout, take about a second at most, with exactly
+// the result of the plain line-by-line search. A group of five or more lines
+// repeated throughout is the slow case (time quadratic in the text's length).
+
+#include <QtCore/QString>
+#include <QtCore/QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace pyrax {
+
+class TLines;
+
+// A half-open range of zero-based line indexes: Start included, Stop excluded.
+// An empty range (Start == Stop) still gives the position of an insertion or removal.
+struct TRangeOfLines {
+    std::int32_t Start = 0;
+    std::int32_t Stop = 0;
+
+    // Stop - Start.
+    std::int32_t Count() const { return Stop - Start; }
+    // True when Start == Stop.
+    bool IsEmpty() const { return Start == Stop; }
+    bool operator==(const TRangeOfLines&) const = default;
+};
+
+// Lines Left of the first text were replaced by lines Right of the second;
+// at least one of the two ranges is non-empty.
+struct TDifference {
+    TRangeOfLines Left;
+    TRangeOfLines Right;
+    bool operator==(const TDifference&) const = default;
+};
+
+using TDifferenceArray = std::vector<TDifference>;
+
+// Maps a line's text (with its break marker) to an unsigned 32-bit hash.
+using TTextComparerHash = std::function<std::uint32_t(const QString& s)>;
+// Tells whether two line texts are equal. Must be an equivalence relation, and
+// lines it calls equal must have the same hash.
+using TTextComparerCompare = std::function<bool(const QString& s1, const QString& s2)>;
+
+// Raised by GetDifference for an index outside the differences.
+class ETextComparerError : public std::runtime_error {
+public:
+    explicit ETextComparerError(const char* message) : std::runtime_error(message) {}
+};
+
+class TCustomTextComparer {
+public:
+    // No differences, capacity 0.
+    TCustomTextComparer() = default;
+    virtual ~TCustomTextComparer() = default;
+    TCustomTextComparer(const TCustomTextComparer&) = delete;
+    TCustomTextComparer& operator=(const TCustomTextComparer&) = delete;
+
+    // Drops all differences and the capacity.
+    void Clear();
+    // Clears, then fills the differences of list1 (left) against list2 (right),
+    // in text order. Uses OnHash/OnCompare when both are set, otherwise exact
+    // equality of the lines (text and break kind).
+    virtual void Compare(const TLines& list1, const TLines& list2);
+
+    // The number of differences of the last comparison.
+    int Count() const { return static_cast<int>(FDiffs.size()); }
+    // The difference at `index`; throws ETextComparerError "Invalid item index"
+    // when index < 0 or index >= Count().
+    TDifference GetDifference(int index) const;
+    // All differences of the last comparison, in text order.
+    const TDifferenceArray& Differences() const { return FDiffs; }
+    // The capacity of the difference list, counted in steps of 32 entries.
+    int Capacity() const { return FAlloc; }
+
+    // 0: search every candidate for the longest block; above 0: take the first
+    // block of at least that many lines. The program leaves it at 0.
+    int Heuristic() const { return FHeuristic; }
+    // Sets Heuristic().
+    void SetHeuristic(int heuristic) { FHeuristic = heuristic; }
+    // The hash used when both hooks are set.
+    const TTextComparerHash& OnHash() const { return FOnHash; }
+    // Sets OnHash() (an empty function unsets it).
+    void SetOnHash(TTextComparerHash hash) { FOnHash = std::move(hash); }
+    // The equality used when both hooks are set.
+    const TTextComparerCompare& OnCompare() const { return FOnCompare; }
+    // Sets OnCompare() (an empty function unsets it).
+    void SetOnCompare(TTextComparerCompare compare) { FOnCompare = std::move(compare); }
+
+    // The built-in hash: the length in UTF-16 units, then hash * 19 + unit for
+    // each unit, in wrapping unsigned 32-bit arithmetic.
+    static std::uint32_t DefaultHash(QStringView s);
+    // The text that a line takes part with: its text followed by its break marker.
+    static QString LineKey(const TLines& lines, qsizetype index);
+
+protected:
+    // How lines are turned into keys for one comparison.
+    struct TKeying {
+        // Applied to every line key before hashing and comparing (none when empty).
+        std::function<QString(QString)> Normalize;
+        // Custom hash and equality (both set, or both empty for exact equality).
+        TTextComparerHash Hash;
+        TTextComparerCompare Equal;
+    };
+    // Clears, then compares with the given keying.
+    void CompareWith(const TLines& list1, const TLines& list2, const TKeying& keying);
+
+private:
+    void AddDifference(const TDifference& difference);
+
+    TDifferenceArray FDiffs;
+    int FAlloc = 0;
+    int FHeuristic = 0;
+    TTextComparerHash FOnHash;
+    TTextComparerCompare FOnCompare;
+};
+
+// The comparer with the usual options; all false on creation (exact compare).
+class TStandardTextComparer : public TCustomTextComparer {
+public:
+    bool IgnoreCase() const { return FIgnoreCase; }
+    void SetIgnoreCase(bool value) { FIgnoreCase = value; }
+    bool IgnoreSpaces() const { return FIgnoreSpaces; }
+    void SetIgnoreSpaces(bool value) { FIgnoreSpaces = value; }
+    bool SpacesAsOne() const { return FSpacesAsOne; }
+    void SetSpacesAsOne(bool value) { FSpacesAsOne = value; }
+
+    // Compares with the equality that the options choose (see NormalizeLine);
+    // the OnHash/OnCompare hooks are not used and stay as they were.
+    void Compare(const TLines& list1, const TLines& list2) override;
+
+    // A line key as the options normalise it: white space (units 0, 9, 10, 13,
+    // 32) removed with ignoreSpaces, else collapsed with spacesAsOne (none
+    // before the first or after the last other unit, one blank for each run
+    // between); then, with ignoreCase, every unit upper-cased on its own.
+    static QString NormalizeLine(QString s, bool ignoreCase, bool ignoreSpaces, bool spacesAsOne);
+
+private:
+    bool FIgnoreCase = false;
+    bool FIgnoreSpaces = false;
+    bool FSpacesAsOne = false;
+};
+
+} // namespace pyrax
