@@ -516,7 +516,7 @@ bool IsVariableOperation(TOperationType op)
            && static_cast<int>(op) <= static_cast<int>(O::otSaveToVariableCurrentDateTime);
 }
 
-std::unique_ptr<IAmTextOperation> CreateVariableTextOperation(const TVariableActionSettings& settings,
+std::unique_ptr<IAmTextOperation> CreateVariableTextOperation(const TActionSettings& settings,
                                                               TLineBreak lineBreak,
                                                               TVariables& variables)
 {
@@ -534,7 +534,7 @@ std::unique_ptr<IAmTextOperation> CreateVariableTextOperation(const TVariableAct
                                                  lineBreak, variables);
 }
 
-std::unique_ptr<IAmLineOperation> CreateVariableLineOperation(const TVariableActionSettings& settings,
+std::unique_ptr<IAmLineOperation> CreateVariableLineOperation(const TActionSettings& settings,
                                                               TVariables& variables)
 {
     const O op = settings.Operation;
@@ -550,7 +550,7 @@ std::unique_ptr<IAmLineOperation> CreateVariableLineOperation(const TVariableAct
     return std::make_unique<TXTLinesToVariable>(*left, target->Index, variables);
 }
 
-std::unique_ptr<IAmVariableOperation> CreateVariableOperation(const TVariableActionSettings& settings,
+std::unique_ptr<IAmVariableOperation> CreateVariableOperation(const TActionSettings& settings,
                                                               TVariables& variables,
                                                               const TVariableRunContext& context)
 {

@@ -26,6 +26,7 @@
 // variables only while they live (one action on one text).
 
 #include "engine/operations/operationtypes.h"
+#include "engine/operations/xtoperations.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/text/actions.h"
 #include "runtime/text/stringutils.h"
@@ -110,13 +111,6 @@ struct TVariableRunContext {
     QList<TVariableNote>* Notes = nullptr;
 };
 
-// The operation and the two settings parts of a save-to-variable action (not owned).
-struct TVariableActionSettings {
-    TOperationType Operation = TOperationType::otUnknown;
-    const TSerData* Left = nullptr;
-    const TSerData* Right = nullptr;
-};
-
 // True for the save-to-variable operations (otSaveToVariableText to otSaveToVariableCurrentDateTime).
 bool IsVariableOperation(TOperationType op);
 
@@ -124,18 +118,18 @@ bool IsVariableOperation(TOperationType op);
 // for any other operation and for parts it cannot use (missing, of a part type
 // its side does not take, or of the wrong data class). `lineBreak` is the break
 // of the text being edited.
-std::unique_ptr<IAmTextOperation> CreateVariableTextOperation(const TVariableActionSettings& settings,
+std::unique_ptr<IAmTextOperation> CreateVariableTextOperation(const TActionSettings& settings,
                                                               TLineBreak lineBreak,
                                                               TVariables& variables);
 
 // The line operation of otSaveToVariableLines; null as above.
-std::unique_ptr<IAmLineOperation> CreateVariableLineOperation(const TVariableActionSettings& settings,
+std::unique_ptr<IAmLineOperation> CreateVariableLineOperation(const TActionSettings& settings,
                                                               TVariables& variables);
 
 // Runs otSaveToVariableVariable to otSaveToVariableCurrentDateTime at once and
 // returns the done operation; null (and nothing saved) for any other operation
 // and for parts it cannot use.
-std::unique_ptr<IAmVariableOperation> CreateVariableOperation(const TVariableActionSettings& settings,
+std::unique_ptr<IAmVariableOperation> CreateVariableOperation(const TActionSettings& settings,
                                                               TVariables& variables,
                                                               const TVariableRunContext& context);
 

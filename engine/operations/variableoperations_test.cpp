@@ -1,6 +1,7 @@
 #include "engine/operations/variableoperations.h"
 
 #include "engine/operations/sertypes.h"
+#include "engine/operations/settingsophelper.h"
 #include "engine/operations/variables.h"
 #include "engine/sources/fileinfo.h"
 #include "runtime/system/datetimeformat.h"
@@ -24,60 +25,24 @@ using O = TOperationType;
 using P = TOperationPartType;
 using E = TEditingType;
 
-// Answers the tree with the save-to-variable operations of registered actions.
-class TTestOps : public IGetOperation {
+// The engine's helper over settings registered per action.
+class TTestOps : public TSettingsOpHelper {
 public:
-    TTestOps(TVariables& variables, TVariableRunContext& context)
-        : FVariables(variables), FContext(context)
-    {
-    }
+    using TSettingsOpHelper::TSettingsOpHelper;
 
     void Register(const TTextAction& action, O op, const TSerData* left, const TSerData* right)
     {
-        FSettings[&action] = TVariableActionSettings{ op, left, right };
-    }
-    void SetLineFilter(const TTextAction& action, TFilterItemList filter)
-    {
-        FFilters[&action] = std::move(filter);
+        FSettings[&action] = TActionSettings{ op, left, right };
     }
 
-    TEditingType GetEditingType(const TTextAction& action) override
-    {
-        return pyrax::GetEditingType(Settings(action).Operation);
-    }
-    std::unique_ptr<IAmTextOperation> GetTextOperation(const TTextAction& action,
-                                                       TLineBreak lineBreak) override
-    {
-        return CreateVariableTextOperation(Settings(action), lineBreak, FVariables);
-    }
-    std::unique_ptr<IAmLineOperation> GetLineOperation(const TTextAction& action) override
-    {
-        return CreateVariableLineOperation(Settings(action), FVariables);
-    }
-    std::unique_ptr<IAmVariableOperation> GetVariableOperation(const TTextAction& action) override
-    {
-        return CreateVariableOperation(Settings(action), FVariables, FContext);
-    }
-    TFilterItemList GetLineFilter(const TTextAction& action) override { return FFilters[&action]; }
-    void AssignAreaFilter(const TTextAction&, TWorkAreaInfo&) override {}
-    void AssignRepeater(const TTextAction&, TRepetitionInfo&) override {}
-    void AssignTextFilter(const TTextAction&, TTextFilter&, QString&) override {}
-    int GetVariableData(const TTextAction&, QString&) override { return -1; }
-    int GetVariableData(const TTextAction&, TLines&) override { return -1; }
-    void SetVariableData(int, const QString&) override {}
-    void SetVariableData(int, const TLines&) override {}
-
-private:
-    TVariableActionSettings Settings(const TTextAction& action)
+    TActionSettings GetSettings(const TTextAction& action) const override
     {
         auto it = FSettings.find(&action);
-        return it == FSettings.end() ? TVariableActionSettings{} : it->second;
+        return it == FSettings.end() ? TActionSettings{} : it->second;
     }
 
-    TVariables& FVariables;
-    TVariableRunContext& FContext;
-    std::map<const TTextAction*, TVariableActionSettings> FSettings;
-    std::map<const TTextAction*, TFilterItemList> FFilters;
+private:
+    std::map<const TTextAction*, TActionSettings> FSettings;
 };
 
 // A settings part of `part` with its defaults.
@@ -93,8 +58,8 @@ class VariableOperationsTest : public ::testing::Test {
 protected:
     TVariables FVars;
     QList<TVariableNote> FNotes;
-    TVariableRunContext FContext;
-    TTestOps FOps{ FVars, FContext };
+    TTestOps FOps{ FVars };
+    TVariableRunContext& FContext = FOps.RunContext();
     std::vector<std::unique_ptr<TTextAction>> FActions;
     std::vector<std::unique_ptr<TSerData>> FParts;
     testing::TTempDir FDir;
@@ -228,12 +193,12 @@ TEST_F(VariableOperationsTest, LineTextInsideALineFilterSavesTheVisibleLinesOnly
 {
     auto whole = MakePart<TSerData>(P::optSaveLineTextWholeText);
     TTextAction* save = Action(O::otSaveToVariableLineText, Keep(std::move(whole)), Target(1));
+    auto condition = MakePart<TLineFilterData>(P::optLineFilter);
+    condition->FList.Add()->SetValue(QStringLiteral("keep"));
     FActions.push_back(std::make_unique<TTextAction>(TTextActionType::tatLineFilter));
     TTextAction* filter = FActions.back().get();
+    FOps.Register(*filter, O::otLineFilter, Keep(std::move(condition)), nullptr);
     filter->AddChild(save);
-    TFilterItemList items;
-    items.Add()->SetValue(QStringLiteral("keep"));
-    FOps.SetLineFilter(*filter, items);
 
     const QString text = QStringLiteral("keep 1\r\ndrop\r\nkeep 2\r\n");
     EXPECT_EQ(Run(*filter, text), text);
@@ -471,7 +436,7 @@ TEST_F(VariableOperationsTest, CanceledRunEndsTheProgram)
     TVariableRunContext context = FContext;
     // Cancel comes while the program runs.
     context.IsCanceled = [calls = 0]() mutable { return ++calls > 2; };
-    TVariableActionSettings settings{ O::otSaveToVariableFileContent, ContentPart(out, script), Target(11) };
+    TActionSettings settings{ O::otSaveToVariableFileContent, ContentPart(out, script), Target(11) };
     EXPECT_NE(CreateVariableOperation(settings, FVars, context), nullptr);
     EXPECT_FALSE(HasLines(11));
     ASSERT_EQ(FNotes.size(), 1);
@@ -499,6 +464,37 @@ TEST_F(VariableOperationsTest, ProgramOutcomesThatStillReadTheFile)
         ASSERT_EQ(FNotes.size(), 1);
         EXPECT_EQ(FNotes[0].Kind, c.Note);
     }
+}
+
+} // namespace
+} // namespace pyrax
+
+namespace pyrax {
+namespace {
+
+// A later action uses what a save-to-variable action saved, or leaves its text
+// alone when nothing was saved.
+TEST_F(VariableOperationsTest, LaterActionsReadTheSavedContentOrLeaveTheTextAlone)
+{
+    FDir.writeFile(QStringLiteral("in.txt"), "C");
+    const QString script = Script(QStringLiteral("first.sh"), "exit 0\n");
+    TTextAction* save = Action(O::otSaveToVariableFileContent,
+                               ContentPart(FDir.filePath(QStringLiteral("in.txt")), script),
+                               Target(0, QStringLiteral("Inhalt")));
+    auto find = MakePart<TTextOcsData>(P::optReplaceLineText);
+    find->FText = QStringLiteral("x");
+    auto with = MakePart<TTextOcsData>(P::optReplaceLineTextWithText);
+    with->FText = QStringLiteral("{Inhalt}");
+    TTextAction* replace = Action(O::otLineTextReplace, Keep(std::move(find)), Keep(std::move(with)));
+    const QString text = QStringLiteral("x\r\nx\r\nx");
+
+    // Not allowed: nothing is saved, and the replace keeps every line.
+    EXPECT_EQ(Run(*replace, Run(*save, text)), text);
+
+    // Allowed: the one line of content serves every line.
+    FVars.Reset();
+    FContext.Programs.Allow(script);
+    EXPECT_EQ(Run(*replace, Run(*save, text)), QStringLiteral("C\r\nC\r\nC"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/operations/xtoperations.h"
 
 #include "engine/operations/sertypes.h"
+#include "engine/operations/variableoperations.h"
 #include "engine/operations/variables.h"
 #include "runtime/text/base64.h"
 #include "runtime/text/caseworkers.h"
@@ -1139,10 +1140,12 @@ std::unique_ptr<TSerData> CopyPart(TOperationType op, TPartSide side, const TSer
 
 std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& settings,
                                                       TLineBreak lineBreak,
-                                                      const TVariables& variables)
+                                                      TVariables& variables)
 {
     using O = TOperationType;
     const O op = settings.Operation;
+    if (op == O::otSaveToVariableText || op == O::otSaveToVariableLineText)
+        return CreateVariableTextOperation(settings, lineBreak, variables);
     std::unique_ptr<TSerData> left = CopyPart(op, TPartSide::Left, settings.Left);
     std::unique_ptr<TSerData> right = CopyPart(op, TPartSide::Right, settings.Right);
     // Settings the operation cannot use leave the text as it is; the workers'
@@ -1191,8 +1194,11 @@ std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& set
     }
 }
 
-std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings&, const TVariables&)
+std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings& settings,
+                                                      TVariables& variables)
 {
+    if (settings.Operation == TOperationType::otSaveToVariableLines)
+        return CreateVariableLineOperation(settings, variables);
     // The line operations (20 to 26) are built here.
     return nullptr;
 }
