@@ -428,6 +428,20 @@ TEST_F(VariableOperationsTest, HangingProgramIsEndedByTheTimeLimit)
     EXPECT_EQ(FNotes[0].Kind, TVariableNoteKind::vnkProgramTimedOut);
 }
 
+TEST_F(VariableOperationsTest, FileThatCannotBeStartedSavesNothing)
+{
+    const QString out = FDir.filePath(QStringLiteral("out.txt"));
+    FDir.writeFile(QStringLiteral("out.txt"), "old");
+    // Neither executable nor a script that names its interpreter.
+    const QString document = FDir.writeFile(QStringLiteral("notes.txt"), "echo hi\n");
+    FContext.Programs = TProgramPermission::AllowAll();
+    Run(*Action(O::otSaveToVariableFileContent, ContentPart(out, document), Target(11)),
+        QStringLiteral("t"));
+    EXPECT_FALSE(HasLines(11));
+    ASSERT_EQ(FNotes.size(), 1);
+    EXPECT_EQ(FNotes[0].Kind, TVariableNoteKind::vnkProgramNotStarted);
+}
+
 TEST_F(VariableOperationsTest, CanceledRunEndsTheProgram)
 {
     const QString out = FDir.filePath(QStringLiteral("out.txt"));
