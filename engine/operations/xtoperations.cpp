@@ -1,6 +1,9 @@
 #include "engine/operations/xtoperations.h"
 
+#include "engine/operations/lineoperations.h"
+#include "engine/operations/partreader.h"
 #include "engine/operations/sertypes.h"
+#include "engine/operations/variableoperations.h"
 #include "engine/operations/variables.h"
 #include "runtime/text/base64.h"
 #include "runtime/text/caseworkers.h"
@@ -38,176 +41,6 @@ bool Canceled(const TFuncIsCanceled& isCanceled)
 {
     return isCanceled && isCanceled();
 }
-
-// --- Reading settings into the workers' descriptions --------------------------
-
-// Fills the workers' descriptions from settings data for one line (or the
-// whole text). Texts are converted to the text's line break (whole text only;
-// settings keep CR LF) and their variable references expanded.
-class TPartReader {
-public:
-    TPartReader(const TVariables& variables, TLineBreak lineBreak)
-        : FVariables(variables), FLineBreak(lineBreak)
-    {
-    }
-
-    // The settings text ready for use; nothing when it refers to a variable
-    // that has no value for the line.
-    std::optional<QString> Text(const QString& text, qsizetype line, TEditingType type) const
-    {
-        QString converted = text;
-        if (type == TEditingType::editText
-            && (FLineBreak == TLineBreak::lbr10 || FLineBreak == TLineBreak::lbr13)
-            && text.contains(kCrLf))
-            converted.replace(kCrLf, LineBreakToStr(FLineBreak));
-        TExpandedText expanded = FVariables.ExpandText(converted, line, type);
-        if (!expanded.InRange)
-            return std::nullopt;
-        return std::move(expanded.Text);
-    }
-
-    // A term with its switches and occurrence (reader of TTextOcsData).
-    bool ReadText(const TTextOcsData& data, qsizetype line, TEditingType type,
-                  TTextInfo& info) const
-    {
-        std::optional<QString> text = Text(data.FText, line, type);
-        if (!text)
-            return false;
-        info.FText = std::move(*text);
-        info.FIgnoreCase = data.FIgnoreCase;
-        info.FWholeWords = data.FWholeWords;
-        info.FRegex = data.FRegex;
-        info.FOcrInfo = MakeOccurenceInfo(data.FOcrType, data.FOcrIndex);
-        return true;
-    }
-
-    // A part between two terms.
-    bool ReadPartText(const TTextPartWordData& data, qsizetype line, TEditingType type,
-                      TPartTextInfo& info) const
-    {
-        std::optional<QString> first = Text(data.FSearchWord, line, type);
-        if (!first)
-            return false;
-        std::optional<QString> second = Text(data.FSearchWord2, line, type);
-        if (!second)
-            return false;
-        ReadRepetition(data.FRelativePos, data.FRepetition, data.FRepetitionCount, info);
-        info.FData.FSearchWord = std::move(*first);
-        info.FData.FIgnoreCase = data.FIgnoreCase;
-        info.FData.FWholeWords = data.FWholeWords;
-        info.FData.FRegex = data.FRegex;
-        info.FData.FOcrInfo = MakeOccurenceInfo(data.FOcrType, data.FOcrIndex);
-        info.FData2.FSearchWord = std::move(*second);
-        info.FData2.FIgnoreCase = data.FIgnoreCase2;
-        info.FData2.FWholeWords = data.FWholeWords2;
-        info.FData2.FRegex = data.FRegex2;
-        info.FData2.FOcrInfo = MakeOccurenceInfo(data.FOcrType2, data.FOcrIndex2);
-        return true;
-    }
-
-    // A part between two character classes.
-    static void ReadPartType(const TTextPartTypeData& data, TPartTypeInfo& info)
-    {
-        ReadRepetition(data.FRelativePos, data.FRepetition, data.FRepetitionCount, info);
-        info.FCharType = data.FCharType;
-        info.FOcrInfo = MakeOccurenceInfo(data.FOcrType, data.FOcrIndex);
-        info.FCharType2 = data.FCharType2;
-        info.FOcrInfo2 = MakeOccurenceInfo(data.FOcrType2, data.FOcrIndex2);
-    }
-
-    // A character class with its occurrence.
-    static void ReadCharType(const TTextTypeData& data, TCharTypeInfo& info)
-    {
-        info.FCharType = data.FCharType;
-        info.FOcrInfo = MakeOccurenceInfo(data.FOcrType, data.FOcrIndex);
-    }
-
-    // A range between two positions.
-    static void ReadPositions(const TRelCharPosData& data, TPositionsInfo& info)
-    {
-        info.FStartInfo = TPosInfo{ data.FStartPosType, data.FStartPos };
-        info.FEndInfo = TPosInfo{ data.FEndPosType, data.FEndPos };
-        info.FRelativePos = data.FRelativePos;
-    }
-
-    // One position.
-    static void ReadPos(const TSimplePosData& data, TPosInfo& info)
-    {
-        info = TPosInfo{ data.FPosType, data.FPos };
-    }
-
-    // A sequence, started again.
-    static void ReadSequence(const TSequenceData& data, TSequenceInfo& info)
-    {
-        info.Reset();
-        info.FIncrement = data.FIncrement;
-        info.FSequenceRestart = data.FRestartFlags;
-        info.FSequenceFormat = data.FSequenceFormat;
-        info.FNumberingInfo.SetStartValue(data.FStartValue);
-        info.FNumberingInfo.FPrefix = data.FPrefix;
-        info.FNumberingInfo.FSuffix = data.FSuffix;
-    }
-
-    // The lines of a list; the list keeps its place, so that it runs on from
-    // line to line. A reference to a variable without a value stays as written.
-    void ReadLinesAsColumn(const TLinesAsColumnData& data, qsizetype line,
-                           TLinesAsColumnInfo& info) const
-    {
-        info.FPrefix = data.FPrefix;
-        info.FSuffix = data.FSuffix;
-        info.SetText(FVariables.ExpandText(data.FText, line, TEditingType::editTextOfLines).Text);
-        info.FRepeatText = data.FRepeatText;
-    }
-
-    // Line breaks to put in; the automatic kind is the break of the text
-    // being edited, also where the part edited holds no break itself.
-    void ReadLineBreak(const TLineBreakData& data, TInsertPatternInfo& info) const
-    {
-        info.FLineBreak = data.FLineBreak;
-        if (info.FLineBreak == TLineBreak::lbrAuto && FLineBreak != TLineBreak::lbrNone)
-            info.FLineBreak = FLineBreak;
-        info.FLineBreakCount = data.FCount;
-    }
-
-    // The content of a variable as the new text: its line for the text of
-    // lines (empty when it has no such line), all its lines for a whole text.
-    // The content is data: references inside it are not expanded again.
-    void ReadVariable(const TVariableData& data, qsizetype line, TEditingType type,
-                      TTextInfo& info) const
-    {
-        info = TTextInfo();
-        info.FText = FVariables.GetText(data.FValue, line, type).Text;
-        if (type == TEditingType::editText
-            && (FLineBreak == TLineBreak::lbr10 || FLineBreak == TLineBreak::lbr13)
-            && info.FText.contains(kCrLf))
-            info.FText.replace(kCrLf, LineBreakToStr(FLineBreak));
-        info.FIgnoreCase = true;
-        info.FOcrInfo = MakeOccurenceInfo(TOccurrenceType::octIndexFromStart, 1);
-    }
-
-private:
-    static void ReadRepetition(TRelativePosition relativePos, TWorkAreaRepetition repetition,
-                               std::int32_t count, TPartInfo& info)
-    {
-        constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
-        info.FRelativePos = relativePos;
-        info.FRepeatExecution = repetition != TWorkAreaRepetition::warNone;
-        switch (repetition) {
-        case TWorkAreaRepetition::warNone:
-            info.FRepetitions = 0;
-            break;
-        case TWorkAreaRepetition::warAll:
-            info.FRepetitions = most;
-            break;
-        case TWorkAreaRepetition::warXTimes:
-            info.FRepetitions = count >= most ? most : count + 1;
-            break;
-        }
-    }
-
-    const TVariables& FVariables;
-    TLineBreak FLineBreak;
-};
 
 template <class T>
 const T& As(const TSerData& data)
@@ -1139,10 +972,12 @@ std::unique_ptr<TSerData> CopyPart(TOperationType op, TPartSide side, const TSer
 
 std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& settings,
                                                       TLineBreak lineBreak,
-                                                      const TVariables& variables)
+                                                      TVariables& variables)
 {
     using O = TOperationType;
     const O op = settings.Operation;
+    if (op == O::otSaveToVariableText || op == O::otSaveToVariableLineText)
+        return CreateVariableTextOperation(settings, lineBreak, variables);
     std::unique_ptr<TSerData> left = CopyPart(op, TPartSide::Left, settings.Left);
     std::unique_ptr<TSerData> right = CopyPart(op, TPartSide::Right, settings.Right);
     // Settings the operation cannot use leave the text as it is; the workers'
@@ -1191,10 +1026,12 @@ std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& set
     }
 }
 
-std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings&, const TVariables&)
+std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings& settings,
+                                                      TVariables& variables)
 {
-    // The line operations (20 to 26) are built here.
-    return nullptr;
+    if (settings.Operation == TOperationType::otSaveToVariableLines)
+        return CreateVariableLineOperation(settings, variables);
+    return NewLineOperation(settings.Operation, settings.Left, settings.Right, variables);
 }
 
 } // namespace pyrax
