@@ -1,5 +1,6 @@
 #include "engine/app/commandlinerun.h"
 
+#include "engine/actions/profileio.h"
 #include "engine/actions/serprofile.h"
 #include "engine/app/options.h"
 #include "engine/app/pathes.h"
@@ -237,9 +238,11 @@ TCommandLineRunSettings TCommandLineRunSettings::FromParams(const TParamManager&
     settings.AddType = params.AddType();
     settings.IncludeSubfolders = params.IncludeSubfolders();
     settings.ProfilePath = params.ProfilePath();
-    if (settings.ProfilePath.isEmpty() && !params.ProfileName().isEmpty())
-        settings.ProfilePath = GetPathes().OfFolder.Profiles + params.ProfileCategory() + u'/'
-                               + params.ProfileName() + QStringLiteral(".PyxProfile");
+    if (settings.ProfilePath.isEmpty() && !params.ProfileName().isEmpty()) {
+        settings.ProfilePath = GetProfileFileName(params.ProfileCategory(), params.ProfileName());
+        if (settings.ProfilePath.isEmpty()) // names that cannot name a profile: reported as unreadable
+            settings.ProfilePath = params.ProfileCategory() + u'|' + params.ProfileName();
+    }
     settings.UseProfileSettings = params.UseProfileSettings();
     settings.ErrorHandling = params.ErrorHandling();
     settings.BackupType = params.Backup() ? TBackupType::bakBackupToZip : TBackupType::bakNoBackup;
