@@ -9,7 +9,6 @@
 #include <QtCore/QMutexLocker>
 
 #include <algorithm>
-#include <thread>
 
 namespace pyrax {
 
@@ -163,33 +162,14 @@ void TPreviewThread::RunAllFiles()
     if (FState == TPreviewStateType::pstInactive || FProcessor->GetOpCount() == 0)
         return;
     const qsizetype count = FItems.size();
-    std::atomic<qsizetype> next{ 0 };
     std::vector<char> unreadable(static_cast<std::size_t>(count), 0);
-    // Files are taken in list order; each worker processes the next one.
-    const auto work = [&] {
-        TStandardTextComparer differ; // unused for items that are not displayed
-        for (;;) {
-            if (IsCanceled())
-                return;
-            const qsizetype i = next.fetch_add(1);
-            if (i >= count)
-                return;
-            FPreview.FProgressInfo.Increment();
-            TSourceInfo* item = FItems[i];
-            if (!item || item == FSelected)
-                continue;
-            if (!ProcessItem(*item, false, differ))
-                unreadable[static_cast<std::size_t>(i)] = 1;
-        }
-    };
-    const int workers = static_cast<int>(std::clamp<qsizetype>(QThread::idealThreadCount(), 1, std::max<qsizetype>(count, 1)));
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(workers - 1));
-    for (int i = 1; i < workers; ++i)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    TStandardTextComparer differ; // not used for items that are not displayed
+    RunOnAllCores(count, [this] { return IsCanceled(); }, [&](qsizetype i) {
+        FPreview.FProgressInfo.Increment();
+        TSourceInfo* item = FItems[i];
+        if (item && item != FSelected && !ProcessItem(*item, false, differ))
+            unreadable[static_cast<std::size_t>(i)] = 1;
+    });
     if (FPreview.FConflicted)
         for (qsizetype i = 0; i < count; ++i)
             if (unreadable[static_cast<std::size_t>(i)])

@@ -11,7 +11,12 @@
 
 #include <QtCore/QMutexLocker>
 
+#include <QtCore/QThread>
+
+#include <algorithm>
+#include <atomic>
 #include <climits>
+#include <thread>
 
 namespace pyrax {
 
@@ -252,6 +257,24 @@ TProcessingOutcome TProcessor::ProcessFile(const TFileInfo& fileInfo, const TFun
     return ProcessLoadedText(fileInfo, text, isCanceled);
 }
 
+TProcessingOutcome TProcessor::ProcessPath(const QString& path, std::uint32_t defaultCodePage,
+                                           const TFuncIsCanceled& isCanceled) const
+{
+    std::uint32_t codePage = 0;
+    TBomType bom = TBomType::bomUnknown;
+    if (!DetectSmallFileEncoding(path, defaultCodePage, codePage, bom)) {
+        codePage = DetectFileCodePage(path, defaultCodePage);
+        bom = GetFileBomType(path);
+    }
+    TFileInfo info;
+    info.SetFullPath(path);
+    info.SetCodePage(codePage);
+    info.SetBom(bom);
+    info.SetNewCodePage(codePage);
+    info.SetNewBOM(bom);
+    return ProcessFile(info, isCanceled);
+}
+
 TProcessingOutcome TProcessor::ProcessItem(TSourceInfo& item, const TFuncIsCanceled& isCanceled,
                                            TConflictedFiles* conflicted) const
 {
@@ -297,6 +320,34 @@ TProcessingOutcome TProcessor::ProcessText(TSourceInfo& item, TLineBreak lineBre
     }
     item.SetPreviewText(outcome.EditedText);
     return outcome;
+}
+
+// --- RunOnAllCores ------------------------------------------------------------------
+
+void RunOnAllCores(qsizetype count, const TFuncIsCanceled& isCanceled,
+                   const std::function<void(qsizetype index)>& work)
+{
+    if (count <= 0)
+        return;
+    std::atomic<qsizetype> next{ 0 };
+    const auto loop = [&] {
+        for (;;) {
+            if (isCanceled && isCanceled())
+                return;
+            const qsizetype i = next.fetch_add(1);
+            if (i >= count)
+                return;
+            work(i);
+        }
+    };
+    const qsizetype workers = std::clamp<qsizetype>(QThread::idealThreadCount(), 1, count);
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<std::size_t>(workers - 1));
+    for (qsizetype i = 1; i < workers; ++i)
+        helpers.emplace_back(loop);
+    loop();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 // --- TConflictedFiles --------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include <QtCore/QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace pyrax {
@@ -135,6 +136,11 @@ public:
     // on every call, so only an encoding action of this snapshot changes it.
     // `isCanceled` may be empty (never canceled). Thread-safe.
     TProcessingOutcome ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled) const;
+    // ProcessFile for the file `path`, read in the code page that its mark or
+    // content shows (`defaultCodePage` for ASCII text), as adding it to the
+    // file list would: the entry point of a run without a file list.
+    TProcessingOutcome ProcessPath(const QString& path, std::uint32_t defaultCodePage,
+                                   const TFuncIsCanceled& isCanceled) const;
     // The same for the text `text` of the file `fileInfo`, already read.
     TProcessingOutcome ProcessLoadedText(const TFileInfo& fileInfo, const QString& text,
                                          const TFuncIsCanceled& isCanceled) const;
@@ -174,6 +180,14 @@ private:
     std::vector<int> FFileOpIndex;
     bool FDebugMode = false;
 };
+
+// Calls `work(i)` for i = 0 .. count - 1 on all cores (the calling thread
+// takes part). Indexes are handed out in ascending order, each once; no new
+// index is handed out once `isCanceled` (may be empty) answers true. Returns
+// when every call has returned. For per-file work whose results are then
+// used in index order.
+void RunOnAllCores(qsizetype count, const TFuncIsCanceled& isCanceled,
+                   const std::function<void(qsizetype index)>& work);
 
 // The files that could not be read during previews. Worker threads Add; on
 // MSG_PREVIEW_THREAD_FINISHED (posted when a full preview ends) the main

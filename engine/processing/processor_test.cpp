@@ -306,3 +306,53 @@ TEST(ProcessorConflictedFiles, MessageListsEveryPath)
 
 } // namespace
 } // namespace pyrax
+
+namespace pyrax {
+namespace {
+
+TEST_F(Processor, ProcessPathDetectsTheCodePage)
+{
+    FList.Replace("a", "\u00e4");
+    const TProcessor processor(FList, nullptr, false);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        std::uint32_t CodePage;
+        TBomType Bom;
+    } cases[] = {
+        { "ASCII", "abc", 65001, TBomType::bomUnknown },
+        { "UTF-8 with mark", "\xef\xbb\xbf" "abc", 65001, TBomType::bomUTF8 },
+        { "UTF-16LE with mark", QByteArray("\xff\xfe" "a\0b\0c\0", 8), 1200, TBomType::bomUTF16LE },
+        { "Windows-1252", "ab\xe9", 1252, TBomType::bomUnknown },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = FDir.writeFile("p.txt", c.Bytes);
+        const TProcessingOutcome outcome = processor.ProcessPath(path, 65001, {});
+        ASSERT_TRUE(outcome.IsComplete());
+        EXPECT_TRUE(outcome.EditedText.startsWith(u"\u00e4b"));
+        EXPECT_EQ(outcome.Target, (TFileTarget{ c.CodePage, c.Bom }));
+    }
+    EXPECT_FALSE(processor.ProcessPath(FDir.filePath("none.txt"), 65001, {}).IsComplete());
+}
+
+TEST(ProcessorRunOnAllCores, EveryIndexOnceAndCancelStopsHandingOut)
+{
+    std::vector<std::atomic<int>> calls(1000);
+    RunOnAllCores(1000, {}, [&](qsizetype i) { ++calls[static_cast<std::size_t>(i)]; });
+    for (const auto& c : calls)
+        EXPECT_EQ(c.load(), 1);
+
+    std::atomic<int> done{ 0 };
+    std::atomic<bool> cancel{ false };
+    RunOnAllCores(1000, [&] { return cancel.load(); }, [&](qsizetype i) {
+        ++done;
+        if (i == 10)
+            cancel = true;
+    });
+    EXPECT_LT(done.load(), 1000);
+    RunOnAllCores(0, {}, [](qsizetype) { ADD_FAILURE(); });
+}
+
+} // namespace
+} // namespace pyrax
