@@ -1,0 +1,454 @@
+#include "engine/output/output.h"
+
+#include "engine/output/backup.h"
+#include "engine/output/stagedfile.h"
+#include "runtime/encodings/ansi.h"
+#include "runtime/system/translation.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include <sys/stat.h>
+
+namespace pyrax {
+
+namespace {
+
+QString writeErrorText(const QString& reason)
+{
+    RegisterOutputTexts();
+    return TLanguageManager::Instance().GetWithParam(QString::fromUtf16(outputtexts::kWriteError), reason);
+}
+
+bool pathExists(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+} // namespace
+
+TConflictResponse ResolveConflict(const TConflictPolicy& policy, const QString& targetFileName,
+                                  const QString& errorText)
+{
+    switch (policy.Handling) {
+    case TErrorHandling::ehSkip:
+        return TConflictResponse::crSkip;
+    case TErrorHandling::ehAbort:
+        return TConflictResponse::crCancel;
+    case TErrorHandling::ehAsk:
+        break;
+    }
+    // Nobody to ask (no display): the file is skipped, the others go on.
+    return policy.Ask ? policy.Ask(targetFileName, errorText) : TConflictResponse::crSkip;
+}
+
+// The state of one file during a run. Workers write only the entry of the item
+// they prepare; everything else happens on the calling thread.
+struct TOutputGenerator::TWork {
+    enum class TState : std::uint8_t { wsPending, wsUnchanged, wsStaged, wsFailed, wsSkipped, wsCanceled };
+    TState State = TState::wsPending;
+    QString Error;
+    // The source file as it was just before it was read for this run.
+    TFileSnapshot ReadSnapshot;
+    // The source file as it was when it was backed up in this run.
+    TFileSnapshot BackedUp;
+    TStagedFile Staged;
+    std::uint32_t CodePage = 0;
+    TBomType Bom = TBomType::bomUnknown;
+};
+
+TOutputGenerator::TOutputGenerator(TOutputInfoList& list, TOutputProducer producer,
+                                   TOutputRunSettings settings)
+    : FList(list)
+    , FProducer(std::move(producer))
+    , FSettings(std::move(settings))
+{
+    RegisterOutputTexts();
+}
+
+TOutputGenerator::~TOutputGenerator() = default;
+
+QString TOutputGenerator::GetOutputResultAsString(TOutputResult result)
+{
+    switch (result) {
+    case TOutputResult::oprSuccess:
+        return OutputText(outputtexts::kSuccess);
+    case TOutputResult::oprFailed:
+        return OutputText(outputtexts::kFailed);
+    case TOutputResult::oprBackupFailed:
+        return OutputText(outputtexts::kBackupFailed);
+    case TOutputResult::oprCancelled:
+        return OutputText(outputtexts::kCancelled);
+    }
+    return {};
+}
+
+bool TOutputGenerator::Canceled() const
+{
+    return FSettings.IsCanceled && FSettings.IsCanceled();
+}
+
+TOutputResult TOutputGenerator::WriteFiles()
+{
+    FConflictResponse = TConflictResponse::crUnknown;
+    FBackupFileNames.clear();
+    FReplaced.clear();
+    FWork.clear();
+    std::vector<int> all;
+    for (int i = 0; i < FList.Count(); ++i) {
+        FWork.push_back(std::make_unique<TWork>());
+        all.push_back(i);
+    }
+    TOutputResult result = TOutputResult::oprSuccess;
+    if (!all.empty())
+        result = Canceled() ? TOutputResult::oprCancelled : RunCycle(all, true);
+    DiscardAll(all);
+    SyncFolders();
+    FWork.clear();
+    return result;
+}
+
+void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
+{
+    const int count = static_cast<int>(indexes.size());
+    if (count == 0)
+        return;
+    int threads = FSettings.ThreadCount > 0 ? FSettings.ThreadCount : QThread::idealThreadCount();
+    threads = std::clamp(threads, 1, count);
+
+    // The waiting thread runs an event loop that the workers end when the last
+    // of them is done, so it stays responsive without polling.
+    QEventLoop loop;
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    std::atomic<int> next{ 0 };
+    std::atomic<int> prepared{ 0 };
+    std::atomic<int> running{ threads };
+    for (int t = 0; t < threads; ++t) {
+        pool.start([&] {
+            for (;;) {
+                const int k = next.fetch_add(1);
+                if (k >= count)
+                    break;
+                PrepareItem(indexes[static_cast<size_t>(k)]);
+                const int done = prepared.fetch_add(1) + 1;
+                if (OnPrepareProgress)
+                    QMetaObject::invokeMethod(
+                        &loop, [this, done, count] { OnPrepareProgress(done, count); },
+                        Qt::QueuedConnection);
+            }
+            if (running.fetch_sub(1) == 1)
+                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    }
+    loop.exec();
+    pool.waitForDone();
+}
+
+void TOutputGenerator::PrepareItem(int index)
+{
+    TWork& work = *FWork[static_cast<size_t>(index)];
+    work.Staged.Discard();
+    work.Error.clear();
+    const auto fail = [&work](const QString& text) {
+        work.Staged.Discard();
+        work.Error = text.isEmpty() ? OutputText(outputtexts::kUnknownConflict) : text;
+        work.State = TWork::TState::wsFailed;
+    };
+    if (Canceled()) {
+        work.State = TWork::TState::wsCanceled;
+        return;
+    }
+    const TOutputInfo& item = FList.Item(index);
+    const TFileInfo fileInfo = item.SourceInfo()->FileInfo();
+    work.ReadSnapshot = TakeFileSnapshot(fileInfo.FullPath());
+    if (!work.ReadSnapshot.Exists)
+        return fail(OutputText(outputtexts::kVanished));
+
+    TProducedOutput output = FProducer(item, [this] { return Canceled(); });
+    TSourceInfo* source = item.SourceInfo();
+    if (source != FSettings.SelectedItem) {
+        // Files are prepared long before they are done; holding every text
+        // until then would hold the whole run in memory. The preview reads
+        // them again when it needs them.
+        source->SetOriginalText(QString());
+        source->SetPreviewText(QString());
+    }
+    if (Canceled()) {
+        work.State = TWork::TState::wsCanceled;
+        return;
+    }
+    if (!output.Complete)
+        return fail(output.ErrorText);
+    if (!output.Changed && ResolveCodePage(output.CodePage) == ResolveCodePage(fileInfo.CodePage())) {
+        work.State = TWork::TState::wsUnchanged;
+        return;
+    }
+
+    const TOutputType type = FList.OutputType();
+    const QString target = item.GetOutputFileName(type);
+    if (type == TOutputType::outNew && pathExists(target))
+        return fail(OutputText(outputtexts::kFileExists));
+    QByteArray bytes;
+    TCodePageError encodeError;
+    if (!EncodeText(output.Text, output.CodePage, output.Bom, bytes, &encodeError))
+        return fail(encodeError.Message());
+    output.Text = QString(); // only the bytes are needed from here on
+    if (!work.Staged.Stage(target, bytes, work.ReadSnapshot))
+        return fail(writeErrorText(work.Staged.ErrorText()));
+    work.CodePage = output.CodePage;
+    work.Bom = output.Bom;
+    work.State = TWork::TState::wsStaged;
+}
+
+bool TOutputGenerator::CheckStillAsRead(int index)
+{
+    TWork& work = *FWork[static_cast<size_t>(index)];
+    if (work.State != TWork::TState::wsStaged || FList.OutputType() != TOutputType::outOverwrite)
+        return true;
+    const TFileSnapshot now = TakeFileSnapshot(FList.Item(index).SourceInfo()->FileInfo().FullPath());
+    if (now.SameContentState(work.ReadSnapshot))
+        return true;
+    work.Staged.Discard();
+    work.Error = OutputText(now.Exists ? outputtexts::kChangedSinceRead : outputtexts::kVanished);
+    work.State = TWork::TState::wsFailed;
+    return false;
+}
+
+TConflictResponse TOutputGenerator::Decide(int index)
+{
+    TOutputInfo& item = FList.Item(index);
+    const TWork& work = *FWork[static_cast<size_t>(index)];
+    item.SetErrorMsg(work.Error);
+    item.SetFileOutputStatus(TFileOutputStatus::fosFailed);
+    if (FConflictResponse == TConflictResponse::crSkipAll)
+        return FConflictResponse;
+    FConflictResponse = ResolveConflict(FSettings.Conflicts, item.GetOutputFileName(FList.OutputType()),
+                                        work.Error);
+    return FConflictResponse;
+}
+
+TOutputResult TOutputGenerator::EndedByConflict() const
+{
+    return FSettings.Conflicts.Handling == TErrorHandling::ehAbort ? TOutputResult::oprFailed
+                                                                   : TOutputResult::oprCancelled;
+}
+
+void TOutputGenerator::DiscardAll(const std::vector<int>& indexes)
+{
+    for (const int index : indexes)
+        if (index < static_cast<int>(FWork.size()))
+            FWork[static_cast<size_t>(index)]->Staged.Discard();
+}
+
+TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool report)
+{
+    using TState = TWork::TState;
+    PrepareItems(indexes);
+    if (Canceled()) {
+        DiscardAll(indexes);
+        return TOutputResult::oprCancelled;
+    }
+
+    // Conflicts of the preparation, one at a time in list order.
+    for (const int index : indexes) {
+        TWork& work = *FWork[static_cast<size_t>(index)];
+        CheckStillAsRead(index);
+        while (work.State == TState::wsFailed) {
+            const TConflictResponse response = Decide(index);
+            if (response == TConflictResponse::crCancel) {
+                DiscardAll(indexes);
+                return EndedByConflict();
+            }
+            if (response == TConflictResponse::crSkip || response == TConflictResponse::crSkipAll) {
+                work.State = TState::wsSkipped;
+                break;
+            }
+            PrepareItems({ index });
+            CheckStillAsRead(index);
+        }
+        if (work.State == TState::wsCanceled || Canceled()) {
+            DiscardAll(indexes);
+            return TOutputResult::oprCancelled;
+        }
+    }
+
+    const TOutputResult backup = BackUp(indexes);
+    if (backup != TOutputResult::oprSuccess) {
+        DiscardAll(indexes);
+        return backup;
+    }
+
+    // Replacing, in list order; a file that cannot be replaced is a conflict.
+    for (size_t k = 0; k < indexes.size(); ++k) {
+        const int index = indexes[k];
+        TWork& work = *FWork[static_cast<size_t>(index)];
+        if (work.State == TState::wsStaged) {
+            if (Canceled()) {
+                DiscardAll(indexes);
+                return TOutputResult::oprCancelled;
+            }
+            if (!Replace(index)) {
+                const TConflictResponse response = Decide(index);
+                if (response == TConflictResponse::crCancel) {
+                    DiscardAll(indexes);
+                    return EndedByConflict();
+                }
+                if (response == TConflictResponse::crSkip || response == TConflictResponse::crSkipAll) {
+                    work.State = TState::wsSkipped;
+                } else {
+                    // Again from the start: read, process, back up and replace.
+                    const TOutputResult again = RunCycle({ index }, false);
+                    if (again != TOutputResult::oprSuccess) {
+                        DiscardAll(indexes);
+                        return again;
+                    }
+                }
+            }
+        }
+        if (report)
+            FinishItem(index);
+    }
+    return TOutputResult::oprSuccess;
+}
+
+TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
+{
+    if (FList.OutputType() != TOutputType::outOverwrite || FSettings.BackupType != TBackupType::bakBackupToZip)
+        return TOutputResult::oprSuccess;
+    // An original is backed up once per run, unless it changed after that.
+    std::vector<int> toAdd;
+    for (const int index : indexes) {
+        const TWork& work = *FWork[static_cast<size_t>(index)];
+        if (work.State == TWork::TState::wsStaged
+            && (FList.Item(index).BackupCreationStatus() != TBackupCreationStatus::bcsCreated
+                || !work.BackedUp.SameContentState(work.ReadSnapshot)))
+            toAdd.push_back(index);
+    }
+    if (toAdd.empty())
+        return TOutputResult::oprSuccess;
+
+    const auto failed = [this](const std::vector<int>& items, const QString& reason) {
+        if (Canceled())
+            return TOutputResult::oprCancelled;
+        for (const int index : items) {
+            TOutputInfo& item = FList.Item(index);
+            item.SetBackupCreationStatus(TBackupCreationStatus::bcsFailed);
+            item.SetFileOutputStatus(TFileOutputStatus::fosBackupFailed);
+            item.SetErrorMsg(reason.isEmpty() ? OutputText(outputtexts::kBackupFailed) : reason);
+        }
+        return TOutputResult::oprBackupFailed;
+    };
+    TBackup backup(FSettings.BackupFolder, FList.Item(toAdd.front()).StartDt());
+    backup.SetCancelTest([this] { return Canceled(); });
+    for (const int index : toAdd)
+        if (!backup.Add(FList.Item(index).SourceInfo()->FileInfo().FullPath()))
+            return failed({ index }, backup.ErrorText());
+    if (!backup.Commit())
+        return failed(toAdd, backup.ErrorText());
+    for (const int index : toAdd) {
+        FList.Item(index).SetBackupCreationStatus(TBackupCreationStatus::bcsCreated);
+        TWork& work = *FWork[static_cast<size_t>(index)];
+        work.BackedUp = work.ReadSnapshot;
+    }
+    FBackupFileNames.append(backup.ZipFileName());
+    return TOutputResult::oprSuccess;
+}
+
+bool TOutputGenerator::Replace(int index)
+{
+    TWork& work = *FWork[static_cast<size_t>(index)];
+    TOutputInfo& item = FList.Item(index);
+    const TOutputType type = FList.OutputType();
+    const auto mode = type == TOutputType::outOverwrite ? TStagedFile::TCommitMode::cmReplaceSame
+                      : type == TOutputType::outNew     ? TStagedFile::TCommitMode::cmNoReplace
+                                                        : TStagedFile::TCommitMode::cmReplace;
+    if (!work.Staged.Commit(mode, work.ReadSnapshot, false)) {
+        switch (work.Staged.Failure()) {
+        case TStageFailure::sfVanished:
+            work.Error = OutputText(outputtexts::kVanished);
+            break;
+        case TStageFailure::sfChanged:
+            work.Error = OutputText(outputtexts::kChangedSinceRead);
+            break;
+        case TStageFailure::sfExists:
+            work.Error = OutputText(outputtexts::kFileExists);
+            break;
+        default:
+            work.Error = writeErrorText(work.Staged.ErrorText());
+            break;
+        }
+        work.State = TWork::TState::wsFailed;
+        return false;
+    }
+    work.State = TWork::TState::wsPending;
+    item.SetErrorMsg(QString());
+    item.SetFileOutputStatus(TFileOutputStatus::fosSuccess);
+    FReplaced.push_back(index);
+    const qint64 size = work.Staged.Size();
+    const std::uint32_t codePage = work.CodePage;
+    const TBomType bom = work.Bom;
+    item.SourceInfo()->EditFileInfo([&](TFileInfo& info) {
+        info.RereadLastModifiedDate();
+        if (type == TOutputType::outOverwrite) {
+            // The file on disk is now in its new code page; the next read must use it.
+            info.SetSize(size);
+            info.SetCodePage(codePage);
+            info.SetBom(bom);
+        }
+    });
+    return true;
+}
+
+void TOutputGenerator::FinishItem(int index)
+{
+    TOutputInfo& item = FList.Item(index);
+    const TWork& work = *FWork[static_cast<size_t>(index)];
+    if (work.State == TWork::TState::wsUnchanged) {
+        item.SetErrorMsg(QString());
+        item.SetFileOutputStatus(TFileOutputStatus::fosUnchanged);
+    }
+    if (OnItemProcessed)
+        OnItemProcessed(index);
+    if (OnProgress)
+        OnProgress(static_cast<int>(std::nearbyint((index + 1) * 100.0 / FList.Count())));
+    QCoreApplication::processEvents();
+}
+
+void TOutputGenerator::SyncFolders()
+{
+    // One sync per folder after all its files were renamed; a folder that
+    // cannot be synced is reported for its files (they are replaced, but the
+    // system could not confirm it on disk).
+    QHash<QString, QString> failures;
+    for (const int index : FReplaced) {
+        const QString folder = FWork[static_cast<size_t>(index)]->Staged.Folder();
+        if (failures.contains(folder)) {
+            if (!failures.value(folder).isNull()) {
+                FList.Item(index).SetFileOutputStatus(TFileOutputStatus::fosFailed);
+                FList.Item(index).SetErrorMsg(writeErrorText(failures.value(folder)));
+            }
+            continue;
+        }
+        QString reason;
+        if (SyncFolder(folder, &reason)) {
+            failures.insert(folder, QString());
+        } else {
+            failures.insert(folder, reason.isEmpty() ? u"fsync"_qs : reason);
+            FList.Item(index).SetFileOutputStatus(TFileOutputStatus::fosFailed);
+            FList.Item(index).SetErrorMsg(writeErrorText(reason));
+        }
+    }
+    FReplaced.clear();
+}
+
+} // namespace pyrax

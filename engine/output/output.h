@@ -1,0 +1,154 @@
+#pragma once
+// Writing the edited files of a run (TOutputGenerator).
+//
+// The generator does not edit texts itself: for every file it asks a producer
+// (the processor, plugged in by the output manager) for the file's edited text
+// and the code page and byte-order mark to write it in. Files are processed
+// and staged on all cores; the calling (main) thread handles its events while
+// it waits, and does all the asking and replacing itself, in list order.
+//
+// A run goes through these steps, so that no original is touched before every
+// original it replaces is safely backed up:
+// 1. Prepare, in parallel: note the file's state on disk, have the producer
+//    process it, and unless nothing changed, encode the text exactly (a
+//    character the code page cannot hold fails the file, naming it) and write
+//    it to a synced temporary file beside the target (engine/output/stagedfile.h).
+// 2. Files that failed, or that changed on disk since they were read, are
+//    offered as conflicts one at a time: retry (prepare again), skip, skip
+//    all, cancel.
+// 3. With backups on and output over the originals: add every original that
+//    is about to be replaced to the run's zip archive and commit it. A failed
+//    backup ends the run; every temporary file is removed, no file replaced.
+// 4. Replace, in list order: each temporary file is renamed over its target
+//    only when the target is still the file that was read (otherwise it is a
+//    conflict again). Folders are synced afterwards.
+// A canceled run, or one ended by a conflict answer, removes every temporary
+// file not yet renamed. A file is only ever written from a processing that
+// completed in this run.
+
+#include "engine/app/parammanager.h"
+#include "engine/output/outputinfo.h"
+#include "runtime/encodings/encodings.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pyrax {
+
+// What the producer gives for one file of a writing run.
+struct TProducedOutput {
+    // True only when the file was read and every action ran to its end in this
+    // run. Otherwise the file is not written.
+    bool Complete = false;
+    // Why the processing did not complete (for example: the file could not be
+    // read); empty when it was canceled.
+    QString ErrorText;
+    // The edited text.
+    QString Text;
+    // Whether the edited text differs from the unedited one.
+    bool Changed = false;
+    // The code page and byte-order mark to write the file in.
+    std::uint32_t CodePage = 0;
+    TBomType Bom = TBomType::bomUnknown;
+};
+
+// Processes the file of `item` once more and gives its edited text.
+// `isCanceled` answers true once the run is canceled; the producer should then
+// stop early and answer an incomplete result. It is called on worker threads,
+// for several items at once (never for the same item twice at once), and may
+// fill the item's source texts and changed flag.
+using TOutputProducer =
+    std::function<TProducedOutput(const TOutputInfo& item, const std::function<bool()>& isCanceled)>;
+
+// Asks what to do with a file that could not be written: its target file name
+// and the reason. Called on the thread that runs WriteFiles(). crRetry (and
+// crUnknown) prepare the file again from the start; crSkipAll skips this and
+// every later failing file without asking.
+using TConflictAsker =
+    std::function<TConflictResponse(const QString& targetFileName, const QString& errorText)>;
+
+// How conflicts are answered: ehSkip skips the file, ehAbort ends the run;
+// ehAsk asks `Ask`, and skips the file when there is no one to ask (no display).
+struct TConflictPolicy {
+    TErrorHandling Handling = TErrorHandling::ehAsk;
+    TConflictAsker Ask;
+};
+
+// The answer that `policy` gives for a conflict of `targetFileName`.
+TConflictResponse ResolveConflict(const TConflictPolicy& policy, const QString& targetFileName,
+                                  const QString& errorText);
+
+struct TOutputRunSettings {
+    TBackupType BackupType = TBackupType::bakBackupToZip;
+    // The folder of the backup archives.
+    QString BackupFolder;
+    TConflictPolicy Conflicts;
+    // The run's cancel test (the output manager's Cancel); none: never canceled.
+    std::function<bool()> IsCanceled;
+    // The file the preview shows: its texts are kept after writing.
+    const TSourceInfo* SelectedItem = nullptr;
+    // Threads that prepare files at once; 0: one per core.
+    int ThreadCount = 0;
+};
+
+class TOutputGenerator {
+public:
+    // The list must outlive the generator; its items' source items must stay
+    // valid during WriteFiles().
+    TOutputGenerator(TOutputInfoList& list, TOutputProducer producer, TOutputRunSettings settings);
+    // Removes any temporary file still staged.
+    ~TOutputGenerator();
+    TOutputGenerator(const TOutputGenerator&) = delete;
+    TOutputGenerator& operator=(const TOutputGenerator&) = delete;
+
+    // Writes the list's files (see above) and sets each item's statuses and
+    // error text. oprSuccess also when failed files were skipped; oprCancelled
+    // when canceled or a conflict was answered with cancel; oprFailed when a
+    // conflict ended the run under ehAbort; oprBackupFailed when a backup failed.
+    TOutputResult WriteFiles();
+
+    // After each file that is done (written, unchanged, or skipped), in list
+    // order: its index from 0, then the percent of files done (rounded half to even).
+    std::function<void(int index)> OnItemProcessed;
+    std::function<void(int percent)> OnProgress;
+    // While files are prepared: how many of how many are ready.
+    std::function<void(int prepared, int count)> OnPrepareProgress;
+
+    // The backup archives this run wrote (more than one only after retries of
+    // files that changed meanwhile).
+    QStringList BackupFileNames() const { return FBackupFileNames; }
+
+    // "Ausgabe erfolgreich", "Ausgabe fehlgeschlagen", "Sicherung
+    // fehlgeschlagen", "Vorgang abgebrochen", translated.
+    static QString GetOutputResultAsString(TOutputResult result);
+
+private:
+    struct TWork;
+    bool Canceled() const;
+    void PrepareItems(const std::vector<int>& indexes);
+    void PrepareItem(int index);
+    bool CheckStillAsRead(int index);
+    TConflictResponse Decide(int index);
+    TOutputResult RunCycle(const std::vector<int>& indexes, bool report);
+    TOutputResult BackUp(const std::vector<int>& indexes);
+    bool Replace(int index);
+    void FinishItem(int index);
+    void DiscardAll(const std::vector<int>& indexes);
+    void SyncFolders();
+    TOutputResult EndedByConflict() const;
+
+    TOutputInfoList& FList;
+    TOutputProducer FProducer;
+    TOutputRunSettings FSettings;
+    TConflictResponse FConflictResponse = TConflictResponse::crUnknown;
+    std::vector<std::unique_ptr<TWork>> FWork;
+    QStringList FBackupFileNames;
+    std::vector<int> FReplaced;
+};
+
+} // namespace pyrax

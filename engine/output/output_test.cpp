@@ -1,0 +1,498 @@
+#include "engine/output/output.h"
+
+#include "engine/output/backup.h"
+#include "engine/output/stagedfile.h"
+#include "testing/tempdir.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMutex>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <set>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace pyrax {
+namespace {
+
+const QDateTime kRunTime(QDate(2024, 1, 31), QTime(23, 59, 58));
+
+// Every file below `folder` (relative paths), hidden ones included.
+QStringList AllFiles(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+int ArchiveEntries(const QString& archive)
+{
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    if (!za)
+        return -1;
+    const auto count = static_cast<int>(zip_get_num_entries(za, 0));
+    zip_discard(za);
+    return count;
+}
+
+// Stands in for the processor: reads the file in its code page and edits it.
+struct TFakeProcessor {
+    std::function<QString(QString)> Edit = [](QString text) { return text.replace(u"old"_qs, u"new"_qs); };
+    // Runs after the file was read, once per file name (under a lock).
+    std::function<void(const QString& name, int call)> During;
+    std::atomic<int> Calls{ 0 };
+    QMutex Lock;
+    QHash<QString, int> CallsPerFile;
+
+    TOutputProducer Producer()
+    {
+        return [this](const TOutputInfo& item, const std::function<bool()>& canceled) {
+            ++Calls;
+            TProducedOutput out;
+            const TFileInfo info = item.SourceInfo()->FileInfo();
+            QString text;
+            TCodePageError error;
+            if (!LoadTextFromFile(info.FullPath(), info.CodePage(), text, &error)) {
+                out.ErrorText = error.Message();
+                return out;
+            }
+            if (During) {
+                QMutexLocker locker(&Lock);
+                During(info.Name(), ++CallsPerFile[info.Name()]);
+            }
+            if (canceled())
+                return out;
+            out.Text = Edit(text);
+            out.Changed = out.Text != text;
+            item.SourceInfo()->SetProcessingResult(text, out.Text, out.Changed, {});
+            out.CodePage = info.NewCodePage();
+            out.Bom = info.NewBOM();
+            out.Complete = true;
+            return out;
+        };
+    }
+};
+
+class OutputTest : public ::testing::Test {
+protected:
+    // Adds a file with `bytes` to the list (read and written as UTF-8 unless told).
+    TSourceInfo& AddFile(const QString& name, const QByteArray& bytes, std::uint32_t codePage = 65001)
+    {
+        const QString path = name.startsWith(u'/') ? name : FDir.writeFile(name, bytes);
+        TFileInfo info;
+        info.SetFullPath(path);
+        info.SetCodePage(codePage);
+        info.SetNewCodePage(codePage);
+        FSources.push_back(std::make_unique<TSourceInfo>(info));
+        FList.Add(FSources.back().get(), kRunTime);
+        return *FSources.back();
+    }
+
+    TOutputResult Run(TOutputRunSettings settings = {})
+    {
+        if (settings.BackupFolder.isEmpty())
+            settings.BackupFolder = FBackups;
+        if (!settings.IsCanceled)
+            settings.IsCanceled = [this] { return FCancel.load(); };
+        TOutputGenerator generator(FList, FProcessor.Producer(), settings);
+        generator.OnProgress = [this](int percent) { FPercents.push_back(percent); };
+        generator.OnItemProcessed = [this](int index) { FProcessed.push_back(index); };
+        const TOutputResult result = generator.WriteFiles();
+        FArchives = generator.BackupFileNames();
+        return result;
+    }
+
+    TFileOutputStatus Status(int index) const { return FList.Item(index).FileOutputStatus(); }
+    QString Error(int index) const { return FList.Item(index).ErrorMsg(); }
+    // Files of the work folder besides the backups; never a temporary one.
+    QStringList Files() const
+    {
+        QStringList files = AllFiles(FDir.path());
+        files.removeIf([](const QString& f) { return f.startsWith(u"Backups/"_qs); });
+        return files;
+    }
+
+    pyrax::testing::TTempDir FDir;
+    QString FBackups = FDir.filePath(u"Backups"_qs);
+    std::vector<std::unique_ptr<TSourceInfo>> FSources;
+    TOutputInfoList FList;
+    TFakeProcessor FProcessor;
+    std::atomic<bool> FCancel{ false };
+    std::vector<int> FPercents;
+    std::vector<int> FProcessed;
+    QStringList FArchives;
+};
+
+TEST_F(OutputTest, WritesChangedFilesAfterBackingThemUp)
+{
+    AddFile(u"a.txt"_qs, "old a");
+    AddFile(u"b.txt"_qs, "same b");
+    AddFile(u"sub/c.txt"_qs, "old c");
+    ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"a.txt"_qs)).constData(), 0604), 0);
+
+    EXPECT_EQ(Run(), TOutputResult::oprSuccess);
+    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "new a");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "same b");
+    EXPECT_EQ(FDir.readFile(u"sub/c.txt"_qs), "new c");
+    EXPECT_EQ(TakeFileSnapshot(FDir.filePath(u"a.txt"_qs)).Mode, 0604u);
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosSuccess);
+    EXPECT_EQ(Status(1), TFileOutputStatus::fosUnchanged);
+    EXPECT_EQ(Status(2), TFileOutputStatus::fosSuccess);
+    EXPECT_EQ(FList.Item(0).BackupCreationStatus(), TBackupCreationStatus::bcsCreated);
+    EXPECT_EQ(FList.Item(1).BackupCreationStatus(), TBackupCreationStatus::bcsNotYetCreated);
+    EXPECT_EQ(FPercents, (std::vector<int>{ 33, 67, 100 }));
+    EXPECT_EQ(FProcessed, (std::vector<int>{ 0, 1, 2 }));
+    ASSERT_EQ(FArchives.size(), 1);
+    EXPECT_EQ(ArchiveEntries(FArchives.front()), 2);
+    EXPECT_EQ(QFileInfo(FArchives.front()).fileName(), u"20240131T235958.zip"_qs);
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs, u"sub/c.txt"_qs }));
+    EXPECT_EQ(FSources[0]->FileInfo().Size(), 5);
+}
+
+TEST_F(OutputTest, ChangedCodePageIsWrittenAndOnlyAMarkIsNot)
+{
+    TSourceInfo& recoded = AddFile(u"a.txt"_qs, "gr\xC3\xBC\xC3\x9F");
+    recoded.EditFileInfo([](TFileInfo& info) { info.SetNewCodePage(1252); });
+    TSourceInfo& marked = AddFile(u"b.txt"_qs, "plain");
+    marked.EditFileInfo([](TFileInfo& info) { info.SetNewBOM(TBomType::bomUTF8); });
+    EXPECT_EQ(Run(), TOutputResult::oprSuccess);
+    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "gr\xFC\xDF");
+    EXPECT_EQ(recoded.FileInfo().CodePage(), 1252u);
+    EXPECT_EQ(Status(1), TFileOutputStatus::fosUnchanged);
+    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "plain");
+}
+
+TEST_F(OutputTest, CharacterTheCodePageCannotHoldFailsTheFile)
+{
+    AddFile(u"w.txt"_qs, "caf\xE9 old", 1252);
+    AddFile(u"u.txt"_qs, "old");
+    FProcessor.Edit = [](QString text) { return text.replace(u"old"_qs, u"\u03A9"_qs); };
+    QStringList asked;
+    TOutputRunSettings settings;
+    settings.Conflicts.Ask = [&asked](const QString& target, const QString& error) {
+        asked << QFileInfo(target).fileName() + u": "_qs + error;
+        return TConflictResponse::crSkip;
+    };
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(FDir.readFile(u"w.txt"_qs), "caf\xE9 old");
+    EXPECT_EQ(FDir.readFile(u"u.txt"_qs), "\xCE\xA9");
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
+    EXPECT_TRUE(Error(0).contains(u"U+03A9"_qs)) << Error(0).toStdString();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().startsWith(u"w.txt: "_qs));
+    EXPECT_EQ(Files(), (QStringList{ u"u.txt"_qs, u"w.txt"_qs }));
+    // The failed file was not backed up: only the replaced one is in the archive.
+    ASSERT_EQ(FArchives.size(), 1);
+    EXPECT_EQ(ArchiveEntries(FArchives.front()), 1);
+}
+
+TEST_F(OutputTest, FileThatCannotBeReadOrVanishedIsNeverWritten)
+{
+    AddFile(FDir.filePath(u"gone.txt"_qs), {});
+    AddFile(u"bad.txt"_qs, "old \xFF", 65001);
+    AddFile(u"late.txt"_qs, "old");
+    AddFile(u"ok.txt"_qs, "old");
+    // Removed after it was read, before it is replaced: not created again.
+    FProcessor.During = [this](const QString& name, int) {
+        if (name == u"late.txt"_qs)
+            QFile::remove(FDir.filePath(name));
+    };
+    TOutputRunSettings settings;
+    settings.Conflicts.Handling = TErrorHandling::ehSkip;
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
+    EXPECT_EQ(Error(0), u"Die Datei existiert nicht mehr"_qs);
+    EXPECT_EQ(Status(1), TFileOutputStatus::fosFailed);
+    EXPECT_EQ(FDir.readFile(u"bad.txt"_qs), "old \xFF");
+    EXPECT_EQ(Status(2), TFileOutputStatus::fosFailed);
+    EXPECT_EQ(Error(2), u"Die Datei existiert nicht mehr"_qs);
+    EXPECT_EQ(Status(3), TFileOutputStatus::fosSuccess);
+    EXPECT_EQ(Files(), (QStringList{ u"bad.txt"_qs, u"ok.txt"_qs }));
+    EXPECT_EQ(FPercents, (std::vector<int>{ 25, 50, 75, 100 }));
+}
+
+TEST_F(OutputTest, FileChangedSinceReadIsAConflictAndRetryProcessesItAgain)
+{
+    AddFile(u"a.txt"_qs, "old");
+    FProcessor.During = [this](const QString& name, int call) {
+        if (call == 1)
+            FDir.writeFile(name, "old, edited elsewhere");
+    };
+    QStringList errors;
+    TOutputRunSettings settings;
+    settings.Conflicts.Ask = [&errors](const QString&, const QString& error) {
+        errors << error;
+        return TConflictResponse::crRetry;
+    };
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(errors, QStringList{ u"Die Datei wurde nach dem Lesen von einem anderen Programm geändert"_qs });
+    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "new, edited elsewhere");
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosSuccess);
+    // Backed up as it was when it was replaced.
+    ASSERT_EQ(FArchives.size(), 1);
+    EXPECT_EQ(ArchiveEntries(FArchives.front()), 1);
+}
+
+TEST_F(OutputTest, FileChangedAfterItsBackupIsBackedUpAgainBeforeARetryReplacesIt)
+{
+    AddFile(u"a.txt"_qs, "old a");
+    AddFile(u"b.txt"_qs, "old b");
+    TOutputRunSettings settings;
+    int asked = 0;
+    settings.Conflicts.Ask = [&asked](const QString&, const QString&) {
+        ++asked;
+        return TConflictResponse::crRetry;
+    };
+    settings.BackupFolder = FBackups;
+    settings.IsCanceled = [] { return false; };
+    TOutputGenerator generator(FList, FProcessor.Producer(), settings);
+    // After the backup, before b.txt is replaced, another program edits it.
+    generator.OnItemProcessed = [this](int index) {
+        if (index == 0)
+            FDir.writeFile(u"b.txt"_qs, "old b, edited elsewhere");
+    };
+    EXPECT_EQ(generator.WriteFiles(), TOutputResult::oprSuccess);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "new b, edited elsewhere");
+    const QStringList archives = generator.BackupFileNames();
+    ASSERT_EQ(archives.size(), 2);
+    EXPECT_EQ(ArchiveEntries(archives[0]), 2);
+    EXPECT_EQ(ArchiveEntries(archives[1]), 1);
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs }));
+}
+
+TEST_F(OutputTest, UnwritableTargetIsOfferedAsConflict)
+{
+    // Root may write anywhere; a folder that became a file during processing
+    // cannot be written by anyone.
+    AddFile(u"dir/a.txt"_qs, "old");
+    AddFile(u"b.txt"_qs, "old");
+    FProcessor.During = [this](const QString& name, int) {
+        if (name == u"a.txt"_qs) {
+            QDir(FDir.filePath(u"dir"_qs)).removeRecursively();
+            FDir.writeFile(u"dir"_qs, "a file now");
+        }
+    };
+    QStringList errors;
+    TOutputRunSettings settings;
+    settings.Conflicts.Ask = [&errors](const QString&, const QString& error) {
+        errors << error;
+        return errors.size() == 1 ? TConflictResponse::crRetry : TConflictResponse::crSkip;
+    };
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    // First the system's refusal; on retry the file can no longer be found.
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].startsWith(u"Die Datei konnte nicht geschrieben werden: "_qs))
+        << errors[0].toStdString();
+    EXPECT_EQ(errors[1], u"Die Datei existiert nicht mehr"_qs);
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
+    EXPECT_EQ(FDir.readFile(u"dir"_qs), "a file now");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "new");
+    EXPECT_EQ(Files(), (QStringList{ u"b.txt"_qs, u"dir"_qs }));
+}
+
+TEST_F(OutputTest, ReadOnlyFileIsReportedAndKept)
+{
+    AddFile(u"ro.txt"_qs, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"ro.txt"_qs)).constData(), 0444), 0);
+    TOutputRunSettings settings;
+    settings.Conflicts.Handling = TErrorHandling::ehSkip;
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
+    EXPECT_TRUE(Error(0).startsWith(u"Die Datei konnte nicht geschrieben werden: "_qs));
+    EXPECT_EQ(FDir.readFile(u"ro.txt"_qs), "old");
+    EXPECT_EQ(Files(), QStringList{ u"ro.txt"_qs });
+    EXPECT_TRUE(FArchives.isEmpty());
+}
+
+TEST_F(OutputTest, OnlyTheSelectedFileKeepsItsTexts)
+{
+    TSourceInfo& selected = AddFile(u"a.txt"_qs, "old a");
+    TSourceInfo& other = AddFile(u"b.txt"_qs, "old b");
+    TOutputRunSettings settings;
+    settings.SelectedItem = &selected;
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(selected.PreviewText(), u"new a"_qs);
+    EXPECT_EQ(selected.OriginalText(), u"old a"_qs);
+    EXPECT_TRUE(other.PreviewText().isEmpty());
+    EXPECT_TRUE(other.OriginalText().isEmpty());
+    EXPECT_TRUE(other.Changed());
+}
+
+TEST_F(OutputTest, SkipAllAsksOnceAndCancelWritesNothing)
+{
+    for (const char16_t* name : { u"a.txt", u"b.txt", u"c.txt", u"d.txt" })
+        AddFile(QString::fromUtf16(name), "old", 1252);
+    FProcessor.Edit = [](QString text) { return text + u"\u4E00"_qs; };
+    FList.Item(3).SourceInfo()->EditFileInfo([](TFileInfo& info) { info.SetNewCodePage(65001); });
+
+    int asked = 0;
+    TOutputRunSettings settings;
+    settings.Conflicts.Ask = [&asked](const QString&, const QString&) {
+        ++asked;
+        return TConflictResponse::crSkipAll;
+    };
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Status(2), TFileOutputStatus::fosFailed);
+    EXPECT_EQ(FDir.readFile(u"d.txt"_qs), "old\xE4\xB8\x80");
+
+    FDir.writeFile(u"d.txt"_qs, "old");
+    settings.Conflicts.Ask = [](const QString&, const QString&) { return TConflictResponse::crCancel; };
+    EXPECT_EQ(Run(settings), TOutputResult::oprCancelled);
+    EXPECT_EQ(FDir.readFile(u"d.txt"_qs), "old");
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs, u"c.txt"_qs, u"d.txt"_qs }));
+}
+
+TEST_F(OutputTest, ErrorHandlingOfTheCommandLine)
+{
+    AddFile(u"a.txt"_qs, "old", 1252);
+    AddFile(u"b.txt"_qs, "old");
+    FProcessor.Edit = [](QString text) { return text + u"\u4E00"_qs; };
+    int asked = 0;
+    TOutputRunSettings settings;
+    settings.Conflicts.Ask = [&asked](const QString&, const QString&) {
+        ++asked;
+        return TConflictResponse::crRetry;
+    };
+
+    settings.Conflicts.Handling = TErrorHandling::ehAbort;
+    EXPECT_EQ(Run(settings), TOutputResult::oprFailed);
+    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "old");
+    EXPECT_EQ(Status(1), TFileOutputStatus::fosNotYetWritten);
+
+    settings.Conflicts.Handling = TErrorHandling::ehSkip;
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "old\xE4\xB8\x80");
+    EXPECT_EQ(asked, 0);
+
+    // Asking without a display skips.
+    settings.Conflicts = {};
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
+    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "old");
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs }));
+}
+
+TEST_F(OutputTest, FailedBackupReplacesNothingAndLeavesNoTemporaryFile)
+{
+    AddFile(u"a.txt"_qs, "old a");
+    AddFile(u"b.txt"_qs, "old b");
+    FDir.writeFile(u"blocker"_qs, "not a folder");
+    TOutputRunSettings settings;
+    settings.BackupFolder = FDir.filePath(u"blocker/Backups"_qs);
+    EXPECT_EQ(Run(settings), TOutputResult::oprBackupFailed);
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosBackupFailed);
+    EXPECT_EQ(FList.Item(0).BackupCreationStatus(), TBackupCreationStatus::bcsFailed);
+    EXPECT_EQ(Status(1), TFileOutputStatus::fosNotYetWritten);
+    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "old a");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "old b");
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs, u"blocker"_qs }));
+    EXPECT_TRUE(FProcessed.empty());
+
+    // Without backups the same run writes.
+    settings.BackupType = TBackupType::bakNoBackup;
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "new b");
+}
+
+TEST_F(OutputTest, CanceledRunWritesNothingProcessedAfterTheCancel)
+{
+    for (const char16_t* name : { u"a.txt", u"b.txt", u"c.txt" })
+        AddFile(QString::fromUtf16(name), "old");
+    FProcessor.During = [this](const QString& name, int) {
+        if (name == u"b.txt"_qs)
+            FCancel = true;
+    };
+    EXPECT_EQ(Run(), TOutputResult::oprCancelled);
+    for (const char16_t* name : { u"a.txt", u"b.txt", u"c.txt" })
+        EXPECT_EQ(FDir.readFile(QString::fromUtf16(name)), "old");
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs, u"c.txt"_qs }));
+    EXPECT_TRUE(AllFiles(FBackups).isEmpty());
+
+    // Canceled before the start: nothing is processed.
+    const int calls = FProcessor.Calls;
+    EXPECT_EQ(Run(), TOutputResult::oprCancelled);
+    EXPECT_EQ(FProcessor.Calls, calls);
+}
+
+TEST_F(OutputTest, NewFilesBesideTheOldCarryTheRunsStamp)
+{
+    AddFile(u"b.txt"_qs, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"b.txt"_qs)).constData(), 0600), 0);
+    FList.SetOutputType(TOutputType::outNew);
+    EXPECT_EQ(Run(), TOutputResult::oprSuccess);
+    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "old");
+    EXPECT_EQ(FDir.readFile(u"b-20240131T235958.txt"_qs), "new");
+    EXPECT_EQ(TakeFileSnapshot(FDir.filePath(u"b-20240131T235958.txt"_qs)).Mode, 0600u);
+    EXPECT_TRUE(FArchives.isEmpty());
+    EXPECT_TRUE(AllFiles(FBackups).isEmpty());
+
+    // The same second again: the new file exists.
+    FDir.writeFile(u"b.txt"_qs, "old again");
+    QStringList errors;
+    TOutputRunSettings settings;
+    settings.Conflicts.Ask = [&errors](const QString&, const QString& error) {
+        errors << error;
+        return TConflictResponse::crSkip;
+    };
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(errors, QStringList{ u"Datei existiert bereits"_qs });
+    EXPECT_EQ(FDir.readFile(u"b-20240131T235958.txt"_qs), "new");
+
+    FList.SetOutputType(TOutputType::outNewOverwrite);
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    EXPECT_EQ(FDir.readFile(u"b-20240131T235958.txt"_qs), "new again");
+    EXPECT_EQ(Files(), (QStringList{ u"b-20240131T235958.txt"_qs, u"b.txt"_qs }));
+}
+
+TEST_F(OutputTest, SymbolicLinkStaysALink)
+{
+    const QString real = FDir.writeFile(u"data/real.txt"_qs, "old");
+    const QString link = FDir.filePath(u"link.txt"_qs);
+    ASSERT_TRUE(QFile::link(real, link));
+    AddFile(link, {});
+    EXPECT_EQ(Run(), TOutputResult::oprSuccess);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+    EXPECT_EQ(FDir.readFile(u"data/real.txt"_qs), "new");
+    ASSERT_EQ(FArchives.size(), 1);
+    EXPECT_EQ(ArchiveEntries(FArchives.front()), 1);
+    EXPECT_EQ(Files(), (QStringList{ u"data/real.txt"_qs, u"link.txt"_qs }));
+}
+
+TEST_F(OutputTest, ManyFilesOnAllCoresMatchOneByOne)
+{
+    for (int i = 0; i < 200; ++i)
+        AddFile(u"f%1.txt"_qs.arg(i), "old " + QByteArray::number(i));
+    TOutputRunSettings settings;
+    settings.ThreadCount = 8;
+    int prepared = 0;
+    TOutputGenerator generator(FList, FProcessor.Producer(), [&] {
+        settings.BackupFolder = FBackups;
+        return settings;
+    }());
+    generator.OnPrepareProgress = [&prepared](int done, int count) {
+        EXPECT_EQ(count, 200);
+        prepared = std::max(prepared, done);
+    };
+    EXPECT_EQ(generator.WriteFiles(), TOutputResult::oprSuccess);
+    EXPECT_EQ(prepared, 200);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(FDir.readFile(u"f%1.txt"_qs.arg(i)), "new " + QByteArray::number(i));
+    EXPECT_EQ(ArchiveEntries(generator.BackupFileNames().front()), 200);
+    EXPECT_EQ(Files().size(), 200);
+}
+
+} // namespace
+} // namespace pyrax

@@ -1,0 +1,75 @@
+#include "engine/output/outputinfo.h"
+
+#include "runtime/files/date.h"
+#include "runtime/system/translation.h"
+
+namespace pyrax {
+
+void RegisterOutputTexts()
+{
+    static const bool registered = [] {
+        using namespace outputtexts;
+        RegisterTexts({ kNotYetCreated, kNotYetWritten, kReady, kSuccess, kBackupFailed, kOutputError,
+                        kUnchanged, kFileExists, kFailed, kCancelled, kUnknownConflict,
+                        kChangedSinceRead, kVanished, kWriteError });
+        return true;
+    }();
+    (void)registered;
+}
+
+QString OutputText(const char16_t* german)
+{
+    RegisterOutputTexts();
+    return Tr(QString::fromUtf16(german));
+}
+
+TOutputInfo::TOutputInfo(TSourceInfo* sourceInfo, const QDateTime& startDt)
+    : FSourceInfo(sourceInfo)
+    , FErrorMsg(OutputText(outputtexts::kNotYetWritten))
+    , FStartDt(startDt)
+{
+}
+
+QString TOutputInfo::GetOutputFileName(TOutputType outputType) const
+{
+    if (!FSourceInfo)
+        return {};
+    const TFileInfo info = FSourceInfo->FileInfo();
+    switch (outputType) {
+    case TOutputType::outOverwrite:
+        return info.FullPath();
+    case TOutputType::outNew:
+    case TOutputType::outNewOverwrite: {
+        const QString extension = info.Extension();
+        const QString name = info.Name();
+        return info.Path() + name.left(name.size() - extension.size()) + u'-'
+               + DateTimeToCompactStr(FStartDt) + extension;
+    }
+    }
+    return {};
+}
+
+QString TOutputInfo::GetStatusMsg() const
+{
+    switch (FCreationStatus) {
+    case TFileOutputStatus::fosNotYetWritten:
+        return OutputText(outputtexts::kReady);
+    case TFileOutputStatus::fosSuccess:
+        return OutputText(outputtexts::kSuccess);
+    case TFileOutputStatus::fosBackupFailed:
+        return OutputText(outputtexts::kBackupFailed);
+    case TFileOutputStatus::fosFailed:
+        return FErrorMsg;
+    case TFileOutputStatus::fosUnchanged:
+        return OutputText(outputtexts::kUnchanged);
+    }
+    return {};
+}
+
+TOutputInfo& TOutputInfoList::Add(TSourceInfo* sourceInfo, const QDateTime& startDt)
+{
+    FItems.push_back(std::make_unique<TOutputInfo>(sourceInfo, startDt));
+    return *FItems.back();
+}
+
+} // namespace pyrax

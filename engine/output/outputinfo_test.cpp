@@ -1,0 +1,75 @@
+#include "engine/output/outputinfo.h"
+
+#include "engine/output/output.h"
+
+#include <gtest/gtest.h>
+
+namespace pyrax {
+namespace {
+
+TEST(OutputInfoTest, OutputFileNames)
+{
+    TFileInfo fileInfo;
+    fileInfo.SetFullPath(u"/d/b.txt"_qs);
+    TSourceInfo source(fileInfo);
+    const TOutputInfo item(&source, QDateTime(QDate(2024, 1, 31), QTime(23, 59, 58)));
+    EXPECT_EQ(item.GetOutputFileName(TOutputType::outOverwrite), u"/d/b.txt"_qs);
+    EXPECT_EQ(item.GetOutputFileName(TOutputType::outNew), u"/d/b-20240131T235958.txt"_qs);
+    EXPECT_EQ(item.GetOutputFileName(TOutputType::outNewOverwrite), u"/d/b-20240131T235958.txt"_qs);
+
+    const struct {
+        QString Path;
+        QString Expected;
+    } cases[] = {
+        { u"/d/noext"_qs, u"/d/noext-20240131T235958"_qs },
+        { u"/d/.bashrc"_qs, u"/d/.bashrc-20240131T235958"_qs },
+        { u"/d/a.tar.gz"_qs, u"/d/a.tar-20240131T235958.gz"_qs },
+    };
+    for (const auto& c : cases) {
+        fileInfo.SetFullPath(c.Path);
+        source.SetFileInfo(fileInfo);
+        EXPECT_EQ(item.GetOutputFileName(TOutputType::outNew), c.Expected);
+    }
+}
+
+TEST(OutputInfoTest, StatusTexts)
+{
+    TSourceInfo source;
+    TOutputInfo item(&source, QDateTime::currentDateTime());
+    EXPECT_EQ(item.ErrorMsg(), u"Noch nicht geschrieben"_qs);
+    EXPECT_EQ(item.GetStatusMsg(), u"Bereit zur Ausgabe"_qs);
+    item.SetFileOutputStatus(TFileOutputStatus::fosSuccess);
+    EXPECT_EQ(item.GetStatusMsg(), u"Ausgabe erfolgreich"_qs);
+    item.SetFileOutputStatus(TFileOutputStatus::fosBackupFailed);
+    EXPECT_EQ(item.GetStatusMsg(), u"Sicherung fehlgeschlagen"_qs);
+    item.SetFileOutputStatus(TFileOutputStatus::fosUnchanged);
+    EXPECT_EQ(item.GetStatusMsg(), u"Keine Änderungen festgestellt"_qs);
+    item.SetErrorMsg(u"kaputt"_qs);
+    item.SetFileOutputStatus(TFileOutputStatus::fosFailed);
+    EXPECT_EQ(item.GetStatusMsg(), u"kaputt"_qs);
+
+    EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprSuccess), u"Ausgabe erfolgreich"_qs);
+    EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprFailed), u"Ausgabe fehlgeschlagen"_qs);
+    EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprBackupFailed),
+              u"Sicherung fehlgeschlagen"_qs);
+    EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprCancelled), u"Vorgang abgebrochen"_qs);
+}
+
+TEST(OutputInfoTest, ConflictPolicy)
+{
+    int asked = 0;
+    const TConflictAsker ask = [&asked](const QString&, const QString&) {
+        ++asked;
+        return TConflictResponse::crRetry;
+    };
+    EXPECT_EQ(ResolveConflict({ TErrorHandling::ehSkip, ask }, {}, {}), TConflictResponse::crSkip);
+    EXPECT_EQ(ResolveConflict({ TErrorHandling::ehAbort, ask }, {}, {}), TConflictResponse::crCancel);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(ResolveConflict({ TErrorHandling::ehAsk, ask }, {}, {}), TConflictResponse::crRetry);
+    EXPECT_EQ(asked, 1);
+    // No display: skipped.
+    EXPECT_EQ(ResolveConflict({ TErrorHandling::ehAsk, {} }, {}, {}), TConflictResponse::crSkip);
+}
+
+} // namespace
+} // namespace pyrax

@@ -1,0 +1,98 @@
+#pragma once
+// The output manager: builds the list of files to write (on
+// MSG_BUILD_OUTPUT_LIST) and runs the writing when the scheduler hands out the
+// state WriteFiles. The parts of the program it needs (the action list, the
+// file list, the processor, the options) are given as a wiring, so that it
+// depends on none of them directly.
+
+#include "engine/output/output.h"
+#include "engine/processing/actionhandler.h"
+#include "engine/processing/messages.h"
+
+#include <QtCore/QDateTime>
+
+#include <atomic>
+#include <functional>
+
+namespace pyrax {
+
+// What the manager asks of the rest of the program.
+struct TOutputWiring {
+    // True when the action list holds at least one action.
+    std::function<bool()> HasActions;
+    // The shown files of the file list, in list order (checked or not).
+    std::function<TSourceInfoList()> ShownFiles;
+    // The file the preview shows, or null.
+    std::function<TSourceInfo*()> SelectedFile;
+    // The processing of one run: called once at the start of each run, so that
+    // all files of a run are processed with the same copy of the actions.
+    std::function<TOutputProducer()> CreateProducer;
+    // The folder of the backup archives.
+    std::function<QString()> BackupFolder;
+    // Called before a run touches any file: cancels a running full preview
+    // and waits for its end.
+    std::function<void()> StopPreview;
+    // What a file that cannot be written does: ehAsk in a window run, the
+    // command line's choice otherwise.
+    std::function<TErrorHandling()> ErrorHandling;
+};
+
+class TOutputManager : public IReceiveMessages, public IReadStateInfo {
+public:
+    // Registers with `handler` and `messenger`, which must outlive it. Output
+    // type outOverwrite, backups to zip.
+    TOutputManager(TActionHandler& handler, TMessenger& messenger, TOutputWiring wiring);
+    ~TOutputManager() override;
+    TOutputManager(const TOutputManager&) = delete;
+    TOutputManager& operator=(const TOutputManager&) = delete;
+
+    TOutputInfoList& List() { return FList; }
+    const TOutputInfoList& List() const { return FList; }
+    // The date-time of the run: the stamp of new file names and of the backup.
+    QDateTime StartDt() const { return FStartDt; }
+    TBackupType BackupType() const { return FBackupType; }
+    void SetBackupType(TBackupType value) { FBackupType = value; }
+    // The tasks window sets it to stop the run; cleared when a run starts.
+    bool Cancel() const { return FCancel.load(); }
+    void SetCancel(bool value) { FCancel.store(value); }
+    // The cancel test of a run: Cancel, or the scheduler's cancel flag (raised at closing).
+    bool IsCanceled() const;
+
+    // Events of a run, on the main thread (each may be empty).
+    std::function<void(int percent)> OnProgress;
+    // Asks about a file that cannot be written (target file name, reason).
+    // Empty: nobody can be asked (no display), the file is skipped.
+    TConflictAsker OnConflict;
+    std::function<void(int index)> OnItemProcessed;
+    std::function<void(TOutputResult result)> OnFinished;
+    std::function<void(int prepared, int count)> OnPrepareProgress;
+
+    // StartDt := now; empties the list; with at least one action, appends one
+    // item per checked shown file in list order and sends MSG_OUTPUT_LIST_BUILT.
+    void BuildOutputList();
+    // With at least one action: sends MSG_OUTPUT_STARTED, stops the preview,
+    // writes the list, reports the result through OnFinished and sends
+    // MSG_OUTPUT_FINISHED.
+    // Nothing happens without actions (the answer is then oprSuccess).
+    TOutputResult RunOutput();
+
+    // MSG_BUILD_OUTPUT_LIST builds the list.
+    void OnMessage(const TMsgInfo& msg) override;
+    // Runs WriteFiles when it is handed out; marks it canceled when the run was
+    // canceled, else executed.
+    void OnStateChanged() override;
+
+private:
+    bool HasActions() const { return FWiring.HasActions && FWiring.HasActions(); }
+
+    TActionHandler& FHandler;
+    TMessenger& FMessenger;
+    TOutputWiring FWiring;
+    TOutputInfoList FList;
+    QDateTime FStartDt;
+    int FProgressValue = 0;
+    std::atomic<bool> FCancel{ false };
+    TBackupType FBackupType = TBackupType::bakBackupToZip;
+};
+
+} // namespace pyrax

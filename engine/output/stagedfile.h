@@ -1,0 +1,113 @@
+#pragma once
+// Replacing files in two steps, so that a whole run can be prepared before any
+// file is touched: Stage() writes the new content to a hidden temporary file in
+// the target's folder, syncs it and gives it the original's permission bits;
+// Commit() later renames it over the target (or beside nothing, for a new
+// file). Between the two the caller can back up the originals. Discard() (and
+// the destructor) remove a temporary file that was not committed, so a
+// canceled or failed run leaves nothing behind and touches no original.
+//
+// A symbolic link stays a link: the file it finally points to is replaced. The
+// folder is synced after the rename, by Commit() or, for many files in one
+// folder, once by the caller through SyncFolder().
+
+#include <QtCore/QByteArrayView>
+#include <QtCore/QString>
+
+#include <cstdint>
+
+namespace pyrax {
+
+// What identifies a file's state at one moment: which file it is (device and
+// inode), its size and its last write time to the nanosecond. Links are followed.
+struct TFileSnapshot {
+    bool Exists = false;
+    bool Regular = false;
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    qint64 Size = 0;
+    qint64 ModifiedNs = 0;
+    std::uint32_t Mode = 0; // permission bits (07777)
+    std::uint32_t Owner = 0;
+    std::uint32_t Group = 0;
+
+    // True when both describe the same file with the same size and write time
+    // (permissions and owner are not compared).
+    bool SameContentState(const TFileSnapshot& other) const;
+};
+
+// The state of `path` now; Exists is false when it cannot be found.
+TFileSnapshot TakeFileSnapshot(const QString& path);
+
+// Syncs the folder `folder` (its entries) to disk; false, with `errorText`, on failure.
+bool SyncFolder(const QString& folder, QString* errorText = nullptr);
+
+// Why a Stage() or Commit() failed.
+enum class TStageFailure : std::uint8_t {
+    sfNone,
+    sfError,     // the system refused (folder missing or not writable, disk full, ...)
+    sfVanished,  // Commit: the file to replace is gone
+    sfChanged,   // Commit: the file to replace is not the one that was read
+    sfExists,    // Commit without replacing: the target exists
+};
+
+class TStagedFile {
+public:
+    enum class TCommitMode : std::uint8_t {
+        cmReplace,       // replace the target (or create it)
+        cmReplaceSame,   // replace the target only when it is still as expected
+        cmNoReplace,     // create the target; fail when it exists
+    };
+
+    TStagedFile() = default;
+    // Removes a temporary file that was not committed.
+    ~TStagedFile();
+    TStagedFile(const TStagedFile&) = delete;
+    TStagedFile& operator=(const TStagedFile&) = delete;
+
+    // Writes `bytes` to a new temporary file in the folder of `target` (of the
+    // file a link at `target` points to), syncs it and gives it the permission
+    // bits of `like` (and its owner and group where the system allows), or the
+    // usual bits of a new file when `like` does not exist. An existing target
+    // that has no write permission bit, or that the user may not write, is
+    // refused. False, with ErrorText(), when anything fails; no temporary file
+    // is then left.
+    bool Stage(const QString& target, QByteArrayView bytes, const TFileSnapshot& like);
+
+    // Renames the temporary file over the target. cmReplaceSame fails with
+    // sfVanished or sfChanged unless the target is still as `expected`
+    // describes. With `syncFolder` the folder is synced afterwards (a failing
+    // sync is reported, but the file is then already replaced). On any failure
+    // before the rename the target is untouched and the temporary file removed.
+    bool Commit(TCommitMode mode, const TFileSnapshot& expected = {}, bool syncFolder = true);
+
+    // Removes the temporary file (nothing when there is none or it was committed).
+    void Discard();
+
+    bool IsStaged() const { return !FTempPath.isEmpty(); }
+    // True once the rename of Commit() succeeded (also when the folder sync then failed).
+    bool Committed() const { return FCommitted; }
+    // The file that is replaced (a link's target resolved); set by Stage().
+    QString RealTarget() const { return FRealTarget; }
+    // The temporary file while staged; empty otherwise.
+    QString TempPath() const { return FTempPath; }
+    // The folder of RealTarget().
+    QString Folder() const;
+    // The number of bytes staged.
+    qint64 Size() const { return FSize; }
+    TStageFailure Failure() const { return FFailure; }
+    // The system's reason for the last failure; empty after success.
+    QString ErrorText() const { return FErrorText; }
+
+private:
+    bool Fail(TStageFailure failure, const QString& text);
+
+    QString FRealTarget;
+    QString FTempPath;
+    qint64 FSize = 0;
+    bool FCommitted = false;
+    TStageFailure FFailure = TStageFailure::sfNone;
+    QString FErrorText;
+};
+
+} // namespace pyrax
