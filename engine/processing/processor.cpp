@@ -1,6 +1,7 @@
 #include "engine/processing/processor.h"
 
 #include "engine/operations/variables.h"
+#include "engine/output/outputinfo.h"
 #include "engine/processing/actionhandler.h"
 #include "engine/processing/messages.h"
 #include "engine/sources/sourceinfo.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr const char16_t* kConflictedFilesText =
     u"Folgende Dateien werden aus der Dateiliste entfernt, da diese nicht gelesen werden konnten";
+
+constexpr const char16_t* kDebugModeText = u"Das Speichern von Änderungen ist bei aktiven Debug-Modus nicht möglich!";
 
 TConflictedFiles* gConflictedFiles = nullptr;
 
@@ -62,7 +65,7 @@ TFuncIsCanceled StatesCancel()
 void RegisterProcessorTexts()
 {
     static const bool registered = [] {
-        RegisterTexts({ kConflictedFilesText });
+        RegisterTexts({ kConflictedFilesText, kDebugModeText });
         return true;
     }();
     (void)registered;
@@ -320,6 +323,43 @@ TProcessingOutcome TProcessor::ProcessText(TSourceInfo& item, TLineBreak lineBre
     }
     item.SetPreviewText(outcome.EditedText);
     return outcome;
+}
+
+// --- CreateOutputProducer -----------------------------------------------------------
+
+TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor)
+{
+    RegisterProcessorTexts();
+    return [processor = std::move(processor)](const TOutputInfo& item,
+                                              const std::function<bool()>& isCanceled) -> TProducedOutput {
+        TProducedOutput produced;
+        TSourceInfo* source = item.SourceInfo();
+        if (!processor || !source)
+            return produced;
+        if (processor->DebugMode()) {
+            produced.ErrorText = Tr(QString::fromUtf16(kDebugModeText));
+            return produced;
+        }
+        const TProcessingOutcome outcome = processor->ProcessFile(source->FileInfo(), isCanceled);
+        if (!outcome.Read)
+            if (TConflictedFiles* conflicted = TConflictedFiles::Instance())
+                conflicted->Add(source->FileInfo().FullPath());
+        source->EditFileInfo([&outcome](TFileInfo& fi) {
+            fi.SetNewCodePage(outcome.Target.CodePage);
+            fi.SetNewBOM(outcome.Target.Bom);
+        });
+        produced.CodePage = outcome.Target.CodePage;
+        produced.Bom = outcome.Target.Bom;
+        if (!outcome.IsComplete()) {
+            produced.ErrorText = outcome.Canceled ? QString() : outcome.ErrorText;
+            return produced;
+        }
+        source->SetChanged(outcome.Changed);
+        produced.Complete = true;
+        produced.Changed = outcome.Changed;
+        produced.Text = outcome.EditedText;
+        return produced;
+    };
 }
 
 // --- RunOnAllCores ------------------------------------------------------------------

@@ -21,6 +21,7 @@
 
 #include "engine/actions/serprofile.h"
 #include "engine/operations/settingsophelper.h"
+#include "engine/output/output.h"
 #include "engine/sources/fileinfo.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/text/actions.h"
@@ -32,6 +33,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pyrax {
@@ -180,6 +182,16 @@ private:
     std::vector<int> FFileOpIndex;
     bool FDebugMode = false;
 };
+
+// The producer of a writing run: processes each file of the run with
+// `processor` (one snapshot for the whole run) on the writer's threads.
+// Complete only for a file that was read and whose actions all ran to their
+// end; Changed when the text or the code page or mark to write differs from
+// the file's. The item's changed flag and the code page and mark to write are
+// updated; its texts are left alone. A file that cannot be read is also added
+// to the program-wide TConflictedFiles. A processor taken in debug mode
+// produces nothing complete: writing is refused then.
+TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor);
 
 // Calls `work(i)` for i = 0 .. count - 1 on all cores (the calling thread
 // takes part). Indexes are handed out in ascending order, each once; no new

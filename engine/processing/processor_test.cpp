@@ -1,11 +1,15 @@
 #include "engine/processing/processor.h"
 
+#include "engine/output/outputinfo.h"
 #include "engine/processing/actionlist_test.h"
 #include "engine/sources/sourceinfo.h"
 #include "runtime/encodings/encodings.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
 
 #include <atomic>
 #include <functional>
@@ -352,6 +356,59 @@ TEST(ProcessorRunOnAllCores, EveryIndexOnceAndCancelStopsHandingOut)
     });
     EXPECT_LT(done.load(), 1000);
     RunOnAllCores(0, {}, [](qsizetype) { ADD_FAILURE(); });
+}
+
+} // namespace
+} // namespace pyrax
+
+namespace pyrax {
+namespace {
+
+TEST_F(Processor, OutputProducerForTheWriter)
+{
+    const QString path = FDir.writeFile("w.txt", "abc");
+    TSerInfo* replace = FList.Replace("b", "B");
+    FList.Encoding(1200, true);
+    TSourceInfo item(FileOf(path, 65001));
+    TOutputInfo output(&item, QDateTime::currentDateTime());
+    {
+        const TOutputProducer produce = CreateOutputProducer(std::make_shared<TProcessor>(FList, nullptr, false));
+        const TProducedOutput produced = produce(output, [] { return false; });
+        EXPECT_TRUE(produced.Complete);
+        EXPECT_TRUE(produced.Changed);
+        EXPECT_EQ(produced.Text, "aBc");
+        EXPECT_EQ(produced.CodePage, 1200u);
+        EXPECT_EQ(produced.Bom, TBomType::bomUTF16LE);
+        EXPECT_EQ(item.FileInfo().NewCodePage(), 1200u);
+
+        // Canceled: nothing to write.
+        EXPECT_FALSE(produce(output, [] { return true; }).Complete);
+    }
+    {
+        // Only the code page changes: still a change to write.
+        replace->SetChecked(false);
+        const TProducedOutput produced =
+            CreateOutputProducer(std::make_shared<TProcessor>(FList, nullptr, false))(output, {});
+        EXPECT_TRUE(produced.Complete);
+        EXPECT_TRUE(produced.Changed);
+        EXPECT_EQ(produced.Text, "abc");
+    }
+    {
+        // Debug mode refuses writing.
+        const TProducedOutput produced =
+            CreateOutputProducer(std::make_shared<TProcessor>(FList, nullptr, true))(output, {});
+        EXPECT_FALSE(produced.Complete);
+        EXPECT_FALSE(produced.ErrorText.isEmpty());
+    }
+    {
+        // A file that cannot be read.
+        QFile::remove(path);
+        const TProducedOutput produced =
+            CreateOutputProducer(std::make_shared<TProcessor>(FList, nullptr, false))(output, {});
+        EXPECT_FALSE(produced.Complete);
+        EXPECT_FALSE(produced.ErrorText.isEmpty());
+        EXPECT_EQ(item.FileInfo().NewCodePage(), 65001u);
+    }
 }
 
 } // namespace
