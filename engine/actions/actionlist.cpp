@@ -1,0 +1,945 @@
+#include "engine/actions/actionlist.h"
+
+#include "engine/actions/profilehistory.h"
+#include "engine/actions/serdefaults.h"
+#include "engine/app/parammanager.h"
+#include "engine/app/pathes.h"
+#include "engine/operations/sertypes.h"
+#include "runtime/system/messagedialog.h"
+#include "runtime/system/translation.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace pyrax {
+
+namespace {
+
+constexpr const char16_t* kDeleteFailed = u"Die Datei konnte nicht gelöscht werden:";
+constexpr const char16_t* kNewList = u"Neue Aktionsliste";
+constexpr const char16_t* kIncompatible = u"Die Aktionsliste ist mit dieser Programmversion nicht kompatibel!";
+constexpr const char16_t* kTakeSettings =
+    u"Sollen die Profileinstellungen (Filter, angezeigte Spalten der Vorschauliste, Sortierung) "
+    u"mitgeladen werden?";
+constexpr const char16_t* kGeneral = u"Allgemein";
+constexpr const char16_t* kUnnamed = u"Unbenannt";
+
+using OT = TOperationType;
+using PT = TOperationPartType;
+using TT = TOperationTextType;
+
+struct TDefaultParts {
+    OT Op;
+    PT Left;
+    PT Right;
+};
+
+// The part types a new action of each operation starts with.
+constexpr std::array kDefaultParts {
+    TDefaultParts { OT::otTextReplace, PT::optReplaceText, PT::optReplaceTextWithText },
+    TDefaultParts { OT::otTextInsert, PT::optInsertTextOnPos, PT::optInsertText },
+    TDefaultParts { OT::otTextMove, PT::optMoveText, PT::optMoveTextToLeftOrRight },
+    TDefaultParts { OT::otTextSwap, PT::optSwapText, PT::optSwapWithText },
+    TDefaultParts { OT::otTextRemove, PT::optRemoveText, PT::optUnKnown },
+    TDefaultParts { OT::otTextExtract, PT::optExtractTextCharType, PT::optUnKnown },
+    TDefaultParts { OT::otTextChangeCase, PT::optChangeCaseOfTextWholeText, PT::optChangeTextCaseBySpecification },
+    TDefaultParts { OT::otTextMultiReplace, PT::optMultiReplace, PT::optUnKnown },
+    TDefaultParts { OT::otTextCsvReplace, PT::optCsv, PT::optUnKnown },
+    TDefaultParts { OT::otTextAdjustLbPos, PT::optTextAdjustLbPosBeforeAfter, PT::optUnKnown },
+    TDefaultParts { OT::otLineTextReplace, PT::optReplaceLineText, PT::optReplaceLineTextWithText },
+    TDefaultParts { OT::otLineTextInsert, PT::optInsertLineTextOnPos, PT::optInsertLineText },
+    TDefaultParts { OT::otLineTextMove, PT::optMoveLineText, PT::optMoveLineTextToLeftOrRight },
+    TDefaultParts { OT::otLineTextSwap, PT::optSwapLineText, PT::optSwapWithLineText },
+    TDefaultParts { OT::otLineTextRemove, PT::optRemoveLineText, PT::optUnKnown },
+    TDefaultParts { OT::otLineTextExtract, PT::optExtractLineTextCharType, PT::optUnKnown },
+    TDefaultParts { OT::otLineTextChangeCase, PT::optChangeCaseOfLineTextWholeText,
+                    PT::optChangeLineTextCaseBySpecification },
+    TDefaultParts { OT::otLineTextMultiReplace, PT::optLineTextMultiReplace, PT::optUnKnown },
+    TDefaultParts { OT::otLineTextCsvReplace, PT::optLineTextCsv, PT::optUnKnown },
+    TDefaultParts { OT::otLinesReplace, PT::optReplaceLinesLineByNumber, PT::optReplaceLinesWithNewLines },
+    TDefaultParts { OT::otLinesMove, PT::optMoveLinesLineByNumber, PT::optMoveLinesToLineByNumer },
+    TDefaultParts { OT::otLinesSwap, PT::optSwapLinesLineByNumber, PT::optSwapLinesWithLineByNumber },
+    TDefaultParts { OT::otLinesIndent, PT::optIndentLinesAllLines, PT::optIndentLinesLikeSpecified },
+    TDefaultParts { OT::otLinesRemove, PT::optRemoveLinesLineByNumber, PT::optUnKnown },
+    TDefaultParts { OT::otLinesInsert, PT::optInsertLinesOnPos, PT::optInsertLinesNewLines },
+    TDefaultParts { OT::otLinesExtract, PT::optExtractLinesLineByNumber, PT::optUnKnown },
+    TDefaultParts { OT::otSaveToVariableText, PT::optSaveTextCharType, PT::optSaveToVariable },
+    TDefaultParts { OT::otSaveToVariableLineText, PT::optSaveLineTextCharType, PT::optSaveToVariable },
+    TDefaultParts { OT::otSaveToVariableLines, PT::optSaveLinesLineBynumber, PT::optSaveToVariable },
+    TDefaultParts { OT::otSaveToVariableVariable, PT::optSaveVariable, PT::optSaveToVariable },
+    TDefaultParts { OT::otSaveToVariableConstant, PT::optSaveConstant, PT::optSaveToVariable },
+    TDefaultParts { OT::otSaveToVariableFileInfo, PT::optSaveFileInfo, PT::optSaveToVariable },
+    TDefaultParts { OT::otSaveToVariableFileContent, PT::optSaveFileContent, PT::optSaveToVariable },
+    TDefaultParts { OT::otSaveToVariableCurrentDateTime, PT::optSaveCurrentDateTime, PT::optSaveToVariable },
+    TDefaultParts { OT::otChangeLineBreaks, PT::optChangeLineBreaks, PT::optUnKnown },
+    TDefaultParts { OT::otChangeEncoding, PT::optChangeEncoding, PT::optUnKnown },
+    TDefaultParts { OT::otLineFilter, PT::optLineFilter, PT::optUnKnown },
+    TDefaultParts { OT::otTextFilter, PT::optTextFilter, PT::optUnKnown },
+    TDefaultParts { OT::otVariableFilter, PT::optVariableFilter, PT::optUnKnown },
+    TDefaultParts { OT::otAreaLimiter, PT::optAreaLimiter, PT::optUnKnown },
+    TDefaultParts { OT::otVariableLimiter, PT::optVariableLimiter, PT::optUnKnown },
+    TDefaultParts { OT::otRepeater, PT::optRepeater, PT::optUnKnown },
+};
+
+struct TWording {
+    OT Op;
+    TT Left;
+    TT Right;
+};
+
+// The wording keys of the selected action's two parts.
+constexpr std::array kWording {
+    TWording { OT::otUnknown, TT::ottUnknown, TT::ottUnknown },
+    TWording { OT::otTextReplace, TT::ottTextReplace, TT::ottTextReplaceWith },
+    TWording { OT::otTextInsert, TT::ottTextInsertOn, TT::ottTextInsert },
+    TWording { OT::otTextMove, TT::ottTextMove, TT::ottTextMoveTo },
+    TWording { OT::otTextSwap, TT::ottTextSwap, TT::ottTextSwapWith },
+    TWording { OT::otTextRemove, TT::ottTextRemove, TT::ottUnknown },
+    TWording { OT::otTextExtract, TT::ottTextExtract, TT::ottUnknown },
+    TWording { OT::otTextChangeCase, TT::ottTextChangeCase, TT::ottTextChangeCaseTo },
+    TWording { OT::otTextMultiReplace, TT::ottTextMultiReplace, TT::ottUnknown },
+    TWording { OT::otTextCsvReplace, TT::ottTextCsvReplace, TT::ottUnknown },
+    TWording { OT::otLineTextReplace, TT::ottLineTextReplace, TT::ottLineTextReplaceWith },
+    TWording { OT::otLineTextInsert, TT::ottLineTextInsertOn, TT::ottLineTextInsert },
+    TWording { OT::otLineTextMove, TT::ottLineTextMove, TT::ottLineTextMoveTo },
+    TWording { OT::otLineTextSwap, TT::ottLineTextSwap, TT::ottLineTextSwapWith },
+    TWording { OT::otLineTextRemove, TT::ottLineTextRemove, TT::ottUnknown },
+    TWording { OT::otLineTextExtract, TT::ottLineTextExtract, TT::ottUnknown },
+    TWording { OT::otLineTextChangeCase, TT::ottLineTextChangeCase, TT::ottLineTextChangeCaseTo },
+    TWording { OT::otLineTextMultiReplace, TT::ottLineTextMultiReplace, TT::ottUnknown },
+    TWording { OT::otLineTextCsvReplace, TT::ottLineTextCsvReplace, TT::ottUnknown },
+    TWording { OT::otLinesReplace, TT::ottLinesReplace, TT::ottLinesReplaceWith },
+    TWording { OT::otLinesMove, TT::ottLinesMove, TT::ottLinesMoveTo },
+    TWording { OT::otLinesSwap, TT::ottLinesSwap, TT::ottLinesSwapWith },
+    TWording { OT::otLinesIndent, TT::ottLinesIndent, TT::ottLinesIndentLike },
+    TWording { OT::otLinesRemove, TT::ottLinesRemove, TT::ottUnknown },
+    TWording { OT::otLinesInsert, TT::ottLinesInsertOn, TT::ottLinesInsert },
+    TWording { OT::otLinesExtract, TT::ottLinesExtract, TT::ottUnknown },
+    TWording { OT::otSaveToVariableText, TT::ottTextSave, TT::ottTextSaveTo },
+    TWording { OT::otSaveToVariableLineText, TT::ottLineTextSave, TT::ottLineTextSaveTo },
+    TWording { OT::otSaveToVariableLines, TT::ottLinesSave, TT::ottLinesSaveTo },
+    TWording { OT::otSaveToVariableVariable, TT::ottVariableSave, TT::ottVariableSaveTo },
+    TWording { OT::otSaveToVariableConstant, TT::ottConstantSave, TT::ottConstantSaveTo },
+    TWording { OT::otSaveToVariableFileInfo, TT::ottFileInfoSave, TT::ottFileInfoSaveTo },
+    TWording { OT::otSaveToVariableFileContent, TT::ottFileContentSave, TT::ottFileContentSaveTo },
+    TWording { OT::otSaveToVariableCurrentDateTime, TT::ottCurrentDateSave, TT::ottCurrentDateSaveTo },
+    TWording { OT::otChangeLineBreaks, TT::ottChangeLineBreaks, TT::ottUnknown },
+    TWording { OT::otChangeEncoding, TT::ottChangeEncoding, TT::ottUnknown },
+    TWording { OT::otLineFilter, TT::ottLineFilter, TT::ottUnknown },
+    TWording { OT::otTextFilter, TT::ottTextFilter, TT::ottUnknown },
+    TWording { OT::otVariableFilter, TT::ottVariableFilter, TT::ottUnknown },
+    TWording { OT::otAreaLimiter, TT::ottAreaLimiter, TT::ottUnknown },
+    TWording { OT::otVariableLimiter, TT::ottVariableLimiter, TT::ottUnknown },
+    TWording { OT::otRepeater, TT::ottRepeater, TT::ottUnknown },
+};
+
+std::unique_ptr<TOpActionList>& programList()
+{
+    static std::unique_ptr<TOpActionList> instance;
+    return instance;
+}
+
+QString tr(const char16_t* text)
+{
+    return Tr(QString::fromUtf16(text));
+}
+
+TSerInfo* parentOf(const TSerInfo* action)
+{
+    return static_cast<TSerInfo*>(action->Parent());
+}
+
+// The action and every action below it, parents before their children.
+std::vector<TSerInfo*> subtree(TSerInfo* action)
+{
+    std::vector<TSerInfo*> nodes { action };
+    for (size_t i = 0; i < nodes.size(); ++i)
+        for (TTextAction* child : nodes[i]->Children())
+            nodes.push_back(static_cast<TSerInfo*>(child));
+    return nodes;
+}
+
+// Frees the action with its whole subtree.
+void freeSubtree(TSerInfo* action)
+{
+    TSerInfoTreeDeleter()(action);
+}
+
+// A copy of `source` with copies of all its children; each copy refers to
+// itself as its original, so that it is an independent action.
+TSerInfo* copyTree(const TSerInfo& source)
+{
+    TSerInfo* copy = source.GetCopyWithoutChildren().release();
+    copy->SetOriginalData(nullptr);
+    for (TTextAction* child : source.Children())
+        copy->AddChild(copyTree(*static_cast<TSerInfo*>(child)));
+    return copy;
+}
+
+// The right part's variable data of a save-to-variable action, or null.
+const TVariableData* saveVariableData(const TSerInfo& action)
+{
+    const TSerData* data = action.GetFrameData(TFrameType::tftRight);
+    if (!data || data->FOpPartType != PT::optSaveToVariable)
+        return nullptr;
+    return dynamic_cast<const TVariableData*>(data);
+}
+
+// The walk of GetCurrentVariableName over one list of actions.
+bool variableNameWalk(const std::vector<TTextAction*>& list, const TSerInfo* selected, int varIndex,
+                      QString& result)
+{
+    for (TTextAction* node : list) {
+        const auto* action = static_cast<const TSerInfo*>(node);
+        if (action == selected)
+            return true;
+        QString inner;
+        if (variableNameWalk(action->Children(), selected, varIndex, inner)) {
+            if (!inner.isEmpty())
+                result = inner;
+            return true;
+        }
+        if (const TVariableData* data = saveVariableData(*action); data && data->FValue == varIndex)
+            result = data->FName.isEmpty() ? tr(kUnnamed) : data->FName;
+    }
+    return false;
+}
+
+} // namespace
+
+void RegisterActionListTexts()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterTexts({ kDeleteFailed, kNewList, kIncompatible, kTakeSettings, kGeneral, kUnnamed });
+    });
+}
+
+// --- TOpActionList -----------------------------------------------------------------
+
+TOpActionList::TOpActionList() : FSerList(std::make_unique<TSerInfoList>())
+{
+    RegisterActionListTexts();
+    FListName = tr(kNewList);
+    TMessenger::Instance().AddReceiver(this);
+}
+
+TOpActionList::~TOpActionList()
+{
+    TMessenger::Instance().RemoveReceiver(this);
+    // The frames and their provider belong to the windows, which are gone at
+    // shut-down: only the references are dropped.
+    FOpFrameLeft = FOpFrameRight = nullptr;
+    FSelInfo = nullptr;
+    freeAllActions();
+}
+
+TOpActionList* TOpActionList::Instance()
+{
+    return programList().get();
+}
+
+TOpActionList& TOpActionList::CreateInstance()
+{
+    programList().reset();
+    programList() = std::make_unique<TOpActionList>();
+    return *programList();
+}
+
+void TOpActionList::FreeInstance()
+{
+    programList().reset();
+}
+
+const std::vector<TSerInfo*>& TOpActionList::Actions() const
+{
+    return FSerList->List();
+}
+
+void TOpActionList::SetOpType(TOperationType op)
+{
+    FOpType = op;
+    const auto it = std::find_if(kWording.begin(), kWording.end(), [op](const TWording& w) { return w.Op == op; });
+    if (it == kWording.end())
+        return; // otTextAdjustLbPos has no wording: the previous keys stay
+    FOpTxtTypeLeft = it->Left;
+    FOpTxtTypeRight = it->Right;
+}
+
+void TOpActionList::SetSelInfo(TSerInfo* action)
+{
+    if (action && !Contains(action))
+        action = nullptr;
+    DecoupleFrame(TFrameType::tftLeft);
+    DecoupleFrame(TFrameType::tftRight);
+    // The frames show the previous action's settings until the settings window
+    // couples new ones; they must never be saved into another action.
+    if (action != FSelInfo)
+        FOpFrameLeft = FOpFrameRight = nullptr;
+    {
+        // Copies read the selection to mark the break point.
+        std::lock_guard lock(FSerList->Monitor());
+        FSelInfo = action;
+    }
+    if (action)
+        SetOpType(action->OpType());
+}
+
+bool TOpActionList::Contains(const TSerInfo* action) const
+{
+    if (!action)
+        return false;
+    const TSerInfo* top = action;
+    while (TSerInfo* parent = parentOf(top))
+        top = parent;
+    return std::find(FSerList->List().begin(), FSerList->List().end(), top) != FSerList->List().end();
+}
+
+std::vector<TSerInfoTree> TOpActionList::CopyCheckedActions(bool debugMode) const
+{
+    std::vector<TSerInfoTree> copies;
+    std::lock_guard lock(FSerList->Monitor());
+    for (const TSerInfo* action : FSerList->List())
+        if (action->Checked())
+            copies.push_back(action->GetCopy(FSelInfo, debugMode));
+    return copies;
+}
+
+// --- Helpers ---------------------------------------------------------------------------
+
+void TOpActionList::nameNewList()
+{
+    FListName = tr(kNewList);
+}
+
+void TOpActionList::send(std::initializer_list<int32_t> messages) const
+{
+    for (const int32_t msg : messages)
+        TMessenger::Instance().InformReceivers(msg);
+}
+
+void TOpActionList::announceSelection() const
+{
+    send({ MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED, MSG_SELECTED_ACTION_CHANGED, MSG_UPDATE_PREVIEW });
+}
+
+void TOpActionList::freeAllActions()
+{
+    std::vector<TSerInfo*> actions;
+    {
+        std::lock_guard lock(FSerList->Monitor());
+        actions.swap(FSerList->List());
+    }
+    for (TSerInfo* action : actions)
+        freeSubtree(action);
+}
+
+qsizetype TOpActionList::childCount(const TSerInfo* parent) const
+{
+    return parent ? parent->ChildCount() : static_cast<qsizetype>(FSerList->List().size());
+}
+
+TSerInfo* TOpActionList::childAt(const TSerInfo* parent, qsizetype index) const
+{
+    if (index < 0 || index >= childCount(parent))
+        return nullptr;
+    return parent ? static_cast<TSerInfo*>(parent->Children()[static_cast<size_t>(index)])
+                  : FSerList->List()[static_cast<size_t>(index)];
+}
+
+qsizetype TOpActionList::indexOf(const TSerInfo* action) const
+{
+    const TSerInfo* parent = parentOf(action);
+    for (qsizetype i = 0, n = childCount(parent); i < n; ++i)
+        if (childAt(parent, i) == action)
+            return i;
+    return -1;
+}
+
+bool TOpActionList::accepts(const TSerInfo* group, const TSerInfo* action) const
+{
+    if (!group)
+        return true;
+    return TTextAction::CanInsertAction(group->ActionType(), action->ActionType(), action->GetEditingType());
+}
+
+void TOpActionList::detach(TSerInfo* action)
+{
+    if (TSerInfo* parent = parentOf(action))
+        parent->RemoveChild(action);
+    else
+        std::erase(FSerList->List(), action);
+}
+
+void TOpActionList::attach(TSerInfo* action, TSerInfo* parent, qsizetype index)
+{
+    if (parent) {
+        parent->InsertChild(index, action);
+        return;
+    }
+    const auto at = index < 0 || index >= static_cast<qsizetype>(FSerList->List().size())
+                        ? FSerList->List().end()
+                        : FSerList->List().begin() + index;
+    FSerList->List().insert(at, action);
+}
+
+bool TOpActionList::dropRefusedChildren()
+{
+    std::vector<TSerInfo*> refused;
+    for (TSerInfo* top : FSerList->List())
+        for (TSerInfo* node : subtree(top))
+            for (TTextAction* child : node->Children())
+                if (!accepts(node, static_cast<TSerInfo*>(child)))
+                    refused.push_back(static_cast<TSerInfo*>(child));
+    if (refused.empty())
+        return false;
+    {
+        std::lock_guard lock(FSerList->Monitor());
+        for (TSerInfo* node : refused)
+            detach(node);
+    }
+    // Each refused node was detached from its parent, also one inside another
+    // refused node, so every subtree is freed once.
+    for (TSerInfo* node : refused)
+        freeSubtree(node);
+    return true;
+}
+
+// --- Actions ---------------------------------------------------------------------------
+
+std::unique_ptr<TSerInfo> TOpActionList::AddAction(TOperationType op)
+{
+    if (op == OT::otUnknown || !IsValidOperationType(op))
+        return nullptr;
+    auto action = std::make_unique<TSerInfo>(GetActionType(op));
+    action->SetOpType(op);
+    action->SetCaption(GetOperationTypeText(op));
+    action->SetChecked(true);
+    action->SetValid(true);
+    const auto it = std::find_if(kDefaultParts.begin(), kDefaultParts.end(),
+                                 [op](const TDefaultParts& d) { return d.Op == op; });
+    if (it != kDefaultParts.end()) {
+        if (it->Left != PT::optUnKnown)
+            changePart(TFrameType::tftLeft, it->Left, action.get());
+        if (it->Right != PT::optUnKnown)
+            changePart(TFrameType::tftRight, it->Right, action.get());
+    }
+    setChanged();
+    return action;
+}
+
+TSerInfo* TOpActionList::InsertNewAction(TOperationType op)
+{
+    std::unique_ptr<TSerInfo> action = AddAction(op);
+    if (!action)
+        return nullptr;
+    TSerInfo* group = FSelInfo;
+    while (group && !accepts(group, action.get()))
+        group = parentOf(group);
+    TSerInfo* placed = action.get();
+    InsertAction(std::move(action), group, -1);
+    SetSelInfo(placed);
+    announceSelection();
+    send({ MSG_UPDATE_PREVIEW });
+    return placed;
+}
+
+bool TOpActionList::InsertAction(std::unique_ptr<TSerInfo> action, TSerInfo* parent, qsizetype index)
+{
+    if (!action)
+        return false;
+    bool allowed = (!parent || Contains(parent)) && accepts(parent, action.get());
+    for (const TSerInfo* node : subtree(action.get()))
+        for (const TTextAction* child : node->Children())
+            allowed = allowed && accepts(node, static_cast<const TSerInfo*>(child));
+    if (!allowed) {
+        freeSubtree(action.release());
+        return false;
+    }
+    {
+        std::lock_guard lock(FSerList->Monitor());
+        attach(action.release(), parent, index < 0 ? childCount(parent) : index);
+    }
+    setChanged();
+    return true;
+}
+
+void TOpActionList::changePart(TFrameType side, TOperationPartType partType, TSerInfo* action)
+{
+    std::unique_ptr<TSerData> data = GetDefaultSer(partType);
+    if (data)
+        data->FOpPartType = partType;
+    std::lock_guard lock(FSerList->Monitor());
+    if (side == TFrameType::tftRight)
+        action->SetFrameRight(std::move(data));
+    else
+        action->SetFrameLeft(std::move(data));
+}
+
+void TOpActionList::ChangeLeftAction(TOperationPartType partType, TSerInfo* action)
+{
+    if (!action || !IsPartTypeOf(action->OpType(), TPartSide::Left, partType))
+        return;
+    changePart(TFrameType::tftLeft, partType, action);
+    setChanged();
+}
+
+void TOpActionList::ChangeRightAction(TOperationPartType partType, TSerInfo* action)
+{
+    if (!action || !IsPartTypeOf(action->OpType(), TPartSide::Right, partType))
+        return;
+    changePart(TFrameType::tftRight, partType, action);
+    setChanged();
+}
+
+void TOpActionList::SaveAction(TSerInfo* action)
+{
+    if (!action)
+        return;
+    std::lock_guard lock(FSerList->Monitor());
+    action->SetOpType(FOpType);
+    const auto save = [action](TFrameType side, IAmOpFrame* frame) {
+        TSerData* data = action->GetFrameData(side);
+        if (data && frame && data->FOpPartType == frame->GetOpPartType())
+            frame->Save(*data);
+    };
+    save(TFrameType::tftLeft, FOpFrameLeft);
+    save(TFrameType::tftRight, FOpFrameRight);
+}
+
+void TOpActionList::DeleteAction(TSerInfo* action)
+{
+    if (!Contains(action))
+        return;
+    TSerInfo* parent = parentOf(action);
+    const qsizetype index = indexOf(action);
+    TSerInfo* next = childAt(parent, index + 1);
+    if (!next)
+        next = childAt(parent, index - 1);
+    if (!next)
+        next = parent;
+    SetSelInfo(nullptr);
+    {
+        std::lock_guard lock(FSerList->Monitor());
+        detach(action);
+    }
+    freeSubtree(action);
+    setChanged();
+    if (FSerList->List().empty())
+        nameNewList();
+    SetSelInfo(next);
+    if (next)
+        announceSelection();
+    else
+        send({ MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED, MSG_UPDATE_PREVIEW });
+    send({ MSG_UPDATE_PREVIEW });
+}
+
+TSerInfo* TOpActionList::CopyAction(TSerInfo* action)
+{
+    if (!Contains(action))
+        return nullptr;
+    TSerInfo* copy = copyTree(*action);
+    {
+        std::lock_guard lock(FSerList->Monitor());
+        attach(copy, parentOf(action), indexOf(action) + 1);
+    }
+    setChanged();
+    SetSelInfo(copy);
+    announceSelection();
+    return copy;
+}
+
+void TOpActionList::RenameAction(const QString& newCaption, TSerInfo* action)
+{
+    if (!Contains(action) || newCaption.isEmpty())
+        return;
+    {
+        std::lock_guard lock(FSerList->Monitor());
+        action->SetCaption(newCaption);
+    }
+    setChanged();
+}
+
+void TOpActionList::SetActionChecked(TSerInfo* action, bool checked)
+{
+    if (!Contains(action))
+        return;
+    {
+        std::lock_guard lock(FSerList->Monitor());
+        for (TSerInfo* node : subtree(action))
+            node->SetChecked(checked);
+    }
+    setChanged();
+    send({ MSG_UPDATE_PREVIEW });
+}
+
+bool TOpActionList::CanMoveAction(const TSerInfo* action, TMoveDirection direction) const
+{
+    if (!Contains(action))
+        return false;
+    const TSerInfo* parent = parentOf(action);
+    const qsizetype index = indexOf(action);
+    switch (direction) {
+    case TMoveDirection::mdUp:
+        return index > 0;
+    case TMoveDirection::mdDown:
+        return index + 1 < childCount(parent);
+    case TMoveDirection::mdUpLeft:
+    case TMoveDirection::mdDownLeft:
+        return parent && accepts(parentOf(parent), action);
+    case TMoveDirection::mdUpRight: {
+        const TSerInfo* previous = childAt(parent, index - 1);
+        return previous && accepts(previous, action);
+    }
+    case TMoveDirection::mdDownRight: {
+        const TSerInfo* next = childAt(parent, index + 1);
+        return next && accepts(next, action);
+    }
+    }
+    return false;
+}
+
+bool TOpActionList::MoveAction(TSerInfo* action, TMoveDirection direction)
+{
+    if (!CanMoveAction(action, direction))
+        return false;
+    {
+        std::lock_guard lock(FSerList->Monitor());
+        TSerInfo* parent = parentOf(action);
+        const qsizetype index = indexOf(action);
+        switch (direction) {
+        case TMoveDirection::mdUp:
+            detach(action);
+            attach(action, parent, index - 1);
+            break;
+        case TMoveDirection::mdDown:
+            detach(action);
+            attach(action, parent, index + 1);
+            break;
+        case TMoveDirection::mdUpLeft:
+        case TMoveDirection::mdDownLeft: {
+            TSerInfo* grandParent = parentOf(parent);
+            const qsizetype groupIndex = indexOf(parent);
+            detach(action);
+            attach(action, grandParent,
+                   direction == TMoveDirection::mdUpLeft ? groupIndex : groupIndex + 1);
+            break;
+        }
+        case TMoveDirection::mdUpRight: {
+            TSerInfo* group = childAt(parent, index - 1);
+            detach(action);
+            attach(action, group, group->ChildCount());
+            break;
+        }
+        case TMoveDirection::mdDownRight: {
+            TSerInfo* group = childAt(parent, index + 1);
+            detach(action);
+            attach(action, group, 0);
+            break;
+        }
+        }
+    }
+    setChanged();
+    SetSelInfo(action);
+    announceSelection();
+    return true;
+}
+
+bool TOpActionList::CanDropAction(const TSerInfo* dragged, const TSerInfo* target, TDropMode mode) const
+{
+    if (mode == TDropMode::dmNowhere || !dragged || !target || dragged == target || !Contains(dragged)
+        || !Contains(target))
+        return false;
+    for (const TSerInfo* node = parentOf(target); node; node = parentOf(node))
+        if (node == dragged)
+            return false;
+    const TSerInfo* receiver = mode == TDropMode::dmOnNode ? target : parentOf(target);
+    return accepts(receiver, dragged);
+}
+
+bool TOpActionList::DropAction(TSerInfo* dragged, TSerInfo* target, TDropMode mode)
+{
+    if (!CanDropAction(dragged, target, mode))
+        return false;
+    {
+        std::lock_guard lock(FSerList->Monitor());
+        detach(dragged);
+        if (mode == TDropMode::dmOnNode)
+            attach(dragged, target, target->ChildCount());
+        else
+            attach(dragged, parentOf(target), indexOf(target) + (mode == TDropMode::dmBelow ? 1 : 0));
+    }
+    setChanged();
+    SetSelInfo(dragged);
+    announceSelection();
+    return true;
+}
+
+void TOpActionList::SelectAction(TSerInfo* action)
+{
+    if (FLoading)
+        return;
+    SetSelInfo(action);
+    announceSelection();
+}
+
+void TOpActionList::ClearList()
+{
+    send({ MSG_ACTION_LIST_LOADING });
+    clearContent();
+    send({ MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED, MSG_UPDATE_PREVIEW });
+}
+
+void TOpActionList::clearContent()
+{
+    SetSelInfo(nullptr);
+    FOpFrameLeft = FOpFrameRight = nullptr;
+    freeAllActions();
+    nameNewList();
+    FListCat.clear();
+    FChanged = false;
+    send({ MSG_ACTION_TREE_CLEARED });
+}
+
+// --- Frames and queries ---------------------------------------------------------------
+
+void TOpActionList::CoupleFrame(TFrameType frameType, TSerData* data, TOperationPartType partType, QObject* host)
+{
+    if (!FFrameProvider)
+        return;
+    IAmOpFrame* frame = FFrameProvider->GetFrame(partType);
+    if (frame) {
+        if (data)
+            frame->Load(*data);
+        else
+            frame->Reset();
+        FFrameProvider->PlaceFrame(frame, host);
+    }
+    (frameType == TFrameType::tftRight ? FOpFrameRight : FOpFrameLeft) = frame;
+}
+
+void TOpActionList::DecoupleFrame(TFrameType frameType)
+{
+    IAmOpFrame* frame = frameType == TFrameType::tftRight ? FOpFrameRight : FOpFrameLeft;
+    if (frame && FFrameProvider)
+        FFrameProvider->PlaceFrame(frame, nullptr);
+}
+
+TOperationPartType TOpActionList::GetSelOpPartType(TFrameType frameType) const
+{
+    if (FSerList->List().empty() || !FSelInfo)
+        return PT::optUnKnown;
+    const TSerData* left = FSelInfo->GetFrameData(TFrameType::tftLeft);
+    const TSerData* right = FSelInfo->GetFrameData(TFrameType::tftRight);
+    switch (frameType) {
+    case TFrameType::tftLeft:
+        return left ? left->FOpPartType : PT::optUnKnown;
+    case TFrameType::tftRight:
+        return right ? right->FOpPartType : PT::optUnKnown;
+    default:
+        return left ? left->FOpPartType : right ? right->FOpPartType : PT::optUnKnown;
+    }
+}
+
+TEditingType TOpActionList::GetSelEditingType() const
+{
+    if (FSerList->List().empty() || !FSelInfo)
+        return TEditingType::editText;
+    return FSelInfo->GetEditingType();
+}
+
+QString TOpActionList::GetCurrentVariableName(int varIndex) const
+{
+    if (FSerList->List().empty() || !FSelInfo)
+        return QString();
+    const std::vector<TTextAction*> top(FSerList->List().begin(), FSerList->List().end());
+    QString result;
+    variableNameWalk(top, FSelInfo, varIndex, result);
+    return result;
+}
+
+// --- Profiles ----------------------------------------------------------------------------
+
+QString TOpActionList::GetLoadFileName(const TProfileLoadInfo& info)
+{
+    const auto byType = [&info](TProfileType type) {
+        switch (type) {
+        case TProfileType::proUser:
+            return GetProfileFileName(info.Category, info.Name);
+        case TProfileType::proSecondary:
+            return GetSecondaryProfileFileName(info.Name);
+        case TProfileType::proSample:
+            return GetSampleProfileFileName(info.Name);
+        default:
+            return QString();
+        }
+    };
+    switch (info.ProfileType) {
+    case TProfileType::proParam:
+        return info.ParamFilename;
+    case TProfileType::proHistory:
+        return byType(info.OriginalProfileType);
+    default:
+        return byType(info.ProfileType);
+    }
+}
+
+TSerInfoList::TLoadResult TOpActionList::LoadList(const TProfileLoadInfo& info)
+{
+    FLoading = true;
+    const QString fileName = GetLoadFileName(info);
+    send({ MSG_ACTION_LIST_LOADING });
+    clearContent();
+
+    // Read into a list of its own, so that copies on other threads never see
+    // a half-read list; then take it over under the lock.
+    TSerInfoList loaded;
+    TSerInfoList::TLoadResult result =
+        fileName.isEmpty() ? TSerInfoList::TLoadResult::ldrError : loaded.Load(fileName);
+    {
+        std::lock_guard lock(FSerList->Monitor());
+        FSerList->List().swap(loaded.List());
+        FSerList->SerProfile().Assign(loaded.SerProfile());
+    }
+    // A group of a hand-edited file may hold an action it cannot run.
+    if (dropRefusedChildren() && result == TSerInfoList::TLoadResult::ldrOk)
+        result = TSerInfoList::TLoadResult::ldrIncompatible;
+    if (result == TSerInfoList::TLoadResult::ldrIncompatible && !TParamManager::Instance().CmdMode())
+        MessageDlgResult(tr(kIncompatible), TMsgDlgType::mtWarning, TMsgButtonKind::mbkOk);
+
+    if (!FSerList->List().empty()) {
+        FListName = info.Name;
+        FListCat = info.Category;
+        bool takeSettings = false;
+        switch (info.ProfileType) {
+        case TProfileType::proUser:
+        case TProfileType::proParam:
+        case TProfileType::proSecondary:
+            takeSettings = true;
+            break;
+        case TProfileType::proHistory:
+            takeSettings = info.UseSettings;
+            break;
+        default:
+            break;
+        }
+        if (takeSettings) {
+            if (TProfile* profile = TProfile::Instance()) {
+                profile->Assign(FSerList->SerProfile());
+                profile->FilterList().SetEnabled(true);
+            }
+            send({ MSG_PROFILE_FILTER_LOADED });
+        }
+        SetSelInfo(FSerList->List().front());
+        send({ MSG_ACTION_LIST_READ, MSG_ACTION_LIST_LOADED });
+        announceSelection();
+        TProfileLoadInfo record = info;
+        if (record.ProfileType == TProfileType::proHistory)
+            record.ProfileType = record.OriginalProfileType;
+        AddProfileToHistory(record);
+    } else {
+        nameNewList();
+    }
+    FChanged = false;
+    FLoading = false;
+    return result;
+}
+
+bool TOpActionList::SaveList(const TProfileLoadInfo& info)
+{
+    const QString fileName = info.ProfileType == TProfileType::proSecondary
+                                 ? GetSecondaryProfileFileName(info.Name)
+                                 : GetProfileFileName(info.Category, info.Name);
+    if (fileName.isEmpty()) {
+        ShowSaveError();
+        return false;
+    }
+    if (const TProfile* profile = TProfile::Instance())
+        FSerList->SerProfile().Assign(*profile);
+    // A copy is written, so that neither the writing nor its error message
+    // holds the lock that the preview threads wait for.
+    TSerInfoList toSave;
+    toSave.SerProfile().Assign(FSerList->SerProfile());
+    std::vector<TSerInfoTree> copies;
+    {
+        std::lock_guard lock(FSerList->Monitor());
+        copies.reserve(FSerList->List().size());
+        for (const TSerInfo* action : FSerList->List())
+            copies.push_back(action->GetCopy(nullptr, false));
+    }
+    for (const TSerInfoTree& copy : copies)
+        toSave.Add(copy.get());
+    const bool saved = toSave.Save(fileName);
+    toSave.Clear();
+    // The writer has reported a failure itself.
+    if (!saved)
+        return false;
+    FListName = info.Name;
+    FListCat = info.Category;
+    AddProfileToHistory(info);
+    FChanged = false;
+    return true;
+}
+
+void TOpActionList::AddProfileToHistory(const TProfileLoadInfo& info)
+{
+    if (info.ProfileType == TProfileType::proParam)
+        return;
+    TProfileHistory* history = TProfileHistory::Instance();
+    if (!history)
+        return;
+    bool useSettings = false;
+    switch (info.ProfileType) {
+    case TProfileType::proUser:
+    case TProfileType::proSecondary:
+        useSettings = true;
+        break;
+    case TProfileType::proHistory:
+        useSettings = info.UseSettings;
+        break;
+    default:
+        break;
+    }
+    history->Add(std::make_unique<TProfileHistoryInfo>(info.ProfileType, info.Category, info.Name, useSettings));
+}
+
+void TOpActionList::SaveSelAndUpdatePreview(bool selectedOnly)
+{
+    if (!FSerList->List().empty() && FSelInfo)
+        SaveAction(FSelInfo);
+    if (!FPreviewPlanner)
+        return;
+    if (selectedOnly)
+        FPreviewPlanner->UpdateSelected();
+    else
+        FPreviewPlanner->Update();
+}
+
+void TOpActionList::OnMessage(const TMsgInfo& msg)
+{
+    switch (msg.Msg) {
+    case MSG_ACTION_SETTINGS_CHANGED:
+    case MSG_UPDATE_PREVIEW:
+        SaveSelAndUpdatePreview(false);
+        break;
+    case MSG_SELECTED_FILE_CHANGED:
+        SaveSelAndUpdatePreview(true);
+        break;
+    case MSG_ACTION_TREE_CHANGED:
+        // The tree is this object's own: only an empty list is renamed.
+        if (FSerList->List().empty())
+            nameNewList();
+        break;
+    case MSG_ACTION_LIST_CLOSING:
+        send({ MSG_ACTION_LIST_LOADING });
+        clearContent();
+        send({ MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED });
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace pyrax
