@@ -276,11 +276,15 @@ TPreview& TPreview::CreateInstance()
         manager = &TProcessingManager::CreateInstance();
     gPreview = new TPreview(TActionHandler::Instance(), TMessenger::Instance(), *manager, TSources::Instance(),
                             TSourceInfoRoot::Instance(), TConflictedFiles::Instance());
+    if (TOpActionList* list = TOpActionList::Instance())
+        list->SetPreviewPlanner(gPreview);
     return *gPreview;
 }
 
 void TPreview::FreeInstance()
 {
+    if (TOpActionList* list = TOpActionList::Instance(); list && gPreview)
+        list->SetPreviewPlanner(nullptr);
     delete gPreview;
     gPreview = nullptr;
 }
@@ -375,7 +379,7 @@ void TPreview::FreeFinishedThreads()
 
 void TPreview::StartThread(TPreviewMode mode)
 {
-    std::unique_ptr<TProcessor> processor = FFactory ? FFactory() : nullptr;
+    std::unique_ptr<TProcessor> processor = FFactory ? FFactory() : TProcessor::CreateForCurrentList();
     auto thread = std::make_unique<TPreviewThread>(*this, mode, std::move(processor));
     FProgressInfo.Reset(FRoot ? FRoot->FileCount() - FRoot->ExcludedCount() : 0);
     thread->start(QThread::HighPriority);

@@ -19,6 +19,7 @@
 // Debug mode: the snapshot of a debug-mode run stops at the selected action;
 // such results are for viewing only (TProcessor::DebugMode()).
 
+#include "engine/actions/actionlist.h"
 #include "engine/processing/actionhandler.h"
 #include "engine/processing/messages.h"
 #include "engine/processing/processingmanager.h"
@@ -102,7 +103,7 @@ private:
     TPreviewDetail FDetail;
 };
 
-class TPreview : public IReadStateInfo, public IReceiveMessages {
+class TPreview : public IReadStateInfo, public IReceiveMessages, public IPreviewPlanner {
 public:
     // Makes a processor for a preview run from the current action list, on the
     // main thread; null when there is no action list.
@@ -120,18 +121,19 @@ public:
 
     // The program-wide preview; null before CreateInstance and after FreeInstance.
     static TPreview* Instance();
-    // Creates it with the program-wide instances.
+    // Creates it with the program-wide instances and makes it the program-wide
+    // action list's preview planner.
     static TPreview& CreateInstance();
     static void FreeInstance();
 
-    // Sets how processors are made (the action list installs it).
+    // Sets how processors are made; without one, TProcessor::CreateForCurrentList.
     void SetProcessorFactory(TProcessorFactory factory) { FFactory = std::move(factory); }
 
     // Batch mode: plans the selected-file preview and, when active, the full
     // preview; free-text mode: the text preview.
-    void Update();
+    void Update() override;
     // Batch mode: plans the selected-file preview; else the text preview.
-    void UpdateSelected();
+    void UpdateSelected() override;
 
     TPreviewStateType PreviewState() const { return FPreviewState; }
     // When it differs: stores it and in batch mode plans the full preview.

@@ -1,5 +1,6 @@
 #include "engine/processing/preview.h"
 
+#include "engine/app/settings.h"
 #include "engine/processing/actionlist_test.h"
 #include "engine/sources/fileinfo.h"
 #include "engine/sources/sources.h"
@@ -317,6 +318,39 @@ TEST_F(Preview, ProcessingModeFollowsTheFileList)
     Messenger.InformReceivers(MSG_RESTORE_PREVIEW_STATE);
     EXPECT_EQ(Preview_.PreviewState(), TPreviewStateType::pstActive);
     EXPECT_TRUE(States.CalculateFullPreview().NeedsUpdate());
+}
+
+TEST_F(Preview, UsesTheProgramWideActionListAndDebugMode)
+{
+    TSettings::CreateInstance();
+    TOpActionList& list = TOpActionList::CreateInstance();
+    Preview_.SetProcessorFactory({});
+    TSerInfo* actions[2];
+    for (int i = 0; i < 2; ++i) {
+        actions[i] = list.InsertNewAction(O::otTextReplace);
+        ASSERT_NE(actions[i], nullptr);
+        auto* left = dynamic_cast<TTextOcsData*>(actions[i]->FrameLeft());
+        auto* right = dynamic_cast<TTextOcsData*>(actions[i]->FrameRight());
+        ASSERT_TRUE(left && right);
+        left->FText = i == 0 ? "a" : "b";
+        right->FText = QString::number(i + 1);
+    }
+    AddFiles({ "abc" });
+    Select(0);
+    Preview_.UpdateSelected();
+    RunUntilIdle();
+    EXPECT_EQ(Item(0)->PreviewText(), "12c");
+    EXPECT_FALSE(Preview_.DisplayedInDebugMode());
+
+    TSettings::Instance()->FDebugMode = true;
+    list.SelectAction(actions[0]);
+    Preview_.UpdateSelected();
+    RunUntilIdle();
+    EXPECT_EQ(Item(0)->PreviewText(), "1bc");
+    EXPECT_TRUE(Preview_.DisplayedInDebugMode());
+
+    TOpActionList::FreeInstance();
+    TSettings::FreeInstance();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/processing/processor.h"
 
+#include "engine/actions/actionlist.h"
+#include "engine/app/settings.h"
 #include "engine/operations/variables.h"
 #include "engine/output/outputinfo.h"
 #include "engine/processing/actionhandler.h"
@@ -156,6 +158,15 @@ TProcessor::TProcessor(const TSerInfoList& list, const TSerInfo* selected, bool 
         PruneUnchecked(*action);
     for (const TSerInfoTree& action : FFileOpSerList)
         PruneUnchecked(*action);
+}
+
+std::unique_ptr<TProcessor> TProcessor::CreateForCurrentList()
+{
+    const TOpActionList* list = TOpActionList::Instance();
+    if (!list)
+        return nullptr;
+    const TSettings* settings = TSettings::Instance();
+    return std::make_unique<TProcessor>(list->SerList(), list->SelInfo(), settings && settings->FDebugMode);
 }
 
 bool TProcessor::HasBreakPoint() const

@@ -120,6 +120,10 @@ public:
     TProcessor(const TSerInfoList& list, const TSerInfo* selected, bool debugMode);
     // Without actions: every file is read and left as it is.
     TProcessor();
+    // A processor over the program-wide action list, its selected action a
+    // break point when the program-wide settings are in debug mode; null when
+    // there is no action list. Main thread.
+    static std::unique_ptr<TProcessor> CreateForCurrentList();
     ~TProcessor();
     TProcessor(const TProcessor&) = delete;
     TProcessor& operator=(const TProcessor&) = delete;
