@@ -1,5 +1,6 @@
 #include "engine/operations/xtoperations.h"
 
+#include "engine/operations/lineoperations.h"
 #include "engine/operations/sertypes.h"
 #include "engine/operations/variables.h"
 #include "runtime/text/base64.h"
@@ -1191,10 +1192,10 @@ std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& set
     }
 }
 
-std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings&, const TVariables&)
+std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings& settings,
+                                                      const TVariables& variables)
 {
-    // The line operations (20 to 26) are built here.
-    return nullptr;
+    return NewLineOperation(settings.Operation, settings.Left, settings.Right, variables);
 }
 
 } // namespace pyrax
