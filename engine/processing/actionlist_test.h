@@ -73,6 +73,18 @@ public:
                        d.FWriteBOM = writeBom;
                    }));
     }
+    // A line filter that shows the lines containing `term`, and removes them.
+    TSerInfo* RemoveLinesWith(const QString& term)
+    {
+        TSerInfo* filter = Add(O::otLineFilter, Part<TLineFilterData>(P::optLineFilter, [&](TLineFilterData& d) {
+                                   TFilterItem* item = d.FList.Add();
+                                   item->SetCompareType(TCompareType::cmpContainsStr);
+                                   item->SetValue(term);
+                                   d.EncodeValues();
+                               }));
+        Add(O::otLinesRemove, Part<TSerData>(P::optRemoveLinesAllLines), nullptr, filter);
+        return filter;
+    }
     // A line filter that shows the lines containing `term`, and in them removes `text`.
     TSerInfo* RemoveInLinesWith(const QString& term, const QString& text)
     {

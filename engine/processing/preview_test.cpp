@@ -132,7 +132,7 @@ TEST_F(Preview, FullPreviewOnAllCoresEqualsOneByOne)
     }
     AddFiles(contents);
     Actions.Replace("b", "B");
-    Actions.RemoveInLinesWith("keep", "x");
+    Actions.RemoveLinesWith("x");
     Actions.LineBreaks(TLineBreak::lbr10);
     Select(5);
 

@@ -46,21 +46,22 @@ protected:
 
 TEST_F(Processor, SmallActionTreeOverAFile)
 {
-    // "b" -> "B", "x" removed from the lines with "c", LF breaks, UTF-8 with
-    // mark; the file is Windows-1252.
+    // "b" -> "B", the lines with "x" removed, "d" removed from the lines with
+    // "d", LF breaks, UTF-8 with mark; the file is Windows-1252.
     const QString path = FDir.writeFile("a.txt", "a x\r\nb\xe4\r\nc x\r\nd\r\n");
     FList.Replace("b", "B");
-    FList.RemoveInLinesWith("c", "x");
+    FList.RemoveLinesWith("x");
+    FList.RemoveInLinesWith("d", "d");
     FList.LineBreaks(TLineBreak::lbr10);
     FList.Encoding(65001, true);
     const TProcessor processor(FList, nullptr, false);
-    EXPECT_EQ(processor.GetOpCount(), 2);
+    EXPECT_EQ(processor.GetOpCount(), 3);
     EXPECT_EQ(processor.GetFileOpCount(), 2);
 
     const TProcessingOutcome outcome = processor.ProcessFile(FileOf(path, 1252), {});
     ASSERT_TRUE(outcome.IsComplete());
     EXPECT_EQ(outcome.OriginalText, QString::fromUtf8("a x\r\nb\u00e4\r\nc x\r\nd\r\n"));
-    EXPECT_EQ(outcome.EditedText, QString::fromUtf8("a x\nB\u00e4\nc \nd\n"));
+    EXPECT_EQ(outcome.EditedText, QString::fromUtf8("B\u00e4\n\n"));
     EXPECT_EQ(outcome.Target, (TFileTarget{ 65001, TBomType::bomUTF8 }));
     EXPECT_TRUE(outcome.TextChanged);
     EXPECT_TRUE(outcome.Changed);
