@@ -33,9 +33,12 @@ constexpr const char16_t* kDebugModeText = u"Das Speichern von Änderungen ist b
 TConflictedFiles* gConflictedFiles = nullptr;
 
 // Removes the unchecked children of `action` with all their descendants, and
-// prunes the checked ones alike.
+// prunes the checked ones alike. Line filters stored encoded are decoded here,
+// once per run instead of once per file.
 void PruneUnchecked(TSerInfo& action)
 {
+    if (auto* filter = dynamic_cast<TLineFilterData*>(action.FrameLeft()))
+        filter->EnsureDecoded();
     for (qsizetype i = action.ChildCount() - 1; i >= 0; --i) {
         TSerInfo* child = action.Child(i);
         if (child->Checked()) {
