@@ -34,9 +34,9 @@ std::unique_ptr<IAmLineOperation> TSettingsOpHelper::GetLineOperation(const TTex
     return CreateLineOperation(GetSettings(action), FVariables);
 }
 
-std::unique_ptr<IAmVariableOperation> TSettingsOpHelper::GetVariableOperation(const TTextAction&)
+std::unique_ptr<IAmVariableOperation> TSettingsOpHelper::GetVariableOperation(const TTextAction& action)
 {
-    return nullptr;
+    return CreateVariableOperation(GetSettings(action), FVariables, FRunContext);
 }
 
 TFilterItemList TSettingsOpHelper::GetLineFilter(const TTextAction& action)

@@ -1,11 +1,13 @@
 #pragma once
 // The engine's answer to the action tree's questions, built from settings
-// data: editing types, text and line operations from the operation factory,
-// and the settings of the group actions (line filter, area limiter, repeater,
-// content filter, variable limiter) with the run's variables. A derived helper
-// says where an action's settings are (the processor: its stored actions) and
-// may add what needs more than settings (the save-to-variable operations).
+// data: editing types, text, line and save-to-variable operations from the
+// operation factory, and the settings of the group actions (line filter, area
+// limiter, repeater, content filter, variable limiter) with the run's
+// variables. A derived helper says where an action's settings are (the
+// processor: its stored actions) and fills the run context (the processed
+// file, which programs may run, cancel) before each file.
 
+#include "engine/operations/variableoperations.h"
 #include "engine/operations/xtoperations.h"
 #include "runtime/text/actions.h"
 
@@ -28,7 +30,8 @@ public:
                                                        TLineBreak lineBreak) override;
     // CreateLineOperation of the action's settings.
     std::unique_ptr<IAmLineOperation> GetLineOperation(const TTextAction& action) override;
-    // None here; the save-to-variable operations come from a derived helper.
+    // CreateVariableOperation of the action's settings with the run context:
+    // the save-to-variable operations 30 to 34, done on creation.
     std::unique_ptr<IAmVariableOperation> GetVariableOperation(const TTextAction& action) override;
     // The items of a line-filter action's TLineFilterData (decoded); none otherwise.
     TFilterItemList GetLineFilter(const TTextAction& action) override;
@@ -51,6 +54,9 @@ public:
 
     // The run's variables.
     TVariables& Variables() const { return FVariables; }
+    // What the save-to-variable operations need besides settings; the run
+    // sets it up (and FileInfo before each file).
+    TVariableRunContext& RunContext() { return FRunContext; }
 
 private:
     // The left part of `action` as T when the action is of `type`; null otherwise.
@@ -58,6 +64,7 @@ private:
     const T* GroupData(const TTextAction& action, TTextActionType type) const;
 
     TVariables& FVariables;
+    TVariableRunContext FRunContext;
 };
 
 } // namespace pyrax

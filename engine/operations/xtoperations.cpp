@@ -2,6 +2,7 @@
 
 #include "engine/operations/lineoperations.h"
 #include "engine/operations/sertypes.h"
+#include "engine/operations/variableoperations.h"
 #include "engine/operations/variables.h"
 #include "runtime/text/base64.h"
 #include "runtime/text/caseworkers.h"
@@ -1140,10 +1141,12 @@ std::unique_ptr<TSerData> CopyPart(TOperationType op, TPartSide side, const TSer
 
 std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& settings,
                                                       TLineBreak lineBreak,
-                                                      const TVariables& variables)
+                                                      TVariables& variables)
 {
     using O = TOperationType;
     const O op = settings.Operation;
+    if (op == O::otSaveToVariableText || op == O::otSaveToVariableLineText)
+        return CreateVariableTextOperation(settings, lineBreak, variables);
     std::unique_ptr<TSerData> left = CopyPart(op, TPartSide::Left, settings.Left);
     std::unique_ptr<TSerData> right = CopyPart(op, TPartSide::Right, settings.Right);
     // Settings the operation cannot use leave the text as it is; the workers'
@@ -1193,8 +1196,10 @@ std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& set
 }
 
 std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings& settings,
-                                                      const TVariables& variables)
+                                                      TVariables& variables)
 {
+    if (settings.Operation == TOperationType::otSaveToVariableLines)
+        return CreateVariableLineOperation(settings, variables);
     return NewLineOperation(settings.Operation, settings.Left, settings.Right, variables);
 }
 

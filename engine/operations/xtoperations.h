@@ -14,6 +14,10 @@
 // from the run's TVariables. A text that refers to a variable without a value
 // for that line leaves the line (or the whole text) unchanged.
 //
+// The save-to-variable operations of the text and of lines (27 to 29) come
+// from here too and write the run's variables; the others (30 to 34) need the
+// run's context and come from CreateVariableOperation (variableoperations.h).
+//
 // An operation object serves one action on one text and is then thrown away;
 // it keeps a reference to the run's variables, which must outlive it.
 
@@ -36,18 +40,18 @@ struct TActionSettings {
     const TSerData* Right = nullptr;
 };
 
-// A new text operation for `settings` (operations 1 to 9 and 11 to 19), for a
+// A new text operation for `settings` (operations 1 to 9, 11 to 19, 27 and 28), for a
 // text whose line break is `lineBreak`. Null, so that the text stays as it
 // is, for any other operation, for the reserved line-break positions (10),
 // and when a part the operation needs is missing, of a part type the
 // operation does not take, or of the wrong data class.
 std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& settings,
                                                       TLineBreak lineBreak,
-                                                      const TVariables& variables);
+                                                      TVariables& variables);
 
-// A new line operation for `settings` (operations 20 to 26); null for any
-// other operation and for settings it cannot use.
+// A new line operation for `settings` (operations 20 to 26 and 29); null for
+// any other operation and for settings it cannot use.
 std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings& settings,
-                                                      const TVariables& variables);
+                                                      TVariables& variables);
 
 } // namespace pyrax
