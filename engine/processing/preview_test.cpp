@@ -131,6 +131,9 @@ TEST_F(Preview, FullPreviewOnAllCoresEqualsOneByOne)
         contents << text;
     }
     AddFiles(contents);
+    // Each file's own name goes into its lines: variables must not pass between files.
+    Actions.SaveFileNameTo(3);
+    Actions.Replace("line", "{Variable4}");
     Actions.Replace("b", "B");
     Actions.RemoveLinesWith("x");
     Actions.LineBreaks(TLineBreak::lbr10);

@@ -1,6 +1,8 @@
 #include "engine/processing/processor.h"
 
 #include "engine/actions/actionlist.h"
+#include "engine/app/options.h"
+#include "engine/app/parammanager.h"
 #include "engine/app/settings.h"
 #include "engine/operations/variables.h"
 #include "engine/output/outputinfo.h"
@@ -31,6 +33,13 @@ constexpr const char16_t* kConflictedFilesText =
 constexpr const char16_t* kDebugModeText = u"Das Speichern von Änderungen ist bei aktiven Debug-Modus nicht möglich!";
 
 TConflictedFiles* gConflictedFiles = nullptr;
+
+QMutex gPermissionLock;
+TProgramPermission& SessionPermission()
+{
+    static TProgramPermission permission;
+    return permission;
+}
 
 // Removes the unchecked children of `action` with all their descendants, and
 // prunes the checked ones alike. Line filters stored encoded are decoded here,
@@ -163,13 +172,33 @@ TProcessor::TProcessor(const TSerInfoList& list, const TSerInfo* selected, bool 
         PruneUnchecked(*action);
 }
 
+void TProcessor::SetSessionProgramPermission(const TProgramPermission& permission)
+{
+    QMutexLocker lock(&gPermissionLock);
+    SessionPermission() = permission;
+}
+
+TProgramPermission TProcessor::SessionProgramPermission()
+{
+    QMutexLocker lock(&gPermissionLock);
+    return SessionPermission();
+}
+
 std::unique_ptr<TProcessor> TProcessor::CreateForCurrentList()
 {
     const TOpActionList* list = TOpActionList::Instance();
     if (!list)
         return nullptr;
     const TSettings* settings = TSettings::Instance();
-    return std::make_unique<TProcessor>(list->SerList(), list->SelInfo(), settings && settings->FDebugMode);
+    auto processor = std::make_unique<TProcessor>(list->SerList(), list->SelInfo(),
+                                                  settings && settings->FDebugMode);
+    TProcessingSettings run;
+    if (const TOptions* options = TOptions::Instance())
+        run.DefaultCodePage = options->GetDefaultCodePage();
+    // Running the profile is what a command-line run was asked for.
+    run.Programs = TParamManager::Instance().CmdMode() ? TProgramPermission::AllowAll() : SessionProgramPermission();
+    processor->SetSettings(run);
+    return processor;
 }
 
 bool TProcessor::HasBreakPoint() const
@@ -184,7 +213,8 @@ bool TProcessor::HasBreakPoint() const
 }
 
 TProcessor::TRunResult TProcessor::Run(const QString& text, const TFileInfo* fileInfo, TLineBreak lineBreak,
-                                       TFileTarget target, const TFuncIsCanceled& isCanceled) const
+                                       TFileTarget target, const TFuncIsCanceled& isCanceled,
+                                       QList<TVariableNote>* notes) const
 {
     const auto canceled = [&isCanceled] { return isCanceled && isCanceled(); };
 
@@ -209,7 +239,14 @@ TProcessor::TRunResult TProcessor::Run(const QString& text, const TFileInfo* fil
             run.Result.Canceled = true;
             break;
         }
-        TOpHelper helper(variables, fileInfo);
+        TOpHelper helper(variables);
+        TVariableRunContext& context = helper.RunContext();
+        context.FileInfo = fileInfo;
+        context.DefaultCodePage = FSettings.DefaultCodePage;
+        context.Programs = FSettings.Programs;
+        context.ProgramTimeoutMs = FSettings.ProgramTimeoutMs;
+        context.IsCanceled = isCanceled;
+        context.Notes = notes;
         run.Text = FSerList[i]->ProcessText(helper, run.Text, isCanceled, lineBreak, run.Result);
         if (!run.Result.IsComplete())
             break;
@@ -244,7 +281,7 @@ TProcessingOutcome TProcessor::ProcessLoadedText(const TFileInfo& fileInfo, cons
         outcome.EditedText = text;
         return outcome;
     }
-    TRunResult run = Run(text, &fileInfo, DetectLineBreak(text), own, isCanceled);
+    TRunResult run = Run(text, &fileInfo, DetectLineBreak(text), own, isCanceled, &outcome.Notes);
     outcome.Canceled = run.Result.Canceled;
     outcome.Failed = run.Result.Failed;
     if (!outcome.IsComplete()) {
@@ -325,7 +362,8 @@ TProcessingOutcome TProcessor::ProcessText(TSourceInfo& item, TLineBreak lineBre
     TProcessingOutcome outcome;
     outcome.Read = true;
     outcome.OriginalText = item.PreviewText();
-    TRunResult run = Run(outcome.OriginalText, &info, lineBreak, OwnTarget(info), cancel);
+    // The free text has no file: file properties are empty for it.
+    TRunResult run = Run(outcome.OriginalText, nullptr, lineBreak, OwnTarget(info), cancel, &outcome.Notes);
     outcome.Canceled = run.Result.Canceled;
     outcome.Failed = run.Result.Failed;
     outcome.ErrorText = run.Result.ErrorText;

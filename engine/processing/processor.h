@@ -21,6 +21,7 @@
 
 #include "engine/actions/serprofile.h"
 #include "engine/operations/settingsophelper.h"
+#include "engine/operations/variableoperations.h"
 #include "engine/output/output.h"
 #include "engine/sources/fileinfo.h"
 #include "runtime/encodings/encodings.h"
@@ -44,22 +45,26 @@ class TSourceInfo;
 class TVariables;
 
 // The engine's answer to the action tree for the actions of a processor
-// (TSerInfo nodes). One helper serves one action on one text.
+// (TSerInfo nodes). One helper serves one action on one text; the processor
+// fills its RunContext() (the file, cancel, programs) before it runs.
 class TOpHelper : public TSettingsOpHelper {
 public:
-    // `fileInfo` is the file being processed (null for the free text); both
-    // must outlive the helper.
-    TOpHelper(TVariables& variables, const TFileInfo* fileInfo)
-        : TSettingsOpHelper(variables), FFileInfo(fileInfo) {}
+    // Works with the processing's `variables`, which must outlive the helper.
+    explicit TOpHelper(TVariables& variables) : TSettingsOpHelper(variables) {}
 
     // The operation and both settings parts of a TSerInfo; an empty set for any other node.
     TActionSettings GetSettings(const TTextAction& action) const override;
+};
 
-    // The file being processed, or null.
-    const TFileInfo* FileInfo() const { return FFileInfo; }
-
-private:
-    const TFileInfo* FFileInfo;
+// What a run needs besides its actions; taken on the main thread when the
+// processor is made.
+struct TProcessingSettings {
+    // The code page of ASCII files (the options' default).
+    std::uint32_t DefaultCodePage = 65001;
+    // Which programs a file-content action may start (none unless allowed).
+    TProgramPermission Programs;
+    // The longest wait for such a program; negative waits without limit.
+    int ProgramTimeoutMs = kDefaultProgramTimeoutMs;
 };
 
 // The code page and byte-order mark a file is written in.
@@ -103,6 +108,9 @@ struct TProcessingOutcome {
     bool Changed = false;
     // Why the file was not read, or why the run failed (translated); empty otherwise.
     QString ErrorText;
+    // Why save-to-variable actions saved nothing or only part (programs not
+    // allowed or failed, files not read), in the order they happened.
+    QList<TVariableNote> Notes;
     // The reading error when the file could not be read.
     TCodePageError ReadError;
 
@@ -124,6 +132,15 @@ public:
     // break point when the program-wide settings are in debug mode; null when
     // there is no action list. Main thread.
     static std::unique_ptr<TProcessor> CreateForCurrentList();
+    // The programs that the window run allows (the user entered them or
+    // allowed them when their profile was loaded); CreateForCurrentList gives
+    // a window run these and a command-line run every program. Thread-safe.
+    static void SetSessionProgramPermission(const TProgramPermission& permission);
+    static TProgramPermission SessionProgramPermission();
+
+    // The run's settings (set before the first file; not while files are processed).
+    const TProcessingSettings& Settings() const { return FSettings; }
+    void SetSettings(const TProcessingSettings& settings) { FSettings = settings; }
     ~TProcessor();
     TProcessor(const TProcessor&) = delete;
     TProcessor& operator=(const TProcessor&) = delete;
@@ -176,7 +193,7 @@ private:
         TFileTarget Target;
     };
     TRunResult Run(const QString& text, const TFileInfo* fileInfo, TLineBreak lineBreak,
-                   TFileTarget target, const TFuncIsCanceled& isCanceled) const;
+                   TFileTarget target, const TFuncIsCanceled& isCanceled, QList<TVariableNote>* notes) const;
 
     // Owned copies, list order; FSerListIndex/FFileOpIndex hold each copy's
     // top-level position in the action list.
@@ -185,6 +202,7 @@ private:
     std::vector<int> FSerListIndex;
     std::vector<int> FFileOpIndex;
     bool FDebugMode = false;
+    TProcessingSettings FSettings;
 };
 
 // The producer of a writing run: processes each file of the run with

@@ -341,6 +341,24 @@ TEST_F(Processor, ProcessPathDetectsTheCodePage)
     EXPECT_FALSE(processor.ProcessPath(FDir.filePath("none.txt"), 65001, {}).IsComplete());
 }
 
+TEST_F(Processor, VariablesBelongToOneFile)
+{
+    FList.SaveFileNameTo(0);
+    FList.Replace("X", "{Variable1}");
+    const TProcessor processor(FList, nullptr, false);
+    const QString a = FDir.writeFile("a.txt", "X");
+    const QString b = FDir.writeFile("b.txt", "X and X");
+    EXPECT_EQ(processor.ProcessPath(a, 65001, {}).EditedText, "a.txt");
+    EXPECT_EQ(processor.ProcessPath(b, 65001, {}).EditedText, "b.txt and b.txt");
+
+    // The free text has no file: the variable is saved empty.
+    TSourceInfo freeText;
+    freeText.SetPreviewText("X!");
+    const TProcessingOutcome outcome = processor.ProcessText(freeText, TLineBreak::lbr1310, [] { return false; });
+    EXPECT_TRUE(outcome.IsComplete());
+    EXPECT_EQ(freeText.PreviewText(), "!");
+}
+
 TEST(ProcessorRunOnAllCores, EveryIndexOnceAndCancelStopsHandingOut)
 {
     std::vector<std::atomic<int>> calls(1000);
