@@ -364,6 +364,18 @@ void TPreview::WaitForThreads()
         thread->wait();
 }
 
+void TPreview::StopAndWait()
+{
+    const bool running = FStates.CalculateFullPreview().IsRunning() || FStates.CalculateSelPreview().IsRunning()
+        || FStates.CalculateTextPreview().IsRunning();
+    if (running)
+        FStates.RaiseCancel();
+    WaitForThreads();
+    FreeFinishedThreads();
+    if (running)
+        FStates.LowerCancel();
+}
+
 void TPreview::OnMessage(const TMsgInfo& msg)
 {
     if (msg.Msg == MSG_SAVE_PREVIEW_STATE)

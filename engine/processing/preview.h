@@ -158,6 +158,10 @@ public:
 
     // Waits until every preview thread has ended (tests, shut-down).
     void WaitForThreads();
+    // Before writing or restoring touches files: when a preview runs, raises
+    // the cancel flag, waits for every preview thread and lowers the flag
+    // again; otherwise only waits. Main thread.
+    void StopAndWait();
 
     // MSG_SAVE_PREVIEW_STATE and MSG_RESTORE_PREVIEW_STATE.
     void OnMessage(const TMsgInfo& msg) override;

@@ -169,6 +169,21 @@ TEST_F(Preview, FullPreviewOnAllCoresEqualsOneByOne)
     EXPECT_EQ(Item(3)->Changed(), false); // "nothing to do"
 }
 
+TEST_F(Preview, StopAndWaitEndsARunningPreview)
+{
+    QList<QByteArray> contents(200, QByteArray(2000, 'a'));
+    AddFiles(contents);
+    Actions.Replace("a", "b");
+    Select(0);
+    States.CalculateFullPreview().MarkAsPlanned();
+    Handler.Tick(); // hands out the full preview; its thread may still run
+    Preview_.StopAndWait();
+    EXPECT_FALSE(States.CalculateFullPreview().IsRunning());
+    EXPECT_FALSE(States.IsCanceled());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LE(Finished, 1);
+}
+
 TEST_F(Preview, UnreadableFilesAreReportedInListOrder)
 {
     AddFiles({ "a", "b", "c", "d", "e", "f", "g", "h" });
