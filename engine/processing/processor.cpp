@@ -170,6 +170,15 @@ TProcessor::TProcessor(const TSerInfoList& list, const TSerInfo* selected, bool 
         PruneUnchecked(*action);
     for (const TSerInfoTree& action : FFileOpSerList)
         PruneUnchecked(*action);
+
+    // Nothing behind the break point in the list runs: neither the text
+    // actions nor the file actions that stand after it.
+    for (std::size_t i = 0; i < FSerList.size(); ++i)
+        if (FSerList[i]->IsOrHasChildWithBreakPoint())
+            FStopPosition = std::min(FStopPosition, FSerListIndex[i]);
+    for (std::size_t i = 0; i < FFileOpSerList.size(); ++i)
+        if (FFileOpSerList[i]->IsOrHasChildWithBreakPoint())
+            FStopPosition = std::min(FStopPosition, FFileOpIndex[i]);
 }
 
 void TProcessor::SetSessionProgramPermission(const TProgramPermission& permission)
@@ -203,13 +212,7 @@ std::unique_ptr<TProcessor> TProcessor::CreateForCurrentList()
 
 bool TProcessor::HasBreakPoint() const
 {
-    for (const TSerInfoTree& action : FSerList)
-        if (action->IsOrHasChildWithBreakPoint())
-            return true;
-    for (const TSerInfoTree& action : FFileOpSerList)
-        if (action->IsOrHasChildWithBreakPoint())
-            return true;
-    return false;
+    return FStopPosition != INT_MAX;
 }
 
 TProcessor::TRunResult TProcessor::Run(const QString& text, const TFileInfo* fileInfo, TLineBreak lineBreak,
@@ -217,16 +220,7 @@ TProcessor::TRunResult TProcessor::Run(const QString& text, const TFileInfo* fil
                                        QList<TVariableNote>* notes) const
 {
     const auto canceled = [&isCanceled] { return isCanceled && isCanceled(); };
-
-    // Nothing behind the break point in the list runs: neither the text
-    // actions nor the file actions that stand after it.
-    int stopPosition = INT_MAX;
-    for (std::size_t i = 0; i < FSerList.size(); ++i)
-        if (FSerList[i]->IsOrHasChildWithBreakPoint())
-            stopPosition = std::min(stopPosition, FSerListIndex[i]);
-    for (std::size_t i = 0; i < FFileOpSerList.size(); ++i)
-        if (FFileOpSerList[i]->IsOrHasChildWithBreakPoint())
-            stopPosition = std::min(stopPosition, FFileOpIndex[i]);
+    const int stopPosition = FStopPosition;
 
     TRunResult run;
     run.Text = text;

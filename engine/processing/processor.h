@@ -32,6 +32,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -201,6 +202,9 @@ private:
     std::vector<TSerInfoTree> FFileOpSerList;
     std::vector<int> FSerListIndex;
     std::vector<int> FFileOpIndex;
+    // The list position of the top-level action that is or holds the break
+    // point; INT_MAX without one.
+    int FStopPosition = INT_MAX;
     bool FDebugMode = false;
     TProcessingSettings FSettings;
 };
