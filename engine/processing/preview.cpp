@@ -92,6 +92,22 @@ TPreviewThread::TPreviewThread(TPreview& preview, TPreviewMode mode, std::unique
     FFreeText = &preview.FManager.SourceInfo();
 }
 
+TPreviewThread::~TPreviewThread()
+{
+    Wait();
+}
+
+void TPreviewThread::Start()
+{
+    FThread = std::thread([this] { Run(); });
+}
+
+void TPreviewThread::Wait()
+{
+    if (FThread.joinable())
+        FThread.join();
+}
+
 bool TPreviewThread::IsCanceled() const
 {
     return FPreview.FStates.IsCanceled();
@@ -200,7 +216,7 @@ void TPreviewThread::RunFreeText(TStandardTextComparer& differ)
     item.SetProcessingResult(unedited, outcome.EditedText, outcome.Changed, diff);
 }
 
-void TPreviewThread::run()
+void TPreviewThread::Run()
 {
     TStandardTextComparer differ;
     switch (FMode) {
@@ -235,6 +251,7 @@ void TPreviewThread::run()
         if (FMode == TPreviewMode::pmAllFiles)
             FPreview.FMessenger.InformReceiversUsingPost(MSG_PREVIEW_THREAD_FINISHED);
     }
+    FFinished.store(true);
 }
 
 // --- TPreview ----------------------------------------------------------------------
@@ -254,7 +271,7 @@ TPreview::~TPreview()
     FHandler.RemoveReceiver(this);
     FMessenger.RemoveReceiver(this);
     const bool running = std::any_of(FThreads.begin(), FThreads.end(),
-                                     [](const auto& thread) { return thread->isRunning(); });
+                                     [](const auto& thread) { return !thread->IsFinished(); });
     if (running)
         FStates.RaiseCancel();
     WaitForThreads();
@@ -361,7 +378,7 @@ void TPreview::SetDisplayedError(const QString& text)
 void TPreview::WaitForThreads()
 {
     for (const auto& thread : FThreads)
-        thread->wait();
+        thread->Wait();
 }
 
 void TPreview::StopAndWait()
@@ -386,7 +403,8 @@ void TPreview::OnMessage(const TMsgInfo& msg)
 
 void TPreview::FreeFinishedThreads()
 {
-    std::erase_if(FThreads, [](const auto& thread) { return thread->isFinished(); });
+    // A finished run's thread is about to leave; joining it takes no time.
+    std::erase_if(FThreads, [](const auto& thread) { return thread->IsFinished(); });
 }
 
 void TPreview::StartThread(TPreviewMode mode)
@@ -394,7 +412,9 @@ void TPreview::StartThread(TPreviewMode mode)
     std::unique_ptr<TProcessor> processor = FFactory ? FFactory() : TProcessor::CreateForCurrentList();
     auto thread = std::make_unique<TPreviewThread>(*this, mode, std::move(processor));
     FProgressInfo.Reset(FRoot ? FRoot->FileCount() - FRoot->ExcludedCount() : 0);
-    thread->start(QThread::HighPriority);
+    // Threads of a normal process share one priority on Linux, so a raised
+    // priority would change nothing; the full preview uses all cores instead.
+    thread->Start();
     FThreads.push_back(std::move(thread));
 }
 

@@ -26,12 +26,13 @@
 #include "engine/processing/processor.h"
 #include "runtime/system/enumnames.h"
 
+#include <QtCore/QList>
 #include <QtCore/QMutex>
-#include <QtCore/QThread>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace pyrax {
@@ -71,20 +72,30 @@ private:
 
 class TPreview;
 
-// One preview computation; ended by the preview when it is freed.
-class TPreviewThread : public QThread {
+// One preview computation on a thread of its own; the preview frees it once
+// it has ended.
+class TPreviewThread {
 public:
     // Takes everything the run needs on the main thread; does not start.
     TPreviewThread(TPreview& preview, TPreviewMode mode, std::unique_ptr<TProcessor> processor);
+    // Waits for the run to end.
+    ~TPreviewThread();
+    TPreviewThread(const TPreviewThread&) = delete;
+    TPreviewThread& operator=(const TPreviewThread&) = delete;
 
     TPreviewMode Mode() const { return FMode; }
     // The processor of the run (null when there was no action list).
     const TProcessor* Processor() const { return FProcessor.get(); }
 
-protected:
-    void run() override;
+    // Starts the run.
+    void Start();
+    // True once the run has done its last step (its thread may still be leaving).
+    bool IsFinished() const { return FFinished.load(); }
+    // Waits until the thread has left (at once when it never started or was joined).
+    void Wait();
 
 private:
+    void Run();
     bool IsCanceled() const;
     // Processes one item of the file list; `displayed` for the selected file.
     // Answers false when the item could not be read.
@@ -101,6 +112,8 @@ private:
     TSourceInfo* FFreeText = nullptr;
     TPreviewStateType FState;
     TPreviewDetail FDetail;
+    std::thread FThread;
+    std::atomic<bool> FFinished{ false };
 };
 
 class TPreview : public IReadStateInfo, public IReceiveMessages, public IPreviewPlanner {
