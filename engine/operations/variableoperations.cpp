@@ -1,5 +1,7 @@
 #include "engine/operations/variableoperations.h"
 
+#include "engine/operations/partreader.h"
+
 #include "engine/operations/sertypes.h"
 #include "engine/operations/variables.h"
 #include "engine/sources/fileinfo.h"
@@ -136,97 +138,30 @@ public:
     }
 
 private:
-    // A settings text for line 0; nothing when it refers to a variable without
-    // a value. Settings keep CR LF; a whole text with another break gets its own.
-    std::optional<QString> ReadText(const QString& text, TEditingType type) const
-    {
-        QString converted = text;
-        if (type == TEditingType::editText
-            && (FLineBreak == TLineBreak::lbr10 || FLineBreak == TLineBreak::lbr13)
-            && text.contains(kCrLf))
-            converted.replace(kCrLf, LineBreakToStr(FLineBreak));
-        TExpandedText expanded = FVariables.ExpandText(converted, 0, type);
-        if (!expanded.InRange)
-            return std::nullopt;
-        return std::move(expanded.Text);
-    }
-
-    static void ReadRepetition(TRelativePosition relativePos, TWorkAreaRepetition repetition,
-                               std::int32_t count, TPartInfo& info)
-    {
-        constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
-        info.FRelativePos = relativePos;
-        info.FRepeatExecution = repetition != TWorkAreaRepetition::warNone;
-        switch (repetition) {
-        case TWorkAreaRepetition::warNone:
-            info.FRepetitions = 0;
-            break;
-        case TWorkAreaRepetition::warAll:
-            info.FRepetitions = most;
-            break;
-        case TWorkAreaRepetition::warXTimes:
-            info.FRepetitions = count >= most ? most : count + 1;
-            break;
-        }
-    }
-
     bool Configure(const TSerData& data, TEditingType type)
     {
         using E = TExtractOperation;
+        const TPartReader reader(FVariables, FLineBreak);
         switch (data.FOpPartType) {
         case P::optSaveTextCharType:
-        case P::optSaveLineTextCharType: {
-            const auto& part = As<TTextTypeData>(data);
+        case P::optSaveLineTextCharType:
             FExtractOperation = E::extExtractType;
-            FCharTypeInfo.FCharType = part.FCharType;
-            FCharTypeInfo.FOcrInfo = MakeOccurenceInfo(part.FOcrType, part.FOcrIndex);
+            TPartReader::ReadCharType(As<TTextTypeData>(data), FCharTypeInfo);
             return true;
-        }
         case P::optSaveTextPartByText:
-        case P::optSaveLineTextPartByText: {
-            const auto& part = As<TTextPartWordData>(data);
-            std::optional<QString> first = ReadText(part.FSearchWord, type);
-            std::optional<QString> second = ReadText(part.FSearchWord2, type);
-            if (!first || !second)
-                return false;
+        case P::optSaveLineTextPartByText:
             FExtractOperation = E::extExtractPartText;
-            ReadRepetition(part.FRelativePos, part.FRepetition, part.FRepetitionCount,
-                           FPartTextInfo);
-            TPartTextData& one = FPartTextInfo.FData;
-            one.FSearchWord = std::move(*first);
-            one.FIgnoreCase = part.FIgnoreCase;
-            one.FWholeWords = part.FWholeWords;
-            one.FRegex = part.FRegex;
-            one.FOcrInfo = MakeOccurenceInfo(part.FOcrType, part.FOcrIndex);
-            TPartTextData& two = FPartTextInfo.FData2;
-            two.FSearchWord = std::move(*second);
-            two.FIgnoreCase = part.FIgnoreCase2;
-            two.FWholeWords = part.FWholeWords2;
-            two.FRegex = part.FRegex2;
-            two.FOcrInfo = MakeOccurenceInfo(part.FOcrType2, part.FOcrIndex2);
-            return true;
-        }
+            return reader.ReadPartText(As<TTextPartWordData>(data), 0, type, FPartTextInfo);
         case P::optSaveTextPartByType:
-        case P::optSaveLineTextPartByType: {
-            const auto& part = As<TTextPartTypeData>(data);
+        case P::optSaveLineTextPartByType:
             FExtractOperation = E::extExtractPartType;
-            ReadRepetition(part.FRelativePos, part.FRepetition, part.FRepetitionCount,
-                           FPartTypeInfo);
-            FPartTypeInfo.FCharType = part.FCharType;
-            FPartTypeInfo.FOcrInfo = MakeOccurenceInfo(part.FOcrType, part.FOcrIndex);
-            FPartTypeInfo.FCharType2 = part.FCharType2;
-            FPartTypeInfo.FOcrInfo2 = MakeOccurenceInfo(part.FOcrType2, part.FOcrIndex2);
+            TPartReader::ReadPartType(As<TTextPartTypeData>(data), FPartTypeInfo);
             return true;
-        }
         case P::optSaveTextPartByPos:
-        case P::optSaveLineTextPartByPos: {
-            const auto& part = As<TRelCharPosData>(data);
+        case P::optSaveLineTextPartByPos:
             FExtractOperation = E::extExtractPartPos;
-            FPosInfo.FStartInfo = TPosInfo{ part.FStartPosType, part.FStartPos };
-            FPosInfo.FEndInfo = TPosInfo{ part.FEndPosType, part.FEndPos };
-            FPosInfo.FRelativePos = part.FRelativePos;
+            TPartReader::ReadPositions(As<TRelCharPosData>(data), FPosInfo);
             return true;
-        }
         case P::optSaveTextWholeText:
         case P::optSaveLineTextWholeText:
             FExtractOperation = E::extExtractWholeText;

@@ -1,5 +1,7 @@
 #include "engine/output/backup.h"
 
+#include "runtime/files/durable.h"
+
 #include "engine/app/parammanager.h"
 #include "runtime/files/date.h"
 #include "runtime/files/files.h"
@@ -39,33 +41,6 @@ constexpr int kMaxSameSecondSuffix = 999;
 QString systemErrorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// fsync of a file or folder; false (with errno set) when it cannot be synced.
-bool syncPath(const QByteArray& path, bool folder)
-{
-    const int fd = ::open(path.constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return ok;
-}
-
-// Renames `from` to `to` unless `to` exists. Falls back to link and unlink on
-// file systems that do not know RENAME_NOREPLACE.
-bool renameNoReplace(const QByteArray& from, const QByteArray& to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
-    if (::link(from.constData(), to.constData()) != 0)
-        return false;
-    ::unlink(from.constData());
-    return true;
 }
 
 // True when a "/"-path has a ".." part, which would let it name a place other
@@ -285,7 +260,7 @@ bool TBackup::Commit()
         FStatus = TArchiveStatus::arcCommitted;
         return true;
     }
-    if (::chmod(temp.constData(), S_IRUSR | S_IWUSR) != 0 || !syncPath(temp, false))
+    if (::chmod(temp.constData(), S_IRUSR | S_IWUSR) != 0 || !SyncPath(temp, false))
         return failAfterClose(errno, temp);
 
     QByteArray target;
@@ -295,7 +270,7 @@ bool TBackup::Commit()
                        + (suffix ? u'_' + QString::number(suffix).rightJustified(3, u'0') : QString())
                        + u".zip"_qs;
         target = QFile::encodeName(FZipFileName);
-        if (renameNoReplace(temp, target))
+        if (RenameNoReplace(temp, target))
             renamed = true;
         else if (errno != EEXIST)
             return failAfterClose(errno, temp);
@@ -303,7 +278,7 @@ bool TBackup::Commit()
     if (!renamed)
         return failAfterClose(EEXIST, temp);
     FTempFileName.clear();
-    if (!syncPath(QFile::encodeName(FFolder), true))
+    if (!SyncPath(QFile::encodeName(FFolder), true))
         return failAfterClose(errno, target);
     FStatus = TArchiveStatus::arcCommitted;
     return true;

@@ -1,5 +1,7 @@
 #include "engine/output/restore.h"
 
+#include "runtime/files/durable.h"
+
 #include "engine/output/backup.h"
 #include "runtime/files/date.h"
 #include "runtime/files/files.h"
@@ -112,18 +114,6 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-bool syncFolder(const QByteArray& folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return ok;
-}
-
 // Writes entry `index` of `za` over `target` through a temporary file in the
 // same folder; the target is untouched unless everything succeeded.
 bool restoreEntry(zip_t* za, zip_uint64_t index, const QString& target, QString* error)
@@ -221,7 +211,7 @@ bool restoreEntry(zip_t* za, zip_uint64_t index, const QString& target, QString*
         return fail(systemErrorText(code));
     }
     // The file is in place; a folder that cannot be synced is still reported.
-    if (!syncFolder(QFile::encodeName(folder)))
+    if (!SyncPath(QFile::encodeName(folder), true))
         return fail(systemErrorText(errno));
     return true;
 }

@@ -51,20 +51,6 @@ mode_t processUmask()
     return mask;
 }
 
-// Renames `from` to `to` unless `to` exists; falls back to link and unlink on
-// file systems without RENAME_NOREPLACE.
-bool renameNoReplace(const QByteArray& from, const QByteArray& to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
-    if (::link(from.constData(), to.constData()) != 0)
-        return false;
-    ::unlink(from.constData());
-    return true;
-}
-
 bool writeAll(int fd, const char* data, qsizetype size)
 {
     while (size > 0) {
@@ -117,18 +103,6 @@ TFileSnapshot TakeFileSnapshot(const QString& path)
     snapshot.Owner = st.st_uid;
     snapshot.Group = st.st_gid;
     return snapshot;
-}
-
-bool SyncFolder(const QString& folder, QString* errorText)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bool ok = fd >= 0 && ::fsync(fd) == 0;
-    const int error = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (!ok && errorText)
-        *errorText = systemErrorText(error);
-    return ok;
 }
 
 TStagedFile::~TStagedFile()
@@ -255,7 +229,7 @@ bool TStagedFile::Commit(TCommitMode mode, const TFileSnapshot& expected, bool s
     }
     const QByteArray from = QFile::encodeName(FTempPath);
     const QByteArray to = QFile::encodeName(FRealTarget);
-    const bool renamed = mode == TCommitMode::cmNoReplace ? renameNoReplace(from, to)
+    const bool renamed = mode == TCommitMode::cmNoReplace ? RenameNoReplace(from, to)
                                                           : ::rename(from.constData(), to.constData()) == 0;
     if (!renamed) {
         const int error = errno;

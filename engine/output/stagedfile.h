@@ -11,6 +11,7 @@
 // folder is synced after the rename, by Commit() or, for many files in one
 // folder, once by the caller through SyncFolder().
 
+#include "runtime/files/durable.h"
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 
@@ -39,8 +40,6 @@ struct TFileSnapshot {
 // The state of `path` now; Exists is false when it cannot be found.
 TFileSnapshot TakeFileSnapshot(const QString& path);
 
-// Syncs the folder `folder` (its entries) to disk; false, with `errorText`, on failure.
-bool SyncFolder(const QString& folder, QString* errorText = nullptr);
 
 // Why a Stage() or Commit() failed.
 enum class TStageFailure : std::uint8_t {

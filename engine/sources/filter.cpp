@@ -1,5 +1,7 @@
 #include "engine/sources/filter.h"
 
+#include "runtime/files/paths.h"
+
 #include "runtime/text/base64.h"
 
 namespace pyrax {
@@ -21,32 +23,6 @@ QStringView withoutTrailingSlash(QStringView text)
     return text;
 }
 
-// Whether all of `text` matches `mask` with "*" and "?". Greedy with a return
-// to the last "*": no recursion, at most length(text) * length(mask) steps.
-bool matchesWildcards(QStringView mask, QStringView text)
-{
-    qsizetype m = 0;
-    qsizetype t = 0;
-    qsizetype starMask = -1;
-    qsizetype starText = 0;
-    while (t < text.size()) {
-        if (m < mask.size() && mask[m] == u'*') {
-            starMask = m++;
-            starText = t;
-        } else if (m < mask.size() && (mask[m] == u'?' || mask[m] == text[t])) {
-            ++m;
-            ++t;
-        } else if (starMask >= 0) {
-            m = starMask + 1;
-            t = ++starText;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == u'*')
-        ++m;
-    return m == mask.size();
-}
 
 } // namespace
 
@@ -82,7 +58,7 @@ bool TExclusionFilter::Matches(const QStringList& masks, QStringView path)
     if (subject.isEmpty())
         return false;
     for (const QString& mask : masks) {
-        if (matchesWildcards(mask, subject))
+        if (WildcardMatch(subject, mask))
             return true;
         const qsizetype tail = subject.size() - mask.size();
         if (tail >= 1 && subject[tail - 1] == u'/' && subject.endsWith(mask))

@@ -1,5 +1,7 @@
 #include "engine/sources/search.h"
 
+#include "runtime/files/paths.h"
+
 #include "engine/app/options.h"
 #include "runtime/text/stringutils.h"
 
@@ -28,33 +30,6 @@ bool IsCanceled(const std::atomic<bool>* cancel)
     return cancel && cancel->load(std::memory_order_relaxed);
 }
 
-// "*" and "?" wildcards over per-unit upper-cased texts; a "*" that fails is
-// retried one character further, so the test is linear for one star and
-// never exponential.
-bool WildcardMatch(QStringView name, QStringView mask)
-{
-    qsizetype n = 0;
-    qsizetype m = 0;
-    qsizetype starMask = -1;
-    qsizetype starName = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == u'?' || mask[m] == name[n])) {
-            ++n;
-            ++m;
-        } else if (m < mask.size() && mask[m] == u'*') {
-            starMask = m++;
-            starName = n;
-        } else if (starMask >= 0) {
-            m = starMask + 1;
-            n = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == u'*')
-        ++m;
-    return m == mask.size();
-}
 
 } // namespace
 

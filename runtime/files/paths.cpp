@@ -167,4 +167,29 @@ TFolderNameInfo MakeFolderNameInfo(const QString& path)
     return TFolderNameInfo{ path };
 }
 
+bool WildcardMatch(QStringView text, QStringView mask)
+{
+    qsizetype t = 0;
+    qsizetype m = 0;
+    qsizetype starMask = -1;
+    qsizetype starText = 0;
+    while (t < text.size()) {
+        if (m < mask.size() && mask[m] == u'*') {
+            starMask = m++;
+            starText = t;
+        } else if (m < mask.size() && (mask[m] == u'?' || mask[m] == text[t])) {
+            ++m;
+            ++t;
+        } else if (starMask >= 0) {
+            m = starMask + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == u'*')
+        ++m;
+    return m == mask.size();
+}
+
 } // namespace pyrax

@@ -59,4 +59,10 @@ struct TFolderNameInfo {
 // A TFolderNameInfo of `path`.
 TFolderNameInfo MakeFolderNameInfo(const QString& path);
 
+// Whether all of `text` matches `mask`, where "*" stands for any run of
+// characters (also "/") and "?" for one character; compared exactly (callers
+// upper-case both for a case-free test). No recursion: a failed "*" is retried
+// one character further, so the test is never exponential.
+bool WildcardMatch(QStringView text, QStringView mask);
+
 } // namespace pyrax

@@ -85,3 +85,24 @@ TEST(PathRoutines, FolderNameInfoNamesTheAncestorsByLevel)
 
 } // namespace
 } // namespace pyrax
+
+namespace pyrax {
+namespace {
+
+TEST(WildcardMatch, StarsAndQuestionMarks)
+{
+    struct Case { const char16_t* text; const char16_t* mask; bool match; };
+    const Case cases[] = {
+        { u"a.txt", u"*.txt", true },   { u"a.txt", u"*.TXT", false },
+        { u"/x/obj/debug", u"*/obj/*", true }, { u"abc", u"a?c", true },
+        { u"ac", u"a?c", false },       { u"", u"*", true },
+        { u"", u"", true },             { u"a", u"", false },
+        { u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"*a*a*a*a*a*a*a*c", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WildcardMatch(QStringView(c.text), QStringView(c.mask)), c.match)
+            << QString::fromUtf16(c.text).toStdString() << " / " << QString::fromUtf16(c.mask).toStdString();
+}
+
+} // namespace
+} // namespace pyrax

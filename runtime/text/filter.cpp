@@ -204,11 +204,120 @@ bool TFilterCondition::Accepts(QStringView text) const
     }
 }
 
-// --- TTextFilter -------------------------------------------------------------------
+// --- TConditionSettings ------------------------------------------------------------
 
-TTextFilter::TTextFilter()
+TConditionSettings::TConditionSettings(TFilterCondition::TRules rules)
+    : FRules(rules)
 {
     Prepare();
+}
+
+void TConditionSettings::AssignCondition(const TConditionSettings& other)
+{
+    if (&other == this)
+        return;
+    FCompareType = other.FCompareType;
+    FCharType = other.FCharType;
+    FValue = other.FValue;
+    FFlags = other.FFlags;
+    FCondition = other.FCondition;
+}
+
+void TConditionSettings::SetCompareType(TCompareType value)
+{
+    FCompareType = value;
+    Prepare();
+}
+
+void TConditionSettings::SetCharType(TCharType value)
+{
+    FCharType = value;
+    Prepare();
+}
+
+void TConditionSettings::SetValue(const QString& value)
+{
+    FValue = value;
+    Prepare();
+}
+
+void TConditionSettings::SetFlags(TReplaceFlags value)
+{
+    FFlags = value;
+    Prepare();
+}
+
+bool TConditionSettings::GetIgnoreCase() const
+{
+    return FFlags.contains(TReplaceFlag::rfIgnoreCase);
+}
+
+void TConditionSettings::SetIgnoreCase(bool value)
+{
+    TReplaceFlags flags = FFlags;
+    flags.set(TReplaceFlag::rfIgnoreCase, value);
+    SetFlags(flags);
+}
+
+bool TConditionSettings::GetWholeWordsOnly() const
+{
+    return FFlags.contains(TReplaceFlag::rfWholeWordsOnly);
+}
+
+void TConditionSettings::SetWholeWordsOnly(bool value)
+{
+    TReplaceFlags flags = FFlags;
+    flags.set(TReplaceFlag::rfWholeWordsOnly, value);
+    SetFlags(flags);
+}
+
+bool TConditionSettings::ComparesCharType() const
+{
+    return IsCharTypeCompare(FCompareType);
+}
+
+TCompareTypes TConditionSettings::GetCompareTypeSet()
+{
+    return FilterCompareTypeSet();
+}
+
+QStringList TConditionSettings::GetPropertiesToSerialize() const
+{
+    return StoredProperties().WrittenNames();
+}
+
+std::vector<TPropertyInfo> TConditionSettings::ConditionProperties()
+{
+    using C = TConditionSettings;
+    return {
+        Property<C>("CompareType", &C::CompareType, &C::SetCompareType),
+        Property<C>("CharType", &C::CharType, &C::SetCharType),
+        Property<C>("Value", &C::Value, &C::SetValue),
+        Property<C>("Flags", &C::Flags, &C::SetFlags),
+    };
+}
+
+void TConditionSettings::Prepare()
+{
+    FCondition = TFilterCondition(FCompareType, FCharType, FValue, FFlags, FRules);
+}
+
+// --- TTextFilter -------------------------------------------------------------------
+
+namespace {
+
+TFilterCondition::TRules textFilterRules()
+{
+    TFilterCondition::TRules rules;
+    rules.RegexFollowsIgnoreCase = true;
+    return rules;
+}
+
+} // namespace
+
+TTextFilter::TTextFilter()
+    : TConditionSettings(textFilterRules())
+{
 }
 
 std::unique_ptr<TTextFilter> TTextFilter::CreateAndAssign(const TTextFilter& source)
@@ -220,96 +329,14 @@ std::unique_ptr<TTextFilter> TTextFilter::CreateAndAssign(const TTextFilter& sou
 
 void TTextFilter::Assign(const TStoredObject& source)
 {
-    const auto* other = dynamic_cast<const TTextFilter*>(&source);
-    if (!other || other == this)
-        return;
-    FCompareType = other->FCompareType;
-    FCharType = other->FCharType;
-    FValue = other->FValue;
-    FFlags = other->FFlags;
-    FCondition = other->FCondition;
-}
-
-void TTextFilter::SetCompareType(TCompareType value)
-{
-    FCompareType = value;
-    Prepare();
-}
-
-void TTextFilter::SetCharType(TCharType value)
-{
-    FCharType = value;
-    Prepare();
-}
-
-void TTextFilter::SetValue(const QString& value)
-{
-    FValue = value;
-    Prepare();
-}
-
-void TTextFilter::SetFlags(TReplaceFlags value)
-{
-    FFlags = value;
-    Prepare();
-}
-
-bool TTextFilter::GetIgnoreCase() const
-{
-    return FFlags.contains(TReplaceFlag::rfIgnoreCase);
-}
-
-void TTextFilter::SetIgnoreCase(bool value)
-{
-    TReplaceFlags flags = FFlags;
-    flags.set(TReplaceFlag::rfIgnoreCase, value);
-    SetFlags(flags);
-}
-
-bool TTextFilter::GetWholeWordsOnly() const
-{
-    return FFlags.contains(TReplaceFlag::rfWholeWordsOnly);
-}
-
-void TTextFilter::SetWholeWordsOnly(bool value)
-{
-    TReplaceFlags flags = FFlags;
-    flags.set(TReplaceFlag::rfWholeWordsOnly, value);
-    SetFlags(flags);
-}
-
-bool TTextFilter::ComparesCharType() const
-{
-    return IsCharTypeCompare(FCompareType);
-}
-
-TCompareTypes TTextFilter::GetCompareTypeSet()
-{
-    return FilterCompareTypeSet();
-}
-
-QStringList TTextFilter::GetPropertiesToSerialize() const
-{
-    return PropertyTable().WrittenNames();
+    if (const auto* other = dynamic_cast<const TTextFilter*>(&source))
+        AssignCondition(*other);
 }
 
 const TPropertyTable& TTextFilter::PropertyTable()
 {
-    using C = TTextFilter;
-    static const TPropertyTable table(u"TTextFilter", {
-        Property<C>("CompareType", &C::CompareType, &C::SetCompareType),
-        Property<C>("CharType", &C::CharType, &C::SetCharType),
-        Property<C>("Value", &C::Value, &C::SetValue),
-        Property<C>("Flags", &C::Flags, &C::SetFlags),
-    });
+    static const TPropertyTable table(u"TTextFilter", ConditionProperties());
     return table;
-}
-
-void TTextFilter::Prepare()
-{
-    TFilterCondition::TRules rules;
-    rules.RegexFollowsIgnoreCase = true;
-    FCondition = TFilterCondition(FCompareType, FCharType, FValue, FFlags, rules);
 }
 
 } // namespace pyrax

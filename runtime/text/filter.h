@@ -14,6 +14,7 @@
 #include <QtCore/QStringView>
 
 #include <memory>
+#include <vector>
 
 namespace pyrax {
 
@@ -63,26 +64,15 @@ private:
     std::shared_ptr<const TRegex> FRegex; // regular-expression compares only
 };
 
-// The condition of a content filter. Stored properties: CompareType,
-// CharType, Value, Flags.
-class TTextFilter : public IAmXmlSerializable {
+// The four stored values of a text or line condition (CompareType, CharType,
+// Value, Flags) with their prepared test, rebuilt by every setter. The text
+// filter and the line filter's item differ only in the test's rules.
+class TConditionSettings : public IAmXmlSerializable {
 public:
-    // Contains, class digit, empty value, ignore case and whole words.
-    TTextFilter();
-    TTextFilter(const TTextFilter&) = default;
-    TTextFilter& operator=(const TTextFilter&) = default;
-
-    // A new filter with the four values of `source`.
-    static std::unique_ptr<TTextFilter> CreateAndAssign(const TTextFilter& source);
-    // Copies compare type, class, value and flags when `source` is a
-    // TTextFilter; does nothing for any other class.
-    void Assign(const TStoredObject& source);
-
     TCompareType CompareType() const { return FCompareType; }
     void SetCompareType(TCompareType value);
     TCharType CharType() const { return FCharType; }
     void SetCharType(TCharType value);
-    // One term or a pattern; never cut into alternatives.
     const QString& Value() const { return FValue; }
     void SetValue(const QString& value);
     TReplaceFlags Flags() const { return FFlags; }
@@ -96,25 +86,55 @@ public:
 
     // True for cmpContainsType to cmpEndsNotType.
     bool ComparesCharType() const;
-    // The compare types a text filter offers.
+    // The compare types offered for text and line conditions.
     static TCompareTypes GetCompareTypeSet();
-
-    // Whether the whole `text` passes the condition (patterns follow rfIgnoreCase).
-    bool IsValid(QStringView text) const { return FCondition.Accepts(text); }
+    // The prepared test, for callers that test many texts.
+    const TFilterCondition& Condition() const { return FCondition; }
 
     // CompareType, CharType, Value, Flags.
     QStringList GetPropertiesToSerialize() const override;
-    static const TPropertyTable& PropertyTable();
-    const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
+
+protected:
+    // Contains, class digit, empty value, ignore case and whole words.
+    explicit TConditionSettings(TFilterCondition::TRules rules);
+    TConditionSettings(const TConditionSettings&) = default;
+    TConditionSettings& operator=(const TConditionSettings&) = default;
+
+    // Copies the four values and the prepared test from `other`.
+    void AssignCondition(const TConditionSettings& other);
+    // The four stored properties, for the tables of the derived classes.
+    static std::vector<TPropertyInfo> ConditionProperties();
 
 private:
     void Prepare();
 
+    TFilterCondition::TRules FRules;
     TCompareType FCompareType = TCompareType::cmpContainsStr;
     TCharType FCharType = TCharType::chtDigit;
     QString FValue;
     TReplaceFlags FFlags{ TReplaceFlag::rfIgnoreCase, TReplaceFlag::rfWholeWordsOnly };
     TFilterCondition FCondition;
+};
+
+// The condition of a content filter: one term or a pattern, never cut into
+// alternatives; patterns follow rfIgnoreCase.
+class TTextFilter : public TConditionSettings {
+public:
+    TTextFilter();
+    TTextFilter(const TTextFilter&) = default;
+    TTextFilter& operator=(const TTextFilter&) = default;
+
+    // A new filter with the four values of `source`.
+    static std::unique_ptr<TTextFilter> CreateAndAssign(const TTextFilter& source);
+    // Copies compare type, class, value and flags when `source` is a
+    // TTextFilter; does nothing for any other class.
+    void Assign(const TStoredObject& source);
+
+    // Whether the whole `text` passes the condition.
+    bool IsValid(QStringView text) const { return Condition().Accepts(text); }
+
+    static const TPropertyTable& PropertyTable();
+    const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
 };
 
 // True for cmpContainsType to cmpEndsNotType.

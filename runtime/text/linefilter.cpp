@@ -6,9 +6,20 @@ namespace pyrax {
 
 // --- TFilterItem -------------------------------------------------------------------
 
-TFilterItem::TFilterItem()
+namespace {
+
+TFilterCondition::TRules lineConditionRules()
 {
-    Prepare();
+    TFilterCondition::TRules rules;
+    rules.SplitAlternatives = true;
+    return rules;
+}
+
+} // namespace
+
+TFilterItem::TFilterItem()
+    : TConditionSettings(lineConditionRules())
+{
 }
 
 std::unique_ptr<TFilterItem> TFilterItem::CreateAndAssign(const TFilterItem& source)
@@ -20,96 +31,14 @@ std::unique_ptr<TFilterItem> TFilterItem::CreateAndAssign(const TFilterItem& sou
 
 void TFilterItem::Assign(const TStoredObject& source)
 {
-    const auto* other = dynamic_cast<const TFilterItem*>(&source);
-    if (!other || other == this)
-        return;
-    FCompareType = other->FCompareType;
-    FCharType = other->FCharType;
-    FValue = other->FValue;
-    FFlags = other->FFlags;
-    FCondition = other->FCondition;
-}
-
-void TFilterItem::SetCompareType(TCompareType value)
-{
-    FCompareType = value;
-    Prepare();
-}
-
-void TFilterItem::SetCharType(TCharType value)
-{
-    FCharType = value;
-    Prepare();
-}
-
-void TFilterItem::SetValue(const QString& value)
-{
-    FValue = value;
-    Prepare();
-}
-
-void TFilterItem::SetFlags(TReplaceFlags value)
-{
-    FFlags = value;
-    Prepare();
-}
-
-bool TFilterItem::GetIgnoreCase() const
-{
-    return FFlags.contains(TReplaceFlag::rfIgnoreCase);
-}
-
-void TFilterItem::SetIgnoreCase(bool value)
-{
-    TReplaceFlags flags = FFlags;
-    flags.set(TReplaceFlag::rfIgnoreCase, value);
-    SetFlags(flags);
-}
-
-bool TFilterItem::GetWholeWordsOnly() const
-{
-    return FFlags.contains(TReplaceFlag::rfWholeWordsOnly);
-}
-
-void TFilterItem::SetWholeWordsOnly(bool value)
-{
-    TReplaceFlags flags = FFlags;
-    flags.set(TReplaceFlag::rfWholeWordsOnly, value);
-    SetFlags(flags);
-}
-
-bool TFilterItem::ComparesCharType() const
-{
-    return IsCharTypeCompare(FCompareType);
-}
-
-TCompareTypes TFilterItem::GetCompareTypeSet()
-{
-    return FilterCompareTypeSet();
-}
-
-QStringList TFilterItem::GetPropertiesToSerialize() const
-{
-    return PropertyTable().WrittenNames();
+    if (const auto* other = dynamic_cast<const TFilterItem*>(&source))
+        AssignCondition(*other);
 }
 
 const TPropertyTable& TFilterItem::PropertyTable()
 {
-    using C = TFilterItem;
-    static const TPropertyTable table(u"TFilterItem", {
-        Property<C>("CompareType", &C::CompareType, &C::SetCompareType),
-        Property<C>("CharType", &C::CharType, &C::SetCharType),
-        Property<C>("Value", &C::Value, &C::SetValue),
-        Property<C>("Flags", &C::Flags, &C::SetFlags),
-    });
+    static const TPropertyTable table(u"TFilterItem", ConditionProperties());
     return table;
-}
-
-void TFilterItem::Prepare()
-{
-    TFilterCondition::TRules rules;
-    rules.SplitAlternatives = true;
-    FCondition = TFilterCondition(FCompareType, FCharType, FValue, FFlags, rules);
 }
 
 // --- TFilterItemList ---------------------------------------------------------------

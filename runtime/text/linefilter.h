@@ -21,9 +21,10 @@
 
 namespace pyrax {
 
-// One condition of a line filter. Stored properties: CompareType, CharType,
-// Value, Flags (Checked is not stored).
-class TFilterItem : public IAmXmlSerializable {
+// One condition of a line filter: its value holds alternatives, one per line,
+// and its patterns always match case-sensitively. Stored properties:
+// CompareType, CharType, Value, Flags (Checked is not stored).
+class TFilterItem : public TConditionSettings {
 public:
     // Checked, contains, class digit, empty value, ignore case and whole words.
     TFilterItem();
@@ -40,46 +41,15 @@ public:
     // The check mark of the condition's row; the test does not read it.
     bool Checked() const { return FChecked; }
     void SetChecked(bool value) { FChecked = value; }
-    TCompareType CompareType() const { return FCompareType; }
-    void SetCompareType(TCompareType value);
-    TCharType CharType() const { return FCharType; }
-    void SetCharType(TCharType value);
-    // The terms, several alternatives one per line, or a pattern.
-    const QString& Value() const { return FValue; }
-    void SetValue(const QString& value);
-    TReplaceFlags Flags() const { return FFlags; }
-    void SetFlags(TReplaceFlags value);
-    // The rfIgnoreCase bit.
-    bool GetIgnoreCase() const;
-    void SetIgnoreCase(bool value);
-    // The rfWholeWordsOnly bit.
-    bool GetWholeWordsOnly() const;
-    void SetWholeWordsOnly(bool value);
-
-    // True for cmpContainsType to cmpEndsNotType.
-    bool ComparesCharType() const;
-    // The compare types offered for line conditions.
-    static TCompareTypes GetCompareTypeSet();
 
     // Whether the line's text (without its break) satisfies the condition.
-    bool IsValidLine(QStringView lineText) const { return FCondition.Accepts(lineText); }
-    // The prepared test, for callers that test many lines without the item.
-    const TFilterCondition& Condition() const { return FCondition; }
+    bool IsValidLine(QStringView lineText) const { return Condition().Accepts(lineText); }
 
-    // CompareType, CharType, Value, Flags.
-    QStringList GetPropertiesToSerialize() const override;
     static const TPropertyTable& PropertyTable();
     const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
 
 private:
-    void Prepare();
-
     bool FChecked = true;
-    TCompareType FCompareType = TCompareType::cmpContainsStr;
-    TCharType FCharType = TCharType::chtDigit;
-    QString FValue;
-    TReplaceFlags FFlags{ TReplaceFlag::rfIgnoreCase, TReplaceFlag::rfWholeWordsOnly };
-    TFilterCondition FCondition;
 };
 
 // An owning list of line conditions; a line passes when it satisfies all.
