@@ -142,8 +142,10 @@ bool TPreviewThread::ProcessItem(TSourceInfo& item, bool displayed, TStandardTex
         FPreview.SetDisplayedError(outcome.Canceled ? QString() : outcome.ErrorText);
         FPreview.FDisplayedDebugMode.store(FProcessor->DebugMode());
     }
-    if (!outcome.Read)
+    if (outcome.ReadFailed)
         return false;
+    if (!outcome.Read)
+        return true; // unchecked or canceled meanwhile: nothing was tried
     if (!outcome.IsComplete() || IsCanceled())
         return true; // the processor stored the unedited text only
 

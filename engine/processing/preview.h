@@ -98,7 +98,7 @@ private:
     void Run();
     bool IsCanceled() const;
     // Processes one item of the file list; `displayed` for the selected file.
-    // Answers false when the item could not be read.
+    // Answers false only when the item's file could not be read.
     bool ProcessItem(TSourceInfo& item, bool displayed, TStandardTextComparer& differ) const;
     void RunAllFiles();
     void RunFreeText(TStandardTextComparer& differ);

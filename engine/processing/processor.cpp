@@ -298,6 +298,7 @@ TProcessingOutcome TProcessor::ProcessFile(const TFileInfo& fileInfo, const TFun
     if (!LoadTextFromFile(fileInfo.FullPath(), fileInfo.CodePage(), text, &error)) {
         TProcessingOutcome outcome;
         outcome.Target = OwnTarget(fileInfo);
+        outcome.ReadFailed = true;
         outcome.ReadError = error;
         outcome.ErrorText = error.Message();
         return outcome;
@@ -327,8 +328,13 @@ TProcessingOutcome TProcessor::ProcessItem(TSourceInfo& item, const TFuncIsCance
                                            TConflictedFiles* conflicted) const
 {
     const TFuncIsCanceled cancel = isCanceled ? isCanceled : StatesCancel();
-    if (!item.Checked() || cancel())
+    if (!item.Checked())
         return {};
+    if (cancel()) {
+        TProcessingOutcome canceled;
+        canceled.Canceled = true;
+        return canceled;
+    }
     // The target is the file's own again before anything runs, so an encoding
     // action that was removed or unchecked no longer converts the file.
     TFileInfo info;
@@ -338,7 +344,7 @@ TProcessingOutcome TProcessor::ProcessItem(TSourceInfo& item, const TFuncIsCance
         info = fi;
     });
     TProcessingOutcome outcome = ProcessFile(info, cancel);
-    if (!outcome.Read && conflicted)
+    if (outcome.ReadFailed && conflicted)
         conflicted->Add(info.FullPath());
     item.EditFileInfo([&outcome](TFileInfo& fi) {
         fi.SetNewCodePage(outcome.Target.CodePage);
@@ -387,7 +393,7 @@ TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor
             return produced;
         }
         const TProcessingOutcome outcome = processor->ProcessFile(source->FileInfo(), isCanceled);
-        if (!outcome.Read)
+        if (outcome.ReadFailed)
             if (TConflictedFiles* conflicted = TConflictedFiles::Instance())
                 conflicted->Add(source->FileInfo().FullPath());
         source->EditFileInfo([&outcome](TFileInfo& fi) {

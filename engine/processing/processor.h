@@ -92,6 +92,9 @@ public:
 struct TProcessingOutcome {
     // The file was read.
     bool Read = false;
+    // The file could not be read (see ReadError); false when reading was not
+    // tried (an unchecked item, or canceled before).
+    bool ReadFailed = false;
     // The run was canceled (the cancel callback answered true).
     bool Canceled = false;
     // A group could not finish (a repeat-while group reached its bound).
@@ -176,7 +179,8 @@ public:
     // canceled or failed run stores the unedited text with an empty edited
     // text and no changed flag; an unreadable file stores empty texts, keeps
     // its changed flag cleared and is added to `conflicted` (when given).
-    // Returns the outcome (Read false and no error when nothing was done).
+    // Returns the outcome (Read false and no error when nothing was done;
+    // Canceled too when `isCanceled` answered true at once).
     TProcessingOutcome ProcessItem(TSourceInfo& item, const TFuncIsCanceled& isCanceled = {},
                                    TConflictedFiles* conflicted = nullptr) const;
 

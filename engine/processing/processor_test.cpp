@@ -124,6 +124,7 @@ TEST_F(Processor, UnreadableFileGetsNoResult)
         item.SetProcessingResult("old", "stale", true, TDiffInfo());
         const TProcessingOutcome outcome = processor.ProcessItem(item, {}, &conflicted);
         EXPECT_FALSE(outcome.Read);
+        EXPECT_TRUE(outcome.ReadFailed);
         EXPECT_FALSE(outcome.IsComplete());
         EXPECT_FALSE(outcome.Changed);
         EXPECT_FALSE(outcome.ErrorText.isEmpty());
@@ -146,8 +147,12 @@ TEST_F(Processor, CanceledRunGetsNoResult)
     // Canceled before anything: the item is not touched.
     TSourceInfo untouched(FileOf(path, 65001));
     untouched.SetProcessingResult("o", "p", true, TDiffInfo());
-    processor.ProcessItem(untouched, [] { return true; });
+    TConflictedFiles conflicted;
+    const TProcessingOutcome atOnce = processor.ProcessItem(untouched, [] { return true; }, &conflicted);
+    EXPECT_TRUE(atOnce.Canceled);
+    EXPECT_FALSE(atOnce.ReadFailed);
     EXPECT_EQ(untouched.PreviewText(), "p");
+    EXPECT_TRUE(conflicted.List().isEmpty());
 
     // Canceled in the middle of the actions.
     for (int answersBeforeCancel : { 1, 2, 3, 5 }) {
