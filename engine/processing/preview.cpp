@@ -1,0 +1,442 @@
+#include "engine/processing/preview.h"
+
+#include "engine/sources/sourceinfo.h"
+#include "engine/sources/sources.h"
+#include "runtime/text/diff.h"
+#include "runtime/text/lines.h"
+#include "runtime/system/translation.h"
+
+#include <QtCore/QMutexLocker>
+
+#include <algorithm>
+
+namespace pyrax {
+
+namespace {
+
+constexpr const char16_t* kUncheckedNotice = u"Für deaktivierte Dateien ist keine Vorschau verfügbar.";
+
+TPreview* gPreview = nullptr;
+
+int CountLines(const QString& text)
+{
+    return static_cast<int>(TLines::CountLines(text));
+}
+
+// The number of unedited lines that the differences replace.
+int CountChangedLines(TStandardTextComparer& differ, const QString& unedited, const QString& edited)
+{
+    const TLines left(unedited), right(edited);
+    differ.Clear();
+    differ.Compare(left, right);
+    int count = 0;
+    for (const TDifference& d : differ.Differences())
+        count += d.Left.Count();
+    return count;
+}
+
+TActionState& StateOf(TActionStates& states, TPreviewMode mode)
+{
+    switch (mode) {
+    case TPreviewMode::pmAllFiles:
+        return states.CalculateFullPreview();
+    case TPreviewMode::pmSelectedFile:
+        return states.CalculateSelPreview();
+    case TPreviewMode::pmFreeText:
+        break;
+    }
+    return states.CalculateTextPreview();
+}
+
+} // namespace
+
+void RegisterPreviewTexts()
+{
+    static const bool registered = [] {
+        RegisterTexts({ kUncheckedNotice });
+        return true;
+    }();
+    (void)registered;
+}
+
+// --- TProgressInfo -----------------------------------------------------------------
+
+void TProgressInfo::Reset(int fileCount)
+{
+    QMutexLocker lock(&FLock);
+    FComputedCount.store(0, std::memory_order_relaxed);
+    FFileCount.store(fileCount, std::memory_order_relaxed);
+}
+
+void TProgressInfo::Increment()
+{
+    QMutexLocker lock(&FLock);
+    FComputedCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+QString TProgressInfo::GetProgressValue() const
+{
+    return QString::number(ComputedCount()) + QStringLiteral(" / ") + QString::number(FileCount());
+}
+
+// --- TPreviewThread ----------------------------------------------------------------
+
+TPreviewThread::TPreviewThread(TPreview& preview, TPreviewMode mode, std::unique_ptr<TProcessor> processor)
+    : FPreview(preview), FMode(mode), FProcessor(std::move(processor)), FState(preview.FPreviewState),
+      FDetail(preview.FPreviewDetail)
+{
+    if (TSources* sources = preview.FSources) {
+        FItems = sources->List();
+        sources->GetSelectedItemInfo(FSelected);
+    }
+    FFreeText = &preview.FManager.SourceInfo();
+}
+
+TPreviewThread::~TPreviewThread()
+{
+    Wait();
+}
+
+void TPreviewThread::Start()
+{
+    FThread = std::thread([this] { Run(); });
+}
+
+void TPreviewThread::Wait()
+{
+    if (FThread.joinable())
+        FThread.join();
+}
+
+bool TPreviewThread::IsCanceled() const
+{
+    return FPreview.FStates.IsCanceled();
+}
+
+bool TPreviewThread::ProcessItem(TSourceInfo& item, bool displayed, TStandardTextComparer& differ) const
+{
+    if (!item.Checked()) {
+        if (!displayed)
+            return true;
+        const TFileInfo info = item.FileInfo();
+        QString text;
+        LoadTextFromFile(info.FullPath(), info.CodePage(), text);
+        RegisterPreviewTexts();
+        const QString notice = Tr(QString::fromUtf16(kUncheckedNotice));
+        TDiffInfo diff;
+        diff.SetOriginalLinesCount(CountLines(text));
+        diff.SetNewLinesCount(CountLines(notice));
+        diff.SetDisplayedOriginalLinesCount(diff.OriginalLinesCount());
+        diff.SetDisplayedNewLinesCount(diff.NewLinesCount());
+        diff.SetOriginalCharsCount(static_cast<int>(text.size()));
+        diff.SetNewCharsCount(static_cast<int>(notice.size()));
+        item.SetProcessingResult(text, notice, false, diff);
+        FPreview.SetDisplayedError(QString());
+        return true;
+    }
+
+    const TFuncIsCanceled cancel = [this] { return IsCanceled(); };
+    const TProcessingOutcome outcome =
+        FProcessor->ProcessItem(item, cancel, displayed ? FPreview.FConflicted : nullptr);
+    if (displayed) {
+        FPreview.SetDisplayedError(outcome.Canceled ? QString() : outcome.ErrorText);
+        FPreview.FDisplayedDebugMode.store(FProcessor->DebugMode());
+    }
+    if (outcome.ReadFailed)
+        return false;
+    if (!outcome.Read)
+        return true; // unchecked or canceled meanwhile: nothing was tried
+    if (!outcome.IsComplete() || IsCanceled())
+        return true; // the processor stored the unedited text only
+
+    QString unedited = outcome.OriginalText;
+    QString edited = outcome.EditedText;
+    TDiffInfo diff;
+    diff.SetOriginalLinesCount(CountLines(unedited));
+    diff.SetNewLinesCount(CountLines(edited));
+    diff.SetOriginalCharsCount(static_cast<int>(unedited.size()));
+    diff.SetNewCharsCount(static_cast<int>(edited.size()));
+    if (displayed) {
+        diff.SetDisplayedOriginalLinesCount(diff.OriginalLinesCount());
+        diff.SetDisplayedNewLinesCount(diff.NewLinesCount());
+        if (FDetail == TPreviewDetail::pdDetail) {
+            unedited = TLines::GetLimitedLineRange(unedited, kPreviewMaxLines);
+            edited = TLines::GetLimitedLineRange(edited, kPreviewMaxLines);
+            diff.SetDisplayedOriginalLinesCount(CountLines(unedited));
+            diff.SetDisplayedNewLinesCount(CountLines(edited));
+            if (outcome.Changed)
+                diff.SetChangedLines(CountChangedLines(differ, unedited, edited));
+        }
+        item.SetProcessingResult(unedited, edited, outcome.Changed, diff);
+    } else {
+        // Only the counts and the flag stay: tens of thousands of texts would not fit.
+        item.SetProcessingResult(QString(), QString(), outcome.Changed, diff);
+    }
+    return true;
+}
+
+void TPreviewThread::RunAllFiles()
+{
+    if (FState == TPreviewStateType::pstInactive || FProcessor->GetOpCount() == 0)
+        return;
+    const qsizetype count = FItems.size();
+    std::vector<char> unreadable(static_cast<std::size_t>(count), 0);
+    TStandardTextComparer differ; // not used for items that are not displayed
+    RunOnAllCores(count, [this] { return IsCanceled(); }, [&](qsizetype i) {
+        FPreview.FProgressInfo.Increment();
+        TSourceInfo* item = FItems[i];
+        if (item && item != FSelected && !ProcessItem(*item, false, differ))
+            unreadable[static_cast<std::size_t>(i)] = 1;
+    });
+    if (FPreview.FConflicted)
+        for (qsizetype i = 0; i < count; ++i)
+            if (unreadable[static_cast<std::size_t>(i)])
+                FPreview.FConflicted->Add(FItems[i]->FileInfo().FullPath());
+}
+
+void TPreviewThread::RunFreeText(TStandardTextComparer& differ)
+{
+    TSourceInfo& item = *FFreeText;
+    const QString unedited = item.OriginalText();
+    item.SetPreviewText(unedited);
+    const TFuncIsCanceled cancel = [this] { return IsCanceled(); };
+    const TProcessingOutcome outcome = FProcessor->ProcessText(item, TLineBreak::lbr1310, cancel);
+    FPreview.SetDisplayedError(outcome.Canceled ? QString() : outcome.ErrorText);
+    FPreview.FDisplayedDebugMode.store(FProcessor->DebugMode());
+    TDiffInfo diff;
+    if (outcome.IsComplete() && !IsCanceled()) {
+        const QString& edited = outcome.EditedText;
+        if (outcome.TextChanged)
+            diff.SetChangedLines(CountChangedLines(differ, unedited, edited));
+        diff.SetOriginalLinesCount(CountLines(unedited));
+        diff.SetNewLinesCount(CountLines(edited));
+        diff.SetDisplayedOriginalLinesCount(diff.OriginalLinesCount());
+        diff.SetDisplayedNewLinesCount(diff.NewLinesCount());
+        diff.SetOriginalCharsCount(static_cast<int>(unedited.size()));
+        diff.SetNewCharsCount(static_cast<int>(edited.size()));
+    }
+    item.SetProcessingResult(unedited, outcome.EditedText, outcome.Changed, diff);
+}
+
+void TPreviewThread::Run()
+{
+    TStandardTextComparer differ;
+    switch (FMode) {
+    case TPreviewMode::pmAllFiles:
+        for (TSourceInfo* item : FItems)
+            if (item && item != FSelected)
+                item->ClearProcessingResult();
+        if (FProcessor)
+            RunAllFiles();
+        break;
+    case TPreviewMode::pmSelectedFile: {
+        const bool resetAll = FState == TPreviewStateType::pstInactive || !FProcessor || FProcessor->GetOpCount() == 0;
+        for (TSourceInfo* item : FItems)
+            if (item && (resetAll || item == FSelected))
+                item->ClearProcessingResult();
+        if (FProcessor && FSelected)
+            ProcessItem(*FSelected, true, differ);
+        break;
+    }
+    case TPreviewMode::pmFreeText:
+        if (FProcessor)
+            RunFreeText(differ);
+        break;
+    }
+
+    // The end of the run: the state, then (full preview only) the report of unreadable files.
+    TActionState& state = StateOf(FPreview.FStates, FMode);
+    if (IsCanceled()) {
+        state.MarkAsCanceled();
+    } else {
+        state.MarkAsExecuted();
+        if (FMode == TPreviewMode::pmAllFiles)
+            FPreview.FMessenger.InformReceiversUsingPost(MSG_PREVIEW_THREAD_FINISHED);
+    }
+    FFinished.store(true);
+}
+
+// --- TPreview ----------------------------------------------------------------------
+
+TPreview::TPreview(TActionHandler& handler, TMessenger& messenger, TProcessingManager& manager, TSources* sources,
+                   TSourceInfoRoot* root, TConflictedFiles* conflicted)
+    : FHandler(handler), FStates(handler.States()), FMessenger(messenger), FManager(manager), FSources(sources),
+      FRoot(root), FConflicted(conflicted)
+{
+    RegisterPreviewTexts();
+    FHandler.AddReceiver(this);
+    FMessenger.AddReceiver(this);
+}
+
+TPreview::~TPreview()
+{
+    FHandler.RemoveReceiver(this);
+    FMessenger.RemoveReceiver(this);
+    const bool running = std::any_of(FThreads.begin(), FThreads.end(),
+                                     [](const auto& thread) { return !thread->IsFinished(); });
+    if (running)
+        FStates.RaiseCancel();
+    WaitForThreads();
+    FThreads.clear();
+    if (gPreview == this)
+        gPreview = nullptr;
+}
+
+TPreview* TPreview::Instance()
+{
+    return gPreview;
+}
+
+TPreview& TPreview::CreateInstance()
+{
+    delete gPreview;
+    TProcessingManager* manager = TProcessingManager::Instance();
+    if (!manager)
+        manager = &TProcessingManager::CreateInstance();
+    gPreview = new TPreview(TActionHandler::Instance(), TMessenger::Instance(), *manager, TSources::Instance(),
+                            TSourceInfoRoot::Instance(), TConflictedFiles::Instance());
+    if (TOpActionList* list = TOpActionList::Instance())
+        list->SetPreviewPlanner(gPreview);
+    return *gPreview;
+}
+
+void TPreview::FreeInstance()
+{
+    if (TOpActionList* list = TOpActionList::Instance(); list && gPreview)
+        list->SetPreviewPlanner(nullptr);
+    delete gPreview;
+    gPreview = nullptr;
+}
+
+void TPreview::Update()
+{
+    QMutexLocker lock(&FPlanLock);
+    if (IsBatch()) {
+        FStates.CalculateSelPreview().MarkAsPlanned();
+        if (FPreviewState == TPreviewStateType::pstActive)
+            FStates.CalculateFullPreview().MarkAsPlanned();
+    } else {
+        FStates.CalculateTextPreview().MarkAsPlanned();
+    }
+}
+
+void TPreview::UpdateSelected()
+{
+    QMutexLocker lock(&FPlanLock);
+    if (IsBatch())
+        FStates.CalculateSelPreview().MarkAsPlanned();
+    else
+        FStates.CalculateTextPreview().MarkAsPlanned();
+}
+
+void TPreview::SetPreviewState(TPreviewStateType state)
+{
+    if (state == FPreviewState)
+        return;
+    FPreviewState = state;
+    if (IsBatch())
+        FStates.CalculateFullPreview().MarkAsPlanned();
+}
+
+void TPreview::SetPreviewDetail(TPreviewDetail detail)
+{
+    if (detail == FPreviewDetail)
+        return;
+    FPreviewDetail = detail;
+    if (IsBatch())
+        FStates.CalculateSelPreview().MarkAsPlanned();
+    else
+        FStates.CalculateTextPreview().MarkAsPlanned();
+}
+
+void TPreview::SavePreviewState()
+{
+    FSavedPreviewState = FPreviewState;
+    FPreviewState = TPreviewStateType::pstInactive;
+}
+
+void TPreview::RestorePreviewState()
+{
+    FPreviewState = FSavedPreviewState;
+    if (IsBatch()) {
+        FStates.CalculateSelPreview().MarkAsPlanned();
+        if (FPreviewState == TPreviewStateType::pstActive)
+            FStates.CalculateFullPreview().MarkAsPlanned();
+    }
+}
+
+QString TPreview::DisplayedErrorText() const
+{
+    QMutexLocker lock(&FErrorLock);
+    return FDisplayedError;
+}
+
+void TPreview::SetDisplayedError(const QString& text)
+{
+    QMutexLocker lock(&FErrorLock);
+    FDisplayedError = text;
+}
+
+void TPreview::WaitForThreads()
+{
+    for (const auto& thread : FThreads)
+        thread->Wait();
+}
+
+void TPreview::StopAndWait()
+{
+    const bool running = FStates.CalculateFullPreview().IsRunning() || FStates.CalculateSelPreview().IsRunning()
+        || FStates.CalculateTextPreview().IsRunning();
+    if (running)
+        FStates.RaiseCancel();
+    WaitForThreads();
+    FreeFinishedThreads();
+    if (running)
+        FStates.LowerCancel();
+}
+
+void TPreview::OnMessage(const TMsgInfo& msg)
+{
+    if (msg.Msg == MSG_SAVE_PREVIEW_STATE)
+        SavePreviewState();
+    else if (msg.Msg == MSG_RESTORE_PREVIEW_STATE)
+        RestorePreviewState();
+}
+
+void TPreview::FreeFinishedThreads()
+{
+    // A finished run's thread is about to leave; joining it takes no time.
+    std::erase_if(FThreads, [](const auto& thread) { return thread->IsFinished(); });
+}
+
+void TPreview::StartThread(TPreviewMode mode)
+{
+    std::unique_ptr<TProcessor> processor = FFactory ? FFactory() : TProcessor::CreateForCurrentList();
+    auto thread = std::make_unique<TPreviewThread>(*this, mode, std::move(processor));
+    FProgressInfo.Reset(FRoot ? FRoot->FileCount() - FRoot->ExcludedCount() : 0);
+    // Threads of a normal process share one priority on Linux, so a raised
+    // priority would change nothing; the full preview uses all cores instead.
+    thread->Start();
+    FThreads.push_back(std::move(thread));
+}
+
+void TPreview::OnStateChanged()
+{
+    FreeFinishedThreads();
+    if (FStates.IsToExecute(FStates.CalculateFullPreview())) {
+        FStates.CalculateFullPreview().MarkAsStarted();
+        if (FPreviewState != TPreviewStateType::pstActive) {
+            FStates.CalculateFullPreview().MarkAsExecuted();
+            return;
+        }
+        StartThread(TPreviewMode::pmAllFiles);
+    } else if (FStates.IsToExecute(FStates.CalculateSelPreview())) {
+        FStates.CalculateSelPreview().MarkAsStarted();
+        StartThread(TPreviewMode::pmSelectedFile);
+    } else if (FStates.IsToExecute(FStates.CalculateTextPreview())) {
+        FStates.CalculateTextPreview().MarkAsStarted();
+        StartThread(TPreviewMode::pmFreeText);
+    }
+}
+
+} // namespace pyrax

@@ -1,0 +1,375 @@
+#include "engine/processing/preview.h"
+
+#include "engine/app/settings.h"
+#include "engine/processing/actionlist_test.h"
+#include "engine/sources/fileinfo.h"
+#include "engine/sources/sources.h"
+#include "runtime/system/translation.h"
+#include "runtime/text/lines.h"
+#include "testing/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+
+#include <algorithm>
+#include <ostream>
+
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace pyrax {
+namespace {
+
+using namespace testing_actions;
+
+using Id = TActionStateId;
+
+// Plays the owners of every state that the preview, the processing manager
+// and the file list do not own: starts and ends each at once.
+class TOtherOwners : public IReadStateInfo {
+public:
+    explicit TOtherOwners(TActionHandler& handler) : FHandler(handler) { FHandler.AddReceiver(this); }
+    ~TOtherOwners() override { FHandler.RemoveReceiver(this); }
+    void OnStateChanged() override
+    {
+        static const Id own[] = { Id::CalculateFullPreview, Id::CalculateSelPreview, Id::CalculateTextPreview,
+                                  Id::CheckProcessingState, Id::UpdateDisplayStates };
+        TActionStates& states = FHandler.States();
+        for (int i = 0; i < ActionStateCount; ++i) {
+            const Id id = static_cast<Id>(i);
+            TActionState& state = states.State(id);
+            if (std::find(std::begin(own), std::end(own), id) == std::end(own) && states.IsToExecute(state)) {
+                state.MarkAsStarted();
+                state.MarkAsExecuted();
+            }
+        }
+    }
+
+private:
+    TActionHandler& FHandler;
+};
+
+class Preview : public ::testing::Test {
+protected:
+    Preview()
+    {
+        Messenger.AddReceiverForPostedMsg(&FContext, MSG_PREVIEW_THREAD_FINISHED, [this](int32_t) {
+            ++Finished;
+            ReportedUnreadable = Conflicted.List();
+        });
+        Preview_.SetProcessorFactory([this] {
+            if (RaiseCancelOnStart)
+                States.RaiseCancel();
+            return std::make_unique<TProcessor>(Actions, Selected, DebugMode);
+        });
+    }
+    ~Preview() override { Messenger.RemoveReceiverForPostedMsg(&FContext, MSG_PREVIEW_THREAD_FINISHED); }
+
+    // Adds the files `name0.txt` .. with the given contents and rebuilds the shown list.
+    void AddFiles(const QList<QByteArray>& contents)
+    {
+        TFileInfoReader reader;
+        for (qsizetype i = 0; i < contents.size(); ++i) {
+            const QString path = Dir.writeFile(QString("f%1.txt").arg(i, 3, 10, QChar('0')), contents[i]);
+            ASSERT_TRUE(Root.AddFile(path, TAddSettings(), reader));
+        }
+        Sources.RebuildLists();
+        Manager.EvaluateMode();
+    }
+    TSourceInfo* Item(qsizetype i) const { return Sources.List().at(i); }
+    void Select(qsizetype i) { Sources.SetSelPath(Item(i)->FileInfo().FullPath()); }
+
+    // Ticks the scheduler until nothing runs and nothing is due; waits for
+    // the preview threads and delivers posted messages after each tick.
+    void RunUntilIdle()
+    {
+        for (int i = 0; i < 100; ++i) {
+            Handler.Tick();
+            Preview_.WaitForThreads();
+            QCoreApplication::sendPostedEvents();
+            if (!Handler.FindRunning() && !Handler.SelectNext())
+                return;
+        }
+        FAIL() << "the scheduler did not come to rest";
+    }
+
+    testing::TTempDir Dir;
+    TActionStates States;
+    TActionHandler Handler{ States };
+    TMessenger Messenger;
+    TMessenger OtherMessenger; // the unreadable files are inspected, not reported
+    TSourceInfoRoot Root;
+    TSources Sources{ Root, Handler, Messenger };
+    TProcessingManager Manager{ Handler, Messenger, &Sources };
+    TConflictedFiles Conflicted{ OtherMessenger };
+    TPreview Preview_{ Handler, Messenger, Manager, &Sources, &Root, &Conflicted };
+    TOtherOwners Others{ Handler };
+    TActionList Actions;
+    const TSerInfo* Selected = nullptr;
+    bool DebugMode = false;
+    bool RaiseCancelOnStart = false;
+    int Finished = 0;
+    QStringList ReportedUnreadable;
+
+private:
+    QObject FContext;
+};
+
+TEST_F(Preview, FullPreviewOnAllCoresEqualsOneByOne)
+{
+    QList<QByteArray> contents;
+    for (int i = 0; i < 60; ++i) {
+        QByteArray text;
+        for (int line = 0; line < 50 + i; ++line)
+            text += (line % (i % 5 + 2) == 0 ? "keep b x" : "line b") + QByteArray::number(line) + "\r\n";
+        if (i % 7 == 3)
+            text = "nothing to do\n";
+        contents << text;
+    }
+    AddFiles(contents);
+    // Each file's own name goes into its lines: variables must not pass between files.
+    Actions.SaveFileNameTo(3);
+    Actions.Replace("line", "{Variable4}");
+    Actions.Replace("b", "B");
+    Actions.RemoveLinesWith("x");
+    Actions.LineBreaks(TLineBreak::lbr10);
+    Select(5);
+
+    Preview_.Update();
+    RunUntilIdle();
+    EXPECT_EQ(Finished, 1);
+    EXPECT_EQ(Preview_.GetProgress(), "60 / 60");
+
+    const TProcessor oneByOne(Actions, nullptr, false);
+    for (qsizetype i = 0; i < Sources.List().size(); ++i) {
+        SCOPED_TRACE(i);
+        TSourceInfo* item = Item(i);
+        const TProcessingOutcome expected = oneByOne.ProcessFile(item->FileInfo(), {});
+        ASSERT_TRUE(expected.IsComplete());
+        EXPECT_EQ(item->Changed(), expected.Changed);
+        const TDiffInfo diff = item->DiffInfo();
+        EXPECT_EQ(diff.OriginalLinesCount(), TLines::CountLines(expected.OriginalText));
+        EXPECT_EQ(diff.NewLinesCount(), TLines::CountLines(expected.EditedText));
+        EXPECT_EQ(diff.NewCharsCount(), expected.EditedText.size());
+        if (i == 5) {
+            // The displayed file keeps its texts and gets its changed lines counted.
+            EXPECT_EQ(item->PreviewText(), expected.EditedText);
+            EXPECT_EQ(item->OriginalText(), expected.OriginalText);
+            EXPECT_GT(diff.ChangedLines(), 0);
+        } else {
+            EXPECT_TRUE(item->PreviewText().isEmpty());
+            EXPECT_TRUE(item->OriginalText().isEmpty());
+            EXPECT_EQ(diff.ChangedLines(), 0);
+        }
+    }
+    EXPECT_EQ(Item(3)->Changed(), false); // "nothing to do"
+}
+
+TEST_F(Preview, StopAndWaitEndsARunningPreview)
+{
+    QList<QByteArray> contents(200, QByteArray(2000, 'a'));
+    AddFiles(contents);
+    Actions.Replace("a", "b");
+    Select(0);
+    States.CalculateFullPreview().MarkAsPlanned();
+    Handler.Tick(); // hands out the full preview; its thread may still run
+    Preview_.StopAndWait();
+    EXPECT_FALSE(States.CalculateFullPreview().IsRunning());
+    EXPECT_FALSE(States.IsCanceled());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LE(Finished, 1);
+}
+
+TEST_F(Preview, UnreadableFilesAreReportedInListOrder)
+{
+    AddFiles({ "a", "b", "c", "d", "e", "f", "g", "h" });
+    Actions.Replace("a", "1");
+    Select(0);
+    const QStringList gone = { Item(6)->FileInfo().FullPath(), Item(2)->FileInfo().FullPath(),
+                               Item(4)->FileInfo().FullPath() };
+    for (const QString& path : gone)
+        ASSERT_TRUE(QFile::remove(path));
+    Item(2)->SetProcessingResult("old", "stale", true, TDiffInfo());
+
+    Preview_.Update();
+    RunUntilIdle();
+    EXPECT_EQ(Finished, 1);
+    EXPECT_EQ(ReportedUnreadable, (QStringList{ gone[1], gone[2], gone[0] }));
+    EXPECT_FALSE(Item(2)->Changed());
+    EXPECT_TRUE(Item(2)->PreviewText().isEmpty());
+}
+
+TEST_F(Preview, CanceledFullPreviewPostsNothing)
+{
+    AddFiles({ "a", "b" });
+    Actions.Replace("a", "1");
+    Select(1);
+    RaiseCancelOnStart = true;
+    States.CalculateFullPreview().MarkAsPlanned();
+    RunUntilIdle();
+    EXPECT_EQ(Finished, 0);
+    EXPECT_FALSE(Item(0)->Changed());
+    EXPECT_FALSE(States.CalculateFullPreview().NeedsUpdate());
+    EXPECT_FALSE(States.CalculateFullPreview().IsRunning());
+
+    RaiseCancelOnStart = false;
+    Preview_.Update();
+    RunUntilIdle();
+    EXPECT_EQ(Finished, 1);
+    EXPECT_TRUE(Item(0)->Changed());
+}
+
+TEST_F(Preview, InactivePreviewAndFileActionsAloneProcessOnlyTheDisplayedFile)
+{
+    AddFiles({ "a", "b" });
+    Actions.Encoding(1200, false);
+    Select(0);
+    Preview_.Update();
+    RunUntilIdle();
+    EXPECT_TRUE(Item(0)->Changed()); // the code page changes
+    EXPECT_EQ(Item(0)->FileInfo().NewCodePage(), 1200u);
+    EXPECT_FALSE(Item(1)->Changed()); // the full preview needs a text action
+    EXPECT_EQ(Preview_.GetProgress(), "0 / 2");
+
+    Actions.Replace("b", "2");
+    Preview_.SetPreviewState(TPreviewStateType::pstInactive);
+    RunUntilIdle();
+    EXPECT_EQ(Finished, 1); // marked executed without a thread, which posts nothing
+    EXPECT_FALSE(Item(1)->Changed());
+
+    Preview_.SetPreviewState(TPreviewStateType::pstActive);
+    RunUntilIdle();
+    EXPECT_TRUE(Item(1)->Changed());
+}
+
+TEST_F(Preview, DisplayedFileDetails)
+{
+    QByteArray big;
+    for (int i = 0; i < 150000; ++i)
+        big += "l\n";
+    AddFiles({ "a\r\nx\r\nc\r\n", big, "unchecked a\n" });
+    Actions.Replace("x", "x\r\ny"); // only inserts a line
+    Actions.Replace("l", "L");
+
+    Select(0);
+    Preview_.UpdateSelected();
+    RunUntilIdle();
+    EXPECT_TRUE(Item(0)->Changed());
+    EXPECT_EQ(Item(0)->DiffInfo().ChangedLines(), 0);
+    EXPECT_EQ(Item(0)->DiffInfo().NewLinesCount(), 4);
+
+    Select(1);
+    Preview_.UpdateSelected();
+    RunUntilIdle();
+    TDiffInfo diff = Item(1)->DiffInfo();
+    EXPECT_EQ(diff.OriginalLinesCount(), 150000);
+    EXPECT_EQ(diff.DisplayedOriginalLinesCount(), 100000);
+    EXPECT_EQ(diff.DisplayedNewLinesCount(), 100000);
+    EXPECT_EQ(diff.ChangedLines(), 100000);
+    EXPECT_EQ(TLines::CountLines(Item(1)->PreviewText()), 100000);
+
+    Preview_.SetPreviewDetail(TPreviewDetail::pdStandard);
+    RunUntilIdle();
+    diff = Item(1)->DiffInfo();
+    EXPECT_EQ(diff.DisplayedNewLinesCount(), 150000);
+    EXPECT_EQ(diff.ChangedLines(), 0);
+
+    Select(2);
+    Item(2)->SetChecked(false);
+    Preview_.UpdateSelected();
+    RunUntilIdle();
+    EXPECT_EQ(Item(2)->OriginalText(), "unchecked a\n");
+    EXPECT_EQ(Item(2)->PreviewText(), Tr("Für deaktivierte Dateien ist keine Vorschau verfügbar."));
+    EXPECT_FALSE(Item(2)->Changed());
+}
+
+TEST_F(Preview, FailedAndDebugRunsOfTheDisplayedFile)
+{
+    AddFiles({ "abc" });
+    Select(0);
+    TSerInfo* first = Actions.Replace("a", "1");
+    Actions.Replace("b", "2");
+    Selected = first;
+    DebugMode = true;
+    Preview_.UpdateSelected();
+    RunUntilIdle();
+    EXPECT_EQ(Item(0)->PreviewText(), "1bc");
+    EXPECT_TRUE(Preview_.DisplayedInDebugMode());
+
+    QFile::remove(Item(0)->FileInfo().FullPath());
+    Preview_.UpdateSelected();
+    RunUntilIdle();
+    EXPECT_FALSE(Preview_.DisplayedErrorText().isEmpty());
+    EXPECT_FALSE(Item(0)->Changed());
+    EXPECT_EQ(Conflicted.List(), QStringList{ Item(0)->FileInfo().FullPath() });
+}
+
+TEST_F(Preview, FreeText)
+{
+    Manager.SetUserDefinedMode(TProcessingMode::procFreeText);
+    EXPECT_EQ(Manager.GetMode(), TProcessingMode::procFreeText);
+    Manager.SourceInfo().SetOriginalText("a\r\nb\r\n");
+    Actions.Replace("b", "B");
+    Actions.Replace("a", "a\r\nnew");
+    Preview_.Update();
+    RunUntilIdle();
+    const TSourceInfo& item = Manager.SourceInfo();
+    EXPECT_EQ(item.PreviewText(), "a\r\nnew\r\nB\r\n");
+    EXPECT_EQ(item.DiffInfo().ChangedLines(), 1);
+    EXPECT_EQ(item.DiffInfo().OriginalLinesCount(), 2);
+    EXPECT_EQ(item.DiffInfo().NewLinesCount(), 3);
+    EXPECT_EQ(Finished, 0);
+}
+
+TEST_F(Preview, ProcessingModeFollowsTheFileList)
+{
+    EXPECT_EQ(Manager.GetMode(), TProcessingMode::procFreeText);
+    AddFiles({ "a" });
+    EXPECT_EQ(Manager.GetMode(), TProcessingMode::procBatch);
+    EXPECT_EQ(Manager.LastMode(), TProcessingMode::procBatch);
+    Messenger.InformReceivers(MSG_SAVE_PREVIEW_STATE);
+    EXPECT_EQ(Preview_.PreviewState(), TPreviewStateType::pstInactive);
+    Messenger.InformReceivers(MSG_RESTORE_PREVIEW_STATE);
+    EXPECT_EQ(Preview_.PreviewState(), TPreviewStateType::pstActive);
+    EXPECT_TRUE(States.CalculateFullPreview().NeedsUpdate());
+}
+
+TEST_F(Preview, UsesTheProgramWideActionListAndDebugMode)
+{
+    TSettings::CreateInstance();
+    TOpActionList& list = TOpActionList::CreateInstance();
+    Preview_.SetProcessorFactory({});
+    TSerInfo* actions[2];
+    for (int i = 0; i < 2; ++i) {
+        actions[i] = list.InsertNewAction(O::otTextReplace);
+        ASSERT_NE(actions[i], nullptr);
+        auto* left = dynamic_cast<TTextOcsData*>(actions[i]->FrameLeft());
+        auto* right = dynamic_cast<TTextOcsData*>(actions[i]->FrameRight());
+        ASSERT_TRUE(left && right);
+        left->FText = i == 0 ? "a" : "b";
+        right->FText = QString::number(i + 1);
+    }
+    AddFiles({ "abc" });
+    Select(0);
+    Preview_.UpdateSelected();
+    RunUntilIdle();
+    EXPECT_EQ(Item(0)->PreviewText(), "12c");
+    EXPECT_FALSE(Preview_.DisplayedInDebugMode());
+
+    TSettings::Instance()->FDebugMode = true;
+    list.SelectAction(actions[0]);
+    Preview_.UpdateSelected();
+    RunUntilIdle();
+    EXPECT_EQ(Item(0)->PreviewText(), "1bc");
+    EXPECT_TRUE(Preview_.DisplayedInDebugMode());
+
+    TOpActionList::FreeInstance();
+    TSettings::FreeInstance();
+}
+
+} // namespace
+} // namespace pyrax

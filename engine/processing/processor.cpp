@@ -1,0 +1,524 @@
+#include "engine/processing/processor.h"
+
+#include "engine/actions/actionlist.h"
+#include "engine/app/options.h"
+#include "engine/app/parammanager.h"
+#include "engine/app/settings.h"
+#include "engine/operations/variables.h"
+#include "engine/output/outputinfo.h"
+#include "engine/processing/actionhandler.h"
+#include "engine/processing/messages.h"
+#include "engine/sources/sourceinfo.h"
+#include "engine/sources/sources.h"
+#include "runtime/encodings/ansi.h"
+#include "runtime/system/messagedialog.h"
+#include "runtime/system/translation.h"
+
+#include <QtCore/QMutexLocker>
+
+#include <QtCore/QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <thread>
+
+namespace pyrax {
+
+namespace {
+
+constexpr const char16_t* kConflictedFilesText =
+    u"Folgende Dateien werden aus der Dateiliste entfernt, da diese nicht gelesen werden konnten";
+
+constexpr const char16_t* kDebugModeText = u"Das Speichern von Änderungen ist bei aktiven Debug-Modus nicht möglich!";
+
+TConflictedFiles* gConflictedFiles = nullptr;
+
+QMutex gPermissionLock;
+TProgramPermission& SessionPermission()
+{
+    static TProgramPermission permission;
+    return permission;
+}
+
+// Removes the unchecked children of `action` with all their descendants, and
+// prunes the checked ones alike. Line filters stored encoded are decoded here,
+// once per run instead of once per file.
+void PruneUnchecked(TSerInfo& action)
+{
+    if (auto* filter = dynamic_cast<TLineFilterData*>(action.FrameLeft()))
+        filter->EnsureDecoded();
+    for (qsizetype i = action.ChildCount() - 1; i >= 0; --i) {
+        TSerInfo* child = action.Child(i);
+        if (child->Checked()) {
+            PruneUnchecked(*child);
+        } else {
+            action.RemoveChild(child);
+            TSerInfoTreeDeleter()(child);
+        }
+    }
+}
+
+TFileTarget OwnTarget(const TFileInfo& info)
+{
+    return { info.CodePage(), info.Bom() };
+}
+
+bool SameTarget(const TFileTarget& a, const TFileTarget& b)
+{
+    return ResolveCodePage(a.CodePage) == ResolveCodePage(b.CodePage) && a.Bom == b.Bom;
+}
+
+TFuncIsCanceled StatesCancel()
+{
+    return [] { return TActionStates::Instance().IsCanceled(); };
+}
+
+} // namespace
+
+void RegisterProcessorTexts()
+{
+    static const bool registered = [] {
+        RegisterTexts({ kConflictedFilesText, kDebugModeText });
+        return true;
+    }();
+    (void)registered;
+}
+
+// --- TOpHelper ---------------------------------------------------------------------
+
+TActionSettings TOpHelper::GetSettings(const TTextAction& action) const
+{
+    const auto* info = dynamic_cast<const TSerInfo*>(&action);
+    if (!info)
+        return {};
+    return { info->OpType(), info->FrameLeft(), info->FrameRight() };
+}
+
+// --- TXTFileOp ---------------------------------------------------------------------
+
+QString TXTFileOp::ChangeLineBreaks(const QString& text, TLineBreak lineBreak)
+{
+    const QString brk = LineBreakToStr(lineBreak);
+    QString result;
+    result.reserve(text.size() + text.size() / 16);
+    const QChar* data = text.constData();
+    const qsizetype n = text.size();
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        result.append(data + copied, i - copied);
+        result.append(brk);
+        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
+            ++i;
+        copied = i + 1;
+    }
+    if (copied == 0)
+        return text; // no break: the text is shared, not copied
+    result.append(data + copied, n - copied);
+    return result;
+}
+
+QString TXTFileOp::GetPreviewText(const QString& text, const TSerInfo& action, TFileTarget& target)
+{
+    switch (action.OpType()) {
+    case TOperationType::otChangeLineBreaks:
+        if (const auto* data = dynamic_cast<const TLineBreakData*>(action.FrameLeft()))
+            return ChangeLineBreaks(text, data->FLineBreak);
+        return text;
+    case TOperationType::otChangeEncoding:
+        if (const auto* data = dynamic_cast<const TEncodingData*>(action.FrameLeft())) {
+            target.CodePage = data->FCodePage;
+            target.Bom = (data->FCodePage == 65001 && !data->FWriteBOM) ? TBomType::bomUnknown
+                                                                        : CodePageToBomType(data->FCodePage);
+        }
+        return text;
+    default:
+        return text;
+    }
+}
+
+// --- TProcessor --------------------------------------------------------------------
+
+TProcessor::TProcessor() = default;
+TProcessor::~TProcessor() = default;
+
+TProcessor::TProcessor(const TSerInfoList& list, const TSerInfo* selected, bool debugMode)
+    : FDebugMode(debugMode)
+{
+    {
+        const std::lock_guard lock(list.Monitor());
+        int index = 0;
+        for (const TSerInfo* action : list.List()) {
+            const int position = index++;
+            if (!action || action->Parent() || !action->Checked())
+                continue;
+            TSerInfoTree copy = action->GetCopy(selected, debugMode);
+            if (copy->ActionType() == TTextActionType::tatFileAction
+                || copy->GetEditingType() == TEditingType::editFile) {
+                FFileOpSerList.push_back(std::move(copy));
+                FFileOpIndex.push_back(position);
+            } else {
+                FSerList.push_back(std::move(copy));
+                FSerListIndex.push_back(position);
+            }
+        }
+    }
+    for (const TSerInfoTree& action : FSerList)
+        PruneUnchecked(*action);
+    for (const TSerInfoTree& action : FFileOpSerList)
+        PruneUnchecked(*action);
+
+    // Nothing behind the break point in the list runs: neither the text
+    // actions nor the file actions that stand after it.
+    for (std::size_t i = 0; i < FSerList.size(); ++i)
+        if (FSerList[i]->IsOrHasChildWithBreakPoint())
+            FStopPosition = std::min(FStopPosition, FSerListIndex[i]);
+    for (std::size_t i = 0; i < FFileOpSerList.size(); ++i)
+        if (FFileOpSerList[i]->IsOrHasChildWithBreakPoint())
+            FStopPosition = std::min(FStopPosition, FFileOpIndex[i]);
+}
+
+void TProcessor::SetSessionProgramPermission(const TProgramPermission& permission)
+{
+    QMutexLocker lock(&gPermissionLock);
+    SessionPermission() = permission;
+}
+
+TProgramPermission TProcessor::SessionProgramPermission()
+{
+    QMutexLocker lock(&gPermissionLock);
+    return SessionPermission();
+}
+
+std::unique_ptr<TProcessor> TProcessor::CreateForCurrentList()
+{
+    const TOpActionList* list = TOpActionList::Instance();
+    if (!list)
+        return nullptr;
+    const TSettings* settings = TSettings::Instance();
+    auto processor = std::make_unique<TProcessor>(list->SerList(), list->SelInfo(),
+                                                  settings && settings->FDebugMode);
+    TProcessingSettings run;
+    if (const TOptions* options = TOptions::Instance())
+        run.DefaultCodePage = options->GetDefaultCodePage();
+    // Running the profile is what a command-line run was asked for.
+    run.Programs = TParamManager::Instance().CmdMode() ? TProgramPermission::AllowAll() : SessionProgramPermission();
+    processor->SetSettings(run);
+    return processor;
+}
+
+bool TProcessor::HasBreakPoint() const
+{
+    return FStopPosition != INT_MAX;
+}
+
+TProcessor::TRunResult TProcessor::Run(const QString& text, const TFileInfo* fileInfo, TLineBreak lineBreak,
+                                       TFileTarget target, const TFuncIsCanceled& isCanceled,
+                                       QList<TVariableNote>* notes) const
+{
+    const auto canceled = [&isCanceled] { return isCanceled && isCanceled(); };
+    const int stopPosition = FStopPosition;
+
+    TRunResult run;
+    run.Text = text;
+    run.Target = target;
+    TVariables variables;
+    for (std::size_t i = 0; i < FSerList.size(); ++i) {
+        if (FSerListIndex[i] > stopPosition)
+            break;
+        if (canceled()) {
+            run.Result.Canceled = true;
+            break;
+        }
+        TOpHelper helper(variables);
+        TVariableRunContext& context = helper.RunContext();
+        context.FileInfo = fileInfo;
+        context.DefaultCodePage = FSettings.DefaultCodePage;
+        context.Programs = FSettings.Programs;
+        context.ProgramTimeoutMs = FSettings.ProgramTimeoutMs;
+        context.IsCanceled = isCanceled;
+        context.Notes = notes;
+        run.Text = FSerList[i]->ProcessText(helper, run.Text, isCanceled, lineBreak, run.Result);
+        if (!run.Result.IsComplete())
+            break;
+    }
+    if (run.Result.IsComplete()) {
+        for (std::size_t i = 0; i < FFileOpSerList.size(); ++i) {
+            if (FFileOpIndex[i] > stopPosition)
+                break;
+            if (canceled()) {
+                run.Result.Canceled = true;
+                break;
+            }
+            run.Text = TXTFileOp::GetPreviewText(run.Text, *FFileOpSerList[i], run.Target);
+        }
+    }
+    if (!run.Result.IsComplete()) {
+        run.Text.clear();
+        run.Target = target;
+    }
+    return run;
+}
+
+TProcessingOutcome TProcessor::ProcessLoadedText(const TFileInfo& fileInfo, const QString& text,
+                                                 const TFuncIsCanceled& isCanceled) const
+{
+    TProcessingOutcome outcome;
+    outcome.Read = true;
+    outcome.OriginalText = text;
+    const TFileTarget own = OwnTarget(fileInfo);
+    outcome.Target = own;
+    if (FSerList.empty() && FFileOpSerList.empty()) {
+        outcome.EditedText = text;
+        return outcome;
+    }
+    TRunResult run = Run(text, &fileInfo, DetectLineBreak(text), own, isCanceled, &outcome.Notes);
+    outcome.Canceled = run.Result.Canceled;
+    outcome.Failed = run.Result.Failed;
+    if (!outcome.IsComplete()) {
+        outcome.ErrorText = run.Result.ErrorText;
+        return outcome;
+    }
+    outcome.EditedText = std::move(run.Text);
+    outcome.Target = run.Target;
+    // Exactly what the line comparer would find (it tells line-break kinds
+    // apart), without comparing.
+    outcome.TextChanged = outcome.EditedText != outcome.OriginalText;
+    outcome.Changed = outcome.TextChanged || !SameTarget(outcome.Target, own);
+    return outcome;
+}
+
+TProcessingOutcome TProcessor::ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled) const
+{
+    QString text;
+    TCodePageError error;
+    if (!LoadTextFromFile(fileInfo.FullPath(), fileInfo.CodePage(), text, &error)) {
+        TProcessingOutcome outcome;
+        outcome.Target = OwnTarget(fileInfo);
+        outcome.ReadFailed = true;
+        outcome.ReadError = error;
+        outcome.ErrorText = error.Message();
+        return outcome;
+    }
+    return ProcessLoadedText(fileInfo, text, isCanceled);
+}
+
+TProcessingOutcome TProcessor::ProcessPath(const QString& path, std::uint32_t defaultCodePage,
+                                           const TFuncIsCanceled& isCanceled) const
+{
+    std::uint32_t codePage = 0;
+    TBomType bom = TBomType::bomUnknown;
+    if (!DetectSmallFileEncoding(path, defaultCodePage, codePage, bom)) {
+        codePage = DetectFileCodePage(path, defaultCodePage);
+        bom = GetFileBomType(path);
+    }
+    TFileInfo info;
+    info.SetFullPath(path);
+    info.SetCodePage(codePage);
+    info.SetBom(bom);
+    info.SetNewCodePage(codePage);
+    info.SetNewBOM(bom);
+    return ProcessFile(info, isCanceled);
+}
+
+TProcessingOutcome TProcessor::ProcessItem(TSourceInfo& item, const TFuncIsCanceled& isCanceled,
+                                           TConflictedFiles* conflicted) const
+{
+    const TFuncIsCanceled cancel = isCanceled ? isCanceled : StatesCancel();
+    if (!item.Checked())
+        return {};
+    if (cancel()) {
+        TProcessingOutcome canceled;
+        canceled.Canceled = true;
+        return canceled;
+    }
+    // The target is the file's own again before anything runs, so an encoding
+    // action that was removed or unchecked no longer converts the file.
+    TFileInfo info;
+    item.EditFileInfo([&info](TFileInfo& fi) {
+        fi.SetNewCodePage(fi.CodePage());
+        fi.SetNewBOM(fi.Bom());
+        info = fi;
+    });
+    TProcessingOutcome outcome = ProcessFile(info, cancel);
+    if (outcome.ReadFailed && conflicted)
+        conflicted->Add(info.FullPath());
+    item.EditFileInfo([&outcome](TFileInfo& fi) {
+        fi.SetNewCodePage(outcome.Target.CodePage);
+        fi.SetNewBOM(outcome.Target.Bom);
+    });
+    item.SetProcessingResult(outcome.OriginalText, outcome.EditedText, outcome.Changed, TDiffInfo());
+    return outcome;
+}
+
+TProcessingOutcome TProcessor::ProcessText(TSourceInfo& item, TLineBreak lineBreak,
+                                           const TFuncIsCanceled& isCanceled) const
+{
+    const TFuncIsCanceled cancel = isCanceled ? isCanceled : StatesCancel();
+    const TFileInfo info = item.FileInfo();
+    TProcessingOutcome outcome;
+    outcome.Read = true;
+    outcome.OriginalText = item.PreviewText();
+    // The free text has no file: file properties are empty for it.
+    TRunResult run = Run(outcome.OriginalText, nullptr, lineBreak, OwnTarget(info), cancel, &outcome.Notes);
+    outcome.Canceled = run.Result.Canceled;
+    outcome.Failed = run.Result.Failed;
+    outcome.ErrorText = run.Result.ErrorText;
+    outcome.Target = run.Target;
+    if (outcome.IsComplete()) {
+        outcome.EditedText = std::move(run.Text);
+        outcome.TextChanged = outcome.EditedText != outcome.OriginalText;
+        outcome.Changed = outcome.TextChanged || !SameTarget(outcome.Target, OwnTarget(info));
+    }
+    item.SetPreviewText(outcome.EditedText);
+    return outcome;
+}
+
+// --- CreateOutputProducer -----------------------------------------------------------
+
+TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor)
+{
+    RegisterProcessorTexts();
+    return [processor = std::move(processor)](const TOutputInfo& item,
+                                              const std::function<bool()>& isCanceled) -> TProducedOutput {
+        TProducedOutput produced;
+        TSourceInfo* source = item.SourceInfo();
+        if (!processor || !source)
+            return produced;
+        if (processor->DebugMode()) {
+            produced.ErrorText = Tr(QString::fromUtf16(kDebugModeText));
+            return produced;
+        }
+        const TProcessingOutcome outcome = processor->ProcessFile(source->FileInfo(), isCanceled);
+        if (outcome.ReadFailed)
+            if (TConflictedFiles* conflicted = TConflictedFiles::Instance())
+                conflicted->Add(source->FileInfo().FullPath());
+        source->EditFileInfo([&outcome](TFileInfo& fi) {
+            fi.SetNewCodePage(outcome.Target.CodePage);
+            fi.SetNewBOM(outcome.Target.Bom);
+        });
+        produced.CodePage = outcome.Target.CodePage;
+        produced.Bom = outcome.Target.Bom;
+        if (!outcome.IsComplete()) {
+            produced.ErrorText = outcome.Canceled ? QString() : outcome.ErrorText;
+            return produced;
+        }
+        source->SetChanged(outcome.Changed);
+        produced.Complete = true;
+        produced.Changed = outcome.Changed;
+        produced.Text = outcome.EditedText;
+        return produced;
+    };
+}
+
+// --- RunOnAllCores ------------------------------------------------------------------
+
+void RunOnAllCores(qsizetype count, const TFuncIsCanceled& isCanceled,
+                   const std::function<void(qsizetype index)>& work)
+{
+    if (count <= 0)
+        return;
+    std::atomic<qsizetype> next{ 0 };
+    const auto loop = [&] {
+        for (;;) {
+            if (isCanceled && isCanceled())
+                return;
+            const qsizetype i = next.fetch_add(1);
+            if (i >= count)
+                return;
+            work(i);
+        }
+    };
+    const qsizetype workers = std::clamp<qsizetype>(QThread::idealThreadCount(), 1, count);
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<std::size_t>(workers - 1));
+    for (qsizetype i = 1; i < workers; ++i)
+        helpers.emplace_back(loop);
+    loop();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+// --- TConflictedFiles --------------------------------------------------------------
+
+TConflictedFiles::TConflictedFiles() : TConflictedFiles(TMessenger::Instance()) {}
+
+TConflictedFiles::TConflictedFiles(TMessenger& messenger) : FMessenger(messenger)
+{
+    RegisterProcessorTexts();
+    FMessenger.AddReceiverForPostedMsg(this, MSG_PREVIEW_THREAD_FINISHED,
+                                                   [this](int32_t) { HandlePreviewFinished(); });
+}
+
+TConflictedFiles::~TConflictedFiles()
+{
+    FMessenger.RemoveReceiverForPostedMsg(this, MSG_PREVIEW_THREAD_FINISHED);
+    if (gConflictedFiles == this)
+        gConflictedFiles = nullptr;
+}
+
+TConflictedFiles* TConflictedFiles::Instance()
+{
+    return gConflictedFiles;
+}
+
+TConflictedFiles& TConflictedFiles::CreateInstance()
+{
+    delete gConflictedFiles;
+    gConflictedFiles = new TConflictedFiles();
+    return *gConflictedFiles;
+}
+
+void TConflictedFiles::FreeInstance()
+{
+    delete gConflictedFiles;
+    gConflictedFiles = nullptr;
+}
+
+void TConflictedFiles::Add(const QString& fullPath)
+{
+    QMutexLocker lock(&FLock);
+    if (!FList.contains(fullPath))
+        FList.append(fullPath);
+}
+
+QStringList TConflictedFiles::List() const
+{
+    QMutexLocker lock(&FLock);
+    return FList;
+}
+
+QString TConflictedFiles::GetMsgText(const QStringList& paths)
+{
+    RegisterProcessorTexts();
+    QString text = Tr(QString::fromUtf16(kConflictedFilesText)) + QStringLiteral(":\r\n\r\n");
+    for (const QString& path : paths)
+        text += path + QStringLiteral("\r\n");
+    return text;
+}
+
+void TConflictedFiles::HandlePreviewFinished()
+{
+    QStringList paths;
+    {
+        QMutexLocker lock(&FLock);
+        paths.swap(FList);
+    }
+    if (paths.isEmpty())
+        return;
+    try {
+        if (TSources* sources = TSources::Instance(); sources && paths.contains(sources->SelPath()))
+            sources->SetSelPath(QString());
+        if (!IsMessageCommandLineMode())
+            MessageDlgResult(GetMsgText(paths), TMsgDlgType::mtError, TMsgButtonKind::mbkOk);
+        if (TPlanner* planner = TPlanner::Instance())
+            planner->BookRemoveItems(paths);
+    } catch (...) {
+        // A report that fails must not take the main loop down; the files stay listed.
+    }
+}
+
+} // namespace pyrax
