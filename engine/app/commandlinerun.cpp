@@ -5,6 +5,7 @@
 #include "engine/app/options.h"
 #include "engine/app/pathes.h"
 #include "engine/output/backup.h"
+#include "engine/processing/processor.h"
 #include "engine/sources/fileparameters.h"
 #include "engine/sources/sources.h"
 #include "runtime/encodings/encodings.h"
@@ -171,15 +172,20 @@ QString RejectionText(TFileCheckResult result)
     }
 }
 
-// The processing without actions: every file stays as it is.
-TTextProcessing UnchangedProcessing()
+// The actions of the profile, run by one processor for the whole run (a
+// snapshot that any number of threads may use at once).
+TTextProcessing ProcessorProcessing(const TSerInfoList& list)
 {
-    return [](const TFileInfo& info, const QString& text, const std::function<bool()>&) {
+    auto processor = std::make_shared<const TProcessor>(list, nullptr, false);
+    return [processor](const TFileInfo& info, const QString& text, const std::function<bool()>& isCanceled) {
+        TProcessingOutcome outcome = processor->ProcessLoadedText(info, text, isCanceled);
         TProducedOutput output;
-        output.Complete = true;
-        output.Text = text;
-        output.CodePage = info.CodePage();
-        output.Bom = info.Bom();
+        output.Complete = outcome.IsComplete();
+        output.ErrorText = outcome.ErrorText;
+        output.Text = std::move(outcome.EditedText);
+        output.Changed = outcome.Changed;
+        output.CodePage = outcome.Target.CodePage;
+        output.Bom = outcome.Target.Bom;
         return output;
     };
 }
@@ -431,7 +437,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
     if (FSettings.CreateProcessing)
         processing = FSettings.CreateProcessing(list);
     if (!processing)
-        processing = UnchangedProcessing();
+        processing = ProcessorProcessing(list);
 
     const auto afterProcessing = FSettings.AfterProcessing;
     TOutputProducer producer = [&, afterProcessing](const TOutputInfo& item,
@@ -465,8 +471,18 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
             return reject(TFileCheckResult::fcrTooManyLines);
         if (index >= 0)
             rejected[static_cast<size_t>(index)].clear();
-        bytes = QByteArray();
         output = processing(info, text, isCanceled);
+        if (output.Complete && output.Changed && output.Text == text) {
+            // Only the code page or the mark is to change. When that gives the
+            // same bytes (an ASCII file from UTF-8 to Windows-1252), there is
+            // nothing to write and nothing to back up.
+            QByteArray again;
+            if (EncodeText(output.Text, output.CodePage, output.Bom, again) && again == bytes) {
+                output.Changed = false;
+                output.CodePage = info.CodePage();
+                output.Bom = info.Bom();
+            }
+        }
         if (afterProcessing)
             afterProcessing(info.FullPath());
         return output;
