@@ -80,11 +80,10 @@ best_time() {
   printf '%.3f' "$best"
 }
 
-echo "Corpus: $corpus, $files files ($(du -sh --files0-from="$work/list" -c 2>/dev/null | tail -1 | cut -f1) via list)"
-echo "Replacement: '$search' -> '$replacement'; $(nproc) cores; best of $reps runs"
-
 # Both must produce the same files.
 copy_tree "$work/by-sed"
+echo "Corpus: $corpus, $files files, $(du -sh "$work/by-sed" | cut -f1)"
+echo "Replacement: '$search' -> '$replacement'; $(nproc) cores; best of $reps runs"
 run_sed "$work/by-sed"
 copy_tree "$work/by-pyrax"
 if ! run_pyrax "$work/by-pyrax"; then
