@@ -498,6 +498,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
     TOutputGenerator generator(outputs, std::move(producer), std::move(run));
     const TOutputResult result = generator.WriteFiles();
     FReport.BackupFiles = generator.BackupFileNames();
+    FReport.Result = result;
     if (result == TOutputResult::oprCancelled)
         FReport.Canceled = true;
 
@@ -512,8 +513,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
         case TFileOutputStatus::fosFailed:
         case TFileOutputStatus::fosBackupFailed:
             ++FReport.Failed;
-            Line(TextWith(result == TOutputResult::oprSuccess ? kLineSkipped : kLineFailed, path,
-                          item.ErrorMsg()));
+            Line(TextWith(kLineFailed, path, item.ErrorMsg()));
             break;
         case TFileOutputStatus::fosUnchanged:
         case TFileOutputStatus::fosNotYetWritten:
@@ -542,6 +542,8 @@ void TCommandLineRun::Summarize()
         line += u", "_qs + TextWith(kSummaryFiltered, QString::number(FReport.Filtered));
     if (FReport.Canceled)
         line += u" - "_qs + OutputText(outputtexts::kCancelled);
+    else if (FReport.Result != TOutputResult::oprSuccess)
+        line += u" - "_qs + TOutputGenerator::GetOutputResultAsString(FReport.Result);
     for (const QString& backup : std::as_const(FReport.BackupFiles))
         line += u"; "_qs + TextWith(kSummaryBackup, backup);
     Line(line);

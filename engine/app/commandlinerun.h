@@ -95,6 +95,8 @@ struct TCommandLineRunReport {
     // Files not written because the run ended early.
     int NotWritten = 0;
     bool Canceled = false;
+    // How the writing ended (oprFailed: a file ended the run under onerrorabort).
+    TOutputResult Result = TOutputResult::oprSuccess;
     // The backup archives written.
     QStringList BackupFiles;
 };

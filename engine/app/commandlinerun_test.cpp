@@ -313,6 +313,9 @@ TEST_F(CommandLineRun, ConflictHandling)
         EXPECT_EQ(Read(u"1.txt"_s), c.OthersWritten ? "A" : "a");
         EXPECT_EQ(Read(u"3.txt"_s), c.OthersWritten ? "A" : "a");
         EXPECT_EQ(FReport.Canceled, c.Canceled);
+        EXPECT_EQ(FReport.Result, c.Handling == TErrorHandling::ehAbort ? TOutputResult::oprFailed
+                                  : c.Canceled                          ? TOutputResult::oprCancelled
+                                                                        : TOutputResult::oprSuccess);
         EXPECT_EQ(asked, c.Answer == TConflictResponse::crUnknown ? 0 : 1);
         EXPECT_EQ(LinesAbout(vanishing).size(), 1);
         if (!c.OthersWritten) {
