@@ -301,6 +301,17 @@ TEST_F(EndToEnd, NamedProfileOfTheDataFolderAndWithoutBackup)
     EXPECT_TRUE(ListBackupArchives(Backups()).isEmpty());
 }
 
+TEST_F(EndToEnd, SourcesFromAListFileWithoutSubfolders)
+{
+    WriteAll({ { u"top.txt"_s, "a" }, { u"sub/below.txt"_s, "a" }, { u"single/one.txt"_s, "a" } });
+    // One entry a line, UTF-8; a folder of the list adds only the files directly in it.
+    const QString list = FDir.writeFile(u"list.txt"_s, (FData + u"\r\n"_s + Path(u"single/one.txt"_s) + u"\n"_s).toUtf8());
+    const TPyraxResult result = RunPyrax({ u"-profilefilename"_s, WriteProfile(ReplaceAction(u"a"_s, u"b"_s)),
+                                           u"-textfile"_s, list, u"-nobackup"_s });
+    EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
+    ExpectFiles({ { u"top.txt"_s, "b" }, { u"sub/below.txt"_s, "a" }, { u"single/one.txt"_s, "b" } });
+}
+
 // --- faults --------------------------------------------------------------------
 
 TEST_F(EndToEnd, MixedLineBreaksWithoutFinalBreakKeepEveryOtherByte)
