@@ -10,7 +10,7 @@
 // error). Exit codes: 0 when every file was processed, 1 when a file failed or
 // the run was canceled, 2 when the command line or the profile is invalid.
 //
-// Files are read once for writing: the file check (too large, not text, too
+// Each file is read whole once: the file check (too large, not text, too
 // many lines) runs on the bytes that are then processed, on all cores, inside
 // the writer's preparation. A file the check rejects is reported as skipped
 // and left untouched; it does not fail the run, as it never enters the file
