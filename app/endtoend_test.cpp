@@ -323,6 +323,15 @@ TEST_F(EndToEnd, MixedLineBreaksWithoutFinalBreakKeepEveryOtherByte)
     EXPECT_EQ(Read(u"mixed.txt"_s), "a X\r\nb\n\nX c\rd\r\n\r\nX");
 }
 
+TEST_F(EndToEnd, LineFilterKeepsTheBreaksOfLinesItDidNotEdit)
+{
+    const QByteArray before("x TODO x\r\nkeep x\nTODO\rother\r\nxx todo");
+    WriteAll({ { u"mixed.txt"_s, before } });
+    const TPyraxResult result = Run(WriteProfile(LineFilterRemoveAction()), { Path(u"mixed.txt"_s) });
+    EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
+    EXPECT_EQ(Read(u"mixed.txt"_s), " TODO \r\nkeep x\nTODO\rother\r\n todo");
+}
+
 TEST_F(EndToEnd, UnwritableFilesFollowTheErrorSwitches)
 {
     const QString profile = WriteProfile(ReplaceAction(u"a"_s, u"b"_s));

@@ -307,7 +307,8 @@ void TLines::RemoveFilter()
     if (!FList.empty()) {
         TLine& last = *FList.back();
         if (!last.FilteredLines().empty() && !last.FilteredLines().back().empty()) {
-            last.SetLineBreak(FList.front()->LineBreak());
+            if (last.LineBreak() == TLineBreak::lbrNone)
+                last.SetLineBreak(FList.front()->LineBreak());
             endsWithoutBreak
                 = last.FilteredLines().back().back()->LineBreak() == TLineBreak::lbrNone;
         } else {
@@ -324,7 +325,12 @@ void TLines::RemoveFilter()
             AddFromLineList(restored, visibleLine->FilteredLines().back());
             visibleLine->FilteredLines().pop_back();
         }
-        restored.back()->SetLineBreak(restored.front()->LineBreak());
+        // A line that ends a run keeps its own break: a file's mixed breaks
+        // must survive a filter that edited nothing. Only a run that an
+        // operation left without a break gets the first line's, so that it is
+        // not glued to the next run.
+        if (restored.back()->LineBreak() == TLineBreak::lbrNone)
+            restored.back()->SetLineBreak(restored.front()->LineBreak());
     }
     if (endsWithoutBreak)
         restored.back()->SetLineBreak(TLineBreak::lbrNone);

@@ -111,12 +111,13 @@ TEST(Lines, AddAndRemoveFilter)
     const TFilterCase cases[] = {
         { "accepts no line", S(u"a\r\nb\nc"), [](const QString&) { return false; }, S(u""),
           S(u"a\r\nb\nc") },
-        { "accepts every line: breaks become the first line's", S(u"a\r\nb\nc\rd"),
-          [](const QString&) { return true; }, S(u"a\r\nb\nc\rd"), S(u"a\r\nb\r\nc\r\nd") },
+        // A filter that edits nothing gives every line its own break back.
+        { "accepts every line: mixed breaks kept", S(u"a\r\nb\nc\rd"),
+          [](const QString&) { return true; }, S(u"a\r\nb\nc\rd"), S(u"a\r\nb\nc\rd") },
         { "accepts every line, final break kept", S(u"a\nb\r\n"),
-          [](const QString&) { return true; }, S(u"a\nb\r\n"), S(u"a\nb\n") },
-        { "hidden runs take the first line's break", S(u"a\nb\r\nc\rd"), Accepting({ "a", "c" }),
-          S(u"a\nc\r"), S(u"a\nb\nc\nd") },
+          [](const QString&) { return true; }, S(u"a\nb\r\n"), S(u"a\nb\r\n") },
+        { "hidden runs keep their breaks", S(u"a\nb\r\nc\rd"), Accepting({ "a", "c" }),
+          S(u"a\nc\r"), S(u"a\nb\r\nc\rd") },
         { "lines before the first visible line", S(u"x\r\ny\r\na\r\nb"), Accepting({ "a" }),
           S(u"a\r\n"), S(u"x\r\ny\r\na\r\nb") },
         { "uniform breaks restore exactly", S(u"1\r\n2\r\n3\r\n4\r\n"), Accepting({ "2", "3" }),
@@ -210,6 +211,17 @@ TEST(Lines, EditsWhileFilteredSurviveRemoval)
     other.InsertLine(1, std::make_unique<TLine>(QStringLiteral("new"), LB::lbrNone));
     other.RemoveFilter();
     EXPECT_EQ(other.ToString(), S(u"drop\r\nkeep 2\r\nnew"));
+}
+
+TEST(Lines, ARunLeftWithoutABreakGetsTheFirstLinesBreak)
+{
+    // An operation removed the break of a line that ends a run: it is not
+    // glued to the next run.
+    TLines joined(S(u"a\r\nb\nc\n"));
+    joined.AddFilter([](const QString&) { return true; });
+    joined.GetLine(1)->SetLineBreak(LB::lbrNone);
+    joined.RemoveFilter();
+    EXPECT_EQ(joined.ToString(), S(u"a\r\nb\r\nc\n"));
 }
 
 TEST(Lines, RemovingWithoutAnActiveFilterChangesNothing)
