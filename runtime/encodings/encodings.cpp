@@ -354,20 +354,20 @@ struct TSingleByteTable {
     }
 };
 
-std::unique_ptr<TSingleByteTable> BuildSingleByteTable(const TPageSpec& spec)
+std::unique_ptr<TSingleByteTable> BuildSingleByteTable(const TPageSpec& pageSpec)
 {
     auto table = std::make_unique<TSingleByteTable>();
     table->Decode.fill(kUndefined);
-    if (spec.Conversion == TCodePageConversion::cpcBytes) {
+    if (pageSpec.Conversion == TCodePageConversion::cpcBytes) {
         for (int b = 0; b < 256; ++b)
             table->Decode[b] = char16_t(b);
-    } else if (spec.HighHalf) {
+    } else if (pageSpec.HighHalf) {
         for (int b = 0; b < 128; ++b)
             table->Decode[b] = char16_t(b);
         for (int b = 128; b < 256; ++b)
-            table->Decode[b] = spec.HighHalf[b - 128];
+            table->Decode[b] = pageSpec.HighHalf[b - 128];
     } else {
-        UConverter* converter = ThreadConverter(spec.IcuName);
+        UConverter* converter = ThreadConverter(pageSpec.IcuName);
         if (!converter)
             return nullptr;
         for (int b = 0; b < 256; ++b) {
@@ -394,12 +394,12 @@ std::unique_ptr<TSingleByteTable> BuildSingleByteTable(const TPageSpec& spec)
         }
         ucnv_reset(converter);
     }
-    if (spec.DosControls) {
+    if (pageSpec.DosControls) {
         // ICU's IBM tables rotate these three controls; DOS text uses them as they are.
         for (int b : { 0x1A, 0x1C, 0x7F })
             table->Decode[b] = char16_t(b);
     }
-    if (spec.WindowsC1) {
+    if (pageSpec.WindowsC1) {
         // Windows reads the bytes a Windows page leaves undefined in 80..9F as
         // the C1 controls of the same value, so every such file reads and
         // writes back unchanged.
@@ -419,16 +419,16 @@ std::unique_ptr<TSingleByteTable> BuildSingleByteTable(const TPageSpec& spec)
 }
 
 // The shared table of a single-byte (or byte-for-byte) page, or null.
-const TSingleByteTable* SingleByteTable(std::uint32_t codePage, const TPageSpec& spec)
+const TSingleByteTable* SingleByteTable(std::uint32_t codePage, const TPageSpec& pageSpec)
 {
     static std::mutex mutex;
     static std::unordered_map<std::uint32_t, std::unique_ptr<TSingleByteTable>> tables;
     // Every byte-for-byte page shares one table.
-    const std::uint32_t key = spec.Conversion == TCodePageConversion::cpcBytes ? 0 : codePage;
+    const std::uint32_t key = pageSpec.Conversion == TCodePageConversion::cpcBytes ? 0 : codePage;
     std::lock_guard lock(mutex);
     auto it = tables.find(key);
     if (it == tables.end())
-        it = tables.emplace(key, BuildSingleByteTable(spec)).first;
+        it = tables.emplace(key, BuildSingleByteTable(pageSpec)).first;
     return it->second.get();
 }
 
@@ -840,14 +840,14 @@ bool DecodeText(QByteArrayView bytes, std::uint32_t codePage, QString& text, TCo
 {
     text.clear();
     codePage = ResolveCodePage(codePage);
-    const TPageSpec spec = SpecOf(codePage);
+    const TPageSpec pageSpec = SpecOf(codePage);
     const qsizetype mark = MarkLength(bytes);
-    if (spec.Conversion == TCodePageConversion::cpcSingleByte
-        || spec.Conversion == TCodePageConversion::cpcBytes) {
-        const TSingleByteTable* table = SingleByteTable(codePage, spec);
+    if (pageSpec.Conversion == TCodePageConversion::cpcSingleByte
+        || pageSpec.Conversion == TCodePageConversion::cpcBytes) {
+        const TSingleByteTable* table = SingleByteTable(codePage, pageSpec);
         if (table)
             return DecodeSingleByte(*table, bytes, mark, codePage, text, error);
-    } else if (UConverter* converter = ThreadConverter(spec.IcuName)) {
+    } else if (UConverter* converter = ThreadConverter(pageSpec.IcuName)) {
         return DecodeIcu(converter, bytes, mark, codePage, text, error);
     }
     SetError(error, TCodePageFailure::cpfReadFailed, codePage);
@@ -858,17 +858,17 @@ bool EncodeText(const QString& text, std::uint32_t codePage, TBomType bom, QByte
                 TCodePageError* error)
 {
     codePage = ResolveCodePage(codePage);
-    const TPageSpec spec = SpecOf(codePage);
+    const TPageSpec pageSpec = SpecOf(codePage);
     bytes = GetBomBytes(bom);
     bool ok = false;
-    if (spec.Conversion == TCodePageConversion::cpcSingleByte
-        || spec.Conversion == TCodePageConversion::cpcBytes) {
-        if (const TSingleByteTable* table = SingleByteTable(codePage, spec))
+    if (pageSpec.Conversion == TCodePageConversion::cpcSingleByte
+        || pageSpec.Conversion == TCodePageConversion::cpcBytes) {
+        if (const TSingleByteTable* table = SingleByteTable(codePage, pageSpec))
             ok = EncodeSingleByte(*table, text, codePage, bytes, error);
         else
             SetError(error, TCodePageFailure::cpfWriteFailed, codePage);
-    } else if (UConverter* converter = ThreadConverter(spec.IcuName)) {
-        ok = EncodeIcu(converter, text, spec.Conversion == TCodePageConversion::cpcMultiByte,
+    } else if (UConverter* converter = ThreadConverter(pageSpec.IcuName)) {
+        ok = EncodeIcu(converter, text, pageSpec.Conversion == TCodePageConversion::cpcMultiByte,
                        codePage, bytes, error);
     } else {
         SetError(error, TCodePageFailure::cpfWriteFailed, codePage);
