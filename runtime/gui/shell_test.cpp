@@ -99,6 +99,9 @@ TEST(ShellDBus, ShowFileAsksTheFileManagerForTheFilesAddress)
     QDBusConnection::disconnectFromBus(QStringLiteral("qt_default_session_bus"));
 
     FileManagerService service(address);
+    // The fake answers on the service's thread: the call under test blocks the
+    // main thread until the answer comes.
+    service.FFake.moveToThread(&service);
     service.start();
     service.FStarted.acquire();
     ASSERT_TRUE(service.FReady);
