@@ -4,6 +4,8 @@
 //   code-like, with many repeated lines (blank lines, braces);
 // - 100,000 identical lines against the same with one line changed;
 // - 100,000 lines repeating a group of three against the same with one changed;
+// - 100,000 lines repeating a group of five, and 2,000,000 lines repeating a
+//   group of 5 and of 50, each against the same with one line changed;
 // - 2,000,000 distinct lines against the same with every other line changed.
 // The texts are cut into lines once; the time is the comparison alone.
 // With PYRAX_BENCH_DUMP_DIR set, each pair is also written there as
@@ -15,6 +17,7 @@
 
 #include <QtCore/QFile>
 
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -90,13 +93,17 @@ TPair EqualLinesPair()
     return pair;
 }
 
-TPair RepeatedGroupPair()
+// `count` lines repeating a group of `period` lines, and the same with one changed.
+TPair RepeatedGroupPair(int count, int period)
 {
     TPair pair;
-    for (int i = 0; i < 100'000; ++i) {
-        const QString line = QStringLiteral("group line %1\n").arg(i % 3);
+    pair.Left.reserve(count * 16);
+    pair.Right.reserve(count * 16);
+    const int changed = static_cast<int>(std::int64_t(count) * 38'197 / 100'000);
+    for (int i = 0; i < count; ++i) {
+        const QString line = QStringLiteral("group line %1\n").arg(i % period);
         pair.Left += line;
-        pair.Right += i == 38'197 ? QStringLiteral("another line\n") : line;
+        pair.Right += i == changed ? QStringLiteral("another line\n") : line;
     }
     return pair;
 }
@@ -152,9 +159,27 @@ BENCHMARK(BM_Compare100KEqualLines)->Unit(benchmark::kMillisecond)->Iterations(3
 
 void BM_Compare100KRepeatedGroup(benchmark::State& state)
 {
-    RunCompare(state, "diff100k-group3", RepeatedGroupPair);
+    RunCompare(state, "diff100k-group3", [] { return RepeatedGroupPair(100'000, 3); });
 }
 BENCHMARK(BM_Compare100KRepeatedGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Compare100KRepeatedGroupOf5(benchmark::State& state)
+{
+    RunCompare(state, "diff100k-group5", [] { return RepeatedGroupPair(100'000, 5); });
+}
+BENCHMARK(BM_Compare100KRepeatedGroupOf5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Compare2MRepeatedGroupOf5(benchmark::State& state)
+{
+    RunCompare(state, "diff2m-group5", [] { return RepeatedGroupPair(2'000'000, 5); });
+}
+BENCHMARK(BM_Compare2MRepeatedGroupOf5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Compare2MRepeatedGroupOf50(benchmark::State& state)
+{
+    RunCompare(state, "diff2m-group50", [] { return RepeatedGroupPair(2'000'000, 50); });
+}
+BENCHMARK(BM_Compare2MRepeatedGroupOf50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Compare2MEveryOtherLineChanged(benchmark::State& state)
 {

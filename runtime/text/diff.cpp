@@ -1,5 +1,6 @@
 #include "runtime/text/diff.h"
 
+#include "runtime/text/commonprefix.h"
 #include "runtime/text/lines.h"
 #include "runtime/text/stringutils.h"
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 
 namespace pyrax {
@@ -20,6 +22,11 @@ namespace {
 constexpr std::int32_t kRareCount = 8;
 // Repeated groups of up to this many lines are passed in one step when runs are measured.
 constexpr std::int32_t kMaxPeriod = 4;
+// Lines that measuring runs may walk, per line of both texts, before the
+// common-prefix index is built (building it costs about as much as walking
+// this many lines per line).
+constexpr std::int64_t kWalkBudgetPerLine = 16;
+constexpr std::int64_t kWalkBudgetBase = 100'000;
 constexpr std::int32_t kNoPartner = -1;
 constexpr std::int32_t kManyPartners = -2;
 
@@ -189,12 +196,19 @@ std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 //   bound is below the best length, or equal to it and too far off the
 //   diagonal for the tie rule, are passed over through a segment tree, so
 //   regular texts (every other line changed) do not re-walk each range.
-// Texts built from a group of more than kMaxPeriod lines repeated many times
-// still take time quadratic in their length: measuring each run is long there.
+// Where runs stay long to walk even so (a group of more than kMaxPeriod lines
+// repeated throughout a text, with many candidates of long runs), the search
+// builds a common-prefix index of both texts once the lines walked exceed a
+// budget proportional to the texts, and from then on measures every run in
+// constant time.
 class TBlockSearch {
 public:
-    TBlockSearch(const TSide& left, const TSide& right, int heuristic)
-        : FLeft(left), FRight(right), FHeuristic(heuristic)
+    // walkBudget: lines that measuring runs may walk before the index is
+    // built; negative for the default, proportional to the texts.
+    TBlockSearch(const TSide& left, const TSide& right, std::int32_t idCount, int heuristic, std::int64_t walkBudget)
+        : FLeft(left), FRight(right), FHeuristic(heuristic), FIdCount(idCount),
+          FWalkBudget(walkBudget >= 0 ? walkBudget
+                                      : kWalkBudgetPerLine * (std::int64_t(left.Count) + right.Count) + kWalkBudgetBase)
     {
     }
 
@@ -295,8 +309,23 @@ private:
         if (q - p == FRunDiagonal && p >= FRunStart && p < FRunEnd)
             return FRunEnd - p;
         const std::int32_t limit = std::min(FEW - p, FEO - q);
+        const std::int32_t n = std::min(FIndex ? (FWalkLeft ? FIndex->Length(p, q) : FIndex->Length(q, p))
+                                               : WalkPairs(p, q, limit),
+                                        limit);
+        FRunDiagonal = q - p;
+        FRunStart = p;
+        FRunEnd = p + n;
+        return n;
+    }
+
+    // Run() by walking the pairs (at least `limit` when all are equal); builds
+    // the index once the walks grow too long in total.
+    std::int32_t WalkPairs(std::int32_t p, std::int32_t q, std::int32_t limit)
+    {
         std::int32_t n = 0;
+        std::int64_t steps = 0;
         while (n < limit) {
+            ++steps;
             if (FW->Partner[p + n] == q + n) {
                 const std::int32_t known = FW->PartnerRun[p + n];
                 n += known < 0 ? -known : known;
@@ -321,10 +350,9 @@ private:
             }
             n += step;
         }
-        n = std::min(n, limit);
-        FRunDiagonal = q - p;
-        FRunStart = p;
-        FRunEnd = p + n;
+        FWalked += steps;
+        if (FWalked > FWalkBudget)
+            FIndex = std::make_unique<TCommonPrefixIndex>(FLeft.Id, FRight.Id, FIdCount);
         return n;
     }
 
@@ -488,6 +516,11 @@ private:
     const TSide& FLeft;
     const TSide& FRight;
     const int FHeuristic;
+    const std::int32_t FIdCount;
+    // Lines walked by Run() so far, and how many may be walked before the index is built.
+    std::int64_t FWalked = 0;
+    const std::int64_t FWalkBudget;
+    std::unique_ptr<TCommonPrefixIndex> FIndex;
     std::int32_t FS1 = 0, FE1 = 0, FS2 = 0, FE2 = 0;
     bool FWalkLeft = false;
     const TSide* FW = nullptr;
@@ -717,7 +750,7 @@ void TCustomTextComparer::CompareWith(const TLines& list1, const TLines& list2, 
     struct TTask {
         std::int32_t S1, E1, S2, E2;
     };
-    TBlockSearch search(left, right, FHeuristic);
+    TBlockSearch search(left, right, idCount, FHeuristic, FRunIndexBudget);
     std::vector<TTask> pending{ TTask{ 0, left.Count, 0, right.Count } };
     while (!pending.empty()) {
         TTask task = pending.back();

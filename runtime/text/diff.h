@@ -17,10 +17,12 @@
 // so the search compares integers; runs of one repeated line are handled as a
 // whole, lines that are unique or rare in the other text narrow the
 // candidates, and only pairs that start a diagonal of equal lines are
-// measured. Texts of millions of lines, or of one line or a group of up to
-// four lines repeated throughout, take about a second at most, with exactly
-// the result of the plain line-by-line search. A group of five or more lines
-// repeated throughout is the slow case (time quadratic in the text's length).
+// measured. Where measuring runs still walks far (a group of five or more
+// lines repeated throughout a text), the runs are measured in constant time
+// through a common-prefix index of both texts, built once per comparison.
+// Texts of millions of lines, also of one line or of a group of lines
+// repeated throughout, take about a second at most, with exactly the result
+// of the plain line-by-line search.
 
 #include <QtCore/QString>
 #include <QtCore/QStringView>
@@ -125,6 +127,10 @@ protected:
     };
     // Clears, then compares with the given keying.
     void CompareWith(const TLines& list1, const TLines& list2, const TKeying& keying);
+    // How many lines measuring runs may walk in one comparison before runs are
+    // measured through a common-prefix index of both texts instead (same
+    // result); negative (the default): in proportion to the texts' length.
+    void SetRunIndexBudget(std::int64_t lines) { FRunIndexBudget = lines; }
 
 private:
     void AddDifference(const TDifference& difference);
@@ -134,6 +140,7 @@ private:
     int FHeuristic = 0;
     TTextComparerHash FOnHash;
     TTextComparerCompare FOnCompare;
+    std::int64_t FRunIndexBudget = -1;
 };
 
 // The comparer with the usual options; all false on creation (exact compare).

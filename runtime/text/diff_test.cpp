@@ -146,6 +146,14 @@ TDifferenceArray Diffs(const QString& a, const QString& b, int heuristic = 0)
     return comparer.Differences();
 }
 
+// A comparer that measures runs through the common-prefix index right after
+// its first walk, so small texts take that path too.
+template <class TComparer>
+class TIndexed : public TComparer {
+public:
+    TIndexed() { this->SetRunIndexBudget(0); }
+};
+
 TDifference D(int l1, int l2, int r1, int r2) { return TDifference{ { l1, l2 }, { r1, r2 } }; }
 
 std::string Show(const TDifferenceArray& diffs)
@@ -409,9 +417,73 @@ TEST(TextComparer, SameDifferencesAsThePlainSearch)
             fast.SetOnCompare(PlainEqual);
         }
         fast.Compare(l1, l2);
+        TIndexed<TCustomTextComparer> indexed;
+        indexed.SetHeuristic(heuristic);
+        if (weak) {
+            indexed.SetOnHash(weakHash);
+            indexed.SetOnCompare(PlainEqual);
+        }
+        indexed.Compare(l1, l2);
         TPlainComparer plain(weak ? weakHash : TTextComparerHash(PlainHash), PlainEqual, heuristic);
-        ASSERT_EQ(Show(fast.Differences()), Show(plain.Compare(l1, l2)))
+        const std::string expected = Show(plain.Compare(l1, l2));
+        ASSERT_EQ(Show(fast.Differences()), expected)
             << "round " << round << "\n" << t1.toStdString() << "--\n" << t2.toStdString();
+        ASSERT_EQ(Show(indexed.Differences()), expected)
+            << "indexed, round " << round << "\n" << t1.toStdString() << "--\n" << t2.toStdString();
+    }
+}
+
+// Stretches each repeating a group of minPeriod..maxPeriod lines, `count`
+// lines in all. Group lines come from `distinct` lines, so with few of them a
+// group repeats lines inside itself and groups of stretches share lines.
+QStringList PeriodicLines(std::mt19937& rng, int count, int minPeriod, int maxPeriod, int stretches, int distinct)
+{
+    std::uniform_int_distribution<int> period(minPeriod, maxPeriod);
+    std::uniform_int_distribution<int> line(0, distinct - 1);
+    QStringList lines;
+    for (int k = 0; k < stretches; ++k) {
+        QStringList group;
+        for (int t = period(rng); t > 0; --t)
+            group << QStringLiteral("g%1").arg(line(rng));
+        const int stop = count * (k + 1) / stretches;
+        for (int i = 0; lines.size() < stop; ++i)
+            lines << group[i % group.size()];
+    }
+    return lines;
+}
+
+// Texts repeating groups of 5 to 12 lines (one group, or stretches of
+// different groups), against a copy with a few edits or against another such
+// text: the comparer, with and without the common-prefix index, gives the
+// plain search's differences.
+TEST(TextComparer, RepeatedGroupsOfAnyLengthGiveThePlainDifferences)
+{
+    std::mt19937 rng(1214);
+    for (int round = 0; round < 800; ++round) {
+        const int size = 20 + (round * 37) % 260;
+        const int minPeriod = 5 + round % 8;
+        const int maxPeriod = round % 3 == 0 ? 12 : minPeriod;
+        const int stretches = round % 4 == 3 ? 2 + round % 3 : 1;
+        const int distinct = round % 2 == 0 ? 40 : 2 + round % 5;
+        const QStringList left = PeriodicLines(rng, size, minPeriod, maxPeriod, stretches, distinct);
+        QStringList right;
+        if (round % 5 == 4) {
+            right = PeriodicLines(rng, size + round % 11, minPeriod, maxPeriod, stretches, distinct);
+        } else {
+            right = Mutate(rng, left, 1 + round % 4, 3);
+            if (round % 5 == 2 && right.size() > 10)
+                right = right.mid(round % 7) + right.mid(0, round % 7); // another phase
+        }
+        const TLines l1(Text(left)), l2(Text(right));
+        TPlainComparer plain(PlainHash, PlainEqual, 0);
+        const std::string expected = Show(plain.Compare(l1, l2));
+        TStandardTextComparer fast;
+        fast.Compare(l1, l2);
+        TIndexed<TStandardTextComparer> indexed;
+        indexed.Compare(l1, l2);
+        ASSERT_EQ(Show(fast.Differences()), expected) << "round " << round << "\n" << left.join(u' ').toStdString()
+                                                      << "\n--\n" << right.join(u' ').toStdString();
+        ASSERT_EQ(Show(indexed.Differences()), expected) << "indexed, round " << round;
     }
 }
 
@@ -456,9 +528,9 @@ TEST(TextComparer, AgreesWithLongestCommonSubsequence)
     }
 }
 
-// Runs of one line and of small repeated groups take the shortcuts (whole
-// runs, diagonal starts, repeated groups); the result must still be the plain
-// one (checked directly on sizes the plain search still manages).
+// Runs of one line and repeated groups take the shortcuts (whole runs,
+// diagonal starts, repeated groups, the common-prefix index); the result must
+// still be the plain one (checked directly on sizes the plain search still manages).
 TEST(TextComparer, LongRunsOfEqualLinesAndRepeatedGroups)
 {
     struct TCase {
@@ -468,7 +540,8 @@ TEST(TextComparer, LongRunsOfEqualLinesAndRepeatedGroups)
     const TCase cases[] = {
         { 300, 1, 0, "y" }, { 300, 1, 299, "y" }, { 301, 1, 120, "y" }, { 300, 1, 200, "" },
         { 250, 1, 40, nullptr }, { 300, 2, 100, "y" }, { 301, 2, 7, nullptr }, { 300, 3, 150, "g1" },
-        { 299, 4, 77, "y" }, { 300, 5, 120, "y" }, { 240, 3, 0, nullptr },
+        { 299, 4, 77, "y" }, { 300, 5, 120, "y" }, { 240, 3, 0, nullptr }, { 300, 6, 100, "y" },
+        { 301, 7, 150, nullptr }, { 360, 12, 5, "g3" }, { 300, 50, 299, "y" },
     };
     for (const TCase& c : cases) {
         QStringList left, right;
@@ -483,9 +556,12 @@ TEST(TextComparer, LongRunsOfEqualLinesAndRepeatedGroups)
         for (bool swap : { false, true }) {
             TStandardTextComparer comparer;
             comparer.Compare(swap ? l2 : l1, swap ? l1 : l2);
+            TIndexed<TStandardTextComparer> indexed;
+            indexed.Compare(swap ? l2 : l1, swap ? l1 : l2);
             TPlainComparer plain(PlainHash, PlainEqual, 0);
-            EXPECT_EQ(Show(comparer.Differences()), Show(plain.Compare(swap ? l2 : l1, swap ? l1 : l2)))
-                << c.Size << " " << c.Period << " " << c.Changed;
+            const std::string expected = Show(plain.Compare(swap ? l2 : l1, swap ? l1 : l2));
+            EXPECT_EQ(Show(comparer.Differences()), expected) << c.Size << " " << c.Period << " " << c.Changed;
+            EXPECT_EQ(Show(indexed.Differences()), expected) << c.Size << " " << c.Period << " " << c.Changed;
         }
     }
 }
