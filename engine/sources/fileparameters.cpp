@@ -24,6 +24,8 @@ constexpr const char16_t* kInvalidFilesText =
     u"Folgende Dateien enthalten binären Inhalt, überschreiten die maximal zulässige Dateigröße "
     u"von 40 MB oder enthalten mehr als zwei Millionen Zeilen und wurden aus der Liste entfernt:";
 
+} // namespace
+
 void RegisterInvalidFilesTexts()
 {
     static const bool registered = [] {
@@ -32,6 +34,8 @@ void RegisterInvalidFilesTexts()
     }();
     (void)registered;
 }
+
+namespace {
 
 // Files at least this large (by their last known size) are checked one at a
 // time: a check holds the bytes, the text and the bytes encoded again.

@@ -118,4 +118,7 @@ private:
     std::uint32_t FDefaultCodePage;
 };
 
+// Registers the notice about files removed from the list (once).
+void RegisterInvalidFilesTexts();
+
 } // namespace pyrax

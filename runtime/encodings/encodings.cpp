@@ -35,6 +35,8 @@ constexpr const char16_t* kMsgUnencodable =
     u"Das Zeichen %s1 an Position %s2 kann in der Codepage %s3 nicht dargestellt werden.";
 constexpr const char16_t* kMsgWriteFailed = u"Die Datei konnte nicht geschrieben werden: %s1";
 
+} // namespace
+
 void RegisterEncodingTexts()
 {
     static const bool registered = [] {
@@ -44,6 +46,8 @@ void RegisterEncodingTexts()
     }();
     (void)registered;
 }
+
+namespace {
 
 QString Text(const char16_t* german)
 {

@@ -113,4 +113,7 @@ bool SaveTextToFile(const QString& fileName, std::uint32_t codePage, TBomType bo
 // The number of distinct values.
 int CountDistinctValues(const QList<int>& values);
 
+// Registers the messages of reading and writing encoded files (once).
+void RegisterEncodingTexts();
+
 } // namespace pyrax

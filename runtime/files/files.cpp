@@ -84,14 +84,19 @@ bool MoveFileCreatingFolder(const QString& source, const QString& target)
     return QFile::rename(source, target);
 }
 
+void RegisterFileTexts()
+{
+    static const bool registered = (RegisterText(QString::fromUtf16(kAskTrash)), true);
+    (void)registered;
+}
+
 bool DeleteToRecycleBin(const QString& path, bool confirm)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
         return false;
     if (confirm) {
-        static const bool registered = (RegisterText(QString::fromUtf16(kAskTrash)), true);
-        (void)registered;
+        RegisterFileTexts();
         const QString question = TLanguageManager::Instance().GetWithParam(
             QString::fromUtf16(kAskTrash), path);
         if (MessageDlgResult(question, TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo)

@@ -21,6 +21,8 @@ bool MoveFileCreatingFolder(const QString& source, const QString& target);
 // restored. With `confirm` the user is asked first through the message dialog.
 // True on success; never deletes for good.
 bool DeleteToRecycleBin(const QString& path, bool confirm = false);
+// Registers the question DeleteToRecycleBin() asks (once).
+void RegisterFileTexts();
 
 // Moves the folder into the trash without asking; true on success, false
 // when `path` is not a folder.

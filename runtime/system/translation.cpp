@@ -156,6 +156,17 @@ bool TLanguageManager::IsRegistered(const QString& text) const
     return FLangDicts[index(TLanguageType::lngDe)].contains(text);
 }
 
+QStringList TLanguageManager::RegisteredTexts() const
+{
+    QStringList texts;
+    {
+        std::shared_lock lock(FLock);
+        texts = FLangDicts[index(TLanguageType::lngDe)].keys();
+    }
+    texts.sort();
+    return texts;
+}
+
 QString TLanguageManager::Get(const QString& text) const
 {
     std::shared_lock lock(FLock);

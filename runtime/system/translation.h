@@ -54,6 +54,9 @@ public:
 
     // True when `text` was registered (is a key of the German dictionary).
     bool IsRegistered(const QString& text) const;
+    // Every key of the German dictionary (the registered texts and the German
+    // texts of loaded files), sorted.
+    QStringList RegisteredTexts() const;
 
     // The text in the current language, or the text itself without translation.
     QString Get(const QString& text) const;

@@ -34,6 +34,11 @@ TEST(LanguageManager, AddKeepsOnlyTextsWorthTranslating)
         manager.Add(text);
         EXPECT_EQ(manager.IsRegistered(text), c.registered) << text.toStdString();
     }
+    // Sorted by UTF-16 code units.
+    EXPECT_EQ(manager.RegisteredTexts(),
+              (QStringList{ QStringLiteral(" 3. "), QStringLiteral("%s1"), QStringLiteral("1."),
+                            QStringLiteral("Datei (1/2)"), QStringLiteral("a"),
+                            QStringLiteral("ä") }));
 }
 
 TEST(LanguageManager, GetWithParamReplacesFirstOccurrencesInTurn)

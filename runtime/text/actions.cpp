@@ -350,11 +350,7 @@ private:
     {
         if (!info.LimitReached() || FResult.Failed)
             return;
-        static const bool registered = [] {
-            RegisterText(QString::fromUtf16(kRepeaterBoundText));
-            return true;
-        }();
-        (void)registered;
+        RegisterActionTexts();
         FResult.Failed = true;
         FResult.ErrorText = TLanguageManager::Instance().GetWithParam(
             QString::fromUtf16(kRepeaterBoundText), QString::number(info.Index()));
@@ -368,6 +364,12 @@ private:
 };
 
 } // namespace
+
+void RegisterActionTexts()
+{
+    static const bool registered = (RegisterText(QString::fromUtf16(kRepeaterBoundText)), true);
+    (void)registered;
+}
 
 TTextAction::TTextAction(TTextActionType actionType)
     : FActionType(actionType)

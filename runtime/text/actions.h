@@ -187,4 +187,7 @@ private:
     bool FIsBreakPoint = false;
 };
 
+// Registers the texts that running an action tree may report (once).
+void RegisterActionTexts();
+
 } // namespace pyrax
