@@ -1,0 +1,189 @@
+// The translation file that ships beside the program must translate every text
+// the runtime and the engine register; a text added to the code without its
+// English line fails here with the items to add.
+
+#include "engine/actions/actionlist.h"
+#include "engine/actions/profilehistory.h"
+#include "engine/actions/profileio.h"
+#include "engine/app/commandlinerun.h"
+#include "engine/app/parammanager.h"
+#include "engine/app/pathes.h"
+#include "engine/operations/operationtexts.h"
+#include "engine/operations/variableoperations.h"
+#include "engine/output/backup.h"
+#include "engine/output/outputinfo.h"
+#include "engine/output/restore.h"
+#include "engine/processing/diffmanager.h"
+#include "engine/processing/preview.h"
+#include "engine/processing/processor.h"
+#include "engine/sources/fileinfo.h"
+#include "engine/sources/fileparameters.h"
+#include "engine/sources/sourceinfo.h"
+#include "runtime/encodings/encodings.h"
+#include "runtime/encodings/groups.h"
+#include "runtime/files/date.h"
+#include "runtime/files/fileproperties.h"
+#include "runtime/files/files.h"
+#include "runtime/files/metatexts.h"
+#include "runtime/files/validation.h"
+#include "runtime/system/datetimeformat.h"
+#include "runtime/system/messagedialog.h"
+#include "runtime/system/translation.h"
+#include "runtime/system/updatecheck.h"
+#include "runtime/text/actions.h"
+#include "runtime/text/areafilter.h"
+#include "runtime/text/csv.h"
+#include "runtime/text/filterutils.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QSet>
+#include <QtCore/QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace pyrax {
+namespace {
+
+#ifdef PYRAX_LANGUAGE_FILE
+
+// Every registration of the runtime and the engine, including the ones that
+// otherwise happen on first use only.
+void RegisterAllTexts()
+{
+    RegisterWorkAreaTexts();
+    RegisterCsvTexts();
+    RegisterActionTexts();
+    (void)GetCompareTypeText(TCompareType::cmpIsEmpty);
+    RegisterFileMetadataTexts();
+    RegisterDateTexts();
+    RegisterDateNameTexts();
+    RegisterFilePropertyTexts();
+    RegisterFileTexts();
+    RegisterIoValidationTexts();
+    RegisterMessageDialogTexts();
+    (void)ServerUnreachableText();
+    RegisterEncodingTexts();
+    RegisterEncodingGroupTexts();
+
+    RegisterOperationTexts();
+    (void)TVariableNote().Message();
+    RegisterActionListTexts();
+    RegisterProfileIOTexts();
+    (void)TProfileHistoryInfo();
+    RegisterCommandLineRunTexts();
+    RegisterParamManagerTexts();
+    RegisterSaveErrorTexts();
+    RegisterPreviewTexts();
+    RegisterProcessorTexts();
+    (void)TDiffManager::ChangesCaption();
+    RegisterBackupTexts();
+    RegisterOutputTexts();
+    RegisterRestoreTexts();
+    RegisterDiffInfoTexts();
+    RegisterInvalidFilesTexts();
+    (void)TFileInfoReader::Instance();
+}
+
+struct TFileCheck {
+    QString Error;
+    QStringList Duplicates;
+};
+
+// Reads the file's structure: root "Translation", only "Item" children, each
+// with a German text; the same German text twice would silently let the later
+// item win.
+TFileCheck CheckStructure(const QByteArray& bytes)
+{
+    TFileCheck check;
+    QXmlStreamReader xml(bytes);
+    QSet<QString> seen;
+    int depth = 0;
+    QString german;
+    bool inItem = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            ++depth;
+            const QString name = xml.name().toString();
+            if (depth == 1 && name != u"Translation")
+                check.Error = QStringLiteral("root element is \"%1\"").arg(name);
+            else if (depth == 2 && name != u"Item")
+                check.Error = QStringLiteral("unexpected element \"%1\"").arg(name);
+            else if (depth == 2) {
+                inItem = true;
+                german.clear();
+            } else if (depth == 3 && name == u"lngDe")
+                german = xml.readElementText();
+            if (xml.isEndElement())
+                --depth; // readElementText() consumed the end tag
+        } else if (xml.isEndElement()) {
+            if (depth == 2 && inItem) {
+                inItem = false;
+                if (german.isEmpty())
+                    check.Error = QStringLiteral("an item without German text");
+                else if (seen.contains(german))
+                    check.Duplicates << german;
+                seen.insert(german);
+            }
+            --depth;
+        }
+        if (!check.Error.isEmpty())
+            return check;
+    }
+    if (xml.hasError())
+        check.Error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
+    return check;
+}
+
+QString XmlEscaped(const QString& text)
+{
+    return text.toHtmlEscaped().replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+}
+
+TEST(LanguageFile, IsWellFormedWithOneItemPerText)
+{
+    QFile file(QStringLiteral(PYRAX_LANGUAGE_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << PYRAX_LANGUAGE_FILE;
+    const TFileCheck check = CheckStructure(file.readAll());
+    EXPECT_TRUE(check.Error.isEmpty()) << check.Error.toStdString();
+    EXPECT_TRUE(check.Duplicates.isEmpty())
+        << "German texts given twice:\n" << check.Duplicates.join(u'\n').toStdString();
+}
+
+TEST(LanguageFile, TranslatesEveryRegisteredText)
+{
+    RegisterAllTexts();
+    const QStringList registered = TLanguageManager::Instance().RegisteredTexts();
+    ASSERT_GT(registered.size(), 100);
+
+    TLanguageManager file;
+    ASSERT_TRUE(file.Load(QStringLiteral(PYRAX_LANGUAGE_FILE))) << PYRAX_LANGUAGE_FILE;
+
+    QStringList missing;
+    QStringList placeholders;
+    for (const QString& german : registered) {
+        const QString english = file.Translation(TLanguageType::lngEn, german);
+        if (english.trimmed().isEmpty()) {
+            missing << QStringLiteral("  <Item><lngDe>%1</lngDe><lngEn></lngEn></Item>")
+                           .arg(XmlEscaped(german));
+            continue;
+        }
+        for (int i = 1; i <= 4; ++i) {
+            const QString placeholder = QStringLiteral("%s") + QString::number(i);
+            if (german.contains(placeholder) != english.contains(placeholder))
+                placeholders << german + QStringLiteral("  ->  ") + english;
+        }
+    }
+    placeholders.removeDuplicates();
+    EXPECT_TRUE(missing.isEmpty())
+        << missing.size() << " registered texts have no English text in "
+        << PYRAX_LANGUAGE_FILE << "; add:\n" << missing.join(u'\n').toStdString();
+    EXPECT_TRUE(placeholders.isEmpty())
+        << "placeholders %s1..%s4 differ between German and English:\n"
+        << placeholders.join(u'\n').toStdString();
+}
+
+#endif
+
+} // namespace
+} // namespace pyrax
