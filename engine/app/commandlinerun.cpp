@@ -335,6 +335,7 @@ int TCommandLineRun::Execute()
             backup.LimitBackups = FSettings.LimitBackups;
             backup.MaxBackups = FSettings.MaxBackups;
             backup.ConfirmBackupDeletion = FSettings.ConfirmBackupDeletion;
+            backup.Keep = FReport.BackupFiles;
             return backup;
         });
         limiter.Limit();

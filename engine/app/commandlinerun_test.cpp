@@ -126,6 +126,21 @@ TEST_F(CommandLineRun, WritesChangedFilesBacksThemUpAndLeavesTheOthers)
     EXPECT_TRUE(FLines.last().contains(FReport.BackupFiles.first()));
 }
 
+// Limiting the archives never deletes the one this run just wrote, even when
+// an archive of a clock that ran ahead sorts after it.
+TEST_F(CommandLineRun, LimitingBackupsKeepsTheArchiveOfThisRun)
+{
+    Write(u"one.txt"_s, "a\n");
+    const QString ahead = FDir.writeFile(u"backups/20991231T235959.zip"_s, "PK");
+    FSettings.LimitBackups = true;
+    FSettings.MaxBackups = 1;
+    FSettings.ConfirmBackupDeletion = false;
+    EXPECT_EQ(Run(), kExitSuccess);
+    ASSERT_EQ(FReport.BackupFiles.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(FReport.BackupFiles.first()));
+    EXPECT_FALSE(QFileInfo::exists(ahead));
+}
+
 TEST_F(CommandLineRun, WithoutBackupNoArchiveIsWritten)
 {
     Write(u"one.txt"_s, "a\n");

@@ -328,12 +328,22 @@ QStringList TBackupLimiter::BackupsToDelete() const
     const TBackupSettings settings = FSettings();
     if (!settings.LimitBackups)
         return {};
-    QStringList backups = ListBackupArchives(settings.BackupFolder);
+    const QStringList backups = ListBackupArchives(settings.BackupFolder);
     const qsizetype excess = backups.size() - std::max(settings.MaxBackups, 0);
     if (excess <= 0)
         return {};
-    backups.resize(excess);
-    return backups;
+    // Compared by name: both lists name archives of the same folder.
+    QSet<QString> keep;
+    for (const QString& path : settings.Keep)
+        keep.insert(QFileInfo(path).fileName());
+    QStringList victims;
+    for (const QString& path : backups) {
+        if (victims.size() == excess)
+            break;
+        if (!keep.contains(QFileInfo(path).fileName()))
+            victims.append(path);
+    }
+    return victims;
 }
 
 int TBackupLimiter::Limit()

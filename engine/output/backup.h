@@ -43,6 +43,8 @@ struct TBackupSettings {
     bool LimitBackups = false;
     int MaxBackups = 20;
     bool ConfirmBackupDeletion = true;
+    // Archives never deleted (those of the run that just ended), full paths.
+    QStringList Keep;
 };
 
 // True when `fileName` (a name without folder) names a backup archive: its name
@@ -133,7 +135,7 @@ public:
     QStringList ListBackups() const;
 
     // The archives that Limit() would delete: with LimitBackups on, the first
-    // (count - MaxBackups) of ListBackups(); otherwise none.
+    // (count - MaxBackups) of ListBackups() that Keep does not name; otherwise none.
     QStringList BackupsToDelete() const;
 
     // Moves BackupsToDelete() into the trash one by one, after asking when

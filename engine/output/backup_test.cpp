@@ -276,6 +276,22 @@ TEST_F(BackupLimiterTest, DeletesTheArchivesThatSortFirst)
     EXPECT_EQ(limiter.Limit(), 0);
 }
 
+// The archives of the run that just ended hold the originals of the files it
+// replaced: they stay even when they sort first (a clock set back) or when
+// one run wrote more archives than are to be kept.
+TEST_F(BackupLimiterTest, NeverDeletesTheArchivesOfTheRunJustEnded)
+{
+    const QStringList oldest = Oldest(3);
+    FSettings.Keep = { oldest.at(0) };
+    TBackupLimiter limiter([this] { return FSettings; });
+    EXPECT_EQ(limiter.BackupsToDelete(), (QStringList{ oldest.at(1), oldest.at(2) }));
+
+    FSettings.MaxBackups = 1;
+    FSettings.Keep = Oldest(2);
+    EXPECT_EQ(limiter.Limit(), 20);
+    EXPECT_EQ(ListBackupArchives(Backups()), FSettings.Keep);
+}
+
 TEST_F(BackupLimiterTest, DeletesNothingUnlessAllowed)
 {
     TBackupLimiter limiter([this] { return FSettings; });

@@ -81,6 +81,25 @@ QString randomSuffix()
 
 } // namespace
 
+bool IsStagingFileName(QStringView name)
+{
+    // "." + up to 60 characters of the target's name + ".pyrax-" + 8 of
+    // kChars + ".tmp" (see Stage()).
+    constexpr QStringView kMiddle = u".pyrax-";
+    constexpr QStringView kEnd = u".tmp";
+    constexpr qsizetype kSuffix = 8;
+    const qsizetype tail = kMiddle.size() + kSuffix + kEnd.size();
+    if (name.size() < 1 + tail || !name.startsWith(u'.') || !name.endsWith(kEnd))
+        return false;
+    const QStringView rest = name.last(tail);
+    if (!rest.startsWith(kMiddle))
+        return false;
+    for (const QChar ch : rest.sliced(kMiddle.size(), kSuffix))
+        if (!((ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9')))
+            return false;
+    return true;
+}
+
 bool TFileSnapshot::SameContentState(const TFileSnapshot& other) const
 {
     return Exists == other.Exists && Device == other.Device && Inode == other.Inode

@@ -14,6 +14,7 @@
 #include "runtime/files/durable.h"
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
+#include <QtCore/QStringView>
 
 #include <cstdint>
 
@@ -40,6 +41,10 @@ struct TFileSnapshot {
 // The state of `path` now; Exists is false when it cannot be found.
 TFileSnapshot TakeFileSnapshot(const QString& path);
 
+
+// True when `name` (a file name without folder) has the form Stage() gives
+// its temporary files; folder walks leave such files out.
+bool IsStagingFileName(QStringView name);
 
 // Why a Stage() or Commit() failed.
 enum class TStageFailure : std::uint8_t {

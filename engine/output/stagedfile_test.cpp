@@ -56,6 +56,33 @@ TEST_F(StagedFileTest, DiscardAndDestructorLeaveNothingBehind)
     EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "old");
 }
 
+// A crash between staging and renaming leaves the temporary file behind; its
+// name must be told apart from every user file, so no later run edits it.
+TEST_F(StagedFileTest, TemporaryFileNamesAreRecognizable)
+{
+    const QString path = FDir.writeFile(u"a.txt"_qs, "old");
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(path, "new", TakeFileSnapshot(path)));
+    EXPECT_TRUE(IsStagingFileName(QFileInfo(staged.TempPath()).fileName()));
+    struct TCase {
+        const char16_t* Name;
+        bool Staging;
+    };
+    const TCase cases[] = {
+        { u".a.txt.pyrax-k3j9x0qa.tmp", true },
+        { u".x.pyrax-00000000.tmp", true },
+        { u".pyrax-k3j9x0qa.tmp", false }, // no target name
+        { u"a.txt", false },
+        { u".a.txt", false },
+        { u"a.txt.pyrax-k3j9x0qa.tmp", false },  // not hidden
+        { u".a.txt.pyrax-k3j9x0q.tmp", false },  // suffix too short
+        { u".a.txt.pyrax-K3J9X0QA.tmp", false }, // only lower case letters are used
+        { u".a.txt.pyrax-k3j9x0qa.txt", false },
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(IsStagingFileName(QString::fromUtf16(c.Name)), c.Staging) << QString::fromUtf16(c.Name).toStdString();
+}
+
 TEST_F(StagedFileTest, RefusesTargetThatChangedOrVanished)
 {
     const QString path = FDir.writeFile(u"a.txt"_qs, "old");

@@ -11,6 +11,7 @@
 #include "engine/sources/sourceinfo.h"
 #include "engine/sources/sources.h"
 #include "runtime/encodings/ansi.h"
+#include "runtime/encodings/encodings.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 
@@ -404,6 +405,15 @@ TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor
         produced.Bom = outcome.Target.Bom;
         if (!outcome.IsComplete()) {
             produced.ErrorText = outcome.Canceled ? QString() : outcome.ErrorText;
+            return produced;
+        }
+        // Reading drops any byte-order mark, and writing puts back the one the
+        // file was listed with: a mark that came or went since (the file was
+        // saved anew by another program) would be lost, or kept where it no
+        // longer fits the bytes. Such a file is not written.
+        if (GetFileBomType(source->FileInfo().FullPath()) != source->FileInfo().Bom()) {
+            RegisterOutputTexts();
+            produced.ErrorText = OutputText(outputtexts::kChangedSinceRead);
             return produced;
         }
         source->SetChanged(outcome.Changed);

@@ -425,6 +425,34 @@ TEST_F(Processor, OutputProducerForTheWriter)
         EXPECT_FALSE(produced.ErrorText.isEmpty());
     }
     {
+        // A file whose byte-order mark came or went since it was listed is
+        // read without the mark either way; writing it with the listed one
+        // would drop a mark, or keep a mark that no longer fits the bytes.
+        const struct {
+            const char* Name;
+            QByteArray Bytes;
+            std::uint32_t CodePage;
+            TBomType Bom;
+        } cases[] = {
+            { "UTF-8 gained a mark", "\xef\xbb\xbf" "abc", 65001, TBomType::bomUnknown },
+            { "Windows-1252 gained a UTF-8 mark", "\xef\xbb\xbf" "abc", 1252, TBomType::bomUnknown },
+            { "now UTF-16LE with mark", QByteArray("\xff\xfe" "a\0b\0c\0", 8), 65001, TBomType::bomUnknown },
+            { "lost its mark", "abc", 65001, TBomType::bomUTF8 },
+        };
+        replace->SetChecked(true);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            FDir.writeFile("listed.txt", c.Bytes);
+            TSourceInfo listed(FileOf(FDir.filePath("listed.txt"), c.CodePage, c.Bom));
+            TOutputInfo listedOutput(&listed, QDateTime::currentDateTime());
+            const TProducedOutput produced =
+                CreateOutputProducer(std::make_shared<TProcessor>(FList, nullptr, false))(listedOutput, {});
+            EXPECT_FALSE(produced.Complete);
+            EXPECT_FALSE(produced.ErrorText.isEmpty());
+        }
+        replace->SetChecked(false);
+    }
+    {
         // A file that cannot be read.
         QFile::remove(path);
         const TProducedOutput produced =

@@ -3,6 +3,7 @@
 #include "runtime/files/paths.h"
 
 #include "engine/app/options.h"
+#include "engine/output/stagedfile.h"
 #include "runtime/text/stringutils.h"
 
 #include <QtCore/QDir>
@@ -114,6 +115,9 @@ void TSearchFileManager::GatherFromFolder(const TSearchFilesParams& params,
         while (it.hasNext()) {
             const QString path = it.next();
             const QString name = it.fileName();
+            // A write that was cut off may have left its temporary file.
+            if (IsStagingFileName(name))
+                continue;
             const bool taken = std::any_of(masks.cbegin(), masks.cend(), [&](const QString& mask) {
                 return MatchesMask(name, mask);
             });

@@ -91,6 +91,16 @@ TEST_F(SearchTree, GathersFromFolderSortedAndOnce)
     EXPECT_TRUE(manager.List().empty());
 }
 
+TEST_F(SearchTree, LeftoverTemporaryFilesOfAWriteAreNotGathered)
+{
+    FDir.writeFile(u"sub/.d.txt.pyrax-k3j9x0qa.tmp"_s, "alpha\n");
+    TSearchFileManager manager;
+    manager.Search(Folder(u"*"_s));
+    for (const TSearchFileInfo& file : manager.List())
+        EXPECT_FALSE(file.FileName.endsWith(u".tmp"_s)) << file.FileName.toStdString();
+    EXPECT_FALSE(manager.List().empty());
+}
+
 TEST_F(SearchTree, GatheringStopsWhenCanceled)
 {
     TSearchFileManager manager;

@@ -2,6 +2,7 @@
 
 #include "engine/app/options.h"
 #include "engine/app/settings.h"
+#include "engine/output/stagedfile.h"
 #include "engine/processing/actionhandler.h"
 #include "engine/processing/messages.h"
 #include "engine/sources/fileparameters.h"
@@ -239,6 +240,9 @@ QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclus
             QByteArray path = dirPath + name;
             switch (KindOf(path, entry->d_type, false)) {
             case TEntryKind::File: {
+                // A write that was cut off may have left its temporary file.
+                if (name[0] == '.' && IsStagingFileName(QFile::decodeName(name)))
+                    break;
                 QString filePath = QFile::decodeName(path);
                 if (!filterFiles || exclusions.IsValidFile(filePath))
                     files.append(std::move(filePath));

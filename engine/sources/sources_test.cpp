@@ -309,6 +309,19 @@ TEST_F(FileList, FoldersThatCannotBeReadAreSkipped)
     EXPECT_EQ(files, (QStringList { P(u"open/sub/c.txt"_s), P(u"open/sub/link.txt"_s) }));
 }
 
+// A temporary file that an interrupted write left behind is no source: editing
+// it would only make more of them, and it is no file of the user's.
+TEST_F(FileList, LeftoverTemporaryFilesOfAWriteAreNotListed)
+{
+    Write(u"tree/a.txt"_s);
+    Write(u"tree/.a.txt.pyrax-k3j9x0qa.tmp"_s);
+    Write(u"tree/sub/.notes"_s);
+    Write(u"tree/sub/.b.txt.pyrax-0000zzzz.tmp"_s);
+    QStringList files = ListFolderFiles(P(u"tree"_s), true, TExclusionFilter());
+    files.sort();
+    EXPECT_EQ(files, (QStringList { P(u"tree/a.txt"_s), P(u"tree/sub/.notes"_s) }));
+}
+
 // Blocks every worker of the adding thread at its first file until released.
 class TGate {
 public:
