@@ -12,6 +12,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include "bench/benchtext.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -20,54 +22,13 @@ namespace {
 
 using namespace pyrax;
 
-constexpr qsizetype kTextSize = 40 * 1024 * 1024;
+using pyrax::bench::kTextSize;
 
-// 5000 distinct word-like terms of 3 to 10 letters.
-const QStringList& Vocabulary()
-{
-    static const QStringList words = [] {
-        std::mt19937 rng(1);
-        std::uniform_int_distribution<int> len(3, 10);
-        std::uniform_int_distribution<int> letter(0, 25);
-        QStringList list;
-        QSet<QString> seen;
-        while (list.size() < 5000) {
-            QString w;
-            const int n = len(rng);
-            for (int i = 0; i < n; ++i)
-                w += QChar(u'a' + letter(rng));
-            if (!seen.contains(w)) {
-                seen.insert(w);
-                list << w;
-            }
-        }
-        return list;
-    }();
-    return words;
-}
+using pyrax::bench::Vocabulary;
 
-// Lines of 5 to 15 words of the vocabulary, CR LF breaks.
 const QString& Text()
 {
-    static const QString text = [] {
-        const QStringList& words = Vocabulary();
-        std::mt19937 rng(2);
-        std::uniform_int_distribution<int> pick(0, static_cast<int>(words.size()) - 1);
-        std::uniform_int_distribution<int> lineLen(5, 15);
-        QString t;
-        t.reserve(kTextSize + 200);
-        while (t.size() < kTextSize) {
-            const int n = lineLen(rng);
-            for (int i = 0; i < n; ++i) {
-                if (i > 0)
-                    t += QLatin1Char(' ');
-                t += words[pick(rng)];
-            }
-            t += QLatin1StringView(".\r\n");
-        }
-        return t;
-    }();
-    return text;
+    return pyrax::bench::WordText();
 }
 
 // The first `count` words, each to be replaced by itself in angle brackets.
