@@ -3,10 +3,10 @@
 // from it, and the faults a run meets.
 
 #include "app/pyraxrun_test.h"
-#include "engine/app/pathes.h"
+#include "engine/config/pathes.h"
 #include "engine/output/backup.h"
 #include "engine/output/restore.h"
-#include "runtime/text/base64.h"
+#include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "runtime/text/actions.h"
 #include "runtime/text/areafilter.h"
 #include "runtime/text/fastreplace.h"
-#include "runtime/text/filter.h"
-#include "runtime/text/lines.h"
 #include "runtime/text/linefilter.h"
+#include "runtime/text/lines.h"
 #include "runtime/text/regex.h"
 #include "runtime/text/repeater.h"
+#include "runtime/text/textfilter.h"
 
 #include <benchmark/benchmark.h>
 

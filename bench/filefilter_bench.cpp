@@ -1,7 +1,7 @@
 // A file-property filter applied to 50,000 files, one kind of criterion at a
 // time and all of them together.
 
-#include "runtime/files/filter.h"
+#include "runtime/fileprops/filepropertyfilter.h"
 #include "runtime/text/stringutils.h"
 
 #include <QtCore/QDateTime>

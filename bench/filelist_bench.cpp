@@ -1,7 +1,7 @@
 // Adding a folder tree of 30,000 small text files to the file list, as the
 // adding thread does after the user dropped the tree's folder.
-#include "engine/processing/actionhandler.h"
-#include "engine/processing/messages.h"
+#include "engine/events/actionhandler.h"
+#include "engine/events/messages.h"
 #include "engine/sources/fileinfo.h"
 #include "engine/sources/sources.h"
 

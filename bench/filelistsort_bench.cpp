@@ -1,5 +1,5 @@
 // Sorting the file list's items by name, size and date, as the file list does.
-#include "engine/sources/sorttypes.h"
+#include "engine/sources/sorting.h"
 #include "engine/sources/sourceinfo.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +46,7 @@ void sortBy(benchmark::State& state, TFileProperty kind)
         state.PauseTiming();
         TSourceInfoList list = items.List;
         state.ResumeTiming();
-        settings.Sort(list);
+        SortSources(list, settings);
         benchmark::DoNotOptimize(list.data());
     }
 }

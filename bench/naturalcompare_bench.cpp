@@ -1,5 +1,5 @@
 // Sorting file names with the natural comparison, as the file list does.
-#include "runtime/system/utils.h"
+#include "runtime/text/utils.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config ccache
+  g++ cmake ninja-build pkg-config ccache python3
   qt6-base-dev libqscintilla2-qt6-dev
   libpcre2-dev libicu-dev libpugixml-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -2,8 +2,8 @@
 
 #include "engine/actions/profilehistory.h"
 #include "engine/actions/serdefaults.h"
-#include "engine/app/parammanager.h"
-#include "engine/app/pathes.h"
+#include "engine/config/parammanager.h"
+#include "engine/config/pathes.h"
 #include "engine/operations/sertypes.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"

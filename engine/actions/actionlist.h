@@ -31,9 +31,9 @@
 
 #include "engine/actions/profileio.h"
 #include "engine/actions/serprofile.h"
+#include "engine/events/messages.h"
 #include "engine/operations/operationtexts.h"
 #include "engine/operations/operationtypes.h"
-#include "engine/processing/messages.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>

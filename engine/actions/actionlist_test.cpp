@@ -1,9 +1,9 @@
 #include "engine/actions/actionlist.h"
 
 #include "engine/actions/profilehistory.h"
-#include "engine/app/options.h"
-#include "engine/app/parammanager.h"
-#include "engine/app/pathes.h"
+#include "engine/config/options.h"
+#include "engine/config/parammanager.h"
+#include "engine/config/pathes.h"
 #include "engine/operations/sertypes.h"
 #include "runtime/system/messagedialog.h"
 #include "testing/tempdir.h"

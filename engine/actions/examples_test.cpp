@@ -5,7 +5,7 @@
 #include "engine/actions/actionlist.h"
 
 #include "engine/actions/profilehistory.h"
-#include "engine/app/options.h"
+#include "engine/config/options.h"
 #include "engine/operations/sertypes.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // the current settings; the action list keeps its own copy while it saves or
 // loads a profile file (serprofile.h).
 
-#include "runtime/files/filter.h"
+#include "runtime/fileprops/filepropertyfilter.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "engine/actions/profilehistory.h"
 
-#include "engine/app/pathes.h"
+#include "engine/config/pathes.h"
+#include "runtime/storage/xml.h"
 #include "runtime/system/translation.h"
-#include "runtime/system/xml.h"
 
 #include <QtCore/QFileInfo>
 

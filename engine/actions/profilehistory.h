@@ -14,7 +14,7 @@
 // category) keep separate entries and each loads its own file.
 
 #include "engine/actions/profileio.h"
-#include "runtime/system/properties.h"
+#include "runtime/storage/properties.h"
 
 #include <QtCore/QString>
 

@@ -1,7 +1,7 @@
 #include "engine/actions/profilehistory.h"
 
-#include "engine/app/pathes.h"
-#include "runtime/system/xml.h"
+#include "engine/config/pathes.h"
+#include "runtime/storage/xml.h"
 
 #include <gtest/gtest.h>
 

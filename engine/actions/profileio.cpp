@@ -2,9 +2,9 @@
 
 #include "engine/actions/serprofile.h"
 
-#include "engine/app/options.h"
-#include "engine/app/pathes.h"
-#include "engine/app/settings.h"
+#include "engine/config/options.h"
+#include "engine/config/pathes.h"
+#include "engine/config/settings.h"
 #include "runtime/files/paths.h"
 #include "runtime/files/safesave.h"
 #include "runtime/system/messagedialog.h"

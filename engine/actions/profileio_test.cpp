@@ -1,7 +1,7 @@
 #include "engine/actions/profileio.h"
 
-#include "engine/app/options.h"
-#include "engine/app/settings.h"
+#include "engine/config/options.h"
+#include "engine/config/settings.h"
 #include "runtime/system/messagedialog.h"
 #include "testing/tempdir.h"
 

@@ -1,6 +1,6 @@
 #include "engine/actions/serdefaults.h"
 
-#include "engine/app/pathes.h"
+#include "engine/config/pathes.h"
 #include "engine/operations/serutils.h"
 #include "runtime/files/safesave.h"
 

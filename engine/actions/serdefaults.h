@@ -16,7 +16,7 @@
 
 #include "engine/operations/operationtypes.h"
 #include "engine/operations/sertypes.h"
-#include "runtime/system/xml.h"
+#include "runtime/storage/xml.h"
 
 #include <QtCore/QString>
 

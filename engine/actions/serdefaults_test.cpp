@@ -1,6 +1,6 @@
 #include "engine/actions/serdefaults.h"
 
-#include "engine/app/pathes.h"
+#include "engine/config/pathes.h"
 #include "engine/operations/serdatasample_test.h"
 #include "testing/tempdir.h"
 

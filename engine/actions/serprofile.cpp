@@ -1,9 +1,9 @@
 #include "engine/actions/serprofile.h"
 
-#include "engine/app/pathes.h"
-#include "engine/app/settings.h"
+#include "engine/config/pathes.h"
+#include "engine/config/settings.h"
 #include "engine/operations/serutils.h"
-#include "runtime/system/xml.h"
+#include "runtime/storage/xml.h"
 
 #include <QtCore/QFileInfo>
 

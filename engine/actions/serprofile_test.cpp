@@ -1,8 +1,8 @@
 #include "engine/actions/serprofile.h"
 
-#include "engine/app/settings.h"
+#include "engine/config/settings.h"
 #include "engine/operations/serdatasample_test.h"
-#include "runtime/system/xml.h"
+#include "runtime/storage/xml.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>

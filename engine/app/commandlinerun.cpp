@@ -2,8 +2,8 @@
 
 #include "engine/actions/profileio.h"
 #include "engine/actions/serprofile.h"
-#include "engine/app/options.h"
-#include "engine/app/pathes.h"
+#include "engine/config/options.h"
+#include "engine/config/pathes.h"
 #include "engine/output/backup.h"
 #include "engine/processing/processor.h"
 #include "engine/sources/fileparameters.h"

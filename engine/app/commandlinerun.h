@@ -16,9 +16,9 @@
 // and left untouched; it does not fail the run, as it never enters the file
 // list of a window run either.
 
-#include "engine/app/parammanager.h"
+#include "engine/config/exclusionfilter.h"
+#include "engine/config/parammanager.h"
 #include "engine/output/output.h"
-#include "engine/sources/filter.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -2,9 +2,9 @@
 
 #include "engine/operations/variables.h"
 #include "runtime/encodings/ansi.h"
+#include "runtime/storage/base64.h"
+#include "runtime/storage/xml.h"
 #include "runtime/system/system.h"
-#include "runtime/system/xml.h"
-#include "runtime/text/base64.h"
 
 #include <array>
 #include <initializer_list>

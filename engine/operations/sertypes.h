@@ -17,8 +17,8 @@
 // make an operation index outside the variables.
 
 #include "engine/operations/operationtypes.h"
-#include "runtime/files/fileproperties.h"
-#include "runtime/system/properties.h"
+#include "runtime/fileprops/fileproperties.h"
+#include "runtime/storage/properties.h"
 #include "runtime/text/areafilter.h"
 #include "runtime/text/chartypes.h"
 #include "runtime/text/csv.h"

@@ -1,7 +1,7 @@
 #include "engine/operations/serutils.h"
 
-#include "runtime/system/xml.h"
-#include "runtime/text/base64.h"
+#include "runtime/storage/base64.h"
+#include "runtime/storage/xml.h"
 
 #include <cstring>
 

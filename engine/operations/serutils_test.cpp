@@ -1,7 +1,7 @@
 #include "engine/operations/serutils.h"
 
 #include "engine/operations/serdatasample_test.h"
-#include "runtime/system/xml.h"
+#include "runtime/storage/xml.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "engine/operations/sertypes.h"
 #include "engine/operations/variables.h"
 #include "runtime/text/areafilter.h"
-#include "runtime/text/filter.h"
-#include "runtime/text/lines.h"
 #include "runtime/text/linefilter.h"
+#include "runtime/text/lines.h"
 #include "runtime/text/repeater.h"
+#include "runtime/text/textfilter.h"
 
 namespace pyrax {
 

@@ -5,8 +5,8 @@
 #include "engine/operations/variables.h"
 #include "engine/sources/fileinfo.h"
 #include "runtime/system/datetimeformat.h"
-#include "runtime/text/lines.h"
 #include "runtime/text/linefilter.h"
+#include "runtime/text/lines.h"
 #include "testing/tempdir.h"
 
 #include <QtCore/QDateTime>

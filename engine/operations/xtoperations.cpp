@@ -5,7 +5,7 @@
 #include "engine/operations/sertypes.h"
 #include "engine/operations/variableoperations.h"
 #include "engine/operations/variables.h"
-#include "runtime/text/base64.h"
+#include "runtime/storage/base64.h"
 #include "runtime/text/caseworkers.h"
 #include "runtime/text/csv.h"
 #include "runtime/text/deleteworkers.h"

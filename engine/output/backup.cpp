@@ -2,12 +2,12 @@
 
 #include "runtime/files/durable.h"
 
-#include "engine/app/parammanager.h"
-#include "runtime/files/date.h"
+#include "engine/config/parammanager.h"
+#include "runtime/fileprops/date.h"
 #include "runtime/files/files.h"
+#include "runtime/storage/base64.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
-#include "runtime/text/base64.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -9,7 +9,7 @@
 // - One entry per original, stored without compression. The entry name is the
 //   path without its leading "/"; the restorer never uses it.
 // - The entry comment is the Base64 stored form of the original's full path
-//   (runtime/text/base64.h: Windows-1252 bytes, or EF BB BF and UTF-8).
+//   (runtime/storage/base64.h: Windows-1252 bytes, or EF BB BF and UTF-8).
 // - The external attributes hold the Unix mode of the original (host system
 //   Unix, mode in the upper 16 bits), so the restorer can put its permission
 //   bits back.
@@ -23,7 +23,7 @@
 // folder. A writing run must therefore add every original, then Commit(), and
 // only then replace any file. A failed or abandoned backup leaves no file.
 
-#include "engine/processing/messages.h"
+#include "engine/events/messages.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

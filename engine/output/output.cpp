@@ -1,8 +1,8 @@
 #include "engine/output/output.h"
 
 #include "engine/output/backup.h"
-#include "engine/output/stagedfile.h"
 #include "runtime/encodings/ansi.h"
+#include "runtime/files/stagedfile.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QCoreApplication>

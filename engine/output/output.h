@@ -12,7 +12,7 @@
 // 1. Prepare, in parallel: note the file's state on disk, have the producer
 //    process it, and unless nothing changed, encode the text exactly (a
 //    character the code page cannot hold fails the file, naming it) and write
-//    it to a synced temporary file beside the target (engine/output/stagedfile.h).
+//    it to a synced temporary file beside the target (runtime/files/stagedfile.h).
 // 2. Files that failed, or that changed on disk since they were read, are
 //    offered as conflicts one at a time: retry (prepare again), skip, skip
 //    all, cancel.
@@ -26,7 +26,7 @@
 // file not yet renamed. A file is only ever written from a processing that
 // completed in this run.
 
-#include "engine/app/parammanager.h"
+#include "engine/config/parammanager.h"
 #include "engine/output/outputinfo.h"
 #include "runtime/encodings/encodings.h"
 

@@ -1,7 +1,7 @@
 #include "engine/output/output.h"
 
 #include "engine/output/backup.h"
-#include "engine/output/stagedfile.h"
+#include "runtime/files/stagedfile.h"
 #include "testing/tempdir.h"
 
 #include <QtCore/QDir>

@@ -1,6 +1,6 @@
 #include "engine/output/outputinfo.h"
 
-#include "runtime/files/date.h"
+#include "runtime/fileprops/date.h"
 #include "runtime/system/translation.h"
 
 namespace pyrax {

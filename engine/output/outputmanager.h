@@ -5,9 +5,9 @@
 // file list, the processor, the options) are given as a wiring, so that it
 // depends on none of them directly.
 
+#include "engine/events/actionhandler.h"
+#include "engine/events/messages.h"
 #include "engine/output/output.h"
-#include "engine/processing/actionhandler.h"
-#include "engine/processing/messages.h"
 
 #include <QtCore/QDateTime>
 

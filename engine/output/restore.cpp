@@ -3,12 +3,12 @@
 #include "runtime/files/durable.h"
 
 #include "engine/output/backup.h"
-#include "runtime/files/date.h"
+#include "runtime/fileprops/date.h"
 #include "runtime/files/files.h"
+#include "runtime/storage/base64.h"
 #include "runtime/system/datetimeformat.h"
 #include "runtime/system/system.h"
 #include "runtime/system/translation.h"
-#include "runtime/text/base64.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

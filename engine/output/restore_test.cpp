@@ -1,7 +1,7 @@
 #include "engine/output/restore.h"
 
 #include "engine/output/backup.h"
-#include "runtime/text/base64.h"
+#include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
 
 #include <QtCore/QDir>

@@ -2,9 +2,9 @@
 
 #include "engine/sources/sourceinfo.h"
 #include "engine/sources/sources.h"
+#include "runtime/system/translation.h"
 #include "runtime/text/diff.h"
 #include "runtime/text/lines.h"
-#include "runtime/system/translation.h"
 
 #include <QtCore/QMutexLocker>
 

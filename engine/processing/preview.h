@@ -20,8 +20,8 @@
 // such results are for viewing only (TProcessor::DebugMode()).
 
 #include "engine/actions/actionlist.h"
-#include "engine/processing/actionhandler.h"
-#include "engine/processing/messages.h"
+#include "engine/events/actionhandler.h"
+#include "engine/events/messages.h"
 #include "engine/processing/processingmanager.h"
 #include "engine/processing/processor.h"
 #include "runtime/system/enumnames.h"

@@ -1,6 +1,6 @@
 #include "engine/processing/preview.h"
 
-#include "engine/app/settings.h"
+#include "engine/config/settings.h"
 #include "engine/processing/actionlist_test.h"
 #include "engine/sources/fileinfo.h"
 #include "engine/sources/sources.h"

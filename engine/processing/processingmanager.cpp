@@ -1,6 +1,6 @@
 #include "engine/processing/processingmanager.h"
 
-#include "engine/processing/messages.h"
+#include "engine/events/messages.h"
 #include "engine/sources/sources.h"
 
 namespace pyrax {

@@ -4,7 +4,7 @@
 // holds the free-text item, whose unedited text is what the user typed and
 // whose edited text is the free-text preview.
 
-#include "engine/processing/actionhandler.h"
+#include "engine/events/actionhandler.h"
 #include "engine/sources/sourceinfo.h"
 #include "runtime/system/enumnames.h"
 

@@ -1,11 +1,11 @@
 #include "engine/sources/fileparameters.h"
 
-#include "engine/app/parammanager.h"
-#include "engine/processing/actionhandler.h"
-#include "engine/processing/messages.h"
+#include "engine/config/parammanager.h"
+#include "engine/events/actionhandler.h"
+#include "engine/events/messages.h"
 #include "engine/sources/sources.h"
-#include "runtime/text/lines.h"
 #include "runtime/system/translation.h"
+#include "runtime/text/lines.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "runtime/files/paths.h"
 
-#include "engine/app/options.h"
-#include "engine/output/stagedfile.h"
+#include "engine/config/options.h"
+#include "runtime/files/stagedfile.h"
 #include "runtime/text/stringutils.h"
 
 #include <QtCore/QDir>

@@ -1,6 +1,6 @@
 #include "engine/sources/searchhistory.h"
 
-#include "engine/app/pathes.h"
+#include "engine/config/pathes.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/encodings/windows1252.h"
 #include "runtime/files/safesave.h"

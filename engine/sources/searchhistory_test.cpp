@@ -1,6 +1,6 @@
 #include "engine/sources/searchhistory.h"
 
-#include "engine/app/pathes.h"
+#include "engine/config/pathes.h"
 #include "testing/tempdir.h"
 
 #include <QtCore/QDir>

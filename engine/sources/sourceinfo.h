@@ -12,7 +12,7 @@
 // Texts are implicitly shared: reading a 40 MB text copies no characters.
 
 #include "engine/sources/fileinfo.h"
-#include "runtime/files/filter.h"
+#include "runtime/fileprops/filepropertyfilter.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMutex>

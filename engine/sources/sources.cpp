@@ -1,14 +1,14 @@
 #include "engine/sources/sources.h"
 
-#include "engine/app/options.h"
-#include "engine/app/settings.h"
-#include "engine/output/stagedfile.h"
-#include "engine/processing/actionhandler.h"
-#include "engine/processing/messages.h"
+#include "engine/config/options.h"
+#include "engine/config/settings.h"
+#include "engine/events/actionhandler.h"
+#include "engine/events/messages.h"
 #include "engine/sources/fileparameters.h"
-#include "engine/sources/sorttypes.h"
+#include "engine/sources/sorting.h"
 #include "runtime/encodings/ansi.h"
 #include "runtime/files/paths.h"
+#include "runtime/files/stagedfile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -570,7 +570,7 @@ void TSources::RebuildLists()
     TSortingSettings sorting;
     if (const TSettings* settings = TSettings::Instance())
         sorting.Assign(settings->FSorting);
-    sorting.Sort(FSourceList);
+    SortSources(FSourceList, sorting);
     // No list holds a removed item any more.
     FRoot.FreeRetired();
     FMessenger.InformReceivers(MSG_SOURCE_LIST_REBUILT);

@@ -19,10 +19,10 @@
 // cleared) is kept aside and freed only when the lists are rebuilt, so a list
 // never points to a freed item, whichever thread changed the store.
 
-#include "engine/processing/actionhandler.h"
-#include "engine/sources/filter.h"
+#include "engine/config/exclusionfilter.h"
+#include "engine/events/actionhandler.h"
 #include "engine/sources/sourceinfo.h"
-#include "runtime/files/filter.h"
+#include "runtime/fileprops/filepropertyfilter.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QMutex>

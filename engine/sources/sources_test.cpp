@@ -1,10 +1,10 @@
 #include "engine/sources/sources.h"
 
-#include "engine/app/options.h"
-#include "engine/app/parammanager.h"
-#include "engine/app/settings.h"
-#include "engine/processing/actionhandler.h"
-#include "engine/processing/messages.h"
+#include "engine/config/options.h"
+#include "engine/config/parammanager.h"
+#include "engine/config/settings.h"
+#include "engine/events/actionhandler.h"
+#include "engine/events/messages.h"
 #include "engine/sources/fileparameters.h"
 #include "testing/tempdir.h"
 

@@ -2,10 +2,10 @@
 
 #include "runtime/system/translation.h"
 #include "runtime/text/areafilter.h"
-#include "runtime/text/filter.h"
-#include "runtime/text/lines.h"
 #include "runtime/text/linefilter.h"
+#include "runtime/text/lines.h"
 #include "runtime/text/repeater.h"
+#include "runtime/text/textfilter.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 // every node, before every child of a group and before every pass of a
 // repeater. The tree must not change while it runs.
 
-#include "runtime/system/properties.h"
+#include "runtime/storage/properties.h"
 #include "runtime/text/stringutils.h"
 #include "runtime/text/textutils.h"
 

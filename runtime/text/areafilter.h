@@ -9,7 +9,7 @@
 // area lies inside the text (Start <= Stop, both valid line indexes), so that
 // they can be edited from the last to the first without moving the others.
 
-#include "runtime/system/properties.h"
+#include "runtime/storage/properties.h"
 #include "runtime/text/lines.h"
 #include "runtime/text/textutils.h"
 #include "runtime/text/types.h"

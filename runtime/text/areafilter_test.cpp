@@ -1,7 +1,7 @@
 #include "runtime/text/areafilter.h"
 
+#include "runtime/storage/xml.h"
 #include "runtime/system/translation.h"
-#include "runtime/system/xml.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

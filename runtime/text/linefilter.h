@@ -5,11 +5,11 @@
 // The test is TFilterCondition (filter.h); a line condition's value holds
 // alternatives, one per line, and its patterns always match case-sensitively.
 
-#include "runtime/system/properties.h"
+#include "runtime/storage/properties.h"
 #include "runtime/text/chartypes.h"
 #include "runtime/text/fastreplace.h"
-#include "runtime/text/filter.h"
 #include "runtime/text/filterutils.h"
+#include "runtime/text/textfilter.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -5,8 +5,8 @@
 // data stores some of them by name, so the member order is fixed: never
 // insert, remove or reorder.
 
+#include "runtime/storage/properties.h"
 #include "runtime/system/enumnames.h"
-#include "runtime/system/properties.h"
 #include "runtime/text/stringutils.h"
 #include "runtime/text/types.h"
 

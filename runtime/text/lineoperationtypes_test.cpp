@@ -1,7 +1,7 @@
 #include "runtime/text/lineoperationtypes.h"
 #include "runtime/text/textoperationtypes.h"
 
-#include "runtime/system/xml.h"
+#include "runtime/storage/xml.h"
 
 #include <gtest/gtest.h>
 

@@ -14,12 +14,12 @@
 // Addresses never reach outside the text: a range is usable only when both ends
 // are visible line indexes, and a list of line indexes skips those outside.
 
-#include "runtime/system/utils.h"
 #include "runtime/text/areafilter.h"
 #include "runtime/text/linefilter.h"
 #include "runtime/text/lineoperationtypes.h"
 #include "runtime/text/lines.h"
 #include "runtime/text/types.h"
+#include "runtime/text/utils.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringView>

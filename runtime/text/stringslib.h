@@ -19,10 +19,10 @@
 // - The info objects are plain values (copy them freely); their routines do not
 //   change them, so one object may serve several threads.
 
-#include "runtime/system/utils.h"
 #include "runtime/text/chartypes.h"
 #include "runtime/text/regex.h"
 #include "runtime/text/types.h"
+#include "runtime/text/utils.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringView>

@@ -3,7 +3,7 @@
 // found text parts, occurrences, relative positions, amounts and directions.
 
 #include "runtime/system/enumnames.h"
-#include "runtime/system/utils.h"
+#include "runtime/text/utils.h"
 
 #include <QtCore/QString>
 

@@ -1,0 +1,174 @@
+#include "runtime/files/stagedfile.h"
+
+#include "testing/tempdir.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace pyrax {
+namespace {
+
+QStringList FolderContent(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+class StagedFileTest : public ::testing::Test {
+protected:
+    pyrax::testing::TTempDir FDir;
+};
+
+TEST_F(StagedFileTest, ReplacesOnlyOnCommitAndKeepsPermissions)
+{
+    const QString path = FDir.writeFile(u"a.txt"_qs, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    const TFileSnapshot read = TakeFileSnapshot(path);
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(path, "new content", read)) << staged.ErrorText().toStdString();
+    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "old");
+    EXPECT_EQ(FolderContent(FDir.path()).size(), 2);
+    ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
+    EXPECT_TRUE(staged.Committed());
+    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "new content");
+    EXPECT_EQ(TakeFileSnapshot(path).Mode, 0640u);
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_qs });
+}
+
+TEST_F(StagedFileTest, DiscardAndDestructorLeaveNothingBehind)
+{
+    const QString path = FDir.writeFile(u"a.txt"_qs, "old");
+    {
+        TStagedFile staged;
+        ASSERT_TRUE(staged.Stage(path, "new", TakeFileSnapshot(path)));
+        EXPECT_TRUE(QFile::exists(staged.TempPath()));
+    }
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_qs });
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(path, "new", TakeFileSnapshot(path)));
+    staged.Discard();
+    EXPECT_FALSE(staged.Commit(TStagedFile::TCommitMode::cmReplace));
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_qs });
+    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "old");
+}
+
+// A crash between staging and renaming leaves the temporary file behind; its
+// name must be told apart from every user file, so no later run edits it.
+TEST_F(StagedFileTest, TemporaryFileNamesAreRecognizable)
+{
+    const QString path = FDir.writeFile(u"a.txt"_qs, "old");
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(path, "new", TakeFileSnapshot(path)));
+    EXPECT_TRUE(IsStagingFileName(QFileInfo(staged.TempPath()).fileName()));
+    struct TCase {
+        const char16_t* Name;
+        bool Staging;
+    };
+    const TCase cases[] = {
+        { u".a.txt.pyrax-k3j9x0qa.tmp", true },
+        { u".x.pyrax-00000000.tmp", true },
+        { u".pyrax-k3j9x0qa.tmp", false }, // no target name
+        { u"a.txt", false },
+        { u".a.txt", false },
+        { u"a.txt.pyrax-k3j9x0qa.tmp", false },  // not hidden
+        { u".a.txt.pyrax-k3j9x0q.tmp", false },  // suffix too short
+        { u".a.txt.pyrax-K3J9X0QA.tmp", false }, // only lower case letters are used
+        { u".a.txt.pyrax-k3j9x0qa.txt", false },
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(IsStagingFileName(QString::fromUtf16(c.Name)), c.Staging) << QString::fromUtf16(c.Name).toStdString();
+}
+
+TEST_F(StagedFileTest, RefusesTargetThatChangedOrVanished)
+{
+    const QString path = FDir.writeFile(u"a.txt"_qs, "old");
+    const TFileSnapshot read = TakeFileSnapshot(path);
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(path, "new", read));
+    FDir.writeFile(u"a.txt"_qs, "changed by someone else");
+    EXPECT_FALSE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
+    EXPECT_EQ(staged.Failure(), TStageFailure::sfChanged);
+    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "changed by someone else");
+
+    ASSERT_TRUE(staged.Stage(path, "new", read));
+    QFile::remove(path);
+    EXPECT_FALSE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
+    EXPECT_EQ(staged.Failure(), TStageFailure::sfVanished);
+    EXPECT_TRUE(FolderContent(FDir.path()).isEmpty());
+}
+
+TEST_F(StagedFileTest, NoReplaceFailsWhenTargetExists)
+{
+    const QString source = FDir.writeFile(u"a.txt"_qs, "source");
+    const QString target = FDir.writeFile(u"b.txt"_qs, "existing");
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(target, "new", TakeFileSnapshot(source)));
+    EXPECT_FALSE(staged.Commit(TStagedFile::TCommitMode::cmNoReplace));
+    EXPECT_EQ(staged.Failure(), TStageFailure::sfExists);
+    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "existing");
+    EXPECT_EQ(FolderContent(FDir.path()).size(), 2);
+}
+
+TEST_F(StagedFileTest, LinkStaysALinkAndItsTargetIsWritten)
+{
+    const QString real = FDir.writeFile(u"data/real.txt"_qs, "old");
+    const QString link = FDir.filePath(u"link.txt"_qs);
+    ASSERT_TRUE(QFile::link(real, link));
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(link, "new", TakeFileSnapshot(link)));
+    EXPECT_EQ(staged.RealTarget(), real);
+    ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, TakeFileSnapshot(link)));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(FDir.readFile(u"data/real.txt"_qs), "new");
+}
+
+TEST_F(StagedFileTest, UnwritablePlacesFailWithoutTemporaryFiles)
+{
+    // Runs as root too: a folder that is a file and a target that is a folder
+    // cannot be written by anyone.
+    FDir.writeFile(u"notafolder"_qs, "x");
+    QDir(FDir.path()).mkdir(u"folder"_qs);
+    const TFileSnapshot none;
+    for (const QString& target : { FDir.filePath(u"notafolder/a.txt"_qs), FDir.filePath(u"folder"_qs),
+                                   FDir.filePath(u"missing/a.txt"_qs) }) {
+        TStagedFile staged;
+        EXPECT_FALSE(staged.Stage(target, "new", none)) << target.toStdString();
+        EXPECT_EQ(staged.Failure(), TStageFailure::sfError);
+        EXPECT_FALSE(staged.ErrorText().isEmpty());
+        EXPECT_FALSE(staged.IsStaged());
+    }
+    EXPECT_EQ(FolderContent(FDir.path()), (QStringList{ u"folder"_qs, u"notafolder"_qs }));
+    EXPECT_TRUE(FolderContent(FDir.filePath(u"folder"_qs)).isEmpty());
+    EXPECT_EQ(FDir.readFile(u"notafolder"_qs), "x");
+}
+
+TEST_F(StagedFileTest, ReadOnlyFileIsNotReplaced)
+{
+    // No write bit at all: refused for every user, root included.
+    const QString path = FDir.writeFile(u"ro.txt"_qs, "keep");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    TStagedFile staged;
+    EXPECT_FALSE(staged.Stage(path, "new", TakeFileSnapshot(path)));
+    EXPECT_EQ(staged.Failure(), TStageFailure::sfError);
+    EXPECT_EQ(FDir.readFile(u"ro.txt"_qs), "keep");
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"ro.txt"_qs });
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+}
+
+TEST_F(StagedFileTest, NewFileGetsUsualPermissions)
+{
+    const QString target = FDir.filePath(u"new.txt"_qs);
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(target, "", TFileSnapshot{}));
+    ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmNoReplace));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    EXPECT_EQ(TakeFileSnapshot(target).Mode, 0666u & ~mask);
+}
+
+} // namespace
+} // namespace pyrax
