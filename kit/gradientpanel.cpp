@@ -169,8 +169,16 @@ void TGradientPanel::paintBitmap(const QColor& behind)
         FBitmap.setDevicePixelRatio(ratio);
     }
     QPainter painter(&FBitmap);
-    if (FBorder.Rounded())
+    // The border's room beside its one-pixel line shows the background; the
+    // cut corners of a rounded border show what lies behind the panel.
+    if (FBorder.Rounded()) {
         painter.fillRect(rect(), behind);
+        painter.setClipRegion(roundedShape(size()));
+        painter.fillRect(rect(), FBgColor);
+        painter.setClipping(false);
+    } else {
+        painter.fillRect(rect(), FBgColor);
+    }
     const QRect inside = FBorder.GetClientRect(rect());
     if (FGradient.Enabled())
         DrawGradient(painter, inside, FGradient);

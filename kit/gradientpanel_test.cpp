@@ -53,6 +53,19 @@ TEST(GradientPanel, PaintsBorderAndGradientRowsIntoItsImage)
     EXPECT_FALSE(panel->GetBgBitmap().isNull());
 }
 
+TEST(GradientPanel, AWideBordersRoomShowsTheBackground)
+{
+    auto parent = plainParent(QColor(10, 20, 30));
+    auto* panel = new TVYXPanel(parent.get());
+    panel->setGeometry(0, 0, 20, 20);
+    panel->SetBgColor(QColor(250, 240, 230));
+    panel->Border().SetWidth(4);
+    const QImage image = GrabImage(panel);
+    EXPECT_EQ(PixelAt(image, 0, 10), panel->Border().Color());
+    for (int x : { 1, 2, 3, 10, 16, 17, 18 })
+        EXPECT_EQ(PixelAt(image, x, 10), QColor(250, 240, 230)) << x;
+}
+
 TEST(GradientPanel, RoundedCornersShowThePlainParentsColour)
 {
     const QColor parentColor(10, 20, 30);

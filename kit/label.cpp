@@ -235,15 +235,28 @@ void TCustomVYXLabel::paintEvent(QPaintEvent*)
     const int textWidth = metrics.horizontalAdvance(FCaption);
     QRect area = textRect(textWidth);
     if (FWordWrap) {
-        // The block of lines is centred (or bottom-aligned) by the number of
-        // lines the text needs, not by how many fit below the one-line position.
+        // The lines fill the width inside the padding, each placed by the
+        // horizontal alignment; the block is centred (or bottom-aligned) by
+        // the number of lines the text needs.
+        area.setLeft(FHorzTextPadding);
+        area.setRight(width() - FHorzTextPadding - 1);
         const QRect unbounded(area.left(), 0, area.width(), std::numeric_limits<int>::max() / 2);
         const int lines = std::max(1, CountWrappedTextLines(metrics, unbounded, FCaption));
         if (FVertAlignment == TVAlignment::vaCenter)
             area.setTop(area.top() - ((lines - 1) * h) / 2);
         else if (FVertAlignment == TVAlignment::vaBottom)
             area.setTop(area.top() - ((lines - 1) * h + 1));
-        DrawWrappedText(painter, area, FCaption);
+        int top = area.top();
+        for (const QString& line : WrapTextLines(metrics, area, FCaption)) {
+            const int lineWidth = metrics.horizontalAdvance(line);
+            int x = area.left();
+            if (FHorzAlignment == THAlignment::haCenter)
+                x += (area.width() - lineWidth) / 2;
+            else if (FHorzAlignment == THAlignment::haRight)
+                x += area.width() - lineWidth;
+            DrawTextInRect(painter, QRect(x, top, lineWidth + 1, h), line);
+            top += h;
+        }
     } else if (FTrim) {
         DrawTextWithEllipsis(painter, area, FCaption);
     } else {
