@@ -257,6 +257,20 @@ TEST(ControlTranslation, TextsWithoutTranslationStay)
     EXPECT_EQ(shownTexts(window.get()), kGerman);
 }
 
+TEST(ControlTranslation, LoadingAFileAndSettingTheLanguageCoverEveryWindow)
+{
+    pyrax::testing::TTempDir dir;
+    TLanguageManager manager;
+    auto window = makeWindow(); // a parentless window
+    EXPECT_FALSE(LoadLanguageFile(dir.filePath(QStringLiteral("missing.xml")), manager));
+    ASSERT_TRUE(LoadLanguageFile(languageFile(dir), manager));
+    SetApplicationLanguage(TLanguageType::lngEn, manager);
+    EXPECT_EQ(manager.Language(), TLanguageType::lngEn);
+    EXPECT_EQ(shownTexts(window.get()), kEnglish);
+    SetApplicationLanguage(TLanguageType::lngDe, manager);
+    EXPECT_EQ(shownTexts(window.get()), kGerman);
+}
+
 } // namespace
 } // namespace pyrax
 
