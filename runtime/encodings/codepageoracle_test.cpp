@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -245,19 +246,53 @@ struct TChar {
     QByteArray Bytes; // ours, written alone (not kept for the Unicode pages)
 };
 
+// Pages that hold every character: the Unicode forms and GB18030.
+bool HoldsEverything(std::uint32_t codePage)
+{
+    return GetCodePageConversion(codePage) == TCodePageConversion::cpcUnicode || codePage == 54936;
+}
+
+void AppendChar(QString& text, char32_t c)
+{
+    if (c < 0x10000) {
+        text += QChar(char16_t(c));
+    } else {
+        text += QChar::highSurrogate(c);
+        text += QChar::lowSurrogate(c);
+    }
+}
+
+// The characters a page that holds everything holds, in code-point order,
+// without those `leaveOut` answers a reason for.
+QString EveryCharacter(const std::function<const char*(char32_t)>& leaveOut, std::map<QString, int>& leftOut)
+{
+    QString text;
+    text.reserve(0x110000 * 2);
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (!IsScalar(c))
+            continue;
+        if (const char* reason = leaveOut(c))
+            ++leftOut[QString::fromUtf8(reason)];
+        else
+            AppendChar(text, c);
+    }
+    return text;
+}
+
 QString TextOf(const std::vector<TChar>& chars, QChar separator = QChar())
 {
     QString text;
     text.reserve(qsizetype(chars.size()) * 2);
     for (const TChar& c : chars) {
-        text += CharText(c.Char);
+        AppendChar(text, c.Char);
         if (!separator.isNull())
             text += separator;
     }
     return text;
 }
 
-// The characters the page holds, in code-point order.
+// The characters the page holds, in code-point order (a page that holds
+// everything: see EveryCharacter).
 std::vector<TChar> Repertoire(std::uint32_t codePage)
 {
     std::vector<TChar> chars;
@@ -273,16 +308,9 @@ std::vector<TChar> Repertoire(std::uint32_t codePage)
             chars.push_back({ c, bytes });
         return chars;
     }
-    const bool everything = conversion == TCodePageConversion::cpcUnicode || codePage == 54936;
-    const char32_t last = everything ? 0x10FFFF : 0xFFFF;
-    chars.reserve(everything ? 0x110000 : 0x10000);
     QByteArray bytes;
-    for (char32_t c = 0; c <= last; ++c) {
-        if (!IsScalar(c))
-            continue;
-        if (everything)
-            chars.push_back({ c, {} });
-        else if (EncodeText(CharText(c), codePage, TBomType::bomUnknown, bytes))
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        if (IsScalar(c) && EncodeText(CharText(c), codePage, TBomType::bomUnknown, bytes))
             chars.push_back({ c, bytes });
     }
     return chars;
@@ -393,7 +421,8 @@ TEST(CodePageOracle, EveryPageWritesItsRepertoireAsIndependentConvertersDo)
 
     struct TPage {
         std::uint32_t CodePage;
-        std::vector<TChar> Chars;
+        std::vector<TChar> Chars; // empty for a page that holds everything
+        qsizetype Count;      // characters in the repertoire
         QString Text;         // the whole repertoire
         QByteArray Bytes;     // ours of Text
         QString OracleText;   // without the known differences
@@ -403,12 +432,15 @@ TEST(CodePageOracle, EveryPageWritesItsRepertoireAsIndependentConvertersDo)
     for (std::uint32_t codePage : TEncodingInfoHelper::Instance().CodePages()) {
         if (!CanConvertToCodePage(codePage))
             continue;
-        TPage page{ codePage, Repertoire(codePage), {}, {}, {}, {} };
+        const bool everything = HoldsEverything(codePage);
+        TPage page{ codePage, everything ? std::vector<TChar>{} : Repertoire(codePage), 0, {}, {}, {}, {} };
         // In ISCII a character next to another can mean a third one (two
         // dandas are a double danda): such a pair has no bytes. Spaces keep
         // the characters apart there.
         QChar separator;
-        page.Text = TextOf(page.Chars);
+        std::map<QString, int> none;
+        page.Text = everything ? EveryCharacter([](char32_t) { return nullptr; }, none) : TextOf(page.Chars);
+        page.Count = everything ? qsizetype(0x110000 - 0x800) : qsizetype(page.Chars.size());
         if (!EncodeText(page.Text, codePage, TBomType::bomUnknown, page.Bytes)) {
             separator = QLatin1Char(' ');
             page.Text = TextOf(page.Chars, separator);
@@ -419,8 +451,13 @@ TEST(CodePageOracle, EveryPageWritesItsRepertoireAsIndependentConvertersDo)
         QString back;
         ASSERT_TRUE(DecodeText(page.Bytes, codePage, back)) << codePage;
         EXPECT_TRUE(back == page.Text) << codePage << ": the repertoire does not read back";
+        if (!IcuReaderOf(codePage))
+            page.Bytes.clear(); // not needed any more; the big pages hold megabytes
         if (GetCodePageConversion(codePage) == TCodePageConversion::cpcUnicode) {
             page.OracleText = page.Text; // every character, no table to differ
+        } else if (everything) {
+            page.OracleText = EveryCharacter(
+                [codePage](char32_t c) { return Exclusion(codePage, c, QByteArray()); }, page.LeftOut);
         } else {
             std::vector<TChar> kept;
             kept.reserve(page.Chars.size());
@@ -531,8 +568,8 @@ TEST(CodePageOracle, EveryPageWritesItsRepertoireAsIndependentConvertersDo)
         QString line = outcome.join(QStringLiteral("; "));
         for (const auto& [reason, count] : page.LeftOut)
             line += QStringLiteral("; %1 left out (%2)").arg(count).arg(reason);
-        std::printf("[ oracle   ] %5u %-11s %6zu chars  %s\n", page.CodePage, qPrintable(ConversionName(page.CodePage)),
-                    page.Chars.size(), qPrintable(line));
+        std::printf("[ oracle   ] %5u %-11s %7lld chars  %s\n", page.CodePage,
+                    qPrintable(ConversionName(page.CodePage)), static_cast<long long>(page.Count), qPrintable(line));
     }
 }
 
