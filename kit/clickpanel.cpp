@@ -24,7 +24,7 @@ void TClickPanel::Clicked(bool byKeyboard)
 
 void TClickPanel::DrawFocusMark(QPainter& painter) const
 {
-    FFocusMark.Draw(painter, this, rect().adjusted(3, 3, -4, -4));
+    FFocusMark.Draw(painter, this, rect().adjusted(2, 2, -3, -3));
 }
 
 void TClickPanel::SetPaintGradient(const TGradient& gradient)
