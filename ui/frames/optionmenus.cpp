@@ -377,4 +377,20 @@ TOptionMenu TranslatedOptionMenu(TOperationTextType key, TEditingType editing)
     return translated(OptionMenu(key, editing));
 }
 
+void AddOptionMenuItems(TPmItemDataList& items, const TOptionMenu& menu)
+{
+    for (const TOptionMenuItem& item : menu) {
+        if (item.IsGroup())
+            AddOptionMenuItems(items.AddSubMenu(item.Caption).List, item.Items);
+        else
+            items.Add(item.Id, item.Caption);
+    }
+}
+
+void BuildPartTypeMenu(TOperationTextType key, TPmItemDataList& items, TEditingType editing)
+{
+    items.Clear();
+    AddOptionMenuItems(items, TranslatedOptionMenu(key, editing));
+}
+
 } // namespace pyrax

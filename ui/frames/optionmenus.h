@@ -11,6 +11,7 @@
 // as the option captions).
 
 #include "engine/operations/operationtexts.h"
+#include "kit/pmitemdata.h"
 #include "runtime/text/textutils.h"
 
 #include <QtCore/QString>
@@ -50,6 +51,15 @@ const TOptionMenu& OptionMenu(TOperationTextType key, TEditingType editing);
 
 // OptionMenu with every caption in the current language (TranslateOptionText).
 TOptionMenu TranslatedOptionMenu(TOperationTextType key, TEditingType editing);
+
+// Appends `menu` to `items` as drop-down entries: options with their number,
+// groups as submenu parents (-1) with their entries.
+void AddOptionMenuItems(TPmItemDataList& items, const TOptionMenu& menu);
+
+// Empties `items` and fills them with the option menu of `key` for an action
+// of `editing`, in the current language; the verb buttons of the action
+// settings window call it before their menu opens.
+void BuildPartTypeMenu(TOperationTextType key, TPmItemDataList& items, TEditingType editing);
 
 // Registers every German text of the option menus with the translation
 // manager (also done by the first use of the functions above; safe to call again).

@@ -3,7 +3,11 @@
 #include "ui/frames/frametesting_test.h"
 
 #include "engine/actions/actionlist.h"
+#include "kit/dropdownbutton.h"
 #include "runtime/system/translation.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +232,40 @@ TEST(OptionMenus, TextsAreRegisteredAndEnglishReadsInLowerCase)
     EXPECT_EQ(shown[3].Caption, u"numbering");
     EXPECT_EQ(shown[3].Id, -1);
     EXPECT_EQ(Render(OptionMenu(K::ottLineTextReplaceWith, E::editTextOfLines)), Render(german));
+}
+
+TEST(OptionMenus, TheVerbButtonOffersTheMenuAndReportsThePartType)
+{
+    TVYXDropDownButton button;
+    button.Items().Add(99, QStringLiteral("alt"));
+    BuildPartTypeMenu(K::ottTextRemove, button.Items(), E::editText);
+    BuildPartTypeMenu(K::ottTextRemove, button.Items(), E::editText);
+    ASSERT_EQ(button.Items().Count(), 6) << "a new fill replaces the entries";
+    EXPECT_EQ(button.Items()[0].ID, static_cast<int>(P::optRemoveText));
+    const TPmItemData& range = button.Items()[2];
+    EXPECT_EQ(range.ID, -1);
+    EXPECT_EQ(range.Caption, u"einen Bereich");
+    ASSERT_EQ(range.List.Count(), 3);
+    EXPECT_EQ(range.List[1].ID, static_cast<int>(P::optRemoveTextPartByText));
+    EXPECT_EQ(button.Items().GetItemDataById(99), nullptr);
+    EXPECT_EQ(button.Items().GetItemDataById(-1), nullptr) << "a group is never chosen";
+
+    QSignalSpy clicks(&button, &TBasicButton::ItemClick);
+    EXPECT_TRUE(button.TriggerMenuItem(static_cast<int>(P::optRemoveTextPartByPos)));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), static_cast<int>(P::optRemoveTextPartByPos));
+    EXPECT_FALSE(button.TriggerMenuItem(-1));
+    if (QMenu* menu = button.PopupMenu())
+        menu->close();
+
+    BuildPartTypeMenu(K::ottTextRemove, button.Items(), E::editLines);
+    EXPECT_TRUE(button.Items().IsEmpty()) << "a key of another family empties the menu";
+
+    testing::TEnglishLanguage english;
+    BuildPartTypeMenu(K::ottLinesInsertOn, button.Items(), E::editLines);
+    ASSERT_EQ(button.Items().Count(), 3);
+    EXPECT_EQ(button.Items()[0].Caption, u"at position");
+    EXPECT_EQ(button.Items()[2].Caption, u"after a filtered line");
 }
 
 } // namespace

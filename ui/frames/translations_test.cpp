@@ -2,6 +2,7 @@
 // the settings frames and their wording register; a text added without its
 // English line fails here with the items to add.
 
+#include "ui/frames/occurrenceitems.h"
 #include "ui/frames/optioncaptions.h"
 #include "ui/frames/optionmenus.h"
 
@@ -18,6 +19,7 @@ void RegisterFrameTexts()
 {
     RegisterOptionCaptionTexts();
     RegisterOptionMenuTexts();
+    RegisterOccurrenceTexts();
 }
 
 TEST(FrameTranslations, EveryRegisteredTextHasItsEnglish)
