@@ -34,20 +34,16 @@ std::vector<QRect> ArrowRows(const QSize& size, TDirKind direction, int rows)
     return result;
 }
 
-TUpDownButton::TUpDownButton(TDirKind direction, QWidget* parent) : TMouseEventPanel(parent), FDirection(direction)
+TUpDownButton::TUpDownButton(TDirKind direction, QWidget* parent) : TVYXImageButton(parent), FDirection(direction)
 {
+    // An inner part: the spin edit's edit keeps the focus.
     setFocusPolicy(Qt::NoFocus);
-    setMinimumWidth(0);
     setCursor(Qt::ArrowCursor);
-    Border().SetEnabled(true);
-    Border().SetRounded(true);
     Border().SetWidth(1);
     Border().SetColor(QColor(239, 243, 243));
-    setGradient(FGradientInactive, QColor(255, 255, 255), QColor(255, 255, 255));
-    setGradient(FGradientActive, QColor(253, 232, 187), QColor(253, 217, 142));
-    setGradient(FGradientDown, QColor(253, 217, 142), QColor(253, 232, 187));
-    Gradient().Assign(FGradientInactive);
-    connect(this, &TMouseEventPanel::StateChanged, this, [this] { update(); });
+    setGradient(GradientInactive(), QColor(255, 255, 255), QColor(255, 255, 255));
+    setGradient(GradientActive(), QColor(253, 232, 187), QColor(253, 217, 142));
+    setGradient(GradientDown(), QColor(253, 217, 142), QColor(253, 232, 187));
 }
 
 QColor TUpDownButton::ArrowColor()
@@ -55,19 +51,9 @@ QColor TUpDownButton::ArrowColor()
     return QColor(74, 95, 125);
 }
 
-void TUpDownButton::paintEvent(QPaintEvent* event)
-{
-    const TControlState& state = ControlState();
-    const TGradient& gradient = !state.Enabled ? FGradientInactive
-                                : state.Down   ? FGradientDown
-                                : state.Active ? FGradientActive
-                                               : FGradientInactive;
-    Gradient().Assign(gradient);
-    TMouseEventPanel::paintEvent(event);
-}
-
 void TUpDownButton::PaintContent(QPainter& painter)
 {
+    TVYXImageButton::PaintContent(painter);
     const int rows = std::max(kDesignArrowRows, ScaleForDpi(kDesignArrowRows));
     // A disabled spin edit shows pale arrows, so it does not look usable.
     const QColor colour = isEnabled() ? ArrowColor() : QColor(170, 178, 190);

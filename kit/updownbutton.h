@@ -1,9 +1,10 @@
 #pragma once
-// The arrow buttons of the spin edit: small buttons that paint a solid
-// triangle pointing up or down over their state gradient.
+// The arrow buttons of the spin edit: image buttons that paint a solid
+// triangle pointing up or down over their state gradient. The spin edit holds
+// on LeftMouseBtnDown and LeftMouseBtnUp.
 
+#include "kit/cmdimage.h"
 #include "kit/innercontrol.h"
-#include "kit/mouseeventpanel.h"
 
 #include <QtCore/QRect>
 
@@ -19,7 +20,7 @@ enum class TDirKind { dkUp, dkDown };
 // for dkDown. One rectangle of height 1 per row, top row first.
 std::vector<QRect> ArrowRows(const QSize& size, TDirKind direction, int rows);
 
-class TUpDownButton : public TMouseEventPanel, public IAmInnerControl {
+class TUpDownButton : public TVYXImageButton, public IAmInnerControl {
     Q_OBJECT
 
 public:
@@ -34,14 +35,11 @@ public:
     static QColor ArrowColor();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The image button's painting, then the arrow.
     void PaintContent(QPainter& painter) override;
 
 private:
     TDirKind FDirection;
-    TGradient FGradientInactive;
-    TGradient FGradientActive;
-    TGradient FGradientDown;
 };
 
 } // namespace pyrax
