@@ -1,5 +1,6 @@
 #include "kit/memo.h"
 
+#include "kit/dpi.h"
 #include "runtime/gui/fonts.h"
 
 #include <QtGui/QContextMenuEvent>
@@ -48,9 +49,11 @@ TCustomMemo::TCustomMemo(TMemoMenuKind kind, QWidget* parent) : QsciScintilla(pa
     setTabWidth(kTabWidth);
     setIndentationsUseTabs(true);
     setAutoIndent(false);
-    // No margin at all unless a kind asks for one.
+    // No margin at all unless a kind asks for one; a little room between
+    // the border (or the line numbers) and the text.
     for (int margin = 0; margin < margins(); ++margin)
         setMarginWidth(margin, 0);
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, static_cast<long>(ScaleForDpi(3)));
     // The horizontal scroll range follows the longest line shown.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);

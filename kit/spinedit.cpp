@@ -79,24 +79,28 @@ void TCustomSpinEdit::SetValue(int value)
 void TCustomSpinEdit::SetMinValue(int value)
 {
     FMinValue = value;
+    updateGeometry();
     writeValue(FValue);
 }
 
 void TCustomSpinEdit::SetMaxValue(int value)
 {
     FMaxValue = value;
+    updateGeometry();
     writeValue(FValue);
 }
 
 void TCustomSpinEdit::SetPrefix(const QString& value)
 {
     FPrefix = value;
+    updateGeometry();
     showValue();
 }
 
 void TCustomSpinEdit::SetSuffix(const QString& value)
 {
     FSuffix = value;
+    updateGeometry();
     showValue();
 }
 
@@ -145,6 +149,8 @@ void TCustomSpinEdit::writeValue(qint64 value)
     } else {
         showValue();
     }
+    if (FMinValue == FMaxValue)
+        updateGeometry();
     if (!FDestroying)
         emit Change();
 }
@@ -252,7 +258,17 @@ bool TCustomSpinEdit::eventFilter(QObject* watched, QEvent* event)
 
 QSize TCustomSpinEdit::sizeHint() const
 {
-    return QSize(ScaleForDpi(kDesignWidth), minimumSizeHint().height());
+    // Room for the widest text it can show: prefix, the longer bound (or,
+    // without range, the value), suffix.
+    QString widest;
+    for (int number : { FMinValue, FMaxValue, FValue }) {
+        const QString text = QString::number(number);
+        if (text.size() > widest.size())
+            widest = text;
+    }
+    const int text = Edit()->fontMetrics().horizontalAdvance(FPrefix + widest + FSuffix) + ScaleForDpi(6);
+    const int width = ScaleForDpi(kDesignEditLeft) + text + ScaleForDpi(kDesignButtonWidth) + kButtonGap + 1;
+    return QSize(std::max(ScaleForDpi(kDesignWidth), width), minimumSizeHint().height());
 }
 
 QSize TCustomSpinEdit::minimumSizeHint() const

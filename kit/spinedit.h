@@ -74,6 +74,9 @@ public:
     QTimer* TimerUp() { return &FTimerUp; }
     QTimer* TimerDown() { return &FTimerDown; }
 
+    // Wide enough for the prefix, the longer bound (without range: the
+    // value) and the suffix, at least 60 design pixels; high enough for the
+    // font.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

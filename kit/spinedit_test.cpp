@@ -101,6 +101,10 @@ TEST_F(SpinEdit, ShowsPrefixAndSuffixOnlyWithoutFocus)
     spin->SetSuffix(QStringLiteral(" px"));
     spin->SetValue(12);
     EXPECT_EQ(Shown(), QStringLiteral("Nr. 12 px"));
+    spin->resize(spin->sizeHint());
+    EXPECT_GE(spin->PaneledEdit()->width(),
+              spin->Edit()->fontMetrics().horizontalAdvance(QStringLiteral("Nr. 12 px")))
+        << "the size hint leaves room for prefix and suffix";
     Focus();
     EXPECT_EQ(Shown(), QStringLiteral("12"));
     EXPECT_FALSE(spin->Edit()->hasSelectedText()) << "no select-all on focus";

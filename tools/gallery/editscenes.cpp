@@ -7,6 +7,8 @@
 #include "kit/spinedit.h"
 #include "tools/gallery/gallery.h"
 
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
 
 namespace pyrax::gallery {
@@ -32,6 +34,17 @@ T* addRow(QGridLayout* grid, QWidget* window, const QString& caption, T* control
     grid->addWidget(label, row, 0, Qt::AlignVCenter);
     grid->addWidget(control, row, 1);
     return control;
+}
+
+// Sends the key presses and releases of typing `text` (one character a key).
+void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 TVYXEdit* newEdit(QWidget* window, const QString& text)
@@ -71,17 +84,17 @@ const TScene kEditStates("kit-edit-states", [](TSceneContext& scene) {
 const TScene kEditBalloon("kit-edit-balloon", [](TSceneContext& scene) {
     auto window = scene.NewWindow();
     QGridLayout* grid = gridOf(window.get());
-    grid->setRowMinimumHeight(0, ScaleForDpi(90));
+    grid->setRowMinimumHeight(0, ScaleForDpi(80));
     auto* edit = newEdit(window.get(), scene.Text("Profil", "Profile"));
     edit->SetOnlyFileNames(true);
     grid->addWidget(edit, 1, 0);
-    grid->setColumnMinimumWidth(0, ScaleForDpi(420));
+    grid->setColumnMinimumWidth(0, ScaleForDpi(600));
     scene.AfterShown([edit] {
         edit->setFocus();
         edit->Edit()->end(false);
     });
     scene.OpenPopup([edit]() -> QWidget* {
-        edit->Edit()->insert(QStringLiteral(":"));
+        typeText(edit->Edit(), QStringLiteral(":"));
         Settle(300);
         return edit->Edit()->BalloonHint().Window();
     });
@@ -91,17 +104,17 @@ const TScene kEditBalloon("kit-edit-balloon", [](TSceneContext& scene) {
 const TScene kEditLettersBalloon("kit-edit-balloon-letters", [](TSceneContext& scene) {
     auto window = scene.NewWindow();
     QGridLayout* grid = gridOf(window.get());
-    grid->setRowMinimumHeight(0, ScaleForDpi(70));
+    grid->setRowMinimumHeight(0, ScaleForDpi(60));
     auto* edit = newEdit(window.get(), QStringLiteral("ABC"));
     edit->SetOnlyLetters(true);
     grid->addWidget(edit, 1, 0);
-    grid->setColumnMinimumWidth(0, ScaleForDpi(420));
+    grid->setColumnMinimumWidth(0, ScaleForDpi(600));
     scene.AfterShown([edit] {
         edit->setFocus();
         edit->Edit()->end(false);
     });
     scene.OpenPopup([edit]() -> QWidget* {
-        edit->Edit()->insert(QStringLiteral("1"));
+        typeText(edit->Edit(), QStringLiteral("1"));
         Settle(300);
         return edit->Edit()->BalloonHint().Window();
     });
@@ -114,7 +127,6 @@ TVYXSpinEdit* newSpin(QWidget* window, int min, int max, int value)
     spin->SetMinValue(min);
     spin->SetMaxValue(max);
     spin->SetValue(value);
-    spin->setMinimumWidth(ScaleForDpi(110));
     return spin;
 }
 
@@ -130,7 +142,6 @@ const TScene kSpinEditStates("kit-spinedit-states", [](TSceneContext& scene) {
                            newSpin(w, 0, 100, 12));
     focused->SetPrefix(scene.Text("Spalte ", "Column "));
     addRow(grid, w, scene.Text("Negativ", "Negative"), newSpin(w, -1000, 1000, -250));
-    auto* hovered = addRow(grid, w, scene.Text("Pfeil unter der Maus", "Arrow under the mouse"), newSpin(w, 0, 9, 4));
     auto* pressed = addRow(grid, w, scene.Text("Pfeil gedrückt", "Arrow held"), newSpin(w, 0, 9, 4));
     addRow(grid, w, scene.Text("Gesperrt", "Disabled"), newSpin(w, 0, 9, 7))->setEnabled(false);
     auto* large = addRow(grid, w, scene.Text("Große Schrift", "Large font"), newSpin(w, 0, 99999, 2048));
@@ -140,7 +151,6 @@ const TScene kSpinEditStates("kit-spinedit-states", [](TSceneContext& scene) {
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(grid->rowCount(), 1);
     scene.AfterShown([focused] { focused->setFocus(); });
-    scene.AfterShown([hovered] { PointMouseAt(hovered->ButtonDown()); });
     scene.AfterShown([pressed] {
         PressMouseOn(pressed->ButtonUp());
         pressed->TimerUp()->stop(); // the picture shows the held look, not a running count
