@@ -8,6 +8,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ protected:
         memo = new TSynEditMemo(&window);
         memo->setObjectName(QStringLiteral("edtText"));
         memo->setGeometry(10, 130, 200, 100);
+        memo->setText(QString(40, QLatin1Char('\n'))); // a vertical scroll bar
         hidden = new QWidget(&window);
         hidden->setObjectName(QStringLiteral("pnlHidden"));
         hidden->setGeometry(250, 10, 200, 100);
@@ -85,11 +87,13 @@ TEST_F(HintHook, NamesTheControlUnderTheMouse)
         { "an arrow of a spin edit", spin->ButtonUp(), QStringLiteral("spedtCount") },
         { "the line edit inside Qt's spin box", qtSpin->findChild<QLineEdit*>(), QStringLiteral("spinQt") },
         { "a memo's viewport", memo->viewport(), QStringLiteral("edtText") },
+        { "a memo's scroll bar", memo->verticalScrollBar(), QStringLiteral("edtText") },
         { "the window itself", &window, QStringLiteral("FormMain") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.under);
+        ASSERT_TRUE(c.under->isVisible());
         EXPECT_EQ(Move(c.under, spy), QStringList{ c.expected });
     }
 }

@@ -16,7 +16,8 @@ public:
 
 // True when `widget` answers IAmInnerControl, or is one of Qt's own inner
 // widgets (named "qt_...": a scroll area's viewport, the line edit inside a
-// spin box), which stand for their parent in the same way.
+// spin box) or an unnamed widget inside one (a scroll area's scroll bar),
+// which stand for their parent in the same way.
 bool IsInnerControl(const QWidget* widget);
 
 } // namespace pyrax
