@@ -3,6 +3,7 @@
 #include "ui/frames/placeholderframe.h"
 
 #include "kit/controltranslation.h"
+#include "kit/memo.h"
 #include "runtime/gui/fonts.h"
 
 #include <QtWidgets/QLayout>
@@ -90,6 +91,11 @@ TSettingsFrame* TFrames::Frame(TOperationPartType partType)
     ReadControlNames(frame);
     UpdateControlProperties(frame);
     frame->UpdateLanguage();
+    // The memos get the kit's context menu and editor options.
+    AttachSynEditPopupMenu(frame);
+    ApplySynEditOptions(frame);
+    AttachScintillaPopupMenu(frame);
+    ApplyScintillaOptions(frame);
     FFrames[partType] = frame;
     return frame;
 }

@@ -51,7 +51,8 @@ public:
 
     // The frame of `partType`, created on the first request: named
     // (GetFrameName), its texts registered with the translation manager and
-    // shown in the current language. Null, and nothing cached, for a part
+    // shown in the current language, its memos given the kit's context menu
+    // and options. Null, and nothing cached, for a part
     // type without a frame (optUnKnown, the reserved
     // optTextAdjustLbPosBeforeAfter, a value that is no member).
     TSettingsFrame* Frame(TOperationPartType partType);

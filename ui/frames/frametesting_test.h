@@ -5,6 +5,7 @@
 // a frame carries a name.
 
 #include "engine/events/messages.h"
+#include "kit/innercontrol.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QString>
@@ -57,14 +58,15 @@ private:
     int FCount = 0;
 };
 
-// The class names of the widgets inside `root` (at any depth, Qt's own parts
-// and their insides left out) that carry no objectName.
+// The class names of the widgets inside `root` (at any depth) that carry no
+// objectName. The inner parts of composite controls (IsInnerControl) stand
+// for their control and are left out with what they hold.
 inline QStringList UnnamedControls(const QWidget* root)
 {
     QStringList unnamed;
     for (const QObject* child : root->children()) {
         const auto* widget = qobject_cast<const QWidget*>(child);
-        if (!widget || widget->objectName().startsWith(QLatin1String("qt_")))
+        if (!widget || IsInnerControl(widget))
             continue;
         if (widget->objectName().isEmpty())
             unnamed << QString::fromLatin1(widget->metaObject()->className());
