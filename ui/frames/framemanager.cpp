@@ -33,7 +33,7 @@ std::unique_ptr<TSettingsFrame> createFrame(TOperationPartType partType, const T
 
 } // namespace
 
-TFrames::TFrames()
+TFrames::TFrames(TFrameMaker maker) : FMaker(maker ? std::move(maker) : TFrameMaker(createFrame))
 {
     setObjectName(QStringLiteral("Frames"));
     QFont systemFont = font();
@@ -79,7 +79,9 @@ TSettingsFrame* TFrames::Frame(TOperationPartType partType)
     const std::optional<TFrameRecipe> recipe = FrameRecipeOf(partType);
     if (!recipe)
         return nullptr;
-    std::unique_ptr<TSettingsFrame> created = createFrame(partType, *recipe);
+    std::unique_ptr<TSettingsFrame> created = FMaker(partType, *recipe);
+    if (!created)
+        return nullptr;
     TSettingsFrame* frame = created.get();
     // The translation manager records the texts under the controls' complete
     // names, so the frame is named before its texts are registered.

@@ -29,15 +29,22 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace pyrax {
 
 class TFrames : public QWidget, public IOpFrameProvider {
     Q_OBJECT
 public:
+    // Makes the frame of a part type by its recipe (not yet named or translated).
+    using TFrameMaker = std::function<std::unique_ptr<TSettingsFrame>(TOperationPartType, const TFrameRecipe&)>;
+
     // An empty cache with the system's user-interface font; never shown.
-    TFrames();
+    // `maker` stands in for the program's frame classes (tests); empty: the
+    // program's own.
+    explicit TFrames(TFrameMaker maker = {});
     // Frees every frame and, when the program's action list uses this cache,
     // uncouples it from the list.
     ~TFrames() override;
@@ -75,6 +82,7 @@ public:
 private:
     TSettingsFrame* cached(TOperationPartType partType) const;
 
+    TFrameMaker FMaker;
     std::map<TOperationPartType, QPointer<TSettingsFrame>> FFrames;
 };
 

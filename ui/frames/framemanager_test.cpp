@@ -8,7 +8,9 @@
 #include "engine/operations/serdatasample_test.h"
 #include "testing/widgets.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,58 @@ TEST(FrameManager, TheProgramCacheLeavesTheActionListWhenFreed)
     EXPECT_TRUE(host.findChildren<QWidget*>().isEmpty()) << "a placed frame goes with the cache";
     list.SaveAction(action);
     TOpActionList::FreeInstance();
+}
+
+// A frame with a label of a registered German text and a text it builds
+// itself, made by the cache's maker in place of the program's frame classes.
+class TLabelFrame : public TSettingsFrameOf<TSerData> {
+public:
+    explicit TLabelFrame(P partType) : TSettingsFrameOf(partType)
+    {
+        RegisterText(QStringLiteral("Vorkommen Nr.:"));
+        FLabel = new QLabel(QStringLiteral("Vorkommen Nr.:"), this);
+        FLabel->setObjectName(QStringLiteral("lblNumber"));
+        (new QVBoxLayout(this))->addWidget(FLabel);
+    }
+    void UpdateLanguage() override { ++FLanguageUpdates; }
+
+    QLabel* FLabel;
+    int FLanguageUpdates = 0;
+
+protected:
+    void LoadData(const TSerData&) override {}
+    void SaveData(TSerData&) override {}
+};
+
+TFrames::TFrameMaker LabelFrames()
+{
+    return [](P partType, const TFrameRecipe&) { return std::make_unique<TLabelFrame>(partType); };
+}
+
+TEST(FrameManager, AFrameMadeAfterTheLanguageChangedShowsItAtOnce)
+{
+    TFrames frames(LabelFrames());
+    testing::TEnglishLanguage english;
+    auto* frame = dynamic_cast<TLabelFrame*>(frames.Frame(P::optReplaceTextWholeText));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->FLabel->text(), u"Occurrence no.:");
+    EXPECT_EQ(frame->FLanguageUpdates, 1);
+}
+
+TEST(FrameManager, FramesMadeEarlierFollowALanguageChange)
+{
+    TFrames frames(LabelFrames());
+    auto* frame = dynamic_cast<TLabelFrame*>(frames.Frame(P::optRemoveLinesAllLines));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->FLabel->text(), u"Vorkommen Nr.:");
+    {
+        testing::TEnglishLanguage english;
+        frames.UpdateCtrlsLanguage();
+        EXPECT_EQ(frame->FLabel->text(), u"Occurrence no.:");
+        EXPECT_EQ(frame->FLanguageUpdates, 2);
+    }
+    frames.UpdateCtrlsLanguage();
+    EXPECT_EQ(frame->FLabel->text(), u"Vorkommen Nr.:");
 }
 
 } // namespace
