@@ -51,13 +51,18 @@ TFormInvalidFiles::~TFormInvalidFiles()
     TMessenger::Instance().RemoveReceiver(this);
 }
 
-void TFormInvalidFiles::ShowFiles(const QStringList& files)
+void TFormInvalidFiles::SetFiles(const QStringList& files)
 {
     QList<QStringList> rows;
     rows.reserve(files.size());
     for (const QString& file : files)
         rows.append({ file });
     FModel->SetRows(std::move(rows));
+}
+
+void TFormInvalidFiles::ShowFiles(const QStringList& files)
+{
+    SetFiles(files);
     CentreOnMainWindow(this);
     ShowModal(TFormId::fiInvalidFiles);
 }

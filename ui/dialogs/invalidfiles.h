@@ -23,6 +23,8 @@ public:
 
     // Shows `files` modally, centred on the main window.
     void ShowFiles(const QStringList& files);
+    // Puts `files` into the list without showing the window (the gallery).
+    void SetFiles(const QStringList& files);
     // The rows shown now.
     int RowCount() const;
 

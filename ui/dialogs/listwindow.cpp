@@ -50,6 +50,8 @@ TListWindowParts BuildListWindow(QDialog* dialog, const QString& caption, const 
     parts.List->setModel(model);
     parts.List->setRootIsDecorated(false);
     parts.List->setUniformRowHeights(true);
+    // Paths keep their start and their file name when they are cut.
+    parts.List->setTextElideMode(Qt::ElideMiddle);
     parts.List->setSelectionMode(QAbstractItemView::ExtendedSelection);
     parts.List->setEditTriggers(QAbstractItemView::NoEditTriggers);
     parts.List->setAccessibleName(text);

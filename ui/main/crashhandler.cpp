@@ -9,6 +9,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QSysInfo>
 #include <QtCore/QThread>
@@ -123,8 +125,11 @@ QString TCrashHandler::ReportFileName()
     RegisterCrashTexts();
     TSystemPaths paths;
     GetSystemPaths(paths);
+    // The desktop, or the home folder where there is none.
     QString folder = paths.Desktop;
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder + QStringLiteral("Pyrax ") + Tr(QString::fromUtf16(kReport)) + QStringLiteral(".txt");
 }

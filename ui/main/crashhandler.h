@@ -23,7 +23,8 @@ public:
 
     // The report of an error: program, version, time and `what`.
     static QString ReportText(const QString& what);
-    // "<desktop>/Pyrax Fehlerbericht.txt", the middle word translated.
+    // "<desktop>/Pyrax Fehlerbericht.txt", the middle word translated; the
+    // home folder stands in for a desktop folder that does not exist.
     static QString ReportFileName();
 
     // Handles an error that reached the event loop and answers what to do

@@ -61,7 +61,7 @@ TFormStatusBar::TFormStatusBar(QWidget* parent) : QWidget(parent)
     FBtnCancel = cancel;
     FBtnCancel->hide();
     row->addWidget(FBtnCancel);
-    connect(FBtnCancel, &QAbstractButton::clicked, this, [this] { cancelClicked(); });
+    connect(FBtnCancel, &QAbstractButton::clicked, this, [this] { CancelClicked(); });
 
     FHintDisplay = new THintDisplay(FImgProgress, FLblDescr, this);
     PlaceInHost(this);
@@ -89,13 +89,17 @@ TFormStatusBar::TCancelAction TFormStatusBar::CancelActionFor(const QString& sta
 
 void TFormStatusBar::OnStateChanged()
 {
-    const QString& name = TActionStates::Instance().ActionToExecute();
+    ShowProgressOf(TActionStates::Instance().ActionToExecute());
+}
+
+void TFormStatusBar::ShowProgressOf(const QString& name)
+{
     FHintDisplay->SetNewProgressEvent(name);
     FCancelAction = CancelActionFor(name);
     FBtnCancel->setVisible(FCancelAction != TCancelAction::caNone);
 }
 
-void TFormStatusBar::cancelClicked()
+void TFormStatusBar::CancelClicked()
 {
     switch (FCancelAction) {
     case TCancelAction::caCancelAddingFiles:

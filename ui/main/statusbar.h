@@ -40,10 +40,14 @@ public:
     void SetHintText(const QString& text) override;
     const QString& HintText() const { return FHintText; }
 
+    // What a hand-out of the state named `stateName` shows (empty: none runs).
+    void ShowProgressOf(const QString& stateName);
+    // Carries out the cancel button's command.
+    void CancelClicked();
+
     void OnStateChanged() override;
 
 private:
-    void cancelClicked();
 
     THintDisplay* FHintDisplay = nullptr;
     TVYXPanel* FPnlStatus = nullptr;
