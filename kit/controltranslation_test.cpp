@@ -1,4 +1,5 @@
 #include "kit/controltranslation.h"
+#include "kit/dropdownbutton.h"
 #include "kit/label.h"
 #include "kit/gradientpanel.h"
 #include "testing/tempdir.h"
@@ -17,21 +18,6 @@
 
 namespace pyrax::walkertest {
 
-// Stands in for the kit's drop-down button: the walker knows it by its class
-// name alone, and reads only its Caption.
-class TVYXDropDownButton : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-
-public:
-    using QWidget::QWidget;
-    QString Caption() const { return FCaption; }
-    void SetCaption(const QString& value) { FCaption = value; }
-
-private:
-    QString FCaption;
-};
-
 // Inherits the drop-down button, but is not one for the walker.
 class TDerivedDropDownButton : public TVYXDropDownButton {
     Q_OBJECT
@@ -47,7 +33,6 @@ namespace {
 
 using testing::FindChildByName;
 using walkertest::TDerivedDropDownButton;
-using walkertest::TVYXDropDownButton;
 
 const char* const kPairs[][2] = {
     { "Einstellungen", "Settings" },    { "Dateien", "Files" },

@@ -108,6 +108,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    // Underline and hand cursor follow the mouse (link labels).
+    void updateLinkLook();
 
 private:
     // The text rectangle of a one-line text of `textWidth` (before wrapping).
@@ -117,7 +119,6 @@ private:
     void textChanged();
     void applyAutoSize();
     void updateAutoHint();
-    void updateLinkLook();
 
     QString FCaption = QStringLiteral("--------");
     THAlignment FHorzAlignment = THAlignment::haLeft;

@@ -288,6 +288,42 @@ TEST_F(CommandLineRun, CharacterTheCodePageCannotHoldLeavesTheFileWhole)
     EXPECT_TRUE(LinesAbout(u"ansi.txt"_s).first().contains(u"\u2713"_s));
 }
 
+// Every file is converted into `codePage`, its text unchanged (an encoding action).
+TTextProcessingFactory ConvertInto(std::uint32_t codePage)
+{
+    return [codePage](const TSerInfoList&) -> TTextProcessing {
+        return [codePage](const TFileInfo&, const QString& text, const std::function<bool()>&) {
+            TProducedOutput output;
+            output.Complete = true;
+            output.Text = text;
+            output.Changed = true;
+            output.CodePage = codePage;
+            output.Bom = TBomType::bomUnknown;
+            return output;
+        };
+    };
+}
+
+TEST_F(CommandLineRun, ConversionWritesThePagesOwnBytesOrRefusesThePage)
+{
+    FSettings.DefaultCodePage = 65001;
+    FSettings.ErrorHandling = TErrorHandling::ehSkip;
+    // EBCDIC, no longer ASCII bytes in disguise.
+    Write(u"ebcdic.txt"_s, "ABC 0123\n");
+    FSettings.CreateProcessing = ConvertInto(20833);
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Read(u"ebcdic.txt"_s), QByteArray("\xC1\xC2\xC3\x40\xF0\xF1\xF2\xF3\x25"));
+    // A page the program cannot write is refused, even where the bytes would
+    // look the same, and the file stays as it was.
+    Write(u"ebcdic.txt"_s, "ABC 0123\n");
+    FSettings.CreateProcessing = ConvertInto(10001);
+    EXPECT_EQ(Run(), kExitFailed);
+    EXPECT_EQ(Read(u"ebcdic.txt"_s), "ABC 0123\n");
+    EXPECT_EQ(FReport.Failed, 1);
+    ASSERT_EQ(LinesAbout(u"ebcdic.txt"_s).size(), 1);
+    EXPECT_TRUE(LinesAbout(u"ebcdic.txt"_s).first().contains(u"10001"_s));
+}
+
 TEST_F(CommandLineRun, ConflictHandling)
 {
     // The vanishing file is the conflict; the files before and after it in

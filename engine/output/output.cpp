@@ -200,7 +200,8 @@ void TOutputGenerator::PrepareItem(int index)
         return fail(OutputText(outputtexts::kFileExists));
     QByteArray bytes;
     TCodePageError encodeError;
-    if (!EncodeText(output.Text, output.CodePage, output.Bom, bytes, &encodeError))
+    if (!EncodeTextReadIn(output.Text, fileInfo.CodePage(), output.CodePage, output.Bom, bytes,
+                          &encodeError))
         return fail(encodeError.Message());
     output.Text = QString(); // only the bytes are needed from here on
     if (!work.Staged.Stage(target, bytes, work.ReadSnapshot))

@@ -196,6 +196,21 @@ TEST_F(OutputTest, CharacterTheCodePageCannotHoldFailsTheFile)
     EXPECT_EQ(ArchiveEntries(FArchives.front()), 1);
 }
 
+TEST_F(OutputTest, PageTheProgramCannotConvertIntoIsOnlyWrittenBackInItself)
+{
+    // Mac Japanese: the program keeps its bytes but converts nothing into it.
+    const QByteArray japanese("old \x82\xA0\x93\xFA");
+    AddFile(u"own.txt"_qs, japanese, 10001);
+    TSourceInfo& converted = AddFile(u"utf8.txt"_qs, "old text");
+    converted.EditFileInfo([](TFileInfo& info) { info.SetNewCodePage(10001); });
+    EXPECT_EQ(Run(), TOutputResult::oprSuccess);
+    EXPECT_EQ(FDir.readFile(u"own.txt"_qs), QByteArray("new \x82\xA0\x93\xFA"));
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosSuccess);
+    EXPECT_EQ(FDir.readFile(u"utf8.txt"_qs), "old text");
+    EXPECT_EQ(Status(1), TFileOutputStatus::fosFailed);
+    EXPECT_TRUE(Error(1).contains(u"10001"_qs)) << Error(1).toStdString();
+}
+
 TEST_F(OutputTest, FileThatCannotBeReadOrVanishedIsNeverWritten)
 {
     AddFile(FDir.filePath(u"gone.txt"_qs), {});

@@ -176,7 +176,7 @@ TFileCheckResult TFileParameterChecker::IsValidFile(const TFileInfo& info, const
     if (!DecodeText(bytes, info.CodePage(), text) || text.contains(QChar(0)))
         return TFileCheckResult::fcrNotText;
     QByteArray again;
-    if (!EncodeText(text, info.CodePage(), info.Bom(), again) || again != bytes)
+    if (!EncodeTextReadIn(text, info.CodePage(), info.CodePage(), info.Bom(), again) || again != bytes)
         return TFileCheckResult::fcrNotText;
     return TFileCheckResult::fcrValid;
 }

@@ -39,7 +39,7 @@ PYRAX_ENUM(TCodePageConversion, PYRAX_CODE_PAGE_CONVERSION_MEMBERS)
 // Why a conversion or a file operation failed.
 #define PYRAX_CODE_PAGE_FAILURE_MEMBERS(X)                                                      \
     X(cpfNone) X(cpfFileNotFound) X(cpfIsFolder) X(cpfTooLarge) X(cpfReadFailed) X(cpfInvalidBytes) \
-    X(cpfUnencodable) X(cpfWriteFailed)
+    X(cpfUnencodable) X(cpfWriteFailed) X(cpfNoConversion)
 PYRAX_ENUM(TCodePageFailure, PYRAX_CODE_PAGE_FAILURE_MEMBERS)
 
 struct TCodePageError {
@@ -83,9 +83,14 @@ TBomType GetFileBomType(const QString& fileName);
 // (also for empty, missing and unreadable files and folders).
 std::uint32_t DetectFileCodePage(const QString& fileName, std::uint32_t defaultCodePage);
 
-// How `codePage` (0 = the system's ANSI code page) is converted; cpcBytes means
-// byte for byte as ISO-8859-1 because no conversion for it is available.
+// How `codePage` (0 = the system's ANSI code page) is converted. cpcBytes: the
+// program has no conversion for it; its files are read byte for byte as
+// ISO-8859-1 and written back the same way, but no text is converted into it.
 TCodePageConversion GetCodePageConversion(std::uint32_t codePage);
+
+// Whether a text can be converted into `codePage`: false for cpcBytes pages,
+// which are offered nowhere as a target.
+bool CanConvertToCodePage(std::uint32_t codePage);
 
 // Decodes `bytes` in `codePage` after skipping a leading byte-order mark (any
 // mark, whatever the code page). False, with an empty text, when the bytes are
@@ -94,9 +99,20 @@ bool DecodeText(QByteArrayView bytes, std::uint32_t codePage, QString& text,
                 TCodePageError* error = nullptr);
 
 // The mark's bytes followed by `text` encoded in `codePage`. False, with no
-// bytes, when a character has no bytes in the code page.
+// bytes, when a character has no bytes in the code page, or (cpfNoConversion)
+// when the program cannot convert into the page at all.
 bool EncodeText(const QString& text, std::uint32_t codePage, TBomType bom, QByteArray& bytes,
                 TCodePageError* error = nullptr);
+
+// No page: the text was not read from a file's code page.
+inline constexpr std::uint32_t kNoReadCodePage = 0xFFFFFFFF;
+
+// As EncodeText, for a text that was read in `readCodePage` and is written back
+// in `codePage`. The one difference: a page that the program cannot convert
+// into is written when it is the page the text was read in, each character up
+// to U+00FF as the byte it was read from (a character beyond fails).
+bool EncodeTextReadIn(const QString& text, std::uint32_t readCodePage, std::uint32_t codePage,
+                      TBomType bom, QByteArray& bytes, TCodePageError* error = nullptr);
 
 // Reads the whole file in `codePage` (a leading mark is skipped). False, with an
 // empty text, when the file is missing, a folder, larger than `maxBytes`,
@@ -106,7 +122,8 @@ bool LoadTextFromFile(const QString& fileName, std::uint32_t codePage, QString& 
 
 // Writes `text` in `codePage` after the mark `bom`, replacing the file as a
 // whole (the old content stays when anything fails). False when a character
-// has no bytes in the code page or the file cannot be written.
+// has no bytes in the code page, the program cannot convert into the page, or
+// the file cannot be written.
 bool SaveTextToFile(const QString& fileName, std::uint32_t codePage, TBomType bom,
                     const QString& text, TCodePageError* error = nullptr);
 

@@ -50,6 +50,10 @@ QString SampleText(std::uint32_t codePage)
         return ascii + QStringLiteral(u"한국어 텍스트");
     case 950:
         return ascii + QStringLiteral(u"繁體中文文字");
+    case 1361:
+        return ascii + QStringLiteral(u"한국어 텍스트 \\");
+    case 20261: case 20269:
+        return QStringLiteral(u"Text 123, (A-Z) äéñ ß Ø\r\n");
     case 57002: return indic(0x0900);
     case 57003: case 57006: return indic(0x0980);
     case 57004: return indic(0x0B80);
@@ -86,7 +90,7 @@ TEST(CodePageRoundTrip, EverySingleByteThatAPageDefinesWritesBackToItself)
             ASSERT_EQ(text.size(), 1) << codePage << " byte " << b;
             QByteArray back;
             TCodePageError error;
-            ASSERT_TRUE(EncodeText(text, codePage, TBomType::bomUnknown, back, &error))
+            ASSERT_TRUE(EncodeTextReadIn(text, codePage, codePage, TBomType::bomUnknown, back, &error))
                 << codePage << " byte " << b << ": " << error.Message().toStdString();
             EXPECT_EQ(back, one) << codePage << " byte " << b;
         }
@@ -97,7 +101,7 @@ TEST(CodePageRoundTrip, EverySingleByteThatAPageDefinesWritesBackToItself)
         QString text;
         QByteArray back;
         ASSERT_TRUE(DecodeText(defined, codePage, text)) << codePage;
-        ASSERT_TRUE(EncodeText(text, codePage, TBomType::bomUnknown, back)) << codePage;
+        ASSERT_TRUE(EncodeTextReadIn(text, codePage, codePage, TBomType::bomUnknown, back)) << codePage;
         EXPECT_EQ(back, defined) << codePage;
     }
     EXPECT_GT(singleBytePages, 90);
@@ -116,10 +120,10 @@ TEST(CodePageRoundTrip, SampleTextOfEveryPageReadsBackIdentically)
             }
             // EBCDIC and other pages without ASCII letters: keep what the page holds.
             QByteArray probe;
-            if (!EncodeText(sample, codePage, TBomType::bomUnknown, probe)) {
+            if (!EncodeTextReadIn(sample, codePage, codePage, TBomType::bomUnknown, probe)) {
                 QString kept;
                 for (QChar c : sample) {
-                    if (EncodeText(QString(c), codePage, TBomType::bomUnknown, probe))
+                    if (EncodeTextReadIn(QString(c), codePage, codePage, TBomType::bomUnknown, probe))
                         kept += c;
                 }
                 sample = kept;
@@ -129,7 +133,7 @@ TEST(CodePageRoundTrip, SampleTextOfEveryPageReadsBackIdentically)
         for (TBomType bom : { TBomType::bomUnknown, ownMark }) {
             QByteArray bytes;
             TCodePageError error;
-            ASSERT_TRUE(EncodeText(sample, codePage, bom, bytes, &error))
+            ASSERT_TRUE(EncodeTextReadIn(sample, codePage, codePage, bom, bytes, &error))
                 << codePage << ": " << error.Message().toStdString();
             EXPECT_TRUE(bytes.startsWith(GetBomBytes(bom))) << codePage;
             QString back;
@@ -158,7 +162,7 @@ TEST(CodePageRoundTrip, FilesKeepEveryByteThroughLoadAndSave)
         { 1252, TBomType::bomUnknown, Bytes({ 'a', 0x80, 0x81, 0x8D, 0x00, 0xFF, 0x1A }) },
         { 437, TBomType::bomUnknown, Bytes({ 0x1A, 0x1C, 0x7F, 0x84, 0xDB }) },
         { 932, TBomType::bomUnknown, QByteArray("\x93\xFA\x96\x7B\x8C\xEA abc") },
-        { 20105, TBomType::bomUnknown, Bytes({ 0x41, 0xA4, 0xFF, 0x00 }) },
+        { 20880, TBomType::bomUnknown, Bytes({ 0xC1, 0xEC, 0x25, 0x00 }) },
         // A file that is only a mark is an empty text and keeps its mark.
         { 65001, TBomType::bomUTF8, Bytes({ 0xEF, 0xBB, 0xBF }) },
         { 1200, TBomType::bomUTF16LE, Bytes({ 0xFF, 0xFE }) },
@@ -213,7 +217,14 @@ TEST(CodePageConversion, KnownCharactersOfSeveralPages)
         { 932, Bytes({ 0x82, 0xA0 }), QStringLiteral(u"あ") },
         { 54936, Bytes({ 0x81, 0x30, 0x81, 0x30 }), QStringLiteral(u"\u0080") },
         { 65000, QByteArray("+AOQ-"), QStringLiteral(u"ä") },
-        { 20106, Bytes({ 0xC4 }), QStringLiteral(u"Ä") },
+        { 20106, Bytes({ 0x5B }), QStringLiteral(u"Ä") },
+        // Shift_JIS keeps the three controls that ICU's IBM table moves.
+        { 932, Bytes({ 0x1A, 0x1C, 0x7F, 0x82, 0xA0 }), QStringLiteral(u"\u001A\u001C\u007Fあ") },
+        // Microsoft's characters where IBM's tables differ.
+        { 437, Bytes({ 0xE6 }), QStringLiteral(u"µ") },
+        { 850, Bytes({ 0xE6 }), QStringLiteral(u"µ") },
+        { 869, Bytes({ 0x88, 0xEF }), QStringLiteral(u"·΄") },
+        { 1026, Bytes({ 0x9A }), QStringLiteral(u"ª") },
     };
     for (const Case& c : cases) {
         QString text;
@@ -234,27 +245,57 @@ TEST(CodePageConversion, KnownCharactersOfSeveralPages)
 
 TEST(CodePageConversion, PagesWithoutConversionAreReadByteForByte)
 {
-    const std::uint32_t bytePages[] = { 1361, 10001, 10002, 10003, 10008, 10010, 10021, 20000,
-                                        20001, 20002, 20003, 20004, 20005, 20105, 20106, 20107,
-                                        20108, 20261, 20269, 20423, 20833, 20880, 20905, 20924,
-                                        29001 };
+    const std::uint32_t bytePages[] = { 10001, 10002, 10003, 10008, 10021, 20000, 20001,
+                                        20002, 20003, 20004, 20005, 20105, 29001 };
     for (std::uint32_t codePage : TEncodingInfoHelper::Instance().CodePages()) {
         const bool expected = std::find(std::begin(bytePages), std::end(bytePages), codePage)
                               != std::end(bytePages);
         EXPECT_EQ(GetCodePageConversion(codePage) == TCodePageConversion::cpcBytes, expected)
             << codePage;
+        EXPECT_EQ(CanConvertToCodePage(codePage), !expected) << codePage;
     }
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all.append(char(b));
-    QString text;
-    ASSERT_TRUE(DecodeText(all, 20880, text));
-    EXPECT_EQ(text, QString::fromLatin1(all));
+    for (std::uint32_t codePage : bytePages) {
+        QString text;
+        ASSERT_TRUE(DecodeText(all, codePage, text));
+        EXPECT_EQ(text, QString::fromLatin1(all));
+        // Written back in its own page it keeps every byte ...
+        QByteArray bytes;
+        ASSERT_TRUE(EncodeTextReadIn(text, codePage, codePage, TBomType::bomUnknown, bytes));
+        EXPECT_EQ(bytes, all);
+        // ... but no text is converted into it: its characters would be Latin-1 in disguise.
+        TCodePageError error;
+        EXPECT_FALSE(EncodeText(QStringLiteral("ABC 0123"), codePage, TBomType::bomUnknown, bytes, &error));
+        EXPECT_TRUE(bytes.isEmpty());
+        EXPECT_EQ(error.Kind, TCodePageFailure::cpfNoConversion) << codePage;
+        EXPECT_FALSE(EncodeTextReadIn(text, 65001, codePage, TBomType::bomUnknown, bytes, &error));
+        EXPECT_EQ(error.Kind, TCodePageFailure::cpfNoConversion) << codePage;
+        EXPECT_TRUE(error.Message().contains(QString::number(codePage)));
+    }
     // A character beyond ISO-8859-1 has no byte there and is reported.
     QByteArray bytes;
     TCodePageError error;
-    EXPECT_FALSE(EncodeText(QStringLiteral(u"a€"), 20880, TBomType::bomUnknown, bytes, &error));
+    EXPECT_FALSE(EncodeTextReadIn(QStringLiteral(u"a€"), 29001, 29001, TBomType::bomUnknown, bytes, &error));
     EXPECT_EQ(error.Kind, TCodePageFailure::cpfUnencodable);
+}
+
+TEST(CodePageConversion, FileInARefusedPageWritesBackByteExact)
+{
+    testing::TTempDir dir;
+    const QByteArray original = Bytes({ 0x41, 0xA4, 0xFF, 0x0D, 0x0A, 0x83 });
+    const QString path = dir.writeFile(QStringLiteral("mac.txt"), original);
+    QString text;
+    ASSERT_TRUE(LoadTextFromFile(path, 10001, text));
+    QByteArray bytes;
+    ASSERT_TRUE(EncodeTextReadIn(text, 10001, 10001, TBomType::bomUnknown, bytes));
+    EXPECT_EQ(bytes, original);
+    // Saving it in the page as a conversion is refused, and the file stays.
+    TCodePageError error;
+    EXPECT_FALSE(SaveTextToFile(path, 10001, TBomType::bomUnknown, text, &error));
+    EXPECT_EQ(error.Kind, TCodePageFailure::cpfNoConversion);
+    EXPECT_EQ(dir.readFile(QStringLiteral("mac.txt")), original);
 }
 
 TEST(CodePageConversion, UnknownCodePagesAreReadByteForByte)
