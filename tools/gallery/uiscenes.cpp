@@ -1,7 +1,10 @@
 // Scenes of the program window: the main window empty and with files, the
 // status bar while a preview runs, and the report and crash windows.
 
+#include "engine/actions/profilehistory.h"
 #include "engine/config/options.h"
+#include "engine/events/messages.h"
+#include "kit/dropdownbutton.h"
 #include "engine/events/actionhandler.h"
 #include "engine/sources/sources.h"
 #include "kit/dpi.h"
@@ -21,6 +24,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
 namespace pyrax::gallery {
@@ -113,6 +117,72 @@ const TScene kStatusBarHint("ui-statusbar-hint", [](TSceneContext& scene) {
             main->ShowHintOf(QStringLiteral("chkDebugMode"));
         bar->HintDisplay().TextTick();
         bar->HintDisplay().ColorTick();
+        Settle(100);
+    });
+    return window;
+});
+
+// Opens the menu of the header's drop-down button `name`.
+std::function<QWidget*()> HeaderMenu(const char* name)
+{
+    return [name]() -> QWidget* {
+        auto* button = Form(TFormId::fiHeader)->findChild<TVYXDropDownButton*>(QString::fromLatin1(name));
+        if (!button)
+            return nullptr;
+        button->OpenMenu();
+        return button->PopupMenu();
+    };
+}
+
+const TScene kProfileMenu("ui-header-profile-menu", [](TSceneContext& scene) {
+    auto window = StartProgram(scene);
+    // Three recently used profiles.
+    const QString folder = QDir::homePath() + QStringLiteral("/.local/share/Pyrax/1.0.0/Profiles/");
+    const char* const profiles[][2] = { { "Allgemein", "Kommentare entfernen" }, { "Web", "Links anpassen" },
+                                        { "Allgemein", "Leerzeilen entfernen" } };
+    if (TProfileHistory* history = TProfileHistory::Instance()) {
+        for (const auto& profile : profiles) {
+            const QString category = QString::fromUtf8(profile[0]);
+            const QString name = QString::fromUtf8(profile[1]);
+            QDir().mkpath(folder + category);
+            QFile file(folder + category + u'/' + name + QStringLiteral(".PyxProfile"));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("<Profile/>");
+            history->Add(std::make_unique<TProfileHistoryInfo>(TProfileType::proUser, category, name, false));
+        }
+    }
+    scene.OpenPopup([] {
+        QWidget* menu = HeaderMenu("dbtnProfile")();
+        // The submenu of the recently used profiles, opened as the mouse would.
+        if (auto* root = qobject_cast<QMenu*>(menu)) {
+            for (QAction* action : root->actions()) {
+                if (action->menu()) {
+                    root->setActiveAction(action);
+                    Settle(400);
+                }
+            }
+        }
+        return menu;
+    });
+    return window;
+});
+
+const TScene kMainMenu("ui-header-main-menu", [](TSceneContext& scene) {
+    auto window = StartProgram(scene);
+    scene.OpenPopup(HeaderMenu("dbtnMainMenu"));
+    return window;
+});
+
+const TScene kPreviewDetailMenu("ui-header-preview-detail-menu", [](TSceneContext& scene) {
+    auto window = StartProgram(scene);
+    scene.OpenPopup(HeaderMenu("dbtnPreviewDetail"));
+    return window;
+});
+
+const TScene kUpdateAvailable("ui-header-update-available", [](TSceneContext& scene) {
+    auto window = StartProgram(scene);
+    scene.AfterShown([] {
+        TMessenger::Instance().InformReceivers(MSG_UPDATE_AVAILABLE);
         Settle(100);
     });
     return window;

@@ -37,7 +37,11 @@ TEST(WindowLanguageFile, TranslatesEveryTextOfTheWindows)
     program.Start();
 
     TLanguageManager probe;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
+    for (int i = 0; i < kFormCount; ++i) {
+        // The windows of the program, the embedded ones inside the main window.
+        QWidget* window = Form(static_cast<TFormId>(i));
+        if (!window || !window->isWindow())
+            continue;
         for (const char* name : kCodeTextControls) {
             if (auto* label = window->findChild<TCustomVYXLabel*>(QString::fromLatin1(name)))
                 label->SetCaption(QString());

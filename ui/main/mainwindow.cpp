@@ -392,8 +392,14 @@ void TFormMain::OnStateChanged()
 void TFormMain::UpdateColors()
 {
     setWindowTitle(QStringLiteral("Pyrax"));
-    // The counters take the colour of the tabs they stand beside.
-    FPnlFileInfo->setAutoFillBackground(false);
+    // The counters take the colour of the tab row they stand in.
+    const QColor tabs = FPcBottomArea->tabBar()->palette().color(QPalette::Window);
+    QPalette palette = FPnlFileInfo->palette();
+    palette.setColor(QPalette::Window, tabs);
+    FPnlFileInfo->setPalette(palette);
+    FPnlFileInfo->setAutoFillBackground(true);
+    FLblFilteredCount->SetColor(tabs);
+    FLblFileCount->SetColor(tabs);
 }
 
 void TFormMain::AfterLanguageChanged()
