@@ -1,5 +1,7 @@
 #include "kit/clickpanel.h"
 
+#include "kit/accessibility.h"
+
 #include <QtCore/QMetaMethod>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -12,6 +14,11 @@ bool IsClickKey(const QKeyEvent* event)
     const int key = event->key();
     return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
            && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
+}
+
+TClickPanel::TClickPanel(QWidget* parent) : TMouseEventPanel(parent)
+{
+    InstallKitAccessibility();
 }
 
 void TClickPanel::Clicked(bool byKeyboard)

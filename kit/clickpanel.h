@@ -16,7 +16,7 @@ class TClickPanel : public TMouseEventPanel {
     Q_OBJECT
 
 public:
-    using TMouseEventPanel::TMouseEventPanel;
+    explicit TClickPanel(QWidget* parent = nullptr);
 
 protected:
     // What a click does (`byKeyboard`: Space or Enter). Here: emits Click(),

@@ -1,5 +1,6 @@
 #include "kit/dropdownbutton.h"
 
+#include "kit/accessibility.h"
 #include "kit/dpi.h"
 #include "kit/drawing.h"
 #include "kit/kitcolors.h"
@@ -373,6 +374,7 @@ void TBasicButton::changeEvent(QEvent* event)
 
 TBasicLabel::TBasicLabel(QWidget* parent) : TCustomVYXLabel(parent), FMenu(this)
 {
+    InstallKitAccessibility();
     SetKind(TLabelKind::lkLink);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumWidth(ScaleForDpi(kDesignMinWidth));

@@ -1,5 +1,6 @@
 #include "kit/imgcheckbox.h"
 
+#include "kit/accessibility.h"
 #include "kit/kitcolors.h"
 
 #include <QtGui/QPainter>
@@ -102,6 +103,7 @@ void TImgCheckBox::storeChecked(bool value)
         return;
     FChecked = value;
     update();
+    NotifyCheckedChanged(this, value);
     emit CheckedChanged(value);
 }
 

@@ -1,5 +1,6 @@
 #include "kit/textcheckbox.h"
 
+#include "kit/accessibility.h"
 #include "kit/dpi.h"
 #include "kit/drawing.h"
 #include "kit/kitcolors.h"
@@ -54,6 +55,7 @@ void TTextCheckBox::SetChecked(bool value)
         return;
     FChecked = value;
     update();
+    NotifyCheckedChanged(this, value);
     emit CheckedChanged(value);
 }
 
