@@ -7,6 +7,7 @@
 #include "kit/dropdownbutton.h"
 #include "engine/events/actionhandler.h"
 #include "engine/sources/sources.h"
+#include "kit/controltranslation.h"
 #include "kit/dpi.h"
 #include "tools/gallery/gallery.h"
 #include "ui/dialogs/exceptioninfo.h"
@@ -45,6 +46,14 @@ std::unique_ptr<QWidget> StartProgram(TSceneContext& scene)
     QObject::connect(main, &QObject::destroyed,
                      [program] { QTimer::singleShot(0, qApp, [program] { delete program; }); });
     return std::unique_ptr<QWidget>(main);
+}
+
+// A window built on its own shows its texts in the scene's language, as the
+// program's start does for its windows.
+void Translate(QWidget* window)
+{
+    ReadControlNames(window);
+    UpdateControlProperties(window);
 }
 
 // Sample files in the gallery's temporary home.
@@ -199,6 +208,7 @@ const TScene kExceptionInfo("ui-exception-info", [](TSceneContext& scene) {
         { home + QStringLiteral("/.cache/verknuepfung.txt"),
           scene.Text("Die Datei existiert nicht mehr", "The file no longer exists") },
     });
+    Translate(window.get());
     return window;
 });
 
@@ -207,6 +217,7 @@ const TScene kInvalidFiles("ui-invalid-files", [](TSceneContext&) {
     const QString home = QStringLiteral("/home/anna");
     window->SetFiles({ home + QStringLiteral("/Bilder/urlaub.jpg"), home + QStringLiteral("/Daten/export.sqlite"),
                        home + QStringLiteral("/Protokolle/server-2023.log") });
+    Translate(window.get());
     return window;
 });
 

@@ -1,5 +1,6 @@
 #include "ui/dialogs/listwindow.h"
 
+#include "kit/button.h"
 #include "kit/dpi.h"
 #include "kit/gradientpanel.h"
 #include "kit/label.h"
@@ -13,7 +14,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 
@@ -58,11 +58,14 @@ TListWindowParts BuildListWindow(QDialog* dialog, const QString& caption, const 
     explanation->setBuddy(parts.List);
     frame.CenterLayout->addWidget(parts.List, 1);
 
-    parts.Close = new QPushButton(QString::fromUtf16(kClose), frame.Bottom);
+    parts.Close = new TVYXButton(frame.Bottom);
     parts.Close->setObjectName(QStringLiteral("btnClose"));
-    parts.Close->setDefault(true);
+    parts.Close->SetCaption(QString::fromUtf16(kClose));
+    parts.Close->setMinimumWidth(ScaleForDpi(90));
+    parts.Close->SetAutosize(true);
+    parts.Close->SetDefault(true);
     frame.ButtonLayout->addWidget(parts.Close);
-    QObject::connect(parts.Close, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(parts.Close, &TMouseEventPanel::Click, dialog, &QDialog::accept);
     return parts;
 }
 

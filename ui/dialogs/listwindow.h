@@ -5,17 +5,17 @@
 #include <QtCore/QString>
 
 class QDialog;
-class QPushButton;
 class QTreeView;
 class QWidget;
 
 namespace pyrax {
 
 class TTextTableModel;
+class TVYXButton;
 
 struct TListWindowParts {
     QTreeView* List = nullptr;
-    QPushButton* Close = nullptr;
+    TVYXButton* Close = nullptr;
 };
 
 // Builds the window: caption `caption`, title band `title`, the explanation

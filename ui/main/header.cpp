@@ -9,11 +9,12 @@
 #include "kit/dropdownbutton.h"
 #include "kit/gradientpanel.h"
 #include "kit/imagelist.h"
-#include "kit/imgcheckbox.h"
-#include "kit/textcheckbox.h"
+#include "kit/button.h"
+#include "kit/jqcheckbox.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 #include "ui/main/formaccess.h"
+#include "ui/main/hinttable.h"
 #include "ui/main/textsave.h"
 #include "ui/main/uiservices.h"
 #include "ui/main/webaddresses.h"
@@ -23,7 +24,6 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QPushButton>
 
 namespace pyrax {
 namespace {
@@ -95,12 +95,30 @@ QString T(const char16_t* german)
     return Tr(QString::fromUtf16(german));
 }
 
-QPushButton* NewButton(QWidget* parent, const char* name, const char16_t* caption)
+TVYXButton* NewButton(QWidget* parent, const char* name, const char16_t* caption)
 {
-    auto* button = new QPushButton(QString::fromUtf16(caption), parent);
+    auto* button = new TVYXButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
+    button->SetCaption(QString::fromUtf16(caption));
+    button->SetAutosize(true);
     return button;
+}
+
+// The checked look of the view switches: light blue, so that a switch that is
+// on stands out from one that is off.
+void StyleCheckedSwitches(TjqCheckBoxStyler& styler)
+{
+    TjqGradients& checked = styler.Gradients().Checked();
+    for (TjqGradient* gradient : { &checked.Active(), &checked.Inactive() }) {
+        gradient->SetStartColor(QColor(226, 239, 252));
+        gradient->SetEndColor(QColor(196, 221, 246));
+        gradient->SetHeightPerc(90);
+        gradient->SetEnabled(true);
+    }
+    checked.Active().SetStartColor(QColor(236, 245, 254));
+    TjqBorders& borders = styler.Borders().Checked();
+    for (TjqBorder* border : { &borders.Active(), &borders.Inactive() })
+        border->SetColor(QColor(126, 166, 212));
 }
 
 TVYXDropDownButton* NewDropDown(QWidget* parent, const char* name, TImageList* images)
@@ -193,7 +211,7 @@ void TFormHeader::buildBar()
 
     FBtnStart = NewButton(FPnlHeader, "btnStart", kStartCaption);
     row->addWidget(FBtnStart);
-    connect(FBtnStart, &QAbstractButton::clicked, this, [this] { SaveClicked(); });
+    connect(FBtnStart, &TMouseEventPanel::Click, this, [this] { SaveClicked(); });
 
     FDbtnProfile = NewDropDown(FPnlHeader, "dbtnProfile", FImages);
     FDbtnProfile->CaptionSettings().SetAllowChange(false);
@@ -204,25 +222,18 @@ void TFormHeader::buildBar()
 
     FBtnRestore = NewButton(FPnlHeader, "btnRestore", kRestoreCaption);
     row->addWidget(FBtnRestore);
-    connect(FBtnRestore, &QAbstractButton::clicked, this, [this] { RestoreClicked(); });
+    connect(FBtnRestore, &TMouseEventPanel::Click, this, [this] { RestoreClicked(); });
     row->addStretch(1);
 
-    auto* styler = new TVYXCheckBoxStyler(this);
-    const auto addSwitch = [&](TVYXImgCheckBox*& target, const char* name, int image, bool checked) {
-        target = new TVYXImgCheckBox(FPnlHeader);
-        target->setObjectName(QString::fromLatin1(name));
-        target->SetSymbols(FSwitchImages);
-        target->SetImageIndex(image);
-        target->SetStyler(styler);
-        target->SetChecked(checked);
-        row->addWidget(target);
-        // A click runs the switch's handler; a change made by the program does not.
-        connect(target, &TMouseEventPanel::Click, this, [this, target] { switchClicked(target); });
-    };
-    addSwitch(FChkVSyncScrolling, "chkVSyncScrolling", swiSyncScrolling, true);
-    addSwitch(FChkJumpToFirstChange, "chkJumpToFirstChange", swiJumpToChange, true);
-    addSwitch(FChkViewEOL, "chkViewEOL", swiLineEnds, false);
-    addSwitch(FChkBatchPreview, "chkBatchPreview", swiAllFiles, true);
+    FSwitchStyler = new TjqCheckBoxStyler(this);
+    StyleCheckedSwitches(*FSwitchStyler);
+    FSwitchStyler->Images().SetImageList(FSwitchImages);
+    FChkVSyncScrolling = newSwitch("chkVSyncScrolling", swiSyncScrolling, true);
+    FChkJumpToFirstChange = newSwitch("chkJumpToFirstChange", swiJumpToChange, true);
+    FChkViewEOL = newSwitch("chkViewEOL", swiLineEnds, false);
+    FChkBatchPreview = newSwitch("chkBatchPreview", swiAllFiles, true);
+    for (TjqCheckBox* box : { FChkVSyncScrolling, FChkJumpToFirstChange, FChkViewEOL, FChkBatchPreview })
+        row->addWidget(box);
 
     FDbtnPreviewDetail = NewDropDown(FPnlHeader, "dbtnPreviewDetail", FImages);
     row->addWidget(FDbtnPreviewDetail);
@@ -231,18 +242,20 @@ void TFormHeader::buildBar()
             preview->SetPreviewDetail(id == 1 ? TPreviewDetail::pdStandard : TPreviewDetail::pdDetail);
     });
 
-    FChkDebugMode = new TVYXTextCheckBox(FPnlHeader);
+    FDebugStyler = new TjqCheckBoxStyler(this);
+    FDebugStyler->Images().SetImageList(CreateCheckMarkImages(this));
+    FChkDebugMode = new TjqCheckBox(FPnlHeader);
     FChkDebugMode->setObjectName(QStringLiteral("chkDebugMode"));
     FChkDebugMode->SetCaption(QString::fromUtf16(kDebugCaption));
-    // Off is a state too: the caption stays readable, not greyed as if disabled.
-    FChkDebugMode->SetFontColorInactive(QColor(105, 115, 128));
+    FChkDebugMode->SetStyler(FDebugStyler);
+    UseCheckMarkImages(FChkDebugMode->Indices());
     row->addWidget(FChkDebugMode);
     connect(FChkDebugMode, &TMouseEventPanel::Click, this, [this] { switchClicked(FChkDebugMode); });
 
     FBtnUpdate = NewButton(FPnlHeader, "btnUpdate", kUpdateCaption);
     FBtnUpdate->hide();
     row->addWidget(FBtnUpdate);
-    connect(FBtnUpdate, &QAbstractButton::clicked, this,
+    connect(FBtnUpdate, &TMouseEventPanel::Click, this,
             [] { UiServices().OpenUrl(DownloadAddress(OptionsLanguage())); });
 
     FDbtnMainMenu = NewDropDown(FPnlHeader, "dbtnMainMenu", FImages);
@@ -251,6 +264,24 @@ void TFormHeader::buildBar()
     row->addWidget(FDbtnMainMenu);
     connect(FDbtnMainMenu, &TBasicButton::BeforePopup, this, [this] { FillMainMenu(); });
     connect(FDbtnMainMenu, &TBasicButton::ItemClick, this, [this](int id) { MainMenuChosen(id); });
+}
+
+TjqCheckBox* TFormHeader::newSwitch(const char* name, int image, bool checked)
+{
+    auto* box = new TjqCheckBox(FPnlHeader);
+    box->setObjectName(QString::fromLatin1(name));
+    box->SetStyler(FSwitchStyler);
+    for (TIndices* indices : { &box->Indices().Checked(), &box->Indices().Unchecked() }) {
+        indices->SetInactive(image);
+        indices->SetActive(image);
+        indices->SetDisabled(image);
+    }
+    box->SetChecked(checked);
+    // A picture alone: the hint names the switch (the status bar shows it too).
+    box->SetHint(GermanHintFor(box->objectName()));
+    // A click runs the switch's handler; a change made by the program does not.
+    connect(box, &TMouseEventPanel::Click, this, [this, box] { switchClicked(box); });
+    return box;
 }
 
 void TFormHeader::switchClicked(QObject* sender)

@@ -17,15 +17,14 @@
 
 #include <memory>
 
-class QAbstractButton;
-
 namespace pyrax {
 
 class TImageList;
+class TjqCheckBox;
+class TjqCheckBoxStyler;
+class TVYXButton;
 class TVYXDropDownButton;
-class TVYXImgCheckBox;
 class TVYXPanel;
-class TVYXTextCheckBox;
 
 class TFormHeader : public QWidget, public IAmForm, public IReceiveMessages, public IReadStateInfo {
     Q_OBJECT
@@ -73,6 +72,7 @@ public:
 private:
     void buildBar();
     void switchClicked(QObject* sender);
+    TjqCheckBox* newSwitch(const char* name, int image, bool checked);
 
     std::unique_ptr<THttpFileDownloader> FHttpFile;
     TImageList* FImages = nullptr;
@@ -80,17 +80,20 @@ private:
     bool FLoading = false;
     bool FFileCheckRunning = false;
 
+    TjqCheckBoxStyler* FSwitchStyler = nullptr;
+    TjqCheckBoxStyler* FDebugStyler = nullptr;
+
     TVYXPanel* FPnlHeader = nullptr;
-    QAbstractButton* FBtnStart = nullptr;
+    TVYXButton* FBtnStart = nullptr;
     TVYXDropDownButton* FDbtnProfile = nullptr;
-    QAbstractButton* FBtnRestore = nullptr;
-    TVYXImgCheckBox* FChkVSyncScrolling = nullptr;
-    TVYXImgCheckBox* FChkJumpToFirstChange = nullptr;
-    TVYXImgCheckBox* FChkViewEOL = nullptr;
-    TVYXImgCheckBox* FChkBatchPreview = nullptr;
+    TVYXButton* FBtnRestore = nullptr;
+    TjqCheckBox* FChkVSyncScrolling = nullptr;
+    TjqCheckBox* FChkJumpToFirstChange = nullptr;
+    TjqCheckBox* FChkViewEOL = nullptr;
+    TjqCheckBox* FChkBatchPreview = nullptr;
     TVYXDropDownButton* FDbtnPreviewDetail = nullptr;
-    TVYXTextCheckBox* FChkDebugMode = nullptr;
-    QAbstractButton* FBtnUpdate = nullptr;
+    TjqCheckBox* FChkDebugMode = nullptr;
+    TVYXButton* FBtnUpdate = nullptr;
     TVYXDropDownButton* FDbtnMainMenu = nullptr;
 };
 

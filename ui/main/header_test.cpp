@@ -10,8 +10,8 @@
 #include "engine/processing/preview.h"
 #include "engine/processing/processingmanager.h"
 #include "kit/dropdownbutton.h"
-#include "kit/imgcheckbox.h"
-#include "kit/textcheckbox.h"
+#include "kit/button.h"
+#include "kit/jqcheckbox.h"
 #include "runtime/encodings/groups.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
@@ -23,7 +23,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtTest/QTest>
-#include <QtWidgets/QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -127,8 +126,8 @@ protected:
         Program.Start();
         Header = FormAs<TFormHeader>(TFormId::fiHeader);
         ASSERT_NE(Header, nullptr);
-        Start = FindChildByName<QAbstractButton>(Header, u"btnStart"_s);
-        Restore = FindChildByName<QAbstractButton>(Header, u"btnRestore"_s);
+        Start = FindChildByName<TVYXButton>(Header, u"btnStart"_s);
+        Restore = FindChildByName<TVYXButton>(Header, u"btnRestore"_s);
     }
 
     // Free-text mode, with `edited` as the edited text and no preview due.
@@ -147,8 +146,8 @@ protected:
     testing::TTempDir Dir;
     TProgram Program{ {} };
     TFormHeader* Header = nullptr;
-    QAbstractButton* Start = nullptr;
-    QAbstractButton* Restore = nullptr;
+    TVYXButton* Start = nullptr;
+    TVYXButton* Restore = nullptr;
 };
 
 TEST_F(HeaderTest, SavesTheEditedFreeTextInTheChosenEncoding)
@@ -159,7 +158,7 @@ TEST_F(HeaderTest, SavesTheEditedFreeTextInTheChosenEncoding)
     Desktop.Ui->SaveFile = Dir.filePath(u"frei.txt"_s);
     Desktop.Ui->TextSaveEncoding = PreselectedEncoding(choices, 1200);
     ASSERT_TRUE(Start->isEnabled());
-    Start->click();
+    Click(Start);
     ASSERT_EQ(Desktop.Ui->TextSaveRequests.size(), 1);
     const TTextSaveRequest& request = Desktop.Ui->TextSaveRequests.front();
     EXPECT_EQ(request.Encodings.size(), choices.size());
@@ -189,7 +188,7 @@ TEST_F(HeaderTest, AFreeTextThatCannotBeSavedIsReported)
 TEST_F(HeaderTest, DebugModeRefusesToSave)
 {
     TSent sent;
-    auto* debug = FindChildByName<TVYXTextCheckBox>(Header, u"chkDebugMode"_s);
+    auto* debug = FindChildByName<TjqCheckBox>(Header, u"chkDebugMode"_s);
     Click(debug);
     EXPECT_TRUE(debug->Checked());
     EXPECT_TRUE(TSettings::Instance()->FDebugMode);
@@ -197,7 +196,7 @@ TEST_F(HeaderTest, DebugModeRefusesToSave)
 
     EditFreeText(u"Text"_s);
     Desktop.Ui->SaveFile = Dir.filePath(u"frei.txt"_s);
-    Start->click();
+    Click(Start);
     EXPECT_TRUE(Desktop.Ui->TextSaveRequests.isEmpty());
     ASSERT_EQ(Desktop.Answerer->Messages.size(), 1);
     EXPECT_TRUE(Desktop.Answerer->Messages.front().contains(u"Debug-Modus"_s));
@@ -207,10 +206,10 @@ TEST_F(HeaderTest, DebugModeRefusesToSave)
 TEST_F(HeaderTest, UserClicksRunTheSwitchHandlersAndTheProgramsChangesDoNot)
 {
     TSent sent;
-    auto* jump = FindChildByName<TVYXImgCheckBox>(Header, u"chkJumpToFirstChange"_s);
-    auto* sync = FindChildByName<TVYXImgCheckBox>(Header, u"chkVSyncScrolling"_s);
-    auto* lineEnds = FindChildByName<TVYXImgCheckBox>(Header, u"chkViewEOL"_s);
-    auto* allFiles = FindChildByName<TVYXImgCheckBox>(Header, u"chkBatchPreview"_s);
+    auto* jump = FindChildByName<TjqCheckBox>(Header, u"chkJumpToFirstChange"_s);
+    auto* sync = FindChildByName<TjqCheckBox>(Header, u"chkVSyncScrolling"_s);
+    auto* lineEnds = FindChildByName<TjqCheckBox>(Header, u"chkViewEOL"_s);
+    auto* allFiles = FindChildByName<TjqCheckBox>(Header, u"chkBatchPreview"_s);
     EXPECT_TRUE(jump->Checked());
     EXPECT_TRUE(sync->Checked());
     EXPECT_FALSE(lineEnds->Checked());
@@ -309,9 +308,9 @@ TEST_F(HeaderTest, TheMainMenuOpensHelpAndReportsTheUpdateCheck)
     EXPECT_TRUE(Desktop.Answerer->Messages[0].contains(u"Server"_s));
     EXPECT_TRUE(Desktop.Answerer->Messages[1].contains(u"neuesten Stand"_s));
     EXPECT_TRUE(Desktop.Answerer->Messages[2].contains(u"neue Version"_s));
-    auto* update = FindChildByName<QAbstractButton>(Header, u"btnUpdate"_s);
+    auto* update = FindChildByName<TVYXButton>(Header, u"btnUpdate"_s);
     EXPECT_FALSE(update->isHidden());
-    update->click();
+    Click(update);
     EXPECT_EQ(Desktop.Ui->OpenedUrls.size(), 2);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/processing/preview.h"
 #include "engine/sources/sources.h"
+#include "kit/button.h"
 #include "kit/dpi.h"
 #include "kit/gradientpanel.h"
 #include "kit/label.h"
@@ -11,13 +12,13 @@
 #include "ui/main/hintdisplay.h"
 
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QPushButton>
+
 
 namespace pyrax {
 namespace {
 
 constexpr const char16_t* kCancel = u"Vorgang abbrechen";
-constexpr int kHeight = 30; // design pixels
+constexpr int kHeight = 34; // design pixels
 
 } // namespace
 
@@ -55,13 +56,13 @@ TFormStatusBar::TFormStatusBar(QWidget* parent) : QWidget(parent)
     FLblDescr->setObjectName(QStringLiteral("lblDescr"));
     FLblDescr->SetKind(TLabelKind::lkDescription);
     row->addWidget(FLblDescr, 1);
-    auto* cancel = new QPushButton(QString::fromUtf16(kCancel), FPnlStatus);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    cancel->setFocusPolicy(Qt::TabFocus);
-    FBtnCancel = cancel;
+    FBtnCancel = new TVYXButton(FPnlStatus);
+    FBtnCancel->setObjectName(QStringLiteral("btnCancel"));
+    FBtnCancel->SetCaption(QString::fromUtf16(kCancel));
+    FBtnCancel->SetAutosize(true);
     FBtnCancel->hide();
     row->addWidget(FBtnCancel);
-    connect(FBtnCancel, &QAbstractButton::clicked, this, [this] { CancelClicked(); });
+    connect(FBtnCancel, &TMouseEventPanel::Click, this, [this] { CancelClicked(); });
 
     FHintDisplay = new THintDisplay(FImgProgress, FLblDescr, this);
     PlaceInHost(this);

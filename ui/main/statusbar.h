@@ -13,11 +13,10 @@
 
 #include <functional>
 
-class QAbstractButton;
-
 namespace pyrax {
 
 class TBusyIndicator;
+class TVYXButton;
 class THintDisplay;
 class TVYXLabel;
 class TVYXPanel;
@@ -53,7 +52,7 @@ private:
     TVYXPanel* FPnlStatus = nullptr;
     TBusyIndicator* FImgProgress = nullptr;
     TVYXLabel* FLblDescr = nullptr;
-    QAbstractButton* FBtnCancel = nullptr;
+    TVYXButton* FBtnCancel = nullptr;
     TCancelAction FCancelAction = TCancelAction::caNone;
     QString FHintText;
 };

@@ -13,7 +13,9 @@
 #include "ui/main/hintdisplay.h"
 #include "ui/main/program.h"
 
-#include <QtWidgets/QAbstractButton>
+#include "kit/button.h"
+
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,7 @@ protected:
         Display->SetClock([this] { return Now; });
         Display->SetCounts([this] { return Files; }, [] { return u"3 / 9"_s; });
         Label = FindChildByName<TCustomVYXLabel>(Bar.get(), u"lblDescr"_s);
-        Cancel = FindChildByName<QAbstractButton>(Bar.get(), u"btnCancel"_s);
+        Cancel = FindChildByName<TVYXButton>(Bar.get(), u"btnCancel"_s);
         Image = FindChildByName<TBusyIndicator>(Bar.get(), u"imgProgress"_s);
     }
 
@@ -75,7 +77,7 @@ protected:
     std::unique_ptr<TFormStatusBar> Bar;
     THintDisplay* Display = nullptr;
     TCustomVYXLabel* Label = nullptr;
-    QAbstractButton* Cancel = nullptr;
+    TVYXButton* Cancel = nullptr;
     TBusyIndicator* Image = nullptr;
 };
 
@@ -177,9 +179,10 @@ TEST_F(StatusBarTest, TheCancelButtonIsBoundToTheRunningWork)
     EXPECT_TRUE(Cancel->isHidden());
     Bar->ShowProgressOf(states.AddItems().Description());
     EXPECT_FALSE(Cancel->isHidden());
-    EXPECT_EQ(Cancel->text(), u"Vorgang abbrechen"_s);
+    EXPECT_EQ(Cancel->Caption(), u"Vorgang abbrechen"_s);
     const int64_t plannedBefore = states.CancelAddItems().Planned();
-    Cancel->click();
+    Bar->resize(800, 40);
+    QTest::mouseClick(Cancel, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_GT(states.CancelAddItems().Planned(), plannedBefore);
     Bar->ShowProgressOf(states.CheckProcessingState().Description());
     EXPECT_TRUE(Cancel->isHidden());
