@@ -8,6 +8,7 @@
 #include "engine/sources/sources.h"
 #include "kit/dpi.h"
 #include "kit/gradientpanel.h"
+#include "kit/hints.h"
 #include "kit/label.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
@@ -103,6 +104,15 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent)
     FTimParam.setSingleShot(true);
     FTimParam.setInterval(650);
     connect(&FTimParam, &QTimer::timeout, this, [this] { OpenCommandLineSources(); });
+
+    // The hint hook names the control under the mouse; its hint goes to the
+    // status bar. There is one hook per application: a second main window
+    // (tests, the gallery) listens to the one that runs.
+    FHints = TVyxHints::Instance();
+    if (!FHints)
+        FHints = new TVyxHints(this);
+    FHints->setObjectName(QStringLiteral("VyxHints1"));
+    connect(FHints, &TVyxHints::Hint, this, [this](const QString& name) { ShowHintOf(name); });
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
@@ -233,6 +243,8 @@ void TFormMain::showEvent(QShowEvent* event)
         return;
     FPcBottomArea->setCurrentWidget(FTbsActions);
     FFullyLoaded = true;
+    if (FHints && !FHints->IsRunning())
+        FHints->Run();
     FTimParam.start();
 }
 

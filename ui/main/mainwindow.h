@@ -26,6 +26,7 @@ class QSplitter;
 namespace pyrax {
 
 class TPager;
+class TVyxHints;
 class TVYXLabel;
 class TVYXPanel;
 
@@ -88,6 +89,8 @@ private:
     bool FLastWithChanged = false;
     TProfileLoadInfo FProfileLoadInfo;
     QTimer FTimParam;
+    // The hint hook (owned unless another one runs already).
+    TVyxHints* FHints = nullptr;
 
     TVYXPanel* FPnlHeader = nullptr;
     TVYXPanel* FPnlPreview = nullptr;

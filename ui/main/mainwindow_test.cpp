@@ -5,6 +5,7 @@
 
 #include "engine/processing/preview.h"
 #include "engine/processing/processingmanager.h"
+#include "kit/hints.h"
 #include "kit/label.h"
 #include "testing/widgets.h"
 #include "ui/main/fakeservices_test.h"
@@ -106,6 +107,12 @@ TEST_F(MainWindowTest, F1OpensTheOnlineHelpAndHintsGoToTheStatusBar)
     EXPECT_EQ(bar->HintText(), u"Dialog zur Wiederherstellung des vorherigen Dateiinhalts öffnen"_s);
     Main->ShowHintOf(u"pnlPreview"_s);
     EXPECT_TRUE(bar->HintText().isEmpty());
+
+    // The mouse over a control of the header: the hook names it.
+    ASSERT_NE(TVyxHints::Instance(), nullptr);
+    EXPECT_TRUE(TVyxHints::Instance()->IsRunning());
+    emit TVyxHints::Instance()->Hint(u"chkBatchPreview"_s);
+    EXPECT_EQ(bar->HintText(), u"Änderungen in allen Dateien im Voraus berechnen"_s);
 }
 
 } // namespace
