@@ -64,6 +64,12 @@ std::array<QPointer<QWidget>, kFormCount>& Forms()
 
 IAmFrameCache* gFrameCache = nullptr;
 
+std::vector<TProgramPartFactory>& PartFactories()
+{
+    static std::vector<TProgramPartFactory> factories;
+    return factories;
+}
+
 template <class TInterface>
 TInterface* FormInterface(TFormId id)
 {
@@ -120,6 +126,19 @@ QString FormName(TFormId id)
 TFormRegistration::TFormRegistration(TFormId id, TFormFactory factory)
 {
     Factories()[Index(id)] = factory;
+}
+
+TProgramPartRegistration::TProgramPartRegistration(TProgramPartFactory factory)
+{
+    PartFactories().push_back(factory);
+}
+
+std::vector<std::unique_ptr<TProgramPart>> CreateProgramParts()
+{
+    std::vector<std::unique_ptr<TProgramPart>> parts;
+    for (const TProgramPartFactory factory : PartFactories())
+        parts.push_back(factory());
+    return parts;
 }
 
 bool FormRegistered(TFormId id)

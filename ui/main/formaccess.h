@@ -23,6 +23,9 @@
 
 #include <QtCore/QString>
 
+#include <memory>
+#include <vector>
+
 class QTabWidget;
 class QWidget;
 
@@ -90,6 +93,28 @@ T* FormAs(TFormId id)
 }
 // Whether window `id` exists, so a command that shows it can be offered.
 bool FormAvailable(TFormId id);
+
+// A part of the program that is no window but lives as the windows do: made
+// after the engine's instances and before the first window, freed after the
+// last window (the settings frames' cache is one). A part registers itself
+// with one line in its own file:
+//     const TProgramPartRegistration kPart(NewProgramPart<TMyPart>);
+class TProgramPart {
+public:
+    virtual ~TProgramPart() = default;
+};
+using TProgramPartFactory = std::unique_ptr<TProgramPart> (*)();
+template <class T>
+std::unique_ptr<TProgramPart> NewProgramPart()
+{
+    return std::make_unique<T>();
+}
+class TProgramPartRegistration {
+public:
+    explicit TProgramPartRegistration(TProgramPartFactory factory);
+};
+// Makes every registered part, in the order they registered.
+std::vector<std::unique_ptr<TProgramPart>> CreateProgramParts();
 
 // --- Places -----------------------------------------------------------------
 

@@ -26,6 +26,8 @@ TProgram::~TProgram()
     FAbsentWindows.reset();
     DestroyForms();
     SetApplicationDestroying(false);
+    while (!FParts.empty())
+        FParts.pop_back();
     FEngine.reset();
 }
 
@@ -41,6 +43,7 @@ void TProgram::Start()
     SetMessageCommandLineMode(false);
 
     FEngine = std::make_unique<TEngineInstances>(GetSystemFontSize());
+    FParts = CreateProgramParts();
     CreateForms();
     if (TFormMain* main = MainWindow())
         main->TakeCommandLine(SortCommandLine(FArguments));

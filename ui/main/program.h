@@ -1,6 +1,7 @@
 #pragma once
 // The window run of the program, start to end:
-// 1. the engine's single instances (ui/main/engineinstances.h);
+// 1. the engine's single instances (ui/main/engineinstances.h), then the
+//    registered program parts (the settings frames' cache);
 // 2. every registered window, in the fixed order of TFormId, the main window
 //    first; each registers with the scheduler and the messenger and the
 //    embedded ones fill their places; the main window takes the command line;
@@ -12,6 +13,7 @@
 // instances that still exist.
 
 #include "ui/main/commandlinesorting.h"
+#include "ui/main/formaccess.h"
 
 #include <QtCore/QStringList>
 
@@ -48,6 +50,7 @@ public:
 private:
     QStringList FArguments;
     std::unique_ptr<TEngineInstances> FEngine;
+    std::vector<std::unique_ptr<TProgramPart>> FParts;
     std::unique_ptr<TAbsentWindowStates> FAbsentWindows;
     std::unique_ptr<TdmData> FDataModule;
     bool FStarted = false;
