@@ -51,7 +51,6 @@ constexpr const char16_t* kSummaryFiltered = u"%s1 vom Dateifilter des Profils a
 constexpr const char16_t* kSummaryNotWritten = u"%s1 nicht geschrieben";
 constexpr const char16_t* kSummaryBackup = u"Sicherung: %s1";
 constexpr const char16_t* kSummaryNoActions = u"Das Profil enthält keine Aktionen";
-constexpr const char16_t* kNoWindow = u"Das Programmfenster ist in dieser Version noch nicht verfügbar.";
 constexpr const char16_t* kNoDisplay = u"Ohne Anzeige kann das Programmfenster nicht geöffnet werden.";
 
 QString Text(const char16_t* german)
@@ -213,7 +212,9 @@ QStringList WithoutLinkedTwins(const QStringList& paths, const QSet<QString>& al
     return result;
 }
 
-bool HasDisplay()
+} // namespace
+
+bool DisplayAvailable()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
@@ -221,15 +222,12 @@ bool HasDisplay()
     return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
 }
 
-} // namespace
-
 void RegisterCommandLineRunTexts()
 {
     static const bool done = [] {
         RegisterTexts({ kLineFailed, kLineSkipped, kNotFound, kReadError, kTooLarge, kTooManyLines,
                         kMediaType, kNotText, kProfileUnreadable, kProfileIncompatible, kSummary,
-                        kSummaryFiltered, kSummaryNotWritten, kSummaryBackup, kSummaryNoActions, kNoWindow,
-                        kNoDisplay });
+                        kSummaryFiltered, kSummaryNotWritten, kSummaryBackup, kSummaryNoActions, kNoDisplay });
         return true;
     }();
     (void)done;
@@ -569,7 +567,10 @@ int RunFromCommandLine(const QStringList& arguments, const std::function<void(co
         const QString reason = start == TStartKind::skWindow ? params.ErrorText() : QString();
         if (!reason.isEmpty())
             print(reason);
-        print(Text(HasDisplay() ? kNoWindow : kNoDisplay));
+        // Without a switch the window was asked for; the program comes here
+        // with such a command line only when no display can show it.
+        if (!TParamManager::HoldsSwitch(arguments))
+            print(Text(kNoDisplay));
         print(TParamManager::UsageText());
         return kExitInvalid;
     }

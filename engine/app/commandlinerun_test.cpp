@@ -443,15 +443,18 @@ TEST_F(CommandLineRun, CanceledRunWritesNothing)
 
 TEST(CommandLineStart, WithoutARunnableCommandLinePrintsUsageAndReason)
 {
+    // Without a switch the window was asked for: the run comes here only
+    // when no display can show it, and says so.
     const struct {
         const char* Name;
         QStringList Arguments;
         bool HasReason;
+        bool SaysNoDisplay;
     } cases[] = {
-        { "nothing", {}, true },
-        { "help", { u"-help"_s }, false },
-        { "unknown switch", { u"-nosuchswitch"_s }, true },
-        { "profile file only", { u"/x/Job.PyxProfile"_s }, false },
+        { "nothing", {}, true, true },
+        { "help", { u"-help"_s }, false, false },
+        { "unknown switch", { u"-nosuchswitch"_s }, true, false },
+        { "profile file only", { u"/x/Job.PyxProfile"_s }, false, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -459,7 +462,8 @@ TEST(CommandLineStart, WithoutARunnableCommandLinePrintsUsageAndReason)
         EXPECT_EQ(RunFromCommandLine(c.Arguments, [&](const QString& line) { printed.append(line); }),
                   kExitInvalid);
         EXPECT_TRUE(printed.join(u'\n').contains(u"-profilefilename"_s));
-        EXPECT_EQ(printed.size(), c.HasReason ? 3 : 2);
+        EXPECT_EQ(printed.join(u'\n').contains(u"Ohne Anzeige"_s), c.SaysNoDisplay);
+        EXPECT_EQ(printed.size(), 1 + (c.HasReason ? 1 : 0) + (c.SaysNoDisplay ? 1 : 0));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <array>
 
 namespace pyrax {
@@ -338,6 +339,13 @@ void TParamManager::AddEntry(const QString& entry)
         FFileSet.insert(path);
         FFileList.append(path);
     }
+}
+
+bool TParamManager::HoldsSwitch(const QStringList& arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
+        return argument.startsWith(u'-') || (argument.startsWith(u'/') && IsSwitch(argument.mid(1)));
+    });
 }
 
 std::optional<QString> TParamManager::SingleProfileArgument(const QStringList& arguments)

@@ -168,6 +168,26 @@ TEST_F(ParamManagerTest, DecidesHowTheProgramStarts)
     EXPECT_EQ(params.DetermineStart({}), TStartKind::skWindow);
 }
 
+TEST_F(ParamManagerTest, TellsACommandLineWithASwitchFromOneWithPathsOnly)
+{
+    const struct {
+        QStringList Arguments;
+        bool HoldsSwitch;
+    } cases[] = {
+        { {}, false },
+        { { u"/home/a.txt"_qs, u"b"_qs }, false },
+        { { u"/onerrorskipx"_qs }, false },
+        { { u"/profile"_qs }, true },
+        { { u"a.txt"_qs, u"-help"_qs }, true },
+        { { u"--unknown"_qs }, true },
+        { { u"-"_qs }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+        EXPECT_EQ(TParamManager::HoldsSwitch(c.Arguments), c.HoldsSwitch);
+    }
+}
+
 TEST_F(ParamManagerTest, ExplainsAFailedCheck)
 {
     TParamManager params;

@@ -16,6 +16,8 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
 
+#include <algorithm>
+
 namespace pyrax::gallery {
 namespace {
 
@@ -123,7 +125,7 @@ std::unique_ptr<TEditorScene> editor(const TSceneContext& scene, TFormActionSett
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(ScaleForDpi(6));
     auto* list = new TFormActionList(stage.get());
-    list->setFixedWidth(ScaleForDpi(300));
+    list->setFixedWidth(std::max(ScaleForDpi(340), list->minimumSizeHint().width()));
     layout->addWidget(list);
     settings = new TFormActionSettings(stage.get());
     layout->addWidget(settings, 1);

@@ -250,6 +250,9 @@ void TFormActionList::UpdateLanguage()
     FTitle->setText(translated(kTitle));
     FAddButton->SetCaption(translated(kAdd));
     FAddButton->SetHint(translated(kAdd));
+    // The caption is never cut: the tool bar, and with it the window, is
+    // at least as wide as the button needs.
+    FAddButton->setMinimumWidth(FAddButton->AutoWidth());
     for (const auto& [command, action] : FCommands) {
         const QString text = Tr(action->property(kGermanProperty).toString());
         action->setText(text);

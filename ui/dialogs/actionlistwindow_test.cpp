@@ -275,22 +275,22 @@ TEST_F(ActionListWindow, ClearsAfterAskingWhenTheOptionSaysSo)
     add(OT::otTextInsert);
     Recorder->Take();
 
-    Answerer->Answer = kIdNo;
+    Desktop.Answerer->Answer = kIdNo;
     Window->Run(C::acClear);
-    EXPECT_EQ(Answerer->Texts, QStringList { QStringLiteral("Alle Aktionen aus der Liste entfernen?") });
+    EXPECT_EQ(Desktop.Answerer->Messages, QStringList { QStringLiteral("Alle Aktionen aus der Liste entfernen?") });
     EXPECT_EQ(Model->rowCount(), 2);
     EXPECT_TRUE(Recorder->Take().empty());
 
-    Answerer->Answer = kIdYes;
+    Desktop.Answerer->Answer = kIdYes;
     clickButton("btnClearList");
     EXPECT_EQ(Model->rowCount(), 0);
     EXPECT_EQ(Recorder->Take(), (Msgs { MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, kTree, kList, kPreview }));
 
     add(OT::otTextReplace);
     TOptions::Instance()->FConfirmClearActionList = false;
-    Answerer->Texts.clear();
+    Desktop.Answerer->Messages.clear();
     Window->Run(C::acClear);
-    EXPECT_TRUE(Answerer->Texts.isEmpty());
+    EXPECT_TRUE(Desktop.Answerer->Messages.isEmpty());
     EXPECT_EQ(Model->rowCount(), 0);
 }
 

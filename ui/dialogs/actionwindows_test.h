@@ -1,15 +1,15 @@
 #pragma once
 // Test bench of the action list window and the action settings window: the
 // program-wide action list, options and default settings, a frame factory,
-// a recorder of the messages sent, and an answerer for message boxes.
+// a recorder of the messages sent, and the stand-in desktop.
 
 #include "engine/actions/actionlist.h"
 #include "engine/actions/serdefaults.h"
 #include "engine/config/options.h"
 #include "engine/events/messages.h"
-#include "runtime/system/messagedialog.h"
 #include "ui/frames/framemanager.h"
 #include "ui/frames/placeholderframe.h"
+#include "ui/main/fakeservices_test.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -34,23 +34,6 @@ public:
 
 private:
     Msgs FMsgs;
-};
-
-// Answers every message box with `Answer` and keeps the texts asked.
-class TFakeAnswerer : public IMessageAnswerer {
-public:
-    int AskMessageBox(const QString& text, const QString&, TMsgDlgType, TMsgButtonKind) override
-    {
-        Texts << text;
-        return Answer;
-    }
-    TApplyToAllAnswer AskApplyToAll(const QString& text, TMsgDlgButtons, const QString&) override
-    {
-        Texts << text;
-        return {};
-    }
-    int Answer = kIdYes;
-    QStringList Texts;
 };
 
 // A search-text frame with one edit for the text (the real frame classes
@@ -80,7 +63,6 @@ class ActionWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetMessageAnswerer(Answerer);
         TOptions::CreateInstance();
         TDefaultSerValues::CreateInstance();
         TOpActionList::CreateInstance();
@@ -100,7 +82,6 @@ protected:
         TOpActionList::FreeInstance();
         TDefaultSerValues::FreeInstance();
         TOptions::FreeInstance();
-        SetMessageAnswerer(nullptr);
     }
 
     static TOpActionList& List() { return *TOpActionList::Instance(); }
@@ -115,7 +96,8 @@ protected:
         return made;
     }
 
-    std::shared_ptr<TFakeAnswerer> Answerer = std::make_shared<TFakeAnswerer>();
+    // Message boxes and dialogs answer at once.
+    TFakeDesktop Desktop;
     std::unique_ptr<TFrames> Frames;
     std::vector<std::unique_ptr<QWidget>> Windows;
 
