@@ -705,6 +705,13 @@ void TOpActionList::clearContent()
 
 // --- Frames and queries ---------------------------------------------------------------
 
+void TOpActionList::SetFrameProvider(IOpFrameProvider* provider)
+{
+    if (provider != FFrameProvider)
+        FOpFrameLeft = FOpFrameRight = nullptr;
+    FFrameProvider = provider;
+}
+
 void TOpActionList::CoupleFrame(TFrameType frameType, TSerData* data, TOperationPartType partType, QObject* host)
 {
     if (!FFrameProvider)

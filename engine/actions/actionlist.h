@@ -153,8 +153,11 @@ public:
     // `debugMode` the copy of the selected action is the break point.
     std::vector<TSerInfoTree> CopyCheckedActions(bool debugMode) const;
 
-    // Couples the frame provider and the preview planner (null: none).
-    void SetFrameProvider(IOpFrameProvider* provider) { FFrameProvider = provider; }
+    // Couples the frame provider and the preview planner (null: none). A new
+    // provider drops the references to the previous one's frames, which may
+    // be gone with it.
+    void SetFrameProvider(IOpFrameProvider* provider);
+    IOpFrameProvider* FrameProvider() const { return FFrameProvider; }
     void SetPreviewPlanner(IPreviewPlanner* planner) { FPreviewPlanner = planner; }
 
     // --- Actions ----------------------------------------------------------------

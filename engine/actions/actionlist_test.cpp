@@ -639,7 +639,14 @@ TEST_F(ActionList, FramesSaveOnlyIntoTheirOwnPartType)
     EXPECT_EQ(FList->OpFrameLeft(), nullptr);
     FList->SaveAction(n[1]);
     EXPECT_TRUE(dynamic_cast<TTextOcsData*>(n[1]->GetFrameData(TFrameType::tftLeft))->FText.isEmpty());
+
+    // Leaving the provider drops its frames, which may be gone with it.
+    FList->SelectAction(n[0]);
+    FList->CoupleFrame(TFrameType::tftLeft, left, PT::optReplaceText, &host);
+    ASSERT_NE(FList->OpFrameLeft(), nullptr);
     FList->SetFrameProvider(nullptr);
+    EXPECT_EQ(FList->OpFrameLeft(), nullptr);
+    EXPECT_EQ(FList->FrameProvider(), nullptr);
 }
 
 TEST_F(ActionList, RenameAndChangeParts)
