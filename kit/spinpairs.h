@@ -12,10 +12,8 @@ struct TSpinPair {
 // The pair of a row added after a row holding `previous`: each value one
 // higher, except when the two differ by exactly 1: then the two numbers
 // above the larger one, in the same order (1, 2 gives 3, 4; 2, 1 gives 4, 3;
-// 5, 5 gives 6, 6). Each value is then kept within minValue..maxValue.
+// 5, 5 gives 6, 6). Each value is then kept within minValue..maxValue as a
+// spin edit keeps it (ClampSpinValue of spinvalue.h).
 TSpinPair NextSpinPair(TSpinPair previous, int minValue, int maxValue);
-
-// `value` kept within minValue..maxValue (minValue when the bounds cross).
-int ClampSpinValue(long long value, int minValue, int maxValue);
 
 } // namespace pyrax
