@@ -2,6 +2,7 @@
 
 #include "kit/dpi.h"
 #include "kit/lvbutton.h"
+#include "runtime/gui/fonts.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
@@ -101,7 +102,18 @@ void TRowListView::Clear()
 
 void TRowListView::UpdatePositions()
 {
-    const int width = RowWidth();
+    if (FPlacing)
+        return;
+    FPlacing = true;
+    // The box is never narrower than its widest row needs, so no row
+    // clips its texts; the window's layout follows the minimum.
+    int rowMinimum = 0;
+    for (const TListRow* row : FRows)
+        rowMinimum = std::max(rowMinimum, row->minimumSizeHint().width());
+    const int boxMinimum = rowMinimum + 2 * frameWidth() + GetVScrollBarWidth();
+    if (minimumWidth() != boxMinimum)
+        setMinimumWidth(boxMinimum);
+    const int width = std::max(RowWidth(), rowMinimum);
     const int gap = ScaleForDpi(FRowGap);
     int top = 0;
     QList<QWidget*> chain;
@@ -113,6 +125,7 @@ void TRowListView::UpdatePositions()
     SetContentHeight(FRows.empty() ? 0 : top - gap);
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+    FPlacing = false;
 }
 
 void TRowListView::HandleAdd(TListRow* row)
@@ -143,13 +156,14 @@ void TRowListView::HandleMove(TListRow* row, int delta)
     emit Change();
 }
 
-TListRow* TRowListView::InsertRow(int index)
+TListRow* TRowListView::InsertRow(int index, bool notify)
 {
     TListRow* row = NewRow();
     adopt(row, std::clamp(index, 0, Count()));
     UpdateDelButtons();
     UpdatePositions();
-    emit Change();
+    if (notify)
+        emit Change();
     return row;
 }
 

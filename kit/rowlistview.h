@@ -82,7 +82,8 @@ public:
     // rows are freed when control returns to the event loop, so Clear may be
     // called from a row's own signal.
     void Clear();
-    // Places the rows one below the other and sets the tab order.
+    // Places the rows one below the other and sets the tab order; the box's
+    // minimum width becomes what its widest row needs.
     void UpdatePositions();
 
 signals:
@@ -109,8 +110,8 @@ protected:
     virtual void HandleMove(TListRow* row, int delta);
 
     // Adds a new row at `index` (clamped), shows every delete button, lays
-    // out and raises Change; returns the row.
-    TListRow* InsertRow(int index);
+    // out and, with `notify`, raises Change; returns the row.
+    TListRow* InsertRow(int index, bool notify = true);
     // Takes `row` out of the list and frees it; focus that was in it moves
     // to the row now at its place. Neither lays out nor raises Change.
     void RemoveRow(TListRow* row);
@@ -126,6 +127,7 @@ private:
 
     std::vector<TListRow*> FRows;
     int FRowGap;
+    bool FPlacing = false;
 };
 
 } // namespace pyrax
