@@ -35,7 +35,7 @@ QString charTypeWord()
     return QStringLiteral("Zeichentyp");
 }
 
-QString tr(const QString& german)
+QString translated(const QString& german)
 {
     RegisterFilterRowTexts();
     return TLanguageManager::Instance().Get(german);
@@ -56,15 +56,15 @@ void FillCharTypeItems(TPmItemDataList& items)
     items.Clear();
     for (int i = 0; i < static_cast<int>(kCharTypeNames.size()); ++i) {
         const QString german = CharTypeCaption(static_cast<TCharType>(i));
-        items.Add(i, german).CbText = tr(german);
+        items.Add(i, german).CbText = translated(german);
     }
 }
 
 void FillTextOrTypeItems(TPmItemDataList& items)
 {
     items.Clear();
-    items.Add(kTextEntry, textWord()).CbText = QLatin1Char('<') + tr(textWord()) + QLatin1Char('>');
-    items.Add(kTypeEntry, charTypeWord()).CbText = QLatin1Char('<') + tr(charTypeWord()) + QLatin1Char('>');
+    items.Add(kTextEntry, textWord()).CbText = QLatin1Char('<') + translated(textWord()) + QLatin1Char('>');
+    items.Add(kTypeEntry, charTypeWord()).CbText = QLatin1Char('<') + translated(charTypeWord()) + QLatin1Char('>');
 }
 
 void FillCompareTypeItems(TPmItemDataList& items, const std::vector<TCompareType>& types,
@@ -117,14 +117,20 @@ bool IsEmptinessCompareType(TCompareType type)
     return type == C::cmpIsEmpty || type == C::cmpIsNotEmpty;
 }
 
+QStringList FilterRowTexts()
+{
+    QStringList texts;
+    for (const char16_t* name : kCharTypeNames)
+        texts << QString::fromUtf16(name);
+    texts << textWord() << charTypeWord();
+    return texts;
+}
+
 void RegisterFilterRowTexts()
 {
     static const bool once = [] {
-        TLanguageManager& m = TLanguageManager::Instance();
-        for (const char16_t* name : kCharTypeNames)
-            m.Add(QString::fromUtf16(name));
-        m.Add(textWord());
-        m.Add(charTypeWord());
+        for (const QString& text : FilterRowTexts())
+            TLanguageManager::Instance().Add(text);
         return true;
     }();
     (void)once;

@@ -8,6 +8,7 @@
 #include "runtime/text/filterutils.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <vector>
 
@@ -51,8 +52,9 @@ bool IsRegexCompareType(TCompareType type);
 // True for cmpIsEmpty and cmpIsNotEmpty.
 bool IsEmptinessCompareType(TCompareType type);
 
-// Registers the character-type names, "Text" and "Zeichentyp" with the
-// translation manager (once).
+// The character-type names, "Text" and "Zeichentyp".
+QStringList FilterRowTexts();
+// Registers FilterRowTexts() with the translation manager (once).
 void RegisterFilterRowTexts();
 
 } // namespace pyrax

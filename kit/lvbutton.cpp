@@ -138,13 +138,20 @@ QString LvButtonHint(TLvButtonKind kind)
     return {};
 }
 
+QStringList RowListTexts()
+{
+    QStringList texts;
+    for (TLvButtonKind kind :
+         { TLvButtonKind::lbkUp, TLvButtonKind::lbkDown, TLvButtonKind::lbkPlus, TLvButtonKind::lbkMinus })
+        texts << LvButtonHint(kind);
+    return texts;
+}
+
 void RegisterRowListTexts()
 {
     static const bool once = [] {
-        TLanguageManager& m = TLanguageManager::Instance();
-        for (TLvButtonKind kind : { TLvButtonKind::lbkUp, TLvButtonKind::lbkDown, TLvButtonKind::lbkPlus,
-                                    TLvButtonKind::lbkMinus })
-            m.Add(LvButtonHint(kind));
+        for (const QString& text : RowListTexts())
+            TLanguageManager::Instance().Add(text);
         return true;
     }();
     (void)once;

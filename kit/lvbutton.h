@@ -7,6 +7,7 @@
 
 #include <QtCore/QRect>
 #include <QtCore/QSize>
+#include <QtCore/QStringList>
 
 #include <vector>
 
@@ -51,7 +52,9 @@ private:
 // The German hint of a row button of `kind` (registered by RegisterRowListTexts).
 QString LvButtonHint(TLvButtonKind kind);
 
-// Registers the row buttons' hints with the translation manager (once).
+// The row buttons' German hints.
+QStringList RowListTexts();
+// Registers RowListTexts() with the translation manager (once).
 void RegisterRowListTexts();
 
 } // namespace pyrax
