@@ -1,20 +1,27 @@
 // Scenes of the action editor: the action list window with nested groups and
-// with its add menu open, and the action settings window beside it for a
-// replace action (its frames are the factory's stand-ins until the frame
-// classes are built).
+// with its add menu open, the action settings window beside it for a replace
+// action (its frames are the factory's stand-ins until the frame classes are
+// built), and both in their places on the main window's actions page.
 
 #include "engine/actions/actionlist.h"
 #include "engine/actions/serdefaults.h"
+#include "engine/config/options.h"
 #include "kit/dpi.h"
 #include "kit/dropdownbutton.h"
 #include "tools/gallery/gallery.h"
 #include "ui/dialogs/actionlistwindow.h"
 #include "ui/dialogs/actionsettingswindow.h"
 #include "ui/frames/framemanager.h"
+#include "ui/main/formaccess.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/program.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTabWidget>
 
 #include <algorithm>
 
@@ -22,6 +29,17 @@ namespace pyrax::gallery {
 namespace {
 
 using OT = TOperationType;
+
+// Adds an action of `op` to `list` where the add menu puts it, with a caption
+// of the scene's language.
+TSerInfo* addSceneAction(TOpActionList& list, const TSceneContext& scene, OT op, const char* german = nullptr,
+                    const char* english = nullptr)
+{
+    TSerInfo* action = list.InsertNewAction(op);
+    if (german)
+        list.RenameAction(scene.Text(QString::fromUtf8(german), QString::fromUtf8(english)), action);
+    return action;
+}
 
 // A window that owns the engine pieces the action windows show: a fresh
 // action list with the frame factory and default settings. The windows in it
@@ -44,36 +62,35 @@ public:
     }
 
     TOpActionList& List() { return *TOpActionList::Instance(); }
-    // Adds an action of `op` where the add menu puts it, with a caption of the scene's language.
     TSerInfo* Add(const TSceneContext& scene, OT op, const char* german = nullptr, const char* english = nullptr)
     {
-        TSerInfo* action = List().InsertNewAction(op);
-        if (german)
-            List().RenameAction(scene.Text(QString::fromUtf8(german), QString::fromUtf8(english)), action);
-        return action;
+        return addSceneAction(List(), scene, op, german, english);
     }
 };
 
 // A list with groups inside groups, an unticked action and a selected one deep inside.
-void fillNested(TEditorScene& stage, const TSceneContext& scene)
+void fillNested(TOpActionList& list, const TSceneContext& scene)
 {
-    stage.Add(scene, OT::otLinesRemove, "Leerzeilen entfernen", "Remove blank lines");
-    TSerInfo* area = stage.Add(scene, OT::otAreaLimiter, "Nur im Kopfbereich", "Header only");
-    TSerInfo* filter = stage.Add(scene, OT::otLineFilter, "Zeilen mit TODO", "Lines with TODO");
-    TSerInfo* replace = stage.Add(scene, OT::otLineTextReplace, "TODO durch DONE ersetzen", "Replace TODO with DONE");
-    stage.List().SelectAction(filter);
-    stage.Add(scene, OT::otLineTextInsert);
-    stage.List().SelectAction(area);
-    stage.Add(scene, OT::otLinesIndent);
-    stage.List().SelectAction(nullptr);
-    TSerInfo* repeater = stage.Add(scene, OT::otRepeater, "Dreimal wiederholen", "Repeat three times");
-    TSerInfo* spaces = stage.Add(scene, OT::otTextReplace, "Doppelte Leerzeichen", "Double spaces");
-    stage.List().SetActionChecked(spaces, false);
-    stage.List().SelectAction(repeater);
-    stage.List().SelectAction(nullptr);
-    stage.Add(scene, OT::otSaveToVariableFileInfo, "Dateiname merken", "Keep the file name");
-    stage.Add(scene, OT::otChangeEncoding);
-    stage.List().SelectAction(replace);
+    const auto add = [&](OT op, const char* german = nullptr, const char* english = nullptr) {
+        return addSceneAction(list, scene, op, german, english);
+    };
+    add(OT::otLinesRemove, "Leerzeilen entfernen", "Remove blank lines");
+    TSerInfo* area = add(OT::otAreaLimiter, "Nur im Kopfbereich", "Header only");
+    TSerInfo* filter = add(OT::otLineFilter, "Zeilen mit TODO", "Lines with TODO");
+    TSerInfo* replace = add(OT::otLineTextReplace, "TODO durch DONE ersetzen", "Replace TODO with DONE");
+    list.SelectAction(filter);
+    add(OT::otLineTextInsert);
+    list.SelectAction(area);
+    add(OT::otLinesIndent);
+    list.SelectAction(nullptr);
+    TSerInfo* repeater = add(OT::otRepeater, "Dreimal wiederholen", "Repeat three times");
+    TSerInfo* spaces = add(OT::otTextReplace, "Doppelte Leerzeichen", "Double spaces");
+    list.SetActionChecked(spaces, false);
+    list.SelectAction(repeater);
+    list.SelectAction(nullptr);
+    add(OT::otSaveToVariableFileInfo, "Dateiname merken", "Keep the file name");
+    add(OT::otChangeEncoding);
+    list.SelectAction(replace);
 }
 
 TFormActionList* listWindow(TEditorScene& stage)
@@ -88,7 +105,7 @@ TFormActionList* listWindow(TEditorScene& stage)
 const TScene kNested("ui-action-list-nested", [](TSceneContext& scene) -> std::unique_ptr<QWidget> {
     auto stage = std::make_unique<TEditorScene>();
     listWindow(*stage);
-    fillNested(*stage, scene);
+    fillNested(stage->List(), scene);
     stage->resize(ScaleForDpi(420), ScaleForDpi(440));
     return stage;
 });
@@ -97,7 +114,8 @@ const TScene kAddMenu("ui-action-list-add-menu", [](TSceneContext& scene) -> std
     auto stage = std::make_unique<TEditorScene>();
     TFormActionList* window = listWindow(*stage);
     stage->Add(scene, OT::otTextReplace, "Tabulatoren ersetzen", "Replace tabs");
-    stage->resize(ScaleForDpi(420), ScaleForDpi(300));
+    // Wide enough for the open group beside the menu.
+    stage->resize(ScaleForDpi(620), ScaleForDpi(300));
     scene.OpenPopup([window]() -> QWidget* {
         window->AddButton()->OpenMenu();
         QMenu* menu = window->AddButton()->PopupMenu();
@@ -149,6 +167,29 @@ const TScene kSettingsVerbMenu("ui-action-settings-verb-menu", [](TSceneContext&
         return verb->PopupMenu();
     });
     return stage;
+});
+
+// The program's main window on its actions page, the list with nested groups
+// beside the settings of a replace action.
+const TScene kMainActions("ui-main-actions", [](TSceneContext& scene) -> std::unique_ptr<QWidget> {
+    auto* program = new TProgram({});
+    program->Start();
+    if (TOptions* options = TOptions::Instance()) {
+        options->FLanguageType = scene.Language();
+        // The scene's list is thrown away unasked when the picture is taken.
+        options->FConfirmClearActionList = false;
+    }
+    ApplyLanguage();
+    TFormMain* main = program->MainWindow();
+    // The rest of the program goes at the next turn of the event loop after
+    // the main window, once the form access has forgotten it.
+    QObject::connect(main, &QObject::destroyed,
+                     [program] { QTimer::singleShot(0, qApp, [program] { delete program; }); });
+    if (auto* pages = main->findChild<QTabWidget*>(QStringLiteral("pcBottomArea")))
+        pages->setCurrentWidget(main->findChild<QWidget*>(QStringLiteral("tbsActions")));
+    if (TOpActionList* list = TOpActionList::Instance())
+        fillNested(*list, scene);
+    return std::unique_ptr<QWidget>(main);
 });
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/dialogs/actiontreemodel.h"
 #include "ui/dialogs/actiontreeview.h"
 #include "ui/dialogs/addactionmenu.h"
+#include "ui/main/formaccess.h"
 
 #include <QtCore/QScopedValueRollback>
 #include <QtGui/QAction>
@@ -103,6 +104,9 @@ TFormActionList::TFormActionList(QWidget* parent) : QWidget(parent)
     UpdateLanguage();
     TMessenger::Instance().AddReceiver(this);
     syncTree();
+    // Made by the program: fill the main window's place.
+    if (!parent)
+        PlaceInHost(this);
 }
 
 TFormActionList::~TFormActionList()
@@ -259,8 +263,10 @@ void TFormActionList::UpdateLanguage()
         const QString keys = action->shortcut().toString(QKeySequence::NativeText);
         action->setToolTip(keys.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, keys));
     }
+    // The buttons' hints are the plain command names, which the program's
+    // translation walk knows; the keys stand in the context menu.
     for (const auto& [command, button] : FButtons)
-        button->SetHint(FCommands.at(command)->toolTip());
+        button->SetHint(FCommands.at(command)->text());
     FTree->setAccessibleName(translated(kTitle).remove(QLatin1Char(':')));
 }
 
@@ -281,8 +287,7 @@ void TFormActionList::OnMessage(const TMsgInfo& msg)
         updateActions();
         break;
     case MSG_OPTIONS_APPLIED:
-        UpdateLanguage();
-        syncTree();
+        AfterLanguageChanged();
         break;
     default:
         break;
@@ -328,6 +333,12 @@ void TFormActionList::updateActions()
     }
     FAddButton->setEnabled(actions != nullptr);
     FOpenAddMenu->setEnabled(actions != nullptr);
+}
+
+void TFormActionList::AfterLanguageChanged()
+{
+    UpdateLanguage();
+    syncTree();
 }
 
 void TFormActionList::showEvent(QShowEvent* event)
@@ -465,5 +476,9 @@ void TFormActionList::showContextMenu(QPoint global)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(global);
 }
+
+namespace {
+const TFormRegistration kRegistration(TFormId::fiActionList, NewForm<TFormActionList>);
+} // namespace
 
 } // namespace pyrax

@@ -24,6 +24,7 @@
 
 #include "engine/actions/actionlist.h"
 #include "engine/events/messages.h"
+#include "ui/main/forminterfaces.h"
 #include "runtime/system/enumnames.h"
 
 #include <QtGui/QKeySequence>
@@ -51,7 +52,7 @@ class TVYXImageButton;
     X(acDown) X(acUpLeft) X(acDownLeft) X(acUpRight) X(acDownRight)
 PYRAX_ENUM(TActionListCommand, PYRAX_ACTION_LIST_COMMAND_MEMBERS)
 
-class TFormActionList : public QWidget, public IReceiveMessages {
+class TFormActionList : public QWidget, public IAmForm, public IReceiveMessages {
     Q_OBJECT
 public:
     // Registers its texts and with the messenger; shows the program-wide
@@ -76,6 +77,10 @@ public:
 
     // Sets the texts built in code into the current language.
     void UpdateLanguage();
+
+    // A language change of the program reaches the texts built in code and
+    // the rows' symbols (the line operations' symbol follows the language).
+    void AfterLanguageChanged() override;
 
     void OnMessage(const TMsgInfo& msg) override;
 

@@ -13,6 +13,7 @@
 #include "ui/dialogs/partlayout.h"
 #include "ui/frames/optioncaptions.h"
 #include "ui/frames/optionmenus.h"
+#include "ui/main/formaccess.h"
 
 #include <QtCore/QScopedValueRollback>
 #include <QtGui/QResizeEvent>
@@ -150,6 +151,9 @@ TFormActionSettings::TFormActionSettings(QWidget* parent) : QWidget(parent)
     FRight.Panel->hide();
     UpdateLanguage();
     TMessenger::Instance().AddReceiver(this);
+    // Made by the program: fill the main window's place.
+    if (!parent)
+        PlaceInHost(this);
 }
 
 TFormActionSettings::~TFormActionSettings()
@@ -448,5 +452,9 @@ void TFormActionSettings::RunDefaultsCommand(TFrameType side, TDefaultsCommand c
     }
     }
 }
+
+namespace {
+const TFormRegistration kRegistration(TFormId::fiActionSettings, NewForm<TFormActionSettings>);
+} // namespace
 
 } // namespace pyrax

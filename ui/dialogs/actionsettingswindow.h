@@ -25,6 +25,7 @@
 
 #include "engine/actions/actionlist.h"
 #include "engine/events/messages.h"
+#include "ui/main/forminterfaces.h"
 
 #include <QtWidgets/QWidget>
 
@@ -39,7 +40,7 @@ class TVYXDropDownButton;
 // The entries of the defaults menu.
 enum TDefaultsCommand : int { dcSaveAsDefault = 0, dcLoadDefault = 1, dcReset = 2 };
 
-class TFormActionSettings : public QWidget, public IReceiveMessages {
+class TFormActionSettings : public QWidget, public IAmForm, public IReceiveMessages {
     Q_OBJECT
 public:
     // Registers its texts and with the messenger. Loads the saved default
@@ -72,6 +73,9 @@ public:
 
     // Shows the selected action again with the texts in the current language.
     void UpdateLanguage();
+
+    // A language change of the program reaches the texts built in code.
+    void AfterLanguageChanged() override { UpdateLanguage(); }
 
     void OnMessage(const TMsgInfo& msg) override;
 
