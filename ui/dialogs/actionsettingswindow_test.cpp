@@ -145,6 +145,27 @@ TEST_F(ActionSettingsWindow, TheVerbMenuSwitchesTheOption)
     EXPECT_EQ(action->GetFrameData(TFrameType::tftLeft)->FOpPartType, PT::optReplaceTextType);
 }
 
+TEST_F(ActionSettingsWindow, TheKeyboardReachesTheMenus)
+{
+    TSerInfo* action = List().InsertNewAction(OT::otTextReplace);
+    const PT before = action->GetFrameData(TFrameType::tftLeft)->FOpPartType;
+    // Every menu button takes the focus; F4 opens its menu, Escape closes it
+    // and changes nothing.
+    for (TVYXDropDownButton* button : { left().Verb, left().Defaults, right().Verb, right().Defaults }) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_NE(button->focusPolicy() & Qt::TabFocus, 0);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_F4);
+        ASSERT_TRUE(QTest::qWaitFor([button] { return button->MenuVisible(); }));
+        QTest::keyClick(button->PopupMenu(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([button] { return !button->MenuVisible(); }));
+    }
+    EXPECT_EQ(action->GetFrameData(TFrameType::tftLeft)->FOpPartType, before);
+    // The buttons say what they do to a screen reader.
+    EXPECT_FALSE(left().Verb->accessibleName().isEmpty());
+    EXPECT_FALSE(left().Defaults->accessibleName().isEmpty());
+}
+
 TEST_F(ActionSettingsWindow, DefaultsRoundTripThroughTheDefaultSettingsFile)
 {
     TSerInfo* first = List().InsertNewAction(OT::otTextReplace);
