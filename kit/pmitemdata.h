@@ -120,7 +120,8 @@ struct TPmItemData {
     // Sub-entries: an entry with sub-entries opens a submenu and is never
     // chosen itself.
     TPmItemDataList List;
-    // The entry's picture in the control's image list (standard entries only).
+    // The entry's picture in the control's image list (standard entries and
+    // submenu parents).
     int ImageIndex = -1;
     // A short text the control shows in place of Caption while this entry is
     // the chosen one; shown as stored, never translated.

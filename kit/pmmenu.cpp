@@ -37,6 +37,8 @@ void fillLevel(QMenu& menu, const TPmItemDataList& items, const TImageList* imag
             QMenu* sub = menu.addMenu(literalText(caption));
             sub->menuAction()->setData(-1);
             sub->setEnabled(item.Enabled);
+            if (images && images->IsValidIndex(item.ImageIndex))
+                sub->setIcon(images->Icon(item.ImageIndex));
             fillLevel(*sub, item.List, images, choose);
             continue;
         }

@@ -32,6 +32,7 @@ TPmItemDataList menuItems()
     check.Checked = true;
     check.ImageIndex = 0; // only standard entries show pictures
     TPmItemData& more = items.AddSubMenu(QStringLiteral("Mehr"));
+    more.ImageIndex = 0; // a submenu shows its picture too
     TPmItemData& a = more.List.Add(20, QStringLiteral("Eins"));
     a.Kind = TPMItemKind::itkRadio;
     TPmItemData& b = more.List.Add(21, QStringLiteral("Zwei"));
@@ -72,6 +73,7 @@ TEST(PmMenu, BuildsTitleEntriesAndSubmenusWithTheirNumbers)
     QMenu* sub = actions[5]->menu();
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(actions[5]->data().toInt(), -1);
+    EXPECT_FALSE(actions[5]->icon().isNull());
     ASSERT_EQ(sub->actions().size(), 2);
     QAction* one = sub->actions()[0];
     QAction* two = sub->actions()[1];

@@ -208,6 +208,11 @@ bool variableNameWalk(const std::vector<TTextAction*>& list, const TSerInfo* sel
 
 } // namespace
 
+TSerInfoTree CopyActionTree(const TSerInfo& action)
+{
+    return TSerInfoTree(copyTree(action));
+}
+
 void RegisterActionListTexts()
 {
     static std::once_flag once;
@@ -359,9 +364,7 @@ qsizetype TOpActionList::indexOf(const TSerInfo* action) const
 
 bool TOpActionList::accepts(const TSerInfo* group, const TSerInfo* action) const
 {
-    if (!group)
-        return true;
-    return TTextAction::CanInsertAction(group->ActionType(), action->ActionType(), action->GetEditingType());
+    return GroupAccepts(group, *action);
 }
 
 void TOpActionList::detach(TSerInfo* action)
@@ -434,9 +437,7 @@ TSerInfo* TOpActionList::InsertNewAction(TOperationType op)
     std::unique_ptr<TSerInfo> action = AddAction(op);
     if (!action)
         return nullptr;
-    TSerInfo* group = FSelInfo;
-    while (group && !accepts(group, action.get()))
-        group = parentOf(group);
+    TSerInfo* group = PlacementGroup(FSelInfo, op);
     TSerInfo* placed = action.get();
     InsertAction(std::move(action), group, -1);
     SetSelInfo(placed);
@@ -551,6 +552,17 @@ TSerInfo* TOpActionList::CopyAction(TSerInfo* action)
     return copy;
 }
 
+TSerInfo* TOpActionList::PasteAction(const TSerInfo& source)
+{
+    TSerInfoTree copy = CopyActionTree(source);
+    TSerInfo* placed = copy.get();
+    if (!InsertAction(std::unique_ptr<TSerInfo>(copy.release()), PlacementGroup(FSelInfo, source.OpType()), -1))
+        return nullptr;
+    SetSelInfo(placed);
+    announceSelection();
+    return placed;
+}
+
 void TOpActionList::RenameAction(const QString& newCaption, TSerInfo* action)
 {
     if (!Contains(action) || newCaption.isEmpty())
@@ -649,27 +661,18 @@ bool TOpActionList::MoveAction(TSerInfo* action, TMoveDirection direction)
 
 bool TOpActionList::CanDropAction(const TSerInfo* dragged, const TSerInfo* target, TDropMode mode) const
 {
-    if (mode == TDropMode::dmNowhere || !dragged || !target || dragged == target || !Contains(dragged)
-        || !Contains(target))
-        return false;
-    for (const TSerInfo* node = parentOf(target); node; node = parentOf(node))
-        if (node == dragged)
-            return false;
-    const TSerInfo* receiver = mode == TDropMode::dmOnNode ? target : parentOf(target);
-    return accepts(receiver, dragged);
+    return PlanDrop(FSerList->List(), dragged, target, mode).has_value();
 }
 
 bool TOpActionList::DropAction(TSerInfo* dragged, TSerInfo* target, TDropMode mode)
 {
-    if (!CanDropAction(dragged, target, mode))
+    const std::optional<TActionPlace> place = PlanDrop(FSerList->List(), dragged, target, mode);
+    if (!place)
         return false;
     {
         std::lock_guard lock(FSerList->Monitor());
         detach(dragged);
-        if (mode == TDropMode::dmOnNode)
-            attach(dragged, target, target->ChildCount());
-        else
-            attach(dragged, parentOf(target), indexOf(target) + (mode == TDropMode::dmBelow ? 1 : 0));
+        attach(dragged, place->Parent, place->Index);
     }
     setChanged();
     SetSelInfo(dragged);

@@ -1,5 +1,9 @@
 #include "ui/frames/placeholderframe.h"
 
+#include "kit/dpi.h"
+
+#include <QtGui/QPainter>
+
 namespace pyrax {
 namespace {
 
@@ -21,6 +25,26 @@ TPlaceholderFrame::TPlaceholderFrame(TOperationPartType partType, TFrameClass fr
 bool TPlaceholderFrame::IsOwnData(const TSerData& data) const
 {
     return std::type_index(typeid(data)) == FDataType;
+}
+
+QSize TPlaceholderFrame::sizeHint() const
+{
+    return QSize(ScaleForDpi(240), ScaleForDpi(80));
+}
+
+void TPlaceholderFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int inset = ScaleForDpi(4);
+    const QRect box = rect().adjusted(inset, inset, -inset, -inset);
+    QPen pen(QColor(170, 180, 190));
+    pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    painter.drawRoundedRect(box, inset, inset);
+    painter.setPen(QColor(130, 140, 150));
+    // "fcTextOcs" stands for the class TFrameTextOcs.
+    const QString name = QStringLiteral("TFrame") + EnumToName(FFrameClass).mid(2);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, name);
 }
 
 } // namespace pyrax

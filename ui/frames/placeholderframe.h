@@ -1,8 +1,10 @@
 #pragma once
 // The frame that stands in for a frame class that is not built yet: it
 // answers the frame contract for its part type (it takes data of the part
-// type's data class, and Save sets the part type) and shows and changes
-// nothing, so the settings data of an action stays exactly as it was.
+// type's data class, and Save sets the part type) and changes nothing, so the
+// settings data of an action stays exactly as it was. It shows only a dashed
+// outline with the name of the frame class it stands in for, marking the
+// place where that frame will be.
 
 #include "ui/frames/frametable.h"
 #include "ui/frames/settingsframe.h"
@@ -21,7 +23,10 @@ public:
     // The frame class this frame stands in for.
     TFrameClass StandsInFor() const { return FFrameClass; }
 
+    QSize sizeHint() const override;
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void LoadValues(const TSerData&) override {}
     void SaveValues(TSerData&) override {}
     void ResetValues() override {}

@@ -120,8 +120,8 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderAndPlacedByName)
     TFormMain* main = program.MainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(Form(TFormId::fiMain), main);
-    // The status bar and the header sit in their places, the others are top-level.
-    for (TFormId id : { TFormId::fiStatusBar, TFormId::fiHeader }) {
+    // The embedded windows sit in their places, the others are top-level.
+    for (TFormId id : { TFormId::fiStatusBar, TFormId::fiHeader, TFormId::fiActionList, TFormId::fiActionSettings }) {
         if (QWidget* form = Form(id)) {
             SCOPED_TRACE(FormName(id).toStdString());
             EXPECT_EQ(form->window(), main);
@@ -141,7 +141,10 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderAndPlacedByName)
     ShowProfileLoadDialog(info);
     EXPECT_TRUE(info.Name.isEmpty());
     EXPECT_TRUE(AddCategory().isEmpty());
-    EXPECT_EQ(GetActionTreeView(), nullptr);
+    ASSERT_NE(Form(TFormId::fiActionList), nullptr);
+    EXPECT_EQ(Form(TFormId::fiActionList)->parentWidget(), testing::FindChildByName(main, u"pnlActionList"_s));
+    EXPECT_EQ(Form(TFormId::fiActionSettings)->parentWidget(), testing::FindChildByName(main, u"pnlActionsettings"_s));
+    EXPECT_EQ(GetActionTreeView(), testing::FindChildByName(Form(TFormId::fiActionList), u"tvActions"_s));
     EXPECT_TRUE(Desktop.Ui->ExecutedDialogs.isEmpty());
 }
 
