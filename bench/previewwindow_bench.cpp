@@ -204,7 +204,8 @@ void BM_QsciSetText40MB(benchmark::State& state)
 }
 BENCHMARK(BM_QsciSetText40MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The window's way: no undo history, the length given (NUL characters stay).
+// The window's way: no undo history, no modification notice, room made
+// first, the length given (NUL characters stay).
 void BM_ReplaceTarget40MB(benchmark::State& state)
 {
     TPreviewBench::Get();
@@ -216,6 +217,8 @@ void BM_ReplaceTarget40MB(benchmark::State& state)
         state.ResumeTiming();
         editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
         const QByteArray bytes = pair.Original.toUtf8();
+        editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
+        editor.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
         editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 0UL,
                              editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
         editor.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),

@@ -622,9 +622,17 @@ bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QStri
     // large text would copy it into the undo history twice.
     editor->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0);
     const QByteArray bytes = text.toUtf8();
+    // No modification notice for the window's own text: its receivers (the
+    // accessibility bridge among them) would copy the whole text once more.
+    const long eventMask = editor->SendScintilla(Sci::SCI_GETMODEVENTMASK);
+    editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, 0UL);
+    editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
     editor->SendScintilla(Sci::SCI_SETTARGETRANGE, 0UL, editor->SendScintilla(Sci::SCI_GETLENGTH));
     // With its length: a text may hold NUL characters.
     editor->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+    // The one notice the window's parts need (the find bar reads the text anew).
+    emit editor->textChanged();
     editor->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     editor->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1);
     editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
