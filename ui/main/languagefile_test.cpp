@@ -27,7 +27,7 @@ namespace {
 
 // Controls whose text the code sets each time (counts, progress): the walk
 // would record whatever they show.
-const char* const kCodeTextControls[] = { "lblFileCount", "lblFilteredCount", "lblDescr" };
+const char* const kCodeTextControls[] = { "lblFileCount", "lblFilteredCount", "lblDescr", "lblOccurences" };
 
 TEST(WindowLanguageFile, TranslatesEveryTextOfTheWindows)
 {
@@ -43,7 +43,7 @@ TEST(WindowLanguageFile, TranslatesEveryTextOfTheWindows)
         if (!window || !window->isWindow())
             continue;
         for (const char* name : kCodeTextControls) {
-            if (auto* label = window->findChild<TCustomVYXLabel*>(QString::fromLatin1(name)))
+            for (auto* label : window->findChildren<TCustomVYXLabel*>(QString::fromLatin1(name)))
                 label->SetCaption(QString());
         }
         AddControlProperties(window, probe);
