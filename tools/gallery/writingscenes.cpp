@@ -101,9 +101,9 @@ const TScene kTasksOutput("ui-tasks-output-failure", [](TSceneContext& scene) {
         left->FOcrType = TOccurrenceType::octAll;
     }
     if (auto* right = dynamic_cast<TTextOcsData*>(action->FrameRight()))
-        right->FText = QStringLiteral("2024 \u2013 \u4E00");
+        right->FText = QStringLiteral("2024 \u2013 \u03A9");
     // kontakt.html is Windows-1252 text, which cannot hold the new characters.
-    AddFilesAndFolders({ SampleFile(QStringLiteral("index.html"), "<p>\xA9 2023</p>\r\n"),
+    AddFilesAndFolders({ SampleFile(QStringLiteral("index.html"), "<p>\xC2\xA9 2023</p>\r\n"),
                          SampleFile(QStringLiteral("impressum.html"), "<p>Stand 2023</p>\r\n"),
                          SampleFile(QStringLiteral("kontakt.html"), "<p>Gr\xFC\xDF""e 2023</p>\r\n"),
                          SampleFile(QStringLiteral("robots.txt"), "User-agent: *\r\n") });
@@ -126,8 +126,8 @@ const TScene kOutputConflict("ui-output-conflict", [](TSceneContext& scene) {
     UpdateControlProperties(window.get());
     window->SetFileName(QStringLiteral("/home/anna/") + scene.Text("Dokumente/Webseite/kontakt.html",
                                                                     "Documents/Website/contact.html"));
-    window->SetStatus(scene.Text("Das Zeichen \"\u4E00\" kann in Windows-1252 nicht geschrieben werden",
-                                 "The character \"\u4E00\" cannot be written in Windows-1252"));
+    window->SetStatus(scene.Text("Das Zeichen \"\u03A9\" kann in Windows-1252 nicht geschrieben werden",
+                                 "The character \"\u03A9\" cannot be written in Windows-1252"));
     window->SetResponse(TConflictResponse::crRetry);
     return window;
 });

@@ -133,6 +133,10 @@ void TFormOutputConflict::updateInfo()
         return;
     }
     FLblInfo->setText(TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kInfo), FFileName, FStatus));
+    // The wrapped text needs its height at the narrowest the label gets, so
+    // the window never cuts off the reason.
+    FLblInfo->setMinimumHeight(FLblInfo->heightForWidth(FLblInfo->minimumWidth()));
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 void TFormOutputConflict::updateOk()

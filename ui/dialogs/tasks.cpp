@@ -188,7 +188,7 @@ void TFormTasks::buildWindow()
     frame.ButtonLayout->addWidget(FBtnCancel);
     connect(FBtnCancel, &TMouseEventPanel::Click, this, [this] { buttonClicked(); });
 
-    resize(ScaleForDpi(560), ScaleForDpi(420));
+    resize(ScaleForDpi(720), ScaleForDpi(480));
 }
 
 TOutputOptionChoice TFormTasks::Choice() const
