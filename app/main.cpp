@@ -1,19 +1,27 @@
 // The program's entry. A command line without a switch opens the program
 // window; one with a switch is a run without a window, which needs no display:
-// it gets a QCoreApplication, the window run a QApplication.
+// it gets a QCoreApplication, the window run a QApplication. A run without a
+// window that may ask about files it cannot write (no error switch) and has a
+// display gets a QApplication too, to show the conflict window; should the
+// display not answer, it runs without one and skips such files.
 
 #include "engine/app/commandlinerun.h"
+#include "engine/config/parammanager.h"
+#include "kit/controltranslation.h"
+#include "ui/dialogs/outputconflict.h"
 #include "ui/main/application.h"
 #include "ui/main/commandlinesorting.h"
 #include "ui/main/crashhandler.h"
 #include "ui/main/program.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -46,6 +54,49 @@ int RunWithoutWindow(int argc, char** argv)
     return pyrax::kExitFailed;
 }
 
+// Whether a run without a window could show the conflict window: a display
+// is there and the command line passes its check without an error switch.
+bool MayAskAboutConflicts(const QStringList& arguments)
+{
+    if (!pyrax::DisplayAvailable())
+        return false;
+    pyrax::TParamManager probe;
+    return probe.CheckParams(arguments) && probe.ErrorHandling() == pyrax::TErrorHandling::ehAsk;
+}
+
+int RunAskingAboutConflicts(int argc, char** argv)
+{
+    // Without a display that answers, Qt falls back to none instead of ending
+    // the process: the run then goes on and skips what it cannot write.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;xcb;offscreen" : "xcb;offscreen");
+    pyrax::TPyraxApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Pyrax"));
+    std::unique_ptr<pyrax::TFormOutputConflict> window;
+    pyrax::TConflictQuestions questions;
+    pyrax::TConflictAsker ask;
+    if (QGuiApplication::platformName() != u"offscreen") {
+        ask = [&window, &questions](const QString& target, const QString& error) {
+            if (!window) {
+                // Built when first needed, in the language the run has set.
+                window = std::make_unique<pyrax::TFormOutputConflict>();
+                pyrax::ReadControlNames(window.get());
+                pyrax::UpdateControlProperties(window.get());
+                window->AfterLanguageChanged();
+            }
+            return questions.Ask(*window, target, error);
+        };
+    }
+    try {
+        return pyrax::RunFromCommandLine(QCoreApplication::arguments().mid(1), PrintLine, ask);
+    } catch (const std::exception& error) {
+        pyrax::TCrashHandler::HandleError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        pyrax::TCrashHandler::HandleError(QStringLiteral("unknown exception"));
+    }
+    return pyrax::kExitFailed;
+}
+
 int RunWithWindow(int argc, char** argv)
 {
     pyrax::TPyraxApplication app(argc, argv);
@@ -68,5 +119,7 @@ int main(int argc, char** argv)
     const pyrax::TCommandLineSorting sorting = pyrax::SortCommandLine(ArgumentsOf(argc, argv));
     if (sorting.Mode == pyrax::TStartMode::smWindow && pyrax::DisplayAvailable())
         return RunWithWindow(argc, argv);
+    if (sorting.Mode == pyrax::TStartMode::smCommandLine && MayAskAboutConflicts(ArgumentsOf(argc, argv)))
+        return RunAskingAboutConflicts(argc, argv);
     return RunWithoutWindow(argc, argv);
 }

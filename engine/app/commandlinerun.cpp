@@ -550,7 +550,8 @@ void TCommandLineRun::Summarize()
 
 // --- the program's start without a window ------------------------------------
 
-int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print)
+int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print,
+                       TConflictAsker ask)
 {
     RegisterCommandLineRunTexts();
     TOptions& options = TOptions::Instance() ? *TOptions::Instance() : TOptions::CreateInstance();
@@ -577,7 +578,9 @@ int RunFromCommandLine(const QStringList& arguments, const std::function<void(co
 
     SetMessageCommandLineMode(true);
     TCommandLineRun::InstallCancelSignalHandlers();
-    TCommandLineRun run(TCommandLineRunSettings::FromParams(params));
+    TCommandLineRunSettings settings = TCommandLineRunSettings::FromParams(params);
+    settings.Ask = std::move(ask);
+    TCommandLineRun run(std::move(settings));
     run.OnReportLine = print;
     return run.Execute();
 }

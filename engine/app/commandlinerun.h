@@ -152,8 +152,11 @@ bool DisplayAvailable();
 // (SIGINT and SIGTERM then cancel the run). A command line that is no
 // command-line run (a switch that fails the check, "help", or no switch while
 // no display can show the window) prints (through `print`) why, the usage
-// text, and answers kExitInvalid.
-int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print);
+// text, and answers kExitInvalid. `ask` answers about files that cannot be
+// written when the command line names no error switch (empty: they are
+// skipped).
+int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print,
+                       TConflictAsker ask = {});
 
 // Registers the run's German texts with the translation manager (once).
 void RegisterCommandLineRunTexts();

@@ -1,6 +1,9 @@
 #include "engine/app/commandlinerun.h"
 
+#include "engine/config/parammanager.h"
 #include "engine/output/backup.h"
+#include "runtime/storage/base64.h"
+#include "runtime/system/messagedialog.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -465,6 +468,39 @@ TEST(CommandLineStart, WithoutARunnableCommandLinePrintsUsageAndReason)
         EXPECT_EQ(printed.join(u'\n').contains(u"Ohne Anzeige"_s), c.SaysNoDisplay);
         EXPECT_EQ(printed.size(), 1 + (c.HasReason ? 1 : 0) + (c.SaysNoDisplay ? 1 : 0));
     }
+}
+
+TEST(CommandLineStart, AsksAboutAFileItCannotWriteOnlyWithoutAnErrorSwitch)
+{
+    testing::TTempDir dir;
+    // Every "a" becomes a check mark, which Windows-1252 cannot hold.
+    const QString profile = dir.writeFile(
+        u"Job.PyxProfile"_s,
+        "<Profile><Info><Version>3</Version></Info><Actions><Item><OpType>otTextReplace</OpType>"
+        "<Checked>True</Checked><ActionType>tatAction</ActionType>"
+        "<FrameL><TTextOcsData><OpPartType>optReplaceText</OpPartType><Text>YQ==</Text><IgnoreCase>False</IgnoreCase>"
+        "<OcrType>octAll</OcrType></TTextOcsData></FrameL><FrameR><TTextOcsData>"
+        "<OpPartType>optReplaceTextWithText</OpPartType><Text>"
+            + EncodeBase64(u"\u2713"_s).toLatin1() + "</Text></TTextOcsData></FrameR></Item></Actions></Profile>");
+    const QByteArray ansi("caf\xe4 a\r\n");
+    const QString file = dir.writeFile(u"data/ansi.txt"_s, ansi);
+    for (const QString& errorSwitch : { QString(), u"-onerrorskip"_s, u"-onerrorabort"_s }) {
+        SCOPED_TRACE(errorSwitch.toStdString());
+        QStringList arguments{ u"-profilefilename"_s, profile, dir.filePath(u"data"_s) };
+        if (!errorSwitch.isEmpty())
+            arguments << errorSwitch;
+        QStringList asked;
+        const int code = RunFromCommandLine(arguments, [](const QString&) {},
+                                            [&asked](const QString& target, const QString&) {
+                                                asked << target;
+                                                return TConflictResponse::crSkip;
+                                            });
+        EXPECT_EQ(code, kExitFailed);
+        EXPECT_EQ(asked, errorSwitch.isEmpty() ? QStringList{ file } : QStringList());
+        EXPECT_EQ(dir.readFile(u"data/ansi.txt"_s), ansi);
+    }
+    TParamManager::Instance().SetCmdMode(false);
+    SetMessageCommandLineMode(false);
 }
 
 } // namespace

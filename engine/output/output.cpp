@@ -106,6 +106,7 @@ TOutputResult TOutputGenerator::WriteFiles()
     std::vector<int> all;
     for (int i = 0; i < FList.Count(); ++i) {
         FWork.push_back(std::make_unique<TWork>());
+        FList.Item(i).SetSkipped(false);
         all.push_back(i);
     }
     TOutputResult result = TOutputResult::oprSuccess;
@@ -272,6 +273,7 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
             }
             if (response == TConflictResponse::crSkip || response == TConflictResponse::crSkipAll) {
                 work.State = TState::wsSkipped;
+                FList.Item(index).SetSkipped(true);
                 break;
             }
             PrepareItems({ index });
@@ -306,6 +308,7 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
                 }
                 if (response == TConflictResponse::crSkip || response == TConflictResponse::crSkipAll) {
                     work.State = TState::wsSkipped;
+                    FList.Item(index).SetSkipped(true);
                 } else {
                     // Again from the start: read, process, back up and replace.
                     const TOutputResult again = RunCycle({ index }, false);

@@ -311,6 +311,8 @@ TEST_F(OutputTest, UnwritableTargetIsOfferedAsConflict)
         << errors[0].toStdString();
     EXPECT_EQ(errors[1], u"Die Datei existiert nicht mehr"_qs);
     EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
+    EXPECT_TRUE(FList.Item(0).Skipped());
+    EXPECT_FALSE(FList.Item(1).Skipped());
     EXPECT_EQ(FDir.readFile(u"dir"_qs), "a file now");
     EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "new");
     EXPECT_EQ(Files(), (QStringList{ u"b.txt"_qs, u"dir"_qs }));
@@ -361,11 +363,18 @@ TEST_F(OutputTest, SkipAllAsksOnceAndCancelWritesNothing)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Status(2), TFileOutputStatus::fosFailed);
     EXPECT_EQ(FDir.readFile(u"d.txt"_qs), "old\xE4\xB8\x80");
+    // The files the answer skipped, asked or not, say so; the written one does not.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(FList.Item(i).Skipped()) << i;
+    EXPECT_FALSE(FList.Item(3).Skipped());
 
     FDir.writeFile(u"d.txt"_qs, "old");
     settings.Conflicts.Ask = [](const QString&, const QString&) { return TConflictResponse::crCancel; };
     EXPECT_EQ(Run(settings), TOutputResult::oprCancelled);
     EXPECT_EQ(FDir.readFile(u"d.txt"_qs), "old");
+    // A new run forgets the skips of the last; a canceled file is failed, not skipped.
+    EXPECT_FALSE(FList.Item(0).Skipped());
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
     EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs, u"c.txt"_qs, u"d.txt"_qs }));
 }
 

@@ -55,6 +55,16 @@ public:
         OpenedUrls << address;
         return true;
     }
+    QString GetExistingFolder(QWidget*, const QString& title, const QString& startFolder) override
+    {
+        Asked << QStringLiteral("folder: %1 in %2").arg(title, startFolder);
+        return ExistingFolder;
+    }
+    bool ShowInFileManager(const QString& path) override
+    {
+        ShownInFileManager << path;
+        return true;
+    }
 
     int DialogResult = QDialog::Accepted;
     std::function<void(QDialog&)> OnExec;
@@ -65,6 +75,8 @@ public:
     int TextSaveEncoding = -1; // -1: the preselected one
     QList<TTextSaveRequest> TextSaveRequests;
     QStringList OpenedUrls;
+    QString ExistingFolder;
+    QStringList ShownInFileManager;
 };
 
 class TFakeAnswerer : public IMessageAnswerer {

@@ -225,8 +225,11 @@ int ShowModal(TFormId id)
 
 void ShowOptionsDialog(int page)
 {
-    if (auto* options = FormInterface<IAmOptionsForm>(TFormId::fiOptions); options && page != -1)
-        options->SelectPage(page);
+    if (auto* options = FormInterface<IAmOptionsForm>(TFormId::fiOptions)) {
+        if (page != -1)
+            options->SelectPage(page);
+        options->Prepare();
+    }
     ShowModal(TFormId::fiOptions);
 }
 

@@ -40,6 +40,8 @@ class IAmOptionsForm {
 public:
     virtual ~IAmOptionsForm() = default;
     virtual void SelectPage(int page) = 0;
+    // Before it shows: the stored options afresh in every control.
+    virtual void Prepare() = 0;
 };
 
 // The search-in-files window.

@@ -251,8 +251,7 @@ TEST_F(HeaderTest, ButtonsPauseDuringTheFileCheckAndComeBackWhenItEnds)
     Header->ShowState(u"CheckFileParameters"_s);
     Header->ShowState(QString());
     EXPECT_TRUE(Start->isEnabled());
-    // Without its window, restoring is not offered.
-    EXPECT_FALSE(Restore->isEnabled());
+    EXPECT_TRUE(Restore->isEnabled());
 }
 
 TEST_F(HeaderTest, TheProfileMenuOffersTheRecentlyUsedProfiles)
@@ -295,7 +294,7 @@ TEST_F(HeaderTest, TheMainMenuOpensHelpAndReportsTheUpdateCheck)
     auto* menu = FindChildByName<TVYXDropDownButton>(Header, u"dbtnMainMenu"_s);
     const TPmItemDataList& items = menu->Items();
     EXPECT_EQ(items.GetItemDataById(TFormHeader::mmiAbout)->Enabled, false);
-    EXPECT_EQ(items.GetItemDataById(TFormHeader::mmiOptions)->Enabled, false);
+    EXPECT_EQ(items.GetItemDataById(TFormHeader::mmiOptions)->Enabled, true);
     EXPECT_TRUE(menu->TriggerMenuItem(TFormHeader::mmiHelp));
     EXPECT_EQ(Desktop.Ui->OpenedUrls.size(), 1);
 

@@ -24,6 +24,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDropEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabWidget>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -131,11 +132,10 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderAndPlacedByName)
     EXPECT_TRUE(Form(TFormId::fiExceptionInfo)->isWindow());
     EXPECT_EQ(GetHostPanel(u"FormPreview"_s), testing::FindChildByName(main, u"pnlPreview"_s));
     EXPECT_EQ(GetHostPanel(u"FormAbout"_s), nullptr);
-    EXPECT_EQ(GetHostPanel(u"FormOutputInfo"_s), nullptr); // no tasks window yet
+    EXPECT_EQ(GetHostPanel(u"FormOutputInfo"_s), testing::FindChildByName(Form(TFormId::fiTasks), u"tbsOutput"_s));
     // Commands of windows that do not exist yet do nothing.
     EXPECT_FALSE(FormAvailable(TFormId::fiAbout));
     ShowAbout();
-    ShowOptionsDialog(2);
     TProfileLoadInfo info;
     info.Name = u"kept"_s;
     ShowProfileLoadDialog(info);
@@ -146,6 +146,10 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderAndPlacedByName)
     EXPECT_EQ(Form(TFormId::fiActionSettings)->parentWidget(), testing::FindChildByName(main, u"pnlActionsettings"_s));
     EXPECT_EQ(GetActionTreeView(), testing::FindChildByName(Form(TFormId::fiActionList), u"tvActions"_s));
     EXPECT_TRUE(Desktop.Ui->ExecutedDialogs.isEmpty());
+    // A window that exists opens on its page.
+    ShowOptionsDialog(2);
+    EXPECT_EQ(Desktop.Ui->ExecutedDialogs, QStringList({ u"FormOptions"_s }));
+    EXPECT_EQ(testing::FindChildByName<QTabWidget>(Form(TFormId::fiOptions), u"pcOptions"_s)->currentIndex(), 2);
 }
 
 TEST_F(ProgramTest, DroppedFilesReachTheFileListAndClosingSavesTheWindowSettings)

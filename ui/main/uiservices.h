@@ -1,6 +1,7 @@
 #pragma once
-// What the windows ask of the desktop: modal dialogs, file dialogs and
-// opening addresses in the browser. Every window goes through here, never to
+// What the windows ask of the desktop: modal dialogs, file and folder
+// dialogs, opening addresses in the browser and showing files in the file
+// manager. Every window goes through here, never to
 // QDialog::exec, QFileDialog or QDesktopServices directly, so that tests
 // install an answerer of their own and nothing ever waits for a user.
 // (Message boxes have their own seam: runtime/system/messagedialog.h.)
@@ -55,6 +56,12 @@ public:
     virtual TTextSaveChoice GetTextSaveFile(QWidget* parent, const TTextSaveRequest& request) = 0;
     // Opens a web address in the desktop's browser; false when nothing took it.
     virtual bool OpenUrl(const QString& address) = 0;
+    // An existing folder, starting in `startFolder` (when not empty); empty
+    // when cancelled.
+    virtual QString GetExistingFolder(QWidget* parent, const QString& title, const QString& startFolder) = 0;
+    // Shows the file `path` selected in the desktop's file manager; false
+    // when it does not exist or nothing could show it.
+    virtual bool ShowInFileManager(const QString& path) = 0;
 };
 
 // The installed services; the real dialogs until SetUiServices replaced them.
@@ -74,6 +81,8 @@ public:
                             const QStringList& filters, const QString& defaultSuffix) override;
     TTextSaveChoice GetTextSaveFile(QWidget* parent, const TTextSaveRequest& request) override;
     bool OpenUrl(const QString& address) override;
+    QString GetExistingFolder(QWidget* parent, const QString& title, const QString& startFolder) override;
+    bool ShowInFileManager(const QString& path) override;
 };
 
 // Registers the German texts of the real dialogs.
