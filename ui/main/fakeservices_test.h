@@ -56,6 +56,22 @@ public:
         return true;
     }
 
+    bool ShowInFileManager(const QString& path) override
+    {
+        ShownInFileManager << path;
+        return true;
+    }
+    bool OpenWithDefaultProgram(const QString& path) override
+    {
+        OpenedWithDefaultProgram << path;
+        return true;
+    }
+    bool StartProgram(const QString& program, const QStringList& arguments) override
+    {
+        StartedPrograms << QStringList{ program } + arguments;
+        return StartProgramResult;
+    }
+
     int DialogResult = QDialog::Accepted;
     std::function<void(QDialog&)> OnExec;
     QStringList ExecutedDialogs;
@@ -65,6 +81,11 @@ public:
     int TextSaveEncoding = -1; // -1: the preselected one
     QList<TTextSaveRequest> TextSaveRequests;
     QStringList OpenedUrls;
+    QStringList ShownInFileManager;
+    QStringList OpenedWithDefaultProgram;
+    // Each start: the program, then its arguments.
+    QList<QStringList> StartedPrograms;
+    bool StartProgramResult = true;
 };
 
 class TFakeAnswerer : public IMessageAnswerer {

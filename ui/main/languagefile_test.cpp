@@ -16,6 +16,7 @@
 #include "ui/main/uiservices.h"
 
 #include <QtCore/QFile>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ namespace {
 
 // Controls whose text the code sets each time (counts, progress): the walk
 // would record whatever they show.
-const char* const kCodeTextControls[] = { "lblFileCount", "lblFilteredCount", "lblDescr" };
+const char* const kCodeTextControls[] = { "lblFileCount", "lblFilteredCount", "lblDescr", "btnFileFilter" };
 
 TEST(WindowLanguageFile, TranslatesEveryTextOfTheWindows)
 {
@@ -45,6 +46,8 @@ TEST(WindowLanguageFile, TranslatesEveryTextOfTheWindows)
         for (const char* name : kCodeTextControls) {
             if (auto* label = window->findChild<TCustomVYXLabel*>(QString::fromLatin1(name)))
                 label->SetCaption(QString());
+            if (auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+                button->setText(QString());
         }
         AddControlProperties(window, probe);
     }

@@ -1,5 +1,7 @@
 #include "ui/main/uiservices.h"
 
+#include "runtime/gui/shell.h"
+#include "runtime/system/system.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QFileInfo>
@@ -137,6 +139,22 @@ TTextSaveChoice TDesktopUiServices::GetTextSaveFile(QWidget* parent, const TText
 bool TDesktopUiServices::OpenUrl(const QString& address)
 {
     return QDesktopServices::openUrl(QUrl(address));
+}
+
+bool TDesktopUiServices::ShowInFileManager(const QString& path)
+{
+    return ShowFileInExplorer(path);
+}
+
+bool TDesktopUiServices::OpenWithDefaultProgram(const QString& path)
+{
+    // A file only: a text that looks like an address is not opened here.
+    return QFileInfo::exists(path) && OpenWithShell(path);
+}
+
+bool TDesktopUiServices::StartProgram(const QString& program, const QStringList& arguments)
+{
+    return StartDetached(program, arguments) == TRunStatus::rsFinished;
 }
 
 void RegisterUiServiceTexts()

@@ -1,8 +1,10 @@
 #pragma once
-// What the windows ask of the desktop: modal dialogs, file dialogs and
-// opening addresses in the browser. Every window goes through here, never to
-// QDialog::exec, QFileDialog or QDesktopServices directly, so that tests
-// install an answerer of their own and nothing ever waits for a user.
+// What the windows ask of the desktop: modal dialogs, file dialogs, opening
+// addresses in the browser, and handing files to the file manager, their
+// default program or a program the user named. Every window goes through
+// here, never to QDialog::exec, QFileDialog, QDesktopServices or a process
+// directly, so that tests install an answerer of their own and nothing ever
+// waits for a user or starts a program.
 // (Message boxes have their own seam: runtime/system/messagedialog.h.)
 // Main thread only.
 
@@ -55,6 +57,16 @@ public:
     virtual TTextSaveChoice GetTextSaveFile(QWidget* parent, const TTextSaveRequest& request) = 0;
     // Opens a web address in the desktop's browser; false when nothing took it.
     virtual bool OpenUrl(const QString& address) = 0;
+    // Shows the existing file `path` selected in the desktop's file manager
+    // (its folder opens when no file manager answers); false when nothing did.
+    virtual bool ShowInFileManager(const QString& path) = 0;
+    // Opens the existing file `path` with the program the desktop associates
+    // with it; false when nothing took it.
+    virtual bool OpenWithDefaultProgram(const QString& path) = 0;
+    // Starts `program` (a path, or a name looked up on PATH) with `arguments`
+    // as they are, never through a shell, and leaves it running; false when
+    // it could not be started.
+    virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
 };
 
 // The installed services; the real dialogs until SetUiServices replaced them.
@@ -74,6 +86,9 @@ public:
                             const QStringList& filters, const QString& defaultSuffix) override;
     TTextSaveChoice GetTextSaveFile(QWidget* parent, const TTextSaveRequest& request) override;
     bool OpenUrl(const QString& address) override;
+    bool ShowInFileManager(const QString& path) override;
+    bool OpenWithDefaultProgram(const QString& path) override;
+    bool StartProgram(const QString& program, const QStringList& arguments) override;
 };
 
 // Registers the German texts of the real dialogs.
