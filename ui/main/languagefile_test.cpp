@@ -28,7 +28,8 @@ namespace {
 
 // Controls whose text the code sets each time (counts, progress): the walk
 // would record whatever they show.
-const char* const kCodeTextControls[] = { "lblFileCount", "lblFilteredCount", "lblDescr", "btnFileFilter" };
+const char* const kCodeTextControls[] = { "lblFileCount", "lblFilteredCount", "lblDescr", "btnFileFilter",
+                                          "lblTextOrType" };
 
 TEST(WindowLanguageFile, TranslatesEveryTextOfTheWindows)
 {
@@ -44,9 +45,9 @@ TEST(WindowLanguageFile, TranslatesEveryTextOfTheWindows)
         if (!window || !window->isWindow())
             continue;
         for (const char* name : kCodeTextControls) {
-            if (auto* label = window->findChild<TCustomVYXLabel*>(QString::fromLatin1(name)))
+            for (auto* label : window->findChildren<TCustomVYXLabel*>(QString::fromLatin1(name)))
                 label->SetCaption(QString());
-            if (auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+            for (auto* button : window->findChildren<QAbstractButton*>(QString::fromLatin1(name)))
                 button->setText(QString());
         }
         AddControlProperties(window, probe);
