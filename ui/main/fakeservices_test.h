@@ -66,6 +66,22 @@ public:
         return true;
     }
 
+    bool ShowInFileManager(const QString& path) override
+    {
+        ShownInFileManager << path;
+        return true;
+    }
+    bool OpenWithDefaultProgram(const QString& path) override
+    {
+        OpenedWithDefaultProgram << path;
+        return true;
+    }
+    bool StartProgram(const QString& program, const QStringList& arguments) override
+    {
+        StartedPrograms << QStringList{ program } + arguments;
+        return StartProgramResult;
+    }
+
     int DialogResult = QDialog::Accepted;
     std::function<void(QDialog&)> OnExec;
     QStringList ExecutedDialogs;
@@ -77,6 +93,10 @@ public:
     QStringList OpenedUrls;
     QString ExistingFolder;
     QStringList ShownInFileManager;
+    QStringList OpenedWithDefaultProgram;
+    // Each start: the program, then its arguments.
+    QList<QStringList> StartedPrograms;
+    bool StartProgramResult = true;
 };
 
 class TFakeAnswerer : public IMessageAnswerer {

@@ -16,6 +16,7 @@
 #include "ui/main/uiservices.h"
 
 #include <QtCore/QFile>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ namespace {
 
 // Controls whose text the code sets each time (counts, progress): the walk
 // would record whatever they show.
-const char* const kCodeTextControls[] = { "lblFileCount", "lblFilteredCount", "lblDescr", "lblOccurences" };
+const char* const kCodeTextControls[] = { "lblFileCount", "lblFilteredCount", "lblDescr", "lblOccurences",
+                                          "btnFileFilter", "lblTextOrType" };
 
 TEST(WindowLanguageFile, TranslatesEveryTextOfTheWindows)
 {
@@ -45,6 +47,8 @@ TEST(WindowLanguageFile, TranslatesEveryTextOfTheWindows)
         for (const char* name : kCodeTextControls) {
             for (auto* label : window->findChildren<TCustomVYXLabel*>(QString::fromLatin1(name)))
                 label->SetCaption(QString());
+            for (auto* button : window->findChildren<QAbstractButton*>(QString::fromLatin1(name)))
+                button->setText(QString());
         }
         AddControlProperties(window, probe);
     }

@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, TheChangedCountIsKnownOnlyAfterTheFullPreview)
     Main->UpdateFileCountLabels(false);
     EXPECT_EQ(changed->Caption(), u"Geändert: ?\?\?/0 Dateien"_s);
     EXPECT_EQ(filtered->Caption(), u"Gefiltert: 0"_s);
-    EXPECT_FALSE(filtered->isEnabled()) << "no file filter window yet";
+    EXPECT_TRUE(filtered->isEnabled()) << "the counter opens the file filter window";
     Main->UpdateFileCountLabels(true);
     EXPECT_EQ(changed->Caption(), u"Geändert: 0/0 Dateien"_s);
     TPreview::Instance()->SetPreviewState(TPreviewStateType::pstInactive);

@@ -184,6 +184,10 @@ TEST_F(StatusBarTest, TheCancelButtonIsBoundToTheRunningWork)
     Bar->resize(800, 40);
     QTest::mouseClick(Cancel, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_GT(states.CancelAddItems().Planned(), plannedBefore);
+    // No engine here carries the cancel out: it is marked done, so that a
+    // program started by a later test does not cancel its first adding.
+    states.CancelAddItems().MarkAsStarted();
+    states.CancelAddItems().MarkAsExecuted();
     Bar->ShowProgressOf(states.CheckProcessingState().Description());
     EXPECT_TRUE(Cancel->isHidden());
 }

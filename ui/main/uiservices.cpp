@@ -1,6 +1,7 @@
 #include "ui/main/uiservices.h"
 
 #include "runtime/gui/shell.h"
+#include "runtime/system/system.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QFileInfo>
@@ -155,6 +156,17 @@ QString TDesktopUiServices::GetExistingFolder(QWidget* parent, const QString& ti
 bool TDesktopUiServices::ShowInFileManager(const QString& path)
 {
     return ShowFileInExplorer(path);
+}
+
+bool TDesktopUiServices::OpenWithDefaultProgram(const QString& path)
+{
+    // A file only: a text that looks like an address is not opened here.
+    return QFileInfo::exists(path) && OpenWithShell(path);
+}
+
+bool TDesktopUiServices::StartProgram(const QString& program, const QStringList& arguments)
+{
+    return StartDetached(program, arguments) == TRunStatus::rsFinished;
 }
 
 void RegisterUiServiceTexts()

@@ -1,9 +1,10 @@
 #pragma once
-// What the windows ask of the desktop: modal dialogs, file and folder
-// dialogs, opening addresses in the browser and showing files in the file
-// manager. Every window goes through here, never to
-// QDialog::exec, QFileDialog or QDesktopServices directly, so that tests
-// install an answerer of their own and nothing ever waits for a user.
+// What the windows ask of the desktop: modal dialogs, file and folder dialogs, opening
+// addresses in the browser, and handing files to the file manager, their
+// default program or a program the user named. Every window goes through
+// here, never to QDialog::exec, QFileDialog, QDesktopServices or a process
+// directly, so that tests install an answerer of their own and nothing ever
+// waits for a user or starts a program.
 // (Message boxes have their own seam: runtime/system/messagedialog.h.)
 // Main thread only.
 
@@ -59,9 +60,16 @@ public:
     // An existing folder, starting in `startFolder` (when not empty); empty
     // when cancelled.
     virtual QString GetExistingFolder(QWidget* parent, const QString& title, const QString& startFolder) = 0;
-    // Shows the file `path` selected in the desktop's file manager; false
-    // when it does not exist or nothing could show it.
+    // Shows the existing file `path` selected in the desktop's file manager
+    // (its folder opens when no file manager answers); false when nothing did.
     virtual bool ShowInFileManager(const QString& path) = 0;
+    // Opens the existing file `path` with the program the desktop associates
+    // with it; false when nothing took it.
+    virtual bool OpenWithDefaultProgram(const QString& path) = 0;
+    // Starts `program` (a path, or a name looked up on PATH) with `arguments`
+    // as they are, never through a shell, and leaves it running; false when
+    // it could not be started.
+    virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
 };
 
 // The installed services; the real dialogs until SetUiServices replaced them.
@@ -83,6 +91,8 @@ public:
     bool OpenUrl(const QString& address) override;
     QString GetExistingFolder(QWidget* parent, const QString& title, const QString& startFolder) override;
     bool ShowInFileManager(const QString& path) override;
+    bool OpenWithDefaultProgram(const QString& path) override;
+    bool StartProgram(const QString& program, const QStringList& arguments) override;
 };
 
 // Registers the German texts of the real dialogs.
