@@ -65,12 +65,6 @@ public:
         ShownInFileManager << path;
         return true;
     }
-
-    bool ShowInFileManager(const QString& path) override
-    {
-        ShownInFileManager << path;
-        return true;
-    }
     bool OpenWithDefaultProgram(const QString& path) override
     {
         OpenedWithDefaultProgram << path;
