@@ -55,6 +55,16 @@ public:
         OpenedUrls << address;
         return true;
     }
+    QString GetExistingFolder(QWidget*, const QString& title, const QString& startPath) override
+    {
+        Asked << QStringLiteral("folder: %1 in %2").arg(title, startPath);
+        return Folder;
+    }
+    bool ShowInFileManager(const QString& path) override
+    {
+        ShownInFileManager << path;
+        return true;
+    }
 
     int DialogResult = QDialog::Accepted;
     std::function<void(QDialog&)> OnExec;
@@ -65,6 +75,9 @@ public:
     int TextSaveEncoding = -1; // -1: the preselected one
     QList<TTextSaveRequest> TextSaveRequests;
     QStringList OpenedUrls;
+    // The folder the folder dialog answers (empty: cancelled).
+    QString Folder;
+    QStringList ShownInFileManager;
 };
 
 class TFakeAnswerer : public IMessageAnswerer {
@@ -80,10 +93,12 @@ public:
     TApplyToAllAnswer AskApplyToAll(const QString& text, TMsgDlgButtons, const QString&) override
     {
         Messages << text;
-        return { mrOk, false };
+        return ApplyToAllAnswer;
     }
 
     int Answer = kIdNo;
+    // The answer to the questions with an apply-to-all box.
+    TApplyToAllAnswer ApplyToAllAnswer{ mrOk, false };
     std::function<void(const QString&)> OnAsk;
     QStringList Messages;
     QStringList Captions;

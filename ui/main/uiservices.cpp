@@ -1,5 +1,6 @@
 #include "ui/main/uiservices.h"
 
+#include "runtime/gui/shell.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QFileInfo>
@@ -137,6 +138,24 @@ TTextSaveChoice TDesktopUiServices::GetTextSaveFile(QWidget* parent, const TText
 bool TDesktopUiServices::OpenUrl(const QString& address)
 {
     return QDesktopServices::openUrl(QUrl(address));
+}
+
+QString TDesktopUiServices::GetExistingFolder(QWidget* parent, const QString& title, const QString& startPath)
+{
+    QFileDialog dialog(parent, title);
+    Prepare(dialog, {});
+    if (QFileInfo(startPath).isDir())
+        dialog.setDirectory(startPath);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool TDesktopUiServices::ShowInFileManager(const QString& path)
+{
+    return ShowFileInExplorer(path);
 }
 
 void RegisterUiServiceTexts()

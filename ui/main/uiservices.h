@@ -55,6 +55,11 @@ public:
     virtual TTextSaveChoice GetTextSaveFile(QWidget* parent, const TTextSaveRequest& request) = 0;
     // Opens a web address in the desktop's browser; false when nothing took it.
     virtual bool OpenUrl(const QString& address) = 0;
+    // An existing folder, chosen starting in `startPath`; empty when cancelled.
+    virtual QString GetExistingFolder(QWidget* parent, const QString& title, const QString& startPath) = 0;
+    // Shows the file or folder `path` selected in the desktop's file manager;
+    // false when it does not exist or nothing could show it.
+    virtual bool ShowInFileManager(const QString& path) = 0;
 };
 
 // The installed services; the real dialogs until SetUiServices replaced them.
@@ -74,6 +79,8 @@ public:
                             const QStringList& filters, const QString& defaultSuffix) override;
     TTextSaveChoice GetTextSaveFile(QWidget* parent, const TTextSaveRequest& request) override;
     bool OpenUrl(const QString& address) override;
+    QString GetExistingFolder(QWidget* parent, const QString& title, const QString& startPath) override;
+    bool ShowInFileManager(const QString& path) override;
 };
 
 // Registers the German texts of the real dialogs.
