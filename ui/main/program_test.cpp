@@ -133,14 +133,10 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderAndPlacedByName)
     EXPECT_EQ(GetHostPanel(u"FormAbout"_s), nullptr);
     EXPECT_EQ(GetHostPanel(u"FormOutputInfo"_s), nullptr); // no tasks window yet
     // Commands of windows that do not exist yet do nothing.
-    EXPECT_FALSE(FormAvailable(TFormId::fiAbout));
-    ShowAbout();
+    EXPECT_FALSE(FormAvailable(TFormId::fiBatchGenerator));
+    ShowBatchGenerator();
     ShowOptionsDialog(2);
-    TProfileLoadInfo info;
-    info.Name = u"kept"_s;
-    ShowProfileLoadDialog(info);
-    EXPECT_TRUE(info.Name.isEmpty());
-    EXPECT_TRUE(AddCategory().isEmpty());
+    EXPECT_EQ(ShowFileSearch(true), QDialog::Rejected);
     EXPECT_EQ(GetActionTreeView(), nullptr);
     EXPECT_TRUE(Desktop.Ui->ExecutedDialogs.isEmpty());
 }
