@@ -131,9 +131,12 @@ struct TPmItemData {
     bool Checked = false;
     TPMItemKind Kind = TPMItemKind::itkStandard;
     bool Enabled = true;
+    // The caption is a name (a folder, a file), shown as stored: never
+    // translated and never a separator.
+    bool Literal = false;
 
     // A separator entry.
-    bool IsDelimiter() const { return Caption == QLatin1String("-"); }
+    bool IsDelimiter() const { return !Literal && Caption == QLatin1String("-"); }
     // The text a control shows while this entry is chosen.
     QString ShownText() const { return CbText.isEmpty() ? Caption : CbText; }
 };

@@ -28,8 +28,8 @@ void fillLevel(QMenu& menu, const TPmItemDataList& items, const TImageList* imag
 {
     QActionGroup* radios = nullptr;
     for (const TPmItemData& item : items) {
-        const QString caption = Tr(item.Caption);
-        if (caption == kDelimiter) {
+        const QString caption = item.Literal ? item.Caption : Tr(item.Caption);
+        if (!item.Literal && caption == kDelimiter) {
             menu.addSeparator()->setData(-1);
             continue;
         }

@@ -144,6 +144,33 @@ TEST(PmMenu, TranslatesCaptionsAndTitleAsItBuilds)
     EXPECT_EQ(menu.actions()[2]->text(), QStringLiteral("Gesperrt")) << "no translation: as stored";
 }
 
+TEST(PmMenu, ShowsLiteralCaptionsAsStored)
+{
+    pyrax::testing::TTempDir dir;
+    const QString file = dir.writeFile(
+        QStringLiteral("languages.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Translation>\n"
+        "<Item><lngDe>Ersetzen</lngDe><lngEn>Replace</lngEn></Item>\n"
+        "</Translation>\n");
+    TLanguageManager& manager = TLanguageManager::Instance();
+    ASSERT_TRUE(manager.Load(file));
+    manager.SetLanguage(TLanguageType::lngEn);
+    // Names of folders: a folder may be called like a German text or "-".
+    TPmItemDataList items;
+    items.Add(1, QStringLiteral("Ersetzen")).Literal = true;
+    items.Add(2, QStringLiteral("-")).Literal = true;
+    items.Add(3, QStringLiteral("Ersetzen"));
+    QMenu menu;
+    FillPmMenu(menu, items, QString(), nullptr, {});
+    manager.SetLanguage(TLanguageType::lngDe);
+    ASSERT_EQ(menu.actions().size(), 3);
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Ersetzen"));
+    EXPECT_FALSE(menu.actions()[1]->isSeparator());
+    EXPECT_EQ(menu.actions()[1]->data().toInt(), 2);
+    EXPECT_EQ(menu.actions()[2]->text(), QStringLiteral("Replace"));
+    EXPECT_FALSE(items[1].IsDelimiter());
+}
+
 TEST(PmMenu, PlacesTheMenuBelowAboveOrClampedOnTheScreen)
 {
     const QRect screen(0, 0, 1000, 800);

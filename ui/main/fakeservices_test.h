@@ -106,10 +106,12 @@ public:
     TApplyToAllAnswer AskApplyToAll(const QString& text, TMsgDlgButtons, const QString&) override
     {
         Messages << text;
-        return { mrOk, false };
+        return ApplyToAllAnswer;
     }
 
     int Answer = kIdNo;
+    // The answer to the questions with an apply-to-all box.
+    TApplyToAllAnswer ApplyToAllAnswer{ mrOk, false };
     std::function<void(const QString&)> OnAsk;
     QStringList Messages;
     QStringList Captions;

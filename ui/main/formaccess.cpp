@@ -101,13 +101,14 @@ QString AskName(TFormId id, TActionDisplayMode mode, const QString& category, co
 }
 
 // Runs a profile dialog and hands its bounds to `twin`.
-void AskProfile(TFormId id, TFormId twin, TProfileLoadInfo& info)
+void AskProfile(TFormId id, TFormId twin, const QString& category, const QString& name, TProfileLoadInfo& info)
 {
     auto* form = FormInterface<IAmProfileForm>(id);
     if (!form) {
         info.Name.clear();
         return;
     }
+    form->Prepare(category, name);
     const bool confirmed = ShowModal(id) == QDialog::Accepted;
     info = form->Choice();
     if (!confirmed)
@@ -266,14 +267,12 @@ void ShowSearchProgress(const TSearchFilesParams* params, const TSearchTask& tas
 
 void ShowProfileLoadDialog(TProfileLoadInfo& info)
 {
-    AskProfile(TFormId::fiProfileLoad, TFormId::fiProfileSave, info);
+    AskProfile(TFormId::fiProfileLoad, TFormId::fiProfileSave, QString(), QString(), info);
 }
 
 void ShowProfileSaveDialog(const QString& category, const QString& name, TProfileLoadInfo& info)
 {
-    if (auto* form = FormInterface<IAmProfileForm>(TFormId::fiProfileSave))
-        form->SetCurrent(category, name);
-    AskProfile(TFormId::fiProfileSave, TFormId::fiProfileLoad, info);
+    AskProfile(TFormId::fiProfileSave, TFormId::fiProfileLoad, category, name, info);
 }
 
 QString RenameActionList(const QString& category, const QString& oldName)

@@ -63,8 +63,9 @@ public:
 class IAmProfileForm {
 public:
     virtual ~IAmProfileForm() = default;
-    // The save dialog starts from the current profile's category and name.
-    virtual void SetCurrent(const QString& category, const QString& name) { (void)category, (void)name; }
+    // Called before every showing; the save dialog starts from the current
+    // profile's category and name, the load dialog ignores them.
+    virtual void Prepare(const QString& category, const QString& name) { (void)category, (void)name; }
     virtual TProfileLoadInfo Choice() const = 0;
 };
 

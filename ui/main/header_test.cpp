@@ -274,8 +274,8 @@ TEST_F(HeaderTest, TheProfileMenuOffersTheRecentlyUsedProfiles)
     auto* button = FindChildByName<TVYXDropDownButton>(Header, u"dbtnProfile"_s);
     const TPmItemDataList& items = button->Items();
     ASSERT_EQ(items.Count(), 4);
-    EXPECT_FALSE(items[0].Enabled) << "no load dialog yet";
-    EXPECT_FALSE(items[1].Enabled) << "no save dialog yet";
+    EXPECT_TRUE(items[0].Enabled) << "the load dialog exists";
+    EXPECT_TRUE(items[1].Enabled) << "the save dialog exists";
     const TPmItemDataList& recent = items[3].List;
     ASSERT_EQ(recent.Count(), TProfileHistory::kMaxEntries);
     EXPECT_EQ(recent[0].ID, 1000);
@@ -293,8 +293,10 @@ TEST_F(HeaderTest, TheMainMenuOpensHelpAndReportsTheUpdateCheck)
     Header->FillMainMenu();
     auto* menu = FindChildByName<TVYXDropDownButton>(Header, u"dbtnMainMenu"_s);
     const TPmItemDataList& items = menu->Items();
-    EXPECT_EQ(items.GetItemDataById(TFormHeader::mmiAbout)->Enabled, false);
+    EXPECT_EQ(items.GetItemDataById(TFormHeader::mmiAbout)->Enabled, true);
     EXPECT_EQ(items.GetItemDataById(TFormHeader::mmiOptions)->Enabled, true);
+    EXPECT_TRUE(menu->TriggerMenuItem(TFormHeader::mmiAbout));
+    EXPECT_EQ(Desktop.Ui->ExecutedDialogs, QStringList({ u"FormAbout"_s }));
     EXPECT_TRUE(menu->TriggerMenuItem(TFormHeader::mmiHelp));
     EXPECT_EQ(Desktop.Ui->OpenedUrls.size(), 1);
 

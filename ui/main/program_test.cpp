@@ -134,13 +134,9 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderAndPlacedByName)
     EXPECT_EQ(GetHostPanel(u"FormAbout"_s), nullptr);
     EXPECT_EQ(GetHostPanel(u"FormOutputInfo"_s), testing::FindChildByName(Form(TFormId::fiTasks), u"tbsOutput"_s));
     // Commands of windows that do not exist yet do nothing.
-    EXPECT_FALSE(FormAvailable(TFormId::fiAbout));
-    ShowAbout();
-    TProfileLoadInfo info;
-    info.Name = u"kept"_s;
-    ShowProfileLoadDialog(info);
-    EXPECT_TRUE(info.Name.isEmpty());
-    EXPECT_TRUE(AddCategory().isEmpty());
+    EXPECT_FALSE(FormAvailable(TFormId::fiBatchGenerator));
+    ShowBatchGenerator();
+    EXPECT_EQ(ShowFileSearch(true), QDialog::Rejected);
     ASSERT_NE(Form(TFormId::fiActionList), nullptr);
     EXPECT_EQ(Form(TFormId::fiActionList)->parentWidget(), testing::FindChildByName(main, u"pnlActionList"_s));
     EXPECT_EQ(Form(TFormId::fiActionSettings)->parentWidget(), testing::FindChildByName(main, u"pnlActionsettings"_s));

@@ -144,7 +144,8 @@ bool TDesktopUiServices::OpenUrl(const QString& address)
 QString TDesktopUiServices::GetExistingFolder(QWidget* parent, const QString& title, const QString& startFolder)
 {
     QFileDialog dialog(parent, title);
-    if (!startFolder.isEmpty())
+    Prepare(dialog, {});
+    if (QFileInfo(startFolder).isDir())
         dialog.setDirectory(startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
