@@ -31,7 +31,6 @@ constexpr const char16_t* kExported = u"%s1 Profile erfolgreich exportiert";
 constexpr const char16_t* kImportTitle = u"Zu importierende Profile wählen";
 constexpr const char16_t* kImportFilter = u"PyxProfile-Dateien|*.PyxProfile";
 
-constexpr qint64 kCopyBlock = 1 << 20;
 
 QString withDelimiter(QString path)
 {
@@ -96,21 +95,10 @@ bool sameFile(const QString& a, const QString& b)
 // copy leaves the old target whole.
 bool copyReplacing(const QString& source, const QString& target)
 {
-    if (QFileInfo(target).isDir() || !QFileInfo(source).isFile())
+    if (QFileInfo(target).isDir() || !QFileInfo(source).isFile()
+        || !QDir().mkpath(QFileInfo(target).absolutePath()))
         return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(target).absolutePath()))
-        return false;
-    return SaveStreamToFile(target, [&in](const auto& sink) {
-        while (!in.atEnd()) {
-            const QByteArray block = in.read(kCopyBlock);
-            if (block.isEmpty() && in.error() != QFileDevice::NoError)
-                return false;
-            if (!sink(block))
-                return false;
-        }
-        return in.error() == QFileDevice::NoError;
-    });
+    return CopyFileReplacing(source, target).Ok();
 }
 
 // The overwrite decision of the file-list import and export: the standing

@@ -1,10 +1,10 @@
 #include "engine/output/backup.h"
 
-#include "runtime/files/durable.h"
-
 #include "engine/config/parammanager.h"
 #include "runtime/fileprops/date.h"
+#include "runtime/files/durable.h"
 #include "runtime/files/files.h"
+#include "runtime/files/readfile.h"
 #include "runtime/storage/base64.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
@@ -112,7 +112,7 @@ TBackup::TBackup(const QString& backupFolder, const QDateTime& runTime)
 {
     FZipFileName = FFolder + u'/' + FStamp + u".zip"_qs;
     if (backupFolder.isEmpty() || !QDir().mkpath(FFolder)) {
-        FErrorText = systemErrorText(errno ? errno : ENOENT);
+        FArchiveError = systemErrorText(errno ? errno : ENOENT);
         return;
     }
     FStatus = TArchiveStatus::arcReady;
@@ -126,12 +126,6 @@ TBackup::~TBackup()
 void TBackup::SetCancelTest(std::function<bool()> cancelTest)
 {
     FCancelTest = std::move(cancelTest);
-}
-
-bool TBackup::Fail(const QString& text)
-{
-    FErrorText = text;
-    return false;
 }
 
 bool TBackup::Open()
@@ -152,7 +146,7 @@ bool TBackup::Open()
         if (error != ZIP_ER_EXISTS) {
             zip_error_t zipError;
             zip_error_init_with_code(&zipError, error);
-            FErrorText = QString::fromUtf8(zip_error_strerror(&zipError));
+            FArchiveError = QString::fromUtf8(zip_error_strerror(&zipError));
             zip_error_fini(&zipError);
             break;
         }
@@ -161,30 +155,29 @@ bool TBackup::Open()
     return false;
 }
 
-bool TBackup::Add(const QString& fullPath)
+TResult<void, TBackupFailure> TBackup::Add(const QString& fullPath)
 {
-    FErrorText.clear();
-    if (FStatus == TArchiveStatus::arcReady && !Open())
-        return false;
+    if (FStatus == TArchiveStatus::arcReady)
+        Open();
     if (FStatus != TArchiveStatus::arcOpened)
-        return Fail(FErrorText.isEmpty() ? systemErrorText(EBADF) : FErrorText);
+        return Fail(TBackupFailure::bkfArchive, FArchiveError.isEmpty() ? systemErrorText(EBADF) : FArchiveError);
     if (!fullPath.startsWith(u'/') || hasParentPart(fullPath))
-        return Fail(systemErrorText(EINVAL));
+        return Fail(TBackupFailure::bkfOriginal, systemErrorText(EINVAL));
     if (FZip->Added.contains(fullPath))
-        return true;
+        return Success();
 
     const QByteArray encoded = QFile::encodeName(fullPath);
     struct stat st {};
     if (::stat(encoded.constData(), &st) != 0)
-        return Fail(systemErrorText(errno));
+        return Fail(TBackupFailure::bkfOriginal, systemErrorText(errno));
     if (!S_ISREG(st.st_mode))
-        return Fail(systemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+        return Fail(TBackupFailure::bkfOriginal, systemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
     // libzip reads the file only when the archive is written; find out now
     // whether it can be read, so the failure is reported for this file.
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Fail(systemErrorText(errno));
-    ::close(fd);
+    const TResult<void, TReadFailure> readable =
+        ReadRegularFileChunks(fullPath, 1, [](QByteArrayView) { return false; });
+    if (!readable)
+        return Fail(TBackupFailure::bkfOriginal, readable.ErrorText());
 
     zip_t* const za = FZip->Archive;
     // The entry name is informative only; keep it unique so that libzip accepts it.
@@ -196,11 +189,11 @@ bool TBackup::Add(const QString& fullPath)
 
     zip_source_t* const source = ::zip_source_file(za, encoded.constData(), 0, 0);
     if (!source)
-        return Fail(QString::fromUtf8(::zip_strerror(za)));
+        return Fail(TBackupFailure::bkfArchive, QString::fromUtf8(::zip_strerror(za)));
     const zip_int64_t index = ::zip_file_add(za, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         ::zip_source_free(source);
-        return Fail(QString::fromUtf8(::zip_strerror(za)));
+        return Fail(TBackupFailure::bkfArchive, QString::fromUtf8(::zip_strerror(za)));
     }
     const QByteArray comment = EncodeBase64(fullPath).toLatin1();
     const auto entry = static_cast<zip_uint64_t>(index);
@@ -211,24 +204,23 @@ bool TBackup::Add(const QString& fullPath)
                                               static_cast<zip_uint32_t>(st.st_mode) << 16) != 0) {
         const QString text = QString::fromUtf8(::zip_strerror(za));
         ::zip_delete(za, entry);
-        return Fail(text);
+        return Fail(TBackupFailure::bkfArchive, text);
     }
     FZip->Added.insert(fullPath);
     ++FCount;
-    return true;
+    return Success();
 }
 
-bool TBackup::Commit()
+TResult<void, TBackupFailure> TBackup::Commit()
 {
-    FErrorText.clear();
     switch (FStatus) {
     case TArchiveStatus::arcCommitted:
-        return true;
+        return Success();
     case TArchiveStatus::arcReady:
         FStatus = TArchiveStatus::arcCommitted; // nothing added: no archive
-        return true;
+        return Success();
     case TArchiveStatus::arcError:
-        return Fail(FErrorText.isEmpty() ? systemErrorText(EBADF) : FErrorText);
+        return Fail(TBackupFailure::bkfArchive, FArchiveError.isEmpty() ? systemErrorText(EBADF) : FArchiveError);
     case TArchiveStatus::arcOpened:
         break;
     }
@@ -243,25 +235,27 @@ bool TBackup::Commit()
         const QString text = QString::fromUtf8(::zip_strerror(za));
         Discard();
         FStatus = TArchiveStatus::arcError;
-        return Fail(text);
+        return ArchiveFailure(text);
     }
     FZip->Archive = nullptr;
 
     const QByteArray temp = QFile::encodeName(FTempFileName);
-    auto failAfterClose = [&](int error, const QByteArray& written) {
+    auto failAfterClose = [&](const QString& text, const QByteArray& written) {
         ::unlink(written.constData());
         FTempFileName.clear();
         FStatus = TArchiveStatus::arcError;
-        return Fail(systemErrorText(error));
+        return ArchiveFailure(text);
     };
     if (FCount == 0 && !QFileInfo::exists(FTempFileName)) {
         // libzip writes no file for an archive without entries.
         FTempFileName.clear();
         FStatus = TArchiveStatus::arcCommitted;
-        return true;
+        return Success();
     }
-    if (::chmod(temp.constData(), S_IRUSR | S_IWUSR) != 0 || !SyncPath(temp, false))
-        return failAfterClose(errno, temp);
+    if (::chmod(temp.constData(), S_IRUSR | S_IWUSR) != 0)
+        return failAfterClose(systemErrorText(errno), temp);
+    if (const TResult<void, TFileFailure> synced = SyncPath(temp, false); !synced)
+        return failAfterClose(synced.ErrorText(), temp);
 
     QByteArray target;
     bool renamed = false;
@@ -270,18 +264,25 @@ bool TBackup::Commit()
                        + (suffix ? u'_' + QString::number(suffix).rightJustified(3, u'0') : QString())
                        + u".zip"_qs;
         target = QFile::encodeName(FZipFileName);
-        if (RenameNoReplace(temp, target))
+        const TResult<void, TFileFailure> moved = RenameNoReplace(temp, target);
+        if (moved)
             renamed = true;
-        else if (errno != EEXIST)
-            return failAfterClose(errno, temp);
+        else if (moved.Reason() != TFileFailure::flfExists)
+            return failAfterClose(moved.ErrorText(), temp);
     }
     if (!renamed)
-        return failAfterClose(EEXIST, temp);
+        return failAfterClose(systemErrorText(EEXIST), temp);
     FTempFileName.clear();
-    if (!SyncPath(QFile::encodeName(FFolder), true))
-        return failAfterClose(errno, target);
+    if (const TResult<void, TFileFailure> synced = SyncPath(QFile::encodeName(FFolder), true); !synced)
+        return failAfterClose(synced.ErrorText(), target);
     FStatus = TArchiveStatus::arcCommitted;
-    return true;
+    return Success();
+}
+
+TFailure<TBackupFailure> TBackup::ArchiveFailure(const QString& text)
+{
+    FArchiveError = text;
+    return Fail(TBackupFailure::bkfArchive, text);
 }
 
 void TBackup::Discard()

@@ -99,11 +99,13 @@ TEST_F(BackupTest, StoresOriginalsWithPathCommentsAndModes)
     for (const auto& f : files) {
         const QString path = FDir.writeFile(f.relative, f.bytes);
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), f.mode), 0);
-        EXPECT_TRUE(backup.Add(path)) << backup.ErrorText().toStdString();
+        const TResult<void, TBackupFailure> added = backup.Add(path);
+        EXPECT_TRUE(added) << added.ErrorText().toStdString();
     }
     EXPECT_TRUE(backup.Add(FDir.filePath(files[0].relative))) << "adding again keeps the first";
     EXPECT_EQ(backup.Count(), 6);
-    ASSERT_TRUE(backup.Commit()) << backup.ErrorText().toStdString();
+    const TResult<void, TBackupFailure> committed = backup.Commit();
+    ASSERT_TRUE(committed) << committed.ErrorText().toStdString();
     EXPECT_EQ(backup.Status(), TBackup::TArchiveStatus::arcCommitted);
 
     // The archive is the only file of the folder and only its owner may read it.
@@ -157,8 +159,9 @@ TEST_F(BackupTest, FailuresLeaveNoFileBehind)
     {
         // Bad originals are refused one by one; the archive stays usable.
         TBackup backup(Backups(), kRunTime);
-        EXPECT_FALSE(backup.Add(FDir.filePath(u"missing.txt"_qs)));
-        EXPECT_FALSE(backup.ErrorText().isEmpty());
+        const TResult<void, TBackupFailure> missing = backup.Add(FDir.filePath(u"missing.txt"_qs));
+        EXPECT_EQ(missing.Reason(), TBackupFailure::bkfOriginal);
+        EXPECT_FALSE(missing.ErrorText().isEmpty());
         EXPECT_FALSE(backup.Add(u"a.txt"_qs));
         EXPECT_FALSE(backup.Add(FDir.path()));
         EXPECT_FALSE(backup.Add(FDir.path() + u"/x/../a.txt"_qs));
@@ -181,8 +184,9 @@ TEST_F(BackupTest, FailuresLeaveNoFileBehind)
         ASSERT_TRUE(backup.Add(file));
         ASSERT_TRUE(backup.Add(gone));
         QFile::remove(gone);
-        EXPECT_FALSE(backup.Commit());
-        EXPECT_FALSE(backup.ErrorText().isEmpty());
+        const TResult<void, TBackupFailure> committed = backup.Commit();
+        EXPECT_EQ(committed.Reason(), TBackupFailure::bkfArchive);
+        EXPECT_FALSE(committed.ErrorText().isEmpty());
     }
     EXPECT_EQ(FolderContent(Backups()), QStringList());
 

@@ -60,12 +60,12 @@ struct TFakeProcessor {
             ++Calls;
             TProducedOutput out;
             const TFileInfo info = item.SourceInfo()->FileInfo();
-            QString text;
-            TCodePageError error;
-            if (!LoadTextFromFile(info.FullPath(), info.CodePage(), text, &error)) {
-                out.ErrorText = error.Message();
+            const TResult<QString, TCodePageError> read = LoadTextFromFile(info.FullPath(), info.CodePage());
+            if (!read) {
+                out.ErrorText = read.ErrorText();
                 return out;
             }
+            const QString& text = read.Value();
             if (During) {
                 QMutexLocker locker(&Lock);
                 During(info.Name(), ++CallsPerFile[info.Name()]);

@@ -64,7 +64,9 @@ protected:
                     FManager->SetCancel(true);
                 TProducedOutput out;
                 const TFileInfo info = item.SourceInfo()->FileInfo();
-                out.Complete = LoadTextFromFile(info.FullPath(), info.CodePage(), out.Text);
+                const TResult<QString, TCodePageError> read = LoadTextFromFile(info.FullPath(), info.CodePage());
+                out.Complete = read.Ok();
+                out.Text = read.ValueOr(QString());
                 out.Text.replace(u"old"_qs, u"new"_qs);
                 out.Changed = true;
                 out.CodePage = info.NewCodePage();

@@ -211,8 +211,8 @@ bool restoreEntry(zip_t* za, zip_uint64_t index, const QString& target, QString*
         return fail(systemErrorText(code));
     }
     // The file is in place; a folder that cannot be synced is still reported.
-    if (!SyncPath(QFile::encodeName(folder), true))
-        return fail(systemErrorText(errno));
+    if (const TResult<void, TFileFailure> synced = SyncPath(QFile::encodeName(folder), true); !synced)
+        return fail(synced.ErrorText());
     return true;
 }
 

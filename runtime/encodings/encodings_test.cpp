@@ -79,26 +79,24 @@ TEST(CodePageRoundTrip, EverySingleByteThatAPageDefinesWritesBackToItself)
         QByteArray defined;
         for (int b = 0; b < 256; ++b) {
             const QByteArray one(1, char(b));
-            QString text;
-            if (!DecodeText(one, codePage, text))
+            const TResult<QString, TCodePageError> text = DecodeText(one, codePage);
+            if (!text)
                 continue;
             defined.append(char(b));
-            ASSERT_EQ(text.size(), 1) << codePage << " byte " << b;
-            QByteArray back;
-            TCodePageError error;
-            ASSERT_TRUE(EncodeText(text, codePage, TBomType::bomUnknown, back, &error))
-                << codePage << " byte " << b << ": " << error.Message().toStdString();
-            EXPECT_EQ(back, one) << codePage << " byte " << b;
+            ASSERT_EQ(text.Value().size(), 1) << codePage << " byte " << b;
+            const TResult<QByteArray, TCodePageError> back = EncodeText(text.Value(), codePage, TBomType::bomUnknown);
+            ASSERT_TRUE(back) << codePage << " byte " << b << ": " << back.ErrorText().toStdString();
+            EXPECT_EQ(back.Value(), one) << codePage << " byte " << b;
         }
         // Every page defines at least the 7-bit range's worth of bytes.
         EXPECT_GE(defined.size(), 128) << codePage;
         // The run of all defined bytes round-trips as one text (it starts
         // with its lowest byte, so it never begins with a mark).
-        QString text;
-        QByteArray back;
-        ASSERT_TRUE(DecodeText(defined, codePage, text)) << codePage;
-        ASSERT_TRUE(EncodeText(text, codePage, TBomType::bomUnknown, back)) << codePage;
-        EXPECT_EQ(back, defined) << codePage;
+        const TResult<QString, TCodePageError> text = DecodeText(defined, codePage);
+        ASSERT_TRUE(text) << codePage;
+        const TResult<QByteArray, TCodePageError> back = EncodeText(text.Value(), codePage, TBomType::bomUnknown);
+        ASSERT_TRUE(back) << codePage;
+        EXPECT_EQ(back.Value(), defined) << codePage;
     }
     EXPECT_GT(singleBytePages, 90);
 }
@@ -110,16 +108,14 @@ TEST(CodePageRoundTrip, SampleTextOfEveryPageReadsBackIdentically)
         if (IsSingleByte(codePage)) {
             // The page's own characters: everything its high half defines.
             for (int b = 128; b < 256; ++b) {
-                QString ch;
-                if (DecodeText(QByteArray(1, char(b)), codePage, ch))
-                    sample += ch;
+                if (const TResult<QString, TCodePageError> ch = DecodeText(QByteArray(1, char(b)), codePage))
+                    sample += ch.Value();
             }
             // EBCDIC and other pages without ASCII letters: keep what the page holds.
-            QByteArray probe;
-            if (!EncodeText(sample, codePage, TBomType::bomUnknown, probe)) {
+            if (!EncodeText(sample, codePage, TBomType::bomUnknown)) {
                 QString kept;
                 for (QChar c : sample) {
-                    if (EncodeText(QString(c), codePage, TBomType::bomUnknown, probe))
+                    if (EncodeText(QString(c), codePage, TBomType::bomUnknown))
                         kept += c;
                 }
                 sample = kept;
@@ -127,15 +123,12 @@ TEST(CodePageRoundTrip, SampleTextOfEveryPageReadsBackIdentically)
         }
         const TBomType ownMark = CodePageToBomType(codePage);
         for (TBomType bom : { TBomType::bomUnknown, ownMark }) {
-            QByteArray bytes;
-            TCodePageError error;
-            ASSERT_TRUE(EncodeText(sample, codePage, bom, bytes, &error))
-                << codePage << ": " << error.Message().toStdString();
-            EXPECT_TRUE(bytes.startsWith(GetBomBytes(bom))) << codePage;
-            QString back;
-            ASSERT_TRUE(DecodeText(bytes, codePage, back, &error))
-                << codePage << ": " << error.Message().toStdString();
-            EXPECT_EQ(back, sample) << codePage;
+            const TResult<QByteArray, TCodePageError> bytes = EncodeText(sample, codePage, bom);
+            ASSERT_TRUE(bytes) << codePage << ": " << bytes.ErrorText().toStdString();
+            EXPECT_TRUE(bytes.Value().startsWith(GetBomBytes(bom))) << codePage;
+            const TResult<QString, TCodePageError> back = DecodeText(bytes.Value(), codePage);
+            ASSERT_TRUE(back) << codePage << ": " << back.ErrorText().toStdString();
+            EXPECT_EQ(back.Value(), sample) << codePage;
         }
     }
 }
@@ -169,9 +162,9 @@ TEST(CodePageRoundTrip, FilesKeepEveryByteThroughLoadAndSave)
             EXPECT_EQ(DetectFileCodePage(path, 1252), c.CodePage) << c.Bytes.toHex().toStdString();
         }
         EXPECT_EQ(GetFileBomType(path), c.Bom) << c.Bytes.toHex().toStdString();
-        QString text;
-        ASSERT_TRUE(LoadTextFromFile(path, c.CodePage, text)) << c.Bytes.toHex().toStdString();
-        ASSERT_TRUE(SaveTextToFile(path, c.CodePage, c.Bom, text));
+        const TResult<QString, TCodePageError> text = LoadTextFromFile(path, c.CodePage);
+        ASSERT_TRUE(text) << c.Bytes.toHex().toStdString();
+        ASSERT_TRUE(SaveTextToFile(path, c.CodePage, c.Bom, text.Value()));
         EXPECT_EQ(dir.readFile(QStringLiteral("f.txt")), c.Bytes) << c.Bytes.toHex().toStdString();
     }
 }
@@ -182,9 +175,9 @@ TEST(CodePageRoundTrip, FilesKeepEveryByteThroughLoadAndSave)
 TEST(CodePageConversion, DosPagesReadTheirControlBytesAsThemselves)
 {
     for (std::uint32_t codePage : { 437u, 850u, 852u, 866u }) {
-        QString text;
-        ASSERT_TRUE(DecodeText(Bytes({ 0x1A, 0x1C, 0x7F }), codePage, text));
-        EXPECT_EQ(text, QStringLiteral(u"\u001A\u001C\u007F")) << codePage;
+        const TResult<QString, TCodePageError> text = DecodeText(Bytes({ 0x1A, 0x1C, 0x7F }), codePage);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text.Value(), QStringLiteral(u"\u001A\u001C\u007F")) << codePage;
     }
 }
 
@@ -216,19 +209,19 @@ TEST(CodePageConversion, KnownCharactersOfSeveralPages)
         { 20106, Bytes({ 0xC4 }), QStringLiteral(u"Ä") },
     };
     for (const Case& c : cases) {
-        QString text;
-        ASSERT_TRUE(DecodeText(c.Bytes, c.CodePage, text)) << c.CodePage;
-        EXPECT_EQ(text, c.Text) << c.CodePage;
-        QByteArray back;
-        ASSERT_TRUE(EncodeText(c.Text, c.CodePage, TBomType::bomUnknown, back)) << c.CodePage;
-        EXPECT_EQ(back, c.Bytes) << c.CodePage;
+        const TResult<QString, TCodePageError> text = DecodeText(c.Bytes, c.CodePage);
+        ASSERT_TRUE(text) << c.CodePage;
+        EXPECT_EQ(text.Value(), c.Text) << c.CodePage;
+        const TResult<QByteArray, TCodePageError> back = EncodeText(c.Text, c.CodePage, TBomType::bomUnknown);
+        ASSERT_TRUE(back) << c.CodePage;
+        EXPECT_EQ(back.Value(), c.Bytes) << c.CodePage;
     }
     // Ukrainian (Mac) reads with the Cyrillic (Mac) table.
     for (int b = 128; b < 256; ++b) {
-        QString a, u;
-        const bool okA = DecodeText(QByteArray(1, char(b)), 10007, a);
-        EXPECT_EQ(DecodeText(QByteArray(1, char(b)), 10017, u), okA);
-        EXPECT_EQ(a, u) << b;
+        const TResult<QString, TCodePageError> a = DecodeText(QByteArray(1, char(b)), 10007);
+        const TResult<QString, TCodePageError> u = DecodeText(QByteArray(1, char(b)), 10017);
+        EXPECT_EQ(u.Ok(), a.Ok());
+        EXPECT_EQ(a.ValueOr(QString()), u.ValueOr(QString())) << b;
     }
 }
 
@@ -247,23 +240,22 @@ TEST(CodePageConversion, PagesWithoutConversionAreReadByteForByte)
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all.append(char(b));
-    QString text;
-    ASSERT_TRUE(DecodeText(all, 20880, text));
-    EXPECT_EQ(text, QString::fromLatin1(all));
+    const TResult<QString, TCodePageError> text = DecodeText(all, 20880);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.Value(), QString::fromLatin1(all));
     // A character beyond ISO-8859-1 has no byte there and is reported.
-    QByteArray bytes;
-    TCodePageError error;
-    EXPECT_FALSE(EncodeText(QStringLiteral(u"a€"), 20880, TBomType::bomUnknown, bytes, &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfUnencodable);
+    const TResult<QByteArray, TCodePageError> bytes = EncodeText(QStringLiteral(u"a€"), 20880, TBomType::bomUnknown);
+    ASSERT_FALSE(bytes);
+    EXPECT_EQ(bytes.Reason(), TCodePageFailure::cpfUnencodable);
 }
 
 TEST(CodePageConversion, UnknownCodePagesAreReadByteForByte)
 {
     EXPECT_EQ(GetCodePageConversion(1259), TCodePageConversion::cpcBytes);
     EXPECT_EQ(GetCodePageConversion(0), TCodePageConversion::cpcSingleByte);
-    QString text;
-    ASSERT_TRUE(DecodeText(Bytes({ 0xE4 }), 1259, text));
-    EXPECT_EQ(text, QStringLiteral(u"ä"));
+    const TResult<QString, TCodePageError> text = DecodeText(Bytes({ 0xE4 }), 1259);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.Value(), QStringLiteral(u"ä"));
 }
 
 // ---------------------------------------------------------------------------
@@ -289,12 +281,10 @@ TEST(CodePageErrors, CharacterWithoutBytesIsReportedWithItsPosition)
         { 50220, QStringLiteral(u"aｱ"), 2, U'ｱ' },
     };
     for (const Case& c : cases) {
-        QByteArray bytes("stale");
-        TCodePageError error;
-        EXPECT_FALSE(EncodeText(c.Text, c.CodePage, TBomType::bomUnknown, bytes, &error))
-            << c.CodePage;
-        EXPECT_TRUE(bytes.isEmpty());
-        EXPECT_EQ(error.Kind, TCodePageFailure::cpfUnencodable) << c.CodePage;
+        const TResult<QByteArray, TCodePageError> bytes = EncodeText(c.Text, c.CodePage, TBomType::bomUnknown);
+        ASSERT_FALSE(bytes) << c.CodePage;
+        const TCodePageError& error = bytes.Failure();
+        EXPECT_EQ(error.Reason, TCodePageFailure::cpfUnencodable) << c.CodePage;
         EXPECT_EQ(error.Position, c.Position) << c.CodePage;
         EXPECT_EQ(error.Character, c.Character) << c.CodePage;
         EXPECT_EQ(error.CodePage, c.CodePage);
@@ -305,10 +295,10 @@ TEST(CodePageErrors, SavingAnUnencodableTextLeavesTheFileUntouched)
 {
     testing::TTempDir dir;
     const QString path = dir.writeFile(QStringLiteral("keep.txt"), "original");
-    TCodePageError error;
-    EXPECT_FALSE(SaveTextToFile(path, 1252, TBomType::bomUnknown, QStringLiteral(u"Ω"), &error));
+    const TResult<void, TCodePageError> saved = SaveTextToFile(path, 1252, TBomType::bomUnknown, QStringLiteral(u"Ω"));
+    EXPECT_FALSE(saved);
     EXPECT_EQ(dir.readFile(QStringLiteral("keep.txt")), QByteArray("original"));
-    const QString message = error.Message();
+    const QString message = saved.ErrorText();
     EXPECT_TRUE(message.contains(QStringLiteral("U+03A9"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("1252"))) << message.toStdString();
 }
@@ -332,11 +322,10 @@ TEST(CodePageErrors, BytesThatAreInvalidInThePageAreReported)
         { 10005, Bytes({ 0xA0 }), 1 },
     };
     for (const Case& c : cases) {
-        QString text = QStringLiteral("stale");
-        TCodePageError error;
-        EXPECT_FALSE(DecodeText(c.Bytes, c.CodePage, text, &error)) << c.CodePage;
-        EXPECT_TRUE(text.isEmpty());
-        EXPECT_EQ(error.Kind, TCodePageFailure::cpfInvalidBytes) << c.CodePage;
+        const TResult<QString, TCodePageError> text = DecodeText(c.Bytes, c.CodePage);
+        ASSERT_FALSE(text) << c.CodePage;
+        const TCodePageError& error = text.Failure();
+        EXPECT_EQ(error.Reason, TCodePageFailure::cpfInvalidBytes) << c.CodePage;
         EXPECT_EQ(error.Position, c.Position) << c.CodePage;
         EXPECT_FALSE(error.Message().isEmpty());
     }
@@ -345,28 +334,25 @@ TEST(CodePageErrors, BytesThatAreInvalidInThePageAreReported)
 TEST(CodePageErrors, FilesThatCannotBeReadOrWritten)
 {
     testing::TTempDir dir;
-    QString text = QStringLiteral("stale");
-    TCodePageError error;
-    EXPECT_FALSE(LoadTextFromFile(dir.filePath(QStringLiteral("missing.txt")), 1252, text, &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfFileNotFound);
-    EXPECT_TRUE(text.isEmpty());
-    EXPECT_FALSE(LoadTextFromFile(dir.path(), 1252, text, &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfIsFolder);
+    EXPECT_EQ(LoadTextFromFile(dir.filePath(QStringLiteral("missing.txt")), 1252).Reason(),
+              TCodePageFailure::cpfFileNotFound);
+    EXPECT_EQ(LoadTextFromFile(dir.path(), 1252).Reason(), TCodePageFailure::cpfIsFolder);
 
     const QString big = dir.writeFile(QStringLiteral("big.txt"), QByteArray(101, 'a'));
-    EXPECT_FALSE(LoadTextFromFile(big, 1252, text, &error, 100));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfTooLarge);
-    EXPECT_EQ(error.Position, 100);
-    EXPECT_TRUE(LoadTextFromFile(big, 1252, text, &error, 101));
+    const TResult<QString, TCodePageError> tooLarge = LoadTextFromFile(big, 1252, 100);
+    ASSERT_FALSE(tooLarge);
+    EXPECT_EQ(tooLarge.Reason(), TCodePageFailure::cpfTooLarge);
+    EXPECT_EQ(tooLarge.Failure().Position, 100);
+    EXPECT_TRUE(LoadTextFromFile(big, 1252, 101));
 
-    EXPECT_FALSE(SaveTextToFile(dir.filePath(QStringLiteral("no/such/folder/f.txt")), 65001,
-                                TBomType::bomUnknown, QStringLiteral("x"), &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfWriteFailed);
-    EXPECT_FALSE(SaveTextToFile(QString(), 65001, TBomType::bomUnknown, QStringLiteral("x"), &error));
+    EXPECT_EQ(SaveTextToFile(dir.filePath(QStringLiteral("no/such/folder/f.txt")), 65001, TBomType::bomUnknown,
+                             QStringLiteral("x"))
+                  .Reason(),
+              TCodePageFailure::cpfWriteFailed);
+    EXPECT_FALSE(SaveTextToFile(QString(), 65001, TBomType::bomUnknown, QStringLiteral("x")));
 
     // Devices are not read as text (nor waited on).
-    EXPECT_FALSE(LoadTextFromFile(QStringLiteral("/dev/zero"), 1252, text, &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfReadFailed);
+    EXPECT_EQ(LoadTextFromFile(QStringLiteral("/dev/zero"), 1252).Reason(), TCodePageFailure::cpfReadFailed);
     EXPECT_EQ(DetectFileCodePage(QStringLiteral("/dev/zero"), 65001), 1252u);
     EXPECT_EQ(GetFileBomType(QStringLiteral("/dev/zero")), TBomType::bomUnknown);
 }
@@ -406,9 +392,9 @@ TEST(CodePageMarks, MarkAndCodePageAreIndependentWhenSaving)
     EXPECT_EQ(dir.readFile(QStringLiteral("new.txt")), Bytes({ 0xEF, 0xBB, 0xBF, 'a', 0 }));
     // A UTF-8 file with its mark read in 1252: the mark is skipped.
     dir.writeFile(QStringLiteral("m.txt"), QByteArray("\xEF\xBB\xBF\xC3\xA4"));
-    QString text;
-    ASSERT_TRUE(LoadTextFromFile(dir.filePath(QStringLiteral("m.txt")), 1252, text));
-    EXPECT_EQ(text, QStringLiteral(u"Ã¤"));
+    const TResult<QString, TCodePageError> text = LoadTextFromFile(dir.filePath(QStringLiteral("m.txt")), 1252);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.Value(), QStringLiteral(u"Ã¤"));
 }
 
 TEST(CodePageMarks, SavingKeepsPermissionsAndLinks)
@@ -463,11 +449,11 @@ TEST(CodePageDetection, FixturesGetTheirMarkAndCodePage)
         EXPECT_EQ(GetFileBomType(path), c.Bom) << c.Name;
         EXPECT_EQ(DetectFileCodePage(path, 28605), c.CodePage) << c.Name;
         // Whatever was detected reads, and writes back byte for byte.
-        QString text;
-        ASSERT_TRUE(LoadTextFromFile(path, c.CodePage, text)) << c.Name;
-        QByteArray back;
-        ASSERT_TRUE(EncodeText(text, c.CodePage, c.Bom, back)) << c.Name;
-        EXPECT_EQ(back, c.Bytes) << c.Name;
+        const TResult<QString, TCodePageError> text = LoadTextFromFile(path, c.CodePage);
+        ASSERT_TRUE(text) << c.Name;
+        const TResult<QByteArray, TCodePageError> back = EncodeText(text.Value(), c.CodePage, c.Bom);
+        ASSERT_TRUE(back) << c.Name;
+        EXPECT_EQ(back.Value(), c.Bytes) << c.Name;
     }
     EXPECT_EQ(DetectFileCodePage(dir.filePath(QStringLiteral("missing")), 65001), 1252u);
     EXPECT_EQ(DetectFileCodePage(dir.path(), 65001), 1252u);
@@ -515,10 +501,8 @@ TEST(CodePageThreads, ConvertersWorkSideBySide)
                 const std::uint32_t codePage = pages[(i + t) % 5];
                 const QString sample = codePage == 10004 ? QStringLiteral(u"abc ا")
                                                          : SampleText(codePage);
-                QByteArray bytes;
-                QString back;
-                if (!EncodeText(sample, codePage, TBomType::bomUnknown, bytes)
-                    || !DecodeText(bytes, codePage, back) || back != sample)
+                const TResult<QByteArray, TCodePageError> bytes = EncodeText(sample, codePage, TBomType::bomUnknown);
+                if (!bytes || DecodeText(bytes.Value(), codePage).ValueOr(QString()) != sample)
                     ++failures[t];
             }
         });

@@ -12,7 +12,6 @@ namespace pyrax {
 
 namespace {
 
-constexpr qint64 kCopyBlock = 1 << 20;
 
 // True when `inner` is `outer` or lies below it.
 bool liesInside(const QString& inner, const QString& outer)
@@ -95,21 +94,7 @@ void TFolderCopier::CopyFolder(const QString& source, const QString& destination
 // copy never leaves a half-written target behind.
 bool TFolderCopier::CopyFileReplacing(const QString& source, const QString& target)
 {
-    if (QFileInfo(target).isDir())
-        return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    return SaveStreamToFile(target, [&in](const auto& sink) {
-        while (!in.atEnd()) {
-            const QByteArray block = in.read(kCopyBlock);
-            if (block.isEmpty() && in.error() != QFileDevice::NoError)
-                return false;
-            if (!sink(block))
-                return false;
-        }
-        return in.error() == QFileDevice::NoError;
-    });
+    return pyrax::CopyFileReplacing(source, target).Ok();
 }
 
 } // namespace pyrax

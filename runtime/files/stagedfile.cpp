@@ -1,5 +1,7 @@
 #include "runtime/files/stagedfile.h"
 
+#include "runtime/files/durable.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 
@@ -134,13 +136,6 @@ QString TStagedFile::Folder() const
     return folderOf(FRealTarget);
 }
 
-bool TStagedFile::Fail(TStageFailure failure, const QString& text)
-{
-    FFailure = failure;
-    FErrorText = text;
-    return false;
-}
-
 void TStagedFile::Discard()
 {
     if (FTempPath.isEmpty())
@@ -149,11 +144,10 @@ void TStagedFile::Discard()
     FTempPath.clear();
 }
 
-bool TStagedFile::Stage(const QString& target, QByteArrayView bytes, const TFileSnapshot& like)
+TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArrayView bytes,
+                                               const TFileSnapshot& like)
 {
     Discard();
-    FFailure = TStageFailure::sfNone;
-    FErrorText.clear();
     FSize = 0;
     FCommitted = false;
     FRealTarget = target;
@@ -226,13 +220,11 @@ bool TStagedFile::Stage(const QString& target, QByteArrayView bytes, const TFile
         return Fail(TStageFailure::sfError, systemErrorText(error));
     }
     FSize = bytes.size();
-    return true;
+    return Success();
 }
 
-bool TStagedFile::Commit(TCommitMode mode, const TFileSnapshot& expected, bool syncFolder)
+TResult<void, TStageFailure> TStagedFile::Commit(TCommitMode mode, const TFileSnapshot& expected, bool syncFolder)
 {
-    FFailure = TStageFailure::sfNone;
-    FErrorText.clear();
     if (FTempPath.isEmpty())
         return Fail(TStageFailure::sfError, systemErrorText(ENOENT));
     if (mode == TCommitMode::cmReplaceSame) {
@@ -248,22 +240,24 @@ bool TStagedFile::Commit(TCommitMode mode, const TFileSnapshot& expected, bool s
     }
     const QByteArray from = QFile::encodeName(FTempPath);
     const QByteArray to = QFile::encodeName(FRealTarget);
-    const bool renamed = mode == TCommitMode::cmNoReplace ? RenameNoReplace(from, to)
-                                                          : ::rename(from.constData(), to.constData()) == 0;
-    if (!renamed) {
+    if (mode == TCommitMode::cmNoReplace) {
+        if (const TResult<void, TFileFailure> renamed = RenameNoReplace(from, to); !renamed) {
+            Discard();
+            return Fail(renamed.Reason() == TFileFailure::flfExists ? TStageFailure::sfExists : TStageFailure::sfError,
+                        renamed.ErrorText());
+        }
+    } else if (::rename(from.constData(), to.constData()) != 0) {
         const int error = errno;
         Discard();
-        return Fail(error == EEXIST ? TStageFailure::sfExists : TStageFailure::sfError,
-                    systemErrorText(error));
+        return Fail(error == EEXIST ? TStageFailure::sfExists : TStageFailure::sfError, systemErrorText(error));
     }
     FTempPath.clear();
     FCommitted = true;
     if (syncFolder) {
-        QString reason;
-        if (!SyncFolder(Folder(), &reason))
-            return Fail(TStageFailure::sfError, reason);
+        if (const TResult<void, TFileFailure> synced = SyncFolder(Folder()); !synced)
+            return Fail(TStageFailure::sfError, synced.ErrorText());
     }
-    return true;
+    return Success();
 }
 
 } // namespace pyrax

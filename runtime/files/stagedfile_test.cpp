@@ -29,7 +29,8 @@ TEST_F(StagedFileTest, ReplacesOnlyOnCommitAndKeepsPermissions)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     const TFileSnapshot read = TakeFileSnapshot(path);
     TStagedFile staged;
-    ASSERT_TRUE(staged.Stage(path, "new content", read)) << staged.ErrorText().toStdString();
+    const TResult<void, TStageFailure> done = staged.Stage(path, "new content", read);
+    ASSERT_TRUE(done) << done.ErrorText().toStdString();
     EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "old");
     EXPECT_EQ(FolderContent(FDir.path()).size(), 2);
     ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
@@ -90,14 +91,12 @@ TEST_F(StagedFileTest, RefusesTargetThatChangedOrVanished)
     TStagedFile staged;
     ASSERT_TRUE(staged.Stage(path, "new", read));
     FDir.writeFile(u"a.txt"_qs, "changed by someone else");
-    EXPECT_FALSE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
-    EXPECT_EQ(staged.Failure(), TStageFailure::sfChanged);
+    EXPECT_EQ(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read).Reason(), TStageFailure::sfChanged);
     EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "changed by someone else");
 
     ASSERT_TRUE(staged.Stage(path, "new", read));
     QFile::remove(path);
-    EXPECT_FALSE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
-    EXPECT_EQ(staged.Failure(), TStageFailure::sfVanished);
+    EXPECT_EQ(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read).Reason(), TStageFailure::sfVanished);
     EXPECT_TRUE(FolderContent(FDir.path()).isEmpty());
 }
 
@@ -107,8 +106,7 @@ TEST_F(StagedFileTest, NoReplaceFailsWhenTargetExists)
     const QString target = FDir.writeFile(u"b.txt"_qs, "existing");
     TStagedFile staged;
     ASSERT_TRUE(staged.Stage(target, "new", TakeFileSnapshot(source)));
-    EXPECT_FALSE(staged.Commit(TStagedFile::TCommitMode::cmNoReplace));
-    EXPECT_EQ(staged.Failure(), TStageFailure::sfExists);
+    EXPECT_EQ(staged.Commit(TStagedFile::TCommitMode::cmNoReplace).Reason(), TStageFailure::sfExists);
     EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "existing");
     EXPECT_EQ(FolderContent(FDir.path()).size(), 2);
 }
@@ -136,9 +134,9 @@ TEST_F(StagedFileTest, UnwritablePlacesFailWithoutTemporaryFiles)
     for (const QString& target : { FDir.filePath(u"notafolder/a.txt"_qs), FDir.filePath(u"folder"_qs),
                                    FDir.filePath(u"missing/a.txt"_qs) }) {
         TStagedFile staged;
-        EXPECT_FALSE(staged.Stage(target, "new", none)) << target.toStdString();
-        EXPECT_EQ(staged.Failure(), TStageFailure::sfError);
-        EXPECT_FALSE(staged.ErrorText().isEmpty());
+        const TResult<void, TStageFailure> done = staged.Stage(target, "new", none);
+        EXPECT_EQ(done.Reason(), TStageFailure::sfError) << target.toStdString();
+        EXPECT_FALSE(done.ErrorText().isEmpty());
         EXPECT_FALSE(staged.IsStaged());
     }
     EXPECT_EQ(FolderContent(FDir.path()), (QStringList{ u"folder"_qs, u"notafolder"_qs }));
@@ -152,8 +150,7 @@ TEST_F(StagedFileTest, ReadOnlyFileIsNotReplaced)
     const QString path = FDir.writeFile(u"ro.txt"_qs, "keep");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     TStagedFile staged;
-    EXPECT_FALSE(staged.Stage(path, "new", TakeFileSnapshot(path)));
-    EXPECT_EQ(staged.Failure(), TStageFailure::sfError);
+    EXPECT_EQ(staged.Stage(path, "new", TakeFileSnapshot(path)).Reason(), TStageFailure::sfError);
     EXPECT_EQ(FDir.readFile(u"ro.txt"_qs), "keep");
     EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"ro.txt"_qs });
     ::chmod(QFile::encodeName(path).constData(), 0644);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -114,10 +119,69 @@ TEST(Regex, ReplaceWithFunctionMapsEachMatch)
     EXPECT_EQ(count, 2);
 }
 
-TEST(Regex, CatastrophicPatternHitsTheLimitAndCountsAsNoMatch)
+// "(a+)+$" against a run of "a" that ends in "!" tries every way to split the run.
+QString CatastrophicSubject(qsizetype runLength)
 {
-    const QString subject = QString(40, QLatin1Char('a')) + QLatin1Char('!');
-    EXPECT_FALSE(rx("^(a+)+$")->Matches(subject));
+    return QString(runLength, QLatin1Char('a')) + QLatin1Char('!');
+}
+
+TEST(RegexLimit, SearchAnswersTheLimitAsAFailureNeverAsNoMatch)
+{
+    for (const qsizetype length : { 40, 20000 }) {
+        const TResult<std::optional<TRegexMatch>, TRegexFailure> found =
+            rx("(a+)+$")->Search(CatastrophicSubject(length));
+        ASSERT_FALSE(found) << length;
+        EXPECT_EQ(found.Reason(), TRegexFailure::rxfLimit);
+        EXPECT_TRUE(found.ErrorText().contains(u"(a+)+$")) << found.ErrorText().toStdString();
+    }
+    // A real answer either way is a success.
+    EXPECT_TRUE(rx("(a+)+!")->Search(CatastrophicSubject(40)));
+    const auto none = rx("b")->Search(CatastrophicSubject(40));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none.Value().has_value());
+}
+
+TEST(RegexLimit, EverySearchNotesTheLimitOnTheThreadsWatches)
+{
+    const auto catastrophic = rx("^(a+)+$");
+    const QString subject = CatastrophicSubject(40);
+    const std::function<void()> searches[] = {
+        [&] { EXPECT_FALSE(catastrophic->Matches(subject)); },
+        [&] { EXPECT_EQ(catastrophic->CountMatches(subject), 0); },
+        [&] { EXPECT_FALSE(catastrophic->FindNth(subject, 1)); },
+        [&] { EXPECT_EQ(catastrophic->Replace(subject, u"x"_qs, true), subject); },
+        [&] { EXPECT_EQ(catastrophic->ReplaceNth(subject, u"x"_qs, 1), subject); },
+        [&] { (void)catastrophic->ReplaceWithFunction(subject, [](QStringView s) { return s.toString(); }); },
+        [&] { (void)catastrophic->ForEachMatch(subject, [](const TRegexMatch&) { return true; }); },
+    };
+    for (const auto& search : searches) {
+        TRegexLimitWatch outer;
+        {
+            TRegexLimitWatch inner;
+            search();
+            EXPECT_TRUE(inner.Hit());
+            EXPECT_EQ(inner.Pattern(), u"^(a+)+$");
+        }
+        EXPECT_TRUE(outer.Hit()) << "a hit reaches every watch of the thread";
+        EXPECT_FALSE(outer.Text().isEmpty());
+    }
+    // Searches that end normally note nothing, and no watch sees another thread's hit.
+    TRegexLimitWatch watch;
+    EXPECT_TRUE(rx("a+")->Matches(subject));
+    std::thread([&] { EXPECT_FALSE(catastrophic->Matches(subject)); }).join();
+    EXPECT_FALSE(watch.Hit());
+}
+
+TEST(RegexLimit, TheJitStackIsNoLimit)
+{
+    // Alternatives repeated over a long line overflow the JIT's own small
+    // stack; the interpreter then answers within the limits.
+    const QString line = QString(20000, QLatin1Char('a')) + u"b"_qs;
+    TRegexLimitWatch watch;
+    const auto found = rx("(?:a|aa)+b")->Search(line);
+    ASSERT_TRUE(found) << found.ErrorText().toStdString();
+    ASSERT_TRUE(found.Value().has_value());
+    EXPECT_EQ(found.Value()->End, line.size());
 }
 
 TEST(Regex, CacheSharesCompiledPatterns)
