@@ -164,10 +164,10 @@ TEST(LanguageManager, WorkersReadWhileTheMainThreadWrites)
     for (int w = 0; w < 4; ++w) {
         workers.emplace_back([&] {
             while (!stop.load()) {
-                const QString file = manager.GetWithParam(QStringLiteral("Datei %s1"),
-                                                          QStringLiteral("a"));
+                const QString fileText = manager.GetWithParam(QStringLiteral("Datei %s1"),
+                                                              QStringLiteral("a"));
                 const QString folder = manager.GetAsUpCase(QStringLiteral("Ordner"));
-                if ((file != QStringLiteral("Datei a") && file != QStringLiteral("File a"))
+                if ((fileText != QStringLiteral("Datei a") && fileText != QStringLiteral("File a"))
                     || (folder != QStringLiteral("Ordner") && folder != QStringLiteral("Folder")))
                     ++wrong;
                 manager.IsRegistered(QStringLiteral("Text 7"));

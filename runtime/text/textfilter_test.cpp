@@ -141,7 +141,7 @@ TEST_P(BothFilters, Case)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BothFilters, ::testing::ValuesIn(kFilterCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST(FilterCondition, LongTextsIgnoringCase)
 {
