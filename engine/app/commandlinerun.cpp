@@ -30,6 +30,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 
 namespace {
@@ -457,15 +459,15 @@ void TCommandLineRun::Summarize()
                                    { QString::number(FReport.Written), QString::number(FReport.Unchanged),
                                      QString::number(FReport.Failed), QString::number(FReport.Rejected) });
     if (FReport.NotWritten > 0)
-        line += u", "_qs + TextWith(kSummaryNotWritten, QString::number(FReport.NotWritten));
+        line += u", "_s + TextWith(kSummaryNotWritten, QString::number(FReport.NotWritten));
     if (FReport.Filtered > 0)
-        line += u", "_qs + TextWith(kSummaryFiltered, QString::number(FReport.Filtered));
+        line += u", "_s + TextWith(kSummaryFiltered, QString::number(FReport.Filtered));
     if (FReport.Canceled)
-        line += u" - "_qs + OutputText(outputtexts::kCancelled);
+        line += u" - "_s + OutputText(outputtexts::kCancelled);
     else if (FReport.Result != TOutputResult::oprSuccess)
-        line += u" - "_qs + TOutputGenerator::GetOutputResultAsString(FReport.Result);
+        line += u" - "_s + TOutputGenerator::GetOutputResultAsString(FReport.Result);
     for (const QString& backup : std::as_const(FReport.BackupFiles))
-        line += u"; "_qs + TextWith(kSummaryBackup, backup);
+        line += u"; "_s + TextWith(kSummaryBackup, backup);
     Line(line);
 }
 
@@ -477,7 +479,7 @@ int RunFromCommandLine(const QStringList& arguments, const std::function<void(co
     TOptions& options = TOptions::Instance() ? *TOptions::Instance() : TOptions::CreateInstance();
     options.Load();
     TLanguageManager& languages = TLanguageManager::Instance();
-    const QString translations = GetProgramFolder() + u"languages.xml"_qs;
+    const QString translations = GetProgramFolder() + u"languages.xml"_s;
     if (QFileInfo::exists(translations))
         languages.Load(translations);
     languages.SetLanguage(options.FLanguageType);

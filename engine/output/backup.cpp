@@ -25,6 +25,8 @@
 #include <unistd.h>
 #include <zip.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 
 namespace {
@@ -38,14 +40,14 @@ const char16_t* const kDeletionFailed = u"Ein Fehler trat beim Löschen auf! Mö
 // Highest "_NNN" suffix tried for archives of the same second.
 constexpr int kMaxSameSecondSuffix = 999;
 
-QString systemErrorText(int error)
+QString SystemErrorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // True when a "/"-path has a ".." part, which would let it name a place other
 // than the one it seems to name.
-bool hasParentPart(const QString& path)
+bool HasParentPart(const QString& path)
 {
     for (const QStringView part : QStringView(path).split(u'/'))
         if (part == u"..")
@@ -53,7 +55,7 @@ bool hasParentPart(const QString& path)
     return false;
 }
 
-bool isCommandLineRun()
+bool IsCommandLineRun()
 {
     return TParamManager::Instance().CmdMode() || IsMessageCommandLineMode();
 }
@@ -110,9 +112,9 @@ TBackup::TBackup(const QString& backupFolder, const QDateTime& runTime)
     , FFolder(QDir::cleanPath(backupFolder))
     , FStamp(DateTimeToCompactStr(runTime))
 {
-    FZipFileName = FFolder + u'/' + FStamp + u".zip"_qs;
+    FZipFileName = FFolder + u'/' + FStamp + u".zip"_s;
     if (backupFolder.isEmpty() || !QDir().mkpath(FFolder)) {
-        FArchiveError = systemErrorText(errno ? errno : ENOENT);
+        FArchiveError = SystemErrorText(errno ? errno : ENOENT);
         return;
     }
     FStatus = TArchiveStatus::arcReady;
@@ -133,9 +135,9 @@ bool TBackup::Open()
     // A hidden name that is no archive name, so that neither the limiter nor
     // the restorer ever sees an unfinished archive.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        FTempFileName = FFolder + u"/."_qs + FStamp + u'-'
+        FTempFileName = FFolder + u"/."_s + FStamp + u'-'
                         + QString::number(QRandomGenerator::global()->generate64(), 16)
-                        + u".zip.tmp"_qs;
+                        + u".zip.tmp"_s;
         int error = 0;
         FZip->Archive = ::zip_open(QFile::encodeName(FTempFileName).constData(),
                                    ZIP_CREATE | ZIP_EXCL, &error);
@@ -160,18 +162,18 @@ TResult<void, TBackupFailure> TBackup::Add(const QString& fullPath)
     if (FStatus == TArchiveStatus::arcReady)
         Open();
     if (FStatus != TArchiveStatus::arcOpened)
-        return Fail(TBackupFailure::bkfArchive, FArchiveError.isEmpty() ? systemErrorText(EBADF) : FArchiveError);
-    if (!fullPath.startsWith(u'/') || hasParentPart(fullPath))
-        return Fail(TBackupFailure::bkfOriginal, systemErrorText(EINVAL));
+        return Fail(TBackupFailure::bkfArchive, FArchiveError.isEmpty() ? SystemErrorText(EBADF) : FArchiveError);
+    if (!fullPath.startsWith(u'/') || HasParentPart(fullPath))
+        return Fail(TBackupFailure::bkfOriginal, SystemErrorText(EINVAL));
     if (FZip->Added.contains(fullPath))
         return Success();
 
     const QByteArray encoded = QFile::encodeName(fullPath);
     struct stat st {};
     if (::stat(encoded.constData(), &st) != 0)
-        return Fail(TBackupFailure::bkfOriginal, systemErrorText(errno));
+        return Fail(TBackupFailure::bkfOriginal, SystemErrorText(errno));
     if (!S_ISREG(st.st_mode))
-        return Fail(TBackupFailure::bkfOriginal, systemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+        return Fail(TBackupFailure::bkfOriginal, SystemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
     // libzip reads the file only when the archive is written; find out now
     // whether it can be read, so the failure is reported for this file.
     const TResult<void, TReadFailure> readable =
@@ -220,7 +222,7 @@ TResult<void, TBackupFailure> TBackup::Commit()
         FStatus = TArchiveStatus::arcCommitted; // nothing added: no archive
         return Success();
     case TArchiveStatus::arcError:
-        return Fail(TBackupFailure::bkfArchive, FArchiveError.isEmpty() ? systemErrorText(EBADF) : FArchiveError);
+        return Fail(TBackupFailure::bkfArchive, FArchiveError.isEmpty() ? SystemErrorText(EBADF) : FArchiveError);
     case TArchiveStatus::arcOpened:
         break;
     }
@@ -253,7 +255,7 @@ TResult<void, TBackupFailure> TBackup::Commit()
         return Success();
     }
     if (::chmod(temp.constData(), S_IRUSR | S_IWUSR) != 0)
-        return failAfterClose(systemErrorText(errno), temp);
+        return failAfterClose(SystemErrorText(errno), temp);
     if (const TResult<void, TFileFailure> synced = SyncPath(temp, false); !synced)
         return failAfterClose(synced.ErrorText(), temp);
 
@@ -262,7 +264,7 @@ TResult<void, TBackupFailure> TBackup::Commit()
     for (int suffix = 0; suffix <= kMaxSameSecondSuffix && !renamed; ++suffix) {
         FZipFileName = FFolder + u'/' + FStamp
                        + (suffix ? u'_' + QString::number(suffix).rightJustified(3, u'0') : QString())
-                       + u".zip"_qs;
+                       + u".zip"_s;
         target = QFile::encodeName(FZipFileName);
         const TResult<void, TFileFailure> moved = RenameNoReplace(temp, target);
         if (moved)
@@ -271,7 +273,7 @@ TResult<void, TBackupFailure> TBackup::Commit()
             return failAfterClose(moved.ErrorText(), temp);
     }
     if (!renamed)
-        return failAfterClose(systemErrorText(EEXIST), temp);
+        return failAfterClose(SystemErrorText(EEXIST), temp);
     FTempFileName.clear();
     if (const TResult<void, TFileFailure> synced = SyncPath(QFile::encodeName(FFolder), true); !synced)
         return failAfterClose(synced.ErrorText(), target);
@@ -354,9 +356,9 @@ int TBackupLimiter::Limit()
     if (victims.isEmpty())
         return 0;
     if (settings.ConfirmBackupDeletion) {
-        if (isCommandLineRun())
+        if (IsCommandLineRun())
             return 0;
-        QString question = Tr(QString::fromUtf16(kAskDeletion)) + u"\n\n"_qs;
+        QString question = Tr(QString::fromUtf16(kAskDeletion)) + u"\n\n"_s;
         for (const QString& path : victims)
             question += path + u'\n';
         if (MessageDlgResult(question, TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo) != kIdYes)
@@ -365,7 +367,7 @@ int TBackupLimiter::Limit()
     int deleted = 0;
     for (const QString& path : victims) {
         if (!DeleteToRecycleBin(path)) {
-            if (!isCommandLineRun())
+            if (!IsCommandLineRun())
                 MessageDlgResult(Tr(QString::fromUtf16(kDeletionFailed)), TMsgDlgType::mtError,
                                  TMsgButtonKind::mbkOk);
             break;

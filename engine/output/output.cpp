@@ -17,17 +17,19 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 
 namespace {
 
-QString writeErrorText(const QString& reason)
+QString WriteErrorText(const QString& reason)
 {
     RegisterOutputTexts();
     return TLanguageManager::Instance().GetWithParam(QString::fromUtf16(outputtexts::kWriteError), reason);
 }
 
-bool pathExists(const QString& path)
+bool PathExists(const QString& path)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
@@ -179,7 +181,7 @@ void TOutputGenerator::PrepareItem(int index)
 
     const TOutputType type = FList.OutputType();
     const QString target = item.GetOutputFileName(type);
-    if (type == TOutputType::outNew && pathExists(target))
+    if (type == TOutputType::outNew && PathExists(target))
         return fail(OutputText(outputtexts::kFileExists));
     const TResult<QByteArray, TCodePageError> bytes = EncodeText(output.Text, output.CodePage, output.Bom);
     if (!bytes)
@@ -187,7 +189,7 @@ void TOutputGenerator::PrepareItem(int index)
     output.Text = QString(); // only the bytes are needed from here on
     if (const TResult<void, TStageFailure> staged = work.Staged.Stage(target, bytes.Value(), work.ReadSnapshot);
         !staged)
-        return fail(writeErrorText(staged.ErrorText()));
+        return fail(WriteErrorText(staged.ErrorText()));
     work.CodePage = output.CodePage;
     work.Bom = output.Bom;
     work.State = TWork::TState::wsStaged;
@@ -370,7 +372,7 @@ bool TOutputGenerator::Replace(int index)
             work.Error = OutputText(outputtexts::kFileExists);
             break;
         default:
-            work.Error = writeErrorText(committed.ErrorText());
+            work.Error = WriteErrorText(committed.ErrorText());
             break;
         }
         work.State = TWork::TState::wsFailed;
@@ -421,7 +423,7 @@ void TOutputGenerator::SyncFolders()
         if (failures.contains(folder)) {
             if (!failures.value(folder).isNull()) {
                 FList.Item(index).SetFileOutputStatus(TFileOutputStatus::fosFailed);
-                FList.Item(index).SetErrorMsg(writeErrorText(failures.value(folder)));
+                FList.Item(index).SetErrorMsg(WriteErrorText(failures.value(folder)));
             }
             continue;
         }
@@ -430,9 +432,9 @@ void TOutputGenerator::SyncFolders()
         if (synced) {
             failures.insert(folder, QString());
         } else {
-            failures.insert(folder, reason.isEmpty() ? u"fsync"_qs : reason);
+            failures.insert(folder, reason.isEmpty() ? u"fsync"_s : reason);
             FList.Item(index).SetFileOutputStatus(TFileOutputStatus::fosFailed);
-            FList.Item(index).SetErrorMsg(writeErrorText(reason));
+            FList.Item(index).SetErrorMsg(WriteErrorText(reason));
         }
     }
     FReplaced.clear();

@@ -18,7 +18,7 @@ namespace pyrax {
 
 namespace {
 
-std::unique_ptr<TSearchManager>& programSearch()
+std::unique_ptr<TSearchManager>& ProgramSearch()
 {
     static std::unique_ptr<TSearchManager> instance;
     return instance;
@@ -143,18 +143,18 @@ void TSearchFileManager::GatherFromFolder(const TSearchFilesParams& params,
 
 TSearchManager* TSearchManager::Instance()
 {
-    return programSearch().get();
+    return ProgramSearch().get();
 }
 
 TSearchManager& TSearchManager::CreateInstance()
 {
-    programSearch() = std::make_unique<TSearchManager>();
-    return *programSearch();
+    ProgramSearch() = std::make_unique<TSearchManager>();
+    return *ProgramSearch();
 }
 
 void TSearchManager::FreeInstance()
 {
-    programSearch().reset();
+    ProgramSearch().reset();
 }
 
 void TSearchManager::Search(const TSearchFilesParams& params, const std::atomic<bool>* cancel)

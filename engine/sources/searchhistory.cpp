@@ -13,13 +13,13 @@ namespace pyrax {
 
 namespace {
 
-std::unique_ptr<TSearchFolderHistory>& programFolderHistory()
+std::unique_ptr<TSearchFolderHistory>& ProgramFolderHistory()
 {
     static std::unique_ptr<TSearchFolderHistory> instance;
     return instance;
 }
 
-std::unique_ptr<TSearchFilterHistory>& programFilterHistory()
+std::unique_ptr<TSearchFilterHistory>& ProgramFilterHistory()
 {
     static std::unique_ptr<TSearchFilterHistory> instance;
     return instance;
@@ -146,18 +146,18 @@ bool TSearchFolderHistory::KeepsEntry(const QString& entry) const
 
 TSearchFolderHistory* TSearchFolderHistory::Instance()
 {
-    return programFolderHistory().get();
+    return ProgramFolderHistory().get();
 }
 
 TSearchFolderHistory& TSearchFolderHistory::CreateInstance()
 {
-    programFolderHistory() = std::make_unique<TSearchFolderHistory>();
-    return *programFolderHistory();
+    ProgramFolderHistory() = std::make_unique<TSearchFolderHistory>();
+    return *ProgramFolderHistory();
 }
 
 void TSearchFolderHistory::FreeInstance()
 {
-    programFolderHistory().reset();
+    ProgramFolderHistory().reset();
 }
 
 // --- TSearchFilterHistory ----------------------------------------------------
@@ -171,18 +171,18 @@ TSearchFilterHistory::TSearchFilterHistory(const QString& fileName)
 
 TSearchFilterHistory* TSearchFilterHistory::Instance()
 {
-    return programFilterHistory().get();
+    return ProgramFilterHistory().get();
 }
 
 TSearchFilterHistory& TSearchFilterHistory::CreateInstance()
 {
-    programFilterHistory() = std::make_unique<TSearchFilterHistory>();
-    return *programFilterHistory();
+    ProgramFilterHistory() = std::make_unique<TSearchFilterHistory>();
+    return *ProgramFilterHistory();
 }
 
 void TSearchFilterHistory::FreeInstance()
 {
-    programFilterHistory().reset();
+    ProgramFilterHistory().reset();
 }
 
 } // namespace pyrax

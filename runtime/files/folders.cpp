@@ -14,14 +14,14 @@ namespace {
 
 
 // True when `inner` is `outer` or lies below it.
-bool liesInside(const QString& inner, const QString& outer)
+bool LiesInside(const QString& inner, const QString& outer)
 {
     return inner == outer || inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer
                                                                                : outer + QLatin1Char('/'));
 }
 
 // The canonical form of a path whose last parts may not exist yet.
-QString canonicalOfPossiblyMissing(const QString& path)
+QString CanonicalOfPossiblyMissing(const QString& path)
 {
     QString existing = QFileInfo(path).absoluteFilePath();
     QString rest;
@@ -46,7 +46,7 @@ void TFolderCopier::CopyRecursively(const QString& sourceFolder, const QString& 
                                                 + GetFolderName(sourceFolder));
     if (!QFileInfo(source).isDir())
         return;
-    if (liesInside(canonicalOfPossiblyMissing(destination), QFileInfo(source).canonicalFilePath()))
+    if (LiesInside(CanonicalOfPossiblyMissing(destination), QFileInfo(source).canonicalFilePath()))
         return;
     CopyFolder(source, destination);
 }

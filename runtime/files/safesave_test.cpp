@@ -14,7 +14,7 @@
 namespace pyrax {
 namespace {
 
-QStringList entries(const QString& folder)
+QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
@@ -29,7 +29,7 @@ TEST(SafeSave, ReplacesContentAndFollowsLinks)
     EXPECT_TRUE(saved.ErrorText().isEmpty());
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("link.txt"))).isSymLink());
     EXPECT_EQ(dir.readFile(QStringLiteral("real.txt")), QByteArray("new content"));
-    EXPECT_EQ(entries(dir.path()).size(), 2);
+    EXPECT_EQ(Entries(dir.path()).size(), 2);
 }
 
 TEST(SafeSave, AFailedOrCanceledSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
@@ -45,7 +45,7 @@ TEST(SafeSave, AFailedOrCanceledSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_FALSE(onFolder.ErrorText().isEmpty());
     EXPECT_FALSE(SaveBytesToFile(QString(), "x"));
     EXPECT_EQ(dir.readFile(QStringLiteral("a.txt")), QByteArray("old"));
-    EXPECT_EQ(entries(dir.path()), QStringList{ QStringLiteral("a.txt") });
+    EXPECT_EQ(Entries(dir.path()), QStringList{ QStringLiteral("a.txt") });
 }
 
 TEST(SafeSave, AWriteThatHitsTheFileSizeLimitKeepsTheOldFile)
@@ -65,7 +65,7 @@ TEST(SafeSave, AWriteThatHitsTheFileSizeLimitKeepsTheOldFile)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(dir.readFile(QStringLiteral("a.txt")), QByteArray("old"));
-    EXPECT_EQ(entries(dir.path()), QStringList{ QStringLiteral("a.txt") });
+    EXPECT_EQ(Entries(dir.path()), QStringList{ QStringLiteral("a.txt") });
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <ostream>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 // Readable texts in failure messages.
 static void PrintTo(const QString& text, std::ostream* os)
 {
@@ -594,18 +596,18 @@ TEST(ActionTree, RegularExpressionLimitFailsTheText)
 {
     // The first action's search gives up at the limit: the run fails with the
     // reason, and no later action runs on a text nobody can vouch for.
-    const auto catastrophic = TRegex::Get(u"(a+)+$"_qs, {});
-    const QString subject = QString(20000, u'a') + u"!"_qs;
+    const auto catastrophic = TRegex::Get(u"(a+)+$"_s, {});
+    const QString subject = QString(20000, u'a') + u"!"_s;
     TTree tree;
     TTestAction* search = tree.Add(nullptr, T::tatAction);
-    search->Edit = [&](const QString& text) { return catastrophic->Replace(text, u"b"_qs, true); };
+    search->Edit = [&](const QString& text) { return catastrophic->Replace(text, u"b"_s, true); };
     tree.Append(nullptr, u'x');
     TTestEngine engine;
     TProcessResult result;
     EXPECT_EQ(tree.Run(engine, subject, result), QString());
     EXPECT_TRUE(result.Failed);
     EXPECT_FALSE(result.Canceled);
-    EXPECT_TRUE(result.ErrorText.contains(u"(a+)+$"_qs)) << result.ErrorText.toStdString();
+    EXPECT_TRUE(result.ErrorText.contains(u"(a+)+$"_s)) << result.ErrorText.toStdString();
     EXPECT_EQ(engine.Executed, 1);
 
     // A limit met before the run belongs to no run.
@@ -613,7 +615,7 @@ TEST(ActionTree, RegularExpressionLimitFailsTheText)
     TTree clean;
     clean.Append(nullptr, u'x');
     TProcessResult cleanResult;
-    EXPECT_EQ(clean.Run(engine, u"a"_qs, cleanResult), u"ax"_qs);
+    EXPECT_EQ(clean.Run(engine, u"a"_s, cleanResult), u"ax"_s);
     EXPECT_TRUE(cleanResult.IsComplete());
 }
 

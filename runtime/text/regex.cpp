@@ -30,21 +30,21 @@ bool IsLimit(int rc)
     return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT;
 }
 
-pcre2_code_16* code(void* p)
+pcre2_code_16* Code(void* p)
 {
     return static_cast<pcre2_code_16*>(p);
 }
 
-const PCRE2_UCHAR16* units(QStringView s)
+const PCRE2_UCHAR16* Units(QStringView s)
 {
     return reinterpret_cast<const PCRE2_UCHAR16*>(s.utf16());
 }
 
 // An empty view may have no data pointer; PCRE2 needs a valid one.
-const PCRE2_UCHAR16* subjectUnits(QStringView s)
+const PCRE2_UCHAR16* SubjectUnits(QStringView s)
 {
     static const char16_t empty[1] = { 0 };
-    return s.isEmpty() ? reinterpret_cast<const PCRE2_UCHAR16*>(empty) : units(s);
+    return s.isEmpty() ? reinterpret_cast<const PCRE2_UCHAR16*>(empty) : Units(s);
 }
 
 struct TCacheKey {
@@ -87,7 +87,7 @@ private:
     std::vector<pcre2_match_data_16*> FFree;
 };
 
-TMatchDataPool& matchDataPool()
+TMatchDataPool& MatchDataPool()
 {
     thread_local TMatchDataPool pool;
     return pool;
@@ -100,15 +100,15 @@ struct TRegex::TMatcher {
     explicit TMatcher(void* compiled)
     {
         uint32_t captures = 0;
-        pcre2_pattern_info_16(code(compiled), PCRE2_INFO_CAPTURECOUNT, &captures);
+        pcre2_pattern_info_16(Code(compiled), PCRE2_INFO_CAPTURECOUNT, &captures);
         Pooled = captures + 1 <= kPooledPairs;
-        Data = Pooled ? matchDataPool().Take()
-                      : pcre2_match_data_create_from_pattern_16(code(compiled), nullptr);
+        Data = Pooled ? MatchDataPool().Take()
+                      : pcre2_match_data_create_from_pattern_16(Code(compiled), nullptr);
     }
     ~TMatcher()
     {
         if (Pooled)
-            matchDataPool().Give(Data);
+            MatchDataPool().Give(Data);
         else
             pcre2_match_data_free_16(Data);
     }
@@ -128,7 +128,7 @@ TRegex::TRegex(const QString& pattern, TOptions options)
         flags |= PCRE2_MULTILINE;
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    pcre2_code_16* compiled = pcre2_compile_16(subjectUnits(pattern),
+    pcre2_code_16* compiled = pcre2_compile_16(SubjectUnits(pattern),
                                                static_cast<PCRE2_SIZE>(pattern.size()), flags,
                                                &errorCode, &errorOffset, compileContext);
     pcre2_compile_context_free_16(compileContext);
@@ -150,7 +150,7 @@ TRegex::TRegex(const QString& pattern, TOptions options)
 TRegex::~TRegex()
 {
     pcre2_match_context_free_16(static_cast<pcre2_match_context_16*>(FMatchContext));
-    pcre2_code_free_16(code(FCode));
+    pcre2_code_free_16(Code(FCode));
 }
 
 std::shared_ptr<const TRegex> TRegex::Get(const QString& pattern, TOptions options)
@@ -179,12 +179,12 @@ TRegex::TWalk TRegex::Walk(QStringView subject, qsizetype from,
     qsizetype offset = from;
     while (offset <= subject.size()) {
         matcher.Offset = offset;
-        int rc = pcre2_match_16(code(FCode), subjectUnits(subject), static_cast<PCRE2_SIZE>(subject.size()),
+        int rc = pcre2_match_16(Code(FCode), SubjectUnits(subject), static_cast<PCRE2_SIZE>(subject.size()),
                                 static_cast<PCRE2_SIZE>(offset), 0, matcher.Data, context);
         if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
             // The JIT's small stack is no bound of ours: the interpreter, with
             // the match and depth limits, decides.
-            rc = pcre2_match_16(code(FCode), subjectUnits(subject), static_cast<PCRE2_SIZE>(subject.size()),
+            rc = pcre2_match_16(Code(FCode), SubjectUnits(subject), static_cast<PCRE2_SIZE>(subject.size()),
                                 static_cast<PCRE2_SIZE>(offset), PCRE2_NO_JIT, matcher.Data, context);
         }
         if (rc < 0) {
@@ -300,19 +300,19 @@ QString TRegex::Substitute(QStringView subject, const QString& replacementTempla
             PCRE2_SIZE length = buffer.size();
             const uint32_t options = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY
                                      | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
-            int rc = pcre2_substitute_16(code(FCode), subjectUnits(subject),
+            int rc = pcre2_substitute_16(Code(FCode), SubjectUnits(subject),
                                          static_cast<PCRE2_SIZE>(subject.size()),
                                          static_cast<PCRE2_SIZE>(matcher.Offset), options,
-                                         matcher.Data, nullptr, subjectUnits(replacementTemplate),
+                                         matcher.Data, nullptr, SubjectUnits(replacementTemplate),
                                          static_cast<PCRE2_SIZE>(replacementTemplate.size()),
                                          buffer.data(), &length);
             if (rc == PCRE2_ERROR_NOMEMORY) {
                 buffer.resize(length + 1);
                 length = buffer.size();
-                rc = pcre2_substitute_16(code(FCode), subjectUnits(subject),
+                rc = pcre2_substitute_16(Code(FCode), SubjectUnits(subject),
                                          static_cast<PCRE2_SIZE>(subject.size()),
                                          static_cast<PCRE2_SIZE>(matcher.Offset), options,
-                                         matcher.Data, nullptr, subjectUnits(replacementTemplate),
+                                         matcher.Data, nullptr, SubjectUnits(replacementTemplate),
                                          static_cast<PCRE2_SIZE>(replacementTemplate.size()),
                                          buffer.data(), &length);
             }
