@@ -1,6 +1,7 @@
 #include "runtime/files/files.h"
 
 #include "runtime/files/paths.h"
+#include "runtime/files/readfile.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 
@@ -116,13 +117,12 @@ bool RecycleFolder(const QString& path)
 
 QString GetFileMD5(const QString& path)
 {
-    if (QFileInfo(path).isDir())
-        return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
     QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!hash.addData(&file))
+    const TResult<void, TReadFailure> read = ReadRegularFileChunks(path, qsizetype{ 1 } << 20, [&hash](QByteArrayView chunk) {
+        hash.addData(chunk);
+        return true;
+    });
+    if (!read)
         return QString();
     return QString::fromLatin1(hash.result().toHex().toUpper());
 }
