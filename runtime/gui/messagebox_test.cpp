@@ -13,7 +13,7 @@ namespace pyrax {
 namespace {
 
 // Waits for the next message box to appear, hands it to `act`, which must close it.
-void whenBoxShows(std::function<void(QMessageBox&)> act)
+void WhenBoxShows(std::function<void(QMessageBox&)> act)
 {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
@@ -30,7 +30,7 @@ void whenBoxShows(std::function<void(QMessageBox&)> act)
     timer->start(10);
 }
 
-QAbstractButton* buttonWithText(QMessageBox& box, const QString& text)
+QAbstractButton* ButtonWithText(QMessageBox& box, const QString& text)
 {
     for (QAbstractButton* b : box.buttons()) {
         if (b->text() == text)
@@ -39,7 +39,7 @@ QAbstractButton* buttonWithText(QMessageBox& box, const QString& text)
     return nullptr;
 }
 
-QStringList buttonTexts(QMessageBox& box)
+QStringList ButtonTexts(QMessageBox& box)
 {
     QStringList texts;
     for (QAbstractButton* b : box.buttons())
@@ -63,11 +63,11 @@ TEST_F(MessageBoxTest, ConfirmationShowsCaptionIconAndGermanButtonsAndAnswersThe
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList texts;
-    whenBoxShows([&](QMessageBox& box) {
+    WhenBoxShows([&](QMessageBox& box) {
         title = box.windowTitle();
         icon = box.icon();
-        texts = buttonTexts(box);
-        buttonWithText(box, QStringLiteral("Nein"))->click();
+        texts = ButtonTexts(box);
+        ButtonWithText(box, QStringLiteral("Nein"))->click();
     });
     EXPECT_EQ(MessageDlgResult(QStringLiteral("Weiter?"), TMsgDlgType::mtConfirmation,
                                TMsgButtonKind::mbkYesNo),
@@ -76,10 +76,10 @@ TEST_F(MessageBoxTest, ConfirmationShowsCaptionIconAndGermanButtonsAndAnswersThe
     EXPECT_EQ(icon, QMessageBox::Information);
     EXPECT_EQ(texts, (QStringList{ QStringLiteral("Ja"), QStringLiteral("Nein") }));
 
-    whenBoxShows([&](QMessageBox& box) {
+    WhenBoxShows([&](QMessageBox& box) {
         title = box.windowTitle();
         icon = box.icon();
-        buttonWithText(box, QStringLiteral("Weiter"))->click();
+        ButtonWithText(box, QStringLiteral("Weiter"))->click();
     });
     EXPECT_EQ(MessageDlgResult(QStringLiteral("x"), TMsgDlgType::mtCustom,
                                TMsgButtonKind::mbkCancelTryContinue),
@@ -91,11 +91,11 @@ TEST_F(MessageBoxTest, ConfirmationShowsCaptionIconAndGermanButtonsAndAnswersThe
 TEST_F(MessageBoxTest, ApplyToAllWithTheBoxTickedAnswersYesToAll)
 {
     QString checkText;
-    whenBoxShows([&](QMessageBox& box) {
+    WhenBoxShows([&](QMessageBox& box) {
         ASSERT_NE(box.checkBox(), nullptr);
         checkText = box.checkBox()->text();
         box.checkBox()->setChecked(true);
-        buttonWithText(box, QStringLiteral("Ja"))->click();
+        ButtonWithText(box, QStringLiteral("Ja"))->click();
     });
     EXPECT_EQ(MessageDlgApplyToAll(QStringLiteral("Überschreiben?"), TMsgDlgType::mtConfirmation,
                                    { TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbYesToAll,
@@ -106,7 +106,7 @@ TEST_F(MessageBoxTest, ApplyToAllWithTheBoxTickedAnswersYesToAll)
 
 TEST_F(MessageBoxTest, AQuestionFromAWorkerThreadIsShownOnTheMainThread)
 {
-    whenBoxShows([](QMessageBox& box) { buttonWithText(box, QStringLiteral("OK"))->click(); });
+    WhenBoxShows([](QMessageBox& box) { ButtonWithText(box, QStringLiteral("OK"))->click(); });
     int answer = -1;
     bool done = false;
     std::thread worker([&] {

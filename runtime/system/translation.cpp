@@ -15,12 +15,12 @@ namespace {
 
 constexpr int kLanguageCount = EnumCount<TLanguageType>();
 
-std::size_t index(TLanguageType t)
+std::size_t Index(TLanguageType t)
 {
     return static_cast<std::size_t>(t);
 }
 
-bool isRegistrable(const QString& text)
+bool IsRegistrable(const QString& text)
 {
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
         return true;
@@ -37,7 +37,7 @@ bool isRegistrable(const QString& text)
 
 // The element's own text: its text and CDATA children joined, so a comment
 // inside does not cut the text short.
-QString elementText(const pugi::xml_node& element)
+QString ElementText(const pugi::xml_node& element)
 {
     QByteArray utf8;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
@@ -94,9 +94,9 @@ bool TLanguageManager::Load(const QString& fileName)
         TLoadedItem loaded;
         for (int lang = 0; lang < kLanguageCount; ++lang) {
             const char* name = PyraxEnumNames(TLanguageType{})[static_cast<std::size_t>(lang)];
-            loaded.Texts[static_cast<std::size_t>(lang)] = elementText(item.child(name));
+            loaded.Texts[static_cast<std::size_t>(lang)] = ElementText(item.child(name));
         }
-        loaded.Key = loaded.Texts[index(TLanguageType::lngDe)];
+        loaded.Key = loaded.Texts[Index(TLanguageType::lngDe)];
         // Without German text there is nothing to translate; an empty key
         // would otherwise make the empty text translate to something.
         if (!loaded.Key.isEmpty())
@@ -135,25 +135,25 @@ TLanguageType TLanguageManager::Language() const
 
 void TLanguageManager::Add(const QString& text)
 {
-    if (!isRegistrable(text))
+    if (!IsRegistrable(text))
         return;
     {
         // Windows and frames register their texts each time they are created;
         // known texts need no writer lock.
         std::shared_lock lock(FLock);
-        const auto& german = FLangDicts[index(TLanguageType::lngDe)];
+        const auto& german = FLangDicts[Index(TLanguageType::lngDe)];
         const auto it = german.constFind(text);
         if (it != german.constEnd() && it.value() == text)
             return;
     }
     std::unique_lock lock(FLock);
-    FLangDicts[index(TLanguageType::lngDe)].insert(text, text);
+    FLangDicts[Index(TLanguageType::lngDe)].insert(text, text);
 }
 
 bool TLanguageManager::IsRegistered(const QString& text) const
 {
     std::shared_lock lock(FLock);
-    return FLangDicts[index(TLanguageType::lngDe)].contains(text);
+    return FLangDicts[Index(TLanguageType::lngDe)].contains(text);
 }
 
 QStringList TLanguageManager::RegisteredTexts() const
@@ -161,7 +161,7 @@ QStringList TLanguageManager::RegisteredTexts() const
     QStringList texts;
     {
         std::shared_lock lock(FLock);
-        texts = FLangDicts[index(TLanguageType::lngDe)].keys();
+        texts = FLangDicts[Index(TLanguageType::lngDe)].keys();
     }
     texts.sort();
     return texts;
@@ -170,7 +170,7 @@ QStringList TLanguageManager::RegisteredTexts() const
 QString TLanguageManager::Get(const QString& text) const
 {
     std::shared_lock lock(FLock);
-    const auto& dict = FLangDicts[index(FLangType)];
+    const auto& dict = FLangDicts[Index(FLangType)];
     const auto it = dict.constFind(text);
     return it == dict.constEnd() ? text : it.value();
 }
@@ -240,7 +240,7 @@ QString TLanguageManager::Translation(TLanguageType language, const QString& ger
     if (!EnumOrdinalValid<TLanguageType>(static_cast<int>(language)))
         return {};
     std::shared_lock lock(FLock);
-    return FLangDicts[index(language)].value(german);
+    return FLangDicts[Index(language)].value(german);
 }
 
 TLanguageType TLanguageManager::LanguageTypeOfLocale(const QLocale& locale)
