@@ -104,6 +104,24 @@ TTextAccess textAccess(QWidget* w, const char* name)
     return {};
 }
 
+// The context `object` sets for itself and what it holds, or `inherited`.
+QString contextOf(const QObject* object, const QString& inherited)
+{
+    const QVariant value = object->property(kTranslationContextProperty);
+    return value.isValid() ? value.toString() : inherited;
+}
+
+// The context `w` inherits from its nearest ancestor that sets one.
+QString inheritedContext(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        const QVariant value = p->property(kTranslationContextProperty);
+        if (value.isValid())
+            return value.toString();
+    }
+    return {};
+}
+
 bool holdsChildControls(const QWidget* w)
 {
     for (const QObject* child : w->children()) {
@@ -118,35 +136,39 @@ class TWalker {
 public:
     TWalker(TWalkMode mode, TLanguageManager& manager) : FMode(mode), FManager(manager) {}
 
-    void walk(QWidget* w)
+    // Walks `root` in the context it inherits from its ancestors.
+    void walkRoot(QWidget* root) { walk(root, inheritedContext(root)); }
+
+private:
+    void walk(QWidget* w, const QString& inherited)
     {
+        const QString context = contextOf(w, inherited);
         if (!isQtPart(w)) {
             const QLatin1StringView cls = unqualifiedClassName(w);
             if (cls == QLatin1StringView("QMenu")) {
                 QSet<QMenu*> seen{ static_cast<QMenu*>(w) };
-                menu(static_cast<QMenu*>(w), seen);
+                menu(static_cast<QMenu*>(w), context, seen);
                 return;
             }
             if (cls == QLatin1StringView("QLabel")) {
                 auto* label = static_cast<QLabel*>(w);
-                text(label, "Caption",
+                text(label, "Caption", context,
                      { [label] { return label->text(); }, [label](const QString& t) { label->setText(t); } });
                 return;
             }
             if (cls == QLatin1StringView(kDropDownButtonClassName)) {
-                text(w, "Caption", qtProperty(w, "Caption"));
+                text(w, "Caption", context, qtProperty(w, "Caption"));
                 return;
             }
-            control(w);
+            control(w, context);
         }
         for (QObject* child : w->children()) {
             if (auto* c = qobject_cast<QWidget*>(child))
-                walk(c);
+                walk(c, context);
         }
     }
 
-private:
-    void control(QWidget* w)
+    void control(QWidget* w, const QString& context)
     {
         const bool registersOwn = !holdsChildControls(w) || w->isWindow() || tabWidgetOfPage(w)
                                   || qobject_cast<QLineEdit*>(w);
@@ -157,15 +179,15 @@ private:
             if (FMode == TWalkMode::Register) {
                 const QString value = access.Get();
                 if (registersOwn && !value.isEmpty() && value != w->objectName())
-                    FManager.Add(value);
+                    FManager.Add(value, context);
                 continue;
             }
-            text(w, name, access);
+            text(w, name, context, access);
         }
         if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
             QTreeWidgetItem* header = tree->headerItem();
             for (int i = 0; header && i < tree->columnCount(); ++i) {
-                text(tree, QByteArray("Columns.") + QByteArray::number(i),
+                text(tree, QByteArray("Columns.") + QByteArray::number(i), context,
                      { [header, i] { return header->text(i); },
                        [header, i](const QString& t) { header->setText(i, t); } });
             }
@@ -174,46 +196,46 @@ private:
                 QTableWidgetItem* header = table->horizontalHeaderItem(i);
                 if (!header)
                     continue;
-                text(table, QByteArray("Columns.") + QByteArray::number(i),
+                text(table, QByteArray("Columns.") + QByteArray::number(i), context,
                      { [header] { return header->text(); }, [header](const QString& t) { header->setText(t); } });
             }
         }
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < combo->count(); ++i) {
-                text(combo, QByteArray("Items.") + QByteArray::number(i),
+                text(combo, QByteArray("Items.") + QByteArray::number(i), context,
                      { [combo, i] { return combo->itemText(i); },
                        [combo, i](const QString& t) { combo->setItemText(i, t); } });
             }
         }
     }
 
-    void menu(QMenu* m, QSet<QMenu*>& seen)
+    void menu(QMenu* m, const QString& context, QSet<QMenu*>& seen)
     {
         for (QAction* action : m->actions()) {
             if (action->isSeparator())
                 continue;
-            text(action, "Caption",
+            text(action, "Caption", contextOf(action, context),
                  { [action] { return action->text(); }, [action](const QString& t) { action->setText(t); } });
             QMenu* sub = action->menu();
             if (sub && !seen.contains(sub)) {
                 seen.insert(sub);
-                menu(sub, seen);
+                menu(sub, contextOf(sub, context), seen);
             }
         }
     }
 
-    // One text of `holder`, registered, recorded or translated.
-    void text(QObject* holder, const QByteArray& key, const TTextAccess& access)
+    // One text of `holder`, registered, recorded or translated in `context`.
+    void text(QObject* holder, const QByteArray& key, const QString& context, const TTextAccess& access)
     {
         const QByteArray recordKey = "pyraxGermanText." + key;
         switch (FMode) {
         case TWalkMode::Register:
-            FManager.Add(access.Get());
+            FManager.Add(access.Get(), context);
             break;
         case TWalkMode::Read: {
             const QString shown = access.Get();
             const QVariant recorded = holder->property(recordKey.constData());
-            if (recorded.isValid() && shown == FManager.Get(recorded.toString()))
+            if (recorded.isValid() && shown == FManager.Get(recorded.toString(), context))
                 break;
             holder->setProperty(recordKey.constData(), shown);
             break;
@@ -222,10 +244,10 @@ private:
             const QVariant recorded = holder->property(recordKey.constData());
             if (!recorded.isValid())
                 break;
-            const QString german = FManager.Translation(TLanguageType::lngDe, recorded.toString());
+            const QString german = FManager.Translation(TLanguageType::lngDe, recorded.toString(), context);
             if (german.isEmpty())
                 break;
-            const QString translated = FManager.Translation(FManager.Language(), german);
+            const QString translated = FManager.Translation(FManager.Language(), german, context);
             if (!translated.isEmpty() && translated != access.Get())
                 access.Set(translated);
             break;
@@ -241,14 +263,14 @@ void walkRoot(TWalkMode mode, QWidget* root, TLanguageManager& manager)
 {
     TWalker walker(mode, manager);
     if (root) {
-        walker.walk(root);
+        walker.walkRoot(root);
         return;
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->parentWidget())
-            walker.walk(window);
+            walker.walkRoot(window);
     }
 }
 

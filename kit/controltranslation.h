@@ -20,6 +20,13 @@
 // Widgets named "qt_..." (Qt's own parts) keep their texts, but the walk goes
 // on into them. Subclasses of QMenu and QLabel count as other widgets.
 //
+// Context: a control whose text means something else than the plain item
+// (Einfügen as "Paste") carries the translation context in the dynamic
+// property "TranslationContext" (kTranslationContextProperty), on itself or
+// on an ancestor; the nearest one that has the property counts, an empty value
+// means no context. A menu's action may carry it too. Its texts are
+// registered, recorded and translated in that context (see TLanguageManager).
+//
 // The recorded text sits on the control itself, so a control keeps it when it
 // moves to another parent. Main thread only.
 
@@ -34,8 +41,12 @@ namespace pyrax {
 // The class name (without namespace) the walker treats as a drop-down button.
 inline constexpr char kDropDownButtonClassName[] = "TVYXDropDownButton";
 
+// The dynamic property that gives a control and everything inside it a
+// translation context.
+inline constexpr char kTranslationContextProperty[] = "TranslationContext";
+
 // Registers the non-empty texts of `root` and everything inside it, except
-// texts equal to the control's name. A widget that holds child controls
+// texts equal to the control's name, each in its control's context. A widget that holds child controls
 // (named widgets that are not Qt's own parts) registers none of its four
 // texts, unless it is a window, a tab page or a line edit.
 // `root` null: every parentless window of the application.

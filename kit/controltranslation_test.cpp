@@ -256,6 +256,119 @@ TEST(ControlTranslation, LoadingAFileAndSettingTheLanguageCoverEveryWindow)
     EXPECT_EQ(shownTexts(window.get()), kGerman);
 }
 
+// A clipboard panel and a repeater button show the same German words as plain
+// controls, in other meanings.
+std::unique_ptr<QWidget> makeContextWindow()
+{
+    auto window = std::make_unique<QWidget>();
+    window->setObjectName(QStringLiteral("frmContext"));
+    auto* insert = new QPushButton(QStringLiteral("Einfügen"), window.get());
+    insert->setObjectName(QStringLiteral("btnInsert"));
+    auto* retry = new QPushButton(QStringLiteral("Wiederholen"), window.get());
+    retry->setObjectName(QStringLiteral("btnRetry"));
+    auto* repeat = new QPushButton(QStringLiteral("Wiederholen"), window.get());
+    repeat->setObjectName(QStringLiteral("btnRepeat"));
+    repeat->setProperty(kTranslationContextProperty, QStringLiteral("Operation"));
+
+    auto* panel = new TVYXPanel(window.get());
+    panel->setObjectName(QStringLiteral("pnlClipboard"));
+    panel->setProperty(kTranslationContextProperty, QStringLiteral("Zwischenablage"));
+    auto* inner = new QWidget(panel);
+    inner->setObjectName(QStringLiteral("pnlInner"));
+    auto* paste = new QPushButton(QStringLiteral("Einfügen"), inner);
+    paste->setObjectName(QStringLiteral("btnPaste"));
+    auto* label = new QLabel(QStringLiteral("Einfügen"), inner);
+    label->setObjectName(QStringLiteral("lblPaste"));
+    auto* files = new QPushButton(QStringLiteral("Dateien"), inner); // no item in the context
+    files->setObjectName(QStringLiteral("btnFiles"));
+    auto* plain = new QPushButton(QStringLiteral("Einfügen"), inner); // opts out again
+    plain->setObjectName(QStringLiteral("btnPlain"));
+    plain->setProperty(kTranslationContextProperty, QString());
+
+    auto* menu = new QMenu(window.get());
+    menu->setObjectName(QStringLiteral("pmEdit"));
+    menu->addAction(QStringLiteral("Einfügen"))->setProperty(kTranslationContextProperty,
+                                                             QStringLiteral("Zwischenablage"));
+    menu->addAction(QStringLiteral("Einfügen"));
+    return window;
+}
+
+QStringList shownContextTexts(QWidget* w)
+{
+    const QList<QAction*> actions = FindChildByName<QMenu>(w, QStringLiteral("pmEdit"))->actions();
+    QStringList texts;
+    for (const char* name : { "btnInsert", "btnRetry", "btnRepeat", "btnPaste", "btnFiles", "btnPlain" })
+        texts << FindChildByName<QPushButton>(w, QString::fromLatin1(name))->text();
+    texts << FindChildByName<QLabel>(w, QStringLiteral("lblPaste"))->text() << actions.at(0)->text()
+          << actions.at(1)->text();
+    return texts;
+}
+
+QString contextLanguageFile(const pyrax::testing::TTempDir& dir)
+{
+    return dir.writeFile(
+        QStringLiteral("context.xml"),
+        "<Translation>"
+        "<Item><lngDe>Dateien</lngDe><lngEn>Files</lngEn></Item>"
+        "<Item><lngDe>Einfügen</lngDe><lngEn>Insert</lngEn></Item>"
+        "<Item><Context>Zwischenablage</Context><lngDe>Einfügen</lngDe><lngEn>Paste</lngEn></Item>"
+        "<Item><lngDe>Wiederholen</lngDe><lngEn>Retry</lngEn></Item>"
+        "<Item><Context>Operation</Context><lngDe>Wiederholen</lngDe><lngEn>Repeat</lngEn></Item>"
+        "</Translation>");
+}
+
+TEST(ControlTranslation, AControlTranslatesInTheContextOfItselfOrItsNearestAncestor)
+{
+    pyrax::testing::TTempDir dir;
+    TLanguageManager manager;
+    ASSERT_TRUE(manager.Load(contextLanguageFile(dir)));
+    auto window = makeContextWindow();
+    const QStringList german = shownContextTexts(window.get());
+
+    ReadControlNames(window.get(), manager);
+    manager.SetLanguage(TLanguageType::lngEn);
+    UpdateControlProperties(window.get(), manager);
+    EXPECT_EQ(shownContextTexts(window.get()),
+              (QStringList{ "Insert", "Retry", "Repeat", "Paste", "Files", "Insert", "Paste", "Paste", "Insert" }));
+
+    // Reading again while English keeps the German texts of the context.
+    ReadControlNames(window.get(), manager);
+    manager.SetLanguage(TLanguageType::lngDe);
+    UpdateControlProperties(window.get(), manager);
+    EXPECT_EQ(shownContextTexts(window.get()), german);
+}
+
+TEST(ControlTranslation, AWalkBelowTheContextsHolderStillUsesIt)
+{
+    pyrax::testing::TTempDir dir;
+    TLanguageManager manager;
+    ASSERT_TRUE(manager.Load(contextLanguageFile(dir)));
+    auto window = makeContextWindow();
+    auto* inner = FindChildByName<QWidget>(window.get(), QStringLiteral("pnlInner"));
+    ReadControlNames(inner, manager);
+    manager.SetLanguage(TLanguageType::lngEn);
+    UpdateControlProperties(inner, manager);
+    EXPECT_EQ(FindChildByName<QPushButton>(window.get(), QStringLiteral("btnPaste"))->text(), QStringLiteral("Paste"));
+    EXPECT_EQ(FindChildByName<QPushButton>(window.get(), QStringLiteral("btnPlain"))->text(), QStringLiteral("Insert"));
+    EXPECT_EQ(FindChildByName<QPushButton>(window.get(), QStringLiteral("btnInsert"))->text(),
+              QStringLiteral("Einfügen")); // outside the walk
+}
+
+TEST(ControlTranslation, RegistersEachTextInItsContext)
+{
+    TLanguageManager manager;
+    auto window = makeContextWindow();
+    AddControlProperties(window.get(), manager);
+    const QString clipboard = QStringLiteral("Zwischenablage");
+    EXPECT_TRUE(manager.IsRegistered(QStringLiteral("Einfügen")));
+    EXPECT_TRUE(manager.IsRegistered(QStringLiteral("Wiederholen")));
+    EXPECT_TRUE(manager.IsRegistered(QStringLiteral("Wiederholen"), QStringLiteral("Operation")));
+    EXPECT_TRUE(manager.IsRegistered(QStringLiteral("Einfügen"), clipboard));
+    EXPECT_TRUE(manager.IsRegistered(QStringLiteral("Dateien"), clipboard));
+    EXPECT_FALSE(manager.IsRegistered(QStringLiteral("Dateien")));
+    EXPECT_EQ(manager.Contexts(), (QStringList{ QStringLiteral("Operation"), clipboard }));
+}
+
 } // namespace
 } // namespace pyrax
 

@@ -7,18 +7,28 @@ namespace {
 struct TCommandCaption {
     TEditCommand Command;
     const char16_t* Caption;
+    const char16_t* Context;
 };
 
 constexpr TCommandCaption kCaptions[] = {
-    { TEditCommand::ecUndo, u"Rückgängig" },
-    { TEditCommand::ecRedo, u"Wiederherstellen" },
-    { TEditCommand::ecCut, u"Ausschneiden" },
-    { TEditCommand::ecCopy, u"Kopieren" },
-    { TEditCommand::ecPaste, u"Einfügen" },
-    { TEditCommand::ecDelete, u"Löschen" },
-    { TEditCommand::ecSelectAll, u"Alles auswählen" },
-    { TEditCommand::ecCopyAll, u"Alles kopieren" },
+    { TEditCommand::ecUndo, u"Rückgängig", u"" },
+    { TEditCommand::ecRedo, u"Wiederherstellen", u"" },
+    { TEditCommand::ecCut, u"Ausschneiden", u"" },
+    { TEditCommand::ecCopy, u"Kopieren", u"" },
+    { TEditCommand::ecPaste, u"Einfügen", kClipboardContext },
+    { TEditCommand::ecDelete, u"Löschen", u"" },
+    { TEditCommand::ecSelectAll, u"Alles auswählen", u"" },
+    { TEditCommand::ecCopyAll, u"Alles kopieren", u"" },
 };
+
+const TCommandCaption* rowOf(TEditCommand command)
+{
+    for (const TCommandCaption& entry : kCaptions) {
+        if (entry.Command == command)
+            return &entry;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -39,17 +49,25 @@ bool IsEditCommandEnabled(TEditCommand command, const TEditMenuState& state)
 
 QString EditCommandCaption(TEditCommand command)
 {
-    for (const TCommandCaption& entry : kCaptions) {
-        if (entry.Command == command)
-            return QString::fromUtf16(entry.Caption);
-    }
-    return QString();
+    const TCommandCaption* row = rowOf(command);
+    return row ? QString::fromUtf16(row->Caption) : QString();
+}
+
+QString EditCommandContext(TEditCommand command)
+{
+    const TCommandCaption* row = rowOf(command);
+    return row ? QString::fromUtf16(row->Context) : QString();
+}
+
+QString EditCommandText(TEditCommand command)
+{
+    return Tr(EditCommandCaption(command), EditCommandContext(command));
 }
 
 void RegisterEditMenuTexts(TLanguageManager& manager)
 {
     for (const TCommandCaption& entry : kCaptions)
-        manager.Add(QString::fromUtf16(entry.Caption));
+        manager.Add(QString::fromUtf16(entry.Caption), QString::fromUtf16(entry.Context));
 }
 
 } // namespace pyrax

@@ -30,6 +30,17 @@ bool IsEditCommandEnabled(TEditCommand command, const TEditMenuState& state);
 // "Alles auswählen", "Alles kopieren".
 QString EditCommandCaption(TEditCommand command);
 
+// The translation context of the clipboard's paste entry ("Einfügen" reads
+// "Paste" there, where the plain text is the operation "Insert").
+inline constexpr char16_t kClipboardContext[] = u"Zwischenablage";
+
+// The translation context of `command`'s caption: kClipboardContext for paste,
+// empty (none) for the others.
+QString EditCommandContext(TEditCommand command);
+
+// The caption of `command` in the current language (in its context).
+QString EditCommandText(TEditCommand command);
+
 // An editor that the context menu drives.
 class IEditCommandTarget {
 public:
@@ -41,7 +52,7 @@ public:
     virtual void ExecuteEditCommand(TEditCommand command) = 0;
 };
 
-// Registers the menu's German captions.
+// Registers the menu's German captions, each in its context.
 void RegisterEditMenuTexts(TLanguageManager& manager = TLanguageManager::Instance());
 
 } // namespace pyrax

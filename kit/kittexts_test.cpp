@@ -4,6 +4,7 @@
 #include "kit/editcommands.h"
 #include "kit/inputrestriction.h"
 #include "runtime/system/translation.h"
+#include "testing/translationgaps.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,16 @@ TEST(KitTexts, EveryRegisteredTextHasEnglish)
     const QStringList registered = kit.RegisteredTexts();
     ASSERT_FALSE(registered.isEmpty());
 
+    // The paste entry registers in the clipboard context; that item counts.
+    ASSERT_TRUE(kit.IsRegistered(QStringLiteral("Einfügen"), QString::fromUtf16(kClipboardContext)));
+
     TLanguageManager file;
     ASSERT_TRUE(file.Load(QStringLiteral(PYRAX_LANGUAGE_FILE))) << PYRAX_LANGUAGE_FILE;
-    QStringList missing;
-    for (const QString& german : registered) {
-        if (file.Translation(TLanguageType::lngEn, german).trimmed().isEmpty())
-            missing << german;
-    }
-    EXPECT_TRUE(missing.isEmpty()) << "no English in " << PYRAX_LANGUAGE_FILE << " for:\n"
-                                   << missing.join(u'\n').toStdString();
+    const testing::TTranslationGaps gaps = testing::FindTranslationGaps(kit, file);
+    EXPECT_TRUE(gaps.Missing.isEmpty()) << "no English in " << PYRAX_LANGUAGE_FILE << "; add:\n"
+                                        << gaps.Missing.join(u'\n').toStdString();
+    EXPECT_TRUE(gaps.Placeholders.isEmpty()) << "placeholders differ:\n"
+                                             << gaps.Placeholders.join(u'\n').toStdString();
 }
 
 #endif

@@ -136,6 +136,28 @@ TEST_F(Memo, ScintillaMenuHasASeparatorBeforeSelectAll)
                                              "Alles auswählen,Alles kopieren"));
 }
 
+#ifdef PYRAX_LANGUAGE_FILE
+// "Einfügen" is the operation "Insert" elsewhere; on the editors' menu it is
+// the clipboard's "Paste".
+TEST_F(Memo, EnglishMenuPastesFromTheClipboard)
+{
+    auto& manager = TLanguageManager::Instance();
+    ASSERT_TRUE(manager.Load(QStringLiteral(PYRAX_LANGUAGE_FILE)));
+    manager.SetLanguage(TLanguageType::lngEn);
+    QStringList entries;
+    memo->PopupMenu()->Rebuild();
+    for (QAction* action : memo->PopupMenu()->actions()) {
+        if (!action->isSeparator())
+            entries << action->text();
+    }
+    const QString plain = Tr(QStringLiteral("Einfügen"));
+    manager.SetLanguage(TLanguageType::lngDe);
+    EXPECT_EQ(entries, (QStringList{ "Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select all", "Copy all" }));
+    EXPECT_EQ(memo->PopupMenu()->ActionOf(C::ecPaste)->text(), QStringLiteral("Paste"));
+    EXPECT_EQ(plain, QStringLiteral("Insert"));
+}
+#endif
+
 TEST_F(Memo, MenuCommandsAct)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -21,7 +21,7 @@ void TMemoPopupMenu::Rebuild()
     clear();
     const TEditMenuState state = FTarget->EditMenuState();
     auto add = [this, &state](TEditCommand command) {
-        QAction* action = addAction(Tr(EditCommandCaption(command)));
+        QAction* action = addAction(EditCommandText(command));
         action->setProperty(kCommandProperty, static_cast<int>(command));
         action->setEnabled(IsEditCommandEnabled(command, state));
         connect(action, &QAction::triggered, this, [this, command] { execute(command); });

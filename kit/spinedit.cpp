@@ -124,6 +124,39 @@ void TCustomSpinEdit::SetTabStop(bool value)
     Edit()->setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+void TCustomSpinEdit::SetWide(bool value)
+{
+    if (FWide == value)
+        return;
+    FWide = value;
+    if (!FWide) {
+        FMinValue = SaturateToInt(FMinValue);
+        FMaxValue = SaturateToInt(FMaxValue);
+    }
+    updateGeometry();
+    writeValue(FValue);
+}
+
+void TCustomSpinEdit::SetValue64(qint64 value)
+{
+    writeValue(value);
+}
+
+void TCustomSpinEdit::SetRange64(qint64 min, qint64 max)
+{
+    FMinValue = FWide ? min : SaturateToInt(min);
+    FMaxValue = FWide ? max : SaturateToInt(max);
+    updateGeometry();
+    writeValue(FValue);
+}
+
+qint64 TCustomSpinEdit::clamped(qint64 value) const
+{
+    if (FWide)
+        return ClampWideSpinValue(value, FMinValue, FMaxValue);
+    return ClampSpinValue(value, static_cast<int>(FMinValue), static_cast<int>(FMaxValue));
+}
+
 void TCustomSpinEdit::Reset()
 {
     FValue = FMinValue;
@@ -134,8 +167,8 @@ void TCustomSpinEdit::writeValue(qint64 value)
 {
     if (value == FValue && IsInSpinRange(value, FMinValue, FMaxValue))
         return;
-    const int old = FValue;
-    FValue = ClampSpinValue(value, FMinValue, FMaxValue);
+    const qint64 old = FValue;
+    FValue = clamped(value);
     TBasicEdit* edit = Edit();
     if (edit->hasFocus()) {
         // The caret moves only with the text: a value written again as it
@@ -164,7 +197,7 @@ void TCustomSpinEdit::showValue()
 
 void TCustomSpinEdit::step(qint64 delta)
 {
-    writeValue(FValue + delta);
+    writeValue(SaturatingAdd(FValue, delta));
     applyRepeatInterval();
 }
 
@@ -202,7 +235,7 @@ bool TCustomSpinEdit::editKeyPressed(QKeyEvent* event)
     if (!typed || event->key() == Qt::Key_Backspace || isDigit(text.at(0)))
         return false;
     if (text.at(0) == QLatin1Char('-') && Edit()->cursorPosition() == 0) {
-        writeValue(-static_cast<qint64>(FValue));
+        writeValue(SaturatingNegate(FValue));
         Edit()->setCursorPosition(FValue <= 0 ? 1 : 0);
     }
     return true;
@@ -211,9 +244,9 @@ bool TCustomSpinEdit::editKeyPressed(QKeyEvent* event)
 void TCustomSpinEdit::editKeyReleased(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Up)
-        writeValue(static_cast<qint64>(FValue) + FIncrement);
+        writeValue(SaturatingAdd(FValue, FIncrement));
     else if (event->key() == Qt::Key_Down)
-        writeValue(static_cast<qint64>(FValue) - FIncrement);
+        writeValue(SaturatingAdd(FValue, -static_cast<qint64>(FIncrement)));
     else if (!Edit()->text().isEmpty())
         takeTypedValue();
 }
@@ -261,7 +294,7 @@ QSize TCustomSpinEdit::sizeHint() const
     // Room for the widest text it can show: prefix, the longer bound (or,
     // without range, the value), suffix.
     QString widest;
-    for (int number : { FMinValue, FMaxValue, FValue }) {
+    for (qint64 number : { FMinValue, FMaxValue, FValue }) {
         const QString text = QString::number(number);
         if (text.size() > widest.size())
             widest = text;

@@ -12,6 +12,7 @@
 
 #include "kit/edit.h"
 #include "kit/gradientpanel.h"
+#include "kit/spinvalue.h"
 #include "kit/updownbutton.h"
 
 #include <QtCore/QTimer>
@@ -35,17 +36,18 @@ public:
     explicit TCustomSpinEdit(QWidget* parent = nullptr);
     ~TCustomSpinEdit() override;
 
-    int Value() const { return FValue; }
+    // The value; a wide spin edit gives it saturated to 32 bits.
+    int Value() const { return SaturateToInt(FValue); }
     // Nothing happens when `value` equals the value and lies in the range.
     // Otherwise the value, clamped to MinValue..MaxValue unless the two are
     // equal, is stored and shown, and Change is emitted (also when the
     // clamped value equals the old one). While the edit has the focus, the
     // caret goes to the end when the value did not grow.
     void SetValue(int value);
-    int MinValue() const { return FMinValue; }
+    int MinValue() const { return SaturateToInt(FMinValue); }
     // Writing a bound writes the value again, so that it is clamped.
     void SetMinValue(int value);
-    int MaxValue() const { return FMaxValue; }
+    int MaxValue() const { return SaturateToInt(FMaxValue); }
     void SetMaxValue(int value);
     int Increment() const { return FIncrement; }
     void SetIncrement(int value) { FIncrement = value; }
@@ -63,6 +65,20 @@ public:
 
     // Sets the value to MinValue without Change and shows it.
     void Reset();
+
+    // A wide spin edit holds 64-bit values: Value64, SetValue64 and
+    // SetRange64 cover the whole 64-bit range, and without a range the value
+    // saturates at the 64-bit limits instead of the 32-bit ones (file sizes
+    // beyond 4 GB). Off by default; switching it off clamps the value again.
+    bool Wide() const { return FWide; }
+    void SetWide(bool value);
+    qint64 Value64() const { return FValue; }
+    // As SetValue, in 64 bits.
+    void SetValue64(qint64 value);
+    qint64 MinValue64() const { return FMinValue; }
+    qint64 MaxValue64() const { return FMaxValue; }
+    // Sets both bounds, then writes the value again so that it is clamped.
+    void SetRange64(qint64 min, qint64 max);
 
     // The current auto-repeat interval in milliseconds.
     int RepeatInterval() const { return FRepeatInterval; }
@@ -91,6 +107,8 @@ protected:
 
 private:
     void writeValue(qint64 value);
+    // The value stored for `value` with the current range and width.
+    qint64 clamped(qint64 value) const;
     void showValue();
     void step(qint64 delta);
     void applyRepeatInterval();
@@ -106,9 +124,11 @@ private:
     TUpDownButton* FButtonDown;
     QTimer FTimerUp;
     QTimer FTimerDown;
-    int FValue = 0;
-    int FMinValue = 0;
-    int FMaxValue = 0;
+    // 32-bit values unless FWide.
+    qint64 FValue = 0;
+    qint64 FMinValue = 0;
+    qint64 FMaxValue = 0;
+    bool FWide = false;
     int FIncrement = 1;
     int FRepeatInterval = 400;
     QString FPrefix;

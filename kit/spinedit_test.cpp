@@ -94,6 +94,33 @@ TEST_F(SpinEdit, ValueWritesClampAndReportChanges)
     }
 }
 
+TEST_F(SpinEdit, AWideSpinEditHoldsSixtyFourBitValues)
+{
+    constexpr qint64 kInt64Max = std::numeric_limits<qint64>::max();
+    spin->SetWide(true);
+    spin->SetValue64(5'000'000'000);
+    EXPECT_EQ(spin->Value64(), 5'000'000'000);
+    EXPECT_EQ(Shown(), QStringLiteral("5000000000"));
+    EXPECT_EQ(spin->Value(), kIntMax) << "the 32-bit accessor saturates";
+
+    Focus();
+    spin->Edit()->setText(QStringLiteral("123456789012"));
+    QTest::keyRelease(spin->Edit(), Qt::Key_2);
+    EXPECT_EQ(spin->Value64(), 123'456'789'012);
+    spin->SetValue64(kInt64Max);
+    QTest::keyClick(spin->Edit(), Qt::Key_Up);
+    EXPECT_EQ(spin->Value64(), kInt64Max) << "a step at the limit saturates";
+    spin->Edit()->setText(QStringLiteral("99999999999999999999"));
+    Leave();
+    EXPECT_EQ(spin->Value64(), kInt64Max) << "a typed number beyond 64 bits saturates";
+
+    spin->SetRange64(0, 10'000'000'000);
+    EXPECT_EQ(spin->Value64(), 10'000'000'000);
+    spin->SetWide(false);
+    EXPECT_EQ(spin->Value64(), kIntMax) << "back to 32 bits the value and bounds are clamped";
+    EXPECT_EQ(spin->MaxValue(), kIntMax);
+}
+
 TEST_F(SpinEdit, ShowsPrefixAndSuffixOnlyWithoutFocus)
 {
     spin->SetPrefix(QStringLiteral("Nr. "));

@@ -18,9 +18,33 @@ int SaturateToInt(qint64 value)
                                                std::numeric_limits<int>::max()));
 }
 
-bool IsInSpinRange(qint64 value, int min, int max)
+bool IsInSpinRange(qint64 value, qint64 min, qint64 max)
 {
     return value >= min && value <= max;
+}
+
+qint64 SaturatingAdd(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+qint64 SaturatingNegate(qint64 value)
+{
+    return value == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : -value;
+}
+
+qint64 ClampWideSpinValue(qint64 value, qint64 min, qint64 max)
+{
+    if (min == max)
+        return value;
+    if (value < min)
+        value = min;
+    if (value > max)
+        value = max;
+    return value;
 }
 
 int ClampSpinValue(qint64 value, int min, int max)
@@ -70,7 +94,7 @@ int NextRepeatInterval(int interval, bool timerRunning)
     return static_cast<int>(std::max<qint64>(next, kMinRepeatInterval));
 }
 
-QString SpinDisplayText(int value, const QString& prefix, const QString& suffix, bool focused)
+QString SpinDisplayText(qint64 value, const QString& prefix, const QString& suffix, bool focused)
 {
     const QString number = QString::number(value);
     return focused ? number : prefix + number + suffix;

@@ -13,7 +13,16 @@ namespace pyrax {
 int SaturateToInt(qint64 value);
 
 // True when min <= value <= max.
-bool IsInSpinRange(qint64 value, int min, int max);
+bool IsInSpinRange(qint64 value, qint64 min, qint64 max);
+
+// a + b, limited to the 64-bit signed range.
+qint64 SaturatingAdd(qint64 a, qint64 b);
+// -value, limited to the 64-bit signed range.
+qint64 SaturatingNegate(qint64 value);
+
+// The value a wide spin edit (64-bit values) with the range min..max
+// stores: as ClampSpinValue, but without a range the value itself.
+qint64 ClampWideSpinValue(qint64 value, qint64 min, qint64 max);
 
 // The value a spin edit with the range min..max stores for `value`: with
 // min == max there is no range and the value is only saturated; otherwise a
@@ -34,6 +43,6 @@ int NextRepeatInterval(int interval, bool timerRunning);
 
 // What the spin edit shows: the bare number while it has the focus,
 // otherwise `prefix` + number + `suffix`.
-QString SpinDisplayText(int value, const QString& prefix, const QString& suffix, bool focused);
+QString SpinDisplayText(qint64 value, const QString& prefix, const QString& suffix, bool focused);
 
 } // namespace pyrax

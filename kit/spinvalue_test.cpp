@@ -38,6 +38,29 @@ TEST(SpinValue, ClampsToTheRangeOrSaturatesWithoutOne)
     }
 }
 
+TEST(SpinValue, WideValuesClampOrStayWholeAndNeverWrap)
+{
+    constexpr qint64 kInt64Min = std::numeric_limits<qint64>::min();
+    struct Case {
+        qint64 value, min, max, expected;
+    };
+    const Case cases[] = {
+        { 5'000'000'000, 0, 0, 5'000'000'000 },          // no range: the value itself
+        { kInt64Max, 0, 0, kInt64Max },
+        { 5'000'000'000, 0, 4'000'000'000, 4'000'000'000 },
+        { -1, 0, kInt64Max, 0 },
+        { 3, 10, 1, 1 },                                  // min > max: max, as for 32 bits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClampWideSpinValue(c.value, c.min, c.max), c.expected) << c.value;
+    EXPECT_EQ(SaturatingAdd(kInt64Max, 1), kInt64Max);
+    EXPECT_EQ(SaturatingAdd(kInt64Min, -1), kInt64Min);
+    EXPECT_EQ(SaturatingAdd(kInt64Max, -1), kInt64Max - 1);
+    EXPECT_EQ(SaturatingNegate(kInt64Min), kInt64Max);
+    EXPECT_EQ(SaturatingNegate(5), -5);
+    EXPECT_EQ(SpinDisplayText(5'000'000'000, QString(), QStringLiteral(" B"), false), QStringLiteral("5000000000 B"));
+}
+
 TEST(SpinValue, ParsesTypedNumbers)
 {
     struct Case {

@@ -1,5 +1,6 @@
 #include "ui/frames/optioncaptions.h"
 
+#include "engine/operations/operationtexts.h"
 #include "runtime/system/translation.h"
 
 #include <array>
@@ -13,6 +14,7 @@ using P = TOperationPartType;
 struct TCaptionRow {
     P Part;
     const char16_t* Caption;
+    const char16_t* Context = u"";
 };
 
 // The caption of every part type but optUnKnown and the reserved
@@ -228,7 +230,7 @@ constexpr TCaptionRow kCaptionRows[] = {
     { P::optVariableFilter, u"Variablenfilter" },
     { P::optAreaLimiter, u"Bereich bearbeiten" },
     { P::optVariableLimiter, u"Variableninhalt bearbeiten" },
-    { P::optRepeater, u"Wiederholen" },
+    { P::optRepeater, u"Wiederholen", kOperationContext },
     { P::optChangeEncoding, u"Dateikodierung ändern" },
     { P::optChangeLineBreaks, u"Zeilenumbruchskodierung ändern" },
 };
@@ -237,14 +239,14 @@ constexpr int kPartTypeCount = EnumCount<P>();
 constexpr int kReservedPart = static_cast<int>(P::optTextAdjustLbPosBeforeAfter);
 
 // The rows as an array indexed by ordinal; null where a part type has none.
-constexpr std::array<const char16_t*, kPartTypeCount> MakeCaptionIndex()
+constexpr std::array<const TCaptionRow*, kPartTypeCount> MakeCaptionIndex()
 {
-    std::array<const char16_t*, kPartTypeCount> index {};
-    index[0] = u"";
+    std::array<const TCaptionRow*, kPartTypeCount> index {};
     for (const TCaptionRow& row : kCaptionRows)
-        index[static_cast<int>(row.Part)] = row.Caption;
+        index[static_cast<int>(row.Part)] = &row;
     return index;
 }
+constexpr TCaptionRow kUnknownRow { P::optUnKnown, u"" };
 constexpr auto kCaptions = MakeCaptionIndex();
 
 constexpr bool RowsAscendWithoutGaps()
@@ -261,11 +263,13 @@ constexpr bool RowsAscendWithoutGaps()
 }
 static_assert(RowsAscendWithoutGaps(), "one caption per part type, in ordinal order, none for the reserved one");
 
-const char16_t* captionOf(P part)
+const TCaptionRow* captionOf(P part)
 {
     const int ordinal = static_cast<int>(part);
     if (!EnumOrdinalValid<P>(ordinal))
         return nullptr;
+    if (part == P::optUnKnown)
+        return &kUnknownRow;
     return kCaptions[static_cast<std::size_t>(ordinal)];
 }
 
@@ -281,7 +285,7 @@ void RegisterOptionCaptionTexts()
 {
     auto& manager = TLanguageManager::Instance();
     for (const TCaptionRow& row : kCaptionRows)
-        manager.Add(QString::fromUtf16(row.Caption));
+        manager.Add(QString::fromUtf16(row.Caption), QString::fromUtf16(row.Context));
 }
 
 bool HasOptionCaption(TOperationPartType part)
@@ -291,23 +295,29 @@ bool HasOptionCaption(TOperationPartType part)
 
 QString OptionCaptionText(TOperationPartType part)
 {
-    const char16_t* caption = captionOf(part);
-    return caption ? QString::fromUtf16(caption) : QString();
+    const TCaptionRow* row = captionOf(part);
+    return row ? QString::fromUtf16(row->Caption) : QString();
 }
 
-QString TranslateOptionText(const QString& german)
+QString OptionCaptionContext(TOperationPartType part)
+{
+    const TCaptionRow* row = captionOf(part);
+    return row ? QString::fromUtf16(row->Context) : QString();
+}
+
+QString TranslateOptionText(const QString& german, const QString& context)
 {
     registerOnce();
     const auto& manager = TLanguageManager::Instance();
     if (manager.Language() == TLanguageType::lngEn)
-        return manager.GetAsLowCase(german);
-    return manager.Get(german);
+        return manager.GetAsLowCase(german, context);
+    return manager.Get(german, context);
 }
 
 QString GetOptionCaption(TOperationPartType part)
 {
     const QString caption = OptionCaptionText(part);
-    return caption.isEmpty() ? caption : TranslateOptionText(caption);
+    return caption.isEmpty() ? caption : TranslateOptionText(caption, OptionCaptionContext(part));
 }
 
 } // namespace pyrax

@@ -20,16 +20,22 @@ bool HasOptionCaption(TOperationPartType part);
 // part type and for a value that is no member.
 QString OptionCaptionText(TOperationPartType part);
 
+// The translation context of `part`'s caption: the operation context where the
+// caption is an operation's name with another plain meaning ("Wiederholen"),
+// else empty.
+QString OptionCaptionContext(TOperationPartType part);
+
 // The caption of `part` in the current language: German as it is, English in
-// lower case (TranslateOptionText); empty where OptionCaptionText is empty.
+// lower case (TranslateOptionText, in the caption's context); empty where
+// OptionCaptionText is empty.
 QString GetOptionCaption(TOperationPartType part);
 
 // An option text in the current language: German as it is, English through
-// the translation manager in lower case. Shared by the option captions and
-// the entries of the option menus.
-QString TranslateOptionText(const QString& german);
+// the translation manager (in `context`, if any) in lower case. Shared by the
+// option captions and the entries of the option menus.
+QString TranslateOptionText(const QString& german, const QString& context = {});
 
-// Registers every option caption with the translation manager (also done by
+// Registers every option caption (in its context) with the translation manager (also done by
 // the first use of the functions above; safe to call again).
 void RegisterOptionCaptionTexts();
 

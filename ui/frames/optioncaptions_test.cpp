@@ -2,6 +2,7 @@
 
 #include "ui/frames/frametesting_test.h"
 
+#include "engine/operations/operationtexts.h"
 #include "runtime/system/translation.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,8 @@ TEST(OptionCaptions, EveryPartTypeHasItsCaption)
         EXPECT_TRUE(HasOptionCaption(part)) << ordinal;
         EXPECT_EQ(OptionCaptionText(part), expected[ordinal]) << GetOpPartTypeName(part).toStdString();
         EXPECT_EQ(GetOptionCaption(part), expected[ordinal]) << ordinal;
-        EXPECT_TRUE(TLanguageManager::Instance().IsRegistered(expected[ordinal])) << ordinal;
+        EXPECT_TRUE(TLanguageManager::Instance().IsRegistered(expected[ordinal], OptionCaptionContext(part)))
+            << ordinal;
     }
 }
 
@@ -123,6 +125,16 @@ TEST(OptionCaptions, UnknownIsEmptyAndTheReservedPartTypeHasNone)
     }
 }
 
+TEST(OptionCaptions, OnlyTheRepeaterTranslatesAsAnOperation)
+{
+    const QString operation = QString::fromUtf16(kOperationContext);
+    for (int ordinal = 0; ordinal < EnumCount<P>(); ++ordinal) {
+        const P part = static_cast<P>(ordinal);
+        EXPECT_EQ(OptionCaptionContext(part), part == P::optRepeater ? operation : QString()) << ordinal;
+    }
+    EXPECT_TRUE(OptionCaptionContext(static_cast<P>(1000)).isEmpty());
+}
+
 TEST(OptionCaptions, EnglishReadsInLowerCase)
 {
     testing::TEnglishLanguage english;
@@ -130,6 +142,10 @@ TEST(OptionCaptions, EnglishReadsInLowerCase)
     EXPECT_EQ(GetOptionCaption(P::optSaveToVariable), u"save to");
     EXPECT_EQ(GetOptionCaption(P::optReplaceLinesLineByNumber), u"line no. x");
     EXPECT_EQ(GetOptionCaption(P::optLineFilter), u"line filter");
+    // The repeater's name and caption are the operation, not the button "Retry".
+    EXPECT_EQ(GetOptionCaption(P::optRepeater), u"repeat");
+    EXPECT_EQ(GetOperationTypeText(TOperationType::otRepeater), u"Repeat");
+    EXPECT_EQ(Tr(QStringLiteral("Wiederholen")), u"Retry");
     EXPECT_TRUE(GetOptionCaption(P::optTextAdjustLbPosBeforeAfter).isEmpty());
     EXPECT_EQ(TranslateOptionText(QStringLiteral("einen Bereich (... Suchbegriff)")),
               TLanguageManager::Instance().Get(QStringLiteral("einen Bereich (... Suchbegriff)")).toLower());

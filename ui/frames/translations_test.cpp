@@ -6,7 +6,9 @@
 #include "ui/frames/optioncaptions.h"
 #include "ui/frames/optionmenus.h"
 
+#include "engine/operations/operationtexts.h"
 #include "runtime/system/translation.h"
+#include "testing/translationgaps.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +29,13 @@ TEST(FrameTranslations, EveryRegisteredTextHasItsEnglish)
     RegisterFrameTexts();
     TLanguageManager file;
     ASSERT_TRUE(file.Load(QStringLiteral(PYRAX_LANGUAGE_FILE))) << PYRAX_LANGUAGE_FILE;
-    QStringList missing;
-    for (const QString& german : TLanguageManager::Instance().RegisteredTexts()) {
-        if (file.Translation(TLanguageType::lngEn, german).trimmed().isEmpty())
-            missing << QStringLiteral("  <Item><lngDe>%1</lngDe><lngEn></lngEn></Item>").arg(german.toHtmlEscaped());
-    }
-    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " texts have no English in " << PYRAX_LANGUAGE_FILE
-                                   << "; add:\n" << missing.join(u'\n').toStdString();
+    // The repeater's caption registers in the operation context; that item counts.
+    ASSERT_TRUE(TLanguageManager::Instance().Contexts().contains(QString::fromUtf16(kOperationContext)));
+    const testing::TTranslationGaps gaps = testing::FindTranslationGaps(TLanguageManager::Instance(), file);
+    EXPECT_TRUE(gaps.Missing.isEmpty()) << gaps.Missing.size() << " texts have no English in " << PYRAX_LANGUAGE_FILE
+                                        << "; add:\n" << gaps.Missing.join(u'\n').toStdString();
+    EXPECT_TRUE(gaps.Placeholders.isEmpty()) << "placeholders differ:\n"
+                                             << gaps.Placeholders.join(u'\n').toStdString();
 }
 
 #endif
