@@ -55,6 +55,18 @@ QByteArray ReplaceAction(const QString& from, const QString& to)
            + Stored(to) + "</Text></TTextOcsData></FrameR></Item>\n";
 }
 
+// Replace every match of the regular expression `pattern` by `to`.
+QByteArray RegexReplaceAction(const QString& pattern, const QString& to)
+{
+    return "    <Item><OpType>otTextReplace</OpType><Checked>True</Checked><ActionType>tatAction</ActionType>\n"
+           "      <FrameL><TTextOcsData><OpPartType>optReplaceText</OpPartType><Text>"
+           + Stored(pattern)
+           + "</Text><IgnoreCase>False</IgnoreCase><Regex>True</Regex><OcrType>octAll</OcrType>"
+             "</TTextOcsData></FrameL>\n"
+             "      <FrameR><TTextOcsData><OpPartType>optReplaceTextWithText</OpPartType><Text>"
+           + Stored(to) + "</Text></TTextOcsData></FrameR></Item>\n";
+}
+
 // Every line gets "01: ", "02: ", ... in front.
 const QByteArray kSequenceAction = R"(    <Item>
       <OpType>otLineTextInsert</OpType>
@@ -397,6 +409,26 @@ TEST_F(EndToEnd, CharacterThatWindows1252CannotHoldLeavesTheFileAsItWas)
     EXPECT_EQ(Read(u"other.txt"_s), "\xc3\xa4 \xe2\x9c\x93\n");
     EXPECT_OUTPUT(result, result.ErrorOutput.contains(Path(u"ansi.txt"_s)));
     EXPECT_OUTPUT(result, result.ErrorOutput.contains(u"\u2713"_s));
+}
+
+TEST_F(EndToEnd, RegularExpressionTooComplexForAFileFailsThatFileOnly)
+{
+    // "(a+)+$" tries every way to split the long run of "a" that ends in "!":
+    // the search gives up at its limit, which must not pass for "no match".
+    const QByteArray longLine = "aa\n" + QByteArray(20000, 'a') + "!\n";
+    WriteAll({ { u"long.txt"_s, longLine }, { u"short.txt"_s, "xaa\n" } });
+    const TPyraxResult result = Run(WriteProfile(RegexReplaceAction(u"(a+)+$"_s, u"b"_s)), { FData });
+    EXPECT_EQ(result.ExitCode, 1) << result.ErrorOutput.toStdString();
+    EXPECT_EQ(Read(u"long.txt"_s), longLine);
+    EXPECT_EQ(Read(u"short.txt"_s), "xb\n");
+    const QStringList lines = result.ErrorOutput.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << result.ErrorOutput.toStdString();
+    EXPECT_OUTPUT(result, lines[0].contains(Path(u"long.txt"_s)) && lines[0].contains(u"(a+)+$"_s));
+    EXPECT_OUTPUT(result, lines[1].contains(u"1 fehlgeschlagen"_s));
+    // The original was not backed up: it was never going to be replaced.
+    for (const QString& archive : ListBackupArchives(Backups()))
+        for (const TEntry& entry : ReadArchive(archive))
+            EXPECT_FALSE(entry.CommentPath.endsWith(u"long.txt"_s));
 }
 
 TEST_F(EndToEnd, CanceledRunLeavesEveryFileWholeAndNoTemporaryFile)

@@ -18,6 +18,8 @@
 #include <memory>
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace pyrax;
@@ -62,8 +64,8 @@ public:
     {
         if (!FRegex)
             return FastStringReplace(text, u"ab", u"[ab]", kFlags);
-        static const auto pattern = TRegex::Get(u"\\b(ab)([c-f]+)"_qs, TRegex::TOptions{});
-        return pattern->Replace(text, u"<$2$1>"_qs, true);
+        static const auto pattern = TRegex::Get(u"\\b(ab)([c-f]+)"_s, TRegex::TOptions{});
+        return pattern->Replace(text, u"<$2$1>"_s, true);
     }
     void EditTextOfLines(TLines& lines, const TFuncIsCanceled& isCanceled) override
     {
@@ -98,7 +100,7 @@ public:
         TFilterItemList list;
         TFilterItem* item = list.Add();
         item->SetCompareType(TCompareType::cmpContainsStr);
-        item->SetValue(u"e"_qs);
+        item->SetValue(u"e"_s);
         item->SetFlags(TReplaceFlags{ TReplaceFlag::rfIgnoreCase });
         return list;
     }

@@ -48,14 +48,13 @@ const TFixture& Fixture(std::uint32_t codePage)
         return it->second;
     TFixture fixture;
     const QString line = LineFor(codePage);
-    QByteArray lineBytes;
-    EncodeText(line, codePage, TBomType::bomUnknown, lineBytes);
+    const QByteArray lineBytes = EncodeText(line, codePage, TBomType::bomUnknown).ValueOr(QByteArray(" "));
     const qint64 lines = kFileBytes / lineBytes.size();
     fixture.Text.reserve(line.size() * lines);
     for (qint64 i = 0; i < lines; ++i)
         fixture.Text += line;
     fixture.Path = dir.filePath(QStringLiteral("text-%1.txt").arg(codePage));
-    SaveTextToFile(fixture.Path, codePage, TBomType::bomUnknown, fixture.Text);
+    SaveTextToFile(fixture.Path, codePage, TBomType::bomUnknown, fixture.Text).Ignore(); // BM_Read reports it
     fixture.Bytes = QFile(fixture.Path).size();
     return fixtures.emplace(codePage, std::move(fixture)).first->second;
 }
@@ -65,12 +64,12 @@ void BM_Read(benchmark::State& state)
     const auto codePage = static_cast<std::uint32_t>(state.range(0));
     const TFixture& fixture = Fixture(codePage);
     for (auto _ : state) {
-        QString text;
-        if (!LoadTextFromFile(fixture.Path, codePage, text)) {
+        const TResult<QString, TCodePageError> text = LoadTextFromFile(fixture.Path, codePage);
+        if (!text) {
             state.SkipWithError("read failed");
             break;
         }
-        benchmark::DoNotOptimize(text.constData());
+        benchmark::DoNotOptimize(text.Value().constData());
     }
     state.SetBytesProcessed(state.iterations() * fixture.Bytes);
 }

@@ -17,7 +17,7 @@ struct TItems {
     TSourceInfoList List;
 };
 
-TItems makeItems(int count)
+TItems MakeItems(int count)
 {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> number(0, 99999);
@@ -37,9 +37,9 @@ TItems makeItems(int count)
     return items;
 }
 
-void sortBy(benchmark::State& state, TFileProperty kind)
+void SortBy(benchmark::State& state, TFileProperty kind)
 {
-    TItems items = makeItems(static_cast<int>(state.range(0)));
+    TItems items = MakeItems(static_cast<int>(state.range(0)));
     TSortingSettings settings;
     settings.FKind = kind;
     for (auto _ : state) {
@@ -51,9 +51,9 @@ void sortBy(benchmark::State& state, TFileProperty kind)
     }
 }
 
-void BM_SortItemsByName(benchmark::State& state) { sortBy(state, TFileProperty::sokName); }
-void BM_SortItemsBySize(benchmark::State& state) { sortBy(state, TFileProperty::sokSize); }
-void BM_SortItemsByDate(benchmark::State& state) { sortBy(state, TFileProperty::sokModificationDate); }
+void BM_SortItemsByName(benchmark::State& state) { SortBy(state, TFileProperty::sokName); }
+void BM_SortItemsBySize(benchmark::State& state) { SortBy(state, TFileProperty::sokSize); }
+void BM_SortItemsByDate(benchmark::State& state) { SortBy(state, TFileProperty::sokModificationDate); }
 
 BENCHMARK(BM_SortItemsByName)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortItemsBySize)->Arg(50000)->Unit(benchmark::kMillisecond);

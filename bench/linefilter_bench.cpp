@@ -9,6 +9,8 @@
 
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace pyrax;
@@ -63,19 +65,19 @@ void RunFilter(benchmark::State& state, TCompareType compareType, const QString&
 
 void BM_ContainsIgnoreCaseWholeWords(benchmark::State& state)
 {
-    RunFilter(state, TCompareType::cmpContainsStr, u"abc"_qs,
+    RunFilter(state, TCompareType::cmpContainsStr, u"abc"_s,
               TReplaceFlags{ TReplaceFlag::rfIgnoreCase, TReplaceFlag::rfWholeWordsOnly });
 }
 
 void BM_ContainsFiveAlternatives(benchmark::State& state)
 {
-    RunFilter(state, TCompareType::cmpContainsStr, u"abc\r\nxyz\r\nqqq\r\nhello\r\nkm"_qs,
+    RunFilter(state, TCompareType::cmpContainsStr, u"abc\r\nxyz\r\nqqq\r\nhello\r\nkm"_s,
               TReplaceFlags{ TReplaceFlag::rfIgnoreCase });
 }
 
 void BM_MatchesRegex(benchmark::State& state)
 {
-    RunFilter(state, TCompareType::cmpMatchesRegex, u"\\bab[c-f]+\\b"_qs, TReplaceFlags{});
+    RunFilter(state, TCompareType::cmpMatchesRegex, u"\\bab[c-f]+\\b"_s, TReplaceFlags{});
 }
 
 void BM_NotEmptyBaseline(benchmark::State& state)
@@ -85,7 +87,7 @@ void BM_NotEmptyBaseline(benchmark::State& state)
 
 void BM_ContainsCaseSensitive(benchmark::State& state)
 {
-    RunFilter(state, TCompareType::cmpContainsStr, u"abc"_qs, TReplaceFlags{});
+    RunFilter(state, TCompareType::cmpContainsStr, u"abc"_s, TReplaceFlags{});
 }
 
 BENCHMARK(BM_NotEmptyBaseline)->Unit(benchmark::kMillisecond);

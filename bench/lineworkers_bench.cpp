@@ -9,6 +9,8 @@
 
 #include <chrono>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace pyrax;
@@ -36,7 +38,7 @@ void ContainsOdd(TFilterItemList& filter)
     TFilterItem* item = filter.Add();
     item->SetCompareType(TCompareType::cmpContainsStr);
     item->SetFlags(TReplaceFlags{});
-    item->SetValue(u"odd"_qs);
+    item->SetValue(u"odd"_s);
 }
 
 template <typename Work>
@@ -78,7 +80,7 @@ void BM_InsertBehindEverySecondLine(benchmark::State& state)
     inserter.FInsertInfo.FInsertOperation = TLineInsertOperation::linInsertAfterFilteredLines;
     inserter.FInsertInfo.FRelPos = TRelativePosition::repAfter;
     ContainsOdd(inserter.FInsertInfo.FLineFilter);
-    inserter.FInsertPatternInfo.FNewLineText = u"new"_qs;
+    inserter.FInsertPatternInfo.FNewLineText = u"new"_s;
     Run(state, false, [&](TLines& lines) { inserter.Insert(lines); });
 }
 
@@ -87,7 +89,7 @@ void BM_ReplaceEverySecondLine(benchmark::State& state)
     TLineReplacer replacer;
     replacer.FReplaceInfo.FReplaceOperation = TLineReplaceOperation::lroReplaceLinesByFilter;
     ContainsOdd(replacer.FReplaceInfo.FLineFilter);
-    replacer.FReplaceWithInfo.FNewLineText = u"a\r\nb"_qs;
+    replacer.FReplaceWithInfo.FNewLineText = u"a\r\nb"_s;
     Run(state, false, [&](TLines& lines) { replacer.Replace(lines); });
 }
 
@@ -110,7 +112,7 @@ void BM_IndentLikeNearestLineWithText(benchmark::State& state)
     TLineIndenter indenter;
     indenter.FIndentChangeInfo.FOperation = TLineIndentOperation::lioIndentLikeLineWithTxt;
     indenter.FIndentChangeInfo.FRelPos = TRelativePosition::repAbove;
-    indenter.FIndentChangeInfo.FTextValue = u"ODD 99999"_qs;
+    indenter.FIndentChangeInfo.FTextValue = u"ODD 99999"_s;
     Run(state, false, [&](TLines& lines) { indenter.Indent(lines); });
 }
 

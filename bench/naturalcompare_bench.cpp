@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<QString> makeNames(int count)
+std::vector<QString> MakeNames(int count)
 {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> number(0, 99999);
@@ -26,7 +26,7 @@ std::vector<QString> makeNames(int count)
 
 void BM_SortNatural(benchmark::State& state)
 {
-    const auto names = makeNames(static_cast<int>(state.range(0)));
+    const auto names = MakeNames(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto sorted = names;
         std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {

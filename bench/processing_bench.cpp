@@ -5,6 +5,7 @@
 #include "engine/actions/serprofile.h"
 #include "engine/operations/sertypes.h"
 #include "engine/processing/processor.h"
+#include "runtime/system/parallel.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -110,7 +111,7 @@ void BM_ProcessFilesOnAllCores(benchmark::State& state)
     TFixture& f = Fixture();
     for (auto _ : state) {
         std::atomic<int> changed{ 0 };
-        RunOnAllCores(static_cast<qsizetype>(f.Files.size()), {}, [&](qsizetype i) {
+        ParallelFor(static_cast<qsizetype>(f.Files.size()), [&](qsizetype i) {
             if (f.Processor->ProcessFile(f.Files[static_cast<std::size_t>(i)], {}).Changed)
                 ++changed;
         });

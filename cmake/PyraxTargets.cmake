@@ -3,28 +3,70 @@
 # to the library, every *_test.cpp to its test executable.
 
 function(pyrax_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
   if(PYRAX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
 
-# pyrax_add_library(<name> DIRS <dir>... [LINKS <lib>...] [TEST_LINKS <lib>...] [GUI_TESTS] [OBJECT])
-# OBJECT makes an object library: every object file goes into each program
-# that links it, so units that register themselves with a static object (the
-# windows) are never dropped by the linker.
-function(pyrax_add_library name)
-  cmake_parse_arguments(ARG "GUI_TESTS;OBJECT" "" "DIRS;LINKS;TEST_LINKS" ${ARGN})
+# Texts are QString literals or explicit conversions, never bytes taken for text.
+function(pyrax_strict_strings target)
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+endfunction()
+
+# Compiles each public header of `library` on its own (a source that includes
+# only that header), so every header includes what it uses.
+function(pyrax_check_headers library headers)
   set(sources "")
+  foreach(header ${headers})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
+    string(MAKE_C_IDENTIFIER "${relative}" name)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/header_check/${name}.cpp)
+    set(content "#include \"${relative}\"\n")
+    if(EXISTS ${source})
+      file(READ ${source} old)
+    else()
+      set(old "")
+    endif()
+    if(NOT old STREQUAL content)
+      file(WRITE ${source} "${content}")
+    endif()
+    list(APPEND sources ${source})
+  endforeach()
+  if(sources)
+    add_library(${library}_headers OBJECT ${sources})
+    # What a user of the library gets, nothing of its private dependencies.
+    target_link_libraries(${library}_headers PRIVATE ${library})
+    set_target_properties(${library}_headers PROPERTIES AUTOMOC OFF)
+    pyrax_warnings(${library}_headers)
+    pyrax_strict_strings(${library}_headers)
+  endif()
+endfunction()
+
+# pyrax_add_library(<name> DIRS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...]
+#                   [TEST_LINKS <lib>...] [GUI_TESTS] [OBJECT])
+# LINKS are what the library's headers use (its users get them too);
+# PRIVATE_LINKS only its sources. OBJECT makes an object library: every object
+# file goes into each program that links it, so units that register themselves
+# with a static object (the windows) are never dropped by the linker.
+function(pyrax_add_library name)
+  cmake_parse_arguments(ARG "GUI_TESTS;OBJECT" "" "DIRS;LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
+  set(sources "")
+  set(headers "")
   set(tests "")
   foreach(dir ${ARG_DIRS})
     file(GLOB dir_sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
     foreach(f ${dir_sources})
-      if(f MATCHES "_test\\.cpp$")
-        list(APPEND tests ${f})
+      if(f MATCHES "_test\\.(cpp|h)$")
+        if(f MATCHES "\\.cpp$")
+          list(APPEND tests ${f})
+        endif()
       else()
         list(APPEND sources ${f})
+        if(f MATCHES "\\.h$")
+          list(APPEND headers ${f})
+        endif()
       endif()
     endforeach()
   endforeach()
@@ -34,8 +76,10 @@ function(pyrax_add_library name)
     add_library(${name} STATIC ${sources})
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   pyrax_warnings(${name})
+  pyrax_strict_strings(${name})
+  pyrax_check_headers(${name} "${headers}")
   if(tests)
     add_executable(${name}_tests ${tests})
     if(ARG_GUI_TESTS)

@@ -9,9 +9,9 @@
 #include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
+#include <QtWidgets/QWidget>
 
 class QLabel;
-class QWidget;
 
 namespace pyrax {
 

@@ -134,24 +134,24 @@ constexpr std::array kWording {
     TWording { OT::otRepeater, TT::ottRepeater, TT::ottUnknown },
 };
 
-std::unique_ptr<TOpActionList>& programList()
+std::unique_ptr<TOpActionList>& ProgramList()
 {
     static std::unique_ptr<TOpActionList> instance;
     return instance;
 }
 
-QString tr(const char16_t* text)
+QString Translated(const char16_t* text)
 {
     return Tr(QString::fromUtf16(text));
 }
 
-TSerInfo* parentOf(const TSerInfo* action)
+TSerInfo* ParentOf(const TSerInfo* action)
 {
     return static_cast<TSerInfo*>(action->Parent());
 }
 
 // The action and every action below it, parents before their children.
-std::vector<TSerInfo*> subtree(TSerInfo* action)
+std::vector<TSerInfo*> Subtree(TSerInfo* action)
 {
     std::vector<TSerInfo*> nodes { action };
     for (size_t i = 0; i < nodes.size(); ++i)
@@ -161,24 +161,24 @@ std::vector<TSerInfo*> subtree(TSerInfo* action)
 }
 
 // Frees the action with its whole subtree.
-void freeSubtree(TSerInfo* action)
+void FreeSubtree(TSerInfo* action)
 {
     TSerInfoTreeDeleter()(action);
 }
 
 // A copy of `source` with copies of all its children; each copy refers to
 // itself as its original, so that it is an independent action.
-TSerInfo* copyTree(const TSerInfo& source)
+TSerInfo* CopyTree(const TSerInfo& source)
 {
     TSerInfo* copy = source.GetCopyWithoutChildren().release();
     copy->SetOriginalData(nullptr);
     for (TTextAction* child : source.Children())
-        copy->AddChild(copyTree(*static_cast<TSerInfo*>(child)));
+        copy->AddChild(CopyTree(*static_cast<TSerInfo*>(child)));
     return copy;
 }
 
 // The right part's variable data of a save-to-variable action, or null.
-const TVariableData* saveVariableData(const TSerInfo& action)
+const TVariableData* SaveVariableData(const TSerInfo& action)
 {
     const TSerData* data = action.GetFrameData(TFrameType::tftRight);
     if (!data || data->FOpPartType != PT::optSaveToVariable)
@@ -187,7 +187,7 @@ const TVariableData* saveVariableData(const TSerInfo& action)
 }
 
 // The walk of GetCurrentVariableName over one list of actions.
-bool variableNameWalk(const std::vector<TTextAction*>& list, const TSerInfo* selected, int varIndex,
+bool VariableNameWalk(const std::vector<TTextAction*>& list, const TSerInfo* selected, int varIndex,
                       QString& result)
 {
     for (TTextAction* node : list) {
@@ -195,13 +195,13 @@ bool variableNameWalk(const std::vector<TTextAction*>& list, const TSerInfo* sel
         if (action == selected)
             return true;
         QString inner;
-        if (variableNameWalk(action->Children(), selected, varIndex, inner)) {
+        if (VariableNameWalk(action->Children(), selected, varIndex, inner)) {
             if (!inner.isEmpty())
                 result = inner;
             return true;
         }
-        if (const TVariableData* data = saveVariableData(*action); data && data->FValue == varIndex)
-            result = data->FName.isEmpty() ? tr(kUnnamed) : data->FName;
+        if (const TVariableData* data = SaveVariableData(*action); data && data->FValue == varIndex)
+            result = data->FName.isEmpty() ? Translated(kUnnamed) : data->FName;
     }
     return false;
 }
@@ -226,7 +226,7 @@ void RegisterActionListTexts()
 TOpActionList::TOpActionList() : FSerList(std::make_unique<TSerInfoList>())
 {
     RegisterActionListTexts();
-    FListName = tr(kNewList);
+    FListName = Translated(kNewList);
     TMessenger::Instance().AddReceiver(this);
 }
 
@@ -237,24 +237,24 @@ TOpActionList::~TOpActionList()
     // shut-down: only the references are dropped.
     FOpFrameLeft = FOpFrameRight = nullptr;
     FSelInfo = nullptr;
-    freeAllActions();
+    FreeAllActions();
 }
 
 TOpActionList* TOpActionList::Instance()
 {
-    return programList().get();
+    return ProgramList().get();
 }
 
 TOpActionList& TOpActionList::CreateInstance()
 {
-    programList().reset();
-    programList() = std::make_unique<TOpActionList>();
-    return *programList();
+    ProgramList().reset();
+    ProgramList() = std::make_unique<TOpActionList>();
+    return *ProgramList();
 }
 
 void TOpActionList::FreeInstance()
 {
-    programList().reset();
+    ProgramList().reset();
 }
 
 const std::vector<TSerInfo*>& TOpActionList::Actions() const
@@ -296,7 +296,7 @@ bool TOpActionList::Contains(const TSerInfo* action) const
     if (!action)
         return false;
     const TSerInfo* top = action;
-    while (TSerInfo* parent = parentOf(top))
+    while (TSerInfo* parent = ParentOf(top))
         top = parent;
     return std::find(FSerList->List().begin(), FSerList->List().end(), top) != FSerList->List().end();
 }
@@ -313,23 +313,23 @@ std::vector<TSerInfoTree> TOpActionList::CopyCheckedActions(bool debugMode) cons
 
 // --- Helpers ---------------------------------------------------------------------------
 
-void TOpActionList::nameNewList()
+void TOpActionList::NameNewList()
 {
-    FListName = tr(kNewList);
+    FListName = Translated(kNewList);
 }
 
-void TOpActionList::send(std::initializer_list<int32_t> messages) const
+void TOpActionList::Send(std::initializer_list<int32_t> messages) const
 {
     for (const int32_t msg : messages)
         TMessenger::Instance().InformReceivers(msg);
 }
 
-void TOpActionList::announceSelection() const
+void TOpActionList::AnnounceSelection() const
 {
-    send({ MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED, MSG_SELECTED_ACTION_CHANGED, MSG_UPDATE_PREVIEW });
+    Send({ MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED, MSG_SELECTED_ACTION_CHANGED, MSG_UPDATE_PREVIEW });
 }
 
-void TOpActionList::freeAllActions()
+void TOpActionList::FreeAllActions()
 {
     std::vector<TSerInfo*> actions;
     {
@@ -337,45 +337,45 @@ void TOpActionList::freeAllActions()
         actions.swap(FSerList->List());
     }
     for (TSerInfo* action : actions)
-        freeSubtree(action);
+        FreeSubtree(action);
 }
 
-qsizetype TOpActionList::childCount(const TSerInfo* parent) const
+qsizetype TOpActionList::CountChildren(const TSerInfo* parent) const
 {
     return parent ? parent->ChildCount() : static_cast<qsizetype>(FSerList->List().size());
 }
 
-TSerInfo* TOpActionList::childAt(const TSerInfo* parent, qsizetype index) const
+TSerInfo* TOpActionList::ChildAt(const TSerInfo* parent, qsizetype index) const
 {
-    if (index < 0 || index >= childCount(parent))
+    if (index < 0 || index >= CountChildren(parent))
         return nullptr;
     return parent ? static_cast<TSerInfo*>(parent->Children()[static_cast<size_t>(index)])
                   : FSerList->List()[static_cast<size_t>(index)];
 }
 
-qsizetype TOpActionList::indexOf(const TSerInfo* action) const
+qsizetype TOpActionList::IndexOf(const TSerInfo* action) const
 {
-    const TSerInfo* parent = parentOf(action);
-    for (qsizetype i = 0, n = childCount(parent); i < n; ++i)
-        if (childAt(parent, i) == action)
+    const TSerInfo* parent = ParentOf(action);
+    for (qsizetype i = 0, n = CountChildren(parent); i < n; ++i)
+        if (ChildAt(parent, i) == action)
             return i;
     return -1;
 }
 
-bool TOpActionList::accepts(const TSerInfo* group, const TSerInfo* action) const
+bool TOpActionList::Accepts(const TSerInfo* group, const TSerInfo* action) const
 {
     return GroupAccepts(group, *action);
 }
 
-void TOpActionList::detach(TSerInfo* action)
+void TOpActionList::Detach(TSerInfo* action)
 {
-    if (TSerInfo* parent = parentOf(action))
+    if (TSerInfo* parent = ParentOf(action))
         parent->RemoveChild(action);
     else
         std::erase(FSerList->List(), action);
 }
 
-void TOpActionList::attach(TSerInfo* action, TSerInfo* parent, qsizetype index)
+void TOpActionList::Attach(TSerInfo* action, TSerInfo* parent, qsizetype index)
 {
     if (parent) {
         parent->InsertChild(index, action);
@@ -387,25 +387,25 @@ void TOpActionList::attach(TSerInfo* action, TSerInfo* parent, qsizetype index)
     FSerList->List().insert(at, action);
 }
 
-bool TOpActionList::dropRefusedChildren()
+bool TOpActionList::DropRefusedChildren()
 {
     std::vector<TSerInfo*> refused;
     for (TSerInfo* top : FSerList->List())
-        for (TSerInfo* node : subtree(top))
+        for (TSerInfo* node : Subtree(top))
             for (TTextAction* child : node->Children())
-                if (!accepts(node, static_cast<TSerInfo*>(child)))
+                if (!Accepts(node, static_cast<TSerInfo*>(child)))
                     refused.push_back(static_cast<TSerInfo*>(child));
     if (refused.empty())
         return false;
     {
         std::lock_guard lock(FSerList->Monitor());
         for (TSerInfo* node : refused)
-            detach(node);
+            Detach(node);
     }
     // Each refused node was detached from its parent, also one inside another
     // refused node, so every subtree is freed once.
     for (TSerInfo* node : refused)
-        freeSubtree(node);
+        FreeSubtree(node);
     return true;
 }
 
@@ -424,9 +424,9 @@ std::unique_ptr<TSerInfo> TOpActionList::AddAction(TOperationType op)
                                  [op](const TDefaultParts& d) { return d.Op == op; });
     if (it != kDefaultParts.end()) {
         if (it->Left != PT::optUnKnown)
-            changePart(TFrameType::tftLeft, it->Left, action.get());
+            ChangePart(TFrameType::tftLeft, it->Left, action.get());
         if (it->Right != PT::optUnKnown)
-            changePart(TFrameType::tftRight, it->Right, action.get());
+            ChangePart(TFrameType::tftRight, it->Right, action.get());
     }
     setChanged();
     return action;
@@ -441,8 +441,8 @@ TSerInfo* TOpActionList::InsertNewAction(TOperationType op)
     TSerInfo* placed = action.get();
     InsertAction(std::move(action), group, -1);
     SetSelInfo(placed);
-    announceSelection();
-    send({ MSG_UPDATE_PREVIEW });
+    AnnounceSelection();
+    Send({ MSG_UPDATE_PREVIEW });
     return placed;
 }
 
@@ -450,23 +450,23 @@ bool TOpActionList::InsertAction(std::unique_ptr<TSerInfo> action, TSerInfo* par
 {
     if (!action)
         return false;
-    bool allowed = (!parent || Contains(parent)) && accepts(parent, action.get());
-    for (const TSerInfo* node : subtree(action.get()))
+    bool allowed = (!parent || Contains(parent)) && Accepts(parent, action.get());
+    for (const TSerInfo* node : Subtree(action.get()))
         for (const TTextAction* child : node->Children())
-            allowed = allowed && accepts(node, static_cast<const TSerInfo*>(child));
+            allowed = allowed && Accepts(node, static_cast<const TSerInfo*>(child));
     if (!allowed) {
-        freeSubtree(action.release());
+        FreeSubtree(action.release());
         return false;
     }
     {
         std::lock_guard lock(FSerList->Monitor());
-        attach(action.release(), parent, index < 0 ? childCount(parent) : index);
+        Attach(action.release(), parent, index < 0 ? CountChildren(parent) : index);
     }
     setChanged();
     return true;
 }
 
-void TOpActionList::changePart(TFrameType side, TOperationPartType partType, TSerInfo* action)
+void TOpActionList::ChangePart(TFrameType side, TOperationPartType partType, TSerInfo* action)
 {
     std::unique_ptr<TSerData> data = GetDefaultSer(partType);
     if (data)
@@ -482,7 +482,7 @@ void TOpActionList::ChangeLeftAction(TOperationPartType partType, TSerInfo* acti
 {
     if (!action || !IsPartTypeOf(action->OpType(), TPartSide::Left, partType))
         return;
-    changePart(TFrameType::tftLeft, partType, action);
+    ChangePart(TFrameType::tftLeft, partType, action);
     setChanged();
 }
 
@@ -490,7 +490,7 @@ void TOpActionList::ChangeRightAction(TOperationPartType partType, TSerInfo* act
 {
     if (!action || !IsPartTypeOf(action->OpType(), TPartSide::Right, partType))
         return;
-    changePart(TFrameType::tftRight, partType, action);
+    ChangePart(TFrameType::tftRight, partType, action);
     setChanged();
 }
 
@@ -513,42 +513,42 @@ void TOpActionList::DeleteAction(TSerInfo* action)
 {
     if (!Contains(action))
         return;
-    TSerInfo* parent = parentOf(action);
-    const qsizetype index = indexOf(action);
-    TSerInfo* next = childAt(parent, index + 1);
+    TSerInfo* parent = ParentOf(action);
+    const qsizetype index = IndexOf(action);
+    TSerInfo* next = ChildAt(parent, index + 1);
     if (!next)
-        next = childAt(parent, index - 1);
+        next = ChildAt(parent, index - 1);
     if (!next)
         next = parent;
     SetSelInfo(nullptr);
     {
         std::lock_guard lock(FSerList->Monitor());
-        detach(action);
+        Detach(action);
     }
-    freeSubtree(action);
+    FreeSubtree(action);
     setChanged();
     if (FSerList->List().empty())
-        nameNewList();
+        NameNewList();
     SetSelInfo(next);
     if (next)
-        announceSelection();
+        AnnounceSelection();
     else
-        send({ MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED, MSG_UPDATE_PREVIEW });
-    send({ MSG_UPDATE_PREVIEW });
+        Send({ MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED, MSG_UPDATE_PREVIEW });
+    Send({ MSG_UPDATE_PREVIEW });
 }
 
 TSerInfo* TOpActionList::CopyAction(TSerInfo* action)
 {
     if (!Contains(action))
         return nullptr;
-    TSerInfo* copy = copyTree(*action);
+    TSerInfo* copy = CopyTree(*action);
     {
         std::lock_guard lock(FSerList->Monitor());
-        attach(copy, parentOf(action), indexOf(action) + 1);
+        Attach(copy, ParentOf(action), IndexOf(action) + 1);
     }
     setChanged();
     SetSelInfo(copy);
-    announceSelection();
+    AnnounceSelection();
     return copy;
 }
 
@@ -580,34 +580,34 @@ void TOpActionList::SetActionChecked(TSerInfo* action, bool checked)
         return;
     {
         std::lock_guard lock(FSerList->Monitor());
-        for (TSerInfo* node : subtree(action))
+        for (TSerInfo* node : Subtree(action))
             node->SetChecked(checked);
     }
     setChanged();
-    send({ MSG_UPDATE_PREVIEW });
+    Send({ MSG_UPDATE_PREVIEW });
 }
 
 bool TOpActionList::CanMoveAction(const TSerInfo* action, TMoveDirection direction) const
 {
     if (!Contains(action))
         return false;
-    const TSerInfo* parent = parentOf(action);
-    const qsizetype index = indexOf(action);
+    const TSerInfo* parent = ParentOf(action);
+    const qsizetype index = IndexOf(action);
     switch (direction) {
     case TMoveDirection::mdUp:
         return index > 0;
     case TMoveDirection::mdDown:
-        return index + 1 < childCount(parent);
+        return index + 1 < CountChildren(parent);
     case TMoveDirection::mdUpLeft:
     case TMoveDirection::mdDownLeft:
-        return parent && accepts(parentOf(parent), action);
+        return parent && Accepts(ParentOf(parent), action);
     case TMoveDirection::mdUpRight: {
-        const TSerInfo* previous = childAt(parent, index - 1);
-        return previous && accepts(previous, action);
+        const TSerInfo* previous = ChildAt(parent, index - 1);
+        return previous && Accepts(previous, action);
     }
     case TMoveDirection::mdDownRight: {
-        const TSerInfo* next = childAt(parent, index + 1);
-        return next && accepts(next, action);
+        const TSerInfo* next = ChildAt(parent, index + 1);
+        return next && Accepts(next, action);
     }
     }
     return false;
@@ -619,43 +619,43 @@ bool TOpActionList::MoveAction(TSerInfo* action, TMoveDirection direction)
         return false;
     {
         std::lock_guard lock(FSerList->Monitor());
-        TSerInfo* parent = parentOf(action);
-        const qsizetype index = indexOf(action);
+        TSerInfo* parent = ParentOf(action);
+        const qsizetype index = IndexOf(action);
         switch (direction) {
         case TMoveDirection::mdUp:
-            detach(action);
-            attach(action, parent, index - 1);
+            Detach(action);
+            Attach(action, parent, index - 1);
             break;
         case TMoveDirection::mdDown:
-            detach(action);
-            attach(action, parent, index + 1);
+            Detach(action);
+            Attach(action, parent, index + 1);
             break;
         case TMoveDirection::mdUpLeft:
         case TMoveDirection::mdDownLeft: {
-            TSerInfo* grandParent = parentOf(parent);
-            const qsizetype groupIndex = indexOf(parent);
-            detach(action);
-            attach(action, grandParent,
+            TSerInfo* grandParent = ParentOf(parent);
+            const qsizetype groupIndex = IndexOf(parent);
+            Detach(action);
+            Attach(action, grandParent,
                    direction == TMoveDirection::mdUpLeft ? groupIndex : groupIndex + 1);
             break;
         }
         case TMoveDirection::mdUpRight: {
-            TSerInfo* group = childAt(parent, index - 1);
-            detach(action);
-            attach(action, group, group->ChildCount());
+            TSerInfo* group = ChildAt(parent, index - 1);
+            Detach(action);
+            Attach(action, group, group->ChildCount());
             break;
         }
         case TMoveDirection::mdDownRight: {
-            TSerInfo* group = childAt(parent, index + 1);
-            detach(action);
-            attach(action, group, 0);
+            TSerInfo* group = ChildAt(parent, index + 1);
+            Detach(action);
+            Attach(action, group, 0);
             break;
         }
         }
     }
     setChanged();
     SetSelInfo(action);
-    announceSelection();
+    AnnounceSelection();
     return true;
 }
 
@@ -671,12 +671,12 @@ bool TOpActionList::DropAction(TSerInfo* dragged, TSerInfo* target, TDropMode mo
         return false;
     {
         std::lock_guard lock(FSerList->Monitor());
-        detach(dragged);
-        attach(dragged, place->Parent, place->Index);
+        Detach(dragged);
+        Attach(dragged, place->Parent, place->Index);
     }
     setChanged();
     SetSelInfo(dragged);
-    announceSelection();
+    AnnounceSelection();
     return true;
 }
 
@@ -685,25 +685,25 @@ void TOpActionList::SelectAction(TSerInfo* action)
     if (FLoading)
         return;
     SetSelInfo(action);
-    announceSelection();
+    AnnounceSelection();
 }
 
 void TOpActionList::ClearList()
 {
-    send({ MSG_ACTION_LIST_LOADING });
-    clearContent();
-    send({ MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED, MSG_UPDATE_PREVIEW });
+    Send({ MSG_ACTION_LIST_LOADING });
+    ClearContent();
+    Send({ MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED, MSG_UPDATE_PREVIEW });
 }
 
-void TOpActionList::clearContent()
+void TOpActionList::ClearContent()
 {
     SetSelInfo(nullptr);
     FOpFrameLeft = FOpFrameRight = nullptr;
-    freeAllActions();
-    nameNewList();
+    FreeAllActions();
+    NameNewList();
     FListCat.clear();
     FChanged = false;
-    send({ MSG_ACTION_TREE_CLEARED });
+    Send({ MSG_ACTION_TREE_CLEARED });
 }
 
 // --- Frames and queries ---------------------------------------------------------------
@@ -766,7 +766,7 @@ QString TOpActionList::GetCurrentVariableName(int varIndex) const
         return QString();
     const std::vector<TTextAction*> top(FSerList->List().begin(), FSerList->List().end());
     QString result;
-    variableNameWalk(top, FSelInfo, varIndex, result);
+    VariableNameWalk(top, FSelInfo, varIndex, result);
     return result;
 }
 
@@ -800,8 +800,8 @@ TSerInfoList::TLoadResult TOpActionList::LoadList(const TProfileLoadInfo& info)
 {
     FLoading = true;
     const QString fileName = GetLoadFileName(info);
-    send({ MSG_ACTION_LIST_LOADING });
-    clearContent();
+    Send({ MSG_ACTION_LIST_LOADING });
+    ClearContent();
 
     // Read into a list of its own, so that copies on other threads never see
     // a half-read list; then take it over under the lock.
@@ -814,10 +814,10 @@ TSerInfoList::TLoadResult TOpActionList::LoadList(const TProfileLoadInfo& info)
         FSerList->SerProfile().Assign(loaded.SerProfile());
     }
     // A group of a hand-edited file may hold an action it cannot run.
-    if (dropRefusedChildren() && result == TSerInfoList::TLoadResult::ldrOk)
+    if (DropRefusedChildren() && result == TSerInfoList::TLoadResult::ldrOk)
         result = TSerInfoList::TLoadResult::ldrIncompatible;
     if (result == TSerInfoList::TLoadResult::ldrIncompatible && !TParamManager::Instance().CmdMode())
-        MessageDlgResult(tr(kIncompatible), TMsgDlgType::mtWarning, TMsgButtonKind::mbkOk);
+        MessageDlgResult(Translated(kIncompatible), TMsgDlgType::mtWarning, TMsgButtonKind::mbkOk);
 
     if (!FSerList->List().empty()) {
         FListName = info.Name;
@@ -840,17 +840,17 @@ TSerInfoList::TLoadResult TOpActionList::LoadList(const TProfileLoadInfo& info)
                 profile->Assign(FSerList->SerProfile());
                 profile->FilterList().SetEnabled(true);
             }
-            send({ MSG_PROFILE_FILTER_LOADED });
+            Send({ MSG_PROFILE_FILTER_LOADED });
         }
         SetSelInfo(FSerList->List().front());
-        send({ MSG_ACTION_LIST_READ, MSG_ACTION_LIST_LOADED });
-        announceSelection();
+        Send({ MSG_ACTION_LIST_READ, MSG_ACTION_LIST_LOADED });
+        AnnounceSelection();
         TProfileLoadInfo record = info;
         if (record.ProfileType == TProfileType::proHistory)
             record.ProfileType = record.OriginalProfileType;
         AddProfileToHistory(record);
     } else {
-        nameNewList();
+        NameNewList();
     }
     FChanged = false;
     FLoading = false;
@@ -940,12 +940,12 @@ void TOpActionList::OnMessage(const TMsgInfo& msg)
     case MSG_ACTION_TREE_CHANGED:
         // The tree is this object's own: only an empty list is renamed.
         if (FSerList->List().empty())
-            nameNewList();
+            NameNewList();
         break;
     case MSG_ACTION_LIST_CLOSING:
-        send({ MSG_ACTION_LIST_LOADING });
-        clearContent();
-        send({ MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED });
+        Send({ MSG_ACTION_LIST_LOADING });
+        ClearContent();
+        Send({ MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED });
         break;
     default:
         break;

@@ -187,7 +187,7 @@ public:
     // previous one, else the parent; names the list "Neue Aktionsliste" when it
     // is empty then. Sets Changed.
     void DeleteAction(TSerInfo* action);
-    // Inserts a copy of `action` with its whole subtree (check states included)
+    // Inserts a copy of `action` with its whole Subtree (check states included)
     // right after it and selects the copy. Sets Changed. The copy, or null.
     TSerInfo* CopyAction(TSerInfo* action);
     // The paste command: inserts an independent copy of `source` (with its
@@ -262,19 +262,19 @@ public:
 
 private:
     void setChanged() { FChanged = true; }
-    void nameNewList();
-    void send(std::initializer_list<int32_t> messages) const;
-    void announceSelection() const;
-    void freeAllActions();
-    void clearContent();
-    bool dropRefusedChildren();
-    qsizetype childCount(const TSerInfo* parent) const;
-    TSerInfo* childAt(const TSerInfo* parent, qsizetype index) const;
-    qsizetype indexOf(const TSerInfo* action) const;
-    bool accepts(const TSerInfo* group, const TSerInfo* action) const;
-    void detach(TSerInfo* action);
-    void attach(TSerInfo* action, TSerInfo* parent, qsizetype index);
-    void changePart(TFrameType side, TOperationPartType partType, TSerInfo* action);
+    void NameNewList();
+    void Send(std::initializer_list<int32_t> messages) const;
+    void AnnounceSelection() const;
+    void FreeAllActions();
+    void ClearContent();
+    bool DropRefusedChildren();
+    qsizetype CountChildren(const TSerInfo* parent) const;
+    TSerInfo* ChildAt(const TSerInfo* parent, qsizetype index) const;
+    qsizetype IndexOf(const TSerInfo* action) const;
+    bool Accepts(const TSerInfo* group, const TSerInfo* action) const;
+    void Detach(TSerInfo* action);
+    void Attach(TSerInfo* action, TSerInfo* parent, qsizetype index);
+    void ChangePart(TFrameType side, TOperationPartType partType, TSerInfo* action);
 
     // The top-level actions (owned here, with their subtrees) and the list's
     // profile settings.

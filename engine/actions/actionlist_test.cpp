@@ -24,7 +24,7 @@ using OT = TOperationType;
 using PT = TOperationPartType;
 using Msgs = std::vector<int32_t>;
 
-TProfileLoadInfo userProfile(const QString& category, const QString& name)
+TProfileLoadInfo UserProfile(const QString& category, const QString& name)
 {
     TProfileLoadInfo info;
     info.Category = category;
@@ -253,7 +253,7 @@ TEST_F(ActionList, DeleteSelectsANeighbour)
     FList->SelectAction(nodes[1]);
     TSerInfo* child = add(OT::otTextRemove);
     ASSERT_EQ(child->Parent(), nodes[1]);
-    FList->SaveList(userProfile(QStringLiteral("C"), QStringLiteral("p")));
+    FList->SaveList(UserProfile(QStringLiteral("C"), QStringLiteral("p")));
     EXPECT_FALSE(FList->Changed());
 
     // The only child of a group: the group gets the selection.
@@ -411,7 +411,7 @@ TEST_F(ActionList, GroupsOnlyTakeWhatTheyCanRun)
     const auto n = build({ OT::otLineFilter });
     FList->SelectAction(n[0]);
     add(OT::otLineTextRemove);
-    ASSERT_TRUE(FList->SaveList(userProfile(QStringLiteral("Cat"), QStringLiteral("p"))));
+    ASSERT_TRUE(FList->SaveList(UserProfile(QStringLiteral("Cat"), QStringLiteral("p"))));
     const QString file = GetProfileFileName(QStringLiteral("Cat"), QStringLiteral("p"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -422,7 +422,7 @@ TEST_F(ActionList, GroupsOnlyTakeWhatTheyCanRun)
     f.write(xml);
     f.close();
 
-    EXPECT_EQ(FList->LoadList(userProfile(QStringLiteral("Cat"), QStringLiteral("p"))),
+    EXPECT_EQ(FList->LoadList(UserProfile(QStringLiteral("Cat"), QStringLiteral("p"))),
               TSerInfoList::TLoadResult::ldrIncompatible);
     EXPECT_EQ(shape(), QStringLiteral("a"));
     EXPECT_EQ(FAnswerer->FTexts.size(), 1);
@@ -493,7 +493,7 @@ TEST_F(ActionList, SaveAndLoad)
     const auto n = build({ OT::otTextReplace, OT::otLineFilter });
     FList->SelectAction(n[1]);
     add(OT::otLineTextRemove);
-    const TProfileLoadInfo info = userProfile(QStringLiteral("Cat"), QStringLiteral("Prof"));
+    const TProfileLoadInfo info = UserProfile(QStringLiteral("Cat"), QStringLiteral("Prof"));
     ASSERT_TRUE(FList->SaveList(info));
     EXPECT_FALSE(FList->Changed());
     EXPECT_EQ(FList->ListName(), QStringLiteral("Prof"));
@@ -518,7 +518,7 @@ TEST_F(ActionList, LoadingAMissingProfileLeavesANewList)
 {
     build({ OT::otTextReplace });
     FRecorder->take();
-    EXPECT_EQ(FList->LoadList(userProfile(QStringLiteral("Cat"), QStringLiteral("none"))),
+    EXPECT_EQ(FList->LoadList(UserProfile(QStringLiteral("Cat"), QStringLiteral("none"))),
               TSerInfoList::TLoadResult::ldrError);
     EXPECT_EQ(FRecorder->take(), (Msgs { MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED }));
     EXPECT_TRUE(FList->IsEmpty());
@@ -549,7 +549,7 @@ TEST_F(ActionList, IncompatibleProfileIsReportedOutsideCommandMode)
 TEST_F(ActionList, HistoryRecordsByOrigin)
 {
     build({ OT::otTextReplace });
-    ASSERT_TRUE(FList->SaveList(userProfile(QStringLiteral("Cat"), QStringLiteral("p"))));
+    ASSERT_TRUE(FList->SaveList(UserProfile(QStringLiteral("Cat"), QStringLiteral("p"))));
     const QString file = GetProfileFileName(QStringLiteral("Cat"), QStringLiteral("p"));
     TProfileHistory& history = *TProfileHistory::Instance();
 
@@ -588,14 +588,14 @@ TEST_F(ActionList, FailedSaveIsReportedAndKeepsTheChange)
     QFile blocker(GetProfilesFolder() + QStringLiteral("Cat"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_FALSE(FList->SaveList(userProfile(QStringLiteral("Cat"), QStringLiteral("p"))));
+    EXPECT_FALSE(FList->SaveList(UserProfile(QStringLiteral("Cat"), QStringLiteral("p"))));
     EXPECT_TRUE(FList->Changed());
     EXPECT_EQ(FAnswerer->FTexts.size(), 1);
     EXPECT_EQ(FList->ListName(), QStringLiteral("Neue Aktionsliste"));
     EXPECT_EQ(TProfileHistory::Instance()->GetCount(), 0);
 
     // An invalid name is reported the same way.
-    EXPECT_FALSE(FList->SaveList(userProfile(QStringLiteral("Cat"), QStringLiteral("a/b"))));
+    EXPECT_FALSE(FList->SaveList(UserProfile(QStringLiteral("Cat"), QStringLiteral("a/b"))));
     EXPECT_EQ(FAnswerer->FTexts.size(), 2);
 }
 
@@ -682,7 +682,7 @@ TEST_F(ActionList, FramesSaveOnlyIntoTheirOwnPartType)
 TEST_F(ActionList, RenameAndChangeParts)
 {
     const auto n = build({ OT::otTextReplace });
-    FList->SaveList(userProfile(QStringLiteral("C"), QStringLiteral("p")));
+    FList->SaveList(UserProfile(QStringLiteral("C"), QStringLiteral("p")));
     FRecorder->take();
     FList->RenameAction(QString(), n[0]);
     EXPECT_EQ(n[0]->Caption(), QStringLiteral("a"));

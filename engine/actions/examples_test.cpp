@@ -26,7 +26,7 @@ using PT = TOperationPartType;
 // The operation families every language's examples cover.
 enum class TFamily { Replace, Insert, Lines, Variables, Encoding };
 
-std::set<TFamily> familiesOf(OT op)
+std::set<TFamily> FamiliesOf(OT op)
 {
     std::set<TFamily> result;
     const QString name = EnumToName(op);
@@ -44,7 +44,7 @@ std::set<TFamily> familiesOf(OT op)
 }
 
 template <class T>
-T& partData(TSerInfo* action, TFrameType side)
+T& PartData(TSerInfo* action, TFrameType side)
 {
     T* data = dynamic_cast<T*>(action->GetFrameData(side));
     if (!data)
@@ -67,47 +67,47 @@ struct TExample {
     std::vector<TExampleAction> Actions;
 };
 
-std::vector<TExample> examples()
+std::vector<TExample> Examples()
 {
     return {
         { QStringLiteral("Tabulatoren ersetzen"), QStringLiteral("Replace tabs"),
           { { OT::otTextReplace, QStringLiteral("Tabulatoren durch vier Leerzeichen ersetzen"),
               QStringLiteral("Replace tabs with four spaces"), PT::optUnKnown, PT::optUnKnown,
               [](TSerInfo* a, bool) {
-                  auto& search = partData<TTextOcsData>(a, TFrameType::tftLeft);
+                  auto& search = PartData<TTextOcsData>(a, TFrameType::tftLeft);
                   search.FText = QStringLiteral("\t");
                   search.FIgnoreCase = false;
                   search.FOcrType = TOccurrenceType::octAll;
-                  partData<TTextOcsData>(a, TFrameType::tftRight).FText = QStringLiteral("    ");
+                  PartData<TTextOcsData>(a, TFrameType::tftRight).FText = QStringLiteral("    ");
               } } } },
         { QStringLiteral("Zeilen auskommentieren"), QStringLiteral("Comment out lines"),
           { { OT::otLineTextInsert, QStringLiteral("\"// \" an den Zeilenanfang einfügen"),
               QStringLiteral("Insert \"// \" at the start of each line"), PT::optUnKnown, PT::optUnKnown,
               [](TSerInfo* a, bool) {
-                  partData<TSimplePosData>(a, TFrameType::tftLeft).FPos = 1;
-                  partData<TTextOcsData>(a, TFrameType::tftRight).FText = QStringLiteral("// ");
+                  PartData<TSimplePosData>(a, TFrameType::tftLeft).FPos = 1;
+                  PartData<TTextOcsData>(a, TFrameType::tftRight).FText = QStringLiteral("// ");
               } } } },
         { QStringLiteral("Leerzeilen entfernen"), QStringLiteral("Remove blank lines"),
           { { OT::otLinesRemove, QStringLiteral("Alle Leerzeilen entfernen"), QStringLiteral("Remove all blank lines"),
               PT::optRemoveLinesBlanks, PT::optUnKnown,
               [](TSerInfo* a, bool) {
-                  partData<TBlankLineData>(a, TFrameType::tftLeft).FOperation =
+                  PartData<TBlankLineData>(a, TFrameType::tftLeft).FOperation =
                       TLineDeleteOperation::ldoDeleteBlanksAllLines;
               } } } },
         { QStringLiteral("Dateiname als erste Zeile"), QStringLiteral("File name as first line"),
           { { OT::otSaveToVariableFileInfo, QStringLiteral("Dateinamen in Variable 1 speichern"),
               QStringLiteral("Save the file name in variable 1"), PT::optUnKnown, PT::optUnKnown,
               [](TSerInfo* a, bool german) {
-                  partData<TFileInfoData>(a, TFrameType::tftLeft).FFileProperty = TFileProperty::sokName;
-                  auto& variable = partData<TVariableData>(a, TFrameType::tftRight);
+                  PartData<TFileInfoData>(a, TFrameType::tftLeft).FFileProperty = TFileProperty::sokName;
+                  auto& variable = PartData<TVariableData>(a, TFrameType::tftRight);
                   variable.FValue = 0;
                   variable.FName = german ? QStringLiteral("Dateiname") : QStringLiteral("File name");
               } },
             { OT::otLinesInsert, QStringLiteral("Variable 1 als erste Zeile einfügen"),
               QStringLiteral("Insert variable 1 as the first line"), PT::optUnKnown, PT::optInsertLinesFromVariable,
               [](TSerInfo* a, bool german) {
-                  partData<TSimplePosData>(a, TFrameType::tftLeft).FPos = 1;
-                  auto& variable = partData<TVariableData>(a, TFrameType::tftRight);
+                  PartData<TSimplePosData>(a, TFrameType::tftLeft).FPos = 1;
+                  auto& variable = PartData<TVariableData>(a, TFrameType::tftRight);
                   variable.FValue = 0;
                   variable.FName = german ? QStringLiteral("Dateiname") : QStringLiteral("File name");
               } } } },
@@ -115,14 +115,14 @@ std::vector<TExample> examples()
           { { OT::otChangeEncoding, QStringLiteral("Kodierung in UTF-8 ohne BOM ändern"),
               QStringLiteral("Change the encoding to UTF-8 without BOM"), PT::optUnKnown, PT::optUnKnown,
               [](TSerInfo* a, bool) {
-                  auto& encoding = partData<TEncodingData>(a, TFrameType::tftLeft);
+                  auto& encoding = PartData<TEncodingData>(a, TFrameType::tftLeft);
                   encoding.FCodePage = 65001;
                   encoding.FWriteBOM = false;
               } } } },
     };
 }
 
-std::vector<const TSerInfo*> allActions(const TOpActionList& list)
+std::vector<const TSerInfo*> AllActions(const TOpActionList& list)
 {
     std::vector<const TSerInfo*> result(list.Actions().begin(), list.Actions().end());
     for (size_t i = 0; i < result.size(); ++i)
@@ -132,7 +132,7 @@ std::vector<const TSerInfo*> allActions(const TOpActionList& list)
 }
 
 // Fills `list` with the actions of `example` in the given language.
-void buildExample(TOpActionList& list, const TExample& example, bool german)
+void BuildExample(TOpActionList& list, const TExample& example, bool german)
 {
     for (const TExampleAction& item : example.Actions) {
         std::unique_ptr<TSerInfo> action = list.AddAction(item.Op);
@@ -163,9 +163,9 @@ TEST_F(ExampleProfiles, Write)
         options.FSecondaryProfilePath =
             target + (german ? QStringLiteral("/lngDe/Profiles") : QStringLiteral("/lngEn/Profiles"));
         QDir().mkpath(options.FSecondaryProfilePath);
-        for (const TExample& example : examples()) {
+        for (const TExample& example : Examples()) {
             TOpActionList list;
-            buildExample(list, example, german);
+            BuildExample(list, example, german);
             TProfileLoadInfo info;
             info.ProfileType = TProfileType::proSecondary;
             info.Name = german ? example.NameDe : example.NameEn;
@@ -192,14 +192,14 @@ TEST_F(ExampleProfiles, LoadWithoutErrorAndCoverEveryFamily)
             EXPECT_EQ(list.LoadList(info), TSerInfoList::TLoadResult::ldrOk) << name.toStdString();
             EXPECT_FALSE(list.IsEmpty()) << name.toStdString();
             EXPECT_EQ(list.ListName(), name);
-            for (const TSerInfo* action : allActions(list)) {
+            for (const TSerInfo* action : AllActions(list)) {
                 EXPECT_FALSE(action->Caption().isEmpty());
                 const TSerData* left = action->GetFrameData(TFrameType::tftLeft);
                 ASSERT_TRUE(left) << name.toStdString();
                 EXPECT_TRUE(IsPartTypeOf(action->OpType(), TPartSide::Left, left->FOpPartType));
                 const TSerData* right = action->GetFrameData(TFrameType::tftRight);
                 EXPECT_EQ(right != nullptr, HasRightPart(action->OpType())) << name.toStdString();
-                const std::set<TFamily> of = familiesOf(action->OpType());
+                const std::set<TFamily> of = FamiliesOf(action->OpType());
                 families.insert(of.begin(), of.end());
             }
         }
@@ -214,17 +214,17 @@ TEST_F(ExampleProfiles, AreWhatTheBuilderMakes)
     for (const bool german : { true, false }) {
         const QString folder = QStringLiteral(PYRAX_EXAMPLES_DIR)
                                + (german ? QStringLiteral("/lngDe/Profiles/") : QStringLiteral("/lngEn/Profiles/"));
-        for (const TExample& example : examples()) {
+        for (const TExample& example : Examples()) {
             const QString name = german ? example.NameDe : example.NameEn;
             TOpActionList expected;
-            buildExample(expected, example, german);
+            BuildExample(expected, example, german);
             TOpActionList loaded;
             TProfileLoadInfo info;
             info.ProfileType = TProfileType::proParam;
             info.ParamFilename = folder + name + ProfileExtension();
             ASSERT_EQ(loaded.LoadList(info), TSerInfoList::TLoadResult::ldrOk) << name.toStdString();
-            const auto want = allActions(expected);
-            const auto got = allActions(loaded);
+            const auto want = AllActions(expected);
+            const auto got = AllActions(loaded);
             ASSERT_EQ(got.size(), want.size()) << name.toStdString();
             for (size_t i = 0; i < got.size(); ++i) {
                 EXPECT_EQ(got[i]->OpType(), want[i]->OpType());

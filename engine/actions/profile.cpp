@@ -4,7 +4,7 @@ namespace pyrax {
 
 namespace {
 
-std::unique_ptr<TProfile>& programProfile()
+std::unique_ptr<TProfile>& ProgramProfile()
 {
     static std::unique_ptr<TProfile> profile;
     return profile;
@@ -20,18 +20,18 @@ void TProfile::Assign(const TProfile& source)
 
 TProfile* TProfile::Instance()
 {
-    return programProfile().get();
+    return ProgramProfile().get();
 }
 
 TProfile& TProfile::CreateInstance()
 {
-    programProfile() = std::make_unique<TProfile>();
-    return *programProfile();
+    ProgramProfile() = std::make_unique<TProfile>();
+    return *ProgramProfile();
 }
 
 void TProfile::FreeInstance()
 {
-    programProfile().reset();
+    ProgramProfile().reset();
 }
 
 } // namespace pyrax

@@ -15,19 +15,19 @@ namespace {
 
 constexpr const char16_t* kSamples = u"Beispiele";
 
-void registerHistoryTexts()
+void RegisterHistoryTexts()
 {
     static std::once_flag once;
     std::call_once(once, [] { RegisterTexts({ kSamples }); });
 }
 
-std::unique_ptr<TProfileHistory>& programHistory()
+std::unique_ptr<TProfileHistory>& ProgramHistory()
 {
     static std::unique_ptr<TProfileHistory> instance;
     return instance;
 }
 
-QString itemName(int index)
+QString ItemName(int index)
 {
     return QStringLiteral("Item") + QString::number(index);
 }
@@ -36,14 +36,14 @@ QString itemName(int index)
 
 TProfileHistoryInfo::TProfileHistoryInfo()
 {
-    registerHistoryTexts();
+    RegisterHistoryTexts();
 }
 
 TProfileHistoryInfo::TProfileHistoryInfo(TProfileType type, const QString& category,
                                          const QString& name, bool useSettings)
     : FProfileType(type), FCategory(category), FName(name), FUseSettings(useSettings)
 {
-    registerHistoryTexts();
+    RegisterHistoryTexts();
 }
 
 QString TProfileHistoryInfo::GetCaption() const
@@ -107,23 +107,23 @@ TProfileHistory::TProfileHistory() : TProfileHistory(GetPathes().OfFile.Recently
 
 TProfileHistory::TProfileHistory(const QString& fileName) : FFileName(fileName)
 {
-    registerHistoryTexts();
+    RegisterHistoryTexts();
 }
 
 TProfileHistory* TProfileHistory::Instance()
 {
-    return programHistory().get();
+    return ProgramHistory().get();
 }
 
 TProfileHistory& TProfileHistory::CreateInstance()
 {
-    programHistory() = std::make_unique<TProfileHistory>();
-    return *programHistory();
+    ProgramHistory() = std::make_unique<TProfileHistory>();
+    return *ProgramHistory();
 }
 
 void TProfileHistory::FreeInstance()
 {
-    programHistory().reset();
+    ProgramHistory().reset();
 }
 
 void TProfileHistory::Reload()
@@ -138,7 +138,7 @@ void TProfileHistory::Reload()
     const int count = CountChildElements(items);
     for (int i = 0; i < count; ++i) {
         auto info = std::make_unique<TProfileHistoryInfo>();
-        ReadSerializableFromXml(ChildElement(items, itemName(i)), *info);
+        ReadSerializableFromXml(ChildElement(items, ItemName(i)), *info);
         // A profile whose file is gone cannot be loaded from the menu; an entry
         // that names no file at all (no name, a type of no place) neither.
         if (info->FName.isEmpty())
@@ -179,7 +179,7 @@ bool TProfileHistory::Save() const
     pugi::xml_document doc;
     pugi::xml_node items = doc.append_child("RecentlyUsedProfiles").append_child("Items");
     for (int i = 0; i < GetCount(); ++i) {
-        pugi::xml_node item = items.append_child(ToXmlUtf8(itemName(i)).constData());
+        pugi::xml_node item = items.append_child(ToXmlUtf8(ItemName(i)).constData());
         WriteSerializableToXml(item, *FList[static_cast<size_t>(i)]);
     }
     // Written atomically in place of the old file: a failure keeps the old list.

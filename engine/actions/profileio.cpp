@@ -31,23 +31,22 @@ constexpr const char16_t* kExported = u"%s1 Profile erfolgreich exportiert";
 constexpr const char16_t* kImportTitle = u"Zu importierende Profile wählen";
 constexpr const char16_t* kImportFilter = u"PyxProfile-Dateien|*.PyxProfile";
 
-constexpr qint64 kCopyBlock = 1 << 20;
 
-QString withDelimiter(QString path)
+QString WithDelimiter(QString path)
 {
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
 }
 
-QString withoutDelimiter(QString path)
+QString WithoutDelimiter(QString path)
 {
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return path;
 }
 
-void sortByName(QStringList& names)
+void SortByName(QStringList& names)
 {
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);
@@ -55,18 +54,12 @@ void sortByName(QStringList& names)
     });
 }
 
-QString profilePattern()
+QString ProfilePattern()
 {
     return QStringLiteral("*") + ProfileExtension();
 }
 
-// Brings an imported profile to the current version.
-void convertProfile(const QString& fileName)
-{
-    ConvertProfile(fileName);
-}
-
-void report(const char16_t* text, int count)
+void Report(const char16_t* text, int count)
 {
     if (count <= 0)
         return;
@@ -75,7 +68,7 @@ void report(const char16_t* text, int count)
                      TMsgDlgType::mtInformation, TMsgButtonKind::mbkOk);
 }
 
-QString overwriteText(const QString& fileName)
+QString OverwriteText(const QString& fileName)
 {
     const QString name = QFileInfo(RemoveExtension(fileName)).fileName();
     const QString crlf = QStringLiteral("\r\n");
@@ -84,7 +77,7 @@ QString overwriteText(const QString& fileName)
 }
 
 // True when both paths name the same existing file.
-bool sameFile(const QString& a, const QString& b)
+bool SameFile(const QString& a, const QString& b)
 {
     if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath())
         return true;
@@ -94,28 +87,17 @@ bool sameFile(const QString& a, const QString& b)
 
 // Copies `source` over `target` through a temporary file, so that a failing
 // copy leaves the old target whole.
-bool copyReplacing(const QString& source, const QString& target)
+bool CopyReplacing(const QString& source, const QString& target)
 {
-    if (QFileInfo(target).isDir() || !QFileInfo(source).isFile())
+    if (QFileInfo(target).isDir() || !QFileInfo(source).isFile()
+        || !QDir().mkpath(QFileInfo(target).absolutePath()))
         return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(target).absolutePath()))
-        return false;
-    return SaveStreamToFile(target, [&in](const auto& sink) {
-        while (!in.atEnd()) {
-            const QByteArray block = in.read(kCopyBlock);
-            if (block.isEmpty() && in.error() != QFileDevice::NoError)
-                return false;
-            if (!sink(block))
-                return false;
-        }
-        return in.error() == QFileDevice::NoError;
-    });
+    return CopyFileReplacing(source, target).Ok();
 }
 
 // The overwrite decision of the file-list import and export: the standing
 // answer `standing` decides, or the question is asked and its answer stands.
-bool decideCopy(const QString& target, TExistsAction& standing)
+bool DecideCopy(const QString& target, TExistsAction& standing)
 {
     if (!QFileInfo::exists(target) || standing == TExistsAction::eacOverwriteAll)
         return true;
@@ -129,10 +111,10 @@ bool decideCopy(const QString& target, TExistsAction& standing)
 
 // Copies `files` into `targetFolder`; `newExtension` (when set) replaces a
 // differing extension. Calls `afterCopy` with each target copied.
-int copyFileList(const QStringList& files, const QString& targetFolder, const QString& newExtension,
+int CopyFileList(const QStringList& files, const QString& targetFolder, const QString& newExtension,
                  void (*afterCopy)(const QString&))
 {
-    const QString folder = withDelimiter(targetFolder);
+    const QString folder = WithDelimiter(targetFolder);
     TExistsAction standing = TExistsAction::eacAsk;
     int count = 0;
     for (const QString& file : files) {
@@ -141,11 +123,11 @@ int copyFileList(const QStringList& files, const QString& targetFolder, const QS
         QString target = folder + QFileInfo(file).fileName();
         if (!newExtension.isEmpty() && GetFileExtension(target) != newExtension)
             target = RemoveExtension(target) + newExtension;
-        if (sameFile(file, target))
+        if (SameFile(file, target))
             continue;
-        if (!decideCopy(target, standing))
+        if (!DecideCopy(target, standing))
             continue;
-        if (copyReplacing(file, target)) {
+        if (CopyReplacing(file, target)) {
             ++count;
             if (afterCopy)
                 afterCopy(target);
@@ -154,10 +136,10 @@ int copyFileList(const QStringList& files, const QString& targetFolder, const QS
     return count;
 }
 
-TFolderCopier makeProfileCopier()
+TFolderCopier MakeProfileCopier()
 {
     TFolderCopier copier;
-    copier.FSearchPattern = profilePattern();
+    copier.FSearchPattern = ProfilePattern();
     copier.FOnFileExists = [](const QString& target, TExistsAction& action) {
         action = AskOverwriteProfileForAll(target);
     };
@@ -165,7 +147,7 @@ TFolderCopier makeProfileCopier()
 }
 
 // Renames `source` over `target`; across file systems, copies and removes the source.
-bool moveReplacing(const QString& source, const QString& target)
+bool MoveReplacing(const QString& source, const QString& target)
 {
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
@@ -173,7 +155,7 @@ bool moveReplacing(const QString& source, const QString& target)
         return true;
     if (errno != EXDEV)
         return false;
-    if (!copyReplacing(source, target))
+    if (!CopyReplacing(source, target))
         return false;
     QFile::remove(source);
     return true;
@@ -237,7 +219,7 @@ QString GetSecondaryProfileFileName(const QString& name)
     const TOptions* options = TOptions::Instance();
     if (!options || options->FSecondaryProfilePath.isEmpty() || !IsValidProfileName(name))
         return QString();
-    return withDelimiter(options->FSecondaryProfilePath) + name + ProfileExtension();
+    return WithDelimiter(options->FSecondaryProfilePath) + name + ProfileExtension();
 }
 
 QString GetSampleProfileFolder()
@@ -260,7 +242,7 @@ QStringList GetCategories()
     const auto list = [&folder] {
         QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         names.removeIf([](const QString& n) { return !IsValidProfileName(n); });
-        sortByName(names);
+        SortByName(names);
         return names;
     };
     QStringList names = list();
@@ -274,13 +256,13 @@ QStringList GetProfileNames(const QString& folder)
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return {};
     const QFileInfoList files =
-        QDir(folder).entryInfoList({ profilePattern() }, QDir::Files | QDir::CaseSensitive);
+        QDir(folder).entryInfoList({ ProfilePattern() }, QDir::Files | QDir::CaseSensitive);
     QStringList names;
     names.reserve(files.size());
     for (const QFileInfo& file : files)
         names.append(RemoveExtension(file.fileName()));
     names.removeIf([](const QString& n) { return !IsValidProfileName(n); });
-    sortByName(names);
+    SortByName(names);
     return names;
 }
 
@@ -306,7 +288,7 @@ TExistsAction AskOverwriteProfileForAll(const QString& fileName)
 {
     RegisterProfileIOTexts();
     const TMsgDlgButtons buttons { TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel };
-    switch (MessageDlgApplyToAll(overwriteText(fileName), TMsgDlgType::mtConfirmation, buttons)) {
+    switch (MessageDlgApplyToAll(OverwriteText(fileName), TMsgDlgType::mtConfirmation, buttons)) {
     case mrYes:
         return TExistsAction::eacOverwrite;
     case mrNo:
@@ -323,7 +305,7 @@ TExistsAction AskOverwriteProfileForAll(const QString& fileName)
 TExistsAction AskOverwriteProfile(const QString& fileName)
 {
     RegisterProfileIOTexts();
-    switch (MessageDlgResult(overwriteText(fileName), TMsgDlgType::mtConfirmation,
+    switch (MessageDlgResult(OverwriteText(fileName), TMsgDlgType::mtConfirmation,
                              TMsgButtonKind::mbkYesNo)) {
     case kIdYes:
         return TExistsAction::eacOverwrite;
@@ -337,14 +319,14 @@ TExistsAction AskOverwriteProfile(const QString& fileName)
 int ImportProfileFolder(const QString& folder)
 {
     RegisterProfileIOTexts();
-    const QString source = withoutDelimiter(folder);
+    const QString source = WithoutDelimiter(folder);
     if (!IsValidProfileName(GetFolderName(source)) || !QDir().mkpath(GetProfilesFolder()))
         return 0;
-    TFolderCopier copier = makeProfileCopier();
+    TFolderCopier copier = MakeProfileCopier();
     copier.FNewExtension = ProfileExtension();
-    copier.FOnAfterFileCopied = convertProfile;
-    copier.CopyRecursively(source, withoutDelimiter(GetProfilesFolder()), TExistsAction::eacAsk);
-    report(kImported, copier.FCopiedCount);
+    copier.FOnAfterFileCopied = ConvertProfile; // imported profiles get the current version
+    copier.CopyRecursively(source, WithoutDelimiter(GetProfilesFolder()), TExistsAction::eacAsk);
+    Report(kImported, copier.FCopiedCount);
     return copier.FCopiedCount;
 }
 
@@ -355,8 +337,8 @@ int ImportProfiles(const QStringList& files, const QString& targetFolder)
         return 0;
     if (TSettings* settings = TSettings::Instance())
         settings->FLastProfileImportPath = QFileInfo(files.first()).absolutePath();
-    const int count = copyFileList(files, targetFolder, ProfileExtension(), convertProfile);
-    report(kImported, count);
+    const int count = CopyFileList(files, targetFolder, ProfileExtension(), ConvertProfile);
+    Report(kImported, count);
     return count;
 }
 
@@ -365,7 +347,7 @@ bool MoveProfile(const QString& source, const QString& target)
     RegisterProfileIOTexts();
     if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile())
         return false;
-    if (sameFile(source, target))
+    if (SameFile(source, target))
         return false;
     if (QFileInfo::exists(target)) {
         if (QFileInfo(target).isDir() || AskOverwriteProfile(target) != TExistsAction::eacOverwrite)
@@ -373,7 +355,7 @@ bool MoveProfile(const QString& source, const QString& target)
     }
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return false;
-    return moveReplacing(source, target);
+    return MoveReplacing(source, target);
 }
 
 int ExportCategory(const QString& category, const QString& targetFolder)
@@ -382,9 +364,9 @@ int ExportCategory(const QString& category, const QString& targetFolder)
     const QString folder = GetCategoryFolder(category);
     if (folder.isEmpty() || targetFolder.isEmpty())
         return 0;
-    TFolderCopier copier = makeProfileCopier();
-    copier.CopyRecursively(withoutDelimiter(folder), withoutDelimiter(targetFolder), TExistsAction::eacAsk);
-    report(kExported, copier.FCopiedCount);
+    TFolderCopier copier = MakeProfileCopier();
+    copier.CopyRecursively(WithoutDelimiter(folder), WithoutDelimiter(targetFolder), TExistsAction::eacAsk);
+    Report(kExported, copier.FCopiedCount);
     return copier.FCopiedCount;
 }
 
@@ -393,13 +375,13 @@ int ExportProfile(const QString& fileName, const QString& targetFolder)
     RegisterProfileIOTexts();
     if (fileName.isEmpty() || targetFolder.isEmpty())
         return 0;
-    const QString target = withDelimiter(targetFolder) + QFileInfo(fileName).fileName();
-    if (sameFile(fileName, target))
+    const QString target = WithDelimiter(targetFolder) + QFileInfo(fileName).fileName();
+    if (SameFile(fileName, target))
         return 0;
     if (QFileInfo::exists(target) && AskOverwriteProfile(target) != TExistsAction::eacOverwrite)
         return 0;
-    const int count = copyReplacing(fileName, target) ? 1 : 0;
-    report(kExported, count);
+    const int count = CopyReplacing(fileName, target) ? 1 : 0;
+    Report(kExported, count);
     return count;
 }
 
@@ -408,14 +390,14 @@ int ExportAllProfiles(const QString& targetFolder)
     RegisterProfileIOTexts();
     if (targetFolder.isEmpty())
         return 0;
-    TFolderCopier copier = makeProfileCopier();
+    TFolderCopier copier = MakeProfileCopier();
     for (const QString& category : GetCategories()) {
-        copier.CopyRecursively(withoutDelimiter(GetCategoryFolder(category)),
-                               withoutDelimiter(targetFolder), copier.FExistsAction);
+        copier.CopyRecursively(WithoutDelimiter(GetCategoryFolder(category)),
+                               WithoutDelimiter(targetFolder), copier.FExistsAction);
         if (copier.FExistsAction == TExistsAction::eacCancel)
             break;
     }
-    report(kExported, copier.FCopiedCount);
+    Report(kExported, copier.FCopiedCount);
     return copier.FCopiedCount;
 }
 
@@ -424,8 +406,8 @@ int ExportProfiles(const QStringList& files, const QString& targetFolder)
     RegisterProfileIOTexts();
     if (files.isEmpty() || targetFolder.isEmpty())
         return 0;
-    const int count = copyFileList(files, targetFolder, QString(), nullptr);
-    report(kExported, count);
+    const int count = CopyFileList(files, targetFolder, QString(), nullptr);
+    Report(kExported, count);
     return count;
 }
 

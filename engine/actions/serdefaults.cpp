@@ -17,20 +17,20 @@ constexpr QStringView kVersion = u"Version";
 constexpr QStringView kFrame = u"Frame";
 constexpr int kDefaultsVersion = 1;
 
-std::unique_ptr<TDefaultSerValues>& programDefaults()
+std::unique_ptr<TDefaultSerValues>& ProgramDefaults()
 {
     static std::unique_ptr<TDefaultSerValues> defaults;
     return defaults;
 }
 
-std::size_t slotOf(TOperationPartType part)
+std::size_t SlotOf(TOperationPartType part)
 {
     return static_cast<std::size_t>(part);
 }
 
 // A fresh object of `part` with OpPartType set; null when the part type has
 // no data class.
-std::unique_ptr<TSerData> newData(TOperationPartType part)
+std::unique_ptr<TSerData> NewData(TOperationPartType part)
 {
     std::unique_ptr<TSerData> data = CreateSerData(part);
     if (data)
@@ -42,7 +42,7 @@ std::unique_ptr<TSerData> newData(TOperationPartType part)
 
 TSerData* TDefaultSerValues::GetStoredSer(TOperationPartType part) const
 {
-    return IsValidOpPartType(part) ? FDict[slotOf(part)].get() : nullptr;
+    return IsValidOpPartType(part) ? FDict[SlotOf(part)].get() : nullptr;
 }
 
 void TDefaultSerValues::SetStoredSer(TOperationPartType part, std::unique_ptr<TSerData> data)
@@ -50,14 +50,14 @@ void TDefaultSerValues::SetStoredSer(TOperationPartType part, std::unique_ptr<TS
     if (!IsValidOpPartType(part))
         return;
     if (!data) {
-        FDict[slotOf(part)].reset();
+        FDict[SlotOf(part)].reset();
         return;
     }
     const std::unique_ptr<TSerData> probe = CreateSerData(part);
     if (!probe || &probe->StoredProperties() != &data->StoredProperties())
         return;
     data->FOpPartType = part;
-    FDict[slotOf(part)] = std::move(data);
+    FDict[SlotOf(part)] = std::move(data);
 }
 
 void TDefaultSerValues::Clear()
@@ -68,7 +68,7 @@ void TDefaultSerValues::Clear()
 
 std::unique_ptr<TSerData> TDefaultSerValues::GetDefaultSer(TOperationPartType part) const
 {
-    std::unique_ptr<TSerData> data = newData(part);
+    std::unique_ptr<TSerData> data = NewData(part);
     if (data) {
         if (const TSerData* stored = GetStoredSer(part)) {
             AssignSerData(*stored, *data);
@@ -118,7 +118,7 @@ bool TDefaultSerValues::Save(const QString& fileName) const
                QString::number(kDefaultsVersion));
     for (int ordinal = 0; ordinal < EnumCount<TOperationPartType>(); ++ordinal) {
         const auto part = static_cast<TOperationPartType>(ordinal);
-        const TSerData* data = FDict[slotOf(part)].get();
+        const TSerData* data = FDict[SlotOf(part)].get();
         if (!data)
             continue;
         pugi::xml_node element = root.append_child(ToXmlUtf8(GetOpPartTypeName(part)).constData());
@@ -136,25 +136,25 @@ bool TDefaultSerValues::Save(const QString& fileName) const
 
 TDefaultSerValues* TDefaultSerValues::Instance()
 {
-    return programDefaults().get();
+    return ProgramDefaults().get();
 }
 
 TDefaultSerValues& TDefaultSerValues::CreateInstance()
 {
-    programDefaults() = std::make_unique<TDefaultSerValues>();
-    return *programDefaults();
+    ProgramDefaults() = std::make_unique<TDefaultSerValues>();
+    return *ProgramDefaults();
 }
 
 void TDefaultSerValues::FreeInstance()
 {
-    programDefaults().reset();
+    ProgramDefaults().reset();
 }
 
 std::unique_ptr<TSerData> GetDefaultSer(TOperationPartType part)
 {
     if (const TDefaultSerValues* defaults = TDefaultSerValues::Instance())
         return defaults->GetDefaultSer(part);
-    return newData(part);
+    return NewData(part);
 }
 
 } // namespace pyrax

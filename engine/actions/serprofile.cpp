@@ -30,14 +30,14 @@ constexpr QStringView kFrameLeft = u"FrameL";
 constexpr QStringView kFrameRight = u"FrameR";
 constexpr QStringView kActionType = u"ActionType";
 
-pugi::xml_node appendElement(pugi::xml_node parent, QStringView name)
+pugi::xml_node AppendElement(pugi::xml_node parent, QStringView name)
 {
     return parent.append_child(ToXmlUtf8(name).constData());
 }
 
 // --- Writing -------------------------------------------------------------------
 
-void savePart(pugi::xml_node item, QStringView name, const TSerData* data)
+void SavePart(pugi::xml_node item, QStringView name, const TSerData* data)
 {
     // A line filter whose items were changed without encoding them has a
     // stale stored text: store the current items instead.
@@ -52,33 +52,33 @@ void savePart(pugi::xml_node item, QStringView name, const TSerData* data)
     SaveSerDataToNode(item, name, data);
 }
 
-void saveAction(pugi::xml_node parent, const TSerInfo& info)
+void SaveAction(pugi::xml_node parent, const TSerInfo& info)
 {
-    pugi::xml_node item = appendElement(parent, kItem);
+    pugi::xml_node item = AppendElement(parent, kItem);
     for (const QString& name : info.GetPropertiesToSerialize()) {
         if (name == kActionType)
-            SetXmlText(appendElement(item, name), EnumToName(info.ActionType()));
+            SetXmlText(AppendElement(item, name), EnumToName(info.ActionType()));
         else
             WritePropertyToXml(item, info, name);
     }
-    savePart(item, kFrameLeft, info.FrameLeft());
-    savePart(item, kFrameRight, info.FrameRight());
+    SavePart(item, kFrameLeft, info.FrameLeft());
+    SavePart(item, kFrameRight, info.FrameRight());
     for (qsizetype i = 0; i < info.ChildCount(); ++i)
-        saveAction(item, *info.Child(i));
+        SaveAction(item, *info.Child(i));
 }
 
-void saveFilter(pugi::xml_node filter, const fileprops::TFilterItemList& list)
+void SaveFilter(pugi::xml_node filter, const fileprops::TFilterItemList& list)
 {
     for (int i = 0; i < list.Count(); ++i) {
         // Encode a copy: the list keeps its plain values.
         fileprops::TFilterItem item(list.Item(i));
-        WriteEncodedToXml(appendElement(filter, kItem.toString() + QString::number(i)), item);
+        WriteEncodedToXml(AppendElement(filter, kItem.toString() + QString::number(i)), item);
     }
 }
 
 // --- Reading -------------------------------------------------------------------
 
-void loadFilter(pugi::xml_node filter, fileprops::TFilterItemList& list)
+void LoadFilter(pugi::xml_node filter, fileprops::TFilterItemList& list)
 {
     list.Clear();
     const int count = CountChildElements(filter);
@@ -94,7 +94,7 @@ void loadFilter(pugi::xml_node filter, fileprops::TFilterItemList& list)
 
 // The settings data of one part: only a part type that the operation takes
 // on that side is read; anything else gives no data.
-std::unique_ptr<TSerData> loadPart(pugi::xml_node item, QStringView name, TOperationType op, TPartSide side)
+std::unique_ptr<TSerData> LoadPart(pugi::xml_node item, QStringView name, TOperationType op, TPartSide side)
 {
     const pugi::xml_node part = ChildElement(item, name);
     const TOperationPartType partType = ReadOpPartType(part);
@@ -135,8 +135,8 @@ private:
         info->SetOpType(op);
         ReadPropertyFromXml(item, *info, u"Caption");
         ReadPropertyFromXml(item, *info, u"Checked");
-        info->SetFrameLeft(loadPart(item, kFrameLeft, op, TPartSide::Left));
-        info->SetFrameRight(loadPart(item, kFrameRight, op, TPartSide::Right));
+        info->SetFrameLeft(LoadPart(item, kFrameLeft, op, TPartSide::Left));
+        info->SetFrameRight(LoadPart(item, kFrameRight, op, TPartSide::Right));
         if (parent)
             parent->AddChild(info);
         else
@@ -149,7 +149,7 @@ private:
 };
 
 // The file's "Info"/"Version"; 0 when missing or not a number.
-int readVersion(pugi::xml_node root)
+int ReadVersion(pugi::xml_node root)
 {
     const pugi::xml_node version = ChildElement(ChildElement(root, kInfo), kVersion);
     const auto number = IntegerFromText(XmlText(version));
@@ -160,7 +160,7 @@ int readVersion(pugi::xml_node root)
 
 // Loads a profile document; false for a missing, empty, unreadable or
 // malformed file.
-bool loadProfileDocument(const QString& fileName, pugi::xml_document& doc)
+bool LoadProfileDocument(const QString& fileName, pugi::xml_document& doc)
 {
     const QFileInfo file(fileName);
     if (!file.isFile() || file.size() == 0)
@@ -294,14 +294,14 @@ void TSerInfoList::FreeActions()
 TSerInfoList::TLoadResult TSerInfoList::Load(const QString& fileName)
 {
     pugi::xml_document doc;
-    if (!loadProfileDocument(fileName, doc))
+    if (!LoadProfileDocument(fileName, doc))
         return TLoadResult::ldrError;
     const pugi::xml_node root = doc.document_element();
-    if (readVersion(root) < kProfileVersion)
+    if (ReadVersion(root) < kProfileVersion)
         return TLoadResult::ldrIncompatible;
 
     if (const pugi::xml_node filter = ChildElement(root, kFilter))
-        loadFilter(filter, FSerProfile.FilterList());
+        LoadFilter(filter, FSerProfile.FilterList());
 
     TActionReader reader(FList);
     if (const pugi::xml_node actions = ChildElement(root, kActions))
@@ -312,14 +312,14 @@ TSerInfoList::TLoadResult TSerInfoList::Load(const QString& fileName)
 bool TSerInfoList::Save(const QString& fileName) const
 {
     pugi::xml_document doc;
-    pugi::xml_node root = appendElement(doc, kRoot);
-    SetXmlText(appendElement(appendElement(root, kInfo), kVersion), QString::number(kProfileVersion));
-    appendElement(root, kGeneral);
-    saveFilter(appendElement(root, kFilter), FSerProfile.FilterList());
-    pugi::xml_node actions = appendElement(root, kActions);
+    pugi::xml_node root = AppendElement(doc, kRoot);
+    SetXmlText(AppendElement(AppendElement(root, kInfo), kVersion), QString::number(kProfileVersion));
+    AppendElement(root, kGeneral);
+    SaveFilter(AppendElement(root, kFilter), FSerProfile.FilterList());
+    pugi::xml_node actions = AppendElement(root, kActions);
     for (const TSerInfo* info : FList) {
         if (info)
-            saveAction(actions, *info);
+            SaveAction(actions, *info);
     }
     if (SaveDataXmlFile(doc, fileName))
         return true;
@@ -332,9 +332,9 @@ bool TSerInfoList::Save(const QString& fileName) const
 int GetProfileVersion(const QString& fileName)
 {
     pugi::xml_document doc;
-    if (!loadProfileDocument(fileName, doc))
+    if (!LoadProfileDocument(fileName, doc))
         return 0;
-    const int version = readVersion(doc.document_element());
+    const int version = ReadVersion(doc.document_element());
     return version == 1 || version == 2 ? version : 0;
 }
 

@@ -350,7 +350,7 @@ TEST_P(LineOperationTable, StoredActionGivesExactResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPartTypes, LineOperationTable, ::testing::ValuesIn(LineCases()),
-    [](const ::testing::TestParamInfo<TLineCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TLineCase>& testCase) { return std::string(testCase.param.Name); });
 
 // Every part type of the seven line operations appears in the table.
 TEST(LineOperations, TableCoversEveryPartType)
@@ -588,8 +588,8 @@ TEST(LineOperations, NoLineOperationForATextOperation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, LineOperationUnusable, ::testing::ValuesIn(UnusableCases()),
-    [](const ::testing::TestParamInfo<TUnusableCase>& info) {
-        return std::string(info.param.Name);
+    [](const ::testing::TestParamInfo<TUnusableCase>& testCase) {
+        return std::string(testCase.param.Name);
     });
 
 } // namespace

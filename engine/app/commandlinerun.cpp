@@ -9,7 +9,9 @@
 #include "engine/sources/fileparameters.h"
 #include "engine/sources/sources.h"
 #include "runtime/encodings/encodings.h"
+#include "runtime/files/readfile.h"
 #include "runtime/system/messagedialog.h"
+#include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/lines.h"
 
@@ -18,17 +20,17 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
-#include <QtCore/QThread>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace pyrax {
 
@@ -73,88 +75,6 @@ std::atomic<bool> gCancelRequested{ false };
 extern "C" void OnCancelSignal(int)
 {
     gCancelRequested.store(true);
-}
-
-// Calls `work(i)` for every i below `count` on up to `threads` threads (the
-// calling one among them); stops handing out indexes once `canceled` says so.
-void ForEachParallel(qsizetype count, int threads, const std::function<bool()>& canceled,
-                     const std::function<void(qsizetype)>& work)
-{
-    std::atomic<qsizetype> next{ 0 };
-    const auto run = [&] {
-        for (qsizetype i = next++; i < count; i = next++) {
-            if (canceled())
-                return;
-            work(i);
-        }
-    };
-    threads = static_cast<int>(std::clamp<qsizetype>(threads, 1, std::max<qsizetype>(count, 1)));
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<size_t>(threads - 1));
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(run);
-    run();
-    for (std::thread& helper : helpers)
-        helper.join();
-}
-
-// Reads the regular file `path` whole when it holds at most `maxBytes` bytes.
-// Opened without blocking, so a pipe put in the file's place cannot stall the run.
-bool ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes, bool& tooLarge, QString& error)
-{
-    tooLarge = false;
-    bytes.clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = qt_error_string(errno);
-        return false;
-    }
-    struct stat status {};
-    bool ok = ::fstat(fd, &status) == 0;
-    if (!ok) {
-        error = qt_error_string(errno);
-    } else if (!S_ISREG(status.st_mode)) {
-        error = qt_error_string(EINVAL);
-        ok = false;
-    } else if (status.st_size > maxBytes) {
-        tooLarge = true;
-        ok = false;
-    } else {
-        // The size may change while reading: read to the end, within the limit.
-        bytes.resize(static_cast<qsizetype>(status.st_size) + 1);
-        qsizetype total = 0;
-        for (;;) {
-            if (total == bytes.size()) {
-                if (total > maxBytes) {
-                    tooLarge = true;
-                    ok = false;
-                    break;
-                }
-                bytes.resize(std::min<qsizetype>(total * 2 + 4096, maxBytes + 1));
-            }
-            const ssize_t n = ::read(fd, bytes.data() + total, static_cast<size_t>(bytes.size() - total));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                error = qt_error_string(errno);
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            total += n;
-        }
-        if (ok && total > maxBytes) {
-            tooLarge = true;
-            ok = false;
-        }
-        if (ok)
-            bytes.truncate(total);
-    }
-    ::close(fd);
-    if (!ok)
-        bytes.clear();
-    return ok;
 }
 
 QString RejectionText(TFileCheckResult result)
@@ -401,11 +321,13 @@ void TCommandLineRun::GatherFiles(TState& state)
     add.Exclusions = FSettings.Exclusions;
     add.DefaultCodePage = FSettings.DefaultCodePage;
     std::vector<std::unique_ptr<TSourceInfo>> items(static_cast<size_t>(paths.size()));
-    const int threads = FSettings.ThreadCount > 0 ? FSettings.ThreadCount
-                                                  : std::clamp(QThread::idealThreadCount(), 1, 8);
-    ForEachParallel(paths.size(), paths.size() < 64 ? 1 : threads, canceled, [&](qsizetype i) {
+    TParallelOptions parallel;
+    parallel.Threads = FSettings.ThreadCount;
+    parallel.MinItemsPerThread = TSourceInfoRoot::kReadItemsPerThread;
+    parallel.IsCanceled = canceled;
+    ParallelFor(paths.size(), [&](qsizetype i) {
         items[static_cast<size_t>(i)] = TSourceInfoRoot::ReadNewItem(paths.at(i), add, reader);
-    });
+    }, parallel);
     if (canceled())
         return;
     for (const TExceptionInfo& failure : reader.List()) {
@@ -453,15 +375,14 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
             output.Bom = info.Bom();
             return output;
         };
-        QByteArray bytes;
-        bool tooLarge = false;
-        QString error;
-        if (!ReadRegularFile(info.FullPath(), kMaxTextFileBytes, bytes, tooLarge, error)) {
-            if (tooLarge)
-                return reject(TFileCheckResult::fcrTooLarge);
-            output.ErrorText = TextWith(kReadError, error);
+        const TResult<QByteArray, TReadFailure> read = ReadRegularFile(info.FullPath(), kMaxTextFileBytes);
+        if (read.Reason() == TReadFailure::rdfTooLarge)
+            return reject(TFileCheckResult::fcrTooLarge);
+        if (!read) {
+            output.ErrorText = TextWith(kReadError, read.ErrorText());
             return output;
         }
+        const QByteArray& bytes = read.Value();
         QString text;
         const TFileCheckResult check = TFileParameterChecker::IsValidFile(info, bytes, text);
         if (check != TFileCheckResult::fcrValid)
@@ -475,8 +396,8 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
             // Only the code page or the mark is to change. When that gives the
             // same bytes (an ASCII file from UTF-8 to Windows-1252), there is
             // nothing to write and nothing to back up.
-            QByteArray again;
-            if (EncodeText(output.Text, output.CodePage, output.Bom, again) && again == bytes) {
+            const TResult<QByteArray, TCodePageError> again = EncodeText(output.Text, output.CodePage, output.Bom);
+            if (again && again.Value() == bytes) {
                 output.Changed = false;
                 output.CodePage = info.CodePage();
                 output.Bom = info.Bom();
@@ -536,15 +457,15 @@ void TCommandLineRun::Summarize()
                                    { QString::number(FReport.Written), QString::number(FReport.Unchanged),
                                      QString::number(FReport.Failed), QString::number(FReport.Rejected) });
     if (FReport.NotWritten > 0)
-        line += u", "_qs + TextWith(kSummaryNotWritten, QString::number(FReport.NotWritten));
+        line += u", "_s + TextWith(kSummaryNotWritten, QString::number(FReport.NotWritten));
     if (FReport.Filtered > 0)
-        line += u", "_qs + TextWith(kSummaryFiltered, QString::number(FReport.Filtered));
+        line += u", "_s + TextWith(kSummaryFiltered, QString::number(FReport.Filtered));
     if (FReport.Canceled)
-        line += u" - "_qs + OutputText(outputtexts::kCancelled);
+        line += u" - "_s + OutputText(outputtexts::kCancelled);
     else if (FReport.Result != TOutputResult::oprSuccess)
-        line += u" - "_qs + TOutputGenerator::GetOutputResultAsString(FReport.Result);
+        line += u" - "_s + TOutputGenerator::GetOutputResultAsString(FReport.Result);
     for (const QString& backup : std::as_const(FReport.BackupFiles))
-        line += u"; "_qs + TextWith(kSummaryBackup, backup);
+        line += u"; "_s + TextWith(kSummaryBackup, backup);
     Line(line);
 }
 
@@ -557,7 +478,7 @@ int RunFromCommandLine(const QStringList& arguments, const std::function<void(co
     TOptions& options = TOptions::Instance() ? *TOptions::Instance() : TOptions::CreateInstance();
     options.Load();
     TLanguageManager& languages = TLanguageManager::Instance();
-    const QString translations = GetProgramFolder() + u"languages.xml"_qs;
+    const QString translations = GetProgramFolder() + u"languages.xml"_s;
     if (QFileInfo::exists(translations))
         languages.Load(translations);
     languages.SetLanguage(options.FLanguageType);

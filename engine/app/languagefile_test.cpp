@@ -25,6 +25,7 @@
 #include "runtime/fileprops/fileproperties.h"
 #include "runtime/fileprops/metatexts.h"
 #include "runtime/files/files.h"
+#include "runtime/files/readfile.h"
 #include "runtime/files/validation.h"
 #include "runtime/system/datetimeformat.h"
 #include "runtime/system/messagedialog.h"
@@ -33,6 +34,7 @@
 #include "runtime/text/areafilter.h"
 #include "runtime/text/csv.h"
 #include "runtime/text/filterutils.h"
+#include "runtime/text/regex.h"
 #include "runtime/update/updatecheck.h"
 #include "testing/translationgaps.h"
 
@@ -61,6 +63,8 @@ void RegisterAllTexts()
     RegisterFilePropertyTexts();
     RegisterFileTexts();
     RegisterIoValidationTexts();
+    RegisterReadFileTexts();
+    RegisterRegexTexts();
     RegisterMessageDialogTexts();
     (void)ServerUnreachableText();
     RegisterEncodingTexts();

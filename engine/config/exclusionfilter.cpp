@@ -8,7 +8,7 @@ namespace pyrax {
 
 namespace {
 
-QStringList masksOf(TActiveExclusions active, TExclusion which, QStringView base64Masks)
+QStringList MasksOf(TActiveExclusions active, TExclusion which, QStringView base64Masks)
 {
     if (!active.contains(which))
         return {};
@@ -16,7 +16,7 @@ QStringList masksOf(TActiveExclusions active, TExclusion which, QStringView base
 }
 
 // `text` without one trailing "/" (the root "/" stays).
-QStringView withoutTrailingSlash(QStringView text)
+QStringView WithoutTrailingSlash(QStringView text)
 {
     if (text.size() > 1 && text.back() == u'/')
         text.chop(1);
@@ -28,13 +28,13 @@ QStringView withoutTrailingSlash(QStringView text)
 
 void TExclusionFilter::UpdateFolders(TActiveExclusions active, QStringView base64Masks)
 {
-    FFolders = masksOf(active, TExclusion::xclFolders, base64Masks);
+    FFolders = MasksOf(active, TExclusion::xclFolders, base64Masks);
     FFolderMasks = PrepareMasks(FFolders);
 }
 
 void TExclusionFilter::UpdateFiles(TActiveExclusions active, QStringView base64Masks)
 {
-    FFiles = masksOf(active, TExclusion::xclFiles, base64Masks);
+    FFiles = MasksOf(active, TExclusion::xclFiles, base64Masks);
     FFileMasks = PrepareMasks(FFiles);
 }
 
@@ -54,7 +54,7 @@ QStringList TExclusionFilter::PrepareMasks(const QStringList& masks)
 
 bool TExclusionFilter::Matches(const QStringList& masks, QStringView path)
 {
-    const QStringView subject = withoutTrailingSlash(path);
+    const QStringView subject = WithoutTrailingSlash(path);
     if (subject.isEmpty())
         return false;
     for (const QString& mask : masks) {

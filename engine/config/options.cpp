@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uint32_t kUtf8CodePage = 65001;
 
-std::unique_ptr<TOptions>& programOptions()
+std::unique_ptr<TOptions>& ProgramOptions()
 {
     static std::unique_ptr<TOptions> instance;
     return instance;
@@ -60,18 +60,18 @@ QStringList TOptions::GetPropertiesToSerialize() const
 
 TOptions* TOptions::Instance()
 {
-    return programOptions().get();
+    return ProgramOptions().get();
 }
 
 TOptions& TOptions::CreateInstance()
 {
-    programOptions() = std::make_unique<TOptions>();
-    return *programOptions();
+    ProgramOptions() = std::make_unique<TOptions>();
+    return *ProgramOptions();
 }
 
 void TOptions::FreeInstance()
 {
-    programOptions().reset();
+    ProgramOptions().reset();
 }
 
 TXmlLoadResult TOptions::Load()

@@ -44,7 +44,7 @@ private:
     bool FActive = false;
 };
 
-TOptions unusualOptions()
+TOptions UnusualOptions()
 {
     TOptions o;
     o.FLanguageType = TLanguageType::lngEn;
@@ -89,7 +89,7 @@ TEST(Options, DefaultsWithoutAFile)
 TEST(Options, WrittenReadBackAndCompared)
 {
     TTempDir dir;
-    const TOptions saved = unusualOptions();
+    const TOptions saved = UnusualOptions();
     const QString path = dir.filePath(QStringLiteral("a/b/Options.xml")); // folders created
     QString error;
     ASSERT_TRUE(saved.SaveToFile(path, &error)) << error.toStdString();
@@ -211,7 +211,7 @@ TEST(Options, FailedSaveKeepsTheOldFile)
     TTempDir dir;
     // The data folder cannot be created: a file stands where it must be.
     const QString blocker = dir.writeFile(QStringLiteral("Pyrax"), "not a folder");
-    TOptions o = unusualOptions();
+    TOptions o = UnusualOptions();
     QString error;
     EXPECT_FALSE(o.SaveToFile(dir.filePath(QStringLiteral("Pyrax/1.0.0/Options.xml")), &error));
     EXPECT_FALSE(error.isEmpty());
@@ -246,11 +246,11 @@ TEST(Options, SaveWritesThroughALink)
     const QString target = dir.writeFile(u"elsewhere/real.xml"_s, "old");
     const QString link = dir.filePath(u"Options.xml"_s);
     ASSERT_TRUE(QFile::link(target, link));
-    ASSERT_TRUE(unusualOptions().SaveToFile(link));
+    ASSERT_TRUE(UnusualOptions().SaveToFile(link));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     TOptions loaded;
     ASSERT_EQ(loaded.LoadFromFile(target), TXmlLoadResult::xlrLoaded);
-    EXPECT_TRUE(StoredPropertiesEqual(loaded, unusualOptions()));
+    EXPECT_TRUE(StoredPropertiesEqual(loaded, UnusualOptions()));
 }
 
 TEST(Options, SaveAndLoadUseTheDataFolder)

@@ -1,11 +1,11 @@
 #include "engine/config/parammanager.h"
 
+#include "runtime/files/readfile.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/csv.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
@@ -275,18 +275,13 @@ TErrorCode TParamManager::AddListFile(const QString& fileName, bool folderSelect
         Fail(TErrorCode::ecInvalidParams, kFileMissing, fileName);
         return TErrorCode::ecInvalidParams;
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxListFileSize) {
-        Fail(TErrorCode::ecInvalidParams, kFileUnreadable, fileName);
-        return TErrorCode::ecInvalidParams;
-    }
-    const QByteArray bytes = file.read(kMaxListFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxListFileSize) {
+    const TResult<QByteArray, TReadFailure> bytes = ReadRegularFile(fileName, kMaxListFileSize);
+    if (!bytes) {
         Fail(TErrorCode::ecInvalidParams, kFileUnreadable, fileName);
         return TErrorCode::ecInvalidParams;
     }
     // List files are UTF-8, or Windows-1252 when they are not valid UTF-8.
-    const QString text = DecodeCsvFileBytes(bytes);
+    const QString text = DecodeCsvFileBytes(bytes.Value());
     for (QStringView line : QStringView(text).tokenize(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);

@@ -23,14 +23,14 @@ constexpr const char16_t* kOptionsSaveError =
     u"Beim Speichern ist ein Fehler aufgetreten! Bitte stellen Sie sicher, dass das Programm "
     u"für den ausgewählten Speicherordner Schreibrechte hat oder wählen Sie einen anderen Ordner!";
 
-QString withDelimiter(QString path)
+QString WithDelimiter(QString path)
 {
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
 }
 
-void showError(const char16_t* text)
+void ShowError(const char16_t* text)
 {
     RegisterSaveErrorTexts();
     if (TParamManager::Instance().CmdMode())
@@ -64,7 +64,7 @@ QString GetAppDataFolder()
     // Without a home folder there is no data location; stay beside the
     // current folder rather than write to the file-system root.
     if (base.isEmpty())
-        base = withDelimiter(QDir::currentPath());
+        base = WithDelimiter(QDir::currentPath());
     return base + QStringLiteral("Pyrax/");
 }
 
@@ -75,7 +75,7 @@ QString GetDataFolder()
 
 QString GetProgramFolder()
 {
-    return withDelimiter(QCoreApplication::applicationDirPath());
+    return WithDelimiter(QCoreApplication::applicationDirPath());
 }
 
 QString GetLanguageFolder(TLanguageType language)
@@ -116,12 +116,12 @@ void RegisterSaveErrorTexts()
 
 void ShowSaveError()
 {
-    showError(kSaveError);
+    ShowError(kSaveError);
 }
 
 void ShowOptionsSaveError()
 {
-    showError(kOptionsSaveError);
+    ShowError(kOptionsSaveError);
 }
 
 } // namespace pyrax

@@ -14,15 +14,15 @@
 namespace pyrax {
 namespace {
 
-QString dataHome()
+QString DataHome()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
 TEST(Pathes, DataFolderAndFiles)
 {
-    const QString data = dataHome() + QStringLiteral("/Pyrax/1.0.0/");
-    EXPECT_EQ(GetAppDataFolder(), dataHome() + QStringLiteral("/Pyrax/"));
+    const QString data = DataHome() + QStringLiteral("/Pyrax/1.0.0/");
+    EXPECT_EQ(GetAppDataFolder(), DataHome() + QStringLiteral("/Pyrax/"));
     EXPECT_EQ(GetDataFolder(), data);
     // Tests never reach the user's real folder.
     EXPECT_TRUE(data.startsWith(qEnvironmentVariable("XDG_DATA_HOME")));

@@ -32,20 +32,20 @@ constexpr std::array<const char*, 4> kHistoryPaths = {
     "LastPath", "LastFolderSelPath", "LastProfileImportPath", "LastProfileExportPath",
 };
 
-const QStringList& generalNames()
+const QStringList& GeneralNames()
 {
     static const QStringList names = {QStringLiteral("RealtimePreview"), QStringLiteral("IncludeSubFolders")};
     return names;
 }
 
-const QStringList& sortingNames()
+const QStringList& SortingNames()
 {
     static const QStringList names = {QStringLiteral("Kind"), QStringLiteral("Direction"),
                                       QStringLiteral("NumbersByValue"), QStringLiteral("IgnoreLeadingZeros")};
     return names;
 }
 
-const QStringList& previewNames()
+const QStringList& PreviewNames()
 {
     static const QStringList names = {QStringLiteral("VSyncScrolling"), QStringLiteral("JumpToFirstChange"),
                                       QStringLiteral("EditorFontSize")};
@@ -55,22 +55,22 @@ const QStringList& previewNames()
 // Font sizes beyond this are no font size a user set.
 constexpr int kMaxEditorFontSize = 400;
 
-std::unique_ptr<TSettings>& programSettings()
+std::unique_ptr<TSettings>& ProgramSettings()
 {
     static std::unique_ptr<TSettings> instance;
     return instance;
 }
 
-pugi::xml_node child(pugi::xml_node node, const char* name)
+pugi::xml_node Child(pugi::xml_node node, const char* name)
 {
     return node ? node.child(name) : pugi::xml_node();
 }
 
 // The integer in the child element `name`, or nothing when it is missing or
 // no integer that an int holds.
-std::optional<int> readInt(pugi::xml_node node, const char* name)
+std::optional<int> ReadInt(pugi::xml_node node, const char* name)
 {
-    const pugi::xml_node element = child(node, name);
+    const pugi::xml_node element = Child(node, name);
     if (!element)
         return std::nullopt;
     const auto number = IntegerFromText(XmlText(element));
@@ -79,30 +79,30 @@ std::optional<int> readInt(pugi::xml_node node, const char* name)
     return static_cast<int>(*number);
 }
 
-// readInt, taken only when above 0 (a size).
-std::optional<int> readSize(pugi::xml_node node, const char* name)
+// ReadInt, taken only when above 0 (a size).
+std::optional<int> ReadSize(pugi::xml_node node, const char* name)
 {
-    const auto value = readInt(node, name);
+    const auto value = ReadInt(node, name);
     return value && *value > 0 ? value : std::nullopt;
 }
 
-void take(std::optional<int>& target, std::optional<int> value)
+void Take(std::optional<int>& target, std::optional<int> value)
 {
     if (value)
         target = value;
 }
 
-void writeInt(pugi::xml_node node, const char* name, const std::optional<int>& value)
+void WriteInt(pugi::xml_node node, const char* name, const std::optional<int>& value)
 {
     if (value)
         SetXmlText(node.append_child(name), QString::number(*value));
 }
 
-void readMainWindow(pugi::xml_node element, TWindowGeometry& geometry)
+void ReadMainWindow(pugi::xml_node element, TWindowGeometry& geometry)
 {
     if (!element)
         return;
-    if (const pugi::xml_node state = child(element, "WindowState")) {
+    if (const pugi::xml_node state = Child(element, "WindowState")) {
         if (auto value = EnumFromName<TWindowState>(XmlText(state))) {
             // The program never starts minimized.
             geometry.State = *value == TWindowState::wsMinimized ? TWindowState::wsNormal : *value;
@@ -111,14 +111,14 @@ void readMainWindow(pugi::xml_node element, TWindowGeometry& geometry)
     // A maximized window keeps its own normal bounds.
     if (geometry.State == TWindowState::wsMaximized)
         return;
-    take(geometry.Left, readInt(element, "Left"));
-    take(geometry.Top, readInt(element, "Top"));
-    take(geometry.Width, readSize(element, "Width"));
-    take(geometry.Height, readSize(element, "Height"));
+    Take(geometry.Left, ReadInt(element, "Left"));
+    Take(geometry.Top, ReadInt(element, "Top"));
+    Take(geometry.Width, ReadSize(element, "Width"));
+    Take(geometry.Height, ReadSize(element, "Height"));
 }
 
 // The column index of an element named `prefix` followed by decimal digits.
-std::optional<int> columnIndex(const char* name, const char* prefix)
+std::optional<int> ColumnIndex(const char* name, const char* prefix)
 {
     const QByteArrayView n(name);
     const QByteArrayView p(prefix);
@@ -133,7 +133,7 @@ std::optional<int> columnIndex(const char* name, const char* prefix)
     return index;
 }
 
-void readListViews(pugi::xml_node element, TSettings& settings)
+void ReadListViews(pugi::xml_node element, TSettings& settings)
 {
     if (!element)
         return;
@@ -141,16 +141,16 @@ void readListViews(pugi::xml_node element, TSettings& settings)
         if (column.type() != pugi::node_element)
             continue;
         for (int list = 0; list < kStoredListViewCount; ++list) {
-            const auto index = columnIndex(column.name(), kListViewPrefixes[list]);
+            const auto index = ColumnIndex(column.name(), kListViewPrefixes[list]);
             if (!index || *index > TSettings::kMaxColumnIndex)
                 continue;
-            if (const auto width = readInt(column, "Width"); width && *width >= 0)
+            if (const auto width = ReadInt(column, "Width"); width && *width >= 0)
                 settings.FColumnWidths[list][*index] = *width;
         }
     }
 }
 
-QString* historyPath(TSettings& settings, int i)
+QString* HistoryPath(TSettings& settings, int i)
 {
     switch (i) {
     case 0: return &settings.FLastPath;
@@ -160,9 +160,9 @@ QString* historyPath(TSettings& settings, int i)
     }
 }
 
-const QString& historyPath(const TSettings& settings, int i)
+const QString& HistoryPath(const TSettings& settings, int i)
 {
-    return *historyPath(const_cast<TSettings&>(settings), i);
+    return *HistoryPath(const_cast<TSettings&>(settings), i);
 }
 
 } // namespace
@@ -193,18 +193,18 @@ const TPropertyTable& TSettings::PropertyTable()
 
 TSettings* TSettings::Instance()
 {
-    return programSettings().get();
+    return ProgramSettings().get();
 }
 
 TSettings& TSettings::CreateInstance(int editorFontSize)
 {
-    programSettings() = std::make_unique<TSettings>(editorFontSize);
-    return *programSettings();
+    ProgramSettings() = std::make_unique<TSettings>(editorFontSize);
+    return *ProgramSettings();
 }
 
 void TSettings::FreeInstance()
 {
-    programSettings().reset();
+    ProgramSettings().reset();
 }
 
 TXmlLoadResult TSettings::Load()
@@ -221,7 +221,7 @@ TXmlLoadResult TSettings::LoadFromFile(const QString& path)
     FCenterMainWindow = result != TXmlLoadResult::xlrLoaded;
     // A remembered folder that is gone would only open dialogs elsewhere.
     for (int i = 0; i < int(kHistoryPaths.size()); ++i) {
-        QString& p = *historyPath(*this, i);
+        QString& p = *HistoryPath(*this, i);
         if (!p.isEmpty() && !QFileInfo(p).isDir())
             p.clear();
     }
@@ -235,31 +235,31 @@ bool TSettings::ReadFromXml(const pugi::xml_document& doc)
         return false;
 
     const pugi::xml_node positions = root.child("PositionsAndDimensions");
-    readMainWindow(child(positions, "MainWindow"), FMainWindow);
+    ReadMainWindow(Child(positions, "MainWindow"), FMainWindow);
     for (int w = 0; w < kSizedWindowCount; ++w) {
-        const pugi::xml_node element = child(positions, kWindowElements[w]);
-        take(FWindowSizes[w].Width, readSize(element, "Width"));
-        take(FWindowSizes[w].Height, readSize(element, "Height"));
+        const pugi::xml_node element = Child(positions, kWindowElements[w]);
+        Take(FWindowSizes[w].Width, ReadSize(element, "Width"));
+        Take(FWindowSizes[w].Height, ReadSize(element, "Height"));
     }
     for (int p = 0; p < kStoredPanelCount; ++p)
-        take(FPanelSizes[p], readSize(child(positions, kPanelElements[p].first), kPanelElements[p].second));
+        Take(FPanelSizes[p], ReadSize(Child(positions, kPanelElements[p].first), kPanelElements[p].second));
 
-    readListViews(root.child("ListViews"), *this);
-    ReadPropertiesFromXml(root.child("General"), *this, generalNames());
-    ReadPropertiesFromXml(root.child("Sorting"), FSorting, sortingNames());
+    ReadListViews(root.child("ListViews"), *this);
+    ReadPropertiesFromXml(root.child("General"), *this, GeneralNames());
+    ReadPropertiesFromXml(root.child("Sorting"), FSorting, SortingNames());
 
     const pugi::xml_node history = root.child("History");
     for (int i = 0; i < int(kHistoryPaths.size()); ++i) {
-        const pugi::xml_node element = child(history, kHistoryPaths[i]);
+        const pugi::xml_node element = Child(history, kHistoryPaths[i]);
         if (!element)
             continue;
         bool ok = false;
         const QString path = DecodeBase64(XmlText(element), &ok);
         if (ok)
-            *historyPath(*this, i) = path;
+            *HistoryPath(*this, i) = path;
     }
     ReadPropertyFromXml(history, *this, u"FileSearchSubFolders");
-    ReadPropertiesFromXml(root.child("Preview"), *this, previewNames());
+    ReadPropertiesFromXml(root.child("Preview"), *this, PreviewNames());
     return true;
 }
 
@@ -270,19 +270,19 @@ void TSettings::WriteToXml(pugi::xml_document& doc) const
 
     pugi::xml_node positions = root.append_child("PositionsAndDimensions");
     pugi::xml_node main = positions.append_child("MainWindow");
-    writeInt(main, "Left", FMainWindow.Left);
-    writeInt(main, "Top", FMainWindow.Top);
-    writeInt(main, "Width", FMainWindow.Width);
-    writeInt(main, "Height", FMainWindow.Height);
+    WriteInt(main, "Left", FMainWindow.Left);
+    WriteInt(main, "Top", FMainWindow.Top);
+    WriteInt(main, "Width", FMainWindow.Width);
+    WriteInt(main, "Height", FMainWindow.Height);
     if (FMainWindow.State)
         SetXmlText(main.append_child("WindowState"), EnumToName(*FMainWindow.State));
     for (int w = 0; w < kSizedWindowCount; ++w) {
         pugi::xml_node element = positions.append_child(kWindowElements[w]);
-        writeInt(element, "Width", FWindowSizes[w].Width);
-        writeInt(element, "Height", FWindowSizes[w].Height);
+        WriteInt(element, "Width", FWindowSizes[w].Width);
+        WriteInt(element, "Height", FWindowSizes[w].Height);
     }
     for (int p = 0; p < kStoredPanelCount; ++p)
-        writeInt(positions.append_child(kPanelElements[p].first), kPanelElements[p].second, FPanelSizes[p]);
+        WriteInt(positions.append_child(kPanelElements[p].first), kPanelElements[p].second, FPanelSizes[p]);
 
     pugi::xml_node lists = root.append_child("ListViews");
     for (int list = 0; list < kStoredListViewCount; ++list) {
@@ -290,17 +290,17 @@ void TSettings::WriteToXml(pugi::xml_document& doc) const
             if (it.key() < 0 || it.key() > kMaxColumnIndex)
                 continue;
             const QByteArray name = QByteArray(kListViewPrefixes[list]) + QByteArray::number(it.key());
-            writeInt(lists.append_child(name.constData()), "Width", it.value());
+            WriteInt(lists.append_child(name.constData()), "Width", it.value());
         }
     }
 
-    WritePropertiesToXml(root.append_child("General"), *this, generalNames());
-    WritePropertiesToXml(root.append_child("Sorting"), FSorting, sortingNames());
+    WritePropertiesToXml(root.append_child("General"), *this, GeneralNames());
+    WritePropertiesToXml(root.append_child("Sorting"), FSorting, SortingNames());
 
     // Paths are written encoded; the object keeps them plain for the rest of the run.
     pugi::xml_node history = root.append_child("History");
     const auto writePath = [&](int i) {
-        SetXmlText(history.append_child(kHistoryPaths[i]), EncodeBase64(historyPath(*this, i)));
+        SetXmlText(history.append_child(kHistoryPaths[i]), EncodeBase64(HistoryPath(*this, i)));
     };
     writePath(0);
     writePath(1);
@@ -308,7 +308,7 @@ void TSettings::WriteToXml(pugi::xml_document& doc) const
     writePath(2);
     writePath(3);
 
-    WritePropertiesToXml(root.append_child("Preview"), *this, previewNames());
+    WritePropertiesToXml(root.append_child("Preview"), *this, PreviewNames());
 }
 
 bool TSettings::Save() const

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 using testing::TTempDir;
 
 // Every stored value equal (the debug mode and the centring flag are not stored).
-void expectSameStored(const TSettings& a, const TSettings& b)
+void ExpectSameStored(const TSettings& a, const TSettings& b)
 {
     EXPECT_EQ(a.FMainWindow, b.FMainWindow);
     EXPECT_EQ(a.FWindowSizes, b.FWindowSizes);
@@ -31,7 +31,7 @@ void expectSameStored(const TSettings& a, const TSettings& b)
     EXPECT_TRUE(StoredPropertiesEqual(a, b)) << StoredPropertyDifferences(a, b).join(u',').toStdString();
 }
 
-TSettings unusualSettings(const TTempDir& dir)
+TSettings UnusualSettings(const TTempDir& dir)
 {
     TSettings s(12);
     s.FMainWindow = {-1200, 30, 1000, 700, TWindowState::wsNormal};
@@ -83,7 +83,7 @@ TEST(Settings, Defaults)
 TEST(Settings, WrittenReadBackAndCompared)
 {
     TTempDir dir;
-    const TSettings saved = unusualSettings(dir);
+    const TSettings saved = UnusualSettings(dir);
     const QString path = dir.filePath(u"data/Settings.xml"_s);
     QString error;
     ASSERT_TRUE(saved.SaveToFile(path, &error)) << error.toStdString();
@@ -91,14 +91,14 @@ TEST(Settings, WrittenReadBackAndCompared)
     TSettings loaded;
     ASSERT_EQ(loaded.LoadFromFile(path), TXmlLoadResult::xlrLoaded);
     EXPECT_FALSE(loaded.CenterMainWindow());
-    expectSameStored(loaded, saved);
+    ExpectSameStored(loaded, saved);
     EXPECT_EQ(loaded.FLastFolderSelPath, dir.filePath(u"Ärger ✓"_s));
 }
 
 TEST(Settings, FileLayout)
 {
     TTempDir dir;
-    TSettings s = unusualSettings(dir);
+    TSettings s = UnusualSettings(dir);
     const QString plain = s.FLastPath;
     const QString path = dir.filePath(u"Settings.xml"_s);
     ASSERT_TRUE(s.SaveToFile(path));

@@ -7,6 +7,7 @@
 #include "engine/sources/fileinfo.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/files/paths.h"
+#include "runtime/files/readfile.h"
 #include "runtime/system/datetimeformat.h"
 #include "runtime/system/system.h"
 #include "runtime/system/translation.h"
@@ -283,10 +284,15 @@ void AddNote(const TVariableRunContext& context, TVariableNote note)
 // or nothing when the file does not begin with one.
 std::optional<QStringList> ReadInterpreterLine(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray head;
+    const TResult<void, TReadFailure> read = ReadRegularFileChunks(fileName, 4096, [&head](QByteArrayView chunk) {
+        head = chunk.toByteArray();
+        return false;
+    });
+    if (!read)
         return std::nullopt;
-    const QByteArray line = file.readLine(4096);
+    const qsizetype end = head.indexOf('\n');
+    const QByteArray line = end < 0 ? head : head.left(end + 1);
     if (!line.startsWith("#!"))
         return std::nullopt;
     const QString rest = QFile::decodeName(line.mid(2)).trimmed();
@@ -374,14 +380,13 @@ void SaveFileContent(const TFileContentData& data, int target, TVariables& varia
         return;
     }
     const std::uint32_t codePage = DetectFileCodePage(path, context.DefaultCodePage);
-    QString text;
-    TCodePageError error;
-    if (!LoadTextFromFile(path, codePage, text, &error)) {
-        AddNote(context, { TVariableNoteKind::vnkFileNotRead, path, {}, error });
+    const TResult<QString, TCodePageError> text = LoadTextFromFile(path, codePage);
+    if (!text) {
+        AddNote(context, { TVariableNoteKind::vnkFileNotRead, path, {}, text.Failure() });
         variables.SetVariableContent(target, TLines());
         return;
     }
-    variables.SetVariableContent(target, text);
+    variables.SetVariableContent(target, text.Value());
 }
 
 QString CurrentDateTimeText(const TDateTimeFormatData& data)

@@ -1,10 +1,10 @@
 #include "engine/output/backup.h"
 
-#include "runtime/files/durable.h"
-
 #include "engine/config/parammanager.h"
 #include "runtime/fileprops/date.h"
+#include "runtime/files/durable.h"
 #include "runtime/files/files.h"
+#include "runtime/files/readfile.h"
 #include "runtime/storage/base64.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
@@ -25,6 +25,8 @@
 #include <unistd.h>
 #include <zip.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 
 namespace {
@@ -38,14 +40,14 @@ const char16_t* const kDeletionFailed = u"Ein Fehler trat beim Löschen auf! Mö
 // Highest "_NNN" suffix tried for archives of the same second.
 constexpr int kMaxSameSecondSuffix = 999;
 
-QString systemErrorText(int error)
+QString SystemErrorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // True when a "/"-path has a ".." part, which would let it name a place other
 // than the one it seems to name.
-bool hasParentPart(const QString& path)
+bool HasParentPart(const QString& path)
 {
     for (const QStringView part : QStringView(path).split(u'/'))
         if (part == u"..")
@@ -53,7 +55,7 @@ bool hasParentPart(const QString& path)
     return false;
 }
 
-bool isCommandLineRun()
+bool IsCommandLineRun()
 {
     return TParamManager::Instance().CmdMode() || IsMessageCommandLineMode();
 }
@@ -110,9 +112,9 @@ TBackup::TBackup(const QString& backupFolder, const QDateTime& runTime)
     , FFolder(QDir::cleanPath(backupFolder))
     , FStamp(DateTimeToCompactStr(runTime))
 {
-    FZipFileName = FFolder + u'/' + FStamp + u".zip"_qs;
+    FZipFileName = FFolder + u'/' + FStamp + u".zip"_s;
     if (backupFolder.isEmpty() || !QDir().mkpath(FFolder)) {
-        FErrorText = systemErrorText(errno ? errno : ENOENT);
+        FArchiveError = SystemErrorText(errno ? errno : ENOENT);
         return;
     }
     FStatus = TArchiveStatus::arcReady;
@@ -128,20 +130,14 @@ void TBackup::SetCancelTest(std::function<bool()> cancelTest)
     FCancelTest = std::move(cancelTest);
 }
 
-bool TBackup::Fail(const QString& text)
-{
-    FErrorText = text;
-    return false;
-}
-
 bool TBackup::Open()
 {
     // A hidden name that is no archive name, so that neither the limiter nor
     // the restorer ever sees an unfinished archive.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        FTempFileName = FFolder + u"/."_qs + FStamp + u'-'
+        FTempFileName = FFolder + u"/."_s + FStamp + u'-'
                         + QString::number(QRandomGenerator::global()->generate64(), 16)
-                        + u".zip.tmp"_qs;
+                        + u".zip.tmp"_s;
         int error = 0;
         FZip->Archive = ::zip_open(QFile::encodeName(FTempFileName).constData(),
                                    ZIP_CREATE | ZIP_EXCL, &error);
@@ -152,7 +148,7 @@ bool TBackup::Open()
         if (error != ZIP_ER_EXISTS) {
             zip_error_t zipError;
             zip_error_init_with_code(&zipError, error);
-            FErrorText = QString::fromUtf8(zip_error_strerror(&zipError));
+            FArchiveError = QString::fromUtf8(zip_error_strerror(&zipError));
             zip_error_fini(&zipError);
             break;
         }
@@ -161,30 +157,29 @@ bool TBackup::Open()
     return false;
 }
 
-bool TBackup::Add(const QString& fullPath)
+TResult<void, TBackupFailure> TBackup::Add(const QString& fullPath)
 {
-    FErrorText.clear();
-    if (FStatus == TArchiveStatus::arcReady && !Open())
-        return false;
+    if (FStatus == TArchiveStatus::arcReady)
+        Open();
     if (FStatus != TArchiveStatus::arcOpened)
-        return Fail(FErrorText.isEmpty() ? systemErrorText(EBADF) : FErrorText);
-    if (!fullPath.startsWith(u'/') || hasParentPart(fullPath))
-        return Fail(systemErrorText(EINVAL));
+        return Fail(TBackupFailure::bkfArchive, FArchiveError.isEmpty() ? SystemErrorText(EBADF) : FArchiveError);
+    if (!fullPath.startsWith(u'/') || HasParentPart(fullPath))
+        return Fail(TBackupFailure::bkfOriginal, SystemErrorText(EINVAL));
     if (FZip->Added.contains(fullPath))
-        return true;
+        return Success();
 
     const QByteArray encoded = QFile::encodeName(fullPath);
     struct stat st {};
     if (::stat(encoded.constData(), &st) != 0)
-        return Fail(systemErrorText(errno));
+        return Fail(TBackupFailure::bkfOriginal, SystemErrorText(errno));
     if (!S_ISREG(st.st_mode))
-        return Fail(systemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+        return Fail(TBackupFailure::bkfOriginal, SystemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
     // libzip reads the file only when the archive is written; find out now
     // whether it can be read, so the failure is reported for this file.
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Fail(systemErrorText(errno));
-    ::close(fd);
+    const TResult<void, TReadFailure> readable =
+        ReadRegularFileChunks(fullPath, 1, [](QByteArrayView) { return false; });
+    if (!readable)
+        return Fail(TBackupFailure::bkfOriginal, readable.ErrorText());
 
     zip_t* const za = FZip->Archive;
     // The entry name is informative only; keep it unique so that libzip accepts it.
@@ -196,11 +191,11 @@ bool TBackup::Add(const QString& fullPath)
 
     zip_source_t* const source = ::zip_source_file(za, encoded.constData(), 0, 0);
     if (!source)
-        return Fail(QString::fromUtf8(::zip_strerror(za)));
+        return Fail(TBackupFailure::bkfArchive, QString::fromUtf8(::zip_strerror(za)));
     const zip_int64_t index = ::zip_file_add(za, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         ::zip_source_free(source);
-        return Fail(QString::fromUtf8(::zip_strerror(za)));
+        return Fail(TBackupFailure::bkfArchive, QString::fromUtf8(::zip_strerror(za)));
     }
     const QByteArray comment = EncodeBase64(fullPath).toLatin1();
     const auto entry = static_cast<zip_uint64_t>(index);
@@ -211,24 +206,23 @@ bool TBackup::Add(const QString& fullPath)
                                               static_cast<zip_uint32_t>(st.st_mode) << 16) != 0) {
         const QString text = QString::fromUtf8(::zip_strerror(za));
         ::zip_delete(za, entry);
-        return Fail(text);
+        return Fail(TBackupFailure::bkfArchive, text);
     }
     FZip->Added.insert(fullPath);
     ++FCount;
-    return true;
+    return Success();
 }
 
-bool TBackup::Commit()
+TResult<void, TBackupFailure> TBackup::Commit()
 {
-    FErrorText.clear();
     switch (FStatus) {
     case TArchiveStatus::arcCommitted:
-        return true;
+        return Success();
     case TArchiveStatus::arcReady:
         FStatus = TArchiveStatus::arcCommitted; // nothing added: no archive
-        return true;
+        return Success();
     case TArchiveStatus::arcError:
-        return Fail(FErrorText.isEmpty() ? systemErrorText(EBADF) : FErrorText);
+        return Fail(TBackupFailure::bkfArchive, FArchiveError.isEmpty() ? SystemErrorText(EBADF) : FArchiveError);
     case TArchiveStatus::arcOpened:
         break;
     }
@@ -243,45 +237,54 @@ bool TBackup::Commit()
         const QString text = QString::fromUtf8(::zip_strerror(za));
         Discard();
         FStatus = TArchiveStatus::arcError;
-        return Fail(text);
+        return ArchiveFailure(text);
     }
     FZip->Archive = nullptr;
 
     const QByteArray temp = QFile::encodeName(FTempFileName);
-    auto failAfterClose = [&](int error, const QByteArray& written) {
+    auto failAfterClose = [&](const QString& text, const QByteArray& written) {
         ::unlink(written.constData());
         FTempFileName.clear();
         FStatus = TArchiveStatus::arcError;
-        return Fail(systemErrorText(error));
+        return ArchiveFailure(text);
     };
     if (FCount == 0 && !QFileInfo::exists(FTempFileName)) {
         // libzip writes no file for an archive without entries.
         FTempFileName.clear();
         FStatus = TArchiveStatus::arcCommitted;
-        return true;
+        return Success();
     }
-    if (::chmod(temp.constData(), S_IRUSR | S_IWUSR) != 0 || !SyncPath(temp, false))
-        return failAfterClose(errno, temp);
+    if (::chmod(temp.constData(), S_IRUSR | S_IWUSR) != 0)
+        return failAfterClose(SystemErrorText(errno), temp);
+    if (const TResult<void, TFileFailure> synced = SyncPath(temp, false); !synced)
+        return failAfterClose(synced.ErrorText(), temp);
 
     QByteArray target;
     bool renamed = false;
     for (int suffix = 0; suffix <= kMaxSameSecondSuffix && !renamed; ++suffix) {
         FZipFileName = FFolder + u'/' + FStamp
                        + (suffix ? u'_' + QString::number(suffix).rightJustified(3, u'0') : QString())
-                       + u".zip"_qs;
+                       + u".zip"_s;
         target = QFile::encodeName(FZipFileName);
-        if (RenameNoReplace(temp, target))
+        const TResult<void, TFileFailure> moved = RenameNoReplace(temp, target);
+        if (moved)
             renamed = true;
-        else if (errno != EEXIST)
-            return failAfterClose(errno, temp);
+        else if (moved.Reason() != TFileFailure::flfExists)
+            return failAfterClose(moved.ErrorText(), temp);
     }
     if (!renamed)
-        return failAfterClose(EEXIST, temp);
+        return failAfterClose(SystemErrorText(EEXIST), temp);
     FTempFileName.clear();
-    if (!SyncPath(QFile::encodeName(FFolder), true))
-        return failAfterClose(errno, target);
+    if (const TResult<void, TFileFailure> synced = SyncPath(QFile::encodeName(FFolder), true); !synced)
+        return failAfterClose(synced.ErrorText(), target);
     FStatus = TArchiveStatus::arcCommitted;
-    return true;
+    return Success();
+}
+
+TFailure<TBackupFailure> TBackup::ArchiveFailure(const QString& text)
+{
+    FArchiveError = text;
+    return Fail(TBackupFailure::bkfArchive, text);
 }
 
 void TBackup::Discard()
@@ -353,9 +356,9 @@ int TBackupLimiter::Limit()
     if (victims.isEmpty())
         return 0;
     if (settings.ConfirmBackupDeletion) {
-        if (isCommandLineRun())
+        if (IsCommandLineRun())
             return 0;
-        QString question = Tr(QString::fromUtf16(kAskDeletion)) + u"\n\n"_qs;
+        QString question = Tr(QString::fromUtf16(kAskDeletion)) + u"\n\n"_s;
         for (const QString& path : victims)
             question += path + u'\n';
         if (MessageDlgResult(question, TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo) != kIdYes)
@@ -364,7 +367,7 @@ int TBackupLimiter::Limit()
     int deleted = 0;
     for (const QString& path : victims) {
         if (!DeleteToRecycleBin(path)) {
-            if (!isCommandLineRun())
+            if (!IsCommandLineRun())
                 MessageDlgResult(Tr(QString::fromUtf16(kDeletionFailed)), TMsgDlgType::mtError,
                                  TMsgButtonKind::mbkOk);
             break;

@@ -24,6 +24,7 @@
 // only then replace any file. A failed or abandoned backup leaves no file.
 
 #include "engine/events/messages.h"
+#include "runtime/system/result.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -56,6 +57,13 @@ bool IsBackupArchiveName(const QString& fileName);
 // (oldest first); empty when the folder does not exist.
 QStringList ListBackupArchives(const QString& folder);
 
+// Why a backup step failed.
+enum class TBackupFailure : std::uint8_t {
+    bkfNone,
+    bkfOriginal, // Add: the original cannot be added (not absolute, no regular file, unreadable)
+    bkfArchive,  // the archive cannot be made or written
+};
+
 // One writing run's backup archive.
 class TBackup {
 public:
@@ -83,28 +91,27 @@ public:
 
     // Adds the original at the absolute path `fullPath` (a symbolic link adds
     // the file it points to). Adding the same path again keeps the first and
-    // answers true. False, with ErrorText(), when the status is neither
-    // arcReady nor arcOpened, the path is not absolute or holds a ".." part,
-    // or it is not a readable regular file.
-    bool Add(const QString& fullPath);
+    // succeeds. Fails bkfArchive when the status is neither arcReady nor
+    // arcOpened or the archive cannot be opened, bkfOriginal when the path is
+    // not absolute or holds a ".." part, or it is not a readable regular file.
+    TResult<void, TBackupFailure> Add(const QString& fullPath);
 
     // Writes the archive: closes it, syncs it, renames it to its unique final
-    // name and syncs the folder. True when the archive is safely on disk, or
-    // when nothing was added (then no archive is made). On failure, ErrorText()
-    // says why, no archive file is left, and the status becomes arcError.
-    bool Commit();
+    // name and syncs the folder. Succeeds when the archive is safely on disk,
+    // or when nothing was added (then no archive is made). On failure
+    // (bkfArchive) no archive file is left and the status becomes arcError.
+    TResult<void, TBackupFailure> Commit();
 
     // The archive's path: the planned name before Commit(), the final one after.
     QString ZipFileName() const { return FZipFileName; }
     // The number of originals added.
     int Count() const { return FCount; }
-    // Why the last Add() or Commit() failed; empty after success.
-    QString ErrorText() const { return FErrorText; }
 
 private:
     bool Open();
     void Discard();
-    bool Fail(const QString& text);
+    // Notes why the archive became unusable, for the steps after it.
+    TFailure<TBackupFailure> ArchiveFailure(const QString& text);
 
     struct TZip;
     std::unique_ptr<TZip> FZip;
@@ -113,7 +120,7 @@ private:
     QString FStamp;
     QString FZipFileName;
     QString FTempFileName;
-    QString FErrorText;
+    QString FArchiveError; // why the archive is unusable (status arcError)
     int FCount = 0;
     std::function<bool()> FCancelTest;
 };

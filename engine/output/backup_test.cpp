@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -72,7 +74,7 @@ QStringList FolderContent(const QString& folder)
 
 class BackupTest : public ::testing::Test {
 protected:
-    QString Backups() const { return FDir.filePath(u"Backups"_qs); }
+    QString Backups() const { return FDir.filePath(u"Backups"_s); }
 
     pyrax::testing::TTempDir FDir;
 };
@@ -87,28 +89,30 @@ TEST_F(BackupTest, StoresOriginalsWithPathCommentsAndModes)
         QByteArray bytes;
         mode_t mode;
     } files[] = {
-        { u"plain.txt"_qs, "hello\r\n", 0644 },
-        { u"Ordner äöü/Grüße.txt"_qs, "\xE4\xF6\xFC", 0600 },        // Windows-1252 path
-        { u"Папка/日本語 ☃.txt"_qs, "\xEF\xBB\xBFtext", 0640 },       // outside Windows-1252
-        { u"empty.txt"_qs, QByteArray(), 0644 },
-        { u"data.bin"_qs, binary + binary, 0644 },
-        { u"run.sh"_qs, "#!/bin/sh\necho x\n", 0755 },
+        { u"plain.txt"_s, "hello\r\n", 0644 },
+        { u"Ordner äöü/Grüße.txt"_s, "\xE4\xF6\xFC", 0600 },        // Windows-1252 path
+        { u"Папка/日本語 ☃.txt"_s, "\xEF\xBB\xBFtext", 0640 },       // outside Windows-1252
+        { u"empty.txt"_s, QByteArray(), 0644 },
+        { u"data.bin"_s, binary + binary, 0644 },
+        { u"run.sh"_s, "#!/bin/sh\necho x\n", 0755 },
     };
     TBackup backup(Backups(), kRunTime);
     ASSERT_EQ(backup.Status(), TBackup::TArchiveStatus::arcReady);
     for (const auto& f : files) {
         const QString path = FDir.writeFile(f.relative, f.bytes);
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), f.mode), 0);
-        EXPECT_TRUE(backup.Add(path)) << backup.ErrorText().toStdString();
+        const TResult<void, TBackupFailure> added = backup.Add(path);
+        EXPECT_TRUE(added) << added.ErrorText().toStdString();
     }
     EXPECT_TRUE(backup.Add(FDir.filePath(files[0].relative))) << "adding again keeps the first";
     EXPECT_EQ(backup.Count(), 6);
-    ASSERT_TRUE(backup.Commit()) << backup.ErrorText().toStdString();
+    const TResult<void, TBackupFailure> committed = backup.Commit();
+    ASSERT_TRUE(committed) << committed.ErrorText().toStdString();
     EXPECT_EQ(backup.Status(), TBackup::TArchiveStatus::arcCommitted);
 
     // The archive is the only file of the folder and only its owner may read it.
-    EXPECT_EQ(backup.ZipFileName(), Backups() + u"/20240131T235958.zip"_qs);
-    EXPECT_EQ(FolderContent(Backups()), QStringList{ u"20240131T235958.zip"_qs });
+    EXPECT_EQ(backup.ZipFileName(), Backups() + u"/20240131T235958.zip"_s);
+    EXPECT_EQ(FolderContent(Backups()), QStringList{ u"20240131T235958.zip"_s });
     EXPECT_EQ(ModeOf(backup.ZipFileName()) & 07777, 0600u);
 
     const std::vector<TEntry> entries = ReadEntries(backup.ZipFileName());
@@ -125,7 +129,7 @@ TEST_F(BackupTest, StoresOriginalsWithPathCommentsAndModes)
 
 TEST_F(BackupTest, ArchivesOfTheSameSecondGetDistinctNamesInTimeOrder)
 {
-    const QString file = FDir.writeFile(u"a.txt"_qs, "a");
+    const QString file = FDir.writeFile(u"a.txt"_s, "a");
     QStringList names;
     for (int run = 0; run < 3; ++run) {
         TBackup backup(Backups(), kRunTime);
@@ -138,16 +142,16 @@ TEST_F(BackupTest, ArchivesOfTheSameSecondGetDistinctNamesInTimeOrder)
     ASSERT_TRUE(later.Commit());
     names << later.ZipFileName();
 
-    EXPECT_EQ(names, (QStringList{ Backups() + u"/20240131T235958.zip"_qs,
-                                   Backups() + u"/20240131T235958_001.zip"_qs,
-                                   Backups() + u"/20240131T235958_002.zip"_qs,
-                                   Backups() + u"/20240131T235959.zip"_qs }));
+    EXPECT_EQ(names, (QStringList{ Backups() + u"/20240131T235958.zip"_s,
+                                   Backups() + u"/20240131T235958_001.zip"_s,
+                                   Backups() + u"/20240131T235958_002.zip"_s,
+                                   Backups() + u"/20240131T235959.zip"_s }));
     EXPECT_EQ(ListBackupArchives(Backups()), names);
 }
 
 TEST_F(BackupTest, FailuresLeaveNoFileBehind)
 {
-    const QString file = FDir.writeFile(u"a.txt"_qs, "a");
+    const QString file = FDir.writeFile(u"a.txt"_s, "a");
     {
         // Nothing added: no archive at all.
         TBackup backup(Backups(), kRunTime);
@@ -157,11 +161,12 @@ TEST_F(BackupTest, FailuresLeaveNoFileBehind)
     {
         // Bad originals are refused one by one; the archive stays usable.
         TBackup backup(Backups(), kRunTime);
-        EXPECT_FALSE(backup.Add(FDir.filePath(u"missing.txt"_qs)));
-        EXPECT_FALSE(backup.ErrorText().isEmpty());
-        EXPECT_FALSE(backup.Add(u"a.txt"_qs));
+        const TResult<void, TBackupFailure> missing = backup.Add(FDir.filePath(u"missing.txt"_s));
+        EXPECT_EQ(missing.Reason(), TBackupFailure::bkfOriginal);
+        EXPECT_FALSE(missing.ErrorText().isEmpty());
+        EXPECT_FALSE(backup.Add(u"a.txt"_s));
         EXPECT_FALSE(backup.Add(FDir.path()));
-        EXPECT_FALSE(backup.Add(FDir.path() + u"/x/../a.txt"_qs));
+        EXPECT_FALSE(backup.Add(FDir.path() + u"/x/../a.txt"_s));
         EXPECT_TRUE(backup.Add(file));
         // Abandoned before Commit(): discarded.
     }
@@ -176,19 +181,20 @@ TEST_F(BackupTest, FailuresLeaveNoFileBehind)
     }
     {
         // An original that vanished before the archive was written.
-        const QString gone = FDir.writeFile(u"gone.txt"_qs, "g");
+        const QString gone = FDir.writeFile(u"gone.txt"_s, "g");
         TBackup backup(Backups(), kRunTime);
         ASSERT_TRUE(backup.Add(file));
         ASSERT_TRUE(backup.Add(gone));
         QFile::remove(gone);
-        EXPECT_FALSE(backup.Commit());
-        EXPECT_FALSE(backup.ErrorText().isEmpty());
+        const TResult<void, TBackupFailure> committed = backup.Commit();
+        EXPECT_EQ(committed.Reason(), TBackupFailure::bkfArchive);
+        EXPECT_FALSE(committed.ErrorText().isEmpty());
     }
     EXPECT_EQ(FolderContent(Backups()), QStringList());
 
     // A backup folder that cannot be created.
-    const QString blocker = FDir.writeFile(u"blocker"_qs, "x");
-    TBackup blocked(blocker + u"/Backups"_qs, kRunTime);
+    const QString blocker = FDir.writeFile(u"blocker"_s, "x");
+    TBackup blocked(blocker + u"/Backups"_s, kRunTime);
     EXPECT_EQ(blocked.Status(), TBackup::TArchiveStatus::arcError);
     EXPECT_FALSE(blocked.Add(file));
     EXPECT_FALSE(blocked.Commit());
@@ -240,8 +246,8 @@ protected:
     void SetUp() override
     {
         for (int i = 0; i < 22; ++i)
-            FDir.writeFile(u"Backups/"_qs + DateTimeStamp(i) + u".zip"_qs, "PK");
-        FDir.writeFile(u"Backups/Meine Sicherung.zip"_qs, "PK");
+            FDir.writeFile(u"Backups/"_s + DateTimeStamp(i) + u".zip"_s, "PK");
+        FDir.writeFile(u"Backups/Meine Sicherung.zip"_s, "PK");
         FSettings.BackupFolder = Backups();
         FSettings.LimitBackups = true;
         FSettings.MaxBackups = 20;
@@ -254,7 +260,7 @@ protected:
     }
 
     // Stamps whose name order is not their creation order.
-    static QString DateTimeStamp(int i) { return u"2024%1T120000"_qs.arg(1231 - i * 30 % 1100, 4, 10, QChar(u'0')); }
+    static QString DateTimeStamp(int i) { return u"2024%1T120000"_s.arg(1231 - i * 30 % 1100, 4, 10, QChar(u'0')); }
 
     QStringList Oldest(int count) const { return ListBackupArchives(Backups()).mid(0, count); }
 
@@ -272,7 +278,7 @@ TEST_F(BackupLimiterTest, DeletesTheArchivesThatSortFirst)
     EXPECT_EQ(ListBackupArchives(Backups()).size(), 20);
     for (const QString& path : oldest)
         EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_TRUE(QFileInfo::exists(Backups() + u"/Meine Sicherung.zip"_qs));
+    EXPECT_TRUE(QFileInfo::exists(Backups() + u"/Meine Sicherung.zip"_s));
     EXPECT_EQ(limiter.Limit(), 0);
 }
 

@@ -2,15 +2,14 @@
 
 #include "engine/output/backup.h"
 #include "runtime/encodings/ansi.h"
+#include "runtime/files/durable.h"
 #include "runtime/files/stagedfile.h"
+#include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
-#include <QtCore/QThread>
-#include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -18,17 +17,19 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 
 namespace {
 
-QString writeErrorText(const QString& reason)
+QString WriteErrorText(const QString& reason)
 {
     RegisterOutputTexts();
     return TLanguageManager::Instance().GetWithParam(QString::fromUtf16(outputtexts::kWriteError), reason);
 }
 
-bool pathExists(const QString& path)
+bool PathExists(const QString& path)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
@@ -123,36 +124,20 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
     const int count = static_cast<int>(indexes.size());
     if (count == 0)
         return;
-    int threads = FSettings.ThreadCount > 0 ? FSettings.ThreadCount : QThread::idealThreadCount();
-    threads = std::clamp(threads, 1, count);
-
-    // The waiting thread runs an event loop that the workers end when the last
-    // of them is done, so it stays responsive without polling.
-    QEventLoop loop;
-    QThreadPool pool;
-    pool.setMaxThreadCount(threads);
-    std::atomic<int> next{ 0 };
+    // The waiting thread keeps its events flowing, so it stays responsive and
+    // the progress the workers post reaches it.
+    QObject progressReceiver;
     std::atomic<int> prepared{ 0 };
-    std::atomic<int> running{ threads };
-    for (int t = 0; t < threads; ++t) {
-        pool.start([&] {
-            for (;;) {
-                const int k = next.fetch_add(1);
-                if (k >= count)
-                    break;
-                PrepareItem(indexes[static_cast<size_t>(k)]);
-                const int done = prepared.fetch_add(1) + 1;
-                if (OnPrepareProgress)
-                    QMetaObject::invokeMethod(
-                        &loop, [this, done, count] { OnPrepareProgress(done, count); },
-                        Qt::QueuedConnection);
-            }
-            if (running.fetch_sub(1) == 1)
-                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-    }
-    loop.exec();
-    pool.waitForDone();
+    TParallelOptions parallel;
+    parallel.Threads = FSettings.ThreadCount;
+    parallel.WhileWaiting = [] { QCoreApplication::processEvents(); };
+    ParallelFor(count, [&](qsizetype k) {
+        PrepareItem(indexes[static_cast<size_t>(k)]);
+        const int done = prepared.fetch_add(1) + 1;
+        if (OnPrepareProgress)
+            QMetaObject::invokeMethod(
+                &progressReceiver, [this, done, count] { OnPrepareProgress(done, count); }, Qt::QueuedConnection);
+    }, parallel);
 }
 
 void TOutputGenerator::PrepareItem(int index)
@@ -197,16 +182,16 @@ void TOutputGenerator::PrepareItem(int index)
 
     const TOutputType type = FList.OutputType();
     const QString target = item.GetOutputFileName(type);
-    if (type == TOutputType::outNew && pathExists(target))
+    if (type == TOutputType::outNew && PathExists(target))
         return fail(OutputText(outputtexts::kFileExists));
-    QByteArray bytes;
-    TCodePageError encodeError;
-    if (!EncodeTextReadIn(output.Text, fileInfo.CodePage(), output.CodePage, output.Bom, bytes,
-                          &encodeError))
-        return fail(encodeError.Message());
+    const TResult<QByteArray, TCodePageError> bytes =
+        EncodeTextReadIn(output.Text, fileInfo.CodePage(), output.CodePage, output.Bom);
+    if (!bytes)
+        return fail(bytes.ErrorText());
     output.Text = QString(); // only the bytes are needed from here on
-    if (!work.Staged.Stage(target, bytes, work.ReadSnapshot))
-        return fail(writeErrorText(work.Staged.ErrorText()));
+    if (const TResult<void, TStageFailure> staged = work.Staged.Stage(target, bytes.Value(), work.ReadSnapshot);
+        !staged)
+        return fail(WriteErrorText(staged.ErrorText()));
     work.CodePage = output.CodePage;
     work.Bom = output.Bom;
     work.State = TWork::TState::wsStaged;
@@ -354,11 +339,13 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
     };
     TBackup backup(FSettings.BackupFolder, FList.Item(toAdd.front()).StartDt());
     backup.SetCancelTest([this] { return Canceled(); });
-    for (const int index : toAdd)
-        if (!backup.Add(FList.Item(index).SourceInfo()->FileInfo().FullPath()))
-            return failed({ index }, backup.ErrorText());
-    if (!backup.Commit())
-        return failed(toAdd, backup.ErrorText());
+    for (const int index : toAdd) {
+        if (const TResult<void, TBackupFailure> added = backup.Add(FList.Item(index).SourceInfo()->FileInfo().FullPath());
+            !added)
+            return failed({ index }, added.ErrorText());
+    }
+    if (const TResult<void, TBackupFailure> committed = backup.Commit(); !committed)
+        return failed(toAdd, committed.ErrorText());
     for (const int index : toAdd) {
         FList.Item(index).SetBackupCreationStatus(TBackupCreationStatus::bcsCreated);
         TWork& work = *FWork[static_cast<size_t>(index)];
@@ -376,8 +363,9 @@ bool TOutputGenerator::Replace(int index)
     const auto mode = type == TOutputType::outOverwrite ? TStagedFile::TCommitMode::cmReplaceSame
                       : type == TOutputType::outNew     ? TStagedFile::TCommitMode::cmNoReplace
                                                         : TStagedFile::TCommitMode::cmReplace;
-    if (!work.Staged.Commit(mode, work.ReadSnapshot, false)) {
-        switch (work.Staged.Failure()) {
+    if (const TResult<void, TStageFailure> committed = work.Staged.Commit(mode, work.ReadSnapshot, false);
+        !committed) {
+        switch (committed.Reason()) {
         case TStageFailure::sfVanished:
             work.Error = OutputText(outputtexts::kVanished);
             break;
@@ -388,7 +376,7 @@ bool TOutputGenerator::Replace(int index)
             work.Error = OutputText(outputtexts::kFileExists);
             break;
         default:
-            work.Error = writeErrorText(work.Staged.ErrorText());
+            work.Error = WriteErrorText(committed.ErrorText());
             break;
         }
         work.State = TWork::TState::wsFailed;
@@ -439,17 +427,18 @@ void TOutputGenerator::SyncFolders()
         if (failures.contains(folder)) {
             if (!failures.value(folder).isNull()) {
                 FList.Item(index).SetFileOutputStatus(TFileOutputStatus::fosFailed);
-                FList.Item(index).SetErrorMsg(writeErrorText(failures.value(folder)));
+                FList.Item(index).SetErrorMsg(WriteErrorText(failures.value(folder)));
             }
             continue;
         }
-        QString reason;
-        if (SyncFolder(folder, &reason)) {
+        const TResult<void, TFileFailure> synced = SyncFolder(folder);
+        const QString reason = synced.ErrorText();
+        if (synced) {
             failures.insert(folder, QString());
         } else {
-            failures.insert(folder, reason.isEmpty() ? u"fsync"_qs : reason);
+            failures.insert(folder, reason.isEmpty() ? u"fsync"_s : reason);
             FList.Item(index).SetFileOutputStatus(TFileOutputStatus::fosFailed);
-            FList.Item(index).SetErrorMsg(writeErrorText(reason));
+            FList.Item(index).SetErrorMsg(WriteErrorText(reason));
         }
     }
     FReplaced.clear();

@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -47,7 +49,7 @@ int ArchiveEntries(const QString& archive)
 
 // Stands in for the processor: reads the file in its code page and edits it.
 struct TFakeProcessor {
-    std::function<QString(QString)> Edit = [](QString text) { return text.replace(u"old"_qs, u"new"_qs); };
+    std::function<QString(QString)> Edit = [](QString text) { return text.replace(u"old"_s, u"new"_s); };
     // Runs after the file was read, once per file name (under a lock).
     std::function<void(const QString& name, int call)> During;
     std::atomic<int> Calls{ 0 };
@@ -60,12 +62,12 @@ struct TFakeProcessor {
             ++Calls;
             TProducedOutput out;
             const TFileInfo info = item.SourceInfo()->FileInfo();
-            QString text;
-            TCodePageError error;
-            if (!LoadTextFromFile(info.FullPath(), info.CodePage(), text, &error)) {
-                out.ErrorText = error.Message();
+            const TResult<QString, TCodePageError> read = LoadTextFromFile(info.FullPath(), info.CodePage());
+            if (!read) {
+                out.ErrorText = read.ErrorText();
                 return out;
             }
+            const QString& text = read.Value();
             if (During) {
                 QMutexLocker locker(&Lock);
                 During(info.Name(), ++CallsPerFile[info.Name()]);
@@ -118,12 +120,12 @@ protected:
     QStringList Files() const
     {
         QStringList files = AllFiles(FDir.path());
-        files.removeIf([](const QString& f) { return f.startsWith(u"Backups/"_qs); });
+        files.removeIf([](const QString& f) { return f.startsWith(u"Backups/"_s); });
         return files;
     }
 
     pyrax::testing::TTempDir FDir;
-    QString FBackups = FDir.filePath(u"Backups"_qs);
+    QString FBackups = FDir.filePath(u"Backups"_s);
     std::vector<std::unique_ptr<TSourceInfo>> FSources;
     TOutputInfoList FList;
     TFakeProcessor FProcessor;
@@ -135,16 +137,16 @@ protected:
 
 TEST_F(OutputTest, WritesChangedFilesAfterBackingThemUp)
 {
-    AddFile(u"a.txt"_qs, "old a");
-    AddFile(u"b.txt"_qs, "same b");
-    AddFile(u"sub/c.txt"_qs, "old c");
-    ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"a.txt"_qs)).constData(), 0604), 0);
+    AddFile(u"a.txt"_s, "old a");
+    AddFile(u"b.txt"_s, "same b");
+    AddFile(u"sub/c.txt"_s, "old c");
+    ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"a.txt"_s)).constData(), 0604), 0);
 
     EXPECT_EQ(Run(), TOutputResult::oprSuccess);
-    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "new a");
-    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "same b");
-    EXPECT_EQ(FDir.readFile(u"sub/c.txt"_qs), "new c");
-    EXPECT_EQ(TakeFileSnapshot(FDir.filePath(u"a.txt"_qs)).Mode, 0604u);
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "new a");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "same b");
+    EXPECT_EQ(FDir.readFile(u"sub/c.txt"_s), "new c");
+    EXPECT_EQ(TakeFileSnapshot(FDir.filePath(u"a.txt"_s)).Mode, 0604u);
     EXPECT_EQ(Status(0), TFileOutputStatus::fosSuccess);
     EXPECT_EQ(Status(1), TFileOutputStatus::fosUnchanged);
     EXPECT_EQ(Status(2), TFileOutputStatus::fosSuccess);
@@ -154,43 +156,43 @@ TEST_F(OutputTest, WritesChangedFilesAfterBackingThemUp)
     EXPECT_EQ(FProcessed, (std::vector<int>{ 0, 1, 2 }));
     ASSERT_EQ(FArchives.size(), 1);
     EXPECT_EQ(ArchiveEntries(FArchives.front()), 2);
-    EXPECT_EQ(QFileInfo(FArchives.front()).fileName(), u"20240131T235958.zip"_qs);
-    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs, u"sub/c.txt"_qs }));
+    EXPECT_EQ(QFileInfo(FArchives.front()).fileName(), u"20240131T235958.zip"_s);
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"sub/c.txt"_s }));
     EXPECT_EQ(FSources[0]->FileInfo().Size(), 5);
 }
 
 TEST_F(OutputTest, ChangedCodePageIsWrittenAndOnlyAMarkIsNot)
 {
-    TSourceInfo& recoded = AddFile(u"a.txt"_qs, "gr\xC3\xBC\xC3\x9F");
+    TSourceInfo& recoded = AddFile(u"a.txt"_s, "gr\xC3\xBC\xC3\x9F");
     recoded.EditFileInfo([](TFileInfo& info) { info.SetNewCodePage(1252); });
-    TSourceInfo& marked = AddFile(u"b.txt"_qs, "plain");
+    TSourceInfo& marked = AddFile(u"b.txt"_s, "plain");
     marked.EditFileInfo([](TFileInfo& info) { info.SetNewBOM(TBomType::bomUTF8); });
     EXPECT_EQ(Run(), TOutputResult::oprSuccess);
-    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "gr\xFC\xDF");
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "gr\xFC\xDF");
     EXPECT_EQ(recoded.FileInfo().CodePage(), 1252u);
     EXPECT_EQ(Status(1), TFileOutputStatus::fosUnchanged);
-    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "plain");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "plain");
 }
 
 TEST_F(OutputTest, CharacterTheCodePageCannotHoldFailsTheFile)
 {
-    AddFile(u"w.txt"_qs, "caf\xE9 old", 1252);
-    AddFile(u"u.txt"_qs, "old");
-    FProcessor.Edit = [](QString text) { return text.replace(u"old"_qs, u"\u03A9"_qs); };
+    AddFile(u"w.txt"_s, "caf\xE9 old", 1252);
+    AddFile(u"u.txt"_s, "old");
+    FProcessor.Edit = [](QString text) { return text.replace(u"old"_s, u"\u03A9"_s); };
     QStringList asked;
     TOutputRunSettings settings;
     settings.Conflicts.Ask = [&asked](const QString& target, const QString& error) {
-        asked << QFileInfo(target).fileName() + u": "_qs + error;
+        asked << QFileInfo(target).fileName() + u": "_s + error;
         return TConflictResponse::crSkip;
     };
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
-    EXPECT_EQ(FDir.readFile(u"w.txt"_qs), "caf\xE9 old");
-    EXPECT_EQ(FDir.readFile(u"u.txt"_qs), "\xCE\xA9");
+    EXPECT_EQ(FDir.readFile(u"w.txt"_s), "caf\xE9 old");
+    EXPECT_EQ(FDir.readFile(u"u.txt"_s), "\xCE\xA9");
     EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
-    EXPECT_TRUE(Error(0).contains(u"U+03A9"_qs)) << Error(0).toStdString();
+    EXPECT_TRUE(Error(0).contains(u"U+03A9"_s)) << Error(0).toStdString();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.front().startsWith(u"w.txt: "_qs));
-    EXPECT_EQ(Files(), (QStringList{ u"u.txt"_qs, u"w.txt"_qs }));
+    EXPECT_TRUE(asked.front().startsWith(u"w.txt: "_s));
+    EXPECT_EQ(Files(), (QStringList{ u"u.txt"_s, u"w.txt"_s }));
     // The failed file was not backed up: only the replaced one is in the archive.
     ASSERT_EQ(FArchives.size(), 1);
     EXPECT_EQ(ArchiveEntries(FArchives.front()), 1);
@@ -200,45 +202,45 @@ TEST_F(OutputTest, PageTheProgramCannotConvertIntoIsOnlyWrittenBackInItself)
 {
     // Mac Japanese: the program keeps its bytes but converts nothing into it.
     const QByteArray japanese("old \x82\xA0\x93\xFA");
-    AddFile(u"own.txt"_qs, japanese, 10001);
-    TSourceInfo& converted = AddFile(u"utf8.txt"_qs, "old text");
+    AddFile(u"own.txt"_s, japanese, 10001);
+    TSourceInfo& converted = AddFile(u"utf8.txt"_s, "old text");
     converted.EditFileInfo([](TFileInfo& info) { info.SetNewCodePage(10001); });
     EXPECT_EQ(Run(), TOutputResult::oprSuccess);
-    EXPECT_EQ(FDir.readFile(u"own.txt"_qs), QByteArray("new \x82\xA0\x93\xFA"));
+    EXPECT_EQ(FDir.readFile(u"own.txt"_s), QByteArray("new \x82\xA0\x93\xFA"));
     EXPECT_EQ(Status(0), TFileOutputStatus::fosSuccess);
-    EXPECT_EQ(FDir.readFile(u"utf8.txt"_qs), "old text");
+    EXPECT_EQ(FDir.readFile(u"utf8.txt"_s), "old text");
     EXPECT_EQ(Status(1), TFileOutputStatus::fosFailed);
-    EXPECT_TRUE(Error(1).contains(u"10001"_qs)) << Error(1).toStdString();
+    EXPECT_TRUE(Error(1).contains(u"10001"_s)) << Error(1).toStdString();
 }
 
 TEST_F(OutputTest, FileThatCannotBeReadOrVanishedIsNeverWritten)
 {
-    AddFile(FDir.filePath(u"gone.txt"_qs), {});
-    AddFile(u"bad.txt"_qs, "old \xFF", 65001);
-    AddFile(u"late.txt"_qs, "old");
-    AddFile(u"ok.txt"_qs, "old");
+    AddFile(FDir.filePath(u"gone.txt"_s), {});
+    AddFile(u"bad.txt"_s, "old \xFF", 65001);
+    AddFile(u"late.txt"_s, "old");
+    AddFile(u"ok.txt"_s, "old");
     // Removed after it was read, before it is replaced: not created again.
     FProcessor.During = [this](const QString& name, int) {
-        if (name == u"late.txt"_qs)
+        if (name == u"late.txt"_s)
             QFile::remove(FDir.filePath(name));
     };
     TOutputRunSettings settings;
     settings.Conflicts.Handling = TErrorHandling::ehSkip;
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
     EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
-    EXPECT_EQ(Error(0), u"Die Datei existiert nicht mehr"_qs);
+    EXPECT_EQ(Error(0), u"Die Datei existiert nicht mehr"_s);
     EXPECT_EQ(Status(1), TFileOutputStatus::fosFailed);
-    EXPECT_EQ(FDir.readFile(u"bad.txt"_qs), "old \xFF");
+    EXPECT_EQ(FDir.readFile(u"bad.txt"_s), "old \xFF");
     EXPECT_EQ(Status(2), TFileOutputStatus::fosFailed);
-    EXPECT_EQ(Error(2), u"Die Datei existiert nicht mehr"_qs);
+    EXPECT_EQ(Error(2), u"Die Datei existiert nicht mehr"_s);
     EXPECT_EQ(Status(3), TFileOutputStatus::fosSuccess);
-    EXPECT_EQ(Files(), (QStringList{ u"bad.txt"_qs, u"ok.txt"_qs }));
+    EXPECT_EQ(Files(), (QStringList{ u"bad.txt"_s, u"ok.txt"_s }));
     EXPECT_EQ(FPercents, (std::vector<int>{ 25, 50, 75, 100 }));
 }
 
 TEST_F(OutputTest, FileChangedSinceReadIsAConflictAndRetryProcessesItAgain)
 {
-    AddFile(u"a.txt"_qs, "old");
+    AddFile(u"a.txt"_s, "old");
     FProcessor.During = [this](const QString& name, int call) {
         if (call == 1)
             FDir.writeFile(name, "old, edited elsewhere");
@@ -250,8 +252,8 @@ TEST_F(OutputTest, FileChangedSinceReadIsAConflictAndRetryProcessesItAgain)
         return TConflictResponse::crRetry;
     };
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
-    EXPECT_EQ(errors, QStringList{ u"Die Datei wurde nach dem Lesen von einem anderen Programm geändert"_qs });
-    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "new, edited elsewhere");
+    EXPECT_EQ(errors, QStringList{ u"Die Datei wurde nach dem Lesen von einem anderen Programm geändert"_s });
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "new, edited elsewhere");
     EXPECT_EQ(Status(0), TFileOutputStatus::fosSuccess);
     // Backed up as it was when it was replaced.
     ASSERT_EQ(FArchives.size(), 1);
@@ -260,8 +262,8 @@ TEST_F(OutputTest, FileChangedSinceReadIsAConflictAndRetryProcessesItAgain)
 
 TEST_F(OutputTest, FileChangedAfterItsBackupIsBackedUpAgainBeforeARetryReplacesIt)
 {
-    AddFile(u"a.txt"_qs, "old a");
-    AddFile(u"b.txt"_qs, "old b");
+    AddFile(u"a.txt"_s, "old a");
+    AddFile(u"b.txt"_s, "old b");
     TOutputRunSettings settings;
     int asked = 0;
     settings.Conflicts.Ask = [&asked](const QString&, const QString&) {
@@ -274,28 +276,28 @@ TEST_F(OutputTest, FileChangedAfterItsBackupIsBackedUpAgainBeforeARetryReplacesI
     // After the backup, before b.txt is replaced, another program edits it.
     generator.OnItemProcessed = [this](int index) {
         if (index == 0)
-            FDir.writeFile(u"b.txt"_qs, "old b, edited elsewhere");
+            FDir.writeFile(u"b.txt"_s, "old b, edited elsewhere");
     };
     EXPECT_EQ(generator.WriteFiles(), TOutputResult::oprSuccess);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "new b, edited elsewhere");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "new b, edited elsewhere");
     const QStringList archives = generator.BackupFileNames();
     ASSERT_EQ(archives.size(), 2);
     EXPECT_EQ(ArchiveEntries(archives[0]), 2);
     EXPECT_EQ(ArchiveEntries(archives[1]), 1);
-    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs }));
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_s, u"b.txt"_s }));
 }
 
 TEST_F(OutputTest, UnwritableTargetIsOfferedAsConflict)
 {
     // Root may write anywhere; a folder that became a file during processing
     // cannot be written by anyone.
-    AddFile(u"dir/a.txt"_qs, "old");
-    AddFile(u"b.txt"_qs, "old");
+    AddFile(u"dir/a.txt"_s, "old");
+    AddFile(u"b.txt"_s, "old");
     FProcessor.During = [this](const QString& name, int) {
-        if (name == u"a.txt"_qs) {
-            QDir(FDir.filePath(u"dir"_qs)).removeRecursively();
-            FDir.writeFile(u"dir"_qs, "a file now");
+        if (name == u"a.txt"_s) {
+            QDir(FDir.filePath(u"dir"_s)).removeRecursively();
+            FDir.writeFile(u"dir"_s, "a file now");
         }
     };
     QStringList errors;
@@ -307,40 +309,40 @@ TEST_F(OutputTest, UnwritableTargetIsOfferedAsConflict)
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
     // First the system's refusal; on retry the file can no longer be found.
     ASSERT_EQ(errors.size(), 2);
-    EXPECT_TRUE(errors[0].startsWith(u"Die Datei konnte nicht geschrieben werden: "_qs))
+    EXPECT_TRUE(errors[0].startsWith(u"Die Datei konnte nicht geschrieben werden: "_s))
         << errors[0].toStdString();
-    EXPECT_EQ(errors[1], u"Die Datei existiert nicht mehr"_qs);
+    EXPECT_EQ(errors[1], u"Die Datei existiert nicht mehr"_s);
     EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
     EXPECT_TRUE(FList.Item(0).Skipped());
     EXPECT_FALSE(FList.Item(1).Skipped());
-    EXPECT_EQ(FDir.readFile(u"dir"_qs), "a file now");
-    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "new");
-    EXPECT_EQ(Files(), (QStringList{ u"b.txt"_qs, u"dir"_qs }));
+    EXPECT_EQ(FDir.readFile(u"dir"_s), "a file now");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "new");
+    EXPECT_EQ(Files(), (QStringList{ u"b.txt"_s, u"dir"_s }));
 }
 
 TEST_F(OutputTest, ReadOnlyFileIsReportedAndKept)
 {
-    AddFile(u"ro.txt"_qs, "old");
-    ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"ro.txt"_qs)).constData(), 0444), 0);
+    AddFile(u"ro.txt"_s, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"ro.txt"_s)).constData(), 0444), 0);
     TOutputRunSettings settings;
     settings.Conflicts.Handling = TErrorHandling::ehSkip;
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
     EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
-    EXPECT_TRUE(Error(0).startsWith(u"Die Datei konnte nicht geschrieben werden: "_qs));
-    EXPECT_EQ(FDir.readFile(u"ro.txt"_qs), "old");
-    EXPECT_EQ(Files(), QStringList{ u"ro.txt"_qs });
+    EXPECT_TRUE(Error(0).startsWith(u"Die Datei konnte nicht geschrieben werden: "_s));
+    EXPECT_EQ(FDir.readFile(u"ro.txt"_s), "old");
+    EXPECT_EQ(Files(), QStringList{ u"ro.txt"_s });
     EXPECT_TRUE(FArchives.isEmpty());
 }
 
 TEST_F(OutputTest, OnlyTheSelectedFileKeepsItsTexts)
 {
-    TSourceInfo& selected = AddFile(u"a.txt"_qs, "old a");
-    TSourceInfo& other = AddFile(u"b.txt"_qs, "old b");
+    TSourceInfo& selected = AddFile(u"a.txt"_s, "old a");
+    TSourceInfo& other = AddFile(u"b.txt"_s, "old b");
     TOutputRunSettings settings;
     settings.SelectedItem = &selected;
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
-    EXPECT_EQ(selected.PreviewText(), u"new a"_qs);
-    EXPECT_EQ(selected.OriginalText(), u"old a"_qs);
+    EXPECT_EQ(selected.PreviewText(), u"new a"_s);
+    EXPECT_EQ(selected.OriginalText(), u"old a"_s);
     EXPECT_TRUE(other.PreviewText().isEmpty());
     EXPECT_TRUE(other.OriginalText().isEmpty());
     EXPECT_TRUE(other.Changed());
@@ -350,7 +352,7 @@ TEST_F(OutputTest, SkipAllAsksOnceAndCancelWritesNothing)
 {
     for (const char16_t* name : { u"a.txt", u"b.txt", u"c.txt", u"d.txt" })
         AddFile(QString::fromUtf16(name), "old", 1252);
-    FProcessor.Edit = [](QString text) { return text + u"\u4E00"_qs; };
+    FProcessor.Edit = [](QString text) { return text + u"\u4E00"_s; };
     FList.Item(3).SourceInfo()->EditFileInfo([](TFileInfo& info) { info.SetNewCodePage(65001); });
 
     int asked = 0;
@@ -362,27 +364,27 @@ TEST_F(OutputTest, SkipAllAsksOnceAndCancelWritesNothing)
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Status(2), TFileOutputStatus::fosFailed);
-    EXPECT_EQ(FDir.readFile(u"d.txt"_qs), "old\xE4\xB8\x80");
+    EXPECT_EQ(FDir.readFile(u"d.txt"_s), "old\xE4\xB8\x80");
     // The files the answer skipped, asked or not, say so; the written one does not.
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(FList.Item(i).Skipped()) << i;
     EXPECT_FALSE(FList.Item(3).Skipped());
 
-    FDir.writeFile(u"d.txt"_qs, "old");
+    FDir.writeFile(u"d.txt"_s, "old");
     settings.Conflicts.Ask = [](const QString&, const QString&) { return TConflictResponse::crCancel; };
     EXPECT_EQ(Run(settings), TOutputResult::oprCancelled);
-    EXPECT_EQ(FDir.readFile(u"d.txt"_qs), "old");
+    EXPECT_EQ(FDir.readFile(u"d.txt"_s), "old");
     // A new run forgets the skips of the last; a canceled file is failed, not skipped.
     EXPECT_FALSE(FList.Item(0).Skipped());
     EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
-    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs, u"c.txt"_qs, u"d.txt"_qs }));
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s }));
 }
 
 TEST_F(OutputTest, ErrorHandlingOfTheCommandLine)
 {
-    AddFile(u"a.txt"_qs, "old", 1252);
-    AddFile(u"b.txt"_qs, "old");
-    FProcessor.Edit = [](QString text) { return text + u"\u4E00"_qs; };
+    AddFile(u"a.txt"_s, "old", 1252);
+    AddFile(u"b.txt"_s, "old");
+    FProcessor.Edit = [](QString text) { return text + u"\u4E00"_s; };
     int asked = 0;
     TOutputRunSettings settings;
     settings.Conflicts.Ask = [&asked](const QString&, const QString&) {
@@ -392,42 +394,42 @@ TEST_F(OutputTest, ErrorHandlingOfTheCommandLine)
 
     settings.Conflicts.Handling = TErrorHandling::ehAbort;
     EXPECT_EQ(Run(settings), TOutputResult::oprFailed);
-    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "old");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "old");
     EXPECT_EQ(Status(1), TFileOutputStatus::fosNotYetWritten);
 
     settings.Conflicts.Handling = TErrorHandling::ehSkip;
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
-    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "old\xE4\xB8\x80");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "old\xE4\xB8\x80");
     EXPECT_EQ(asked, 0);
 
     // Asking without a display skips.
     settings.Conflicts = {};
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
     EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
-    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "old");
-    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs }));
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old");
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_s, u"b.txt"_s }));
 }
 
 TEST_F(OutputTest, FailedBackupReplacesNothingAndLeavesNoTemporaryFile)
 {
-    AddFile(u"a.txt"_qs, "old a");
-    AddFile(u"b.txt"_qs, "old b");
-    FDir.writeFile(u"blocker"_qs, "not a folder");
+    AddFile(u"a.txt"_s, "old a");
+    AddFile(u"b.txt"_s, "old b");
+    FDir.writeFile(u"blocker"_s, "not a folder");
     TOutputRunSettings settings;
-    settings.BackupFolder = FDir.filePath(u"blocker/Backups"_qs);
+    settings.BackupFolder = FDir.filePath(u"blocker/Backups"_s);
     EXPECT_EQ(Run(settings), TOutputResult::oprBackupFailed);
     EXPECT_EQ(Status(0), TFileOutputStatus::fosBackupFailed);
     EXPECT_EQ(FList.Item(0).BackupCreationStatus(), TBackupCreationStatus::bcsFailed);
     EXPECT_EQ(Status(1), TFileOutputStatus::fosNotYetWritten);
-    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "old a");
-    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "old b");
-    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs, u"blocker"_qs }));
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old a");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "old b");
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"blocker"_s }));
     EXPECT_TRUE(FProcessed.empty());
 
     // Without backups the same run writes.
     settings.BackupType = TBackupType::bakNoBackup;
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
-    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "new b");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "new b");
 }
 
 TEST_F(OutputTest, CanceledRunWritesNothingProcessedAfterTheCancel)
@@ -435,13 +437,13 @@ TEST_F(OutputTest, CanceledRunWritesNothingProcessedAfterTheCancel)
     for (const char16_t* name : { u"a.txt", u"b.txt", u"c.txt" })
         AddFile(QString::fromUtf16(name), "old");
     FProcessor.During = [this](const QString& name, int) {
-        if (name == u"b.txt"_qs)
+        if (name == u"b.txt"_s)
             FCancel = true;
     };
     EXPECT_EQ(Run(), TOutputResult::oprCancelled);
     for (const char16_t* name : { u"a.txt", u"b.txt", u"c.txt" })
         EXPECT_EQ(FDir.readFile(QString::fromUtf16(name)), "old");
-    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_qs, u"b.txt"_qs, u"c.txt"_qs }));
+    EXPECT_EQ(Files(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s }));
     EXPECT_TRUE(AllFiles(FBackups).isEmpty());
 
     // Canceled before the start: nothing is processed.
@@ -452,18 +454,18 @@ TEST_F(OutputTest, CanceledRunWritesNothingProcessedAfterTheCancel)
 
 TEST_F(OutputTest, NewFilesBesideTheOldCarryTheRunsStamp)
 {
-    AddFile(u"b.txt"_qs, "old");
-    ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"b.txt"_qs)).constData(), 0600), 0);
+    AddFile(u"b.txt"_s, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"b.txt"_s)).constData(), 0600), 0);
     FList.SetOutputType(TOutputType::outNew);
     EXPECT_EQ(Run(), TOutputResult::oprSuccess);
-    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "old");
-    EXPECT_EQ(FDir.readFile(u"b-20240131T235958.txt"_qs), "new");
-    EXPECT_EQ(TakeFileSnapshot(FDir.filePath(u"b-20240131T235958.txt"_qs)).Mode, 0600u);
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "old");
+    EXPECT_EQ(FDir.readFile(u"b-20240131T235958.txt"_s), "new");
+    EXPECT_EQ(TakeFileSnapshot(FDir.filePath(u"b-20240131T235958.txt"_s)).Mode, 0600u);
     EXPECT_TRUE(FArchives.isEmpty());
     EXPECT_TRUE(AllFiles(FBackups).isEmpty());
 
     // The same second again: the new file exists.
-    FDir.writeFile(u"b.txt"_qs, "old again");
+    FDir.writeFile(u"b.txt"_s, "old again");
     QStringList errors;
     TOutputRunSettings settings;
     settings.Conflicts.Ask = [&errors](const QString&, const QString& error) {
@@ -471,34 +473,34 @@ TEST_F(OutputTest, NewFilesBesideTheOldCarryTheRunsStamp)
         return TConflictResponse::crSkip;
     };
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
-    EXPECT_EQ(errors, QStringList{ u"Datei existiert bereits"_qs });
-    EXPECT_EQ(FDir.readFile(u"b-20240131T235958.txt"_qs), "new");
+    EXPECT_EQ(errors, QStringList{ u"Datei existiert bereits"_s });
+    EXPECT_EQ(FDir.readFile(u"b-20240131T235958.txt"_s), "new");
 
     FList.SetOutputType(TOutputType::outNewOverwrite);
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
-    EXPECT_EQ(FDir.readFile(u"b-20240131T235958.txt"_qs), "new again");
-    EXPECT_EQ(Files(), (QStringList{ u"b-20240131T235958.txt"_qs, u"b.txt"_qs }));
+    EXPECT_EQ(FDir.readFile(u"b-20240131T235958.txt"_s), "new again");
+    EXPECT_EQ(Files(), (QStringList{ u"b-20240131T235958.txt"_s, u"b.txt"_s }));
 }
 
 TEST_F(OutputTest, SymbolicLinkStaysALink)
 {
-    const QString real = FDir.writeFile(u"data/real.txt"_qs, "old");
-    const QString link = FDir.filePath(u"link.txt"_qs);
+    const QString real = FDir.writeFile(u"data/real.txt"_s, "old");
+    const QString link = FDir.filePath(u"link.txt"_s);
     ASSERT_TRUE(QFile::link(real, link));
     AddFile(link, {});
     EXPECT_EQ(Run(), TOutputResult::oprSuccess);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
-    EXPECT_EQ(FDir.readFile(u"data/real.txt"_qs), "new");
+    EXPECT_EQ(FDir.readFile(u"data/real.txt"_s), "new");
     ASSERT_EQ(FArchives.size(), 1);
     EXPECT_EQ(ArchiveEntries(FArchives.front()), 1);
-    EXPECT_EQ(Files(), (QStringList{ u"data/real.txt"_qs, u"link.txt"_qs }));
+    EXPECT_EQ(Files(), (QStringList{ u"data/real.txt"_s, u"link.txt"_s }));
 }
 
 TEST_F(OutputTest, ManyFilesOnAllCoresMatchOneByOne)
 {
     for (int i = 0; i < 200; ++i)
-        AddFile(u"f%1.txt"_qs.arg(i), "old " + QByteArray::number(i));
+        AddFile(u"f%1.txt"_s.arg(i), "old " + QByteArray::number(i));
     TOutputRunSettings settings;
     settings.ThreadCount = 8;
     int prepared = 0;
@@ -513,7 +515,7 @@ TEST_F(OutputTest, ManyFilesOnAllCoresMatchOneByOne)
     EXPECT_EQ(generator.WriteFiles(), TOutputResult::oprSuccess);
     EXPECT_EQ(prepared, 200);
     for (int i = 0; i < 200; ++i)
-        ASSERT_EQ(FDir.readFile(u"f%1.txt"_qs.arg(i)), "new " + QByteArray::number(i));
+        ASSERT_EQ(FDir.readFile(u"f%1.txt"_s.arg(i)), "new " + QByteArray::number(i));
     EXPECT_EQ(ArchiveEntries(generator.BackupFileNames().front()), 200);
     EXPECT_EQ(Files().size(), 200);
 }

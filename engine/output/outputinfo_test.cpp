@@ -4,26 +4,28 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
 TEST(OutputInfoTest, OutputFileNames)
 {
     TFileInfo fileInfo;
-    fileInfo.SetFullPath(u"/d/b.txt"_qs);
+    fileInfo.SetFullPath(u"/d/b.txt"_s);
     TSourceInfo source(fileInfo);
     const TOutputInfo item(&source, QDateTime(QDate(2024, 1, 31), QTime(23, 59, 58)));
-    EXPECT_EQ(item.GetOutputFileName(TOutputType::outOverwrite), u"/d/b.txt"_qs);
-    EXPECT_EQ(item.GetOutputFileName(TOutputType::outNew), u"/d/b-20240131T235958.txt"_qs);
-    EXPECT_EQ(item.GetOutputFileName(TOutputType::outNewOverwrite), u"/d/b-20240131T235958.txt"_qs);
+    EXPECT_EQ(item.GetOutputFileName(TOutputType::outOverwrite), u"/d/b.txt"_s);
+    EXPECT_EQ(item.GetOutputFileName(TOutputType::outNew), u"/d/b-20240131T235958.txt"_s);
+    EXPECT_EQ(item.GetOutputFileName(TOutputType::outNewOverwrite), u"/d/b-20240131T235958.txt"_s);
 
     const struct {
         QString Path;
         QString Expected;
     } cases[] = {
-        { u"/d/noext"_qs, u"/d/noext-20240131T235958"_qs },
-        { u"/d/.bashrc"_qs, u"/d/.bashrc-20240131T235958"_qs },
-        { u"/d/a.tar.gz"_qs, u"/d/a.tar-20240131T235958.gz"_qs },
+        { u"/d/noext"_s, u"/d/noext-20240131T235958"_s },
+        { u"/d/.bashrc"_s, u"/d/.bashrc-20240131T235958"_s },
+        { u"/d/a.tar.gz"_s, u"/d/a.tar-20240131T235958.gz"_s },
     };
     for (const auto& c : cases) {
         fileInfo.SetFullPath(c.Path);
@@ -36,23 +38,23 @@ TEST(OutputInfoTest, StatusTexts)
 {
     TSourceInfo source;
     TOutputInfo item(&source, QDateTime::currentDateTime());
-    EXPECT_EQ(item.ErrorMsg(), u"Noch nicht geschrieben"_qs);
-    EXPECT_EQ(item.GetStatusMsg(), u"Bereit zur Ausgabe"_qs);
+    EXPECT_EQ(item.ErrorMsg(), u"Noch nicht geschrieben"_s);
+    EXPECT_EQ(item.GetStatusMsg(), u"Bereit zur Ausgabe"_s);
     item.SetFileOutputStatus(TFileOutputStatus::fosSuccess);
-    EXPECT_EQ(item.GetStatusMsg(), u"Ausgabe erfolgreich"_qs);
+    EXPECT_EQ(item.GetStatusMsg(), u"Ausgabe erfolgreich"_s);
     item.SetFileOutputStatus(TFileOutputStatus::fosBackupFailed);
-    EXPECT_EQ(item.GetStatusMsg(), u"Sicherung fehlgeschlagen"_qs);
+    EXPECT_EQ(item.GetStatusMsg(), u"Sicherung fehlgeschlagen"_s);
     item.SetFileOutputStatus(TFileOutputStatus::fosUnchanged);
-    EXPECT_EQ(item.GetStatusMsg(), u"Keine Änderungen festgestellt"_qs);
-    item.SetErrorMsg(u"kaputt"_qs);
+    EXPECT_EQ(item.GetStatusMsg(), u"Keine Änderungen festgestellt"_s);
+    item.SetErrorMsg(u"kaputt"_s);
     item.SetFileOutputStatus(TFileOutputStatus::fosFailed);
-    EXPECT_EQ(item.GetStatusMsg(), u"kaputt"_qs);
+    EXPECT_EQ(item.GetStatusMsg(), u"kaputt"_s);
 
-    EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprSuccess), u"Ausgabe erfolgreich"_qs);
-    EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprFailed), u"Ausgabe fehlgeschlagen"_qs);
+    EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprSuccess), u"Ausgabe erfolgreich"_s);
+    EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprFailed), u"Ausgabe fehlgeschlagen"_s);
     EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprBackupFailed),
-              u"Sicherung fehlgeschlagen"_qs);
-    EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprCancelled), u"Vorgang abgebrochen"_qs);
+              u"Sicherung fehlgeschlagen"_s);
+    EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprCancelled), u"Vorgang abgebrochen"_s);
 }
 
 TEST(OutputInfoTest, ConflictPolicy)

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -24,7 +26,7 @@ public:
     {
         for (int i = 0; i < ActionStateCount; ++i) {
             TActionState& state = FStates.State(static_cast<TActionStateId>(i));
-            if (state.Description() != u"WriteFiles"_qs && FStates.IsToExecute(state)) {
+            if (state.Description() != u"WriteFiles"_s && FStates.IsToExecute(state)) {
                 state.MarkAsStarted();
                 state.MarkAsExecuted();
             }
@@ -56,7 +58,7 @@ protected:
                 list.append(source.get());
             return list;
         };
-        FWiring.BackupFolder = [this] { return FDir.filePath(u"Backups"_qs); };
+        FWiring.BackupFolder = [this] { return FDir.filePath(u"Backups"_s); };
         FWiring.CreateProducer = [this]() -> TOutputProducer {
             ++FRuns;
             return [this](const TOutputInfo& item, const std::function<bool()>&) {
@@ -64,8 +66,10 @@ protected:
                     FManager->SetCancel(true);
                 TProducedOutput out;
                 const TFileInfo info = item.SourceInfo()->FileInfo();
-                out.Complete = LoadTextFromFile(info.FullPath(), info.CodePage(), out.Text);
-                out.Text.replace(u"old"_qs, u"new"_qs);
+                const TResult<QString, TCodePageError> read = LoadTextFromFile(info.FullPath(), info.CodePage());
+                out.Complete = read.Ok();
+                out.Text = read.ValueOr(QString());
+                out.Text.replace(u"old"_s, u"new"_s);
                 out.Changed = true;
                 out.CodePage = info.NewCodePage();
                 return out;
@@ -133,9 +137,9 @@ TEST_F(OutputManagerTest, WritesWhenTheSchedulerHandsOutWriteFiles)
     EXPECT_EQ(FLog.Messages, (std::vector<int32_t>{ MSG_OUTPUT_STARTED, MSG_OUTPUT_FINISHED }));
     EXPECT_FALSE(FStates.WriteFiles().IsRunning());
     EXPECT_FALSE(FStates.WriteFiles().NeedsUpdate());
-    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "new");
-    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "old");
-    EXPECT_EQ(FDir.readFile(u"c.txt"_qs), "new");
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "new");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "old");
+    EXPECT_EQ(FDir.readFile(u"c.txt"_s), "new");
     EXPECT_EQ(FRuns, 1);
 }
 
@@ -148,8 +152,8 @@ TEST_F(OutputManagerTest, CancelMarksTheStateCanceled)
     RunScheduledWriting();
     EXPECT_EQ(finished, TOutputResult::oprCancelled);
     EXPECT_EQ(FStates.WriteFiles().Executed(), FStates.WriteFiles().Started());
-    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "old");
-    EXPECT_EQ(FDir.readFile(u"c.txt"_qs), "old");
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old");
+    EXPECT_EQ(FDir.readFile(u"c.txt"_s), "old");
 }
 
 TEST_F(OutputManagerTest, NoActionsNoRun)
@@ -160,7 +164,7 @@ TEST_F(OutputManagerTest, NoActionsNoRun)
     EXPECT_EQ(FManager->RunOutput(), TOutputResult::oprSuccess);
     EXPECT_TRUE(FLog.Messages.empty());
     EXPECT_EQ(FRuns, 0);
-    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "old");
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old");
 }
 
 } // namespace

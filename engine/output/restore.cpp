@@ -26,6 +26,8 @@
 #include <unistd.h>
 #include <zip.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 
 namespace {
@@ -40,12 +42,12 @@ const char16_t* const kRestored = u"Wiederhergestellt";
 
 constexpr qsizetype kCopyBlock = 256 * 1024;
 
-QString systemErrorText(int error)
+QString SystemErrorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString zipErrorText(int code)
+QString ZipErrorText(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
@@ -62,7 +64,7 @@ public:
         int code = 0;
         FZip = ::zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
         if (!FZip && error)
-            *error = zipErrorText(code);
+            *error = ZipErrorText(code);
     }
     ~TArchive()
     {
@@ -99,7 +101,7 @@ private:
     zip_t* FZip = nullptr;
 };
 
-bool writeAll(int fd, const char* data, qsizetype size)
+bool WriteAll(int fd, const char* data, qsizetype size)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
@@ -116,7 +118,7 @@ bool writeAll(int fd, const char* data, qsizetype size)
 
 // Writes entry `index` of `za` over `target` through a temporary file in the
 // same folder; the target is untouched unless everything succeeded.
-bool restoreEntry(zip_t* za, zip_uint64_t index, const QString& target, QString* error)
+bool RestoreEntry(zip_t* za, zip_uint64_t index, const QString& target, QString* error)
 {
     auto fail = [error](const QString& text) {
         *error = text;
@@ -132,7 +134,7 @@ bool restoreEntry(zip_t* za, zip_uint64_t index, const QString& target, QString*
         && opsys == ZIP_OPSYS_UNIX && (attributes >> 16) != 0) {
         const auto unixMode = static_cast<mode_t>(attributes >> 16);
         if ((unixMode & S_IFMT) != 0 && (unixMode & S_IFMT) != S_IFREG)
-            return fail(systemErrorText(EINVAL));
+            return fail(SystemErrorText(EINVAL));
         mode = unixMode & 0777;
         hasMode = true;
     }
@@ -147,24 +149,24 @@ bool restoreEntry(zip_t* za, zip_uint64_t index, const QString& target, QString*
     if (info.isSymLink()) {
         finalPath = info.canonicalFilePath();
         if (finalPath.isEmpty())
-            return fail(systemErrorText(ENOENT));
+            return fail(SystemErrorText(ENOENT));
     }
     const QFileInfo finalInfo(finalPath);
     if (finalInfo.isDir())
-        return fail(systemErrorText(EISDIR));
+        return fail(SystemErrorText(EISDIR));
     const QString folder = finalInfo.absolutePath();
     if (!QDir().mkpath(folder))
-        return fail(systemErrorText(errno ? errno : EACCES));
+        return fail(SystemErrorText(errno ? errno : EACCES));
     const QByteArray encodedTarget = QFile::encodeName(finalPath);
     if (!hasMode) {
         struct stat existing {};
         mode = ::stat(encodedTarget.constData(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
     }
 
-    QByteArray temp = QFile::encodeName(folder + u"/.pyrax-restore-XXXXXX"_qs);
+    QByteArray temp = QFile::encodeName(folder + u"/.pyrax-restore-XXXXXX"_s);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return fail(systemErrorText(errno));
+        return fail(SystemErrorText(errno));
     auto failWithTemp = [&](const QString& text) {
         ::close(fd);
         ::unlink(temp.constData());
@@ -185,34 +187,34 @@ bool restoreEntry(zip_t* za, zip_uint64_t index, const QString& target, QString*
         }
         if (n == 0)
             break;
-        if (!writeAll(fd, buffer.constData(), static_cast<qsizetype>(n))) {
+        if (!WriteAll(fd, buffer.constData(), static_cast<qsizetype>(n))) {
             const int code = errno;
             ::zip_fclose(file);
-            return failWithTemp(systemErrorText(code));
+            return failWithTemp(SystemErrorText(code));
         }
         total += static_cast<zip_uint64_t>(n);
     }
     // Closing reports a checksum that did not match.
     const int closeCode = ::zip_fclose(file);
     if (closeCode != 0)
-        return failWithTemp(zipErrorText(closeCode));
+        return failWithTemp(ZipErrorText(closeCode));
     if (total != st.size)
-        return failWithTemp(zipErrorText(ZIP_ER_INCONS));
+        return failWithTemp(ZipErrorText(ZIP_ER_INCONS));
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        return failWithTemp(systemErrorText(errno));
+        return failWithTemp(SystemErrorText(errno));
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(temp.constData());
-        return fail(systemErrorText(code));
+        return fail(SystemErrorText(code));
     }
     if (::rename(temp.constData(), encodedTarget.constData()) != 0) {
         const int code = errno;
         ::unlink(temp.constData());
-        return fail(systemErrorText(code));
+        return fail(SystemErrorText(code));
     }
     // The file is in place; a folder that cannot be synced is still reported.
-    if (!SyncPath(QFile::encodeName(folder), true))
-        return fail(systemErrorText(errno));
+    if (const TResult<void, TFileFailure> synced = SyncPath(QFile::encodeName(folder), true); !synced)
+        return fail(synced.ErrorText());
     return true;
 }
 
@@ -372,7 +374,7 @@ TRestoreResult TRestorer::RestoreFileList()
                 if (entry != entries.cend()) {
                     info->SetState(TRestoreState::rstRestoring);
                     QString error;
-                    if (restoreEntry(archive.get(), entry.value(), info->FullPath(), &error)) {
+                    if (RestoreEntry(archive.get(), entry.value(), info->FullPath(), &error)) {
                         info->SetState(TRestoreState::rstRestored);
                         info->SetErrorText(QString());
                         if (result != TRestoreResult::rsrFailed)

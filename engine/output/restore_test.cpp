@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -80,16 +82,16 @@ protected:
         for (qsizetype i = 0; i < binary.size(); ++i)
             binary[i] = static_cast<char>((i * 7919) % 251);
         FFiles = {
-            { u"docs/readme.txt"_qs, "Hallo\r\nWelt\r\n", 0644 },
-            { u"Ordner äöü/Grüße.txt"_qs, "\xE4\xF6\xFC", 0600 },
-            { u"Папка/日本語 ☃.txt"_qs, "\xEF\xBB\xBFtext", 0640 },
-            { u"empty.txt"_qs, QByteArray(), 0644 },
-            { u"data.bin"_qs, binary, 0644 },
-            { u"tools/run.sh"_qs, "#!/bin/sh\necho x\n", 0755 },
+            { u"docs/readme.txt"_s, "Hallo\r\nWelt\r\n", 0644 },
+            { u"Ordner äöü/Grüße.txt"_s, "\xE4\xF6\xFC", 0600 },
+            { u"Папка/日本語 ☃.txt"_s, "\xEF\xBB\xBFtext", 0640 },
+            { u"empty.txt"_s, QByteArray(), 0644 },
+            { u"data.bin"_s, binary, 0644 },
+            { u"tools/run.sh"_s, "#!/bin/sh\necho x\n", 0755 },
         };
         TBackup backup(Backups(), kRunTime);
         for (const auto& f : FFiles) {
-            const QString path = FDir.writeFile(u"src/"_qs + f.relative, f.bytes);
+            const QString path = FDir.writeFile(u"src/"_s + f.relative, f.bytes);
             SetPermissions(path, f.mode);
             ASSERT_TRUE(backup.Add(path));
         }
@@ -97,14 +99,14 @@ protected:
         FArchive = backup.ZipFileName();
     }
 
-    QString Backups() const { return FDir.filePath(u"Backups"_qs); }
-    QString Src(const QString& relative) const { return FDir.filePath(u"src/"_qs + relative); }
+    QString Backups() const { return FDir.filePath(u"Backups"_s); }
+    QString Src(const QString& relative) const { return FDir.filePath(u"src/"_s + relative); }
 
     // Edits every original: other bytes, other permission bits.
     void Overwrite()
     {
         for (const auto& f : FFiles) {
-            FDir.writeFile(u"src/"_qs + f.relative, "edited " + f.bytes.left(10));
+            FDir.writeFile(u"src/"_s + f.relative, "edited " + f.bytes.left(10));
             SetPermissions(Src(f.relative), 0664);
         }
     }
@@ -113,7 +115,7 @@ protected:
     {
         for (const auto& f : FFiles) {
             SCOPED_TRACE(f.relative.toStdString());
-            EXPECT_EQ(FDir.readFile(u"src/"_qs + f.relative), f.bytes);
+            EXPECT_EQ(FDir.readFile(u"src/"_s + f.relative), f.bytes);
             EXPECT_EQ(PermissionsOf(Src(f.relative)), f.mode);
         }
     }
@@ -140,8 +142,8 @@ protected:
 TEST_F(RestoreTest, RestoresBytesAndPermissions)
 {
     Overwrite();
-    QFile::remove(Src(u"tools/run.sh"_qs));
-    QDir(Src(u"tools"_qs)).removeRecursively();
+    QFile::remove(Src(u"tools/run.sh"_s));
+    QDir(Src(u"tools"_s)).removeRecursively();
 
     auto restorer = OpenRestorer();
     ASSERT_EQ(restorer->BackupCount(), 1);
@@ -173,8 +175,8 @@ TEST_F(RestoreTest, RestoresBytesAndPermissions)
     // No temporary file is left anywhere.
     QStringList files;
     for (const auto& f : FFiles)
-        files << u"src/"_qs + f.relative;
-    files << u"Backups/20240305T140709.zip"_qs;
+        files << u"src/"_s + f.relative;
+    files << u"Backups/20240305T140709.zip"_s;
     files.sort();
     EXPECT_EQ(AllFiles(FDir.path()), files);
 }
@@ -184,14 +186,14 @@ TEST_F(RestoreTest, ChoosesListsAndStates)
     // A second archive of the same second is newer; unrelated names are not listed.
     {
         TBackup second(Backups(), kRunTime);
-        ASSERT_TRUE(second.Add(Src(u"empty.txt"_qs)));
+        ASSERT_TRUE(second.Add(Src(u"empty.txt"_s)));
         ASSERT_TRUE(second.Commit());
     }
-    FDir.writeFile(u"Backups/notes.zip"_qs, "PK");
+    FDir.writeFile(u"Backups/notes.zip"_s, "PK");
     TRestorer restorer(Backups());
     restorer.ReadAvailableBackups();
     ASSERT_EQ(restorer.BackupCount(), 2);
-    EXPECT_TRUE(restorer.GetBackupInfo(0)->FullPath().endsWith(u"/20240305T140709_001.zip"_qs));
+    EXPECT_TRUE(restorer.GetBackupInfo(0)->FullPath().endsWith(u"/20240305T140709_001.zip"_s));
     EXPECT_EQ(restorer.GetBackupInfo(1)->FullPath(), FArchive);
     EXPECT_FALSE(restorer.GetBackupInfo(1)->GetReadableDT().isEmpty());
     EXPECT_EQ(restorer.GetBackupInfo(5), nullptr);
@@ -201,12 +203,12 @@ TEST_F(RestoreTest, ChoosesListsAndStates)
     restorer.ReadContainedFiles(0);
     ASSERT_EQ(restorer.FileCount(), 1);
     const TRestoreInfo* info = restorer.GetRestoreInfo(0);
-    EXPECT_EQ(info->GetPath(), FDir.filePath(u"src/"_qs));
-    EXPECT_EQ(info->GetFileName(), u"empty.txt"_qs);
-    EXPECT_EQ(info->GetStateAsString(), u"Bereit zur Wiederherstellung"_qs);
+    EXPECT_EQ(info->GetPath(), FDir.filePath(u"src/"_s));
+    EXPECT_EQ(info->GetFileName(), u"empty.txt"_s);
+    EXPECT_EQ(info->GetStateAsString(), u"Bereit zur Wiederherstellung"_s);
     EXPECT_EQ(restorer.GetRestoreInfo(1), nullptr);
     EXPECT_EQ(TRestorer::GetRestoreResultAsString(TRestoreResult::rsrCancelled),
-              u"Wiederherstellung abgebrochen"_qs);
+              u"Wiederherstellung abgebrochen"_s);
 
     EXPECT_TRUE(restorer.DeleteBackup(0));
     EXPECT_EQ(restorer.BackupCount(), 1);
@@ -281,8 +283,8 @@ TEST_F(RestoreTest, DamagedArchivesChangeNothing)
             if (info->State() == TRestoreState::rstFailed) {
                 ++failed;
                 EXPECT_FALSE(info->ErrorText().isEmpty());
-                const QString relative = QDir(FDir.filePath(u"src"_qs)).relativeFilePath(info->FullPath());
-                EXPECT_TRUE(FDir.readFile(u"src/"_qs + relative).startsWith("edited "));
+                const QString relative = QDir(FDir.filePath(u"src"_s)).relativeFilePath(info->FullPath());
+                EXPECT_TRUE(FDir.readFile(u"src/"_s + relative).startsWith("edited "));
             }
         }
         EXPECT_EQ(failed, c.listable ? 1 : restorer->FileCount());
@@ -302,15 +304,15 @@ TEST_F(RestoreTest, DamagedArchivesChangeNothing)
 
 TEST_F(RestoreTest, EntryNamesAreNeverPaths)
 {
-    const QString safe = FDir.filePath(u"out/safe.txt"_qs);
-    const QString raw = Backups() + u"/20240306T000000.zip"_qs;
+    const QString safe = FDir.filePath(u"out/safe.txt"_s);
+    const QString raw = Backups() + u"/20240306T000000.zip"_s;
     WriteRawArchive(raw, {
         { "../../escape.txt", safe, "first", 0100600 },
         { "dup.txt", safe, "second", 0100644 },            // the same path again: listed once, first wins
-        { "rel.txt", u"relative/x.txt"_qs, "x", 0100644 },
-        { "dots.txt", FDir.filePath(u"out/../escaped.txt"_qs), "x", 0100644 },
-        { "ctl.txt", FDir.filePath(u"out/a\nb.txt"_qs), "x", 0100644 },
-        { "link", FDir.filePath(u"out/link"_qs), "/etc/passwd", 0120777 },
+        { "rel.txt", u"relative/x.txt"_s, "x", 0100644 },
+        { "dots.txt", FDir.filePath(u"out/../escaped.txt"_s), "x", 0100644 },
+        { "ctl.txt", FDir.filePath(u"out/a\nb.txt"_s), "x", 0100644 },
+        { "link", FDir.filePath(u"out/link"_s), "/etc/passwd", 0120777 },
         { "nocomment.txt", QString(), "x", 0100644 },
     });
     TRestorer restorer(Backups());
@@ -320,29 +322,29 @@ TEST_F(RestoreTest, EntryNamesAreNeverPaths)
     QStringList listed;
     for (int i = 0; i < restorer.FileCount(); ++i)
         listed << restorer.GetRestoreInfo(i)->FullPath();
-    EXPECT_EQ(listed, (QStringList{ FDir.filePath(u"out/link"_qs), safe }));
+    EXPECT_EQ(listed, (QStringList{ FDir.filePath(u"out/link"_s), safe }));
 
     EXPECT_EQ(restorer.RestoreFileList(), TRestoreResult::rsrFailed);
     EXPECT_EQ(restorer.GetRestoreInfo(0)->State(), TRestoreState::rstFailed) << "a link entry is refused";
     EXPECT_EQ(restorer.GetRestoreInfo(1)->State(), TRestoreState::rstRestored);
-    EXPECT_EQ(FDir.readFile(u"out/safe.txt"_qs), QByteArray("first"));
+    EXPECT_EQ(FDir.readFile(u"out/safe.txt"_s), QByteArray("first"));
     EXPECT_EQ(PermissionsOf(safe), 0600u);
-    EXPECT_EQ(AllFiles(FDir.filePath(u"out"_qs)), QStringList{ u"safe.txt"_qs });
-    EXPECT_FALSE(QFileInfo::exists(FDir.filePath(u"escape.txt"_qs)));
-    EXPECT_FALSE(QFileInfo::exists(FDir.filePath(u"escaped.txt"_qs)));
+    EXPECT_EQ(AllFiles(FDir.filePath(u"out"_s)), QStringList{ u"safe.txt"_s });
+    EXPECT_FALSE(QFileInfo::exists(FDir.filePath(u"escape.txt"_s)));
+    EXPECT_FALSE(QFileInfo::exists(FDir.filePath(u"escaped.txt"_s)));
 }
 
 TEST_F(RestoreTest, ALinkStaysALink)
 {
     Overwrite();
-    const QString link = FDir.filePath(u"src/link.txt"_qs);
-    ASSERT_TRUE(QFile::link(Src(u"docs/readme.txt"_qs), link));
+    const QString link = FDir.filePath(u"src/link.txt"_s);
+    ASSERT_TRUE(QFile::link(Src(u"docs/readme.txt"_s), link));
     {
         TBackup backup(Backups(), kRunTime.addSecs(60));
         ASSERT_TRUE(backup.Add(link));
         ASSERT_TRUE(backup.Commit());
     }
-    FDir.writeFile(u"src/docs/readme.txt"_qs, "changed again");
+    FDir.writeFile(u"src/docs/readme.txt"_s, "changed again");
 
     TRestorer restorer(Backups());
     restorer.ReadAvailableBackups();
@@ -350,7 +352,7 @@ TEST_F(RestoreTest, ALinkStaysALink)
     ASSERT_EQ(restorer.FileCount(), 1);
     EXPECT_EQ(restorer.RestoreFileList(), TRestoreResult::rsrSuccess);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(FDir.readFile(u"src/docs/readme.txt"_qs), "edited " + FFiles[0].bytes.left(10));
+    EXPECT_EQ(FDir.readFile(u"src/docs/readme.txt"_s), "edited " + FFiles[0].bytes.left(10));
 }
 
 TEST(RestorePathTest, AcceptsOnlyPlainAbsolutePaths)

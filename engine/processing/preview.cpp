@@ -2,6 +2,7 @@
 
 #include "engine/sources/sourceinfo.h"
 #include "engine/sources/sources.h"
+#include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/diff.h"
 #include "runtime/text/lines.h"
@@ -119,8 +120,8 @@ bool TPreviewThread::ProcessItem(TSourceInfo& item, bool displayed, TStandardTex
         if (!displayed)
             return true;
         const TFileInfo info = item.FileInfo();
-        QString text;
-        LoadTextFromFile(info.FullPath(), info.CodePage(), text);
+        // An unreadable file shows as empty beside the notice.
+        const QString text = LoadTextFromFile(info.FullPath(), info.CodePage()).ValueOr(QString());
         RegisterPreviewTexts();
         const QString notice = Tr(QString::fromUtf16(kUncheckedNotice));
         TDiffInfo diff;
@@ -182,12 +183,14 @@ void TPreviewThread::RunAllFiles()
     const qsizetype count = FItems.size();
     std::vector<char> unreadable(static_cast<std::size_t>(count), 0);
     TStandardTextComparer differ; // not used for items that are not displayed
-    RunOnAllCores(count, [this] { return IsCanceled(); }, [&](qsizetype i) {
+    TParallelOptions parallel;
+    parallel.IsCanceled = [this] { return IsCanceled(); };
+    ParallelFor(count, [&](qsizetype i) {
         FPreview.FProgressInfo.Increment();
         TSourceInfo* item = FItems[i];
         if (item && item != FSelected && !ProcessItem(*item, false, differ))
             unreadable[static_cast<std::size_t>(i)] = 1;
-    });
+    }, parallel);
     if (FPreview.FConflicted)
         for (qsizetype i = 0; i < count; ++i)
             if (unreadable[static_cast<std::size_t>(i)])

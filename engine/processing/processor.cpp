@@ -17,12 +17,8 @@
 
 #include <QtCore/QMutexLocker>
 
-#include <QtCore/QThread>
-
 #include <algorithm>
-#include <atomic>
 #include <climits>
-#include <thread>
 
 namespace pyrax {
 
@@ -294,17 +290,16 @@ TProcessingOutcome TProcessor::ProcessLoadedText(const TFileInfo& fileInfo, cons
 
 TProcessingOutcome TProcessor::ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled) const
 {
-    QString text;
-    TCodePageError error;
-    if (!LoadTextFromFile(fileInfo.FullPath(), fileInfo.CodePage(), text, &error)) {
+    const TResult<QString, TCodePageError> text = LoadTextFromFile(fileInfo.FullPath(), fileInfo.CodePage());
+    if (!text) {
         TProcessingOutcome outcome;
         outcome.Target = OwnTarget(fileInfo);
         outcome.ReadFailed = true;
-        outcome.ReadError = error;
-        outcome.ErrorText = error.Message();
+        outcome.ReadError = text.Failure();
+        outcome.ErrorText = text.ErrorText();
         return outcome;
     }
-    return ProcessLoadedText(fileInfo, text, isCanceled);
+    return ProcessLoadedText(fileInfo, text.Value(), isCanceled);
 }
 
 TProcessingOutcome TProcessor::ProcessPath(const QString& path, std::uint32_t defaultCodePage,
@@ -422,34 +417,6 @@ TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor
         produced.Text = outcome.EditedText;
         return produced;
     };
-}
-
-// --- RunOnAllCores ------------------------------------------------------------------
-
-void RunOnAllCores(qsizetype count, const TFuncIsCanceled& isCanceled,
-                   const std::function<void(qsizetype index)>& work)
-{
-    if (count <= 0)
-        return;
-    std::atomic<qsizetype> next{ 0 };
-    const auto loop = [&] {
-        for (;;) {
-            if (isCanceled && isCanceled())
-                return;
-            const qsizetype i = next.fetch_add(1);
-            if (i >= count)
-                return;
-            work(i);
-        }
-    };
-    const qsizetype workers = std::clamp<qsizetype>(QThread::idealThreadCount(), 1, count);
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(workers - 1));
-    for (qsizetype i = 1; i < workers; ++i)
-        helpers.emplace_back(loop);
-    loop();
-    for (std::thread& helper : helpers)
-        helper.join();
 }
 
 // --- TConflictedFiles --------------------------------------------------------------

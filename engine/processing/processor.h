@@ -223,14 +223,6 @@ private:
 // produces nothing complete: writing is refused then.
 TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor);
 
-// Calls `work(i)` for i = 0 .. count - 1 on all cores (the calling thread
-// takes part). Indexes are handed out in ascending order, each once; no new
-// index is handed out once `isCanceled` (may be empty) answers true. Returns
-// when every call has returned. For per-file work whose results are then
-// used in index order.
-void RunOnAllCores(qsizetype count, const TFuncIsCanceled& isCanceled,
-                   const std::function<void(qsizetype index)>& work);
-
 // The files that could not be read during previews. Worker threads Add; on
 // MSG_PREVIEW_THREAD_FINISHED (posted when a full preview ends) the main
 // thread reports them once and books their removal from the file list.

@@ -364,24 +364,6 @@ TEST_F(Processor, VariablesBelongToOneFile)
     EXPECT_EQ(freeText.PreviewText(), "!");
 }
 
-TEST(ProcessorRunOnAllCores, EveryIndexOnceAndCancelStopsHandingOut)
-{
-    std::vector<std::atomic<int>> calls(1000);
-    RunOnAllCores(1000, {}, [&](qsizetype i) { ++calls[static_cast<std::size_t>(i)]; });
-    for (const auto& c : calls)
-        EXPECT_EQ(c.load(), 1);
-
-    std::atomic<int> done{ 0 };
-    std::atomic<bool> cancel{ false };
-    RunOnAllCores(1000, [&] { return cancel.load(); }, [&](qsizetype i) {
-        ++done;
-        if (i == 10)
-            cancel = true;
-    });
-    EXPECT_LT(done.load(), 1000);
-    RunOnAllCores(0, {}, [](qsizetype) { ADD_FAILURE(); });
-}
-
 } // namespace
 } // namespace pyrax
 

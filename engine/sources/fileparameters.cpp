@@ -4,16 +4,15 @@
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
 #include "engine/sources/sources.h"
+#include "runtime/files/readfile.h"
+#include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/lines.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace pyrax {
@@ -41,33 +40,8 @@ namespace {
 // time: a check holds the bytes, the text and the bytes encoded again.
 constexpr qint64 kLargeFileBytes = qint64{ 8 } * 1024 * 1024;
 
-// Reads the whole regular file `path`, but never more than `limit` + 1 bytes.
-bool ReadBytes(const QString& path, qint64 limit, QByteArray& bytes)
-{
-    bytes.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = std::min(file.size(), limit + 1);
-    bytes.resize(size);
-    qint64 total = 0;
-    while (total < size) {
-        const qint64 n = file.read(bytes.data() + total, size - total);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break; // shrank meanwhile
-        total += n;
-    }
-    bytes.resize(total);
-    // A file that grew meanwhile counts with its new size.
-    if (total == size && total <= limit) {
-        char extra = 0;
-        if (file.read(&extra, 1) == 1)
-            bytes.append(extra);
-    }
-    return true;
-}
+// A check reads a file whole and decodes it: a thread pays off for a few files.
+constexpr qsizetype kCheckedFilesPerThread = 4;
 
 } // namespace
 
@@ -173,10 +147,13 @@ TFileCheckResult TFileParameterChecker::IsValidFile(const TFileInfo& info, const
     // The single-byte pages give every byte a character, so decoding alone
     // lets binary files pass; a NUL character marks them (a UTF-16 or UTF-32
     // text has its NUL bytes inside its characters, not as characters).
-    if (!DecodeText(bytes, info.CodePage(), text) || text.contains(QChar(0)))
+    TResult<QString, TCodePageError> decoded = DecodeText(bytes, info.CodePage());
+    if (!decoded || decoded.Value().contains(QChar(0)))
         return TFileCheckResult::fcrNotText;
-    QByteArray again;
-    if (!EncodeTextReadIn(text, info.CodePage(), info.CodePage(), info.Bom(), again) || again != bytes)
+    text = std::move(decoded).Value();
+    const TResult<QByteArray, TCodePageError> again =
+        EncodeTextReadIn(text, info.CodePage(), info.CodePage(), info.Bom());
+    if (!again || again.Value() != bytes)
         return TFileCheckResult::fcrNotText;
     return TFileCheckResult::fcrValid;
 }
@@ -194,11 +171,12 @@ TFileCheckResult TFileParameterChecker::CheckFile(TFileInfo& info, TFileInfoRead
     info.SetBom(GetFileBomType(info.FullPath()));
     info.SetNewCodePage(info.CodePage());
     info.SetNewBOM(info.Bom());
-    QByteArray bytes;
-    if (!ReadBytes(info.FullPath(), kMaxTextFileBytes, bytes))
-        return TFileCheckResult::fcrUnreadable;
-    if (bytes.size() > kMaxTextFileBytes)
+    const TResult<QByteArray, TReadFailure> read = ReadRegularFile(info.FullPath(), kMaxTextFileBytes);
+    if (read.Reason() == TReadFailure::rdfTooLarge)
         return TFileCheckResult::fcrTooLarge;
+    if (!read)
+        return TFileCheckResult::fcrUnreadable;
+    const QByteArray& bytes = read.Value();
     QString text;
     const TFileCheckResult result = IsValidFile(info, bytes, text);
     if (result != TFileCheckResult::fcrValid)
@@ -224,33 +202,23 @@ void TFileParameterChecker::run()
     // Failures met here are not the adding run's: a reader of its own.
     TFileInfoReader reader;
     QMutex largeFileLock;
-    std::atomic<qsizetype> next { 0 };
-    const qsizetype count = items.size();
-    const auto work = [&] {
-        for (qsizetype i = next++; i < count; i = next++) {
-            if (IsCanceled())
-                return;
-            TSourceInfo* item = items.at(i);
-            TFileInfo info = item->FileInfo();
-            TFileCheckResult result;
-            if (info.Size() >= kLargeFileBytes) {
-                QMutexLocker lock(&largeFileLock);
-                result = CheckFile(info, reader, FDefaultCodePage);
-            } else {
-                result = CheckFile(info, reader, FDefaultCodePage);
-            }
-            item->SetFileInfo(info);
-            if (result != TFileCheckResult::fcrValid)
-                RejectFile(info.FullPath());
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kCheckedFilesPerThread;
+    parallel.IsCanceled = [this] { return IsCanceled(); };
+    ParallelFor(items.size(), [&](qsizetype i) {
+        TSourceInfo* item = items.at(i);
+        TFileInfo info = item->FileInfo();
+        TFileCheckResult result;
+        if (info.Size() >= kLargeFileBytes) {
+            QMutexLocker lock(&largeFileLock);
+            result = CheckFile(info, reader, FDefaultCodePage);
+        } else {
+            result = CheckFile(info, reader, FDefaultCodePage);
         }
-    };
-    const int threads = count < 64 ? 1 : std::clamp(QThread::idealThreadCount(), 1, 8);
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < threads; ++i)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+        item->SetFileInfo(info);
+        if (result != TFileCheckResult::fcrValid)
+            RejectFile(info.FullPath());
+    }, parallel);
 
     TActionState& state = FStates.CheckFileParameters();
     if (IsCanceled())

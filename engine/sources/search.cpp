@@ -1,9 +1,9 @@
 #include "engine/sources/search.h"
 
-#include "runtime/files/paths.h"
-
 #include "engine/config/options.h"
+#include "runtime/files/paths.h"
 #include "runtime/files/stagedfile.h"
+#include "runtime/system/parallel.h"
 #include "runtime/text/stringutils.h"
 
 #include <QtCore/QDir>
@@ -12,15 +12,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace pyrax {
 
 namespace {
 
-std::unique_ptr<TSearchManager>& programSearch()
+std::unique_ptr<TSearchManager>& ProgramSearch()
 {
     static std::unique_ptr<TSearchManager> instance;
     return instance;
@@ -145,18 +143,18 @@ void TSearchFileManager::GatherFromFolder(const TSearchFilesParams& params,
 
 TSearchManager* TSearchManager::Instance()
 {
-    return programSearch().get();
+    return ProgramSearch().get();
 }
 
 TSearchManager& TSearchManager::CreateInstance()
 {
-    programSearch() = std::make_unique<TSearchManager>();
-    return *programSearch();
+    ProgramSearch() = std::make_unique<TSearchManager>();
+    return *ProgramSearch();
 }
 
 void TSearchManager::FreeInstance()
 {
-    programSearch().reset();
+    ProgramSearch().reset();
 }
 
 void TSearchManager::Search(const TSearchFilesParams& params, const std::atomic<bool>* cancel)
@@ -221,58 +219,29 @@ bool TSearchManager::RunLastTask(const std::atomic<bool>* cancel, const TProgres
     const TOptions* options = TOptions::Instance();
     const TSearchTextManager matcher(task.Params, options ? options->GetDefaultCodePage() : 65001);
 
-    // Each worker takes the next unchecked file and writes only that file's
-    // entry; `done` tells the calling thread which entries are final. The
-    // caller reports the finished leading files every 20 ms and at the end.
+    // Each worker checks the next file and writes only that file's entry;
+    // `done` tells the calling thread which entries are final. The calling
+    // thread reports the finished leading files every 20 ms and at the end.
     std::mutex lock;
-    std::condition_variable changed;
     std::vector<char> done(static_cast<size_t>(total), 0);
-    std::atomic<qsizetype> nextFile{ 0 };
-    std::atomic<bool> abandon{ false }; // the progress callback threw
-    int running = 0;
-    const auto work = [&] {
-        for (;;) {
-            if (IsCanceled(cancel) || abandon.load(std::memory_order_relaxed))
-                break;
-            const qsizetype index = nextFile.fetch_add(1);
-            if (index >= total)
-                break;
-            matcher.CheckFile(files[static_cast<size_t>(index)]);
-            // No wake-up per file: the caller looks at `done` on its own beat.
-            std::lock_guard guard(lock);
-            done[static_cast<size_t>(index)] = 1;
-        }
+    qsizetype reported = 0;
+    const auto report = [&] {
+        qsizetype ready = reported;
         {
             std::lock_guard guard(lock);
-            --running;
+            while (ready < total && done[static_cast<size_t>(ready)])
+                ++ready;
         }
-        changed.notify_one();
+        if (progress) {
+            if (ready == reported) {
+                progress(reported, total); // a long file: keep the window responsive
+            } else {
+                while (reported < ready)
+                    progress(++reported, total);
+            }
+        }
+        reported = ready;
     };
-
-    int threadCount = FMaxThreads > 0 ? FMaxThreads
-                                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    threadCount = static_cast<int>(std::min<qsizetype>(threadCount, total));
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<size_t>(threadCount));
-    for (int i = 0; i < threadCount; ++i) {
-        {
-            std::lock_guard guard(lock);
-            ++running;
-        }
-        try {
-            threads.emplace_back(work);
-        } catch (...) {
-            std::lock_guard guard(lock);
-            --running;
-            break;
-        }
-    }
-    if (threads.empty() && total > 0) {
-        // No thread could be started: check the files here.
-        ++running;
-        work();
-    }
-
     // Files that were never taken are not hits of this pass.
     const auto finish = [&] {
         bool all = true;
@@ -287,43 +256,25 @@ bool TSearchManager::RunLastTask(const std::atomic<bool>* cancel, const TProgres
         task.Completed = all;
         return all;
     };
-    const auto joinAll = [&] {
-        for (std::thread& thread : threads)
-            thread.join();
-    };
-    qsizetype reported = 0;
+
+    TParallelOptions parallel;
+    parallel.Threads = FMaxThreads;
+    parallel.IsCanceled = [cancel] { return IsCanceled(cancel); };
+    parallel.WhileWaiting = report;
+    parallel.Beat = std::chrono::milliseconds(progress ? 20 : 500);
     try {
-        for (;;) {
-            qsizetype ready = reported;
-            bool finished = false;
-            {
-                std::unique_lock guard(lock);
-                changed.wait_for(guard, std::chrono::milliseconds(progress ? 20 : 500),
-                                 [&] { return running == 0; });
-                while (ready < total && done[static_cast<size_t>(ready)])
-                    ++ready;
-                finished = running == 0;
-            }
-            if (progress) {
-                if (ready == reported) {
-                    progress(reported, total); // a long file: keep the window responsive
-                } else {
-                    while (reported < ready)
-                        progress(++reported, total);
-                }
-            }
-            reported = ready;
-            if (finished)
-                break;
-        }
+        ParallelFor(total, [&](qsizetype index) {
+            matcher.CheckFile(files[static_cast<size_t>(index)]);
+            // No wake-up per file: the caller looks at `done` on its own beat.
+            std::lock_guard guard(lock);
+            done[static_cast<size_t>(index)] = 1;
+        }, parallel);
+        if (total == 0)
+            report();
     } catch (...) {
-        // The threads use this frame: they must end before it goes.
-        abandon = true;
-        joinAll();
         finish();
         throw;
     }
-    joinAll();
     return finish();
 }
 

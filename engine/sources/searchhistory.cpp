@@ -3,23 +3,23 @@
 #include "engine/config/pathes.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/encodings/windows1252.h"
+#include "runtime/files/readfile.h"
 #include "runtime/files/safesave.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 namespace pyrax {
 
 namespace {
 
-std::unique_ptr<TSearchFolderHistory>& programFolderHistory()
+std::unique_ptr<TSearchFolderHistory>& ProgramFolderHistory()
 {
     static std::unique_ptr<TSearchFolderHistory> instance;
     return instance;
 }
 
-std::unique_ptr<TSearchFilterHistory>& programFilterHistory()
+std::unique_ptr<TSearchFilterHistory>& ProgramFilterHistory()
 {
     static std::unique_ptr<TSearchFilterHistory> instance;
     return instance;
@@ -38,24 +38,15 @@ TBomType BomOfBytes(QByteArrayView bytes)
 // The text of a history file; empty when it is missing, too large or unreadable.
 QString ReadHistoryText(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || !info.isFile() || info.size() > TSearchHistory::kMaxFileBytes)
+    const TResult<QByteArray, TReadFailure> read = ReadRegularFile(fileName, TSearchHistory::kMaxFileBytes);
+    if (!read)
         return {};
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.read(info.size() + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > TSearchHistory::kMaxFileBytes)
-        return {};
-    QString text;
+    const QByteArray& bytes = read.Value();
     const TBomType bom = BomOfBytes(bytes);
-    if (bom != TBomType::bomUnknown) {
-        if (!DecodeText(bytes, BomTypeToCodePage(bom), text))
-            return {};
-        return text;
-    }
-    if (DecodeText(bytes, 65001, text))
-        return text;
+    if (bom != TBomType::bomUnknown)
+        return DecodeText(bytes, BomTypeToCodePage(bom)).ValueOr(QString());
+    if (TResult<QString, TCodePageError> text = DecodeText(bytes, 65001))
+        return std::move(text).Value();
     return DecodeWindows1252(bytes);
 }
 
@@ -136,7 +127,7 @@ void TSearchHistory::Save() const
         bytes += "\r\n";
     }
     // A failure leaves the old file; the list in memory stays as it is.
-    SaveBytesToFile(FFileName, bytes);
+    SaveBytesToFile(FFileName, bytes).Ignore();
 }
 
 // --- TSearchFolderHistory ----------------------------------------------------
@@ -155,18 +146,18 @@ bool TSearchFolderHistory::KeepsEntry(const QString& entry) const
 
 TSearchFolderHistory* TSearchFolderHistory::Instance()
 {
-    return programFolderHistory().get();
+    return ProgramFolderHistory().get();
 }
 
 TSearchFolderHistory& TSearchFolderHistory::CreateInstance()
 {
-    programFolderHistory() = std::make_unique<TSearchFolderHistory>();
-    return *programFolderHistory();
+    ProgramFolderHistory() = std::make_unique<TSearchFolderHistory>();
+    return *ProgramFolderHistory();
 }
 
 void TSearchFolderHistory::FreeInstance()
 {
-    programFolderHistory().reset();
+    ProgramFolderHistory().reset();
 }
 
 // --- TSearchFilterHistory ----------------------------------------------------
@@ -180,18 +171,18 @@ TSearchFilterHistory::TSearchFilterHistory(const QString& fileName)
 
 TSearchFilterHistory* TSearchFilterHistory::Instance()
 {
-    return programFilterHistory().get();
+    return ProgramFilterHistory().get();
 }
 
 TSearchFilterHistory& TSearchFilterHistory::CreateInstance()
 {
-    programFilterHistory() = std::make_unique<TSearchFilterHistory>();
-    return *programFilterHistory();
+    ProgramFilterHistory() = std::make_unique<TSearchFilterHistory>();
+    return *ProgramFilterHistory();
 }
 
 void TSearchFilterHistory::FreeInstance()
 {
-    programFilterHistory().reset();
+    ProgramFilterHistory().reset();
 }
 
 } // namespace pyrax

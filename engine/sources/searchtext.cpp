@@ -3,8 +3,6 @@
 #include "runtime/text/regex.h"
 #include "runtime/text/stringutils.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include <algorithm>
 #if defined(__SSE2__)
@@ -64,54 +62,9 @@ bool IsWideBom(TBomType bom)
 TCodePageError MakeError(TCodePageFailure kind, const QString& detail = {})
 {
     TCodePageError error;
-    error.Kind = kind;
+    error.Reason = kind;
     error.Detail = detail;
     return error;
-}
-
-// Reads a regular file whole, up to the text size limit.
-bool ReadFileBytes(const QString& path, QByteArray& bytes, TCodePageError& error)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) {
-        error = MakeError(TCodePageFailure::cpfFileNotFound);
-        return false;
-    }
-    if (info.isDir()) {
-        error = MakeError(TCodePageFailure::cpfIsFolder);
-        return false;
-    }
-    if (!info.isFile()) {
-        // A pipe or a device: reading it could block or never end.
-        error = MakeError(TCodePageFailure::cpfReadFailed);
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = MakeError(TCodePageFailure::cpfReadFailed, file.errorString());
-        return false;
-    }
-    const qint64 size = file.size();
-    if (size > kMaxTextFileBytes) {
-        error = MakeError(TCodePageFailure::cpfTooLarge);
-        error.Position = kMaxTextFileBytes;
-        return false;
-    }
-    // read() reserves all it may read: ask for the size (one byte more shows
-    // a file that grew meanwhile), not for the limit.
-    bytes = file.read(size + 1);
-    if (file.error() != QFileDevice::NoError) {
-        error = MakeError(TCodePageFailure::cpfReadFailed, file.errorString());
-        bytes.clear();
-        return false;
-    }
-    if (bytes.size() > kMaxTextFileBytes) {
-        error = MakeError(TCodePageFailure::cpfTooLarge);
-        error.Position = kMaxTextFileBytes;
-        bytes.clear();
-        return false;
-    }
-    return true;
 }
 
 // The index of the first CR, LF or 00 at or after `from`; `n` when there is none.
@@ -176,6 +129,7 @@ void TSearchFileInfo::Reset()
     LineCount = 0;
     State = TSearchFileState::sfsNotSearched;
     ReadError = {};
+    NotSearchedReason.clear();
 }
 
 // --- TSearchTextInfo ---------------------------------------------------------
@@ -405,11 +359,15 @@ void TSearchTextManager::CheckFile(TSearchFileInfo& info) const
     info.LineCount = 0;
     info.Checked = false;
     info.ReadError = {};
+    info.NotSearchedReason.clear();
     info.State = TSearchFileState::sfsUnreadable;
     try {
-        QByteArray bytes;
-        if (!ReadFileBytes(info.FileName, bytes, info.ReadError))
+        TResult<QByteArray, TCodePageError> read = LoadBytesFromFile(info.FileName);
+        if (!read) {
+            info.ReadError = read.Failure();
             return;
+        }
+        QByteArray bytes = std::move(read).Value();
         const TBomType bom = BomOfBytes(bytes);
         if (!IsWideBom(bom) && bytes.contains('\0')) {
             info.State = TSearchFileState::sfsBinary;
@@ -434,9 +392,13 @@ void TSearchTextManager::CheckFile(TSearchFileInfo& info) const
             else if (isAscii)
                 codePage = FDefaultCodePage;
         }
-        if (!DecodeText(bytes, codePage, text, &info.ReadError))
+        TResult<QString, TCodePageError> decoded = DecodeText(bytes, codePage);
+        if (!decoded) {
+            info.ReadError = decoded.Failure();
             return;
+        }
         bytes = QByteArray();
+        text = std::move(decoded).Value();
         CheckText(text, info);
     } catch (...) {
         // Out of memory on a huge file, for instance: that file counts as unread.
@@ -451,8 +413,10 @@ void TSearchTextManager::CheckFile(TSearchFileInfo& info) const
 void TSearchTextManager::CheckText(QStringView text, TSearchFileInfo& info) const
 {
     info.MatchedBlocks.clear();
+    info.NotSearchedReason.clear();
     info.State = TSearchFileState::sfsSearched;
     const qsizetype termLines = Count();
+    const TRegexLimitWatch regexLimit;
 
     // Upper-casing per unit keeps every position, so the prepared lines are
     // slices of one prepared copy of the text.
@@ -515,7 +479,7 @@ void TSearchTextManager::CheckText(QStringView text, TSearchFileInfo& info) cons
     const char16_t* units = text.utf16();
     const qsizetype n = text.size();
     qsizetype start = 0;
-    while (start < n) {
+    while (start < n && !regexLimit.Hit()) {
         qsizetype end = FindLineEnd(units, start, n);
         takeLine(start, end - start);
         if (end < n && units[end] == u'\r' && end + 1 < n && units[end + 1] == u'\n')
@@ -523,6 +487,15 @@ void TSearchTextManager::CheckText(QStringView text, TSearchFileInfo& info) cons
         start = end + 1;
     }
 
+    if (regexLimit.Hit()) {
+        // A line whose match could not be decided: the file was not searched.
+        info.MatchedBlocks.clear();
+        info.LineCount = 0;
+        info.Checked = false;
+        info.State = TSearchFileState::sfsNotSearched;
+        info.NotSearchedReason = regexLimit.Text();
+        return;
+    }
     info.LineCount = static_cast<int>(lineCount);
     info.Checked = !info.MatchedBlocks.empty();
 }

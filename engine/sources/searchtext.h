@@ -71,7 +71,7 @@ struct TMatchedBlock {
 
 // What a pass did with a file.
 enum class TSearchFileState {
-    sfsNotSearched, // not (yet) checked, or the pass was canceled before it
+    sfsNotSearched, // not (yet) checked, the pass was canceled before it, or NotSearchedReason
     sfsSearched,    // read and searched
     sfsUnreadable,  // could not be read as text (ReadError tells why)
     sfsBinary,      // holds a 00 byte without a UTF-16 or UTF-32 mark; not searched
@@ -99,6 +99,9 @@ struct TSearchFileInfo {
     int LineCount = 0; // lines of the file when it was checked
     TSearchFileState State = TSearchFileState::sfsNotSearched;
     TCodePageError ReadError; // with sfsUnreadable
+    // With sfsNotSearched after the file was checked: why it could not be
+    // searched (a regular expression too complex for its text); translated.
+    QString NotSearchedReason;
 };
 
 // The matcher of one term line.
@@ -182,12 +185,15 @@ public:
     // Reads the file in its code page (the byte-order mark, else UTF-8 when it
     // is valid UTF-8, else the default code page for ASCII, else Windows-1252)
     // and finds its blocks. Never throws: an unreadable or binary file ends
-    // with that state, no blocks and Checked false.
+    // with that state, no blocks and Checked false; so does a file on which a
+    // regular expression hit its limit, as not searched with the reason.
     void CheckFile(TSearchFileInfo& info) const;
 
     // Finds every block in `text` (cut into lines like TLines: CR LF, CR, LF
     // and 00 end a line; a non-empty rest is a last line): LineCount, blocks,
-    // Checked exactly when a block was found, state searched.
+    // Checked exactly when a block was found, state searched; or, when a
+    // regular expression hit its limit, no blocks, state not searched and
+    // NotSearchedReason.
     void CheckText(QStringView text, TSearchFileInfo& info) const;
 
     const TSearchParams& Params() const { return FParams; }

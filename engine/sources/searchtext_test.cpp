@@ -332,10 +332,28 @@ TEST_F(SearchFileTest, ReadsFilesInTheirCodePages)
     EXPECT_TRUE(Check(u"gruesse"_s, oNone, u"ascii.txt"_s, 1252).Checked);
     // The choice of code page is the one DetectFileCodePage makes.
     for (const QString& name : { u"utf8.txt"_s, u"ansi.txt"_s, u"bom.txt"_s, u"ascii.txt"_s }) {
-        QString text;
-        ASSERT_TRUE(LoadTextFromFile(FDir.filePath(name), DetectFileCodePage(FDir.filePath(name), 65001), text));
-        EXPECT_EQ(Check(u"x"_s, oNone, name).LineCount, TLines(text).GetCount());
+        const TResult<QString, TCodePageError> text =
+            LoadTextFromFile(FDir.filePath(name), DetectFileCodePage(FDir.filePath(name), 65001));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(Check(u"x"_s, oNone, name).LineCount, TLines(text.Value()).GetCount());
     }
+}
+
+TEST_F(SearchFileTest, ARegularExpressionTooComplexForAFileLeavesItNotSearched)
+{
+    // "(a+)+$" tries every way to split a long run of "a" that ends in "!".
+    FDir.writeFile(u"long.txt"_s, "needle aaa\n" + QByteArray(20000, 'a') + "!\n");
+    FDir.writeFile(u"short.txt"_s, "aaa\n");
+    const TSearchFileInfo tooComplex = Check(u"(a+)+$"_s, oRegex, u"long.txt"_s);
+    EXPECT_EQ(tooComplex.State, TSearchFileState::sfsNotSearched);
+    EXPECT_FALSE(tooComplex.Checked) << "an undecided line is no hit, and no miss either";
+    EXPECT_TRUE(tooComplex.MatchedBlocks.empty());
+    EXPECT_TRUE(tooComplex.NotSearchedReason.contains(u"(a+)+$"_s))
+        << tooComplex.NotSearchedReason.toStdString();
+    const TSearchFileInfo searched = Check(u"(a+)+$"_s, oRegex, u"short.txt"_s);
+    EXPECT_EQ(searched.State, TSearchFileState::sfsSearched);
+    EXPECT_TRUE(searched.Checked);
+    EXPECT_TRUE(searched.NotSearchedReason.isEmpty());
 }
 
 TEST_F(SearchFileTest, BinaryAndUnreadableFilesAreNoHits)
@@ -348,10 +366,10 @@ TEST_F(SearchFileTest, BinaryAndUnreadableFilesAreNoHits)
     EXPECT_FALSE(binary.Checked);
     const TSearchFileInfo missing = Check(u"needle"_s, oNone, u"gone.txt"_s);
     EXPECT_EQ(missing.State, TSearchFileState::sfsUnreadable);
-    EXPECT_EQ(missing.ReadError.Kind, TCodePageFailure::cpfFileNotFound);
+    EXPECT_EQ(missing.ReadError.Reason, TCodePageFailure::cpfFileNotFound);
     EXPECT_FALSE(missing.Checked);
     const TSearchFileInfo folder = Check(u"needle"_s, oNone, u"sub"_s);
-    EXPECT_EQ(folder.ReadError.Kind, TCodePageFailure::cpfIsFolder);
+    EXPECT_EQ(folder.ReadError.Reason, TCodePageFailure::cpfIsFolder);
     EXPECT_FALSE(folder.Checked);
     // Read as Windows-1252 (not UTF-8, not ASCII), byte 81 is still a character.
     const TSearchFileInfo ansi = Check(u"needle"_s, oNone, u"bad.txt"_s);

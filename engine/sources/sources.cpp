@@ -8,14 +8,15 @@
 #include "engine/sources/sorting.h"
 #include "runtime/encodings/ansi.h"
 #include "runtime/files/paths.h"
+#include "runtime/files/readfile.h"
 #include "runtime/files/stagedfile.h"
+#include "runtime/system/parallel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 
 #include <cerrno>
@@ -36,9 +37,6 @@ TSourceInfoRoot* gRoot = nullptr;
 TSources* gSources = nullptr;
 TInvalidFiles* gInvalidFiles = nullptr;
 TPlanner* gPlanner = nullptr;
-
-// Below this many files the adding thread reads them itself.
-constexpr qsizetype kParallelThreshold = 64;
 
 // The folder part of a file path ("/" for a file in the root).
 QStringView FolderOf(QStringView path)
@@ -143,32 +141,12 @@ struct TDirCloser {
 bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage, std::uint32_t& codePage,
                              TBomType& bom)
 {
-    // Non-blocking, so that a pipe put in the file's place cannot stall the walk.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    // Files above the limit are left to the streaming detection.
+    const TResult<QByteArray, TReadFailure> read = ReadRegularFile(path, kWholeReadBytes);
+    if (!read)
         return false;
-    struct stat status {};
-    thread_local std::vector<char> buffer(static_cast<std::size_t>(kWholeReadBytes) + 1);
-    qint64 total = 0;
-    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kWholeReadBytes;
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer.data() + total, buffer.size() - static_cast<std::size_t>(total));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else {
-            total += n;
-            // Grown beyond the size read whole: the streaming detection decides.
-            ok = total <= kWholeReadBytes;
-        }
-    }
-    ::close(fd);
-    if (!ok)
-        return false;
-    const QByteArrayView head(buffer.data(), std::min<qint64>(total, 4));
+    const QByteArray& bytes = read.Value();
+    const QByteArrayView head(bytes.constData(), std::min<qsizetype>(bytes.size(), 4));
     bom = TBomType::bomUnknown;
     // Longest marks first: FF FE 00 00 is UTF-32LE, not UTF-16LE.
     for (const TBomType candidate : { TBomType::bomUTF32LE, TBomType::bomUTF32BE, TBomType::bomUTF8,
@@ -183,7 +161,7 @@ bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage,
         return true;
     }
     bool ascii = false;
-    if (IsUtf8Text(buffer.data(), total, ascii))
+    if (IsUtf8Text(bytes.constData(), bytes.size(), ascii))
         codePage = 65001;
     else if (ascii)
         codePage = ResolveCodePage(defaultCodePage);
@@ -668,15 +646,14 @@ void TUpdater::AddFolderTree(const QString& folder, bool recursive)
     // and each stores what it read in batches, so they seldom wait for the
     // store's lock.
     constexpr std::size_t kBatch = 256;
-    const qsizetype count = files.size();
-    const int threads = count < kParallelThreshold ? 1 : std::clamp(QThread::idealThreadCount(), 1, 8);
-    std::atomic<qsizetype> next { 0 };
-    const auto work = [&] {
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = TSourceInfoRoot::kReadItemsPerThread;
+    parallel.IsCanceled = [this] { return IsCanceled(); };
+    RunParallel(files.size(), parallel, [&](TParallelQueue& queue) {
         std::vector<std::unique_ptr<TSourceInfo>> batch;
         batch.reserve(kBatch);
-        for (qsizetype i = next++; i < count; i = next++) {
-            if (IsCanceled())
-                break;
+        qsizetype i = 0;
+        while (queue.Next(i)) {
             const QString& path = files.at(i);
             if (FHook)
                 FHook(path);
@@ -686,18 +663,7 @@ void TUpdater::AddFolderTree(const QString& folder, bool recursive)
                 FRoot.StoreItems(batch);
         }
         FRoot.StoreItems(batch);
-    };
-    if (threads == 1) {
-        work();
-        return;
-    }
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(threads - 1));
-    for (int i = 1; i < threads; ++i)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    });
 }
 
 // --- TPlanner --------------------------------------------------------------

@@ -111,6 +111,9 @@ public:
     // null when the information cannot be read. Touches no store.
     static std::unique_ptr<TSourceInfo> ReadNewItem(const QString& fullPath, const TAddSettings& settings,
                                                     TFileInfoReader& reader);
+    // ReadNewItem costs a few system calls and a read of the file's head: a
+    // thread pays off for this many items (TParallelOptions::MinItemsPerThread).
+    static constexpr qsizetype kReadItemsPerThread = 16;
     // Stores `items` (null entries skipped) under their full paths, each
     // replacing an entry of the same key, under one hold of the lock; empties
     // `items`. Thread-safe.

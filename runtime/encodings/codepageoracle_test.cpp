@@ -300,18 +300,19 @@ std::vector<TChar> Repertoire(std::uint32_t codePage)
     if (conversion == TCodePageConversion::cpcSingleByte) {
         std::map<char32_t, QByteArray> found;
         for (int b = 0; b < 256; ++b) {
-            QString text;
-            if (DecodeText(QByteArray(1, char(b)), codePage, text) && text.size() == 1)
-                found.emplace(text[0].unicode(), QByteArray(1, char(b)));
+            const TResult<QString, TCodePageError> text = DecodeText(QByteArray(1, char(b)), codePage);
+            if (text && text.Value().size() == 1)
+                found.emplace(text.Value()[0].unicode(), QByteArray(1, char(b)));
         }
         for (const auto& [c, bytes] : found)
             chars.push_back({ c, bytes });
         return chars;
     }
-    QByteArray bytes;
     for (char32_t c = 0; c <= 0xFFFF; ++c) {
-        if (IsScalar(c) && EncodeText(CharText(c), codePage, TBomType::bomUnknown, bytes))
-            chars.push_back({ c, bytes });
+        if (!IsScalar(c))
+            continue;
+        if (TResult<QByteArray, TCodePageError> bytes = EncodeText(CharText(c), codePage, TBomType::bomUnknown))
+            chars.push_back({ c, std::move(bytes).Value() });
     }
     return chars;
 }
@@ -324,9 +325,8 @@ QString Hex(char32_t c)
 // A character the page does not hold (a lone surrogate for the Unicode pages).
 QString OutsideCharacter(std::uint32_t codePage)
 {
-    QByteArray bytes;
     for (char32_t c : { U'\u0101', U'\u20AC', U'\u0E01', U'\u4E00', U'\U0001F600' }) {
-        if (!EncodeText(CharText(c), codePage, TBomType::bomUnknown, bytes))
+        if (!EncodeText(CharText(c), codePage, TBomType::bomUnknown))
             return CharText(c);
     }
     return QString(QChar(0xD800));
@@ -441,16 +441,17 @@ TEST(CodePageOracle, EveryPageWritesItsRepertoireAsIndependentConvertersDo)
         std::map<QString, int> none;
         page.Text = everything ? EveryCharacter([](char32_t) { return nullptr; }, none) : TextOf(page.Chars);
         page.Count = everything ? qsizetype(0x110000 - 0x800) : qsizetype(page.Chars.size());
-        if (!EncodeText(page.Text, codePage, TBomType::bomUnknown, page.Bytes)) {
+        TResult<QByteArray, TCodePageError> bytes = EncodeText(page.Text, codePage, TBomType::bomUnknown);
+        if (!bytes) {
             separator = QLatin1Char(' ');
             page.Text = TextOf(page.Chars, separator);
+            bytes = EncodeText(page.Text, codePage, TBomType::bomUnknown);
         }
-        TCodePageError error;
-        ASSERT_TRUE(EncodeText(page.Text, codePage, TBomType::bomUnknown, page.Bytes, &error))
-            << codePage << ": " << error.Message().toStdString();
-        QString back;
-        ASSERT_TRUE(DecodeText(page.Bytes, codePage, back)) << codePage;
-        EXPECT_TRUE(back == page.Text) << codePage << ": the repertoire does not read back";
+        ASSERT_TRUE(bytes) << codePage << ": " << bytes.ErrorText().toStdString();
+        page.Bytes = std::move(bytes).Value();
+        const TResult<QString, TCodePageError> back = DecodeText(page.Bytes, codePage);
+        ASSERT_TRUE(back) << codePage;
+        EXPECT_TRUE(back.Value() == page.Text) << codePage << ": the repertoire does not read back";
         if (!IcuReaderOf(codePage))
             page.Bytes.clear(); // not needed any more; the big pages hold megabytes
         if (GetCodePageConversion(codePage) == TCodePageConversion::cpcUnicode) {
@@ -535,8 +536,10 @@ TEST(CodePageOracle, EveryPageWritesItsRepertoireAsIndependentConvertersDo)
             outcome << it->second.Name + QStringLiteral(" failed");
         } else {
             const TOracleAnswer& answer = it->second;
-            QByteArray ours;
-            EXPECT_TRUE(EncodeText(page.OracleText, page.CodePage, TBomType::bomUnknown, ours));
+            const TResult<QByteArray, TCodePageError> encoded =
+                EncodeText(page.OracleText, page.CodePage, TBomType::bomUnknown);
+            EXPECT_TRUE(encoded) << page.CodePage;
+            const QByteArray ours = encoded.ValueOr(QByteArray());
             const bool same = answer.Lacks.empty() && ours == answer.Bytes;
             outcome << answer.Name + (same ? QStringLiteral(": identical") : QStringLiteral(": DIFFERENT"));
             EXPECT_TRUE(answer.Lacks.empty())
@@ -582,19 +585,19 @@ TEST(CodePageOracle, EveryPageRefusesACharacterOutsideItAndKeepsTheFile)
             continue; // UTF-7 carries every UTF-16 unit, even a lone surrogate
         const QString path = dir.writeFile(QStringLiteral("keep.txt"), original);
         const QString outside = OutsideCharacter(codePage);
-        TCodePageError error;
-        EXPECT_FALSE(SaveTextToFile(path, codePage, TBomType::bomUnknown,
-                                    QStringLiteral("abc") + outside, &error))
-            << codePage;
+        const TResult<void, TCodePageError> saved =
+            SaveTextToFile(path, codePage, TBomType::bomUnknown, QStringLiteral("abc") + outside);
+        ASSERT_FALSE(saved) << codePage;
+        const TCodePageError& error = saved.Failure();
         EXPECT_EQ(dir.readFile(QStringLiteral("keep.txt")), original) << codePage;
         if (CanConvertToCodePage(codePage)) {
-            EXPECT_EQ(error.Kind, TCodePageFailure::cpfUnencodable) << codePage;
+            EXPECT_EQ(error.Reason, TCodePageFailure::cpfUnencodable) << codePage;
             EXPECT_EQ(error.Position, 4) << codePage;
             const char32_t expected = outside.size() == 2 ? QChar::surrogateToUcs4(outside[0], outside[1])
                                                           : outside[0].unicode();
             EXPECT_EQ(error.Character, expected) << codePage;
         } else {
-            EXPECT_EQ(error.Kind, TCodePageFailure::cpfNoConversion) << codePage;
+            EXPECT_EQ(error.Reason, TCodePageFailure::cpfNoConversion) << codePage;
         }
     }
 }

@@ -5,9 +5,9 @@
 #include "runtime/encodings/iconvcodec.h"
 #include "runtime/encodings/owncodepages.h"
 #include "runtime/encodings/windowscorrections.h"
-#include "runtime/system/translation.h"
-
+#include "runtime/files/readfile.h"
 #include "runtime/files/safesave.h"
+#include "runtime/system/translation.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -511,7 +511,7 @@ void SetError(TCodePageError* error, TCodePageFailure kind, std::uint32_t codePa
     if (!error)
         return;
     *error = TCodePageError{};
-    error->Kind = kind;
+    error->Reason = kind;
     error->CodePage = codePage;
 }
 
@@ -733,12 +733,6 @@ bool EncodeWithCodec(const TCodec& codec, const QString& text, std::uint32_t cod
     SetUnencodable(error, codePage, text, stop.Offset);
     return false;
 }
-
-QString SystemMessage(const QFileDevice& file)
-{
-    return file.errorString();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -747,7 +741,7 @@ QString TCodePageError::Message() const
 {
     RegisterEncodingTexts();
     auto& tr = TLanguageManager::Instance();
-    switch (Kind) {
+    switch (Reason) {
     case TCodePageFailure::cpfNone:
         return {};
     case TCodePageFailure::cpfFileNotFound:
@@ -887,11 +881,11 @@ bool IsUtf8Text(const char* bytes, qsizetype count, bool& isAscii)
 
 TBomType GetFileBomType(const QString& fileName)
 {
-    // Only regular files: opening a pipe or a device could block or never end.
-    QFile file(fileName);
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        return TBomType::bomUnknown;
-    const QByteArray head = file.read(4);
+    QByteArray head;
+    ReadRegularFileChunks(fileName, 4, [&head](QByteArrayView chunk) {
+        head = chunk.toByteArray();
+        return false;
+    }).Ignore(); // an unreadable file has no mark
     // A file that holds only a mark has it too: it is an empty text, and
     // writing it back must keep the mark.
     switch (MarkLength(head)) {
@@ -910,32 +904,18 @@ TBomType GetFileBomType(const QString& fileName)
 
 std::uint32_t DetectFileCodePage(const QString& fileName, std::uint32_t defaultCodePage)
 {
-    if (fileName.isEmpty())
-        return SystemAnsiCodePage();
-    const QFileInfo info(fileName);
-    if (!info.isFile())
-        return SystemAnsiCodePage();
     const TBomType bom = GetFileBomType(fileName);
     if (bom != TBomType::bomUnknown)
         return BomTypeToCodePage(bom);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return SystemAnsiCodePage();
     TUtf8Scanner scanner;
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
     bool any = false;
-    for (;;) {
-        const qint64 n = file.read(chunk.data(), chunk.size());
-        if (n < 0)
-            return SystemAnsiCodePage();
-        if (n == 0)
-            break;
-        any = true;
-        if (!scanner.Feed(reinterpret_cast<const unsigned char*>(chunk.constData()), n))
-            break;
-    }
-    // An empty file gets the ANSI code page, not the default.
-    if (!any)
+    const TResult<void, TReadFailure> read =
+        ReadRegularFileChunks(fileName, 1 << 20, [&](QByteArrayView chunk) {
+            any = true;
+            return scanner.Feed(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size());
+        });
+    // An empty, missing or unreadable file gets the ANSI code page, not the default.
+    if (!read || !any)
         return SystemAnsiCodePage();
     if (scanner.IsUtf8())
         return 65001;
@@ -949,7 +929,9 @@ TCodePageConversion GetCodePageConversion(std::uint32_t codePage)
     return SpecOf(ResolveCodePage(codePage)).Conversion;
 }
 
-bool DecodeText(QByteArrayView bytes, std::uint32_t codePage, QString& text, TCodePageError* error)
+namespace {
+
+bool Decode(QByteArrayView bytes, std::uint32_t codePage, QString& text, TCodePageError* error)
 {
     text.clear();
     codePage = ResolveCodePage(codePage);
@@ -976,19 +958,8 @@ bool DecodeText(QByteArrayView bytes, std::uint32_t codePage, QString& text, TCo
     return false;
 }
 
-bool CanConvertToCodePage(std::uint32_t codePage)
-{
-    return GetCodePageConversion(codePage) != TCodePageConversion::cpcBytes;
-}
-
-bool EncodeText(const QString& text, std::uint32_t codePage, TBomType bom, QByteArray& bytes,
-                TCodePageError* error)
-{
-    return EncodeTextReadIn(text, kNoReadCodePage, codePage, bom, bytes, error);
-}
-
-bool EncodeTextReadIn(const QString& text, std::uint32_t readCodePage, std::uint32_t codePage,
-                      TBomType bom, QByteArray& bytes, TCodePageError* error)
+bool Encode(const QString& text, std::uint32_t readCodePage, std::uint32_t codePage, TBomType bom,
+            QByteArray& bytes, TCodePageError* error)
 {
     codePage = ResolveCodePage(codePage);
     const TPageSpec pageSpec = SpecOf(codePage);
@@ -1021,78 +992,82 @@ bool EncodeTextReadIn(const QString& text, std::uint32_t readCodePage, std::uint
     return ok;
 }
 
-bool LoadTextFromFile(const QString& fileName, std::uint32_t codePage, QString& text,
-                      TCodePageError* error, qint64 maxBytes)
+} // namespace
+
+TResult<QString, TCodePageError> DecodeText(QByteArrayView bytes, std::uint32_t codePage)
 {
-    text.clear();
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || !info.exists()) {
-        SetError(error, TCodePageFailure::cpfFileNotFound, codePage);
-        return false;
-    }
-    if (info.isDir()) {
-        SetError(error, TCodePageFailure::cpfIsFolder, codePage);
-        return false;
-    }
-    if (!info.isFile()) {
-        // A pipe or a device: reading it could block or never end.
-        SetError(error, TCodePageFailure::cpfReadFailed, codePage);
-        return false;
-    }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, TCodePageFailure::cpfReadFailed, codePage);
-        if (error)
-            error->Detail = SystemMessage(file);
-        return false;
-    }
-    // The size is checked before anything is read; a file that grows while it
-    // is read is caught by reading one byte beyond the limit.
-    const qint64 size = file.size();
-    if (size > maxBytes) {
-        SetError(error, TCodePageFailure::cpfTooLarge, codePage);
-        if (error)
-            error->Position = maxBytes;
-        return false;
-    }
-    QByteArray bytes(size, Qt::Uninitialized);
-    qint64 total = 0;
-    while (total < size) {
-        const qint64 n = file.read(bytes.data() + total, size - total);
-        if (n < 0) {
-            SetError(error, TCodePageFailure::cpfReadFailed, codePage);
-            if (error)
-                error->Detail = SystemMessage(file);
-            return false;
-        }
-        if (n == 0)
-            break;
-        total += n;
-    }
-    bytes.truncate(total);
-    // A file that grew since its size was taken is read to its end, within the limit.
-    for (;;) {
-        char buffer[65536];
-        const qint64 n = file.read(buffer, sizeof(buffer));
-        if (n <= 0)
-            break;
-        if (bytes.size() + n > maxBytes) {
-            SetError(error, TCodePageFailure::cpfTooLarge, codePage);
-            if (error)
-                error->Position = maxBytes;
-            return false;
-        }
-        bytes.append(buffer, n);
-    }
-    return DecodeText(bytes, codePage, text, error);
+    QString text;
+    TCodePageError error;
+    if (!Decode(bytes, codePage, text, &error))
+        return error;
+    return text;
 }
 
-bool SaveTextToFile(const QString& fileName, std::uint32_t codePage, TBomType bom,
-                    const QString& text, TCodePageError* error)
+bool CanConvertToCodePage(std::uint32_t codePage)
+{
+    return GetCodePageConversion(codePage) != TCodePageConversion::cpcBytes;
+}
+
+TResult<QByteArray, TCodePageError> EncodeText(const QString& text, std::uint32_t codePage, TBomType bom)
+{
+    return EncodeTextReadIn(text, kNoReadCodePage, codePage, bom);
+}
+
+TResult<QByteArray, TCodePageError> EncodeTextReadIn(const QString& text, std::uint32_t readCodePage,
+                                                     std::uint32_t codePage, TBomType bom)
 {
     QByteArray bytes;
-    if (!EncodeText(text, codePage, bom, bytes, error))
-        return false;
+    TCodePageError error;
+    if (!Encode(text, readCodePage, codePage, bom, bytes, &error))
+        return error;
+    return bytes;
+}
+
+TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, qint64 maxBytes)
+{
+    TResult<QByteArray, TReadFailure> read = ReadRegularFile(fileName, maxBytes);
+    if (read)
+        return std::move(read).Value();
+    TCodePageError error;
+    switch (read.Reason()) {
+    case TReadFailure::rdfNotFound:
+        error.Reason = TCodePageFailure::cpfFileNotFound;
+        break;
+    case TReadFailure::rdfIsFolder:
+        error.Reason = TCodePageFailure::cpfIsFolder;
+        break;
+    case TReadFailure::rdfTooLarge:
+        error.Reason = TCodePageFailure::cpfTooLarge;
+        error.Position = maxBytes;
+        break;
+    case TReadFailure::rdfNone:
+    case TReadFailure::rdfNotRegular:
+    case TReadFailure::rdfFailed:
+        error.Reason = TCodePageFailure::cpfReadFailed;
+        error.Detail = read.ErrorText();
+        break;
+    }
+    return error;
+}
+
+TResult<QString, TCodePageError> LoadTextFromFile(const QString& fileName, std::uint32_t codePage,
+                                                  qint64 maxBytes)
+{
+    const TResult<QByteArray, TCodePageError> bytes = LoadBytesFromFile(fileName, maxBytes);
+    if (!bytes) {
+        TCodePageError error = bytes.Failure();
+        error.CodePage = codePage;
+        return error;
+    }
+    return DecodeText(bytes.Value(), codePage);
+}
+
+TResult<void, TCodePageError> SaveTextToFile(const QString& fileName, std::uint32_t codePage, TBomType bom,
+                                             const QString& text)
+{
+    TResult<QByteArray, TCodePageError> bytes = EncodeText(text, codePage, bom);
+    if (!bytes)
+        return bytes.Failure();
     // A symbolic link stays a link: the file it points to (through any chain
     // of links) is replaced; a dangling link creates the file it names.
     QString target = fileName;
@@ -1103,14 +1078,17 @@ bool SaveTextToFile(const QString& fileName, std::uint32_t codePage, TBomType bo
         if (target.isEmpty())
             target = fileName;
     }
-    QString reason;
-    if (fileName.isEmpty() || !SaveBytesToFile(target, bytes, &reason)) {
-        SetError(error, TCodePageFailure::cpfWriteFailed, ResolveCodePage(codePage));
-        if (error)
-            error->Detail = fileName.isEmpty() ? QString() : reason;
-        return false;
+    TCodePageError error;
+    error.Reason = TCodePageFailure::cpfWriteFailed;
+    error.CodePage = ResolveCodePage(codePage);
+    if (fileName.isEmpty())
+        return error;
+    const TResult<void, TFileFailure> saved = SaveBytesToFile(target, bytes.Value());
+    if (!saved) {
+        error.Detail = saved.ErrorText();
+        return error;
     }
-    return true;
+    return Success();
 }
 
 int CountDistinctValues(const QList<int>& values)

@@ -15,6 +15,7 @@
 // All routines are thread-safe and keep no per-call state between calls.
 
 #include "runtime/system/enumnames.h"
+#include "runtime/system/result.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
@@ -42,8 +43,9 @@ PYRAX_ENUM(TCodePageConversion, PYRAX_CODE_PAGE_CONVERSION_MEMBERS)
     X(cpfUnencodable) X(cpfWriteFailed) X(cpfNoConversion)
 PYRAX_ENUM(TCodePageFailure, PYRAX_CODE_PAGE_FAILURE_MEMBERS)
 
+// The failure of a conversion or a file operation (see result.h).
 struct TCodePageError {
-    TCodePageFailure Kind = TCodePageFailure::cpfNone;
+    TCodePageFailure Reason = TCodePageFailure::cpfNone;
     std::uint32_t CodePage = 0;
     // cpfInvalidBytes: 1-based byte offset in the file (mark included);
     // cpfUnencodable: 1-based character position in the text;
@@ -59,6 +61,12 @@ struct TCodePageError {
     // The reason as a user text in the current language.
     QString Message() const;
 };
+
+// The failure's Message().
+inline QString FailureText(const TCodePageError& error)
+{
+    return error.Message();
+}
 
 // 65001 bomUTF8, 1200 bomUTF16LE, 1201 bomUTF16BE, 12000 bomUTF32LE,
 // 12001 bomUTF32BE; every other code page bomUnknown.
@@ -92,17 +100,15 @@ TCodePageConversion GetCodePageConversion(std::uint32_t codePage);
 // which are offered nowhere as a target.
 bool CanConvertToCodePage(std::uint32_t codePage);
 
-// Decodes `bytes` in `codePage` after skipping a leading byte-order mark (any
-// mark, whatever the code page). False, with an empty text, when the bytes are
+// The text of `bytes` in `codePage`, a leading byte-order mark (any mark,
+// whatever the code page) skipped. Fails cpfInvalidBytes when the bytes are
 // not valid in the code page.
-bool DecodeText(QByteArrayView bytes, std::uint32_t codePage, QString& text,
-                TCodePageError* error = nullptr);
+TResult<QString, TCodePageError> DecodeText(QByteArrayView bytes, std::uint32_t codePage);
 
-// The mark's bytes followed by `text` encoded in `codePage`. False, with no
-// bytes, when a character has no bytes in the code page, or (cpfNoConversion)
-// when the program cannot convert into the page at all.
-bool EncodeText(const QString& text, std::uint32_t codePage, TBomType bom, QByteArray& bytes,
-                TCodePageError* error = nullptr);
+// The mark's bytes followed by `text` encoded in `codePage`. Fails
+// cpfUnencodable when a character has no bytes in the code page, or
+// cpfNoConversion when the program cannot convert into the page at all.
+TResult<QByteArray, TCodePageError> EncodeText(const QString& text, std::uint32_t codePage, TBomType bom);
 
 // No page: the text was not read from a file's code page.
 inline constexpr std::uint32_t kNoReadCodePage = 0xFFFFFFFF;
@@ -111,21 +117,26 @@ inline constexpr std::uint32_t kNoReadCodePage = 0xFFFFFFFF;
 // in `codePage`. The one difference: a page that the program cannot convert
 // into is written when it is the page the text was read in, each character up
 // to U+00FF as the byte it was read from (a character beyond fails).
-bool EncodeTextReadIn(const QString& text, std::uint32_t readCodePage, std::uint32_t codePage,
-                      TBomType bom, QByteArray& bytes, TCodePageError* error = nullptr);
+TResult<QByteArray, TCodePageError> EncodeTextReadIn(const QString& text, std::uint32_t readCodePage,
+                                                     std::uint32_t codePage, TBomType bom);
 
-// Reads the whole file in `codePage` (a leading mark is skipped). False, with an
-// empty text, when the file is missing, a folder, larger than `maxBytes`,
-// unreadable or not valid in the code page.
-bool LoadTextFromFile(const QString& fileName, std::uint32_t codePage, QString& text,
-                      TCodePageError* error = nullptr, qint64 maxBytes = kMaxTextFileBytes);
+// The bytes of the text file `fileName`, read whole by ReadRegularFile (the
+// one reader of whole files). Fails cpfFileNotFound, cpfIsFolder, cpfTooLarge
+// (above `maxBytes`) or cpfReadFailed (also for pipes and devices).
+TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName,
+                                                      qint64 maxBytes = kMaxTextFileBytes);
+
+// The whole file in `codePage` (a leading mark is skipped): LoadBytesFromFile,
+// then DecodeText.
+TResult<QString, TCodePageError> LoadTextFromFile(const QString& fileName, std::uint32_t codePage,
+                                                  qint64 maxBytes = kMaxTextFileBytes);
 
 // Writes `text` in `codePage` after the mark `bom`, replacing the file as a
-// whole (the old content stays when anything fails). False when a character
-// has no bytes in the code page, the program cannot convert into the page, or
-// the file cannot be written.
-bool SaveTextToFile(const QString& fileName, std::uint32_t codePage, TBomType bom,
-                    const QString& text, TCodePageError* error = nullptr);
+// whole (the old content stays when anything fails). Fails when a character
+// has no bytes in the code page, the program cannot convert into the page
+// (cpfNoConversion), or the file cannot be written.
+TResult<void, TCodePageError> SaveTextToFile(const QString& fileName, std::uint32_t codePage, TBomType bom,
+                                             const QString& text);
 
 // The number of distinct values.
 int CountDistinctValues(const QList<int>& values);

@@ -83,26 +83,26 @@ TEST(CodePageRoundTrip, EverySingleByteThatAPageDefinesWritesBackToItself)
         QByteArray defined;
         for (int b = 0; b < 256; ++b) {
             const QByteArray one(1, char(b));
-            QString text;
-            if (!DecodeText(one, codePage, text))
+            const TResult<QString, TCodePageError> text = DecodeText(one, codePage);
+            if (!text)
                 continue;
             defined.append(char(b));
-            ASSERT_EQ(text.size(), 1) << codePage << " byte " << b;
-            QByteArray back;
-            TCodePageError error;
-            ASSERT_TRUE(EncodeTextReadIn(text, codePage, codePage, TBomType::bomUnknown, back, &error))
-                << codePage << " byte " << b << ": " << error.Message().toStdString();
-            EXPECT_EQ(back, one) << codePage << " byte " << b;
+            ASSERT_EQ(text.Value().size(), 1) << codePage << " byte " << b;
+            const TResult<QByteArray, TCodePageError> back =
+                EncodeTextReadIn(text.Value(), codePage, codePage, TBomType::bomUnknown);
+            ASSERT_TRUE(back) << codePage << " byte " << b << ": " << back.ErrorText().toStdString();
+            EXPECT_EQ(back.Value(), one) << codePage << " byte " << b;
         }
         // Every page defines at least the 7-bit range's worth of bytes.
         EXPECT_GE(defined.size(), 128) << codePage;
         // The run of all defined bytes round-trips as one text (it starts
         // with its lowest byte, so it never begins with a mark).
-        QString text;
-        QByteArray back;
-        ASSERT_TRUE(DecodeText(defined, codePage, text)) << codePage;
-        ASSERT_TRUE(EncodeTextReadIn(text, codePage, codePage, TBomType::bomUnknown, back)) << codePage;
-        EXPECT_EQ(back, defined) << codePage;
+        const TResult<QString, TCodePageError> text = DecodeText(defined, codePage);
+        ASSERT_TRUE(text) << codePage;
+        const TResult<QByteArray, TCodePageError> back =
+            EncodeTextReadIn(text.Value(), codePage, codePage, TBomType::bomUnknown);
+        ASSERT_TRUE(back) << codePage;
+        EXPECT_EQ(back.Value(), defined) << codePage;
     }
     EXPECT_GT(singleBytePages, 90);
 }
@@ -114,16 +114,14 @@ TEST(CodePageRoundTrip, SampleTextOfEveryPageReadsBackIdentically)
         if (IsSingleByte(codePage)) {
             // The page's own characters: everything its high half defines.
             for (int b = 128; b < 256; ++b) {
-                QString ch;
-                if (DecodeText(QByteArray(1, char(b)), codePage, ch))
-                    sample += ch;
+                if (const TResult<QString, TCodePageError> ch = DecodeText(QByteArray(1, char(b)), codePage))
+                    sample += ch.Value();
             }
             // EBCDIC and other pages without ASCII letters: keep what the page holds.
-            QByteArray probe;
-            if (!EncodeTextReadIn(sample, codePage, codePage, TBomType::bomUnknown, probe)) {
+            if (!EncodeTextReadIn(sample, codePage, codePage, TBomType::bomUnknown)) {
                 QString kept;
                 for (QChar c : sample) {
-                    if (EncodeTextReadIn(QString(c), codePage, codePage, TBomType::bomUnknown, probe))
+                    if (EncodeTextReadIn(QString(c), codePage, codePage, TBomType::bomUnknown))
                         kept += c;
                 }
                 sample = kept;
@@ -131,15 +129,12 @@ TEST(CodePageRoundTrip, SampleTextOfEveryPageReadsBackIdentically)
         }
         const TBomType ownMark = CodePageToBomType(codePage);
         for (TBomType bom : { TBomType::bomUnknown, ownMark }) {
-            QByteArray bytes;
-            TCodePageError error;
-            ASSERT_TRUE(EncodeTextReadIn(sample, codePage, codePage, bom, bytes, &error))
-                << codePage << ": " << error.Message().toStdString();
-            EXPECT_TRUE(bytes.startsWith(GetBomBytes(bom))) << codePage;
-            QString back;
-            ASSERT_TRUE(DecodeText(bytes, codePage, back, &error))
-                << codePage << ": " << error.Message().toStdString();
-            EXPECT_EQ(back, sample) << codePage;
+            const TResult<QByteArray, TCodePageError> bytes = EncodeTextReadIn(sample, codePage, codePage, bom);
+            ASSERT_TRUE(bytes) << codePage << ": " << bytes.ErrorText().toStdString();
+            EXPECT_TRUE(bytes.Value().startsWith(GetBomBytes(bom))) << codePage;
+            const TResult<QString, TCodePageError> back = DecodeText(bytes.Value(), codePage);
+            ASSERT_TRUE(back) << codePage << ": " << back.ErrorText().toStdString();
+            EXPECT_EQ(back.Value(), sample) << codePage;
         }
     }
 }
@@ -173,9 +168,9 @@ TEST(CodePageRoundTrip, FilesKeepEveryByteThroughLoadAndSave)
             EXPECT_EQ(DetectFileCodePage(path, 1252), c.CodePage) << c.Bytes.toHex().toStdString();
         }
         EXPECT_EQ(GetFileBomType(path), c.Bom) << c.Bytes.toHex().toStdString();
-        QString text;
-        ASSERT_TRUE(LoadTextFromFile(path, c.CodePage, text)) << c.Bytes.toHex().toStdString();
-        ASSERT_TRUE(SaveTextToFile(path, c.CodePage, c.Bom, text));
+        const TResult<QString, TCodePageError> text = LoadTextFromFile(path, c.CodePage);
+        ASSERT_TRUE(text) << c.Bytes.toHex().toStdString();
+        ASSERT_TRUE(SaveTextToFile(path, c.CodePage, c.Bom, text.Value()));
         EXPECT_EQ(dir.readFile(QStringLiteral("f.txt")), c.Bytes) << c.Bytes.toHex().toStdString();
     }
 }
@@ -186,9 +181,9 @@ TEST(CodePageRoundTrip, FilesKeepEveryByteThroughLoadAndSave)
 TEST(CodePageConversion, DosPagesReadTheirControlBytesAsThemselves)
 {
     for (std::uint32_t codePage : { 437u, 850u, 852u, 866u }) {
-        QString text;
-        ASSERT_TRUE(DecodeText(Bytes({ 0x1A, 0x1C, 0x7F }), codePage, text));
-        EXPECT_EQ(text, QStringLiteral(u"\u001A\u001C\u007F")) << codePage;
+        const TResult<QString, TCodePageError> text = DecodeText(Bytes({ 0x1A, 0x1C, 0x7F }), codePage);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text.Value(), QStringLiteral(u"\u001A\u001C\u007F")) << codePage;
     }
 }
 
@@ -227,19 +222,19 @@ TEST(CodePageConversion, KnownCharactersOfSeveralPages)
         { 1026, Bytes({ 0x9A }), QStringLiteral(u"ª") },
     };
     for (const Case& c : cases) {
-        QString text;
-        ASSERT_TRUE(DecodeText(c.Bytes, c.CodePage, text)) << c.CodePage;
-        EXPECT_EQ(text, c.Text) << c.CodePage;
-        QByteArray back;
-        ASSERT_TRUE(EncodeText(c.Text, c.CodePage, TBomType::bomUnknown, back)) << c.CodePage;
-        EXPECT_EQ(back, c.Bytes) << c.CodePage;
+        const TResult<QString, TCodePageError> text = DecodeText(c.Bytes, c.CodePage);
+        ASSERT_TRUE(text) << c.CodePage;
+        EXPECT_EQ(text.Value(), c.Text) << c.CodePage;
+        const TResult<QByteArray, TCodePageError> back = EncodeText(c.Text, c.CodePage, TBomType::bomUnknown);
+        ASSERT_TRUE(back) << c.CodePage;
+        EXPECT_EQ(back.Value(), c.Bytes) << c.CodePage;
     }
     // Ukrainian (Mac) reads with the Cyrillic (Mac) table.
     for (int b = 128; b < 256; ++b) {
-        QString a, u;
-        const bool okA = DecodeText(QByteArray(1, char(b)), 10007, a);
-        EXPECT_EQ(DecodeText(QByteArray(1, char(b)), 10017, u), okA);
-        EXPECT_EQ(a, u) << b;
+        const TResult<QString, TCodePageError> a = DecodeText(QByteArray(1, char(b)), 10007);
+        const TResult<QString, TCodePageError> u = DecodeText(QByteArray(1, char(b)), 10017);
+        EXPECT_EQ(u.Ok(), a.Ok());
+        EXPECT_EQ(a.ValueOr(QString()), u.ValueOr(QString())) << b;
     }
 }
 
@@ -258,27 +253,30 @@ TEST(CodePageConversion, PagesWithoutConversionAreReadByteForByte)
     for (int b = 0; b < 256; ++b)
         all.append(char(b));
     for (std::uint32_t codePage : bytePages) {
-        QString text;
-        ASSERT_TRUE(DecodeText(all, codePage, text));
-        EXPECT_EQ(text, QString::fromLatin1(all));
+        const TResult<QString, TCodePageError> text = DecodeText(all, codePage);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text.Value(), QString::fromLatin1(all));
         // Written back in its own page it keeps every byte ...
-        QByteArray bytes;
-        ASSERT_TRUE(EncodeTextReadIn(text, codePage, codePage, TBomType::bomUnknown, bytes));
-        EXPECT_EQ(bytes, all);
+        const TResult<QByteArray, TCodePageError> bytes =
+            EncodeTextReadIn(text.Value(), codePage, codePage, TBomType::bomUnknown);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes.Value(), all);
         // ... but no text is converted into it: its characters would be Latin-1 in disguise.
-        TCodePageError error;
-        EXPECT_FALSE(EncodeText(QStringLiteral("ABC 0123"), codePage, TBomType::bomUnknown, bytes, &error));
-        EXPECT_TRUE(bytes.isEmpty());
-        EXPECT_EQ(error.Kind, TCodePageFailure::cpfNoConversion) << codePage;
-        EXPECT_FALSE(EncodeTextReadIn(text, 65001, codePage, TBomType::bomUnknown, bytes, &error));
-        EXPECT_EQ(error.Kind, TCodePageFailure::cpfNoConversion) << codePage;
-        EXPECT_TRUE(error.Message().contains(QString::number(codePage)));
+        const TResult<QByteArray, TCodePageError> converted =
+            EncodeText(QStringLiteral("ABC 0123"), codePage, TBomType::bomUnknown);
+        ASSERT_FALSE(converted);
+        EXPECT_EQ(converted.Reason(), TCodePageFailure::cpfNoConversion) << codePage;
+        const TResult<QByteArray, TCodePageError> fromUtf8 =
+            EncodeTextReadIn(text.Value(), 65001, codePage, TBomType::bomUnknown);
+        ASSERT_FALSE(fromUtf8);
+        EXPECT_EQ(fromUtf8.Reason(), TCodePageFailure::cpfNoConversion) << codePage;
+        EXPECT_TRUE(fromUtf8.ErrorText().contains(QString::number(codePage)));
     }
     // A character beyond ISO-8859-1 has no byte there and is reported.
-    QByteArray bytes;
-    TCodePageError error;
-    EXPECT_FALSE(EncodeTextReadIn(QStringLiteral(u"a€"), 29001, 29001, TBomType::bomUnknown, bytes, &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfUnencodable);
+    const TResult<QByteArray, TCodePageError> bytes =
+        EncodeTextReadIn(QStringLiteral(u"a€"), 29001, 29001, TBomType::bomUnknown);
+    ASSERT_FALSE(bytes);
+    EXPECT_EQ(bytes.Reason(), TCodePageFailure::cpfUnencodable);
 }
 
 TEST(CodePageConversion, FileInARefusedPageWritesBackByteExact)
@@ -286,15 +284,16 @@ TEST(CodePageConversion, FileInARefusedPageWritesBackByteExact)
     testing::TTempDir dir;
     const QByteArray original = Bytes({ 0x41, 0xA4, 0xFF, 0x0D, 0x0A, 0x83 });
     const QString path = dir.writeFile(QStringLiteral("mac.txt"), original);
-    QString text;
-    ASSERT_TRUE(LoadTextFromFile(path, 10001, text));
-    QByteArray bytes;
-    ASSERT_TRUE(EncodeTextReadIn(text, 10001, 10001, TBomType::bomUnknown, bytes));
-    EXPECT_EQ(bytes, original);
+    const TResult<QString, TCodePageError> text = LoadTextFromFile(path, 10001);
+    ASSERT_TRUE(text);
+    const TResult<QByteArray, TCodePageError> bytes =
+        EncodeTextReadIn(text.Value(), 10001, 10001, TBomType::bomUnknown);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes.Value(), original);
     // Saving it in the page as a conversion is refused, and the file stays.
-    TCodePageError error;
-    EXPECT_FALSE(SaveTextToFile(path, 10001, TBomType::bomUnknown, text, &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfNoConversion);
+    const TResult<void, TCodePageError> saved = SaveTextToFile(path, 10001, TBomType::bomUnknown, text.Value());
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.Reason(), TCodePageFailure::cpfNoConversion);
     EXPECT_EQ(dir.readFile(QStringLiteral("mac.txt")), original);
 }
 
@@ -302,9 +301,9 @@ TEST(CodePageConversion, UnknownCodePagesAreReadByteForByte)
 {
     EXPECT_EQ(GetCodePageConversion(1259), TCodePageConversion::cpcBytes);
     EXPECT_EQ(GetCodePageConversion(0), TCodePageConversion::cpcSingleByte);
-    QString text;
-    ASSERT_TRUE(DecodeText(Bytes({ 0xE4 }), 1259, text));
-    EXPECT_EQ(text, QStringLiteral(u"ä"));
+    const TResult<QString, TCodePageError> text = DecodeText(Bytes({ 0xE4 }), 1259);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.Value(), QStringLiteral(u"ä"));
 }
 
 // ---------------------------------------------------------------------------
@@ -330,12 +329,10 @@ TEST(CodePageErrors, CharacterWithoutBytesIsReportedWithItsPosition)
         { 50220, QStringLiteral(u"aｱ"), 2, U'ｱ' },
     };
     for (const Case& c : cases) {
-        QByteArray bytes("stale");
-        TCodePageError error;
-        EXPECT_FALSE(EncodeText(c.Text, c.CodePage, TBomType::bomUnknown, bytes, &error))
-            << c.CodePage;
-        EXPECT_TRUE(bytes.isEmpty());
-        EXPECT_EQ(error.Kind, TCodePageFailure::cpfUnencodable) << c.CodePage;
+        const TResult<QByteArray, TCodePageError> bytes = EncodeText(c.Text, c.CodePage, TBomType::bomUnknown);
+        ASSERT_FALSE(bytes) << c.CodePage;
+        const TCodePageError& error = bytes.Failure();
+        EXPECT_EQ(error.Reason, TCodePageFailure::cpfUnencodable) << c.CodePage;
         EXPECT_EQ(error.Position, c.Position) << c.CodePage;
         EXPECT_EQ(error.Character, c.Character) << c.CodePage;
         EXPECT_EQ(error.CodePage, c.CodePage);
@@ -346,10 +343,10 @@ TEST(CodePageErrors, SavingAnUnencodableTextLeavesTheFileUntouched)
 {
     testing::TTempDir dir;
     const QString path = dir.writeFile(QStringLiteral("keep.txt"), "original");
-    TCodePageError error;
-    EXPECT_FALSE(SaveTextToFile(path, 1252, TBomType::bomUnknown, QStringLiteral(u"Ω"), &error));
+    const TResult<void, TCodePageError> saved = SaveTextToFile(path, 1252, TBomType::bomUnknown, QStringLiteral(u"Ω"));
+    EXPECT_FALSE(saved);
     EXPECT_EQ(dir.readFile(QStringLiteral("keep.txt")), QByteArray("original"));
-    const QString message = error.Message();
+    const QString message = saved.ErrorText();
     EXPECT_TRUE(message.contains(QStringLiteral("U+03A9"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("1252"))) << message.toStdString();
 }
@@ -373,11 +370,10 @@ TEST(CodePageErrors, BytesThatAreInvalidInThePageAreReported)
         { 10005, Bytes({ 0xA0 }), 1 },
     };
     for (const Case& c : cases) {
-        QString text = QStringLiteral("stale");
-        TCodePageError error;
-        EXPECT_FALSE(DecodeText(c.Bytes, c.CodePage, text, &error)) << c.CodePage;
-        EXPECT_TRUE(text.isEmpty());
-        EXPECT_EQ(error.Kind, TCodePageFailure::cpfInvalidBytes) << c.CodePage;
+        const TResult<QString, TCodePageError> text = DecodeText(c.Bytes, c.CodePage);
+        ASSERT_FALSE(text) << c.CodePage;
+        const TCodePageError& error = text.Failure();
+        EXPECT_EQ(error.Reason, TCodePageFailure::cpfInvalidBytes) << c.CodePage;
         EXPECT_EQ(error.Position, c.Position) << c.CodePage;
         EXPECT_FALSE(error.Message().isEmpty());
     }
@@ -386,28 +382,25 @@ TEST(CodePageErrors, BytesThatAreInvalidInThePageAreReported)
 TEST(CodePageErrors, FilesThatCannotBeReadOrWritten)
 {
     testing::TTempDir dir;
-    QString text = QStringLiteral("stale");
-    TCodePageError error;
-    EXPECT_FALSE(LoadTextFromFile(dir.filePath(QStringLiteral("missing.txt")), 1252, text, &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfFileNotFound);
-    EXPECT_TRUE(text.isEmpty());
-    EXPECT_FALSE(LoadTextFromFile(dir.path(), 1252, text, &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfIsFolder);
+    EXPECT_EQ(LoadTextFromFile(dir.filePath(QStringLiteral("missing.txt")), 1252).Reason(),
+              TCodePageFailure::cpfFileNotFound);
+    EXPECT_EQ(LoadTextFromFile(dir.path(), 1252).Reason(), TCodePageFailure::cpfIsFolder);
 
     const QString big = dir.writeFile(QStringLiteral("big.txt"), QByteArray(101, 'a'));
-    EXPECT_FALSE(LoadTextFromFile(big, 1252, text, &error, 100));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfTooLarge);
-    EXPECT_EQ(error.Position, 100);
-    EXPECT_TRUE(LoadTextFromFile(big, 1252, text, &error, 101));
+    const TResult<QString, TCodePageError> tooLarge = LoadTextFromFile(big, 1252, 100);
+    ASSERT_FALSE(tooLarge);
+    EXPECT_EQ(tooLarge.Reason(), TCodePageFailure::cpfTooLarge);
+    EXPECT_EQ(tooLarge.Failure().Position, 100);
+    EXPECT_TRUE(LoadTextFromFile(big, 1252, 101));
 
-    EXPECT_FALSE(SaveTextToFile(dir.filePath(QStringLiteral("no/such/folder/f.txt")), 65001,
-                                TBomType::bomUnknown, QStringLiteral("x"), &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfWriteFailed);
-    EXPECT_FALSE(SaveTextToFile(QString(), 65001, TBomType::bomUnknown, QStringLiteral("x"), &error));
+    EXPECT_EQ(SaveTextToFile(dir.filePath(QStringLiteral("no/such/folder/f.txt")), 65001, TBomType::bomUnknown,
+                             QStringLiteral("x"))
+                  .Reason(),
+              TCodePageFailure::cpfWriteFailed);
+    EXPECT_FALSE(SaveTextToFile(QString(), 65001, TBomType::bomUnknown, QStringLiteral("x")));
 
     // Devices are not read as text (nor waited on).
-    EXPECT_FALSE(LoadTextFromFile(QStringLiteral("/dev/zero"), 1252, text, &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfReadFailed);
+    EXPECT_EQ(LoadTextFromFile(QStringLiteral("/dev/zero"), 1252).Reason(), TCodePageFailure::cpfReadFailed);
     EXPECT_EQ(DetectFileCodePage(QStringLiteral("/dev/zero"), 65001), 1252u);
     EXPECT_EQ(GetFileBomType(QStringLiteral("/dev/zero")), TBomType::bomUnknown);
 }
@@ -447,9 +440,9 @@ TEST(CodePageMarks, MarkAndCodePageAreIndependentWhenSaving)
     EXPECT_EQ(dir.readFile(QStringLiteral("new.txt")), Bytes({ 0xEF, 0xBB, 0xBF, 'a', 0 }));
     // A UTF-8 file with its mark read in 1252: the mark is skipped.
     dir.writeFile(QStringLiteral("m.txt"), QByteArray("\xEF\xBB\xBF\xC3\xA4"));
-    QString text;
-    ASSERT_TRUE(LoadTextFromFile(dir.filePath(QStringLiteral("m.txt")), 1252, text));
-    EXPECT_EQ(text, QStringLiteral(u"Ã¤"));
+    const TResult<QString, TCodePageError> text = LoadTextFromFile(dir.filePath(QStringLiteral("m.txt")), 1252);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.Value(), QStringLiteral(u"Ã¤"));
 }
 
 TEST(CodePageMarks, SavingKeepsPermissionsAndLinks)
@@ -504,11 +497,11 @@ TEST(CodePageDetection, FixturesGetTheirMarkAndCodePage)
         EXPECT_EQ(GetFileBomType(path), c.Bom) << c.Name;
         EXPECT_EQ(DetectFileCodePage(path, 28605), c.CodePage) << c.Name;
         // Whatever was detected reads, and writes back byte for byte.
-        QString text;
-        ASSERT_TRUE(LoadTextFromFile(path, c.CodePage, text)) << c.Name;
-        QByteArray back;
-        ASSERT_TRUE(EncodeText(text, c.CodePage, c.Bom, back)) << c.Name;
-        EXPECT_EQ(back, c.Bytes) << c.Name;
+        const TResult<QString, TCodePageError> text = LoadTextFromFile(path, c.CodePage);
+        ASSERT_TRUE(text) << c.Name;
+        const TResult<QByteArray, TCodePageError> back = EncodeText(text.Value(), c.CodePage, c.Bom);
+        ASSERT_TRUE(back) << c.Name;
+        EXPECT_EQ(back.Value(), c.Bytes) << c.Name;
     }
     EXPECT_EQ(DetectFileCodePage(dir.filePath(QStringLiteral("missing")), 65001), 1252u);
     EXPECT_EQ(DetectFileCodePage(dir.path(), 65001), 1252u);
@@ -556,10 +549,8 @@ TEST(CodePageThreads, ConvertersWorkSideBySide)
                 const std::uint32_t codePage = pages[(i + t) % 5];
                 const QString sample = codePage == 10004 ? QStringLiteral(u"abc ا")
                                                          : SampleText(codePage);
-                QByteArray bytes;
-                QString back;
-                if (!EncodeText(sample, codePage, TBomType::bomUnknown, bytes)
-                    || !DecodeText(bytes, codePage, back) || back != sample)
+                const TResult<QByteArray, TCodePageError> bytes = EncodeText(sample, codePage, TBomType::bomUnknown);
+                if (!bytes || DecodeText(bytes.Value(), codePage).ValueOr(QString()) != sample)
                     ++failures[t];
             }
         });

@@ -14,7 +14,7 @@ bool TGb2312Codec::Decode(QByteArrayView bytes, QString& text, TCodecStop& stop)
     for (qsizetype i = 0; i < n;) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            text.append(QChar(b));
+            text.append(QChar(char16_t(b)));
             ++i;
             continue;
         }
@@ -81,7 +81,7 @@ bool THzCodec::Decode(QByteArrayView bytes, QString& text, TCodecStop& stop) con
             continue;
         }
         if (!chinese) {
-            text.append(QChar(b));
+            text.append(QChar(char16_t(b)));
             ++i;
             continue;
         }

@@ -7,23 +7,25 @@ namespace {
 
 TEST(Gb2312Page, WritesGb2312AndNothingBeyondIt)
 {
-    QByteArray bytes;
-    ASSERT_TRUE(EncodeText(QStringLiteral(u"a中文\uFF07"), 20936, TBomType::bomUnknown, bytes));
-    EXPECT_EQ(bytes, QByteArray("a\xD6\xD0\xCE\xC4\xA3\xA7"));
-    QString text;
-    ASSERT_TRUE(DecodeText(bytes, 20936, text));
-    EXPECT_EQ(text, QStringLiteral(u"a中文\uFF07"));
+    const TResult<QByteArray, TCodePageError> bytes =
+        EncodeText(QStringLiteral(u"a中文\uFF07"), 20936, TBomType::bomUnknown);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes.Value(), QByteArray("a\xD6\xD0\xCE\xC4\xA3\xA7"));
+    const TResult<QString, TCodePageError> text = DecodeText(bytes.Value(), 20936);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.Value(), QStringLiteral(u"a中文\uFF07"));
     // GBK characters and the acute accent have no GB 2312 code.
     for (const QString& outside : { QStringLiteral(u"\u00B4"), QStringLiteral(u"丂"), QStringLiteral(u"€") }) {
-        TCodePageError error;
-        EXPECT_FALSE(EncodeText(QStringLiteral("x") + outside, 20936, TBomType::bomUnknown, bytes, &error));
-        EXPECT_EQ(error.Kind, TCodePageFailure::cpfUnencodable);
-        EXPECT_EQ(error.Position, 2);
+        const TResult<QByteArray, TCodePageError> refused =
+            EncodeText(QStringLiteral("x") + outside, 20936, TBomType::bomUnknown);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.Reason(), TCodePageFailure::cpfUnencodable);
+        EXPECT_EQ(refused.Failure().Position, 2);
     }
     // A GBK code is not GB 2312.
-    TCodePageError error;
-    EXPECT_FALSE(DecodeText(QByteArray("a\x81\x40"), 20936, text, &error));
-    EXPECT_EQ(error.Position, 2);
+    const TResult<QString, TCodePageError> gbk = DecodeText(QByteArray("a\x81\x40"), 20936);
+    ASSERT_FALSE(gbk);
+    EXPECT_EQ(gbk.Failure().Position, 2);
 }
 
 TEST(HzPage, WritesCanonicalHz)
@@ -39,20 +41,20 @@ TEST(HzPage, WritesCanonicalHz)
         { QStringLiteral("plain ~ text"), QByteArray("plain ~~ text") },
     };
     for (const Case& c : cases) {
-        QByteArray bytes;
-        ASSERT_TRUE(EncodeText(c.Text, 52936, TBomType::bomUnknown, bytes));
-        EXPECT_EQ(bytes, c.Bytes) << c.Text.toStdString();
-        QString text;
-        ASSERT_TRUE(DecodeText(bytes, 52936, text));
-        EXPECT_EQ(text, c.Text);
+        const TResult<QByteArray, TCodePageError> bytes = EncodeText(c.Text, 52936, TBomType::bomUnknown);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes.Value(), c.Bytes) << c.Text.toStdString();
+        const TResult<QString, TCodePageError> text = DecodeText(bytes.Value(), 52936);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text.Value(), c.Text);
     }
 }
 
 TEST(HzPage, ReadsLineContinuationsAndReportsBrokenText)
 {
-    QString text;
-    ASSERT_TRUE(DecodeText(QByteArray("a~\nb"), 52936, text));
-    EXPECT_EQ(text, QStringLiteral("ab"));
+    const TResult<QString, TCodePageError> text = DecodeText(QByteArray("a~\nb"), 52936);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.Value(), QStringLiteral("ab"));
     struct Case {
         QByteArray Bytes;
         qint64 Position;
@@ -64,10 +66,10 @@ TEST(HzPage, ReadsLineContinuationsAndReportsBrokenText)
         { QByteArray("~{V"), 3 },         // ends inside a character
     };
     for (const Case& c : cases) {
-        TCodePageError error;
-        EXPECT_FALSE(DecodeText(c.Bytes, 52936, text, &error)) << c.Bytes.toStdString();
-        EXPECT_EQ(error.Kind, TCodePageFailure::cpfInvalidBytes);
-        EXPECT_EQ(error.Position, c.Position) << c.Bytes.toStdString();
+        const TResult<QString, TCodePageError> broken = DecodeText(c.Bytes, 52936);
+        ASSERT_FALSE(broken) << c.Bytes.toStdString();
+        EXPECT_EQ(broken.Reason(), TCodePageFailure::cpfInvalidBytes);
+        EXPECT_EQ(broken.Failure().Position, c.Position) << c.Bytes.toStdString();
     }
 }
 

@@ -49,14 +49,12 @@ TEST(IconvAndOwnPages, WriteTheirOwnBytes)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(CanConvertToCodePage(c.CodePage)) << c.CodePage;
-        QByteArray bytes;
-        TCodePageError error;
-        ASSERT_TRUE(EncodeText(c.Text, c.CodePage, TBomType::bomUnknown, bytes, &error))
-            << c.CodePage << ": " << error.Message().toStdString();
-        EXPECT_EQ(bytes, c.Bytes) << c.CodePage;
-        QString text;
-        ASSERT_TRUE(DecodeText(bytes, c.CodePage, text)) << c.CodePage;
-        EXPECT_EQ(text, c.Text) << c.CodePage;
+        const TResult<QByteArray, TCodePageError> bytes = EncodeText(c.Text, c.CodePage, TBomType::bomUnknown);
+        ASSERT_TRUE(bytes) << c.CodePage << ": " << bytes.ErrorText().toStdString();
+        EXPECT_EQ(bytes.Value(), c.Bytes) << c.CodePage;
+        const TResult<QString, TCodePageError> text = DecodeText(bytes.Value(), c.CodePage);
+        ASSERT_TRUE(text) << c.CodePage;
+        EXPECT_EQ(text.Value(), c.Text) << c.CodePage;
     }
 }
 
@@ -79,27 +77,25 @@ TEST(IconvAndOwnPages, RefuseWhatThePageCannotHold)
         { 20924, QStringLiteral(u"¤"), 1 },        // Latin-9 replaced it with the euro
     };
     for (const Case& c : cases) {
-        QByteArray bytes("stale");
-        TCodePageError error;
-        EXPECT_FALSE(EncodeText(c.Text, c.CodePage, TBomType::bomUnknown, bytes, &error))
-            << c.CodePage << " " << c.Text.toStdString();
-        EXPECT_TRUE(bytes.isEmpty());
-        EXPECT_EQ(error.Kind, TCodePageFailure::cpfUnencodable) << c.CodePage;
-        EXPECT_EQ(error.Position, c.Position) << c.CodePage << " " << c.Text.toStdString();
+        const TResult<QByteArray, TCodePageError> bytes = EncodeText(c.Text, c.CodePage, TBomType::bomUnknown);
+        ASSERT_FALSE(bytes) << c.CodePage << " " << c.Text.toStdString();
+        EXPECT_EQ(bytes.Reason(), TCodePageFailure::cpfUnencodable) << c.CodePage;
+        EXPECT_EQ(bytes.Failure().Position, c.Position) << c.CodePage << " " << c.Text.toStdString();
     }
 }
 
 TEST(IconvAndOwnPages, JohabReadsItsBackslashAndReportsCodesOutsideThePage)
 {
-    QString text;
-    ASSERT_TRUE(DecodeText(Bytes({ 0x5C, 0xD0, 0x65 }), 1361, text));
-    EXPECT_EQ(text, QStringLiteral(u"\\한"));
-    TCodePageError error;
-    EXPECT_FALSE(DecodeText(Bytes({ 0x61, 0xD0, 0x65, 0xD9, 0xE8 }), 1361, text, &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfInvalidBytes);
-    EXPECT_EQ(error.Position, 4);
-    EXPECT_FALSE(DecodeText(Bytes({ 0x61, 0xD0 }), 1361, text, &error));
-    EXPECT_EQ(error.Position, 2);
+    const TResult<QString, TCodePageError> text = DecodeText(Bytes({ 0x5C, 0xD0, 0x65 }), 1361);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.Value(), QStringLiteral(u"\\한"));
+    const TResult<QString, TCodePageError> outside = DecodeText(Bytes({ 0x61, 0xD0, 0x65, 0xD9, 0xE8 }), 1361);
+    ASSERT_FALSE(outside);
+    EXPECT_EQ(outside.Reason(), TCodePageFailure::cpfInvalidBytes);
+    EXPECT_EQ(outside.Failure().Position, 4);
+    const TResult<QString, TCodePageError> cut = DecodeText(Bytes({ 0x61, 0xD0 }), 1361);
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(cut.Failure().Position, 2);
 }
 
 TEST(IconvAndOwnPages, ByteTablesHoldOnlyBytesThatWriteBackAsThemselves)
@@ -116,22 +112,21 @@ TEST(IconvAndOwnPages, ByteTablesHoldOnlyBytesThatWriteBackAsThemselves)
 TEST(IconvAndOwnPages, ManyThreadsConvertAtOnce)
 {
     const QString text = QStringLiteral(u"Ωλ ABC 0123 ") .repeated(1000);
-    QByteArray expected;
-    ASSERT_TRUE(EncodeText(text, 20423, TBomType::bomUnknown, expected));
+    const TResult<QByteArray, TCodePageError> expected = EncodeText(text, 20423, TBomType::bomUnknown);
+    ASSERT_TRUE(expected);
     const QString korean = QStringLiteral(u"한국어 a\\b ").repeated(1000);
-    QByteArray expectedKorean;
-    ASSERT_TRUE(EncodeText(korean, 1361, TBomType::bomUnknown, expectedKorean));
+    const TResult<QByteArray, TCodePageError> expectedKorean = EncodeText(korean, 1361, TBomType::bomUnknown);
+    ASSERT_TRUE(expectedKorean);
     std::vector<std::thread> threads;
     std::atomic<int> failures{ 0 };
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 50; ++i) {
-                QByteArray bytes;
-                QString back;
-                if (!EncodeText(korean, 1361, TBomType::bomUnknown, bytes) || bytes != expectedKorean
-                    || !DecodeText(bytes, 1361, back) || back != korean)
+                const TResult<QByteArray, TCodePageError> bytes = EncodeText(korean, 1361, TBomType::bomUnknown);
+                if (!bytes || bytes.Value() != expectedKorean.Value()
+                    || DecodeText(bytes.Value(), 1361).ValueOr(QString()) != korean)
                     ++failures;
-                if (!EncodeText(text, 20423, TBomType::bomUnknown, bytes) || bytes != expected)
+                if (EncodeText(text, 20423, TBomType::bomUnknown).ValueOr(QByteArray()) != expected.Value())
                     ++failures;
             }
         });

@@ -82,7 +82,7 @@ bool TIso2022CnCodec::Decode(QByteArrayView bytes, QString& text, TCodecStop& st
         if (b >= 0x80)
             return fail(i, 1);
         if (!shifted || b <= 0x20) {
-            text.append(QChar(b));
+            text.append(QChar(char16_t(b)));
             ++i;
             continue;
         }

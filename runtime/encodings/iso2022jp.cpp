@@ -157,7 +157,7 @@ bool TIso2022JpKanaCodec::Decode(QByteArrayView bytes, QString& text, TCodecStop
         // Controls and the space read as themselves in every set, so a line
         // break inside a double-byte run does not lose the rest of the text.
         if (b <= 0x20) {
-            text.append(QChar(b));
+            text.append(QChar(char16_t(b)));
             ++i;
             continue;
         }
@@ -176,7 +176,7 @@ bool TIso2022JpKanaCodec::Decode(QByteArrayView bytes, QString& text, TCodecStop
             text.append(QChar(b == 0x5C ? kYen : kOverline));
             ++i;
         } else {
-            text.append(QChar(b));
+            text.append(QChar(char16_t(b)));
             ++i;
         }
     }

@@ -7,9 +7,9 @@ namespace {
 
 QByteArray Encoded(const QString& text, std::uint32_t codePage)
 {
-    QByteArray bytes;
-    EXPECT_TRUE(EncodeText(text, codePage, TBomType::bomUnknown, bytes)) << codePage;
-    return bytes;
+    const TResult<QByteArray, TCodePageError> bytes = EncodeText(text, codePage, TBomType::bomUnknown);
+    EXPECT_TRUE(bytes) << codePage;
+    return bytes.ValueOr(QByteArray());
 }
 
 TEST(Iso2022JpKana, WritesTheWindowsFormsOfHalfWidthKana)
@@ -38,9 +38,9 @@ TEST(Iso2022JpKana, WritesTheWindowsFormsOfHalfWidthKana)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Encoded(c.Text, c.CodePage), c.Bytes) << c.CodePage << " " << c.Text.toStdString();
-        QString back;
-        ASSERT_TRUE(DecodeText(c.Bytes, c.CodePage, back)) << c.CodePage;
-        EXPECT_EQ(back, c.Text) << c.CodePage;
+        const TResult<QString, TCodePageError> back = DecodeText(c.Bytes, c.CodePage);
+        ASSERT_TRUE(back) << c.CodePage;
+        EXPECT_EQ(back.Value(), c.Text) << c.CodePage;
     }
 }
 
@@ -61,13 +61,10 @@ TEST(Iso2022JpKana, RefusesWhatThePageCannotHold)
     };
     for (std::uint32_t codePage : { 50221u, 50222u }) {
         for (const Case& c : cases) {
-            QByteArray bytes("stale");
-            TCodePageError error;
-            EXPECT_FALSE(EncodeText(c.Text, codePage, TBomType::bomUnknown, bytes, &error))
-                << codePage << " " << c.Text.toStdString();
-            EXPECT_TRUE(bytes.isEmpty());
-            EXPECT_EQ(error.Kind, TCodePageFailure::cpfUnencodable);
-            EXPECT_EQ(error.Position, c.Position) << c.Text.toStdString();
+            const TResult<QByteArray, TCodePageError> bytes = EncodeText(c.Text, codePage, TBomType::bomUnknown);
+            ASSERT_FALSE(bytes) << codePage << " " << c.Text.toStdString();
+            EXPECT_EQ(bytes.Reason(), TCodePageFailure::cpfUnencodable);
+            EXPECT_EQ(bytes.Failure().Position, c.Position) << c.Text.toStdString();
         }
     }
 }
@@ -81,13 +78,13 @@ TEST(Iso2022JpKana, ReadsBothKanaFormsAndTheOldJisDesignation)
     };
     for (std::uint32_t codePage : { 50221u, 50222u }) {
         for (const QByteArray& bytes : inputs) {
-            QString text;
-            ASSERT_TRUE(DecodeText(bytes, codePage, text)) << codePage;
-            EXPECT_EQ(text, QStringLiteral(u"ｱｲ"));
+            const TResult<QString, TCodePageError> text = DecodeText(bytes, codePage);
+            ASSERT_TRUE(text) << codePage;
+            EXPECT_EQ(text.Value(), QStringLiteral(u"ｱｲ"));
         }
-        QString text;
-        ASSERT_TRUE(DecodeText(QByteArray("\x1B$@$\"\x1B(B"), codePage, text));
-        EXPECT_EQ(text, QStringLiteral(u"あ"));
+        const TResult<QString, TCodePageError> text = DecodeText(QByteArray("\x1B$@$\"\x1B(B"), codePage);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text.Value(), QStringLiteral(u"あ"));
     }
 }
 
@@ -105,11 +102,10 @@ TEST(Iso2022JpKana, ReportsBytesOutsideThePage)
         { QByteArray("\x1B$B$"), 4 },               // ends inside a character
     };
     for (const Case& c : cases) {
-        QString text;
-        TCodePageError error;
-        EXPECT_FALSE(DecodeText(c.Bytes, 50221, text, &error)) << c.Bytes.toHex().toStdString();
-        EXPECT_EQ(error.Kind, TCodePageFailure::cpfInvalidBytes);
-        EXPECT_EQ(error.Position, c.Position) << c.Bytes.toHex().toStdString();
+        const TResult<QString, TCodePageError> text = DecodeText(c.Bytes, 50221);
+        ASSERT_FALSE(text) << c.Bytes.toHex().toStdString();
+        EXPECT_EQ(text.Reason(), TCodePageFailure::cpfInvalidBytes);
+        EXPECT_EQ(text.Failure().Position, c.Position) << c.Bytes.toHex().toStdString();
     }
 }
 

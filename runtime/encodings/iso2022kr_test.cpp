@@ -19,32 +19,30 @@ TEST(Iso2022KrPage, WritesTheStandardFormWithWindowsMapping)
         { QString(), QByteArray() },
     };
     for (const Case& c : cases) {
-        QByteArray bytes;
-        ASSERT_TRUE(EncodeText(c.Text, 50225, TBomType::bomUnknown, bytes)) << c.Text.toStdString();
-        EXPECT_EQ(bytes, c.Bytes) << c.Text.toStdString();
-        QString text;
-        ASSERT_TRUE(DecodeText(bytes, 50225, text));
-        EXPECT_EQ(text, c.Text);
+        const TResult<QByteArray, TCodePageError> bytes = EncodeText(c.Text, 50225, TBomType::bomUnknown);
+        ASSERT_TRUE(bytes) << c.Text.toStdString();
+        EXPECT_EQ(bytes.Value(), c.Bytes) << c.Text.toStdString();
+        const TResult<QString, TCodePageError> text = DecodeText(bytes.Value(), 50225);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text.Value(), c.Text);
     }
     // The controls stay where they are.
-    QString text;
-    ASSERT_TRUE(DecodeText(QByteArray("\x1A\x1C\x7F"), 50225, text));
-    EXPECT_EQ(text, QStringLiteral(u"\u001A\u001C\u007F"));
+    const TResult<QString, TCodePageError> text = DecodeText(QByteArray("\x1A\x1C\x7F"), 50225);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.Value(), QStringLiteral(u"\u001A\u001C\u007F"));
 }
 
 TEST(Iso2022KrPage, RefusesWhatThePageCannotHold)
 {
     for (const QString& text : { QStringLiteral(u"a₩"), QStringLiteral(u"a丂"), QStringLiteral(u"a\u001Bb") }) {
-        QByteArray bytes;
-        TCodePageError error;
-        EXPECT_FALSE(EncodeText(text, 50225, TBomType::bomUnknown, bytes, &error)) << text.toStdString();
-        EXPECT_EQ(error.Kind, TCodePageFailure::cpfUnencodable);
-        EXPECT_EQ(error.Position, 2);
+        const TResult<QByteArray, TCodePageError> bytes = EncodeText(text, 50225, TBomType::bomUnknown);
+        ASSERT_FALSE(bytes) << text.toStdString();
+        EXPECT_EQ(bytes.Reason(), TCodePageFailure::cpfUnencodable);
+        EXPECT_EQ(bytes.Failure().Position, 2);
     }
-    QString text;
-    TCodePageError error;
-    EXPECT_FALSE(DecodeText(QByteArray("\x1B$)C\x0E\x2F\x21\x0F"), 50225, text, &error));
-    EXPECT_EQ(error.Position, 6);
+    const TResult<QString, TCodePageError> text = DecodeText(QByteArray("\x1B$)C\x0E\x2F\x21\x0F"), 50225);
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.Failure().Position, 6);
 }
 
 TEST(Iso2022CnPage, WritesGb2312WithADesignationOnEveryLine)
@@ -59,26 +57,25 @@ TEST(Iso2022CnPage, WritesGb2312WithADesignationOnEveryLine)
         { QStringLiteral(u"中文"), QByteArray("\x1B$)A\x0EVPND\x0F") },
     };
     for (const Case& c : cases) {
-        QByteArray bytes;
-        ASSERT_TRUE(EncodeText(c.Text, 50227, TBomType::bomUnknown, bytes)) << c.Text.toStdString();
-        EXPECT_EQ(bytes, c.Bytes) << c.Text.toStdString();
-        QString text;
-        ASSERT_TRUE(DecodeText(bytes, 50227, text));
-        EXPECT_EQ(text, c.Text);
+        const TResult<QByteArray, TCodePageError> bytes = EncodeText(c.Text, 50227, TBomType::bomUnknown);
+        ASSERT_TRUE(bytes) << c.Text.toStdString();
+        EXPECT_EQ(bytes.Value(), c.Bytes) << c.Text.toStdString();
+        const TResult<QString, TCodePageError> text = DecodeText(bytes.Value(), 50227);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text.Value(), c.Text);
     }
 }
 
 TEST(Iso2022CnPage, RefusesTraditionalCharactersAndCnsPlanes)
 {
-    QByteArray bytes;
-    TCodePageError error;
     // Not in GB 2312; the CNS 11643 planes, which could hold it, are not in the page.
-    EXPECT_FALSE(EncodeText(QStringLiteral(u"中體"), 50227, TBomType::bomUnknown, bytes, &error));
-    EXPECT_EQ(error.Position, 2);
-    QString text;
-    EXPECT_FALSE(DecodeText(QByteArray("a\x1B$)G\x0E\x44\x21\x0F"), 50227, text, &error));
-    EXPECT_EQ(error.Kind, TCodePageFailure::cpfInvalidBytes);
-    EXPECT_EQ(error.Position, 2);
+    const TResult<QByteArray, TCodePageError> bytes = EncodeText(QStringLiteral(u"中體"), 50227, TBomType::bomUnknown);
+    ASSERT_FALSE(bytes);
+    EXPECT_EQ(bytes.Failure().Position, 2);
+    const TResult<QString, TCodePageError> text = DecodeText(QByteArray("a\x1B$)G\x0E\x44\x21\x0F"), 50227);
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.Reason(), TCodePageFailure::cpfInvalidBytes);
+    EXPECT_EQ(text.Failure().Position, 2);
 }
 
 } // namespace

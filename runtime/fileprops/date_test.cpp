@@ -2,33 +2,35 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
 TEST(CompactDateTime, WritesFifteenCharactersWithLeadingZeros)
 {
-    EXPECT_EQ(DateTimeToCompactStr(QDateTime(QDate(2025, 1, 9), QTime(8, 5, 3))), u"20250109T080503"_qs);
+    EXPECT_EQ(DateTimeToCompactStr(QDateTime(QDate(2025, 1, 9), QTime(8, 5, 3))), u"20250109T080503"_s);
     EXPECT_EQ(DateTimeToCompactStr(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 999))),
-              u"20240305T140709"_qs);
+              u"20240305T140709"_s);
 }
 
 TEST(CompactDateTime, ReadsAValidStampWithHalfASecond)
 {
-    EXPECT_EQ(CompactStrToDateTime(u"20240305T140709"_qs),
+    EXPECT_EQ(CompactStrToDateTime(u"20240305T140709"_s),
               QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 500)));
 }
 
 TEST(CompactDateTime, InvalidStampsGiveTheEarliestDateTime)
 {
     const QString invalid[] = {
-        u"20241305T140709"_qs, // month 13
-        u"20240305T14070"_qs,  // 14 characters
-        u"20240305T1407090"_qs,
-        u"20240230T140709"_qs, // 30 February
-        u"20240305T246000"_qs,
-        u"2024 305T140709"_qs, // a blank is no digit
-        u"2024-305T140709"_qs,
-        u""_qs,
+        u"20241305T140709"_s, // month 13
+        u"20240305T14070"_s,  // 14 characters
+        u"20240305T1407090"_s,
+        u"20240230T140709"_s, // 30 February
+        u"20240305T246000"_s,
+        u"2024 305T140709"_s, // a blank is no digit
+        u"2024-305T140709"_s,
+        u""_s,
     };
     for (const QString& text : invalid)
         EXPECT_EQ(CompactStrToDateTime(text), QDateTime(QDate(100, 1, 1), QTime(0, 0))) << text.toStdString();
@@ -37,29 +39,29 @@ TEST(CompactDateTime, InvalidStampsGiveTheEarliestDateTime)
 
 TEST(CompactDateTime, RecognisesOnlyTheExactForm)
 {
-    EXPECT_TRUE(IsCompactDateTimeStr(u"20240305T140709"_qs));
-    EXPECT_TRUE(IsCompactDateTimeStr(u"99991399T999999"_qs)); // shape only
-    EXPECT_FALSE(IsCompactDateTimeStr(u"20240305t140709"_qs));
-    EXPECT_FALSE(IsCompactDateTimeStr(u"20240305T1407091"_qs));
-    EXPECT_FALSE(IsCompactDateTimeStr(u"20240305T14070"_qs));
-    EXPECT_FALSE(IsCompactDateTimeStr(u"20240305T14070x"_qs));
-    EXPECT_FALSE(IsCompactDateTimeStr(u"2024\u0663305T140709"_qs)); // Arabic-Indic digit
+    EXPECT_TRUE(IsCompactDateTimeStr(u"20240305T140709"_s));
+    EXPECT_TRUE(IsCompactDateTimeStr(u"99991399T999999"_s)); // shape only
+    EXPECT_FALSE(IsCompactDateTimeStr(u"20240305t140709"_s));
+    EXPECT_FALSE(IsCompactDateTimeStr(u"20240305T1407091"_s));
+    EXPECT_FALSE(IsCompactDateTimeStr(u"20240305T14070"_s));
+    EXPECT_FALSE(IsCompactDateTimeStr(u"20240305T14070x"_s));
+    EXPECT_FALSE(IsCompactDateTimeStr(u"2024\u0663305T140709"_s)); // Arabic-Indic digit
 }
 
 TEST(DateTimeInfo, GivesLongAndShortPieces)
 {
     TDateTimeInfo info;
     info.Init(QDateTime(QDate(2007, 3, 5), QTime(4, 6, 8, 9)));
-    EXPECT_EQ(info.GetYear().LongFormat, u"2007"_qs);
-    EXPECT_EQ(info.GetYear().ShortFormat, u"07"_qs);
-    EXPECT_EQ(info.GetMonth().LongFormat, u"03"_qs);
-    EXPECT_EQ(info.GetMonth().ShortFormat, u"3"_qs);
-    EXPECT_EQ(info.GetDay().LongFormat, u"05"_qs);
-    EXPECT_EQ(info.GetHour().ShortFormat, u"4"_qs);
-    EXPECT_EQ(info.GetMinute().LongFormat, u"06"_qs);
-    EXPECT_EQ(info.GetSecond().LongFormat, u"08"_qs);
-    EXPECT_EQ(info.GetMilliSecond().LongFormat, u"009"_qs);
-    EXPECT_EQ(info.GetMilliSecond().ShortFormat, u"9"_qs);
+    EXPECT_EQ(info.GetYear().LongFormat, u"2007"_s);
+    EXPECT_EQ(info.GetYear().ShortFormat, u"07"_s);
+    EXPECT_EQ(info.GetMonth().LongFormat, u"03"_s);
+    EXPECT_EQ(info.GetMonth().ShortFormat, u"3"_s);
+    EXPECT_EQ(info.GetDay().LongFormat, u"05"_s);
+    EXPECT_EQ(info.GetHour().ShortFormat, u"4"_s);
+    EXPECT_EQ(info.GetMinute().LongFormat, u"06"_s);
+    EXPECT_EQ(info.GetSecond().LongFormat, u"08"_s);
+    EXPECT_EQ(info.GetMilliSecond().LongFormat, u"009"_s);
+    EXPECT_EQ(info.GetMilliSecond().ShortFormat, u"9"_s);
 }
 
 } // namespace

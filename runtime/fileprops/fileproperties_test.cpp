@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -14,34 +16,34 @@ using K = TFilePropertyValueKind;
 TEST(FileProperties, HasTheStoredMembersInOrder)
 {
     EXPECT_EQ(EnumCount<TFileProperty>(), 151);
-    EXPECT_EQ(EnumToName(P::sokNone), u"sokNone"_qs);
+    EXPECT_EQ(EnumToName(P::sokNone), u"sokNone"_s);
     EXPECT_EQ(static_cast<int>(P::sokSize), 8);
     EXPECT_EQ(static_cast<int>(P::sokIsFile), 26);
     EXPECT_EQ(static_cast<int>(P::sokExifDate), 44);
     EXPECT_EQ(static_cast<int>(P::sokVideoTitle), 133);
     EXPECT_EQ(static_cast<int>(P::sokNumbering), 147);
-    EXPECT_EQ(EnumToName(P::sokData3), u"sokData3"_qs);
+    EXPECT_EQ(EnumToName(P::sokData3), u"sokData3"_s);
     EXPECT_EQ(EnumFromName<TFileProperty>(u"sokexifxpauthor"), P::sokExifXPAuthor);
 }
 
 TEST(FileProperties, NamesAndShortNames)
 {
-    EXPECT_EQ(GetFilePropertyName(P::sokSize), u"Dateigröße"_qs);
-    EXPECT_EQ(GetFilePropertyName(P::sokExifApertureValue), u" Blendenzahl"_qs);
+    EXPECT_EQ(GetFilePropertyName(P::sokSize), u"Dateigröße"_s);
+    EXPECT_EQ(GetFilePropertyName(P::sokExifApertureValue), u" Blendenzahl"_s);
     EXPECT_TRUE(GetFilePropertyName(P::sokNone).isEmpty());
     EXPECT_TRUE(GetFilePropertyName(P::sokData1).isEmpty());
 
-    EXPECT_EQ(GetFilePropertyShortName(P::sokExifImageWidth), u"Bildbreite"_qs);
-    EXPECT_EQ(GetFilePropertyShortName(P::sokVideoDuration), u"Länge"_qs);
-    EXPECT_EQ(GetFilePropertyShortName(P::sokExifXPAuthor), u"Autor (XP)"_qs);
-    EXPECT_EQ(GetFilePropertyShortName(P::sokExifApertureValue), u"Blendenzahl"_qs);
-    EXPECT_EQ(GetFilePropertyShortName(P::sokFullPath), u"Vollständiger Pfad"_qs);
+    EXPECT_EQ(GetFilePropertyShortName(P::sokExifImageWidth), u"Bildbreite"_s);
+    EXPECT_EQ(GetFilePropertyShortName(P::sokVideoDuration), u"Länge"_s);
+    EXPECT_EQ(GetFilePropertyShortName(P::sokExifXPAuthor), u"Autor (XP)"_s);
+    EXPECT_EQ(GetFilePropertyShortName(P::sokExifApertureValue), u"Blendenzahl"_s);
+    EXPECT_EQ(GetFilePropertyShortName(P::sokFullPath), u"Vollständiger Pfad"_s);
 
-    EXPECT_EQ(GetFilePropertyPlainName(P::sokCurrentPath), u"Pfad"_qs);
-    EXPECT_EQ(GetFilePropertyPlainName(P::sokCurrentNameWithoutExt), u"Name"_qs);
-    EXPECT_EQ(GetFilePropertyPlainName(P::sokCurrentFileAttributes), u"Dateiattribute"_qs);
-    EXPECT_EQ(GetFilePropertyPlainName(P::sokNewPath), u"Neuer Pfad"_qs);
-    EXPECT_EQ(GetFilePropertyPlainName(P::sokExifImageHeight), u"Bildhöhe"_qs);
+    EXPECT_EQ(GetFilePropertyPlainName(P::sokCurrentPath), u"Pfad"_s);
+    EXPECT_EQ(GetFilePropertyPlainName(P::sokCurrentNameWithoutExt), u"Name"_s);
+    EXPECT_EQ(GetFilePropertyPlainName(P::sokCurrentFileAttributes), u"Dateiattribute"_s);
+    EXPECT_EQ(GetFilePropertyPlainName(P::sokNewPath), u"Neuer Pfad"_s);
+    EXPECT_EQ(GetFilePropertyPlainName(P::sokExifImageHeight), u"Bildhöhe"_s);
 }
 
 TEST(FileProperties, RegistersItsGermanTexts)

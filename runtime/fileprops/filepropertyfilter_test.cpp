@@ -10,6 +10,8 @@
 #include <set>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -63,125 +65,125 @@ std::vector<TCase> Cases()
     const TSizeUnit PB = TSizeUnit::suPetaByte;
     const QString noon = Display(kNoon);
     const QString noonAndOne = Display(kNoon.addSecs(1));
-    const QString stamp = u"20240305T120000"_qs;
+    const QString stamp = u"20240305T120000"_s;
     return {
         // --- text: terms, case, whole words, alternatives ---
-        { "contains", P::sokName, C::cmpContainsStr, u"foo"_qs, u"xfoox"_qs, true },
-        { "contains ignoring case", P::sokName, C::cmpContainsStr, u"FOO"_qs, u"xfoox"_qs, true },
-        { "contains case-sensitive", P::sokName, C::cmpContainsStr, u"FOO"_qs, u"xfoox"_qs, false, true, false },
-        { "contains whole word", P::sokName, C::cmpContainsStr, u"cat"_qs, u"the Cat sat"_qs, true, true, true, true },
-        { "contains part of a word", P::sokName, C::cmpContainsStr, u"cat"_qs, u"category"_qs, false, true, true, true },
-        { "contains one alternative", P::sokName, C::cmpContainsStr, u"a|b"_qs, u"xbx"_qs, true },
-        { "contains without splitting", P::sokName, C::cmpContainsStr, u"a|b"_qs, u"xbx"_qs, false, false },
-        { "contains a line", P::sokName, C::cmpContainsStr, u"foo\r\nbar"_qs, u"bar.txt"_qs, true, false },
-        { "contains a LF line", P::sokName, C::cmpContainsStr, u"foo\nbar"_qs, u"bar.txt"_qs, true, false },
-        { "contains not, one present", P::sokName, C::cmpContainsNotStr, u"a|b"_qs, u"xbx"_qs, false },
-        { "contains not, none present", P::sokName, C::cmpContainsNotStr, u"a|b"_qs, u"xyz"_qs, true },
-        { "contains not ignoring case", P::sokName, C::cmpContainsNotStr, u"B"_qs, u"xbx"_qs, false },
-        { "starts", P::sokName, C::cmpStartsStr, u"AB"_qs, u"abc"_qs, true },
-        { "starts, no", P::sokName, C::cmpStartsStr, u"bc"_qs, u"abc"_qs, false },
-        { "starts not", P::sokName, C::cmpStartsNotStr, u"ab"_qs, u"abc"_qs, false },
-        { "starts not, other", P::sokName, C::cmpStartsNotStr, u"x|y"_qs, u"abc"_qs, true },
-        { "ends", P::sokName, C::cmpEndsStr, u"bc"_qs, u"abc"_qs, true },
-        { "ends case-sensitive", P::sokName, C::cmpEndsStr, u"BC"_qs, u"abc"_qs, false, true, false },
-        { "ends not", P::sokName, C::cmpEndsNotStr, u"bc"_qs, u"abc"_qs, false },
-        { "ends not, other", P::sokName, C::cmpEndsNotStr, u"ab"_qs, u"abc"_qs, true },
-        { "equal", P::sokName, C::cmpIsEqualToStr, u"x|abc"_qs, u"abc"_qs, true },
-        { "equal ignores IgnoreCase", P::sokName, C::cmpIsEqualToStr, u"abc"_qs, u"ABC"_qs, false },
-        { "unequal, equal", P::sokName, C::cmpIsUnequalToStr, u"x|abc"_qs, u"abc"_qs, false },
-        { "unequal", P::sokName, C::cmpIsUnequalToStr, u"abc"_qs, u"ABC"_qs, true },
-        { "empty", P::sokName, C::cmpIsEmpty, u"x"_qs, u""_qs, true },
-        { "empty, blank", P::sokName, C::cmpIsEmpty, u""_qs, u" "_qs, false },
-        { "not empty", P::sokName, C::cmpIsNotEmpty, u""_qs, u" "_qs, true },
-        { "not empty, empty", P::sokName, C::cmpIsNotEmpty, u""_qs, u""_qs, false },
+        { "contains", P::sokName, C::cmpContainsStr, u"foo"_s, u"xfoox"_s, true },
+        { "contains ignoring case", P::sokName, C::cmpContainsStr, u"FOO"_s, u"xfoox"_s, true },
+        { "contains case-sensitive", P::sokName, C::cmpContainsStr, u"FOO"_s, u"xfoox"_s, false, true, false },
+        { "contains whole word", P::sokName, C::cmpContainsStr, u"cat"_s, u"the Cat sat"_s, true, true, true, true },
+        { "contains part of a word", P::sokName, C::cmpContainsStr, u"cat"_s, u"category"_s, false, true, true, true },
+        { "contains one alternative", P::sokName, C::cmpContainsStr, u"a|b"_s, u"xbx"_s, true },
+        { "contains without splitting", P::sokName, C::cmpContainsStr, u"a|b"_s, u"xbx"_s, false, false },
+        { "contains a line", P::sokName, C::cmpContainsStr, u"foo\r\nbar"_s, u"bar.txt"_s, true, false },
+        { "contains a LF line", P::sokName, C::cmpContainsStr, u"foo\nbar"_s, u"bar.txt"_s, true, false },
+        { "contains not, one present", P::sokName, C::cmpContainsNotStr, u"a|b"_s, u"xbx"_s, false },
+        { "contains not, none present", P::sokName, C::cmpContainsNotStr, u"a|b"_s, u"xyz"_s, true },
+        { "contains not ignoring case", P::sokName, C::cmpContainsNotStr, u"B"_s, u"xbx"_s, false },
+        { "starts", P::sokName, C::cmpStartsStr, u"AB"_s, u"abc"_s, true },
+        { "starts, no", P::sokName, C::cmpStartsStr, u"bc"_s, u"abc"_s, false },
+        { "starts not", P::sokName, C::cmpStartsNotStr, u"ab"_s, u"abc"_s, false },
+        { "starts not, other", P::sokName, C::cmpStartsNotStr, u"x|y"_s, u"abc"_s, true },
+        { "ends", P::sokName, C::cmpEndsStr, u"bc"_s, u"abc"_s, true },
+        { "ends case-sensitive", P::sokName, C::cmpEndsStr, u"BC"_s, u"abc"_s, false, true, false },
+        { "ends not", P::sokName, C::cmpEndsNotStr, u"bc"_s, u"abc"_s, false },
+        { "ends not, other", P::sokName, C::cmpEndsNotStr, u"ab"_s, u"abc"_s, true },
+        { "equal", P::sokName, C::cmpIsEqualToStr, u"x|abc"_s, u"abc"_s, true },
+        { "equal ignores IgnoreCase", P::sokName, C::cmpIsEqualToStr, u"abc"_s, u"ABC"_s, false },
+        { "unequal, equal", P::sokName, C::cmpIsUnequalToStr, u"x|abc"_s, u"abc"_s, false },
+        { "unequal", P::sokName, C::cmpIsUnequalToStr, u"abc"_s, u"ABC"_s, true },
+        { "empty", P::sokName, C::cmpIsEmpty, u"x"_s, u""_s, true },
+        { "empty, blank", P::sokName, C::cmpIsEmpty, u""_s, u" "_s, false },
+        { "not empty", P::sokName, C::cmpIsNotEmpty, u""_s, u" "_s, true },
+        { "not empty, empty", P::sokName, C::cmpIsNotEmpty, u""_s, u""_s, false },
         // Texts without any non-empty alternative are not filled in yet.
-        { "only empty lines, contains", P::sokName, C::cmpContainsStr, u"\r\n\r\n|"_qs, u"abc"_qs, true },
-        { "only empty lines, contains not", P::sokName, C::cmpContainsNotStr, u"\r\n|"_qs, u"abc"_qs, true },
-        { "only empty lines, unequal", P::sokName, C::cmpIsUnequalToStr, u""_qs, u"abc"_qs, true },
-        { "only a bar, unsplit", P::sokName, C::cmpIsEqualToStr, u"|"_qs, u"abc"_qs, false, false },
+        { "only empty lines, contains", P::sokName, C::cmpContainsStr, u"\r\n\r\n|"_s, u"abc"_s, true },
+        { "only empty lines, contains not", P::sokName, C::cmpContainsNotStr, u"\r\n|"_s, u"abc"_s, true },
+        { "only empty lines, unequal", P::sokName, C::cmpIsUnequalToStr, u""_s, u"abc"_s, true },
+        { "only a bar, unsplit", P::sokName, C::cmpIsEqualToStr, u"|"_s, u"abc"_s, false, false },
         // A value compare on a text property: no alternative holds.
-        { "value compare on text", P::sokName, C::cmpIsEqual, u"abc"_qs, u"abc"_qs, false },
-        { "value compare on text, no text", P::sokName, C::cmpGreaterThan, u"\r\n"_qs, u"abc"_qs, true },
+        { "value compare on text", P::sokName, C::cmpIsEqual, u"abc"_s, u"abc"_s, false },
+        { "value compare on text, no text", P::sokName, C::cmpGreaterThan, u"\r\n"_s, u"abc"_s, true },
         // --- extensions get their dot, except for "contains" ---
-        { "extension equal txt", P::sokExtension, C::cmpIsEqualToStr, u"txt|log"_qs, u".txt"_qs, true },
-        { "extension equal log", P::sokExtension, C::cmpIsEqualToStr, u"txt|log"_qs, u".log"_qs, true },
-        { "extension equal is case-sensitive", P::sokExtension, C::cmpIsEqualToStr, u"txt|log"_qs, u".TXT"_qs, false },
-        { "extension equal with dot", P::sokExtension, C::cmpIsEqualToStr, u".txt"_qs, u".txt"_qs, true },
-        { "extension ends ignoring case", P::sokExtension, C::cmpEndsStr, u"txt"_qs, u".TXT"_qs, true },
-        { "extension starts with dot", P::sokExtension, C::cmpStartsStr, u"tx"_qs, u".txt"_qs, true },
-        { "extension starts, not inside", P::sokExtension, C::cmpStartsStr, u"xt"_qs, u".txt"_qs, false },
-        { "extension contains, no dot", P::sokExtension, C::cmpContainsStr, u"xt"_qs, u".txt"_qs, true },
-        { "extension contains not, dot", P::sokExtension, C::cmpContainsNotStr, u"xt"_qs, u".txt"_qs, true },
-        { "extension unequal", P::sokExtension, C::cmpIsUnequalToStr, u"txt"_qs, u".log"_qs, true },
+        { "extension equal txt", P::sokExtension, C::cmpIsEqualToStr, u"txt|log"_s, u".txt"_s, true },
+        { "extension equal log", P::sokExtension, C::cmpIsEqualToStr, u"txt|log"_s, u".log"_s, true },
+        { "extension equal is case-sensitive", P::sokExtension, C::cmpIsEqualToStr, u"txt|log"_s, u".TXT"_s, false },
+        { "extension equal with dot", P::sokExtension, C::cmpIsEqualToStr, u".txt"_s, u".txt"_s, true },
+        { "extension ends ignoring case", P::sokExtension, C::cmpEndsStr, u"txt"_s, u".TXT"_s, true },
+        { "extension starts with dot", P::sokExtension, C::cmpStartsStr, u"tx"_s, u".txt"_s, true },
+        { "extension starts, not inside", P::sokExtension, C::cmpStartsStr, u"xt"_s, u".txt"_s, false },
+        { "extension contains, no dot", P::sokExtension, C::cmpContainsStr, u"xt"_s, u".txt"_s, true },
+        { "extension contains not, dot", P::sokExtension, C::cmpContainsNotStr, u"xt"_s, u".txt"_s, true },
+        { "extension unequal", P::sokExtension, C::cmpIsUnequalToStr, u"txt"_s, u".log"_s, true },
         // --- character classes, on any kind ---
-        { "contains digit", P::sokName, C::cmpContainsType, u""_qs, u"ab1"_qs, true },
-        { "contains digit, none", P::sokName, C::cmpContainsType, u""_qs, u"abc"_qs, false },
-        { "contains no digit", P::sokName, C::cmpContainsNotType, u""_qs, u"abc"_qs, true },
-        { "contains no space", P::sokName, C::cmpContainsNotType, u""_qs, u"a b"_qs, false, true, true, false, TSizeUnit::suByte, TCharType::chtSpace },
-        { "starts with digit", P::sokPathLength, C::cmpStartsType, u""_qs, u"12"_qs, true },
-        { "starts with digit, empty", P::sokName, C::cmpStartsType, u""_qs, u""_qs, false },
-        { "starts not with digit, empty", P::sokName, C::cmpStartsNotType, u""_qs, u""_qs, true },
-        { "starts not with digit", P::sokName, C::cmpStartsNotType, u""_qs, u"1a"_qs, false },
-        { "ends upper", P::sokName, C::cmpEndsType, u""_qs, u"abC"_qs, true, true, true, false, TSizeUnit::suByte, TCharType::chtUpper },
-        { "ends upper, lower", P::sokName, C::cmpEndsType, u""_qs, u"abc"_qs, false, true, true, false, TSizeUnit::suByte, TCharType::chtUpper },
-        { "ends not upper", P::sokName, C::cmpEndsNotType, u""_qs, u"abc"_qs, true, true, true, false, TSizeUnit::suByte, TCharType::chtUpper },
+        { "contains digit", P::sokName, C::cmpContainsType, u""_s, u"ab1"_s, true },
+        { "contains digit, none", P::sokName, C::cmpContainsType, u""_s, u"abc"_s, false },
+        { "contains no digit", P::sokName, C::cmpContainsNotType, u""_s, u"abc"_s, true },
+        { "contains no space", P::sokName, C::cmpContainsNotType, u""_s, u"a b"_s, false, true, true, false, TSizeUnit::suByte, TCharType::chtSpace },
+        { "starts with digit", P::sokPathLength, C::cmpStartsType, u""_s, u"12"_s, true },
+        { "starts with digit, empty", P::sokName, C::cmpStartsType, u""_s, u""_s, false },
+        { "starts not with digit, empty", P::sokName, C::cmpStartsNotType, u""_s, u""_s, true },
+        { "starts not with digit", P::sokName, C::cmpStartsNotType, u""_s, u"1a"_s, false },
+        { "ends upper", P::sokName, C::cmpEndsType, u""_s, u"abC"_s, true, true, true, false, TSizeUnit::suByte, TCharType::chtUpper },
+        { "ends upper, lower", P::sokName, C::cmpEndsType, u""_s, u"abc"_s, false, true, true, false, TSizeUnit::suByte, TCharType::chtUpper },
+        { "ends not upper", P::sokName, C::cmpEndsNotType, u""_s, u"abc"_s, true, true, true, false, TSizeUnit::suByte, TCharType::chtUpper },
         // --- regular expressions: always case-sensitive ---
-        { "regex", P::sokName, C::cmpMatchesRegex, u"b.d"_qs, u"abcde"_qs, true },
-        { "regex case-sensitive", P::sokName, C::cmpMatchesRegex, u"b.d"_qs, u"ABCDE"_qs, false },
-        { "regex, bar is no separator", P::sokName, C::cmpMatchesRegex, u"^(x|abc)$"_qs, u"abc"_qs, true },
-        { "regex on empty value", P::sokName, C::cmpMatchesRegex, u"^$"_qs, u""_qs, false },
-        { "regex invalid", P::sokName, C::cmpMatchesRegex, u"(a"_qs, u"(a"_qs, false },
-        { "regex empty pattern", P::sokName, C::cmpMatchesRegex, u""_qs, u"abc"_qs, false },
-        { "regex not", P::sokName, C::cmpDoesNotContainRegex, u"b.d"_qs, u"abcde"_qs, false },
-        { "regex not, other case", P::sokName, C::cmpDoesNotContainRegex, u"b.d"_qs, u"ABCDE"_qs, true },
-        { "regex not on empty value", P::sokName, C::cmpDoesNotContainRegex, u"^$"_qs, u""_qs, true },
-        { "regex not invalid", P::sokName, C::cmpDoesNotContainRegex, u"(a"_qs, u"(a"_qs, true },
-        { "regex on a number", P::sokPathLength, C::cmpMatchesRegex, u"^1\\d$"_qs, u"12"_qs, true },
-        { "regex not on a size", P::sokSize, C::cmpDoesNotContainRegex, u"^1\\d$"_qs, u"12"_qs, false },
-        { "regex on a date", P::sokModificationDate, C::cmpMatchesRegex, u"^2024-"_qs, u"2024-03-05T12:00:00"_qs, true },
-        { "regex not on a date", P::sokModificationDate, C::cmpDoesNotContainRegex, u"1999"_qs, noon, true },
-        { "regex on a size", P::sokSize, C::cmpMatchesRegex, u"^\\d+$"_qs, u"4096"_qs, true },
-        { "regex not on a number", P::sokPathLength, C::cmpDoesNotContainRegex, u"^\\d+$"_qs, u"12"_qs, false },
+        { "regex", P::sokName, C::cmpMatchesRegex, u"b.d"_s, u"abcde"_s, true },
+        { "regex case-sensitive", P::sokName, C::cmpMatchesRegex, u"b.d"_s, u"ABCDE"_s, false },
+        { "regex, bar is no separator", P::sokName, C::cmpMatchesRegex, u"^(x|abc)$"_s, u"abc"_s, true },
+        { "regex on empty value", P::sokName, C::cmpMatchesRegex, u"^$"_s, u""_s, false },
+        { "regex invalid", P::sokName, C::cmpMatchesRegex, u"(a"_s, u"(a"_s, false },
+        { "regex empty pattern", P::sokName, C::cmpMatchesRegex, u""_s, u"abc"_s, false },
+        { "regex not", P::sokName, C::cmpDoesNotContainRegex, u"b.d"_s, u"abcde"_s, false },
+        { "regex not, other case", P::sokName, C::cmpDoesNotContainRegex, u"b.d"_s, u"ABCDE"_s, true },
+        { "regex not on empty value", P::sokName, C::cmpDoesNotContainRegex, u"^$"_s, u""_s, true },
+        { "regex not invalid", P::sokName, C::cmpDoesNotContainRegex, u"(a"_s, u"(a"_s, true },
+        { "regex on a number", P::sokPathLength, C::cmpMatchesRegex, u"^1\\d$"_s, u"12"_s, true },
+        { "regex not on a size", P::sokSize, C::cmpDoesNotContainRegex, u"^1\\d$"_s, u"12"_s, false },
+        { "regex on a date", P::sokModificationDate, C::cmpMatchesRegex, u"^2024-"_s, u"2024-03-05T12:00:00"_s, true },
+        { "regex not on a date", P::sokModificationDate, C::cmpDoesNotContainRegex, u"1999"_s, noon, true },
+        { "regex on a size", P::sokSize, C::cmpMatchesRegex, u"^\\d+$"_s, u"4096"_s, true },
+        { "regex not on a number", P::sokPathLength, C::cmpDoesNotContainRegex, u"^\\d+$"_s, u"12"_s, false },
         // --- numbers ---
-        { "number equal", P::sokPathLength, C::cmpIsEqual, u"10"_qs, u"10"_qs, true },
-        { "number equal, other", P::sokPathLength, C::cmpIsEqual, u"10"_qs, u"11"_qs, false },
-        { "number unequal", P::sokPathLength, C::cmpIsUnequal, u"10"_qs, u"11"_qs, true },
-        { "number unequal, same", P::sokPathLength, C::cmpIsUnequal, u"10"_qs, u"10"_qs, false },
-        { "number less", P::sokNameLength, C::cmpLessThan, u"10"_qs, u"9"_qs, true },
-        { "number less, same", P::sokNameLength, C::cmpLessThan, u"10"_qs, u"10"_qs, false },
-        { "number less or equal", P::sokFileCount, C::cmpLessThanOrEqual, u"10"_qs, u"10"_qs, true },
-        { "number less or equal, more", P::sokFileCount, C::cmpLessThanOrEqual, u"10"_qs, u"11"_qs, false },
-        { "number greater", P::sokFolderCount, C::cmpGreaterThan, u"10"_qs, u"11"_qs, true },
-        { "number greater, same", P::sokFolderCount, C::cmpGreaterThan, u"10"_qs, u"10"_qs, false },
-        { "number greater or equal", P::sokAudioYear, C::cmpGreaterThanOrEqual, u"10"_qs, u"10"_qs, true },
-        { "number greater or equal, less", P::sokAudioYear, C::cmpGreaterThanOrEqual, u"10"_qs, u"9"_qs, false },
-        { "number negative", P::sokPathLength, C::cmpLessThan, u"-1"_qs, u"-5"_qs, true },
-        { "number beyond 32 bits", P::sokPathLength, C::cmpGreaterThan, u"10"_qs, u"3000000000"_qs, true },
-        { "number with blanks", P::sokPathLength, C::cmpIsEqual, u" 10 "_qs, u"10"_qs, true },
-        { "number criterion unreadable", P::sokPathLength, C::cmpIsUnequal, u"ten"_qs, u"10"_qs, false },
-        { "number value unreadable", P::sokPathLength, C::cmpIsUnequal, u"10"_qs, u""_qs, false },
-        { "number, text contains", P::sokPathLength, C::cmpContainsStr, u"1"_qs, u"10"_qs, true },
-        { "number, text contains not", P::sokPathLength, C::cmpContainsNotStr, u"1"_qs, u"10"_qs, false },
+        { "number equal", P::sokPathLength, C::cmpIsEqual, u"10"_s, u"10"_s, true },
+        { "number equal, other", P::sokPathLength, C::cmpIsEqual, u"10"_s, u"11"_s, false },
+        { "number unequal", P::sokPathLength, C::cmpIsUnequal, u"10"_s, u"11"_s, true },
+        { "number unequal, same", P::sokPathLength, C::cmpIsUnequal, u"10"_s, u"10"_s, false },
+        { "number less", P::sokNameLength, C::cmpLessThan, u"10"_s, u"9"_s, true },
+        { "number less, same", P::sokNameLength, C::cmpLessThan, u"10"_s, u"10"_s, false },
+        { "number less or equal", P::sokFileCount, C::cmpLessThanOrEqual, u"10"_s, u"10"_s, true },
+        { "number less or equal, more", P::sokFileCount, C::cmpLessThanOrEqual, u"10"_s, u"11"_s, false },
+        { "number greater", P::sokFolderCount, C::cmpGreaterThan, u"10"_s, u"11"_s, true },
+        { "number greater, same", P::sokFolderCount, C::cmpGreaterThan, u"10"_s, u"10"_s, false },
+        { "number greater or equal", P::sokAudioYear, C::cmpGreaterThanOrEqual, u"10"_s, u"10"_s, true },
+        { "number greater or equal, less", P::sokAudioYear, C::cmpGreaterThanOrEqual, u"10"_s, u"9"_s, false },
+        { "number negative", P::sokPathLength, C::cmpLessThan, u"-1"_s, u"-5"_s, true },
+        { "number beyond 32 bits", P::sokPathLength, C::cmpGreaterThan, u"10"_s, u"3000000000"_s, true },
+        { "number with blanks", P::sokPathLength, C::cmpIsEqual, u" 10 "_s, u"10"_s, true },
+        { "number criterion unreadable", P::sokPathLength, C::cmpIsUnequal, u"ten"_s, u"10"_s, false },
+        { "number value unreadable", P::sokPathLength, C::cmpIsUnequal, u"10"_s, u""_s, false },
+        { "number, text contains", P::sokPathLength, C::cmpContainsStr, u"1"_s, u"10"_s, true },
+        { "number, text contains not", P::sokPathLength, C::cmpContainsNotStr, u"1"_s, u"10"_s, false },
         // --- sizes with units ---
-        { "size above 1 MB", P::sokSize, C::cmpGreaterThan, u"1"_qs, u"1048577"_qs, true, true, true, false, MB },
-        { "size of 1 MB", P::sokSize, C::cmpGreaterThan, u"1"_qs, u"1048576"_qs, false, true, true, false, MB },
-        { "size equal 1 MB", P::sokSize, C::cmpIsEqual, u"1"_qs, u"1048576"_qs, true, true, true, false, MB },
-        { "size unequal 2 KB", P::sokSize, C::cmpIsUnequal, u"2"_qs, u"2048"_qs, false, true, true, false, KB },
-        { "size at most 2 KB", P::sokSize, C::cmpLessThanOrEqual, u"2"_qs, u"2048"_qs, true, true, true, false, KB },
-        { "size at most 2 KB, above", P::sokSize, C::cmpLessThanOrEqual, u"2"_qs, u"2049"_qs, false, true, true, false, KB },
-        { "size below 2 KB", P::sokSize, C::cmpLessThan, u"2"_qs, u"2047"_qs, true, true, true, false, KB },
-        { "size at least 2 KB", P::sokSize, C::cmpGreaterThanOrEqual, u"2"_qs, u"2047"_qs, false, true, true, false, KB },
-        { "size in bytes", P::sokSize, C::cmpIsEqual, u"1024"_qs, u"1024"_qs, true },
-        { "size beyond 32 bits", P::sokSize, C::cmpGreaterThan, u"4"_qs, u"5000000000"_qs, true, true, true, false, TSizeUnit::suGigaByte },
-        { "size not an integer", P::sokSize, C::cmpGreaterThan, u"1,5"_qs, u"5000000"_qs, false, true, true, false, MB },
-        { "size not an integer, unequal", P::sokSize, C::cmpIsUnequal, u"1.5"_qs, u"5000000"_qs, false, true, true, false, MB },
-        { "size value unreadable", P::sokSize, C::cmpLessThan, u"1"_qs, u"1,5 KB"_qs, false },
+        { "size above 1 MB", P::sokSize, C::cmpGreaterThan, u"1"_s, u"1048577"_s, true, true, true, false, MB },
+        { "size of 1 MB", P::sokSize, C::cmpGreaterThan, u"1"_s, u"1048576"_s, false, true, true, false, MB },
+        { "size equal 1 MB", P::sokSize, C::cmpIsEqual, u"1"_s, u"1048576"_s, true, true, true, false, MB },
+        { "size unequal 2 KB", P::sokSize, C::cmpIsUnequal, u"2"_s, u"2048"_s, false, true, true, false, KB },
+        { "size at most 2 KB", P::sokSize, C::cmpLessThanOrEqual, u"2"_s, u"2048"_s, true, true, true, false, KB },
+        { "size at most 2 KB, above", P::sokSize, C::cmpLessThanOrEqual, u"2"_s, u"2049"_s, false, true, true, false, KB },
+        { "size below 2 KB", P::sokSize, C::cmpLessThan, u"2"_s, u"2047"_s, true, true, true, false, KB },
+        { "size at least 2 KB", P::sokSize, C::cmpGreaterThanOrEqual, u"2"_s, u"2047"_s, false, true, true, false, KB },
+        { "size in bytes", P::sokSize, C::cmpIsEqual, u"1024"_s, u"1024"_s, true },
+        { "size beyond 32 bits", P::sokSize, C::cmpGreaterThan, u"4"_s, u"5000000000"_s, true, true, true, false, TSizeUnit::suGigaByte },
+        { "size not an integer", P::sokSize, C::cmpGreaterThan, u"1,5"_s, u"5000000"_s, false, true, true, false, MB },
+        { "size not an integer, unequal", P::sokSize, C::cmpIsUnequal, u"1.5"_s, u"5000000"_s, false, true, true, false, MB },
+        { "size value unreadable", P::sokSize, C::cmpLessThan, u"1"_s, u"1,5 KB"_s, false },
         // A criterion beyond the 64-bit range saturates instead of wrapping.
-        { "size huge, greater", P::sokSize, C::cmpGreaterThan, u"9999999999"_qs, u"9223372036854775807"_qs, false, true, true, false, PB },
-        { "size huge, less", P::sokSize, C::cmpLessThan, u"9999999999"_qs, u"9223372036854775806"_qs, true, true, true, false, PB },
-        { "size huge negative", P::sokSize, C::cmpGreaterThan, u"-9999999999"_qs, u"0"_qs, true, true, true, false, PB },
-        { "size contains", P::sokSize, C::cmpContainsStr, u"48"_qs, u"1048576"_qs, true, true, true, false, MB },
-        { "size contains not", P::sokSize, C::cmpContainsNotStr, u"48"_qs, u"1048576"_qs, false, true, true, false, MB },
+        { "size huge, greater", P::sokSize, C::cmpGreaterThan, u"9999999999"_s, u"9223372036854775807"_s, false, true, true, false, PB },
+        { "size huge, less", P::sokSize, C::cmpLessThan, u"9999999999"_s, u"9223372036854775806"_s, true, true, true, false, PB },
+        { "size huge negative", P::sokSize, C::cmpGreaterThan, u"-9999999999"_s, u"0"_s, true, true, true, false, PB },
+        { "size contains", P::sokSize, C::cmpContainsStr, u"48"_s, u"1048576"_s, true, true, true, false, MB },
+        { "size contains not", P::sokSize, C::cmpContainsNotStr, u"48"_s, u"1048576"_s, false, true, true, false, MB },
         // --- dates: the stamp stands for half a second past its second ---
         { "date at most", P::sokModificationDate, C::cmpLessThanOrEqual, stamp, noon, true },
         { "date equal", P::sokModificationDate, C::cmpIsEqual, stamp, noon, false },
@@ -193,28 +195,28 @@ std::vector<TCase> Cases()
         { "date at least", P::sokExifDate, C::cmpGreaterThanOrEqual, stamp, noon, false },
         { "date at least, later", P::sokDocCreatedTime, C::cmpGreaterThanOrEqual, stamp, noonAndOne, true },
         { "date other day", P::sokModificationDate, C::cmpLessThan, stamp, Display(kNoon.addDays(-1).addSecs(3600)), true },
-        { "date ISO value", P::sokModificationDate, C::cmpLessThanOrEqual, stamp, u"2024-03-05T12:00:00"_qs, true },
-        { "date ISO value, later", P::sokModificationDate, C::cmpLessThanOrEqual, stamp, u"2024-03-05T12:00:01"_qs, false },
-        { "date stamp invalid", P::sokModificationDate, C::cmpIsUnequal, u"20241305T120000"_qs, noon, false },
-        { "date stamp not a stamp", P::sokModificationDate, C::cmpLessThan, u"2024"_qs, noon, false },
-        { "date value unreadable", P::sokModificationDate, C::cmpIsUnequal, stamp, u"yesterday"_qs, false },
-        { "date value empty", P::sokModificationDate, C::cmpIsUnequal, stamp, u""_qs, false },
-        { "date contains", P::sokModificationDate, C::cmpContainsStr, u"03-05"_qs, u"2024-03-05T12:00:00"_qs, true },
-        { "date contains not", P::sokModificationDate, C::cmpContainsNotStr, u"03-05"_qs, u"2024-03-05T12:00:00"_qs, false },
+        { "date ISO value", P::sokModificationDate, C::cmpLessThanOrEqual, stamp, u"2024-03-05T12:00:00"_s, true },
+        { "date ISO value, later", P::sokModificationDate, C::cmpLessThanOrEqual, stamp, u"2024-03-05T12:00:01"_s, false },
+        { "date stamp invalid", P::sokModificationDate, C::cmpIsUnequal, u"20241305T120000"_s, noon, false },
+        { "date stamp not a stamp", P::sokModificationDate, C::cmpLessThan, u"2024"_s, noon, false },
+        { "date value unreadable", P::sokModificationDate, C::cmpIsUnequal, stamp, u"yesterday"_s, false },
+        { "date value empty", P::sokModificationDate, C::cmpIsUnequal, stamp, u""_s, false },
+        { "date contains", P::sokModificationDate, C::cmpContainsStr, u"03-05"_s, u"2024-03-05T12:00:00"_s, true },
+        { "date contains not", P::sokModificationDate, C::cmpContainsNotStr, u"03-05"_s, u"2024-03-05T12:00:00"_s, false },
         // --- yes/no: passes unless the value reads as false ---
-        { "yes/no true", P::sokIsFile, C::cmpUnknown, u""_qs, u"True"_qs, true },
-        { "yes/no false", P::sokIsFile, C::cmpUnknown, u""_qs, u"False"_qs, false },
-        { "yes/no false, any case", P::sokIsFolder, C::cmpIsEqual, u"True"_qs, u"fALSE"_qs, false },
-        { "yes/no zero", P::sokHasExifData, C::cmpContainsStr, u"x"_qs, u"0"_qs, false },
-        { "yes/no number", P::sokHasNoVideoData, C::cmpContainsStr, u"x"_qs, u"-1"_qs, true },
-        { "yes/no no Boolean", P::sokIsFile, C::cmpIsEmpty, u""_qs, u"vielleicht"_qs, true },
-        { "yes/no empty", P::sokIsFile, C::cmpIsNotEmpty, u""_qs, u""_qs, true },
+        { "yes/no true", P::sokIsFile, C::cmpUnknown, u""_s, u"True"_s, true },
+        { "yes/no false", P::sokIsFile, C::cmpUnknown, u""_s, u"False"_s, false },
+        { "yes/no false, any case", P::sokIsFolder, C::cmpIsEqual, u"True"_s, u"fALSE"_s, false },
+        { "yes/no zero", P::sokHasExifData, C::cmpContainsStr, u"x"_s, u"0"_s, false },
+        { "yes/no number", P::sokHasNoVideoData, C::cmpContainsStr, u"x"_s, u"-1"_s, true },
+        { "yes/no no Boolean", P::sokIsFile, C::cmpIsEmpty, u""_s, u"vielleicht"_s, true },
+        { "yes/no empty", P::sokIsFile, C::cmpIsNotEmpty, u""_s, u""_s, true },
         // --- criteria that decide nothing ---
-        { "no property", P::sokNone, C::cmpIsEqualToStr, u"x"_qs, u"y"_qs, true },
-        { "no compare type", P::sokName, C::cmpUnknown, u"x"_qs, u"y"_qs, true },
-        { "value compare on a group", P::sokIsType, C::cmpIsEqual, u"x"_qs, u"y"_qs, true },
-        { "text compare on a group", P::sokIsType, C::cmpIsEqualToStr, u"x"_qs, u"y"_qs, false },
-        { "metadata without value", P::sokExifArtist, C::cmpIsEmpty, u""_qs, u""_qs, true },
+        { "no property", P::sokNone, C::cmpIsEqualToStr, u"x"_s, u"y"_s, true },
+        { "no compare type", P::sokName, C::cmpUnknown, u"x"_s, u"y"_s, true },
+        { "value compare on a group", P::sokIsType, C::cmpIsEqual, u"x"_s, u"y"_s, true },
+        { "text compare on a group", P::sokIsType, C::cmpIsEqualToStr, u"x"_s, u"y"_s, false },
+        { "metadata without value", P::sokExifArtist, C::cmpIsEmpty, u""_s, u""_s, true },
     };
 }
 
@@ -286,10 +288,10 @@ TEST(FileFilterItem, CompareTypesPerValueKind)
     EXPECT_EQ(SetToText(text),
               u"[cmpContainsStr,cmpContainsNotStr,cmpStartsStr,cmpStartsNotStr,cmpEndsStr,"
               "cmpEndsNotStr,cmpIsEqualToStr,cmpIsUnequalToStr,cmpIsEmpty,cmpIsNotEmpty,"
-              "cmpMatchesRegex,cmpDoesNotContainRegex]"_qs);
+              "cmpMatchesRegex,cmpDoesNotContainRegex]"_s);
     const QString values = u"[cmpContainsStr,cmpContainsNotStr,cmpIsEqual,cmpIsUnequal,"
                            "cmpLessThan,cmpLessThanOrEqual,cmpGreaterThan,cmpGreaterThanOrEqual,"
-                           "cmpMatchesRegex,cmpDoesNotContainRegex]"_qs;
+                           "cmpMatchesRegex,cmpDoesNotContainRegex]"_s;
     EXPECT_EQ(SetToText(GetCompareTypesOfValueKind(K::pvkNumber, fallback)), values);
     EXPECT_EQ(SetToText(GetCompareTypesOfValueKind(K::pvkSize, fallback)), values);
     EXPECT_EQ(SetToText(GetCompareTypesOfValueKind(K::pvkDate, fallback)), values);
@@ -309,8 +311,8 @@ TEST(FileFilterItem, DefaultsAndStoredProperties)
     EXPECT_TRUE(item.IgnoreCase());
     EXPECT_FALSE(item.ComparesCharType());
     EXPECT_EQ(item.GetPropertiesToSerialize(),
-              QStringList({ u"FileProperty"_qs, u"CompareType"_qs, u"SizeUnit"_qs, u"Text"_qs,
-                            u"CharType"_qs, u"WholeWordsOnly"_qs, u"IgnoreCase"_qs }));
+              QStringList({ u"FileProperty"_s, u"CompareType"_s, u"SizeUnit"_s, u"Text"_s,
+                            u"CharType"_s, u"WholeWordsOnly"_s, u"IgnoreCase"_s }));
 
     TFilterItem typed;
     for (int t = 0; t < EnumCount<TCompareType>(); ++t) {
@@ -328,18 +330,18 @@ TEST(FileFilterItem, ReadFromXmlItDecidesWithTheNewValues)
     written.SetFileProperty(P::sokSize);
     written.SetCompareType(C::cmpGreaterThan);
     written.SetSizeUnit(TSizeUnit::suKiloByte);
-    written.SetText(u"2"_qs);
+    written.SetText(u"2"_s);
     pugi::xml_document doc;
     pugi::xml_node node = doc.append_child("Item0");
     TFilterItem encoded(written);
     WriteEncodedToXml(node, encoded);
-    EXPECT_EQ(written.Text(), u"2"_qs); // the copy was encoded, not the original
+    EXPECT_EQ(written.Text(), u"2"_s); // the copy was encoded, not the original
 
     TFilterItem read;
     ReadDecodedFromXml(node, read);
     EXPECT_TRUE(StoredPropertiesEqual(read, written)) << StoredPropertyDifferences(read, written).join(u',').toStdString();
-    EXPECT_TRUE(read.IsValid(TFakeFile(P::sokSize, u"2049"_qs), true));
-    EXPECT_FALSE(read.IsValid(TFakeFile(P::sokSize, u"2048"_qs), true));
+    EXPECT_TRUE(read.IsValid(TFakeFile(P::sokSize, u"2049"_s), true));
+    EXPECT_FALSE(read.IsValid(TFakeFile(P::sokSize, u"2048"_s), true));
 }
 
 TEST(FileFilterItem, CopiesAreIndependent)
@@ -347,10 +349,10 @@ TEST(FileFilterItem, CopiesAreIndependent)
     TFilterItem a;
     a.SetFileProperty(P::sokName);
     a.SetCompareType(C::cmpMatchesRegex);
-    a.SetText(u"^a"_qs);
+    a.SetText(u"^a"_s);
     TFilterItem b(a);
-    b.SetText(u"^b"_qs);
-    const TFakeFile file(P::sokName, u"abc"_qs);
+    b.SetText(u"^b"_s);
+    const TFakeFile file(P::sokName, u"abc"_s);
     EXPECT_TRUE(a.IsValid(file, true));
     EXPECT_FALSE(b.IsValid(file, true));
     b.Assign(a);
@@ -362,14 +364,14 @@ TEST(FileFilterItem, ChangingAValueChangesTheDecision)
 {
     // Every value that the decision depends on takes effect at once.
     TFilterItem item;
-    const TFakeFile file(P::sokName, u"Report 2024"_qs);
+    const TFakeFile file(P::sokName, u"Report 2024"_s);
     item.SetFileProperty(P::sokName);
     item.SetCompareType(C::cmpContainsStr);
-    item.SetText(u"report"_qs);
+    item.SetText(u"report"_s);
     EXPECT_TRUE(item.IsValid(file, true));
     item.SetIgnoreCase(false);
     EXPECT_FALSE(item.IsValid(file, true));
-    item.SetText(u"Rep"_qs);
+    item.SetText(u"Rep"_s);
     EXPECT_TRUE(item.IsValid(file, true));
     item.SetWholeWordsOnly(true);
     EXPECT_FALSE(item.IsValid(file, true));
@@ -384,8 +386,8 @@ TEST(FileFilterItem, ChangingAValueChangesTheDecision)
 TEST(FileFilterItemList, AllItemsMustPassInOrder)
 {
     TFakeFile file;
-    file.FValues[P::sokName] = u"a.txt"_qs;
-    file.FValues[P::sokSize] = u"100"_qs;
+    file.FValues[P::sokName] = u"a.txt"_s;
+    file.FValues[P::sokSize] = u"100"_s;
 
     TFilterItemList list;
     EXPECT_TRUE(list.IsValid(file, true)); // an empty list passes everything
@@ -394,23 +396,23 @@ TEST(FileFilterItemList, AllItemsMustPassInOrder)
     TFilterItem& size = list.Add();
     size.SetFileProperty(P::sokSize);
     size.SetCompareType(C::cmpGreaterThan);
-    size.SetText(u"200"_qs);
+    size.SetText(u"200"_s);
     TFilterItem& name = list.Add();
     name.SetFileProperty(P::sokName);
     name.SetCompareType(C::cmpEndsStr);
-    name.SetText(u".txt"_qs);
+    name.SetText(u".txt"_s);
     EXPECT_EQ(list.Count(), 2);
 
     file.FAsked = 0;
     EXPECT_FALSE(list.IsValid(file, true));
     EXPECT_EQ(file.FAsked, 1); // stopped at the first item that failed
 
-    size.SetText(u"50"_qs);
+    size.SetText(u"50"_s);
     file.FAsked = 0;
     EXPECT_TRUE(list.IsValid(file, true));
     EXPECT_EQ(file.FAsked, 2);
 
-    name.SetText(u".log"_qs);
+    name.SetText(u".log"_s);
     EXPECT_FALSE(list.IsValid(file, true));
 }
 
@@ -423,21 +425,21 @@ TEST(FileFilterItemList, AssignCopiesAndEditsKeepOrder)
         source.Add(std::move(item));
     }
     TFilterItemList copy;
-    copy.Add().SetText(u"old"_qs);
+    copy.Add().SetText(u"old"_s);
     copy.Assign(source);
     ASSERT_EQ(copy.Count(), 3);
-    source.Item(0).SetText(u"changed"_qs);
-    EXPECT_EQ(copy.Item(0).Text(), u"a"_qs);
-    EXPECT_EQ(copy.Item(2).Text(), u"c"_qs);
+    source.Item(0).SetText(u"changed"_s);
+    EXPECT_EQ(copy.Item(0).Text(), u"a"_s);
+    EXPECT_EQ(copy.Item(2).Text(), u"c"_s);
 
-    copy.Insert(1).SetText(u"x"_qs);
-    copy.Insert(99).SetText(u"end"_qs);
+    copy.Insert(1).SetText(u"x"_s);
+    copy.Insert(99).SetText(u"end"_s);
     copy.Delete(0);
     copy.Delete(7); // outside: nothing happens
     QStringList texts;
     for (int i = 0; i < copy.Count(); ++i)
         texts << copy.Item(i).Text();
-    EXPECT_EQ(texts, QStringList({ u"x"_qs, u"b"_qs, u"c"_qs, u"end"_qs }));
+    EXPECT_EQ(texts, QStringList({ u"x"_s, u"b"_s, u"c"_s, u"end"_s }));
 
     const TFilterItemList duplicate(copy);
     copy.Clear();

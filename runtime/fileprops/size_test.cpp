@@ -5,6 +5,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -40,7 +42,7 @@ TEST_F(ByteSizeTest, ChoosesUnitAndDecimals)
 TEST_F(ByteSizeTest, UsesTheLocalesDecimalSeparator)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(FormatByteSize(1536), u"1.5 KB"_qs);
+    EXPECT_EQ(FormatByteSize(1536), u"1.5 KB"_s);
 }
 
 TEST(SizeUnit, ConvertsToBytesAndNamesUnits)
@@ -52,7 +54,7 @@ TEST(SizeUnit, ConvertsToBytesAndNamesUnits)
     for (int i = 0; i < EnumCount<TSizeUnit>(); ++i)
         EXPECT_EQ(GetSizeUnitName(static_cast<TSizeUnit>(i)), QString::fromLatin1(names[i]));
     EXPECT_TRUE(GetSizeUnitName(static_cast<TSizeUnit>(6)).isEmpty());
-    EXPECT_EQ(EnumToName(TSizeUnit::suGigaByte), u"suGigaByte"_qs);
+    EXPECT_EQ(EnumToName(TSizeUnit::suGigaByte), u"suGigaByte"_s);
 }
 
 } // namespace

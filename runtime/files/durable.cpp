@@ -3,43 +3,49 @@
 #include <QtCore/QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
 namespace pyrax {
 
-bool SyncPath(const QByteArray& path, bool folder)
+namespace {
+
+TFailure<TFileFailure> SystemFailure(int error)
+{
+    return Fail(error == EEXIST ? TFileFailure::flfExists : TFileFailure::flfFailed, qt_error_string(error));
+}
+
+} // namespace
+
+TResult<void, TFileFailure> SyncPath(const QByteArray& path, bool folder)
 {
     const int fd = ::open(path.constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return SystemFailure(errno);
     const bool ok = ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);
-    errno = error;
-    return ok;
+    if (!ok)
+        return SystemFailure(error);
+    return Success();
 }
 
-bool SyncFolder(const QString& folder, QString* errorText)
+TResult<void, TFileFailure> SyncFolder(const QString& folder)
 {
-    const bool ok = SyncPath(QFile::encodeName(folder), true);
-    if (!ok && errorText)
-        *errorText = QString::fromLocal8Bit(std::strerror(errno));
-    return ok;
+    return SyncPath(QFile::encodeName(folder), true);
 }
 
-bool RenameNoReplace(const QByteArray& from, const QByteArray& to)
+TResult<void, TFileFailure> RenameNoReplace(const QByteArray& from, const QByteArray& to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
+        return Success();
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
+        return SystemFailure(errno);
     if (::link(from.constData(), to.constData()) != 0)
-        return false;
+        return SystemFailure(errno);
     ::unlink(from.constData());
-    return true;
+    return Success();
 }
 
 } // namespace pyrax

@@ -1,6 +1,7 @@
 #include "runtime/files/files.h"
 
 #include "runtime/files/paths.h"
+#include "runtime/files/readfile.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 
@@ -19,7 +20,7 @@ const char16_t* const kAskTrash = u"Soll \"%s1\" in den Papierkorb verschoben we
 // Makes sure the home trash exists. Without it, QFile::moveToTrash (Qt 6.4)
 // falls back to a "files" folder below the current directory and still
 // reports success.
-bool ensureHomeTrash()
+bool EnsureHomeTrash()
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty() || !QDir().mkpath(dataHome))
@@ -37,7 +38,7 @@ bool ensureHomeTrash()
 
 // True when `path` lies in the "files" folder of a freedesktop trash (the home
 // trash or the ".Trash" / ".Trash-<uid>" folder at the top of a volume).
-bool isInTrash(const QString& path)
+bool IsInTrash(const QString& path)
 {
     const QDir files = QFileInfo(path).absoluteDir();
     if (files.dirName() != QLatin1String("files"))
@@ -51,14 +52,14 @@ bool isInTrash(const QString& path)
     return trash.cdUp() && trash.dirName() == QLatin1String(".Trash");
 }
 
-bool moveToTrash(const QString& path)
+bool MoveToTrash(const QString& path)
 {
-    if (!ensureHomeTrash())
+    if (!EnsureHomeTrash())
         return false;
     QString inTrash;
     if (!QFile::moveToTrash(path, &inTrash))
         return false;
-    if (!isInTrash(inTrash)) {
+    if (!IsInTrash(inTrash)) {
         // Landed somewhere else: put it back and report the failure.
         QFile::rename(inTrash, path);
         return false;
@@ -103,7 +104,7 @@ bool DeleteToRecycleBin(const QString& path, bool confirm)
             != kIdYes)
             return false;
     }
-    return moveToTrash(path);
+    return MoveToTrash(path);
 }
 
 bool RecycleFolder(const QString& path)
@@ -111,18 +112,17 @@ bool RecycleFolder(const QString& path)
     const QFileInfo info(path);
     if (!info.isDir())
         return false;
-    return moveToTrash(path);
+    return MoveToTrash(path);
 }
 
 QString GetFileMD5(const QString& path)
 {
-    if (QFileInfo(path).isDir())
-        return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
     QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!hash.addData(&file))
+    const TResult<void, TReadFailure> read = ReadRegularFileChunks(path, qsizetype{ 1 } << 20, [&hash](QByteArrayView chunk) {
+        hash.addData(chunk);
+        return true;
+    });
+    if (!read)
         return QString();
     return QString::fromLatin1(hash.result().toHex().toUpper());
 }

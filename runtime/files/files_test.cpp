@@ -10,6 +10,8 @@
 #include <QtCore/QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace pyrax {
 namespace {
 
@@ -42,6 +44,10 @@ TEST(FileRoutines, Md5OfKnownContentEmptyFileAndUnreadablePaths)
                                       .toUpper()));
     EXPECT_EQ(GetFileMD5(dir.filePath(QStringLiteral("missing"))), QString());
     EXPECT_EQ(GetFileMD5(dir.path()), QString());
+    // A pipe without a writer is refused at once, never waited on.
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(GetFileMD5(pipe), QString());
 }
 
 TEST(FileRoutines, MoveCreatesTheTargetFolderAndNeverReplaces)

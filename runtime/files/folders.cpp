@@ -12,17 +12,16 @@ namespace pyrax {
 
 namespace {
 
-constexpr qint64 kCopyBlock = 1 << 20;
 
 // True when `inner` is `outer` or lies below it.
-bool liesInside(const QString& inner, const QString& outer)
+bool LiesInside(const QString& inner, const QString& outer)
 {
     return inner == outer || inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer
                                                                                : outer + QLatin1Char('/'));
 }
 
 // The canonical form of a path whose last parts may not exist yet.
-QString canonicalOfPossiblyMissing(const QString& path)
+QString CanonicalOfPossiblyMissing(const QString& path)
 {
     QString existing = QFileInfo(path).absoluteFilePath();
     QString rest;
@@ -47,7 +46,7 @@ void TFolderCopier::CopyRecursively(const QString& sourceFolder, const QString& 
                                                 + GetFolderName(sourceFolder));
     if (!QFileInfo(source).isDir())
         return;
-    if (liesInside(canonicalOfPossiblyMissing(destination), QFileInfo(source).canonicalFilePath()))
+    if (LiesInside(CanonicalOfPossiblyMissing(destination), QFileInfo(source).canonicalFilePath()))
         return;
     CopyFolder(source, destination);
 }
@@ -95,21 +94,7 @@ void TFolderCopier::CopyFolder(const QString& source, const QString& destination
 // copy never leaves a half-written target behind.
 bool TFolderCopier::CopyFileReplacing(const QString& source, const QString& target)
 {
-    if (QFileInfo(target).isDir())
-        return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    return SaveStreamToFile(target, [&in](const auto& sink) {
-        while (!in.atEnd()) {
-            const QByteArray block = in.read(kCopyBlock);
-            if (block.isEmpty() && in.error() != QFileDevice::NoError)
-                return false;
-            if (!sink(block))
-                return false;
-        }
-        return in.error() == QFileDevice::NoError;
-    });
+    return pyrax::CopyFileReplacing(source, target).Ok();
 }
 
 } // namespace pyrax

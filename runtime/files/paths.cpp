@@ -10,7 +10,7 @@ const QString kExtendedPrefix = QStringLiteral("\\\\?\\");
 const QString kUncPrefix = QStringLiteral("\\\\?\\UNC\\");
 const QString kNetworkStart = QStringLiteral("\\\\");
 
-bool isForbiddenInName(QChar c)
+bool IsForbiddenInName(QChar c)
 {
     if (c.unicode() < 0x20)
         return true;
@@ -23,7 +23,7 @@ bool isForbiddenInName(QChar c)
 }
 
 // Characters a Windows path may not hold anywhere (separators and the drive colon may).
-bool isForbiddenInPath(QChar c)
+bool IsForbiddenInPath(QChar c)
 {
     if (c.unicode() < 0x20)
         return true;
@@ -35,7 +35,7 @@ bool isForbiddenInPath(QChar c)
     }
 }
 
-qsizetype prefixLength(TLongPathPrefixType type)
+qsizetype PrefixLength(TLongPathPrefixType type)
 {
     switch (type) {
     case TLongPathPrefixType::lppExtendedUNC: return kUncPrefix.size();
@@ -46,7 +46,7 @@ qsizetype prefixLength(TLongPathPrefixType type)
 }
 
 // `path` without trailing "/"; the root keeps its one "/".
-QString withoutTrailingDelimiters(const QString& path)
+QString WithoutTrailingDelimiters(const QString& path)
 {
     qsizetype end = path.size();
     while (end > 1 && path.at(end - 1) == QLatin1Char('/'))
@@ -55,7 +55,7 @@ QString withoutTrailingDelimiters(const QString& path)
 }
 
 // Index where the file name of `path` begins (after its last "/").
-qsizetype nameStart(const QString& path)
+qsizetype NameStart(const QString& path)
 {
     return path.lastIndexOf(QLatin1Char('/')) + 1;
 }
@@ -77,7 +77,7 @@ QString AddLongPathPrefix(const QString& path)
         return path;
     const bool network = path.size() > 2 && path.startsWith(kNetworkStart)
                          && path.at(2) != QLatin1Char('\\')
-                         && std::none_of(path.begin(), path.end(), isForbiddenInPath);
+                         && std::none_of(path.begin(), path.end(), IsForbiddenInPath);
     if (network)
         return kUncPrefix + path.mid(2);
     return kExtendedPrefix + path;
@@ -109,8 +109,8 @@ QString GetParentPath(const QString& path)
     if (path.isEmpty())
         return QString();
     const TLongPathPrefixType type = GetLongPathPrefixType(path);
-    const QString prefix = path.left(prefixLength(type));
-    const QString bare = withoutTrailingDelimiters(path.mid(prefix.size()));
+    const QString prefix = path.left(PrefixLength(type));
+    const QString bare = WithoutTrailingDelimiters(path.mid(prefix.size()));
     const qsizetype slash = bare.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return prefix + bare + QLatin1Char('/');
@@ -119,15 +119,15 @@ QString GetParentPath(const QString& path)
 
 QString GetFolderName(const QString& path)
 {
-    const QString bare = withoutTrailingDelimiters(path);
+    const QString bare = WithoutTrailingDelimiters(path);
     if (bare == QLatin1String("/"))
         return QString();
-    return bare.mid(nameStart(bare));
+    return bare.mid(NameStart(bare));
 }
 
 QString GetFileExtension(const QString& path)
 {
-    const qsizetype start = nameStart(path);
+    const qsizetype start = NameStart(path);
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot <= start)
         return QString();
@@ -141,8 +141,8 @@ QString RemoveExtension(const QString& path)
 
 bool IsValidPath(const QString& text)
 {
-    const QString bare = text.mid(prefixLength(GetLongPathPrefixType(text)));
-    return std::none_of(bare.begin(), bare.end(), isForbiddenInName);
+    const QString bare = text.mid(PrefixLength(GetLongPathPrefixType(text)));
+    return std::none_of(bare.begin(), bare.end(), IsForbiddenInName);
 }
 
 QString TFolderNameInfo::GetFolderName(int level) const

@@ -14,7 +14,7 @@
 namespace pyrax {
 namespace {
 
-QStringList entries(const QString& folder)
+QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
@@ -24,25 +24,28 @@ TEST(SafeSave, ReplacesContentAndFollowsLinks)
     testing::TTempDir dir;
     const QString target = dir.writeFile(QStringLiteral("real.txt"), "old");
     ASSERT_TRUE(QFile::link(target, dir.filePath(QStringLiteral("link.txt"))));
-    QString error = QStringLiteral("stale");
-    ASSERT_TRUE(SaveBytesToFile(dir.filePath(QStringLiteral("link.txt")), "new content", &error));
-    EXPECT_TRUE(error.isEmpty());
+    const TResult<void, TFileFailure> saved = SaveBytesToFile(dir.filePath(QStringLiteral("link.txt")), "new content");
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved.ErrorText().isEmpty());
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("link.txt"))).isSymLink());
     EXPECT_EQ(dir.readFile(QStringLiteral("real.txt")), QByteArray("new content"));
-    EXPECT_EQ(entries(dir.path()).size(), 2);
+    EXPECT_EQ(Entries(dir.path()).size(), 2);
 }
 
 TEST(SafeSave, AFailedOrCanceledSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
 {
     testing::TTempDir dir;
     const QString target = dir.writeFile(QStringLiteral("a.txt"), "old");
-    QString error;
-    EXPECT_FALSE(SaveStreamToFile(target, [](const auto& sink) { return sink("partial") && false; }, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(SaveBytesToFile(dir.path(), "x", &error)); // a folder is no file
-    EXPECT_FALSE(SaveBytesToFile(QString(), "x", &error));
+    const TResult<void, TFileFailure> canceled =
+        SaveStreamToFile(target, [](const auto& sink) { return sink("partial") && false; });
+    EXPECT_EQ(canceled.Reason(), TFileFailure::flfCanceled);
+    EXPECT_FALSE(canceled.ErrorText().isEmpty());
+    const TResult<void, TFileFailure> onFolder = SaveBytesToFile(dir.path(), "x"); // a folder is no file
+    EXPECT_EQ(onFolder.Reason(), TFileFailure::flfFailed);
+    EXPECT_FALSE(onFolder.ErrorText().isEmpty());
+    EXPECT_FALSE(SaveBytesToFile(QString(), "x"));
     EXPECT_EQ(dir.readFile(QStringLiteral("a.txt")), QByteArray("old"));
-    EXPECT_EQ(entries(dir.path()), QStringList{ QStringLiteral("a.txt") });
+    EXPECT_EQ(Entries(dir.path()), QStringList{ QStringLiteral("a.txt") });
 }
 
 TEST(SafeSave, AWriteThatHitsTheFileSizeLimitKeepsTheOldFile)
@@ -57,13 +60,12 @@ TEST(SafeSave, AWriteThatHitsTheFileSizeLimitKeepsTheOldFile)
     struct rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    QString error;
-    const bool saved_ok = SaveBytesToFile(target, QByteArray(64 * 1024, 'x'), &error);
+    const bool saved_ok = SaveBytesToFile(target, QByteArray(64 * 1024, 'x')).Ok();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(dir.readFile(QStringLiteral("a.txt")), QByteArray("old"));
-    EXPECT_EQ(entries(dir.path()), QStringList{ QStringLiteral("a.txt") });
+    EXPECT_EQ(Entries(dir.path()), QStringList{ QStringLiteral("a.txt") });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "runtime/files/stagedfile.h"
 
+#include "runtime/files/durable.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 
@@ -13,26 +15,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 
 namespace {
 
-QString systemErrorText(int error)
+QString SystemErrorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString folderOf(const QString& path)
+QString FolderOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
-        return u"."_qs;
-    return slash == 0 ? u"/"_qs : path.left(slash);
+        return u"."_s;
+    return slash == 0 ? u"/"_s : path.left(slash);
 }
 
 // The process's umask, read without changing it (umask() itself would change
 // it for every thread for a moment).
-mode_t processUmask()
+mode_t ProcessUmask()
 {
     static const mode_t mask = [] {
         mode_t value = 022;
@@ -51,7 +55,7 @@ mode_t processUmask()
     return mask;
 }
 
-bool writeAll(int fd, const char* data, qsizetype size)
+bool WriteAll(int fd, const char* data, qsizetype size)
 {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
@@ -70,7 +74,7 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-QString randomSuffix()
+QString RandomSuffix()
 {
     static const char16_t kChars[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
     QString suffix;
@@ -131,14 +135,7 @@ TStagedFile::~TStagedFile()
 
 QString TStagedFile::Folder() const
 {
-    return folderOf(FRealTarget);
-}
-
-bool TStagedFile::Fail(TStageFailure failure, const QString& text)
-{
-    FFailure = failure;
-    FErrorText = text;
-    return false;
+    return FolderOf(FRealTarget);
 }
 
 void TStagedFile::Discard()
@@ -149,16 +146,15 @@ void TStagedFile::Discard()
     FTempPath.clear();
 }
 
-bool TStagedFile::Stage(const QString& target, QByteArrayView bytes, const TFileSnapshot& like)
+TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArrayView bytes,
+                                               const TFileSnapshot& like)
 {
     Discard();
-    FFailure = TStageFailure::sfNone;
-    FErrorText.clear();
     FSize = 0;
     FCommitted = false;
     FRealTarget = target;
     if (target.isEmpty())
-        return Fail(TStageFailure::sfError, systemErrorText(ENOENT));
+        return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
 
     const QByteArray encodedTarget = QFile::encodeName(target);
     struct stat st {};
@@ -167,22 +163,22 @@ bool TStagedFile::Stage(const QString& target, QByteArrayView bytes, const TFile
             // The link stays; the file it points to gets the new content.
             char resolved[PATH_MAX];
             if (!::realpath(encodedTarget.constData(), resolved))
-                return Fail(TStageFailure::sfError, systemErrorText(errno));
+                return Fail(TStageFailure::sfError, SystemErrorText(errno));
             FRealTarget = QFile::decodeName(resolved);
             if (::stat(resolved, &st) != 0)
-                return Fail(TStageFailure::sfError, systemErrorText(errno));
+                return Fail(TStageFailure::sfError, SystemErrorText(errno));
         }
         if (!S_ISREG(st.st_mode))
-            return Fail(TStageFailure::sfError, systemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EPERM));
+            return Fail(TStageFailure::sfError, SystemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EPERM));
         // Renaming over a file needs only a writable folder; the file's own
         // protection must hold too: a file marked read-only (no write bit at
         // all, which binds root as well) or one the user may not write (for
         // instance another user's) is not replaced.
         if ((st.st_mode & 0222) == 0
             || ::faccessat(AT_FDCWD, QFile::encodeName(FRealTarget).constData(), W_OK, AT_EACCESS) != 0)
-            return Fail(TStageFailure::sfError, systemErrorText(EACCES));
+            return Fail(TStageFailure::sfError, SystemErrorText(EACCES));
     } else if (errno != ENOENT) {
-        return Fail(TStageFailure::sfError, systemErrorText(errno));
+        return Fail(TStageFailure::sfError, SystemErrorText(errno));
     }
 
     const QString folder = Folder();
@@ -191,17 +187,17 @@ bool TStagedFile::Stage(const QString& target, QByteArrayView bytes, const TFile
     QString tempPath;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         // Short enough for any name limit, recognizable if a crash leaves it.
-        tempPath = folder + u"/."_qs + name.left(60) + u".pyrax-"_qs + randomSuffix() + u".tmp"_qs;
+        tempPath = folder + u"/."_s + name.left(60) + u".pyrax-"_s + RandomSuffix() + u".tmp"_s;
         fd = ::open(QFile::encodeName(tempPath).constData(),
                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0)
-        return Fail(TStageFailure::sfError, systemErrorText(errno));
+        return Fail(TStageFailure::sfError, SystemErrorText(errno));
     FTempPath = tempPath;
 
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
     if (ok && like.Exists) {
         struct stat own {};
         if (::fstat(fd, &own) == 0 && (own.st_uid != like.Owner || own.st_gid != like.Group)) {
@@ -212,7 +208,7 @@ bool TStagedFile::Stage(const QString& target, QByteArrayView bytes, const TFile
         }
     }
     if (ok) {
-        const mode_t mode = like.Exists ? static_cast<mode_t>(like.Mode) : (0666 & ~processUmask());
+        const mode_t mode = like.Exists ? static_cast<mode_t>(like.Mode) : (0666 & ~ProcessUmask());
         ok = ::fchmod(fd, mode) == 0;
     }
     ok = ok && ::fsync(fd) == 0;
@@ -223,23 +219,21 @@ bool TStagedFile::Stage(const QString& target, QByteArrayView bytes, const TFile
     }
     if (!ok) {
         Discard();
-        return Fail(TStageFailure::sfError, systemErrorText(error));
+        return Fail(TStageFailure::sfError, SystemErrorText(error));
     }
     FSize = bytes.size();
-    return true;
+    return Success();
 }
 
-bool TStagedFile::Commit(TCommitMode mode, const TFileSnapshot& expected, bool syncFolder)
+TResult<void, TStageFailure> TStagedFile::Commit(TCommitMode mode, const TFileSnapshot& expected, bool syncFolder)
 {
-    FFailure = TStageFailure::sfNone;
-    FErrorText.clear();
     if (FTempPath.isEmpty())
-        return Fail(TStageFailure::sfError, systemErrorText(ENOENT));
+        return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
     if (mode == TCommitMode::cmReplaceSame) {
         const TFileSnapshot now = TakeFileSnapshot(FRealTarget);
         if (!now.Exists) {
             Discard();
-            return Fail(TStageFailure::sfVanished, systemErrorText(ENOENT));
+            return Fail(TStageFailure::sfVanished, SystemErrorText(ENOENT));
         }
         if (!now.SameContentState(expected)) {
             Discard();
@@ -248,22 +242,24 @@ bool TStagedFile::Commit(TCommitMode mode, const TFileSnapshot& expected, bool s
     }
     const QByteArray from = QFile::encodeName(FTempPath);
     const QByteArray to = QFile::encodeName(FRealTarget);
-    const bool renamed = mode == TCommitMode::cmNoReplace ? RenameNoReplace(from, to)
-                                                          : ::rename(from.constData(), to.constData()) == 0;
-    if (!renamed) {
+    if (mode == TCommitMode::cmNoReplace) {
+        if (const TResult<void, TFileFailure> renamed = RenameNoReplace(from, to); !renamed) {
+            Discard();
+            return Fail(renamed.Reason() == TFileFailure::flfExists ? TStageFailure::sfExists : TStageFailure::sfError,
+                        renamed.ErrorText());
+        }
+    } else if (::rename(from.constData(), to.constData()) != 0) {
         const int error = errno;
         Discard();
-        return Fail(error == EEXIST ? TStageFailure::sfExists : TStageFailure::sfError,
-                    systemErrorText(error));
+        return Fail(error == EEXIST ? TStageFailure::sfExists : TStageFailure::sfError, SystemErrorText(error));
     }
     FTempPath.clear();
     FCommitted = true;
     if (syncFolder) {
-        QString reason;
-        if (!SyncFolder(Folder(), &reason))
-            return Fail(TStageFailure::sfError, reason);
+        if (const TResult<void, TFileFailure> synced = SyncFolder(Folder()); !synced)
+            return Fail(TStageFailure::sfError, synced.ErrorText());
     }
-    return true;
+    return Success();
 }
 
 } // namespace pyrax

@@ -11,7 +11,8 @@
 // folder is synced after the rename, by Commit() or, for many files in one
 // folder, once by the caller through SyncFolder().
 
-#include "runtime/files/durable.h"
+#include "runtime/system/result.h"
+
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
@@ -74,16 +75,16 @@ public:
     // bits of `like` (and its owner and group where the system allows), or the
     // usual bits of a new file when `like` does not exist. An existing target
     // that has no write permission bit, or that the user may not write, is
-    // refused. False, with ErrorText(), when anything fails; no temporary file
-    // is then left.
-    bool Stage(const QString& target, QByteArrayView bytes, const TFileSnapshot& like);
+    // refused. On a failure (sfError, with the system's reason) no temporary
+    // file is left.
+    TResult<void, TStageFailure> Stage(const QString& target, QByteArrayView bytes, const TFileSnapshot& like);
 
     // Renames the temporary file over the target. cmReplaceSame fails with
     // sfVanished or sfChanged unless the target is still as `expected`
     // describes. With `syncFolder` the folder is synced afterwards (a failing
     // sync is reported, but the file is then already replaced). On any failure
     // before the rename the target is untouched and the temporary file removed.
-    bool Commit(TCommitMode mode, const TFileSnapshot& expected = {}, bool syncFolder = true);
+    TResult<void, TStageFailure> Commit(TCommitMode mode, const TFileSnapshot& expected = {}, bool syncFolder = true);
 
     // Removes the temporary file (nothing when there is none or it was committed).
     void Discard();
@@ -99,19 +100,12 @@ public:
     QString Folder() const;
     // The number of bytes staged.
     qint64 Size() const { return FSize; }
-    TStageFailure Failure() const { return FFailure; }
-    // The system's reason for the last failure; empty after success.
-    QString ErrorText() const { return FErrorText; }
 
 private:
-    bool Fail(TStageFailure failure, const QString& text);
-
     QString FRealTarget;
     QString FTempPath;
     qint64 FSize = 0;
     bool FCommitted = false;
-    TStageFailure FFailure = TStageFailure::sfNone;
-    QString FErrorText;
 };
 
 } // namespace pyrax

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -25,42 +27,43 @@ protected:
 
 TEST_F(StagedFileTest, ReplacesOnlyOnCommitAndKeepsPermissions)
 {
-    const QString path = FDir.writeFile(u"a.txt"_qs, "old");
+    const QString path = FDir.writeFile(u"a.txt"_s, "old");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     const TFileSnapshot read = TakeFileSnapshot(path);
     TStagedFile staged;
-    ASSERT_TRUE(staged.Stage(path, "new content", read)) << staged.ErrorText().toStdString();
-    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "old");
+    const TResult<void, TStageFailure> done = staged.Stage(path, "new content", read);
+    ASSERT_TRUE(done) << done.ErrorText().toStdString();
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old");
     EXPECT_EQ(FolderContent(FDir.path()).size(), 2);
     ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
     EXPECT_TRUE(staged.Committed());
-    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "new content");
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "new content");
     EXPECT_EQ(TakeFileSnapshot(path).Mode, 0640u);
-    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_qs });
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_s });
 }
 
 TEST_F(StagedFileTest, DiscardAndDestructorLeaveNothingBehind)
 {
-    const QString path = FDir.writeFile(u"a.txt"_qs, "old");
+    const QString path = FDir.writeFile(u"a.txt"_s, "old");
     {
         TStagedFile staged;
         ASSERT_TRUE(staged.Stage(path, "new", TakeFileSnapshot(path)));
         EXPECT_TRUE(QFile::exists(staged.TempPath()));
     }
-    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_qs });
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_s });
     TStagedFile staged;
     ASSERT_TRUE(staged.Stage(path, "new", TakeFileSnapshot(path)));
     staged.Discard();
     EXPECT_FALSE(staged.Commit(TStagedFile::TCommitMode::cmReplace));
-    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_qs });
-    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "old");
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_s });
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old");
 }
 
 // A crash between staging and renaming leaves the temporary file behind; its
 // name must be told apart from every user file, so no later run edits it.
 TEST_F(StagedFileTest, TemporaryFileNamesAreRecognizable)
 {
-    const QString path = FDir.writeFile(u"a.txt"_qs, "old");
+    const QString path = FDir.writeFile(u"a.txt"_s, "old");
     TStagedFile staged;
     ASSERT_TRUE(staged.Stage(path, "new", TakeFileSnapshot(path)));
     EXPECT_TRUE(IsStagingFileName(QFileInfo(staged.TempPath()).fileName()));
@@ -85,83 +88,79 @@ TEST_F(StagedFileTest, TemporaryFileNamesAreRecognizable)
 
 TEST_F(StagedFileTest, RefusesTargetThatChangedOrVanished)
 {
-    const QString path = FDir.writeFile(u"a.txt"_qs, "old");
+    const QString path = FDir.writeFile(u"a.txt"_s, "old");
     const TFileSnapshot read = TakeFileSnapshot(path);
     TStagedFile staged;
     ASSERT_TRUE(staged.Stage(path, "new", read));
-    FDir.writeFile(u"a.txt"_qs, "changed by someone else");
-    EXPECT_FALSE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
-    EXPECT_EQ(staged.Failure(), TStageFailure::sfChanged);
-    EXPECT_EQ(FDir.readFile(u"a.txt"_qs), "changed by someone else");
+    FDir.writeFile(u"a.txt"_s, "changed by someone else");
+    EXPECT_EQ(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read).Reason(), TStageFailure::sfChanged);
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "changed by someone else");
 
     ASSERT_TRUE(staged.Stage(path, "new", read));
     QFile::remove(path);
-    EXPECT_FALSE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
-    EXPECT_EQ(staged.Failure(), TStageFailure::sfVanished);
+    EXPECT_EQ(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read).Reason(), TStageFailure::sfVanished);
     EXPECT_TRUE(FolderContent(FDir.path()).isEmpty());
 }
 
 TEST_F(StagedFileTest, NoReplaceFailsWhenTargetExists)
 {
-    const QString source = FDir.writeFile(u"a.txt"_qs, "source");
-    const QString target = FDir.writeFile(u"b.txt"_qs, "existing");
+    const QString source = FDir.writeFile(u"a.txt"_s, "source");
+    const QString target = FDir.writeFile(u"b.txt"_s, "existing");
     TStagedFile staged;
     ASSERT_TRUE(staged.Stage(target, "new", TakeFileSnapshot(source)));
-    EXPECT_FALSE(staged.Commit(TStagedFile::TCommitMode::cmNoReplace));
-    EXPECT_EQ(staged.Failure(), TStageFailure::sfExists);
-    EXPECT_EQ(FDir.readFile(u"b.txt"_qs), "existing");
+    EXPECT_EQ(staged.Commit(TStagedFile::TCommitMode::cmNoReplace).Reason(), TStageFailure::sfExists);
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "existing");
     EXPECT_EQ(FolderContent(FDir.path()).size(), 2);
 }
 
 TEST_F(StagedFileTest, LinkStaysALinkAndItsTargetIsWritten)
 {
-    const QString real = FDir.writeFile(u"data/real.txt"_qs, "old");
-    const QString link = FDir.filePath(u"link.txt"_qs);
+    const QString real = FDir.writeFile(u"data/real.txt"_s, "old");
+    const QString link = FDir.filePath(u"link.txt"_s);
     ASSERT_TRUE(QFile::link(real, link));
     TStagedFile staged;
     ASSERT_TRUE(staged.Stage(link, "new", TakeFileSnapshot(link)));
     EXPECT_EQ(staged.RealTarget(), real);
     ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, TakeFileSnapshot(link)));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(FDir.readFile(u"data/real.txt"_qs), "new");
+    EXPECT_EQ(FDir.readFile(u"data/real.txt"_s), "new");
 }
 
 TEST_F(StagedFileTest, UnwritablePlacesFailWithoutTemporaryFiles)
 {
     // Runs as root too: a folder that is a file and a target that is a folder
     // cannot be written by anyone.
-    FDir.writeFile(u"notafolder"_qs, "x");
-    QDir(FDir.path()).mkdir(u"folder"_qs);
+    FDir.writeFile(u"notafolder"_s, "x");
+    QDir(FDir.path()).mkdir(u"folder"_s);
     const TFileSnapshot none;
-    for (const QString& target : { FDir.filePath(u"notafolder/a.txt"_qs), FDir.filePath(u"folder"_qs),
-                                   FDir.filePath(u"missing/a.txt"_qs) }) {
+    for (const QString& target : { FDir.filePath(u"notafolder/a.txt"_s), FDir.filePath(u"folder"_s),
+                                   FDir.filePath(u"missing/a.txt"_s) }) {
         TStagedFile staged;
-        EXPECT_FALSE(staged.Stage(target, "new", none)) << target.toStdString();
-        EXPECT_EQ(staged.Failure(), TStageFailure::sfError);
-        EXPECT_FALSE(staged.ErrorText().isEmpty());
+        const TResult<void, TStageFailure> done = staged.Stage(target, "new", none);
+        EXPECT_EQ(done.Reason(), TStageFailure::sfError) << target.toStdString();
+        EXPECT_FALSE(done.ErrorText().isEmpty());
         EXPECT_FALSE(staged.IsStaged());
     }
-    EXPECT_EQ(FolderContent(FDir.path()), (QStringList{ u"folder"_qs, u"notafolder"_qs }));
-    EXPECT_TRUE(FolderContent(FDir.filePath(u"folder"_qs)).isEmpty());
-    EXPECT_EQ(FDir.readFile(u"notafolder"_qs), "x");
+    EXPECT_EQ(FolderContent(FDir.path()), (QStringList{ u"folder"_s, u"notafolder"_s }));
+    EXPECT_TRUE(FolderContent(FDir.filePath(u"folder"_s)).isEmpty());
+    EXPECT_EQ(FDir.readFile(u"notafolder"_s), "x");
 }
 
 TEST_F(StagedFileTest, ReadOnlyFileIsNotReplaced)
 {
     // No write bit at all: refused for every user, root included.
-    const QString path = FDir.writeFile(u"ro.txt"_qs, "keep");
+    const QString path = FDir.writeFile(u"ro.txt"_s, "keep");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     TStagedFile staged;
-    EXPECT_FALSE(staged.Stage(path, "new", TakeFileSnapshot(path)));
-    EXPECT_EQ(staged.Failure(), TStageFailure::sfError);
-    EXPECT_EQ(FDir.readFile(u"ro.txt"_qs), "keep");
-    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"ro.txt"_qs });
+    EXPECT_EQ(staged.Stage(path, "new", TakeFileSnapshot(path)).Reason(), TStageFailure::sfError);
+    EXPECT_EQ(FDir.readFile(u"ro.txt"_s), "keep");
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"ro.txt"_s });
     ::chmod(QFile::encodeName(path).constData(), 0644);
 }
 
 TEST_F(StagedFileTest, NewFileGetsUsualPermissions)
 {
-    const QString target = FDir.filePath(u"new.txt"_qs);
+    const QString target = FDir.filePath(u"new.txt"_s);
     TStagedFile staged;
     ASSERT_TRUE(staged.Stage(target, "", TFileSnapshot{}));
     ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmNoReplace));

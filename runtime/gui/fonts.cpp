@@ -12,7 +12,7 @@ constexpr int kDefaultFontSize = 9;
 // Scroll bar plus border of a classic desktop, for a run without a style.
 constexpr int kDefaultVScrollBarWidth = 19;
 
-QFont systemFont()
+QFont SystemFont()
 {
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
 }
@@ -21,7 +21,7 @@ QFont systemFont()
 
 int GetSystemFontSize()
 {
-    const QFont font = systemFont();
+    const QFont font = SystemFont();
     if (font.pointSize() > 0)
         return font.pointSize();
     if (font.pointSizeF() > 0)
@@ -37,7 +37,7 @@ void AssignSystemFont(QFont& font)
 void AdjustFontToSystemFont(QFont& font, bool takeName, bool takeSize)
 {
     if (takeName)
-        font.setFamilies(systemFont().families());
+        font.setFamilies(SystemFont().families());
     if (takeSize)
         font.setPointSize(GetSystemFontSize());
 }

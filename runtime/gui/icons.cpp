@@ -15,7 +15,7 @@ namespace pyrax {
 
 namespace {
 
-QIcon styleIcon(QStyle::StandardPixmap which)
+QIcon StyleIcon(QStyle::StandardPixmap which)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return QIcon();
@@ -23,7 +23,7 @@ QIcon styleIcon(QStyle::StandardPixmap which)
 }
 
 // The icon with just one pixmap of the asked size.
-QIcon sized(const QIcon& icon, bool large)
+QIcon Sized(const QIcon& icon, bool large)
 {
     if (icon.isNull())
         return icon;
@@ -36,7 +36,7 @@ QIcon sized(const QIcon& icon, bool large)
     return QIcon(pixmap);
 }
 
-QIcon themeIconOf(const QMimeType& mime)
+QIcon ThemeIconOf(const QMimeType& mime)
 {
     QIcon icon = QIcon::fromTheme(mime.iconName());
     if (icon.isNull())
@@ -46,7 +46,7 @@ QIcon themeIconOf(const QMimeType& mime)
 
 // Unsharp masking with a 3x3 box blur: each colour channel moves away from its
 // neighbourhood's mean by `amount` and stays within its pixel's alpha.
-QImage sharpened(const QImage& source, double amount)
+QImage Sharpened(const QImage& source, double amount)
 {
     QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = image.width();
@@ -97,12 +97,12 @@ QIcon GetFileIcon(const QString& name, bool large, bool open)
     const QString lookup = name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
                                ? QStringLiteral("file") + name
                                : name;
-    QIcon icon = themeIconOf(mimeDatabase.mimeTypeForFile(lookup, QMimeDatabase::MatchExtension));
+    QIcon icon = ThemeIconOf(mimeDatabase.mimeTypeForFile(lookup, QMimeDatabase::MatchExtension));
     if (icon.isNull())
         icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
     if (icon.isNull())
-        icon = styleIcon(QStyle::SP_FileIcon);
-    return sized(icon, large);
+        icon = StyleIcon(QStyle::SP_FileIcon);
+    return Sized(icon, large);
 }
 
 QIcon GetExtensionIcon(const QString& fileName, bool large, bool open)
@@ -115,8 +115,8 @@ QIcon GetFolderIcon(bool large, bool open)
 {
     QIcon icon = QIcon::fromTheme(open ? QStringLiteral("folder-open") : QStringLiteral("folder"));
     if (icon.isNull())
-        icon = styleIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon);
-    return sized(icon, large);
+        icon = StyleIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon);
+    return Sized(icon, large);
 }
 
 QIcon ResizeIcon(const QIcon& icon, int width, int height, Qt::TransformationMode filter)
@@ -134,7 +134,7 @@ QIcon ResizeIcon(const QIcon& icon, int width, int height, Qt::TransformationMod
         return QIcon();
     const QImage scaled = source.scaled(width, height, Qt::IgnoreAspectRatio, filter);
     constexpr double kSharpenAmount = 0.3;
-    return QIcon(QPixmap::fromImage(sharpened(scaled, kSharpenAmount)));
+    return QIcon(QPixmap::fromImage(Sharpened(scaled, kSharpenAmount)));
 }
 
 } // namespace pyrax

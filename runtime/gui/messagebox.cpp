@@ -34,7 +34,7 @@ const TButtonDef kTryAgain{ QMessageBox::NoButton, u"Erneut versuchen", QMessage
 const TButtonDef kContinue{ QMessageBox::NoButton, u"Weiter", QMessageBox::AcceptRole,
                              kIdContinue };
 
-std::vector<TButtonDef> buttonsOf(TMsgButtonKind kind)
+std::vector<TButtonDef> ButtonsOf(TMsgButtonKind kind)
 {
     switch (kind) {
     case TMsgButtonKind::mbkAbortRetryIgnore: return { kAbort, kRetry, kIgnore };
@@ -49,7 +49,7 @@ std::vector<TButtonDef> buttonsOf(TMsgButtonKind kind)
 }
 
 // The buttons of the apply-to-all question, in the order the box shows them.
-std::vector<TButtonDef> buttonsOf(TMsgDlgButtons set)
+std::vector<TButtonDef> ButtonsOf(TMsgDlgButtons set)
 {
     std::vector<TButtonDef> buttons;
     const std::pair<TMsgDlgBtn, TButtonDef> order[] = {
@@ -66,7 +66,7 @@ std::vector<TButtonDef> buttonsOf(TMsgDlgButtons set)
     return buttons;
 }
 
-void registerButtonTexts()
+void RegisterButtonTexts()
 {
     static const bool registered = [] {
         RegisterTexts({ u"OK", u"Abbrechen", u"Wiederholen", u"Ignorieren", u"Ja", u"Nein", u"Schließen",
@@ -78,7 +78,7 @@ void registerButtonTexts()
 
 // The caption in the program's language; in another language without a
 // translation, Qt's own caption of a standard button (empty: keep it).
-QString buttonCaption(const TButtonDef& def)
+QString ButtonCaption(const TButtonDef& def)
 {
     const QString german = QString::fromUtf16(def.German);
     TLanguageManager& manager = TLanguageManager::Instance();
@@ -91,16 +91,16 @@ QString buttonCaption(const TButtonDef& def)
 }
 
 // Shows the box and answers the code of the pressed button; 0 when none was.
-int execBox(QMessageBox& box, const std::vector<TButtonDef>& defs)
+int ExecBox(QMessageBox& box, const std::vector<TButtonDef>& defs)
 {
-    registerButtonTexts();
+    RegisterButtonTexts();
     QHash<QAbstractButton*, int> answers;
     QAbstractButton* escape = nullptr;
     for (const TButtonDef& def : defs) {
         QAbstractButton* button = def.Standard != QMessageBox::NoButton
                                       ? box.addButton(def.Standard)
-                                      : box.addButton(buttonCaption(def), def.Role);
-        const QString caption = buttonCaption(def);
+                                      : box.addButton(ButtonCaption(def), def.Role);
+        const QString caption = ButtonCaption(def);
         if (!caption.isEmpty())
             button->setText(caption);
         answers.insert(button, def.Answer);
@@ -120,7 +120,7 @@ int execBox(QMessageBox& box, const std::vector<TButtonDef>& defs)
 
 // Runs `ask` on the main thread; answers `fallback` when there is no widget application.
 template <class R, class F>
-R onMainThread(R fallback, F ask)
+R OnMainThread(R fallback, F ask)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!qobject_cast<QApplication*>(app))
@@ -149,21 +149,21 @@ QMessageBox::Icon MessageBoxIcon(TMsgDlgType kind)
 int TWidgetMessageAnswerer::AskMessageBox(const QString& text, const QString& caption,
                                           TMsgDlgType kind, TMsgButtonKind buttons)
 {
-    return onMainThread(kIdNone, [&] {
+    return OnMainThread(kIdNone, [&] {
         QMessageBox box;
         box.setObjectName(QStringLiteral("MessageDialog"));
         box.setWindowTitle(caption);
         box.setIcon(MessageBoxIcon(kind));
         box.setText(text);
         box.setWindowModality(Qt::ApplicationModal);
-        return execBox(box, buttonsOf(buttons));
+        return ExecBox(box, ButtonsOf(buttons));
     });
 }
 
 TApplyToAllAnswer TWidgetMessageAnswerer::AskApplyToAll(const QString& text, TMsgDlgButtons buttons,
                                                          const QString& checkText)
 {
-    return onMainThread(TApplyToAllAnswer{}, [&] {
+    return OnMainThread(TApplyToAllAnswer{}, [&] {
         QMessageBox box;
         box.setObjectName(QStringLiteral("MessageDialogApplyToAll"));
         box.setWindowTitle(QGuiApplication::applicationDisplayName());
@@ -176,7 +176,7 @@ TApplyToAllAnswer TWidgetMessageAnswerer::AskApplyToAll(const QString& text, TMs
             box.setCheckBox(check);
         }
         TApplyToAllAnswer answer;
-        answer.Result = execBox(box, buttonsOf(buttons));
+        answer.Result = ExecBox(box, ButtonsOf(buttons));
         answer.ApplyToAll = check && check->isChecked();
         return answer;
     });

@@ -15,7 +15,7 @@ namespace pyrax {
 namespace {
 
 // Waits for the next message box to appear, hands it to `act`, which must close it.
-void whenBoxShows(std::function<void(QMessageBox&)> act)
+void WhenBoxShows(std::function<void(QMessageBox&)> act)
 {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
@@ -32,7 +32,7 @@ void whenBoxShows(std::function<void(QMessageBox&)> act)
     timer->start(10);
 }
 
-QAbstractButton* buttonWithText(QMessageBox& box, const QString& text)
+QAbstractButton* ButtonWithText(QMessageBox& box, const QString& text)
 {
     for (QAbstractButton* b : box.buttons()) {
         if (b->text() == text)
@@ -41,7 +41,7 @@ QAbstractButton* buttonWithText(QMessageBox& box, const QString& text)
     return nullptr;
 }
 
-QStringList buttonTexts(QMessageBox& box)
+QStringList ButtonTexts(QMessageBox& box)
 {
     QStringList texts;
     for (QAbstractButton* b : box.buttons())
@@ -65,11 +65,11 @@ TEST_F(MessageBoxTest, ConfirmationShowsCaptionIconAndGermanButtonsAndAnswersThe
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList texts;
-    whenBoxShows([&](QMessageBox& box) {
+    WhenBoxShows([&](QMessageBox& box) {
         title = box.windowTitle();
         icon = box.icon();
-        texts = buttonTexts(box);
-        buttonWithText(box, QStringLiteral("Nein"))->click();
+        texts = ButtonTexts(box);
+        ButtonWithText(box, QStringLiteral("Nein"))->click();
     });
     EXPECT_EQ(MessageDlgResult(QStringLiteral("Weiter?"), TMsgDlgType::mtConfirmation,
                                TMsgButtonKind::mbkYesNo),
@@ -78,10 +78,10 @@ TEST_F(MessageBoxTest, ConfirmationShowsCaptionIconAndGermanButtonsAndAnswersThe
     EXPECT_EQ(icon, QMessageBox::Information);
     EXPECT_EQ(texts, (QStringList{ QStringLiteral("Ja"), QStringLiteral("Nein") }));
 
-    whenBoxShows([&](QMessageBox& box) {
+    WhenBoxShows([&](QMessageBox& box) {
         title = box.windowTitle();
         icon = box.icon();
-        buttonWithText(box, QStringLiteral("Weiter"))->click();
+        ButtonWithText(box, QStringLiteral("Weiter"))->click();
     });
     EXPECT_EQ(MessageDlgResult(QStringLiteral("x"), TMsgDlgType::mtCustom,
                                TMsgButtonKind::mbkCancelTryContinue),
@@ -93,11 +93,11 @@ TEST_F(MessageBoxTest, ConfirmationShowsCaptionIconAndGermanButtonsAndAnswersThe
 TEST_F(MessageBoxTest, ApplyToAllWithTheBoxTickedAnswersYesToAll)
 {
     QString checkText;
-    whenBoxShows([&](QMessageBox& box) {
+    WhenBoxShows([&](QMessageBox& box) {
         ASSERT_NE(box.checkBox(), nullptr);
         checkText = box.checkBox()->text();
         box.checkBox()->setChecked(true);
-        buttonWithText(box, QStringLiteral("Ja"))->click();
+        ButtonWithText(box, QStringLiteral("Ja"))->click();
     });
     EXPECT_EQ(MessageDlgApplyToAll(QStringLiteral("Überschreiben?"), TMsgDlgType::mtConfirmation,
                                    { TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbYesToAll,
@@ -115,9 +115,9 @@ TEST_F(MessageBoxTest, EnglishRetryButtonOfTheConflictQuestion)
     ASSERT_TRUE(manager.Load(QStringLiteral(PYRAX_LANGUAGE_FILE)));
     manager.SetLanguage(TLanguageType::lngEn);
     QStringList texts;
-    whenBoxShows([&](QMessageBox& box) {
-        texts = buttonTexts(box);
-        buttonWithText(box, QStringLiteral("Retry"))->click();
+    WhenBoxShows([&](QMessageBox& box) {
+        texts = ButtonTexts(box);
+        ButtonWithText(box, QStringLiteral("Retry"))->click();
     });
     const int answer = MessageDlgApplyToAll(QStringLiteral("Konflikt"), TMsgDlgType::mtWarning,
                                             { TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbCancel });
@@ -129,7 +129,7 @@ TEST_F(MessageBoxTest, EnglishRetryButtonOfTheConflictQuestion)
 
 TEST_F(MessageBoxTest, AQuestionFromAWorkerThreadIsShownOnTheMainThread)
 {
-    whenBoxShows([](QMessageBox& box) { buttonWithText(box, QStringLiteral("OK"))->click(); });
+    WhenBoxShows([](QMessageBox& box) { ButtonWithText(box, QStringLiteral("OK"))->click(); });
     int answer = -1;
     bool done = false;
     std::thread worker([&] {

@@ -17,7 +17,7 @@ namespace {
 // Long enough for a file manager that D-Bus has to start first.
 constexpr int kFileManagerTimeoutMs = 5000;
 
-bool showItemsOverDBus(const QString& absolutePath)
+bool ShowItemsOverDBus(const QString& absolutePath)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -55,7 +55,7 @@ bool ShowFileInExplorer(const QString& path)
     if (path.isEmpty() || !info.exists())
         return false;
 #ifdef PYRAX_HAVE_DBUS
-    if (showItemsOverDBus(info.absoluteFilePath()))
+    if (ShowItemsOverDBus(info.absoluteFilePath()))
         return true;
 #endif
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));

@@ -1,11 +1,8 @@
 #include "runtime/storage/xml.h"
 
+#include "runtime/files/readfile.h"
 #include "runtime/files/safesave.h"
-
 #include "runtime/storage/base64.h"
-
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 namespace pyrax {
 namespace {
@@ -252,19 +249,21 @@ TXmlLoadResult LoadXmlFile(const QString& path, pugi::xml_document& doc, QString
             *errorText = text;
         return result;
     };
-    const QFileInfo info(path);
-    if (!info.exists())
+    const TResult<QByteArray, TReadFailure> read = ReadRegularFile(path, kMaxXmlFileSize);
+    switch (read.Reason()) {
+    case TReadFailure::rdfNone:
+        break;
+    case TReadFailure::rdfNotFound:
         return fail(TXmlLoadResult::xlrMissing, QStringLiteral("The file does not exist."));
-    if (info.isDir())
+    case TReadFailure::rdfIsFolder:
         return fail(TXmlLoadResult::xlrUnreadable, QStringLiteral("The path is a folder."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(TXmlLoadResult::xlrUnreadable, file.errorString());
-    if (file.size() > kMaxXmlFileSize)
+    case TReadFailure::rdfTooLarge:
         return fail(TXmlLoadResult::xlrUnreadable, QStringLiteral("The file is too large."));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(TXmlLoadResult::xlrUnreadable, file.errorString());
+    case TReadFailure::rdfNotRegular:
+    case TReadFailure::rdfFailed:
+        return fail(TXmlLoadResult::xlrUnreadable, read.ErrorText());
+    }
+    const QByteArray& data = read.Value();
     const pugi::xml_parse_result parsed =
         doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), kXmlParseOptions,
                         pugi::encoding_auto);
@@ -309,7 +308,10 @@ bool SaveXmlFile(const pugi::xml_document& doc, const QString& path, QString* er
     TByteArrayWriter writer(bytes);
     doc.save(writer, kIndent, pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
 
-    return SaveBytesToFile(path, bytes, errorText);
+    const TResult<void, TFileFailure> saved = SaveBytesToFile(path, bytes);
+    if (errorText)
+        *errorText = saved.ErrorText();
+    return saved.Ok();
 }
 
 QString XmlToText(pugi::xml_node node, bool indented)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -35,17 +37,17 @@ TEST(DateTimeFormat, WritesEveryField)
 
 TEST(DateTimeFormat, MidnightInTwelveHourClockIsTwelve)
 {
-    EXPECT_EQ(FormatDateTimePattern(u"h am/pm"_qs, QDateTime(QDate(2024, 1, 1), QTime(0, 30))),
-              u"12 am"_qs);
-    EXPECT_EQ(FormatDateTimePattern(u"yyyy"_qs, QDateTime(QDate(987, 1, 1), QTime(0, 0))), u"0987"_qs);
-    EXPECT_TRUE(FormatDateTimePattern(u"yyyy"_qs, QDateTime()).isEmpty());
+    EXPECT_EQ(FormatDateTimePattern(u"h am/pm"_s, QDateTime(QDate(2024, 1, 1), QTime(0, 30))),
+              u"12 am"_s);
+    EXPECT_EQ(FormatDateTimePattern(u"yyyy"_s, QDateTime(QDate(987, 1, 1), QTime(0, 0))), u"0987"_s);
+    EXPECT_TRUE(FormatDateTimePattern(u"yyyy"_s, QDateTime()).isEmpty());
 }
 
 TEST(DateTimeFormat, ParsesWhatItWrites)
 {
     const QString patterns[] = {
-        u"yyyymmddThhnnss.zzz"_qs, u"dd.mm.yyyy hh:nn:ss.zzz"_qs, u"d.m.yyyy h:n:s.z"_qs,
-        u"dddd, d. mmmm yyyy hh:nn:ss.zzz"_qs, u"yyyy-mm-dd h:nn:ss.zzz am/pm"_qs,
+        u"yyyymmddThhnnss.zzz"_s, u"dd.mm.yyyy hh:nn:ss.zzz"_s, u"d.m.yyyy h:n:s.z"_s,
+        u"dddd, d. mmmm yyyy hh:nn:ss.zzz"_s, u"yyyy-mm-dd h:nn:ss.zzz am/pm"_s,
     };
     for (const QString& pattern : patterns) {
         const auto parsed = ParseDateTimePattern(FormatDateTimePattern(pattern, kSample), pattern);
@@ -77,13 +79,13 @@ TEST(DateTimeFormat, RejectsTextThatDoesNotFollowThePattern)
 
 TEST(DateTimeFormat, FillsFieldsThePatternLacks)
 {
-    const auto timeOnly = ParseDateTimePattern(u"08:15"_qs, u"hh:nn"_qs);
+    const auto timeOnly = ParseDateTimePattern(u"08:15"_s, u"hh:nn"_s);
     ASSERT_TRUE(timeOnly);
     EXPECT_EQ(*timeOnly, QDateTime(QDate(1899, 12, 30), QTime(8, 15)));
-    const auto monthYear = ParseDateTimePattern(u"03/2024"_qs, u"mm/yyyy"_qs);
+    const auto monthYear = ParseDateTimePattern(u"03/2024"_s, u"mm/yyyy"_s);
     ASSERT_TRUE(monthYear);
     EXPECT_EQ(*monthYear, QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
-    const auto twoDigitYear = ParseDateTimePattern(u"05.03.24"_qs, u"dd.mm.yy"_qs);
+    const auto twoDigitYear = ParseDateTimePattern(u"05.03.24"_s, u"dd.mm.yy"_s);
     ASSERT_TRUE(twoDigitYear);
     EXPECT_EQ(twoDigitYear->date(), QDate(2024, 3, 5));
 }

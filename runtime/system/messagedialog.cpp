@@ -21,18 +21,18 @@ QMutex answererLock;
 std::shared_ptr<IMessageAnswerer> installedAnswerer;
 std::atomic<bool> commandLineMode{ false };
 
-void ensureTextsRegistered()
+void EnsureTextsRegistered()
 {
     static std::once_flag once;
     std::call_once(once, [] { RegisterMessageDialogTexts(); });
 }
 
 // The answerer to ask now, or nullptr when no box may be shown.
-std::shared_ptr<IMessageAnswerer> answererForQuestion()
+std::shared_ptr<IMessageAnswerer> AnswererForQuestion()
 {
     if (commandLineMode.load())
         return nullptr;
-    ensureTextsRegistered();
+    EnsureTextsRegistered();
     return GetMessageAnswerer();
 }
 
@@ -67,7 +67,7 @@ void RegisterMessageDialogTexts()
 
 QString GetMessageCaption(TMsgDlgType kind)
 {
-    ensureTextsRegistered();
+    EnsureTextsRegistered();
     switch (kind) {
     case TMsgDlgType::mtWarning: return Tr(QString::fromUtf16(kWarning));
     case TMsgDlgType::mtError: return Tr(QString::fromUtf16(kError));
@@ -81,7 +81,7 @@ QString GetMessageCaption(TMsgDlgType kind)
 int TMessageHelper::GetMessageBoxResult(const QString& text, TMsgDlgType kind,
                                         TMsgButtonKind buttons)
 {
-    const auto answerer = answererForQuestion();
+    const auto answerer = AnswererForQuestion();
     if (!answerer)
         return kIdNone;
     return answerer->AskMessageBox(text, GetMessageCaption(kind), kind, buttons);
@@ -95,7 +95,7 @@ int MessageDlgResult(const QString& text, TMsgDlgType kind, TMsgButtonKind butto
 
 int MessageDlgApplyToAll(const QString& text, TMsgDlgType /*kind*/, TMsgDlgButtons buttons)
 {
-    const auto answerer = answererForQuestion();
+    const auto answerer = AnswererForQuestion();
     if (!answerer)
         return mrNone;
     const TMsgDlgButtons offered = buttons

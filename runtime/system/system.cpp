@@ -27,19 +27,19 @@ struct TClockBase {
 
 // Taken once; every later answer is this wall time plus the steady clock's
 // progress since then, so answers never go backwards.
-const TClockBase& clockBase()
+const TClockBase& ClockBase()
 {
     static const TClockBase base{ QDateTime::currentDateTime(), std::chrono::steady_clock::now() };
     return base;
 }
 
-qint64 elapsedMSecs()
+qint64 ElapsedMSecs()
 {
-    const auto elapsed = std::chrono::steady_clock::now() - clockBase().Steady;
+    const auto elapsed = std::chrono::steady_clock::now() - ClockBase().Steady;
     return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
 }
 
-bool cancelAsked(const TRunOptions& options)
+bool CancelAsked(const TRunOptions& options)
 {
     if (options.CancelFlag && options.CancelFlag->load(std::memory_order_relaxed))
         return true;
@@ -48,7 +48,7 @@ bool cancelAsked(const TRunOptions& options)
 
 // Ends the program and everything it started (it leads its own process group),
 // first politely, then for good, and reaps it.
-void endProcessGroup(QProcess& process)
+void EndProcessGroup(QProcess& process)
 {
     const qint64 pid = process.processId();
     if (pid > 0)
@@ -61,7 +61,7 @@ void endProcessGroup(QProcess& process)
     }
 }
 
-bool isPatternLetter(QChar c)
+bool IsPatternLetter(QChar c)
 {
     // Letters with a meaning in the program's date patterns; as literals they are quoted.
     return c.isLetter();
@@ -71,15 +71,15 @@ bool isPatternLetter(QChar c)
 
 QDateTime GetPreciseNow()
 {
-    return clockBase().Wall.addMSecs(elapsedMSecs());
+    return ClockBase().Wall.addMSecs(ElapsedMSecs());
 }
 
 std::int64_t GetNowMSecs()
 {
-    const TClockBase& base = clockBase();
+    const TClockBase& base = ClockBase();
     const std::int64_t days = base.Wall.date().toJulianDay() - kJulianDayOfYearOne + 1;
     const std::int64_t start = days * kMSecsPerDay + base.Wall.time().msecsSinceStartOfDay();
-    return start + elapsedMSecs();
+    return start + ElapsedMSecs();
 }
 
 QString GetSystemLanguageName()
@@ -164,7 +164,7 @@ QString ConvertQtDateTimeFormat(const QString& qtFormat)
             continue;
         }
         default:
-            if (isPatternLetter(c)) {
+            if (IsPatternLetter(c)) {
                 literal += QString(run, c);
             } else {
                 flushLiteral();
@@ -254,8 +254,8 @@ TRunResult RunAndWait(const QString& file, const QStringList& arguments, const T
     QElapsedTimer clock;
     clock.start();
     while (process.state() != QProcess::NotRunning) {
-        if (cancelAsked(options)) {
-            endProcessGroup(process);
+        if (CancelAsked(options)) {
+            EndProcessGroup(process);
             result.Status = TRunStatus::rsCanceled;
             return result;
         }
@@ -263,7 +263,7 @@ TRunResult RunAndWait(const QString& file, const QStringList& arguments, const T
         if (options.TimeoutMs >= 0) {
             const qint64 left = options.TimeoutMs - clock.elapsed();
             if (left <= 0) {
-                endProcessGroup(process);
+                EndProcessGroup(process);
                 result.Status = TRunStatus::rsTimedOut;
                 return result;
             }

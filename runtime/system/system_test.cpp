@@ -80,7 +80,7 @@ TEST(SystemPaths, StandardFoldersEndWithADelimiterAndLieInTheTestHome)
 }
 
 // A running process answers signal 0; a reaped one does not exist any more.
-bool processAlive(qint64 pid)
+bool ProcessAlive(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
@@ -108,15 +108,15 @@ protected:
     qint64 readPid(const QString& name) { return dir.readFile(name).trimmed().toLongLong(); }
     void expectScriptAndChildEnded()
     {
-        ASSERT_TRUE(processAlive(QCoreApplication::applicationPid()));
+        ASSERT_TRUE(ProcessAlive(QCoreApplication::applicationPid()));
         const qint64 pid = readPid(QStringLiteral("pid"));
         ASSERT_GT(pid, 0);
-        EXPECT_FALSE(processAlive(pid)) << "script still there (not reaped)";
+        EXPECT_FALSE(ProcessAlive(pid)) << "script still there (not reaped)";
         const qint64 child = readPid(QStringLiteral("child"));
         ASSERT_GT(child, 0);
-        for (int i = 0; i < 100 && processAlive(child); ++i)
+        for (int i = 0; i < 100 && ProcessAlive(child); ++i)
             QThread::msleep(20);
-        EXPECT_FALSE(processAlive(child)) << "the script's child outlived it";
+        EXPECT_FALSE(ProcessAlive(child)) << "the script's child outlived it";
     }
     testing::TTempDir dir;
 };

@@ -7,16 +7,16 @@ namespace pyrax {
 
 namespace {
 
-QString withDelimiter(const QString& path)
+QString WithDelimiter(const QString& path)
 {
     if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
         return path;
     return path + QLatin1Char('/');
 }
 
-QString location(QStandardPaths::StandardLocation type)
+QString Location(QStandardPaths::StandardLocation type)
 {
-    return withDelimiter(QStandardPaths::writableLocation(type));
+    return WithDelimiter(QStandardPaths::writableLocation(type));
 }
 
 } // namespace
@@ -24,19 +24,19 @@ QString location(QStandardPaths::StandardLocation type)
 void GetSystemPaths(TSystemPaths& paths)
 {
     paths = TSystemPaths{};
-    paths.Desktop = location(QStandardPaths::DesktopLocation);
-    paths.Programs = location(QStandardPaths::ApplicationsLocation);
+    paths.Desktop = Location(QStandardPaths::DesktopLocation);
+    paths.Programs = Location(QStandardPaths::ApplicationsLocation);
     // Programs started at log-in are described in the XDG autostart folder.
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (!config.isEmpty())
-        paths.Startup = withDelimiter(config + QStringLiteral("/autostart"));
-    paths.Personal = location(QStandardPaths::DocumentsLocation);
-    paths.AppData = location(QStandardPaths::GenericDataLocation);
-    paths.Fonts = location(QStandardPaths::FontsLocation);
-    paths.Templates = location(QStandardPaths::TemplatesLocation);
+        paths.Startup = WithDelimiter(config + QStringLiteral("/autostart"));
+    paths.Personal = Location(QStandardPaths::DocumentsLocation);
+    paths.AppData = Location(QStandardPaths::GenericDataLocation);
+    paths.Fonts = Location(QStandardPaths::FontsLocation);
+    paths.Templates = Location(QStandardPaths::TemplatesLocation);
     // There is no separate non-roaming data folder: both name the XDG data home.
     paths.LocalAppData = paths.AppData;
-    paths.TempPath = withDelimiter(QDir::tempPath());
+    paths.TempPath = WithDelimiter(QDir::tempPath());
 }
 
 } // namespace pyrax

@@ -15,12 +15,12 @@ namespace {
 
 constexpr int kLanguageCount = EnumCount<TLanguageType>();
 
-std::size_t index(TLanguageType t)
+std::size_t Index(TLanguageType t)
 {
     return static_cast<std::size_t>(t);
 }
 
-bool isRegistrable(const QString& text)
+bool IsRegistrable(const QString& text)
 {
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
         return true;
@@ -37,7 +37,7 @@ bool isRegistrable(const QString& text)
 
 // The element's own text: its text and CDATA children joined, so a comment
 // inside does not cut the text short.
-QString elementText(const pugi::xml_node& element)
+QString ElementText(const pugi::xml_node& element)
 {
     QByteArray utf8;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
@@ -58,14 +58,14 @@ constexpr char kContextElement[] = "Context";
 // Reads the item's context into `context` (empty without a Context element).
 // False when the item names its context badly: an empty or blank Context, or
 // more than one; such an item is neither plain nor of a context.
-bool readContext(const pugi::xml_node& item, QString& context)
+bool ReadContext(const pugi::xml_node& item, QString& context)
 {
     const pugi::xml_node element = item.child(kContextElement);
     if (!element)
         return true;
     if (element.next_sibling(kContextElement))
         return false;
-    context = elementText(element).trimmed();
+    context = ElementText(element).trimmed();
     return !context.isEmpty();
 }
 
@@ -109,13 +109,13 @@ bool TLanguageManager::Load(const QString& fileName)
         if (item.type() != pugi::node_element)
             continue;
         TLoadedItem loaded;
-        if (!readContext(item, loaded.Context))
+        if (!ReadContext(item, loaded.Context))
             continue;
         for (int lang = 0; lang < kLanguageCount; ++lang) {
             const char* name = PyraxEnumNames(TLanguageType{})[static_cast<std::size_t>(lang)];
-            loaded.Texts[static_cast<std::size_t>(lang)] = elementText(item.child(name));
+            loaded.Texts[static_cast<std::size_t>(lang)] = ElementText(item.child(name));
         }
-        loaded.Key = loaded.Texts[index(TLanguageType::lngDe)];
+        loaded.Key = loaded.Texts[Index(TLanguageType::lngDe)];
         // Without German text there is nothing to translate; an empty key
         // would otherwise make the empty text translate to something.
         if (!loaded.Key.isEmpty())
@@ -160,14 +160,14 @@ void TLanguageManager::Add(const QString& text)
 
 void TLanguageManager::Add(const QString& text, const QString& context)
 {
-    if (!isRegistrable(text))
+    if (!IsRegistrable(text))
         return;
     {
         // Windows and frames register their texts each time they are created;
         // known texts need no writer lock.
         std::shared_lock lock(FLock);
-        if (const TDictionaries* dicts = dictionariesOf(context)) {
-            const auto& german = (*dicts)[index(TLanguageType::lngDe)];
+        if (const TDictionaries* dicts = DictionariesOf(context)) {
+            const auto& german = (*dicts)[Index(TLanguageType::lngDe)];
             const auto it = german.constFind(text);
             if (it != german.constEnd() && it.value() == text)
                 return;
@@ -175,14 +175,14 @@ void TLanguageManager::Add(const QString& text, const QString& context)
     }
     std::unique_lock lock(FLock);
     TDictionaries& dicts = context.isEmpty() ? FLangDicts : FContextDicts[context];
-    dicts[index(TLanguageType::lngDe)].insert(text, text);
+    dicts[Index(TLanguageType::lngDe)].insert(text, text);
 }
 
 bool TLanguageManager::IsRegistered(const QString& text, const QString& context) const
 {
     std::shared_lock lock(FLock);
-    const TDictionaries* dicts = dictionariesOf(context);
-    return dicts && (*dicts)[index(TLanguageType::lngDe)].contains(text);
+    const TDictionaries* dicts = DictionariesOf(context);
+    return dicts && (*dicts)[Index(TLanguageType::lngDe)].contains(text);
 }
 
 QStringList TLanguageManager::RegisteredTexts(const QString& context) const
@@ -190,8 +190,8 @@ QStringList TLanguageManager::RegisteredTexts(const QString& context) const
     QStringList texts;
     {
         std::shared_lock lock(FLock);
-        if (const TDictionaries* dicts = dictionariesOf(context))
-            texts = (*dicts)[index(TLanguageType::lngDe)].keys();
+        if (const TDictionaries* dicts = DictionariesOf(context))
+            texts = (*dicts)[Index(TLanguageType::lngDe)].keys();
     }
     texts.sort();
     return texts;
@@ -208,7 +208,7 @@ QStringList TLanguageManager::Contexts() const
     return contexts;
 }
 
-const TLanguageManager::TDictionaries* TLanguageManager::dictionariesOf(const QString& context) const
+const TLanguageManager::TDictionaries* TLanguageManager::DictionariesOf(const QString& context) const
 {
     if (context.isEmpty())
         return &FLangDicts;
@@ -216,18 +216,18 @@ const TLanguageManager::TDictionaries* TLanguageManager::dictionariesOf(const QS
     return it == FContextDicts.constEnd() ? nullptr : &it.value();
 }
 
-const QString* TLanguageManager::lookUp(TLanguageType language, const QString& text,
+const QString* TLanguageManager::LookUp(TLanguageType language, const QString& text,
                                         const QString& context) const
 {
     if (!context.isEmpty()) {
-        if (const TDictionaries* dicts = dictionariesOf(context)) {
-            const auto& dict = (*dicts)[index(language)];
+        if (const TDictionaries* dicts = DictionariesOf(context)) {
+            const auto& dict = (*dicts)[Index(language)];
             const auto it = dict.constFind(text);
             if (it != dict.constEnd())
                 return &it.value();
         }
     }
-    const auto& dict = FLangDicts[index(language)];
+    const auto& dict = FLangDicts[Index(language)];
     const auto it = dict.constFind(text);
     return it == dict.constEnd() ? nullptr : &it.value();
 }
@@ -235,7 +235,7 @@ const QString* TLanguageManager::lookUp(TLanguageType language, const QString& t
 QString TLanguageManager::Get(const QString& text, const QString& context) const
 {
     std::shared_lock lock(FLock);
-    const QString* found = lookUp(FLangType, text, context);
+    const QString* found = LookUp(FLangType, text, context);
     return found ? *found : text;
 }
 
@@ -305,7 +305,7 @@ QString TLanguageManager::Translation(TLanguageType language, const QString& ger
     if (!EnumOrdinalValid<TLanguageType>(static_cast<int>(language)))
         return {};
     std::shared_lock lock(FLock);
-    const QString* found = lookUp(language, german, context);
+    const QString* found = LookUp(language, german, context);
     return found ? *found : QString();
 }
 
@@ -315,8 +315,8 @@ QString TLanguageManager::ItemTranslation(TLanguageType language, const QString&
     if (!EnumOrdinalValid<TLanguageType>(static_cast<int>(language)))
         return {};
     std::shared_lock lock(FLock);
-    const TDictionaries* dicts = dictionariesOf(context);
-    return dicts ? (*dicts)[index(language)].value(german) : QString();
+    const TDictionaries* dicts = DictionariesOf(context);
+    return dicts ? (*dicts)[Index(language)].value(german) : QString();
 }
 
 TLanguageType TLanguageManager::LanguageTypeOfLocale(const QLocale& locale)

@@ -117,10 +117,10 @@ private:
 
     // The dictionaries of `context` (empty: the plain ones), or null. Caller
     // holds the lock.
-    const TDictionaries* dictionariesOf(const QString& context) const;
+    const TDictionaries* DictionariesOf(const QString& context) const;
     // Get()'s lookup in `language`, or null when neither item has an entry.
     // Caller holds the lock.
-    const QString* lookUp(TLanguageType language, const QString& text, const QString& context) const;
+    const QString* LookUp(TLanguageType language, const QString& text, const QString& context) const;
 
     mutable std::shared_mutex FLock;
     TDictionaries FLangDicts;

@@ -14,7 +14,7 @@ namespace {
 
 using enum TLanguageType;
 
-QString loadFixture(TLanguageManager& manager, testing::TTempDir& dir, const QByteArray& xml)
+QString LoadFixture(TLanguageManager& manager, testing::TTempDir& dir, const QByteArray& xml)
 {
     const QString file = dir.writeFile(QStringLiteral("languages.xml"), xml);
     EXPECT_TRUE(manager.Load(file));
@@ -62,7 +62,7 @@ TEST(LanguageManager, LoadsTheTranslationFile)
     testing::TTempDir dir;
     TLanguageManager manager;
     manager.Add(QStringLiteral("Datei"));
-    loadFixture(manager, dir,
+    LoadFixture(manager, dir,
                 "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<Sprachen>\n"
                 "  <Item><lngDe>Datei</lngDe><lngEn>File</lngEn></Item>\n"
@@ -110,7 +110,7 @@ TEST(LanguageManager, BrokenOrMissingFileChangesNothing)
 {
     testing::TTempDir dir;
     TLanguageManager manager;
-    loadFixture(manager, dir, "<T><Item><lngDe>Datei</lngDe><lngEn>File</lngEn></Item></T>");
+    LoadFixture(manager, dir, "<T><Item><lngDe>Datei</lngDe><lngEn>File</lngEn></Item></T>");
     manager.SetLanguage(lngEn);
 
     struct Case { const char* name; QByteArray content; bool create; };
@@ -301,7 +301,7 @@ TEST(LanguageManager, WorkersReadWhileTheMainThreadWrites)
 {
     testing::TTempDir dir;
     TLanguageManager manager;
-    const QString file = loadFixture(
+    const QString file = LoadFixture(
         manager, dir,
         "<T><Item><lngDe>Datei %s1</lngDe><lngEn>File %s1</lngEn></Item>"
         "<Item><lngDe>Ordner</lngDe><lngEn>Folder</lngEn></Item>"
@@ -313,11 +313,11 @@ TEST(LanguageManager, WorkersReadWhileTheMainThreadWrites)
     for (int w = 0; w < 4; ++w) {
         workers.emplace_back([&] {
             while (!stop.load()) {
-                const QString file = manager.GetWithParam(QStringLiteral("Datei %s1"),
-                                                          QStringLiteral("a"));
+                const QString fileText = manager.GetWithParam(QStringLiteral("Datei %s1"),
+                                                              QStringLiteral("a"));
                 const QString folder = manager.GetAsUpCase(QStringLiteral("Ordner"));
                 const QString paste = manager.Get(QStringLiteral("Einfügen"), QStringLiteral("Zwischenablage"));
-                if ((file != QStringLiteral("Datei a") && file != QStringLiteral("File a"))
+                if ((fileText != QStringLiteral("Datei a") && fileText != QStringLiteral("File a"))
                     || (folder != QStringLiteral("Ordner") && folder != QStringLiteral("Folder"))
                     || (paste != QStringLiteral("Einfügen") && paste != QStringLiteral("Paste")))
                     ++wrong;

@@ -4,6 +4,7 @@
 #include "runtime/text/areafilter.h"
 #include "runtime/text/linefilter.h"
 #include "runtime/text/lines.h"
+#include "runtime/text/regex.h"
 #include "runtime/text/repeater.h"
 #include "runtime/text/textfilter.h"
 
@@ -33,13 +34,24 @@ public:
     // True once the run was canceled or failed; asks the callback until it answers true.
     bool Stopped()
     {
-        if (FResult.Canceled || FResult.Failed)
+        if (FResult.Canceled || FResult.Failed || FailedByRegexLimit())
             return true;
         if (FIsCanceled && FIsCanceled()) {
             FResult.Canceled = true;
             return true;
         }
         return false;
+    }
+
+    // Fails the run once a search of it hit a regular expression's limit: it
+    // could not tell whether it matched, so no result of the run can be trusted.
+    bool FailedByRegexLimit()
+    {
+        if (!FRegexLimit.Hit() || FResult.Failed)
+            return FResult.Failed;
+        FResult.Failed = true;
+        FResult.ErrorText = FRegexLimit.Text();
+        return true;
     }
 
     QString Text(const TTextAction& node, const QString& text)
@@ -360,6 +372,7 @@ private:
     const TFuncIsCanceled& FIsCanceled;
     TLineBreak FLineBreak;
     TProcessResult& FResult;
+    const TRegexLimitWatch FRegexLimit;
     const TFuncIsCanceled FStopTest;
 };
 
@@ -453,6 +466,7 @@ QString TTextAction::ProcessText(IGetOperation& getOperation, const QString& tex
 {
     TTreeRun run(getOperation, isCanceled, lineBreak, result);
     QString edited = run.Text(*this, text);
+    run.FailedByRegexLimit();
     return result.IsComplete() ? edited : QString();
 }
 
@@ -462,6 +476,7 @@ void TTextAction::ProcessLines(IGetOperation& getOperation, TLines& lines,
 {
     TTreeRun run(getOperation, isCanceled, lineBreak, result);
     run.Lines(*this, lines);
+    run.FailedByRegexLimit();
 }
 
 const TPropertyTable& TTextAction::PropertyTable()

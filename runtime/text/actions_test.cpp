@@ -4,6 +4,7 @@
 #include "runtime/text/fastreplace.h"
 #include "runtime/text/linefilter.h"
 #include "runtime/text/lines.h"
+#include "runtime/text/regex.h"
 #include "runtime/text/repeater.h"
 #include "runtime/text/textfilter.h"
 
@@ -13,6 +14,8 @@
 #include <memory>
 #include <ostream>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 // Readable texts in failure messages.
 static void PrintTo(const QString& text, std::ostream* os)
@@ -587,6 +590,33 @@ TEST(ActionTree, RepeaterBoundFailsTheText)
     EXPECT_TRUE(lineResult.Failed);
     TProcessResult& sameResult = lineResult;
     EXPECT_EQ(lineTree.Tops.front()->ProcessText(lineEngine, "a", {}, TLineBreak::lbr10, sameResult), QString());
+}
+
+TEST(ActionTree, RegularExpressionLimitFailsTheText)
+{
+    // The first action's search gives up at the limit: the run fails with the
+    // reason, and no later action runs on a text nobody can vouch for.
+    const auto catastrophic = TRegex::Get(u"(a+)+$"_s, {});
+    const QString subject = QString(20000, u'a') + u"!"_s;
+    TTree tree;
+    TTestAction* search = tree.Add(nullptr, T::tatAction);
+    search->Edit = [&](const QString& text) { return catastrophic->Replace(text, u"b"_s, true); };
+    tree.Append(nullptr, u'x');
+    TTestEngine engine;
+    TProcessResult result;
+    EXPECT_EQ(tree.Run(engine, subject, result), QString());
+    EXPECT_TRUE(result.Failed);
+    EXPECT_FALSE(result.Canceled);
+    EXPECT_TRUE(result.ErrorText.contains(u"(a+)+$"_s)) << result.ErrorText.toStdString();
+    EXPECT_EQ(engine.Executed, 1);
+
+    // A limit met before the run belongs to no run.
+    EXPECT_FALSE(catastrophic->Matches(subject));
+    TTree clean;
+    clean.Append(nullptr, u'x');
+    TProcessResult cleanResult;
+    EXPECT_EQ(clean.Run(engine, u"a"_s, cleanResult), u"ax"_s);
+    EXPECT_TRUE(cleanResult.IsComplete());
 }
 
 TEST(ActionTree, CanInsertAction)

@@ -7,7 +7,7 @@ namespace {
 
 using enum TCharType;
 
-QString classesOf(char16_t u)
+QString ClassesOf(char16_t u)
 {
     QStringList names;
     for (int t = 0; t < EnumCount<TCharType>(); ++t) {
@@ -69,7 +69,7 @@ TEST(CharTypes, EdgeCases)
         { 0xD83D, "" },                                                        // lone surrogate unit
     };
     for (const auto& c : cases)
-        EXPECT_EQ(classesOf(c.u), QLatin1StringView(c.classes)) << std::hex << int(c.u);
+        EXPECT_EQ(ClassesOf(c.u), QLatin1StringView(c.classes)) << std::hex << int(c.u);
 }
 
 TEST(CharTypes, Latin1SupplementFollowsTheGeneralCategory)

@@ -1,8 +1,8 @@
 #include "runtime/text/csv.h"
 
+#include "runtime/files/readfile.h"
 #include "runtime/system/translation.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QStringDecoder>
 
 namespace pyrax {
@@ -114,15 +114,10 @@ TCsvReader::TCsvReader()
 
 bool TCsvReader::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const TResult<QByteArray, TReadFailure> bytes = ReadRegularFile(fileName, kMaxCsvFileSize);
+    if (!bytes)
         return false;
-    if (file.size() > kMaxCsvFileSize)
-        return false;
-    const QByteArray bytes = file.read(kMaxCsvFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxCsvFileSize)
-        return false;
-    LoadFromText(DecodeCsvFileBytes(bytes));
+    LoadFromText(DecodeCsvFileBytes(bytes.Value()));
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <QtCore/QStringEncoder>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -16,7 +18,7 @@ std::vector<QStringList> Rows(const TCsvReader& reader)
     return rows;
 }
 
-std::vector<QStringList> RowsOf(const QString& text, const QString& delimiter = u";"_qs)
+std::vector<QStringList> RowsOf(const QString& text, const QString& delimiter = u";"_s)
 {
     TCsvReader reader;
     reader.SetDelimiter(delimiter);
@@ -32,28 +34,28 @@ TEST(CsvReader, SplitsRowsAndValues)
         R expected;
     } cases[] = {
         { u"", R{} },
-        { u"a;b", R{ { u"a"_qs, u"b"_qs } } },
-        { u"a;;b", R{ { u"a"_qs, u""_qs, u"b"_qs } } },
-        { u"a;b;", R{ { u"a"_qs, u"b"_qs } } },          // empty last value dropped
-        { u"a;b;;", R{ { u"a"_qs, u"b"_qs, u""_qs } } },
-        { u";", R{ { u""_qs } } },
-        { u"a;b\r\nc;d\r\n", R{ { u"a"_qs, u"b"_qs }, { u"c"_qs, u"d"_qs } } }, // CR LF, final break
-        { u"a;b\nc;d", R{ { u"a"_qs, u"b"_qs }, { u"c"_qs, u"d"_qs } } },       // LF
-        { u"a\rb", R{ { u"a"_qs }, { u"b"_qs } } },                              // CR
-        { u"a\n\nb", R{ { u"a"_qs }, {}, { u"b"_qs } } },                        // empty row kept
+        { u"a;b", R{ { u"a"_s, u"b"_s } } },
+        { u"a;;b", R{ { u"a"_s, u""_s, u"b"_s } } },
+        { u"a;b;", R{ { u"a"_s, u"b"_s } } },          // empty last value dropped
+        { u"a;b;;", R{ { u"a"_s, u"b"_s, u""_s } } },
+        { u";", R{ { u""_s } } },
+        { u"a;b\r\nc;d\r\n", R{ { u"a"_s, u"b"_s }, { u"c"_s, u"d"_s } } }, // CR LF, final break
+        { u"a;b\nc;d", R{ { u"a"_s, u"b"_s }, { u"c"_s, u"d"_s } } },       // LF
+        { u"a\rb", R{ { u"a"_s }, { u"b"_s } } },                              // CR
+        { u"a\n\nb", R{ { u"a"_s }, {}, { u"b"_s } } },                        // empty row kept
         { u"\n", R{ {} } },
         // Quoted values hold delimiters, line breaks and doubled quotes.
-        { u"x;\"y;z\";w", R{ { u"x"_qs, u"y;z"_qs, u"w"_qs } } },
-        { u"\"a\r\nb\";c\r\nd;e", R{ { u"a\r\nb"_qs, u"c"_qs }, { u"d"_qs, u"e"_qs } } },
-        { u"\"say \"\"hi\"\"\";x", R{ { u"say \"hi\""_qs, u"x"_qs } } },
-        { u"\"\";x", R{ { u""_qs, u"x"_qs } } },
-        { u"a;\"\"", R{ { u"a"_qs, u""_qs } } },                                 // quoted empty last value stays
+        { u"x;\"y;z\";w", R{ { u"x"_s, u"y;z"_s, u"w"_s } } },
+        { u"\"a\r\nb\";c\r\nd;e", R{ { u"a\r\nb"_s, u"c"_s }, { u"d"_s, u"e"_s } } },
+        { u"\"say \"\"hi\"\"\";x", R{ { u"say \"hi\""_s, u"x"_s } } },
+        { u"\"\";x", R{ { u""_s, u"x"_s } } },
+        { u"a;\"\"", R{ { u"a"_s, u""_s } } },                                 // quoted empty last value stays
         // A quote inside an unquoted value is an ordinary character.
-        { u"5\" Zoll;inch", R{ { u"5\" Zoll"_qs, u"inch"_qs } } },
+        { u"5\" Zoll;inch", R{ { u"5\" Zoll"_s, u"inch"_s } } },
         // Text after a closing quote belongs to the same value.
-        { u"\"ab\"c;d", R{ { u"abc"_qs, u"d"_qs } } },
+        { u"\"ab\"c;d", R{ { u"abc"_s, u"d"_s } } },
         // An opening quote that is never closed is an ordinary character.
-        { u"\"open;b\nc;d", R{ { u"\"open"_qs, u"b"_qs }, { u"c"_qs, u"d"_qs } } },
+        { u"\"open;b\nc;d", R{ { u"\"open"_s, u"b"_s }, { u"c"_s, u"d"_s } } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(RowsOf(QString::fromUtf16(c.text)), c.expected) << QString::fromUtf16(c.text).toStdString();
@@ -62,15 +64,15 @@ TEST(CsvReader, SplitsRowsAndValues)
 TEST(CsvReader, DelimiterChangesSplitTheSameText)
 {
     TCsvReader reader;
-    reader.LoadFromText(u"a,b;c\td"_qs);
-    EXPECT_EQ(reader.GetRowValues(0), (QStringList{ u"a,b"_qs, u"c\td"_qs }));
-    reader.SetDelimiter(u","_qs);
-    EXPECT_EQ(reader.GetRowValues(0), (QStringList{ u"a"_qs, u"b;c\td"_qs }));
-    reader.SetDelimiter(u"::"_qs);
-    reader.LoadFromText(u"a::b:c"_qs);
-    EXPECT_EQ(reader.GetRowValues(0), (QStringList{ u"a"_qs, u"b:c"_qs }));
+    reader.LoadFromText(u"a,b;c\td"_s);
+    EXPECT_EQ(reader.GetRowValues(0), (QStringList{ u"a,b"_s, u"c\td"_s }));
+    reader.SetDelimiter(u","_s);
+    EXPECT_EQ(reader.GetRowValues(0), (QStringList{ u"a"_s, u"b;c\td"_s }));
+    reader.SetDelimiter(u"::"_s);
+    reader.LoadFromText(u"a::b:c"_s);
+    EXPECT_EQ(reader.GetRowValues(0), (QStringList{ u"a"_s, u"b:c"_s }));
     reader.SetDelimiter(QString());
-    EXPECT_EQ(reader.GetRowValues(0), (QStringList{ u"a::b:c"_qs }));
+    EXPECT_EQ(reader.GetRowValues(0), (QStringList{ u"a::b:c"_s }));
     EXPECT_TRUE(reader.GetRowValues(1).isEmpty());
     EXPECT_TRUE(reader.GetRowValues(-1).isEmpty());
 }
@@ -92,20 +94,20 @@ TEST(CsvReader, GuessesTheDelimiter)
     };
     pyrax::testing::TTempDir dir;
     for (const auto& c : cases) {
-        const QString path = dir.writeFile(u"guess.csv"_qs, QByteArray(c.text));
+        const QString path = dir.writeFile(u"guess.csv"_s, QByteArray(c.text));
         EXPECT_EQ(TCsvReader::GetDelimiter(path), c.expected) << c.text;
     }
-    EXPECT_EQ(TCsvReader::GetDelimiter(dir.filePath(u"missing.csv"_qs)), TCsvDelimType::cdtComma);
+    EXPECT_EQ(TCsvReader::GetDelimiter(dir.filePath(u"missing.csv"_s)), TCsvDelimType::cdtComma);
 
     TCsvReader reader;
-    reader.LoadFromText(u"a:b"_qs);
+    reader.LoadFromText(u"a:b"_s);
     reader.FindDelimiter();
-    EXPECT_EQ(reader.Delimiter(), u":"_qs);
+    EXPECT_EQ(reader.Delimiter(), u":"_s);
 }
 
 TEST(CsvReader, DecodesByMarkThenUtf8ThenWindows1252)
 {
-    const QString text = u"Größe;€\nÄ;b"_qs;
+    const QString text = u"Größe;€\nÄ;b"_s;
     const QByteArray utf8 = text.toUtf8();
     auto encoded = [&](QStringConverter::Encoding e) {
         QStringEncoder enc(e, QStringConverter::Flag::WriteBom);
@@ -123,47 +125,47 @@ TEST(CsvReader, DecodesByMarkThenUtf8ThenWindows1252)
     for (const QByteArray& bytes : forms)
         EXPECT_EQ(DecodeCsvFileBytes(bytes), text) << bytes.toHex().toStdString();
     // Bytes without a Windows-1252 character keep their value.
-    EXPECT_EQ(DecodeCsvFileBytes(QByteArray("\x81\x9D")), u"\u0081\u009D"_qs);
+    EXPECT_EQ(DecodeCsvFileBytes(QByteArray("\x81\x9D")), u"\u0081\u009D"_s);
 }
 
 TEST(CsvReader, LoadsFilesAndKeepsRowsWhenAFileIsMissing)
 {
     pyrax::testing::TTempDir dir;
-    const QString path = dir.writeFile(u"terms.csv"_qs, QByteArray("\xEF\xBB\xBF" "alt;neu\r\n\"x;y\";z\r\n"));
+    const QString path = dir.writeFile(u"terms.csv"_s, QByteArray("\xEF\xBB\xBF" "alt;neu\r\n\"x;y\";z\r\n"));
     TCsvReader reader;
     ASSERT_TRUE(reader.LoadFromFile(path));
-    EXPECT_EQ(Rows(reader), (std::vector<QStringList>{ { u"alt"_qs, u"neu"_qs }, { u"x;y"_qs, u"z"_qs } }));
+    EXPECT_EQ(Rows(reader), (std::vector<QStringList>{ { u"alt"_s, u"neu"_s }, { u"x;y"_s, u"z"_s } }));
 
-    EXPECT_FALSE(reader.LoadFromFile(dir.filePath(u"missing.csv"_qs)));
+    EXPECT_FALSE(reader.LoadFromFile(dir.filePath(u"missing.csv"_s)));
     EXPECT_FALSE(reader.LoadFromFile(dir.path()));  // a folder
     EXPECT_EQ(reader.GetCount(), 2);
 
-    const QString empty = dir.writeFile(u"empty.csv"_qs, QByteArray());
+    const QString empty = dir.writeFile(u"empty.csv"_s, QByteArray());
     ASSERT_TRUE(reader.LoadFromFile(empty));
     EXPECT_EQ(reader.GetCount(), 0);
 }
 
 TEST(CsvReader, DelimiterTextsAndNames)
 {
-    EXPECT_EQ(GetCsvDelimiterText(TCsvDelimType::cdtTab), u"\t"_qs);
-    EXPECT_EQ(GetCsvDelimiterText(TCsvDelimType::cdtSemicolon), u";"_qs);
+    EXPECT_EQ(GetCsvDelimiterText(TCsvDelimType::cdtTab), u"\t"_s);
+    EXPECT_EQ(GetCsvDelimiterText(TCsvDelimType::cdtSemicolon), u";"_s);
     EXPECT_TRUE(GetCsvDelimiterText(TCsvDelimType::cdtOther).isEmpty());
-    EXPECT_EQ(GetCsvDelimTypeName(TCsvDelimType::cdtColon), u"Doppelpunkt"_qs);
-    EXPECT_EQ(GetCsvDelimTypeName(TCsvDelimType::cdtOther), u"Benutzerdefiniert"_qs);
+    EXPECT_EQ(GetCsvDelimTypeName(TCsvDelimType::cdtColon), u"Doppelpunkt"_s);
+    EXPECT_EQ(GetCsvDelimTypeName(TCsvDelimType::cdtOther), u"Benutzerdefiniert"_s);
     EXPECT_TRUE(GetCsvDelimTypeName(TCsvDelimType::cdtUnknown).isEmpty());
-    EXPECT_EQ(EnumToName(TCsvDelimType::cdtSemicolon), u"cdtSemicolon"_qs);
+    EXPECT_EQ(EnumToName(TCsvDelimType::cdtSemicolon), u"cdtSemicolon"_s);
 }
 
 TEST(CsvReader, AStrayQuoteDoesNotSwallowTheFile)
 {
-    QString text = u"\"5 Zoll;x\n"_qs;
+    QString text = u"\"5 Zoll;x\n"_s;
     for (int i = 0; i < 20000; ++i)
-        text += u"a;b\n"_qs;
+        text += u"a;b\n"_s;
     TCsvReader reader;
     reader.LoadFromText(text);
     ASSERT_EQ(reader.GetCount(), 20001);
-    EXPECT_EQ(reader.GetRowValues(0), (QStringList{ u"\"5 Zoll"_qs, u"x"_qs }));
-    EXPECT_EQ(reader.GetRowValues(20000), (QStringList{ u"a"_qs, u"b"_qs }));
+    EXPECT_EQ(reader.GetRowValues(0), (QStringList{ u"\"5 Zoll"_s, u"x"_s }));
+    EXPECT_EQ(reader.GetRowValues(20000), (QStringList{ u"a"_s, u"b"_s }));
 }
 
 } // namespace

@@ -44,7 +44,7 @@ constexpr std::array<TCompareTypeNames, EnumCount<TCompareType>()> kNames{ {
 } };
 
 // The names are registered with the translation manager once, at first use.
-const TCompareTypeNames* namesOf(TCompareType compareType)
+const TCompareTypeNames* NamesOf(TCompareType compareType)
 {
     static const bool registered = [] {
         auto& manager = TLanguageManager::Instance();
@@ -65,7 +65,7 @@ const TCompareTypeNames* namesOf(TCompareType compareType)
 
 QString GetCompareTypeText(TCompareType compareType)
 {
-    const TCompareTypeNames* names = namesOf(compareType);
+    const TCompareTypeNames* names = NamesOf(compareType);
     return names ? Tr(QString::fromUtf16(names->Value)) : QString();
 }
 
@@ -79,13 +79,13 @@ QString GetCompareTypeTextLowCase(TCompareType compareType)
 
 bool HasLineCompareTypeText(TCompareType compareType)
 {
-    const TCompareTypeNames* names = namesOf(compareType);
+    const TCompareTypeNames* names = NamesOf(compareType);
     return names && names->Line;
 }
 
 QString GetLineCompareTypeText(TCompareType compareType)
 {
-    const TCompareTypeNames* names = namesOf(compareType);
+    const TCompareTypeNames* names = NamesOf(compareType);
     Q_ASSERT(names && names->Line);
     if (!names || !names->Line)
         return {};

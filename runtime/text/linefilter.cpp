@@ -8,7 +8,7 @@ namespace pyrax {
 
 namespace {
 
-TFilterCondition::TRules lineConditionRules()
+TFilterCondition::TRules LineConditionRules()
 {
     TFilterCondition::TRules rules;
     rules.SplitAlternatives = true;
@@ -18,7 +18,7 @@ TFilterCondition::TRules lineConditionRules()
 } // namespace
 
 TFilterItem::TFilterItem()
-    : TConditionSettings(lineConditionRules())
+    : TConditionSettings(LineConditionRules())
 {
 }
 

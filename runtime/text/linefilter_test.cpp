@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -29,15 +31,15 @@ TEST(FilterItem, Defaults)
     EXPECT_EQ(item.Flags().mask(), 10u);
     EXPECT_FALSE(item.ComparesCharType());
     EXPECT_EQ(item.GetPropertiesToSerialize(),
-              (QStringList{ u"CompareType"_qs, u"CharType"_qs, u"Value"_qs, u"Flags"_qs }));
+              (QStringList{ u"CompareType"_s, u"CharType"_s, u"Value"_s, u"Flags"_s }));
 }
 
 TEST(FilterItem, ChangingASettingChangesTheTest)
 {
     TFilterItem item;
-    item.SetValue(u"cat\r\ndog"_qs);
+    item.SetValue(u"cat\r\ndog"_s);
     EXPECT_TRUE(item.IsValidLine(u"a Dog"));
-    item.SetValue(u"cat"_qs);
+    item.SetValue(u"cat"_s);
     EXPECT_FALSE(item.IsValidLine(u"a Dog"));
     item.SetWholeWordsOnly(false);
     EXPECT_TRUE(item.IsValidLine(u"Category"));
@@ -58,7 +60,7 @@ TEST(FilterItem, CopiesAndAssign)
     TFilterItem source;
     source.SetChecked(false);
     source.SetCompareType(cmpStartsStr);
-    source.SetValue(u"ab\r\ncd"_qs);
+    source.SetValue(u"ab\r\ncd"_s);
 
     const auto assigned = TFilterItem::CreateAndAssign(source);
     EXPECT_TRUE(StoredPropertiesEqual(*assigned, source));
@@ -72,7 +74,7 @@ TEST(FilterItem, CopiesAndAssign)
     // Another class is ignored.
     TFilterItem target;
     TTextFilter other;
-    other.SetValue(u"x"_qs);
+    other.SetValue(u"x"_s);
     target.Assign(other);
     EXPECT_TRUE(target.Value().isEmpty());
 }
@@ -83,8 +85,8 @@ TEST(FilterItemList, EveryConditionMustHold)
     EXPECT_TRUE(list.IsValidLine(u"anything"));
     EXPECT_TRUE(list.IsValidLine(u""));
 
-    list.Add(Condition(cmpContainsStr, u"foo"_qs));
-    list.Add(Condition(cmpEndsStr, u";"_qs));
+    list.Add(Condition(cmpContainsStr, u"foo"_s));
+    list.Add(Condition(cmpEndsStr, u";"_s));
     EXPECT_TRUE(list.IsValidLine(u"call foo();"));
     EXPECT_FALSE(list.IsValidLine(u"call foo()"));
     EXPECT_FALSE(list.IsValidLine(u"call bar();"));
@@ -93,16 +95,16 @@ TEST(FilterItemList, EveryConditionMustHold)
 TEST(FilterItemList, EditingAndDeepCopies)
 {
     TFilterItemList list;
-    list.Add(Condition(cmpContainsStr, u"b"_qs));
-    list.Insert(0, Condition(cmpStartsStr, u"a"_qs));
-    list.Insert(99, Condition(cmpEndsStr, u"c"_qs));
+    list.Add(Condition(cmpContainsStr, u"b"_s));
+    list.Insert(0, Condition(cmpStartsStr, u"a"_s));
+    list.Insert(99, Condition(cmpEndsStr, u"c"_s));
     ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(list[0].Value(), u"a"_qs);
-    EXPECT_EQ(list[2].Value(), u"c"_qs);
+    EXPECT_EQ(list[0].Value(), u"a"_s);
+    EXPECT_EQ(list[2].Value(), u"c"_s);
     EXPECT_TRUE(list.IsValidLine(u"abc"));
 
     TFilterItemList copy(list);
-    list[1].SetValue(u"x"_qs);
+    list[1].SetValue(u"x"_s);
     EXPECT_FALSE(list.IsValidLine(u"abc"));
     EXPECT_TRUE(copy.IsValidLine(u"abc"));
 
@@ -118,20 +120,20 @@ TEST(FilterItemList, EditingAndDeepCopies)
 
 TEST(FilterItemList, LineTestHidesLinesAndOutlivesTheList)
 {
-    TLines lines(u"keep 1\r\ndrop\r\nkeep 2\r\n\r\nKEEP 3"_qs);
+    TLines lines(u"keep 1\r\ndrop\r\nkeep 2\r\n\r\nKEEP 3"_s);
     std::function<bool(const QString&)> test;
     {
         TFilterItemList list;
-        list.Add(Condition(cmpContainsStr, u"keep"_qs, TReplaceFlags{ TReplaceFlag::rfIgnoreCase }));
+        list.Add(Condition(cmpContainsStr, u"keep"_s, TReplaceFlags{ TReplaceFlag::rfIgnoreCase }));
         test = list.LineTest();
-        list[0].SetValue(u"drop"_qs); // the test keeps its own conditions
+        list[0].SetValue(u"drop"_s); // the test keeps its own conditions
     }
     lines.AddFilter(test);
     ASSERT_EQ(lines.GetCount(), 3);
-    EXPECT_EQ(lines.GetLine(0)->Text(), u"keep 1"_qs);
-    EXPECT_EQ(lines.GetLine(2)->Text(), u"KEEP 3"_qs);
+    EXPECT_EQ(lines.GetLine(0)->Text(), u"keep 1"_s);
+    EXPECT_EQ(lines.GetLine(2)->Text(), u"KEEP 3"_s);
     lines.RemoveFilter();
-    EXPECT_EQ(lines.ToString(), u"keep 1\r\ndrop\r\nkeep 2\r\n\r\nKEEP 3"_qs);
+    EXPECT_EQ(lines.ToString(), u"keep 1\r\ndrop\r\nkeep 2\r\n\r\nKEEP 3"_s);
 
     // An empty list keeps every line.
     lines.AddFilter(TFilterItemList().LineTest());

@@ -4,6 +4,8 @@
 
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -480,7 +482,7 @@ TEST(LineWorkers, NestedFiltersRandomEdits)
         lines.RemoveFilter();
         // Restoring a filter gives the ends of runs the first visible line's
         // break; this test is about lines, not break kinds.
-        const QString result = lines.ToString().replace(u"\r\n"_qs, u"\n"_qs);
+        const QString result = lines.ToString().replace(u"\r\n"_s, u"\n"_s);
         if (!result.isEmpty() && count > 0) {
             ASSERT_EQ(result.endsWith(u'\n'), finalBreak) << "round " << round << " op " << op << ": "
                                                            << text.toStdString() << " -> " << result.toStdString();

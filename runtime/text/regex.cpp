@@ -1,5 +1,7 @@
 #include "runtime/text/regex.h"
 
+#include "runtime/system/translation.h"
+
 #include <pcre2.h>
 
 #include <QtCore/QHash>
@@ -12,26 +14,37 @@ namespace pyrax {
 namespace {
 
 // Bounds that keep a pathological pattern from hanging a run; hitting one
-// counts as no match.
+// fails the search (see regex.h).
 constexpr uint32_t kMatchLimit = 5'000'000;
 constexpr uint32_t kDepthLimit = 100'000;
 constexpr int kCacheLimit = 512;
 
-pcre2_code_16* code(void* p)
+constexpr const char16_t* kLimitText =
+    u"Der reguläre Ausdruck \"%s1\" ist für diesen Text zu aufwendig (Suchgrenze erreicht).";
+
+// The innermost limit watch of this thread.
+thread_local TRegexLimitWatch* tInnermostWatch = nullptr;
+
+bool IsLimit(int rc)
+{
+    return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT;
+}
+
+pcre2_code_16* Code(void* p)
 {
     return static_cast<pcre2_code_16*>(p);
 }
 
-const PCRE2_UCHAR16* units(QStringView s)
+const PCRE2_UCHAR16* Units(QStringView s)
 {
     return reinterpret_cast<const PCRE2_UCHAR16*>(s.utf16());
 }
 
 // An empty view may have no data pointer; PCRE2 needs a valid one.
-const PCRE2_UCHAR16* subjectUnits(QStringView s)
+const PCRE2_UCHAR16* SubjectUnits(QStringView s)
 {
     static const char16_t empty[1] = { 0 };
-    return s.isEmpty() ? reinterpret_cast<const PCRE2_UCHAR16*>(empty) : units(s);
+    return s.isEmpty() ? reinterpret_cast<const PCRE2_UCHAR16*>(empty) : Units(s);
 }
 
 struct TCacheKey {
@@ -74,7 +87,7 @@ private:
     std::vector<pcre2_match_data_16*> FFree;
 };
 
-TMatchDataPool& matchDataPool()
+TMatchDataPool& MatchDataPool()
 {
     thread_local TMatchDataPool pool;
     return pool;
@@ -87,15 +100,15 @@ struct TRegex::TMatcher {
     explicit TMatcher(void* compiled)
     {
         uint32_t captures = 0;
-        pcre2_pattern_info_16(code(compiled), PCRE2_INFO_CAPTURECOUNT, &captures);
+        pcre2_pattern_info_16(Code(compiled), PCRE2_INFO_CAPTURECOUNT, &captures);
         Pooled = captures + 1 <= kPooledPairs;
-        Data = Pooled ? matchDataPool().Take()
-                      : pcre2_match_data_create_from_pattern_16(code(compiled), nullptr);
+        Data = Pooled ? MatchDataPool().Take()
+                      : pcre2_match_data_create_from_pattern_16(Code(compiled), nullptr);
     }
     ~TMatcher()
     {
         if (Pooled)
-            matchDataPool().Give(Data);
+            MatchDataPool().Give(Data);
         else
             pcre2_match_data_free_16(Data);
     }
@@ -115,7 +128,7 @@ TRegex::TRegex(const QString& pattern, TOptions options)
         flags |= PCRE2_MULTILINE;
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    pcre2_code_16* compiled = pcre2_compile_16(subjectUnits(pattern),
+    pcre2_code_16* compiled = pcre2_compile_16(SubjectUnits(pattern),
                                                static_cast<PCRE2_SIZE>(pattern.size()), flags,
                                                &errorCode, &errorOffset, compileContext);
     pcre2_compile_context_free_16(compileContext);
@@ -137,7 +150,7 @@ TRegex::TRegex(const QString& pattern, TOptions options)
 TRegex::~TRegex()
 {
     pcre2_match_context_free_16(static_cast<pcre2_match_context_16*>(FMatchContext));
-    pcre2_code_free_16(code(FCode));
+    pcre2_code_free_16(Code(FCode));
 }
 
 std::shared_ptr<const TRegex> TRegex::Get(const QString& pattern, TOptions options)
@@ -155,22 +168,30 @@ std::shared_ptr<const TRegex> TRegex::Get(const QString& pattern, TOptions optio
     return compiled;
 }
 
-qsizetype TRegex::Walk(QStringView subject, qsizetype from,
-                       const std::function<bool(const TRegexMatch&, TMatcher&)>& visit) const
+TRegex::TWalk TRegex::Walk(QStringView subject, qsizetype from,
+                           const std::function<bool(const TRegexMatch&, TMatcher&)>& visit) const
 {
+    TWalk walk;
     if (!FCode || from < 0 || from > subject.size())
-        return 0;
+        return walk;
     TMatcher matcher(FCode);
     auto* context = static_cast<pcre2_match_context_16*>(FMatchContext);
-    qsizetype visited = 0;
     qsizetype offset = from;
     while (offset <= subject.size()) {
         matcher.Offset = offset;
-        const int rc = pcre2_match_16(code(FCode), subjectUnits(subject),
-                                      static_cast<PCRE2_SIZE>(subject.size()),
-                                      static_cast<PCRE2_SIZE>(offset), 0, matcher.Data, context);
-        if (rc < 0)
-            break; // no match, a limit, or an error: all count as no (further) match
+        int rc = pcre2_match_16(Code(FCode), SubjectUnits(subject), static_cast<PCRE2_SIZE>(subject.size()),
+                                static_cast<PCRE2_SIZE>(offset), 0, matcher.Data, context);
+        if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+            // The JIT's small stack is no bound of ours: the interpreter, with
+            // the match and depth limits, decides.
+            rc = pcre2_match_16(Code(FCode), SubjectUnits(subject), static_cast<PCRE2_SIZE>(subject.size()),
+                                static_cast<PCRE2_SIZE>(offset), PCRE2_NO_JIT, matcher.Data, context);
+        }
+        if (rc < 0) {
+            // No further match; a limit leaves that open, and the caller must know.
+            walk.LimitHit = IsLimit(rc);
+            break;
+        }
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(matcher.Data);
         TRegexMatch match{ static_cast<qsizetype>(ovector[0]), static_cast<qsizetype>(ovector[1]) };
         if (match.End < match.Start) // \K in a lookahead can do this; treat as empty
@@ -184,7 +205,7 @@ qsizetype TRegex::Walk(QStringView subject, qsizetype from,
             offset = match.Start + 1;
             continue;
         }
-        ++visited;
+        ++walk.Visited;
         if (!visit(match, matcher))
             break;
         offset = match.End > match.Start ? match.End : match.End + 1;
@@ -193,13 +214,37 @@ qsizetype TRegex::Walk(QStringView subject, qsizetype from,
             && subject.at(offset - 1).isHighSurrogate())
             ++offset;
     }
-    return visited;
+    return walk;
+}
+
+qsizetype TRegex::WalkNoting(QStringView subject, qsizetype from,
+                             const std::function<bool(const TRegexMatch&, TMatcher&)>& visit) const
+{
+    const TWalk walk = Walk(subject, from, visit);
+    if (walk.LimitHit)
+        TRegexLimitWatch::NoteLimit(FPattern);
+    return walk.Visited;
+}
+
+TResult<std::optional<TRegexMatch>, TRegexFailure> TRegex::Search(QStringView subject, qsizetype from) const
+{
+    std::optional<TRegexMatch> found;
+    const TWalk walk = Walk(subject, from, [&](const TRegexMatch& m, TMatcher&) {
+        found = m;
+        return false;
+    });
+    if (walk.LimitHit) {
+        RegisterRegexTexts();
+        return Fail(TRegexFailure::rxfLimit,
+                    TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kLimitText), FPattern));
+    }
+    return found;
 }
 
 std::optional<TRegexMatch> TRegex::FindFrom(QStringView subject, qsizetype from) const
 {
     std::optional<TRegexMatch> found;
-    Walk(subject, from, [&](const TRegexMatch& m, TMatcher&) {
+    WalkNoting(subject, from, [&](const TRegexMatch& m, TMatcher&) {
         found = m;
         return false;
     });
@@ -209,12 +254,12 @@ std::optional<TRegexMatch> TRegex::FindFrom(QStringView subject, qsizetype from)
 qsizetype TRegex::ForEachMatch(QStringView subject,
                                const std::function<bool(const TRegexMatch&)>& visit) const
 {
-    return Walk(subject, 0, [&](const TRegexMatch& m, TMatcher&) { return visit(m); });
+    return WalkNoting(subject, 0, [&](const TRegexMatch& m, TMatcher&) { return visit(m); });
 }
 
 qsizetype TRegex::CountMatches(QStringView subject) const
 {
-    return Walk(subject, 0, [](const TRegexMatch&, TMatcher&) { return true; });
+    return WalkNoting(subject, 0, [](const TRegexMatch&, TMatcher&) { return true; });
 }
 
 std::optional<TRegexMatch> TRegex::FindNth(QStringView subject, qsizetype n) const
@@ -223,7 +268,7 @@ std::optional<TRegexMatch> TRegex::FindNth(QStringView subject, qsizetype n) con
         return std::nullopt;
     std::optional<TRegexMatch> found;
     qsizetype index = 0;
-    Walk(subject, 0, [&](const TRegexMatch& m, TMatcher&) {
+    WalkNoting(subject, 0, [&](const TRegexMatch& m, TMatcher&) {
         if (++index == n) {
             found = m;
             return false;
@@ -244,7 +289,7 @@ QString TRegex::Substitute(QStringView subject, const QString& replacementTempla
     qsizetype index = 0;
     bool failed = false;
     std::vector<PCRE2_UCHAR16> buffer;
-    Walk(subject, 0, [&](const TRegexMatch& m, TMatcher& matcher) {
+    WalkNoting(subject, 0, [&](const TRegexMatch& m, TMatcher& matcher) {
         ++index;
         if (!take(index))
             return true;
@@ -255,19 +300,19 @@ QString TRegex::Substitute(QStringView subject, const QString& replacementTempla
             PCRE2_SIZE length = buffer.size();
             const uint32_t options = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY
                                      | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
-            int rc = pcre2_substitute_16(code(FCode), subjectUnits(subject),
+            int rc = pcre2_substitute_16(Code(FCode), SubjectUnits(subject),
                                          static_cast<PCRE2_SIZE>(subject.size()),
                                          static_cast<PCRE2_SIZE>(matcher.Offset), options,
-                                         matcher.Data, nullptr, subjectUnits(replacementTemplate),
+                                         matcher.Data, nullptr, SubjectUnits(replacementTemplate),
                                          static_cast<PCRE2_SIZE>(replacementTemplate.size()),
                                          buffer.data(), &length);
             if (rc == PCRE2_ERROR_NOMEMORY) {
                 buffer.resize(length + 1);
                 length = buffer.size();
-                rc = pcre2_substitute_16(code(FCode), subjectUnits(subject),
+                rc = pcre2_substitute_16(Code(FCode), SubjectUnits(subject),
                                          static_cast<PCRE2_SIZE>(subject.size()),
                                          static_cast<PCRE2_SIZE>(matcher.Offset), options,
-                                         matcher.Data, nullptr, subjectUnits(replacementTemplate),
+                                         matcher.Data, nullptr, SubjectUnits(replacementTemplate),
                                          static_cast<PCRE2_SIZE>(replacementTemplate.size()),
                                          buffer.data(), &length);
             }
@@ -330,7 +375,7 @@ QString TRegex::ReplaceWithFunction(QStringView subject,
 {
     QString result;
     qsizetype copied = 0;
-    const qsizetype replaced = Walk(subject, 0, [&](const TRegexMatch& m, TMatcher&) {
+    const qsizetype replaced = WalkNoting(subject, 0, [&](const TRegexMatch& m, TMatcher&) {
         result.append(subject.mid(copied, m.Start - copied));
         result.append(map(subject.mid(m.Start, m.Length())));
         copied = m.End;
@@ -342,6 +387,41 @@ QString TRegex::ReplaceWithFunction(QStringView subject,
         return subject.toString();
     result.append(subject.mid(copied));
     return result;
+}
+
+// --- TRegexLimitWatch --------------------------------------------------------------
+
+TRegexLimitWatch::TRegexLimitWatch()
+    : FOuter(tInnermostWatch)
+{
+    tInnermostWatch = this;
+}
+
+TRegexLimitWatch::~TRegexLimitWatch()
+{
+    tInnermostWatch = FOuter;
+}
+
+QString TRegexLimitWatch::Text() const
+{
+    RegisterRegexTexts();
+    return TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kLimitText), FPattern);
+}
+
+void TRegexLimitWatch::NoteLimit(const QString& pattern)
+{
+    for (TRegexLimitWatch* watch = tInnermostWatch; watch; watch = watch->FOuter) {
+        if (!watch->FHit) {
+            watch->FHit = true;
+            watch->FPattern = pattern;
+        }
+    }
+}
+
+void RegisterRegexTexts()
+{
+    static const bool registered = (RegisterText(QString::fromUtf16(kLimitText)), true);
+    (void)registered;
 }
 
 } // namespace pyrax

@@ -6,15 +6,24 @@
 //   JIT-compiled where possible; compiled patterns are safe to share between
 //   threads.
 // - An invalid pattern never matches and is never reported as an error to the
-//   caller of a search; hitting the match or depth limit counts as no match.
+//   caller of a search.
+// - A search that hits the match or depth limit (a pattern that backtracks
+//   catastrophically on a long text) cannot tell whether there is a match:
+//   Search() answers that as its own failure, rxfLimit. Every other search
+//   ends there as if nothing further matched and notes the limit on the
+//   thread's TRegexLimitWatch, through which the run over a text learns that
+//   it must fail that text rather than go on with a wrong result.
 // - Successive matches: each search goes on behind the previous match, and one
 //   character further after an empty match, so every loop ends.
 // - Replacement templates use PCRE2's substitution syntax: $0, $1, ${1},
 //   ${name}, $$ for a dollar sign.
 
+#include "runtime/system/result.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +37,12 @@ struct TRegexMatch {
 
     qsizetype Length() const { return End - Start; }
     bool operator==(const TRegexMatch&) const = default;
+};
+
+// Why a search could not answer.
+enum class TRegexFailure : std::uint8_t {
+    rxfNone,
+    rxfLimit, // the match or depth limit was hit
 };
 
 class TRegex {
@@ -55,8 +70,12 @@ public:
     QString ErrorText() const { return FError; }
     const QString& Pattern() const { return FPattern; }
 
-    // The first match starting at or after the 0-based `from`; nothing when
-    // there is none, the pattern is invalid or a limit was hit.
+    // The first match starting at or after the 0-based `from`: the match, or
+    // nothing when there is none or the pattern is invalid; rxfLimit when a
+    // limit was hit before the search could tell.
+    TResult<std::optional<TRegexMatch>, TRegexFailure> Search(QStringView subject, qsizetype from = 0) const;
+
+    // The same, with a limit noted on the thread's watch and answered as nothing.
     std::optional<TRegexMatch> FindFrom(QStringView subject, qsizetype from = 0) const;
 
     // True when the subject holds a match.
@@ -91,10 +110,17 @@ public:
 
 private:
     struct TMatcher;
+    struct TWalk {
+        qsizetype Visited = 0; // matches visited
+        bool LimitHit = false; // the walk ended at a limit
+    };
     // Runs successive matches; `visit` gets each match and the matcher state
-    // (for template expansion). Returns the number of matches visited.
-    qsizetype Walk(QStringView subject, qsizetype from,
-                   const std::function<bool(const TRegexMatch&, TMatcher&)>& visit) const;
+    // (for template expansion).
+    TWalk Walk(QStringView subject, qsizetype from,
+               const std::function<bool(const TRegexMatch&, TMatcher&)>& visit) const;
+    // Walk(), with a limit noted on the thread's watch.
+    qsizetype WalkNoting(QStringView subject, qsizetype from,
+                         const std::function<bool(const TRegexMatch&, TMatcher&)>& visit) const;
     QString Substitute(QStringView subject, const QString& replacementTemplate,
                        const std::function<bool(qsizetype index)>& take, qsizetype* count) const;
 
@@ -103,5 +129,35 @@ private:
     void* FCode = nullptr;        // pcre2_code_16*
     void* FMatchContext = nullptr; // pcre2_match_context_16*
 };
+
+// While it exists, notes whether a search on its thread hit the match or depth
+// limit (see the top of this file). Watches nest: a hit is noted in every
+// watch of the thread. A run over one text (the processing of a file, the
+// search in one file) keeps one and fails that text when it was hit.
+class TRegexLimitWatch {
+public:
+    TRegexLimitWatch();
+    ~TRegexLimitWatch();
+    TRegexLimitWatch(const TRegexLimitWatch&) = delete;
+    TRegexLimitWatch& operator=(const TRegexLimitWatch&) = delete;
+
+    // True once a search hit a limit.
+    bool Hit() const { return FHit; }
+    // The pattern of the first search that hit a limit.
+    const QString& Pattern() const { return FPattern; }
+    // The user's reason (translated): a regular expression too complex for the text.
+    QString Text() const;
+
+    // Notes a limit hit by `pattern` on every watch of the calling thread.
+    static void NoteLimit(const QString& pattern);
+
+private:
+    TRegexLimitWatch* FOuter;
+    bool FHit = false;
+    QString FPattern;
+};
+
+// Registers the texts of the regular-expression layer (once).
+void RegisterRegexTexts();
 
 } // namespace pyrax

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
-std::shared_ptr<const TRegex> rx(const char* pattern, bool ignoreCase = false, bool multiLine = false)
+std::shared_ptr<const TRegex> Rx(const char* pattern, bool ignoreCase = false, bool multiLine = false)
 {
     return TRegex::Get(QString::fromUtf8(pattern), { ignoreCase, multiLine });
 }
@@ -25,17 +30,17 @@ TEST(Regex, CountsSuccessiveMatchesAndEndsOnEmptyMatches)
         { "z", "", 0 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(rx(c.pattern)->CountMatches(QString::fromUtf8(c.subject)), c.count)
+        EXPECT_EQ(Rx(c.pattern)->CountMatches(QString::fromUtf8(c.subject)), c.count)
             << c.pattern << " in " << c.subject;
 }
 
 TEST(Regex, MultiLineAnchorsAndCrLf)
 {
     const QString text = QStringLiteral("ab\r\ncd\r\n");
-    EXPECT_EQ(rx("^\\w", false, true)->CountMatches(text), 2);
-    EXPECT_EQ(rx("^\\w", false, false)->CountMatches(text), 1);
+    EXPECT_EQ(Rx("^\\w", false, true)->CountMatches(text), 2);
+    EXPECT_EQ(Rx("^\\w", false, false)->CountMatches(text), 1);
     // "$" matches before CR LF, so the match holds no CR.
-    const auto m = rx("b$", false, true)->FindFrom(text);
+    const auto m = Rx("b$", false, true)->FindFrom(text);
     ASSERT_TRUE(m);
     EXPECT_EQ(*m, (TRegexMatch{ 1, 2 }));
 }
@@ -43,34 +48,34 @@ TEST(Regex, MultiLineAnchorsAndCrLf)
 TEST(Regex, NoEmptyMatchInsideACrLfBreak)
 {
     qsizetype count = 0;
-    EXPECT_EQ(rx("$", false, true)->Replace(u"a\r\nb\rc\n", QStringLiteral(";"), true, &count),
+    EXPECT_EQ(Rx("$", false, true)->Replace(u"a\r\nb\rc\n", QStringLiteral(";"), true, &count),
               QStringLiteral("a;\r\nb;\rc;\n;"));
     EXPECT_EQ(count, 4);
-    EXPECT_EQ(rx("^", false, true)->CountMatches(u"a\r\nb"), 2);
-    EXPECT_EQ(rx("", false, false)->CountMatches(u"\r\n"), 2); // before CR and at the end
+    EXPECT_EQ(Rx("^", false, true)->CountMatches(u"a\r\nb"), 2);
+    EXPECT_EQ(Rx("", false, false)->CountMatches(u"\r\n"), 2); // before CR and at the end
 }
 
 TEST(Regex, IgnoreCaseOnlyWhenAsked)
 {
-    EXPECT_FALSE(rx("ABC")->Matches(u"xabcx"));
-    EXPECT_TRUE(rx("ABC", true)->Matches(u"xabcx"));
-    EXPECT_TRUE(rx("ä", true)->Matches(u"Ä"));
+    EXPECT_FALSE(Rx("ABC")->Matches(u"xabcx"));
+    EXPECT_TRUE(Rx("ABC", true)->Matches(u"xabcx"));
+    EXPECT_TRUE(Rx("ä", true)->Matches(u"Ä"));
 }
 
 TEST(Regex, OffsetsAreUtf16Positions)
 {
     const QString text = QString::fromUtf8("\xF0\x9F\x98\x80-x"); // a surrogate pair, then -x
-    const auto m = rx("x")->FindFrom(text);
+    const auto m = Rx("x")->FindFrom(text);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->Start, 3);
-    EXPECT_EQ(rx("")->CountMatches(text), 4); // never between the halves of the pair
+    EXPECT_EQ(Rx("")->CountMatches(text), 4); // never between the halves of the pair
 }
 
 TEST(Regex, LoneSurrogatesDoNotDisableMatching)
 {
     QString text = QStringLiteral("a b");
     text[1] = QChar(0xD800);
-    EXPECT_EQ(rx("[ab]")->CountMatches(text), 2);
+    EXPECT_EQ(Rx("[ab]")->CountMatches(text), 2);
 }
 
 TEST(Regex, ReplaceWithTemplates)
@@ -88,7 +93,7 @@ TEST(Regex, ReplaceWithTemplates)
     };
     for (const auto& c : cases) {
         qsizetype count = -1;
-        EXPECT_EQ(rx(c.pattern)->Replace(QString::fromUtf8(c.subject), QString::fromUtf8(c.templ), c.all, &count),
+        EXPECT_EQ(Rx(c.pattern)->Replace(QString::fromUtf8(c.subject), QString::fromUtf8(c.templ), c.all, &count),
                   QString::fromUtf8(c.result)) << c.pattern << " / " << c.templ;
         EXPECT_EQ(count, c.count) << c.pattern;
     }
@@ -97,35 +102,94 @@ TEST(Regex, ReplaceWithTemplates)
 TEST(Regex, ReplaceNthAndFindNth)
 {
     bool found = false;
-    EXPECT_EQ(rx("\\d")->ReplaceNth(u"1 2 3", QStringLiteral("#"), 2, &found), QStringLiteral("1 # 3"));
+    EXPECT_EQ(Rx("\\d")->ReplaceNth(u"1 2 3", QStringLiteral("#"), 2, &found), QStringLiteral("1 # 3"));
     EXPECT_TRUE(found);
-    EXPECT_EQ(rx("\\d")->ReplaceNth(u"1 2 3", QStringLiteral("#"), 4, &found), QStringLiteral("1 2 3"));
+    EXPECT_EQ(Rx("\\d")->ReplaceNth(u"1 2 3", QStringLiteral("#"), 4, &found), QStringLiteral("1 2 3"));
     EXPECT_FALSE(found);
-    EXPECT_EQ(rx("\\d")->FindNth(u"1 2 3", 3), (TRegexMatch{ 4, 5 }));
-    EXPECT_FALSE(rx("\\d")->FindNth(u"1 2 3", 0));
+    EXPECT_EQ(Rx("\\d")->FindNth(u"1 2 3", 3), (TRegexMatch{ 4, 5 }));
+    EXPECT_FALSE(Rx("\\d")->FindNth(u"1 2 3", 0));
 }
 
 TEST(Regex, ReplaceWithFunctionMapsEachMatch)
 {
     qsizetype count = 0;
-    const QString out = rx("[a-z]+")->ReplaceWithFunction(
+    const QString out = Rx("[a-z]+")->ReplaceWithFunction(
         u"ab 12 cd", [](QStringView s) { return s.toString().toUpper(); }, &count);
     EXPECT_EQ(out, QStringLiteral("AB 12 CD"));
     EXPECT_EQ(count, 2);
 }
 
-TEST(Regex, CatastrophicPatternHitsTheLimitAndCountsAsNoMatch)
+// "(a+)+$" against a run of "a" that ends in "!" tries every way to split the run.
+QString CatastrophicSubject(qsizetype runLength)
 {
-    const QString subject = QString(40, QLatin1Char('a')) + QLatin1Char('!');
-    EXPECT_FALSE(rx("^(a+)+$")->Matches(subject));
+    return QString(runLength, QLatin1Char('a')) + QLatin1Char('!');
+}
+
+TEST(RegexLimit, SearchAnswersTheLimitAsAFailureNeverAsNoMatch)
+{
+    for (const qsizetype length : { 40, 20000 }) {
+        const TResult<std::optional<TRegexMatch>, TRegexFailure> found =
+            Rx("(a+)+$")->Search(CatastrophicSubject(length));
+        ASSERT_FALSE(found) << length;
+        EXPECT_EQ(found.Reason(), TRegexFailure::rxfLimit);
+        EXPECT_TRUE(found.ErrorText().contains(u"(a+)+$")) << found.ErrorText().toStdString();
+    }
+    // A real answer either way is a success.
+    EXPECT_TRUE(Rx("(a+)+!")->Search(CatastrophicSubject(40)));
+    const auto none = Rx("b")->Search(CatastrophicSubject(40));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none.Value().has_value());
+}
+
+TEST(RegexLimit, EverySearchNotesTheLimitOnTheThreadsWatches)
+{
+    const auto catastrophic = Rx("^(a+)+$");
+    const QString subject = CatastrophicSubject(40);
+    const std::function<void()> searches[] = {
+        [&] { EXPECT_FALSE(catastrophic->Matches(subject)); },
+        [&] { EXPECT_EQ(catastrophic->CountMatches(subject), 0); },
+        [&] { EXPECT_FALSE(catastrophic->FindNth(subject, 1)); },
+        [&] { EXPECT_EQ(catastrophic->Replace(subject, u"x"_s, true), subject); },
+        [&] { EXPECT_EQ(catastrophic->ReplaceNth(subject, u"x"_s, 1), subject); },
+        [&] { (void)catastrophic->ReplaceWithFunction(subject, [](QStringView s) { return s.toString(); }); },
+        [&] { (void)catastrophic->ForEachMatch(subject, [](const TRegexMatch&) { return true; }); },
+    };
+    for (const auto& search : searches) {
+        TRegexLimitWatch outer;
+        {
+            TRegexLimitWatch inner;
+            search();
+            EXPECT_TRUE(inner.Hit());
+            EXPECT_EQ(inner.Pattern(), u"^(a+)+$");
+        }
+        EXPECT_TRUE(outer.Hit()) << "a hit reaches every watch of the thread";
+        EXPECT_FALSE(outer.Text().isEmpty());
+    }
+    // Searches that end normally note nothing, and no watch sees another thread's hit.
+    TRegexLimitWatch watch;
+    EXPECT_TRUE(Rx("a+")->Matches(subject));
+    std::thread([&] { EXPECT_FALSE(catastrophic->Matches(subject)); }).join();
+    EXPECT_FALSE(watch.Hit());
+}
+
+TEST(RegexLimit, TheJitStackIsNoLimit)
+{
+    // Alternatives repeated over a long line overflow the JIT's own small
+    // stack; the interpreter then answers within the limits.
+    const QString line = QString(20000, QLatin1Char('a')) + u"b"_s;
+    TRegexLimitWatch watch;
+    const auto found = Rx("(?:a|aa)+b")->Search(line);
+    ASSERT_TRUE(found) << found.ErrorText().toStdString();
+    ASSERT_TRUE(found.Value().has_value());
+    EXPECT_EQ(found.Value()->End, line.size());
 }
 
 TEST(Regex, CacheSharesCompiledPatterns)
 {
-    EXPECT_EQ(rx("abc").get(), rx("abc").get());
-    EXPECT_NE(rx("abc").get(), rx("abc", true).get());
-    EXPECT_FALSE(rx("(")->IsValid());
-    EXPECT_FALSE(rx("(")->ErrorText().isEmpty());
+    EXPECT_EQ(Rx("abc").get(), Rx("abc").get());
+    EXPECT_NE(Rx("abc").get(), Rx("abc", true).get());
+    EXPECT_FALSE(Rx("(")->IsValid());
+    EXPECT_FALSE(Rx("(")->ErrorText().isEmpty());
 }
 
 } // namespace

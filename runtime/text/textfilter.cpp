@@ -306,7 +306,7 @@ void TConditionSettings::Prepare()
 
 namespace {
 
-TFilterCondition::TRules textFilterRules()
+TFilterCondition::TRules TextFilterRules()
 {
     TFilterCondition::TRules rules;
     rules.RegexFollowsIgnoreCase = true;
@@ -316,7 +316,7 @@ TFilterCondition::TRules textFilterRules()
 } // namespace
 
 TTextFilter::TTextFilter()
-    : TConditionSettings(textFilterRules())
+    : TConditionSettings(TextFilterRules())
 {
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -60,77 +62,77 @@ const QString kFooOrBar = QStringLiteral("foo\r\nbar");
 
 const TFilterCase kFilterCases[] = {
     // Alternatives, one per line, for the line condition; one term for the text filter.
-    { "containsFirstAlternative", cmpContainsStr, chtDigit, kFooOrBar, kNoFlags, u"a foo"_qs, true, false },
-    { "containsSecondAlternative", cmpContainsStr, chtDigit, kFooOrBar, kNoFlags, u"xbar"_qs, true, false },
-    { "containsNoAlternative", cmpContainsStr, chtDigit, kFooOrBar, kNoFlags, u"baz"_qs, false, false },
-    { "containsWholeValueAsOneTerm", cmpContainsStr, chtDigit, kFooOrBar, kNoFlags, u"1foo\r\nbar2"_qs, true, true },
-    { "containsNotNeither", cmpContainsNotStr, chtDigit, kFooOrBar, kNoFlags, u"baz"_qs, true, true },
-    { "containsNotOne", cmpContainsNotStr, chtDigit, kFooOrBar, kNoFlags, u"a bar"_qs, false, true },
-    { "alternativesSplitAtLf", cmpContainsStr, chtDigit, u"foo\nbar"_qs, kNoFlags, u"bar"_qs, true, false },
-    { "alternativesSplitAtCr", cmpContainsStr, chtDigit, u"foo\rbar"_qs, kNoFlags, u"bar"_qs, true, false },
-    { "emptyAlternativesDropped", cmpContainsNotStr, chtDigit, u"\r\n\r\nfoo\r\n"_qs, kNoFlags, u""_qs, true, true },
-    { "onlyBreaksIsNoTerm", cmpContainsNotStr, chtDigit, u"\r\n"_qs, kNoFlags, u"abc"_qs, false, true },
-    { "equalsOneAlternative", cmpIsEqualToStr, chtDigit, u"abc\r\ndef"_qs, kNoFlags, u"def"_qs, true, false },
-    { "equalsWholeValue", cmpIsEqualToStr, chtDigit, u"abc\r\ndef"_qs, kNoFlags, u"abc\r\ndef"_qs, false, true },
-    { "unequalToAllAlternatives", cmpIsUnequalToStr, chtDigit, u"abc\r\ndef"_qs, kNoFlags, u"xyz"_qs, true, true },
-    { "unequalOneAlternative", cmpIsUnequalToStr, chtDigit, u"abc\r\ndef"_qs, kNoFlags, u"abc"_qs, false, true },
+    { "containsFirstAlternative", cmpContainsStr, chtDigit, kFooOrBar, kNoFlags, u"a foo"_s, true, false },
+    { "containsSecondAlternative", cmpContainsStr, chtDigit, kFooOrBar, kNoFlags, u"xbar"_s, true, false },
+    { "containsNoAlternative", cmpContainsStr, chtDigit, kFooOrBar, kNoFlags, u"baz"_s, false, false },
+    { "containsWholeValueAsOneTerm", cmpContainsStr, chtDigit, kFooOrBar, kNoFlags, u"1foo\r\nbar2"_s, true, true },
+    { "containsNotNeither", cmpContainsNotStr, chtDigit, kFooOrBar, kNoFlags, u"baz"_s, true, true },
+    { "containsNotOne", cmpContainsNotStr, chtDigit, kFooOrBar, kNoFlags, u"a bar"_s, false, true },
+    { "alternativesSplitAtLf", cmpContainsStr, chtDigit, u"foo\nbar"_s, kNoFlags, u"bar"_s, true, false },
+    { "alternativesSplitAtCr", cmpContainsStr, chtDigit, u"foo\rbar"_s, kNoFlags, u"bar"_s, true, false },
+    { "emptyAlternativesDropped", cmpContainsNotStr, chtDigit, u"\r\n\r\nfoo\r\n"_s, kNoFlags, u""_s, true, true },
+    { "onlyBreaksIsNoTerm", cmpContainsNotStr, chtDigit, u"\r\n"_s, kNoFlags, u"abc"_s, false, true },
+    { "equalsOneAlternative", cmpIsEqualToStr, chtDigit, u"abc\r\ndef"_s, kNoFlags, u"def"_s, true, false },
+    { "equalsWholeValue", cmpIsEqualToStr, chtDigit, u"abc\r\ndef"_s, kNoFlags, u"abc\r\ndef"_s, false, true },
+    { "unequalToAllAlternatives", cmpIsUnequalToStr, chtDigit, u"abc\r\ndef"_s, kNoFlags, u"xyz"_s, true, true },
+    { "unequalOneAlternative", cmpIsUnequalToStr, chtDigit, u"abc\r\ndef"_s, kNoFlags, u"abc"_s, false, true },
 
     // An empty value with a term or pattern compare rejects everything.
-    { "emptyContains", cmpContainsStr, chtDigit, u""_qs, kNoFlags, u"abc"_qs, false, false },
-    { "emptyContainsNot", cmpContainsNotStr, chtDigit, u""_qs, kNoFlags, u"abc"_qs, false, false },
-    { "emptyStartsNot", cmpStartsNotStr, chtDigit, u""_qs, kNoFlags, u""_qs, false, false },
-    { "emptyEquals", cmpIsEqualToStr, chtDigit, u""_qs, kNoFlags, u""_qs, false, false },
-    { "emptyUnequal", cmpIsUnequalToStr, chtDigit, u""_qs, kNoFlags, u"abc"_qs, false, false },
-    { "emptyRegex", cmpMatchesRegex, chtDigit, u""_qs, kNoFlags, u"abc"_qs, false, false },
-    { "emptyNotRegex", cmpDoesNotContainRegex, chtDigit, u""_qs, kNoFlags, u"abc"_qs, false, false },
+    { "emptyContains", cmpContainsStr, chtDigit, u""_s, kNoFlags, u"abc"_s, false, false },
+    { "emptyContainsNot", cmpContainsNotStr, chtDigit, u""_s, kNoFlags, u"abc"_s, false, false },
+    { "emptyStartsNot", cmpStartsNotStr, chtDigit, u""_s, kNoFlags, u""_s, false, false },
+    { "emptyEquals", cmpIsEqualToStr, chtDigit, u""_s, kNoFlags, u""_s, false, false },
+    { "emptyUnequal", cmpIsUnequalToStr, chtDigit, u""_s, kNoFlags, u"abc"_s, false, false },
+    { "emptyRegex", cmpMatchesRegex, chtDigit, u""_s, kNoFlags, u"abc"_s, false, false },
+    { "emptyNotRegex", cmpDoesNotContainRegex, chtDigit, u""_s, kNoFlags, u"abc"_s, false, false },
 
     // Case and whole words.
-    { "defaultFlagsWord", cmpContainsStr, chtDigit, u"cat"_qs, kDefaultFlags, u"The Cat sat"_qs, true, true },
-    { "defaultFlagsNotAWord", cmpContainsStr, chtDigit, u"cat"_qs, kDefaultFlags, u"category"_qs, false, false },
-    { "caseSensitive", cmpContainsStr, chtDigit, u"cat"_qs, kNoFlags, u"The Cat"_qs, false, false },
-    { "wordLaterInText", cmpContainsStr, chtDigit, u"cat"_qs, kWholeWords, u"cats cat"_qs, true, true },
-    { "ignoreCasePerUnit", cmpContainsStr, chtDigit, u"straße"_qs, kIgnoreCase, u"STRAßE"_qs, true, true },
-    { "noFullCaseMapping", cmpContainsStr, chtDigit, u"straße"_qs, kIgnoreCase, u"STRASSE"_qs, false, false },
-    { "startsWord", cmpStartsStr, chtDigit, u"foo"_qs, kWholeWords, u"foo bar"_qs, true, true },
-    { "startsNotAWord", cmpStartsStr, chtDigit, u"foo"_qs, kWholeWords, u"foobar"_qs, false, false },
-    { "startsNot", cmpStartsNotStr, chtDigit, u"foo"_qs, kNoFlags, u"a foo"_qs, true, true },
-    { "endsIgnoringCase", cmpEndsStr, chtDigit, u"bar"_qs, kIgnoreCase, u"FOOBAR"_qs, true, true },
-    { "endsNot", cmpEndsNotStr, chtDigit, u"bar"_qs, kIgnoreCase, u"FOOBAR"_qs, false, false },
-    { "equalsIgnoresFlags", cmpIsEqualToStr, chtDigit, u"abc"_qs, kIgnoreCase, u"ABC"_qs, false, false },
-    { "equalsExactly", cmpIsEqualToStr, chtDigit, u"abc"_qs, kIgnoreCase, u"abc"_qs, true, true },
-    { "unequalIgnoresFlags", cmpIsUnequalToStr, chtDigit, u"abc"_qs, kIgnoreCase, u"ABC"_qs, true, true },
+    { "defaultFlagsWord", cmpContainsStr, chtDigit, u"cat"_s, kDefaultFlags, u"The Cat sat"_s, true, true },
+    { "defaultFlagsNotAWord", cmpContainsStr, chtDigit, u"cat"_s, kDefaultFlags, u"category"_s, false, false },
+    { "caseSensitive", cmpContainsStr, chtDigit, u"cat"_s, kNoFlags, u"The Cat"_s, false, false },
+    { "wordLaterInText", cmpContainsStr, chtDigit, u"cat"_s, kWholeWords, u"cats cat"_s, true, true },
+    { "ignoreCasePerUnit", cmpContainsStr, chtDigit, u"straße"_s, kIgnoreCase, u"STRAßE"_s, true, true },
+    { "noFullCaseMapping", cmpContainsStr, chtDigit, u"straße"_s, kIgnoreCase, u"STRASSE"_s, false, false },
+    { "startsWord", cmpStartsStr, chtDigit, u"foo"_s, kWholeWords, u"foo bar"_s, true, true },
+    { "startsNotAWord", cmpStartsStr, chtDigit, u"foo"_s, kWholeWords, u"foobar"_s, false, false },
+    { "startsNot", cmpStartsNotStr, chtDigit, u"foo"_s, kNoFlags, u"a foo"_s, true, true },
+    { "endsIgnoringCase", cmpEndsStr, chtDigit, u"bar"_s, kIgnoreCase, u"FOOBAR"_s, true, true },
+    { "endsNot", cmpEndsNotStr, chtDigit, u"bar"_s, kIgnoreCase, u"FOOBAR"_s, false, false },
+    { "equalsIgnoresFlags", cmpIsEqualToStr, chtDigit, u"abc"_s, kIgnoreCase, u"ABC"_s, false, false },
+    { "equalsExactly", cmpIsEqualToStr, chtDigit, u"abc"_s, kIgnoreCase, u"abc"_s, true, true },
+    { "unequalIgnoresFlags", cmpIsUnequalToStr, chtDigit, u"abc"_s, kIgnoreCase, u"ABC"_s, true, true },
 
     // Empty and not empty ignore the value.
-    { "emptyText", cmpIsEmpty, chtDigit, u""_qs, kNoFlags, u""_qs, true, true },
-    { "spacesAreNotEmpty", cmpIsEmpty, chtDigit, u"x"_qs, kNoFlags, u" "_qs, false, false },
-    { "notEmpty", cmpIsNotEmpty, chtDigit, u""_qs, kNoFlags, u" "_qs, true, true },
-    { "notEmptyOnEmpty", cmpIsNotEmpty, chtDigit, u""_qs, kNoFlags, u""_qs, false, false },
+    { "emptyText", cmpIsEmpty, chtDigit, u""_s, kNoFlags, u""_s, true, true },
+    { "spacesAreNotEmpty", cmpIsEmpty, chtDigit, u"x"_s, kNoFlags, u" "_s, false, false },
+    { "notEmpty", cmpIsNotEmpty, chtDigit, u""_s, kNoFlags, u" "_s, true, true },
+    { "notEmptyOnEmpty", cmpIsNotEmpty, chtDigit, u""_s, kNoFlags, u""_s, false, false },
 
     // Character classes: any, first, last character; nothing in an empty text.
-    { "containsDigit", cmpContainsType, chtDigit, u""_qs, kNoFlags, u"ab1c"_qs, true, true },
-    { "containsNoDigit", cmpContainsType, chtDigit, u""_qs, kNoFlags, u"abc"_qs, false, false },
-    { "emptyHasNoDigit", cmpContainsType, chtDigit, u""_qs, kNoFlags, u""_qs, false, false },
-    { "emptyContainsNotType", cmpContainsNotType, chtDigit, u""_qs, kNoFlags, u""_qs, true, true },
-    { "startsLetter", cmpStartsType, chtAlpha, u""_qs, kNoFlags, u"a1"_qs, true, true },
-    { "startsNotLetter", cmpStartsNotType, chtAlpha, u""_qs, kNoFlags, u"1a"_qs, true, true },
-    { "endsDigitGroup", cmpEndsType, chtDigitGroup, u""_qs, kNoFlags, u"a12"_qs, true, true },
-    { "endsNotDigit", cmpEndsNotType, chtDigit, u""_qs, kNoFlags, u"a1"_qs, false, false },
-    { "startsSpace", cmpStartsType, chtSpace, u""_qs, kNoFlags, u"\tx"_qs, true, true },
+    { "containsDigit", cmpContainsType, chtDigit, u""_s, kNoFlags, u"ab1c"_s, true, true },
+    { "containsNoDigit", cmpContainsType, chtDigit, u""_s, kNoFlags, u"abc"_s, false, false },
+    { "emptyHasNoDigit", cmpContainsType, chtDigit, u""_s, kNoFlags, u""_s, false, false },
+    { "emptyContainsNotType", cmpContainsNotType, chtDigit, u""_s, kNoFlags, u""_s, true, true },
+    { "startsLetter", cmpStartsType, chtAlpha, u""_s, kNoFlags, u"a1"_s, true, true },
+    { "startsNotLetter", cmpStartsNotType, chtAlpha, u""_s, kNoFlags, u"1a"_s, true, true },
+    { "endsDigitGroup", cmpEndsType, chtDigitGroup, u""_s, kNoFlags, u"a12"_s, true, true },
+    { "endsNotDigit", cmpEndsNotType, chtDigit, u""_s, kNoFlags, u"a1"_s, false, false },
+    { "startsSpace", cmpStartsType, chtSpace, u""_s, kNoFlags, u"\tx"_s, true, true },
 
     // Patterns: the line condition always matches case-sensitively.
-    { "regexIgnoreCase", cmpMatchesRegex, chtDigit, u"abc"_qs, kIgnoreCase, u"xABC"_qs, false, true },
-    { "regexCaseSensitive", cmpMatchesRegex, chtDigit, u"abc"_qs, kNoFlags, u"xABC"_qs, false, false },
-    { "regexMatches", cmpMatchesRegex, chtDigit, u"\\d+"_qs, kNoFlags, u"a12"_qs, true, true },
-    { "notRegexIgnoreCase", cmpDoesNotContainRegex, chtDigit, u"abc"_qs, kIgnoreCase, u"ABC"_qs, true, false },
-    { "regexEmptyTextNoMatch", cmpMatchesRegex, chtDigit, u"^$"_qs, kNoFlags, u""_qs, false, false },
-    { "notRegexEmptyText", cmpDoesNotContainRegex, chtDigit, u"^$"_qs, kNoFlags, u""_qs, true, true },
-    { "regexWholeValueIsPattern", cmpMatchesRegex, chtDigit, u"a\r\nb"_qs, kNoFlags, u"b"_qs, false, false },
-    { "invalidPattern", cmpMatchesRegex, chtDigit, u"(abc"_qs, kNoFlags, u"(abc"_qs, false, false },
-    { "invalidPatternNegated", cmpDoesNotContainRegex, chtDigit, u"(abc"_qs, kNoFlags, u"xyz"_qs, false, false },
+    { "regexIgnoreCase", cmpMatchesRegex, chtDigit, u"abc"_s, kIgnoreCase, u"xABC"_s, false, true },
+    { "regexCaseSensitive", cmpMatchesRegex, chtDigit, u"abc"_s, kNoFlags, u"xABC"_s, false, false },
+    { "regexMatches", cmpMatchesRegex, chtDigit, u"\\d+"_s, kNoFlags, u"a12"_s, true, true },
+    { "notRegexIgnoreCase", cmpDoesNotContainRegex, chtDigit, u"abc"_s, kIgnoreCase, u"ABC"_s, true, false },
+    { "regexEmptyTextNoMatch", cmpMatchesRegex, chtDigit, u"^$"_s, kNoFlags, u""_s, false, false },
+    { "notRegexEmptyText", cmpDoesNotContainRegex, chtDigit, u"^$"_s, kNoFlags, u""_s, true, true },
+    { "regexWholeValueIsPattern", cmpMatchesRegex, chtDigit, u"a\r\nb"_s, kNoFlags, u"b"_s, false, false },
+    { "invalidPattern", cmpMatchesRegex, chtDigit, u"(abc"_s, kNoFlags, u"(abc"_s, false, false },
+    { "invalidPatternNegated", cmpDoesNotContainRegex, chtDigit, u"(abc"_s, kNoFlags, u"xyz"_s, false, false },
 
     // Compare types without a text meaning reject.
-    { "orderingCompare", cmpLessThan, chtDigit, u"5"_qs, kNoFlags, u"1"_qs, false, false },
-    { "unknownCompare", cmpUnknown, chtDigit, u"a"_qs, kNoFlags, u"a"_qs, false, false },
+    { "orderingCompare", cmpLessThan, chtDigit, u"5"_s, kNoFlags, u"1"_s, false, false },
+    { "unknownCompare", cmpUnknown, chtDigit, u"a"_s, kNoFlags, u"a"_s, false, false },
 };
 
 class BothFilters : public ::testing::TestWithParam<TFilterCase> {};
@@ -141,15 +143,15 @@ TEST_P(BothFilters, Case)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BothFilters, ::testing::ValuesIn(kFilterCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST(FilterCondition, LongTextsIgnoringCase)
 {
     // Long texts take another path for their upper-cased copy.
-    const QString text = QString(10000, u'x') + u" Needle"_qs;
-    ExpectBothFilters({ "longEnds", cmpEndsStr, chtDigit, u"needle"_qs, kDefaultFlags, text, true, true });
-    ExpectBothFilters({ "longShortAfter", cmpContainsStr, chtDigit, u"needle"_qs, kIgnoreCase, u"NEEDLE"_qs, true, true });
-    ExpectBothFilters({ "longMissing", cmpContainsStr, chtDigit, u"pin"_qs, kIgnoreCase, text, false, false });
+    const QString text = QString(10000, u'x') + u" Needle"_s;
+    ExpectBothFilters({ "longEnds", cmpEndsStr, chtDigit, u"needle"_s, kDefaultFlags, text, true, true });
+    ExpectBothFilters({ "longShortAfter", cmpContainsStr, chtDigit, u"needle"_s, kIgnoreCase, u"NEEDLE"_s, true, true });
+    ExpectBothFilters({ "longMissing", cmpContainsStr, chtDigit, u"pin"_s, kIgnoreCase, text, false, false });
 }
 
 // --- The text filter's own behaviour ------------------------------------------------
@@ -165,13 +167,13 @@ TEST(TextFilter, Defaults)
     EXPECT_TRUE(filter.GetWholeWordsOnly());
     EXPECT_FALSE(filter.IsValid(u"anything"));
     EXPECT_EQ(filter.GetPropertiesToSerialize(),
-              (QStringList{ u"CompareType"_qs, u"CharType"_qs, u"Value"_qs, u"Flags"_qs }));
+              (QStringList{ u"CompareType"_s, u"CharType"_s, u"Value"_s, u"Flags"_s }));
 }
 
 TEST(TextFilter, ChangingASettingChangesTheTest)
 {
     TTextFilter filter;
-    filter.SetValue(u"Abc"_qs);
+    filter.SetValue(u"Abc"_s);
     EXPECT_TRUE(filter.IsValid(u"x abc y"));
     filter.SetIgnoreCase(false);
     EXPECT_FALSE(filter.IsValid(u"x abc y"));
@@ -189,7 +191,7 @@ TEST(TextFilter, CopiesAndAssign)
 {
     TTextFilter source;
     source.SetCompareType(cmpEndsStr);
-    source.SetValue(u"end"_qs);
+    source.SetValue(u"end"_s);
     source.SetFlags(kNoFlags);
     const auto copy = TTextFilter::CreateAndAssign(source);
     EXPECT_TRUE(StoredPropertiesEqual(*copy, source));
@@ -198,7 +200,7 @@ TEST(TextFilter, CopiesAndAssign)
     // Another class is ignored.
     TTextFilter target;
     TFilterItem item;
-    item.SetValue(u"other"_qs);
+    item.SetValue(u"other"_s);
     target.Assign(item);
     EXPECT_TRUE(target.Value().isEmpty());
 }
@@ -224,16 +226,16 @@ void ExpectRoundTrip(const char* className)
     TFilter source;
     source.SetCompareType(cmpStartsNotType);
     source.SetCharType(chtPunctExclAp);
-    source.SetValue(u"a <b> & \"c\"\r\nzwei"_qs);
+    source.SetValue(u"a <b> & \"c\"\r\nzwei"_s);
     source.SetFlags(TReplaceFlags{ TReplaceFlag::rfWholeWordsOnly });
 
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Root");
     WriteSerializableToXml(root, source);
     EXPECT_EQ(CountChildElements(root), 4);
-    EXPECT_EQ(XmlText(root.child("CompareType")), u"cmpStartsNotType"_qs);
-    EXPECT_EQ(XmlText(root.child("CharType")), u"chtPunctExclAp"_qs);
-    EXPECT_EQ(XmlText(root.child("Flags")), u"[rfWholeWordsOnly]"_qs);
+    EXPECT_EQ(XmlText(root.child("CompareType")), u"cmpStartsNotType"_s);
+    EXPECT_EQ(XmlText(root.child("CharType")), u"chtPunctExclAp"_s);
+    EXPECT_EQ(XmlText(root.child("Flags")), u"[rfWholeWordsOnly]"_s);
     EXPECT_EQ(source.StoredProperties().ClassName(), QString::fromLatin1(className));
 
     pugi::xml_document parsed;
@@ -244,7 +246,7 @@ void ExpectRoundTrip(const char* className)
         << StoredPropertyDifferences(read, source).join(u',').toStdString();
 
     // Reading sets the values through the setters, so the test follows them.
-    for (const QString& text : { u"x"_qs, u"!x"_qs, u"'x"_qs, u""_qs })
+    for (const QString& text : { u"x"_s, u"!x"_s, u"'x"_s, u""_s })
         EXPECT_EQ(read.IsValid(text), source.IsValid(text)) << text.toStdString();
 }
 

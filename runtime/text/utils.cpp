@@ -67,29 +67,29 @@ namespace {
 
 constexpr std::int64_t kNinesPerDigit = 320;
 
-bool isDigit(char16_t c)
+bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-bool isNonZeroDigit(char16_t c)
+bool IsNonZeroDigit(char16_t c)
 {
     return c >= u'1' && c <= u'9';
 }
 
-char16_t upper(char16_t c)
+char16_t Upper(char16_t c)
 {
     if (c < 0x80)
         return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
     return static_cast<char16_t>(QChar::toUpper(c));
 }
 
-int plainCompareIgnoringCase(QStringView a, QStringView b)
+int PlainCompareIgnoringCase(QStringView a, QStringView b)
 {
     const qsizetype common = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < common; ++i) {
-        const char16_t ca = upper(a[i].unicode());
-        const char16_t cb = upper(b[i].unicode());
+        const char16_t ca = Upper(a[i].unicode());
+        const char16_t cb = Upper(b[i].unicode());
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
@@ -107,7 +107,7 @@ public:
         : FText(text), FDropZeros(dropZeros)
     {
         for (qsizetype i = text.size() - 1; i >= 0; --i) {
-            if (isNonZeroDigit(text[i].unicode())) {
+            if (IsNonZeroDigit(text[i].unicode())) {
                 FLastNonZero = i;
                 break;
             }
@@ -130,7 +130,7 @@ private:
     qsizetype RunLength(qsizetype from) const
     {
         qsizetype end = from;
-        while (end < FText.size() && isDigit(FText[end].unicode()))
+        while (end < FText.size() && IsDigit(FText[end].unicode()))
             ++end;
         return end - from;
     }
@@ -163,16 +163,16 @@ private:
                 ++FPos;
                 continue;
             }
-            if (isDigit(c) && !FMarkSet) {
+            if (IsDigit(c) && !FMarkSet) {
                 FMarkSet = true;
                 // The "9"s belong at the mark: find the run that will use it.
                 qsizetype runStart = -1;
-                if (isNonZeroDigit(c)) {
+                if (IsNonZeroDigit(c)) {
                     runStart = FPos;
                 } else if (!FDropZeros) {
                     // (With drop zeros a kept zero has no non-zero digit after it.)
                     for (qsizetype j = FPos + 1; j < FText.size(); ++j) {
-                        if (isNonZeroDigit(FText[j].unicode())) {
+                        if (IsNonZeroDigit(FText[j].unicode())) {
                             runStart = j;
                             break;
                         }
@@ -183,12 +183,12 @@ private:
                     continue; // emit them, then look at this character again
                 }
             }
-            if (isNonZeroDigit(c)) {
+            if (IsNonZeroDigit(c)) {
                 FRunEnd = FPos + RunLength(FPos);
                 FMarkSet = false;
             }
             ++FPos;
-            Emit(upper(c), 1);
+            Emit(Upper(c), 1);
             return;
         }
     }
@@ -204,23 +204,23 @@ private:
     std::int64_t FRemaining = 0;
 };
 
-bool containsDigit(QStringView text)
+bool ContainsDigit(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return isDigit(c.unicode()); });
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return IsDigit(c.unicode()); });
 }
 
 } // namespace
 
 int NaturalCompareText(QStringView a, QStringView b, bool dropZeros)
 {
-    if (!containsDigit(a) || !containsDigit(b))
-        return plainCompareIgnoringCase(a, b);
+    if (!ContainsDigit(a) || !ContainsDigit(b))
+        return PlainCompareIgnoringCase(a, b);
     // A common start without digits is left alike by the rewrite and leaves
     // no start mark behind: skip it.
     qsizetype skip = 0;
     const qsizetype common = std::min(a.size(), b.size());
-    while (skip < common && !isDigit(a[skip].unicode())
-           && upper(a[skip].unicode()) == upper(b[skip].unicode()))
+    while (skip < common && !IsDigit(a[skip].unicode())
+           && Upper(a[skip].unicode()) == Upper(b[skip].unicode()))
         ++skip;
     TNaturalCursor ca(a.mid(skip), dropZeros);
     TNaturalCursor cb(b.mid(skip), dropZeros);

@@ -9,13 +9,13 @@
 namespace pyrax {
 namespace {
 
-int sign(int v)
+int Sign(int v)
 {
     return (v > 0) - (v < 0);
 }
 
 // The rewrite spelled out literally, "9"s and all, as the reference.
-QString literalRewrite(QString s, bool dropZeros)
+QString LiteralRewrite(QString s, bool dropZeros)
 {
     auto nonZeroFollows = [&s](qsizetype from) {
         for (qsizetype j = from; j < s.size(); ++j)
@@ -48,7 +48,7 @@ QString literalRewrite(QString s, bool dropZeros)
     return s;
 }
 
-int literalNaturalCompare(const QString& a, const QString& b, bool dropZeros)
+int LiteralNaturalCompare(const QString& a, const QString& b, bool dropZeros)
 {
     auto hasDigit = [](const QString& s) {
         for (QChar c : s)
@@ -62,9 +62,9 @@ int literalNaturalCompare(const QString& a, const QString& b, bool dropZeros)
         return s;
     };
     if (hasDigit(a) && hasDigit(b))
-        return sign(QString::compare(upper(literalRewrite(a, dropZeros)),
-                                     upper(literalRewrite(b, dropZeros))));
-    return sign(QString::compare(upper(a), upper(b)));
+        return Sign(QString::compare(upper(LiteralRewrite(a, dropZeros)),
+                                     upper(LiteralRewrite(b, dropZeros))));
+    return Sign(QString::compare(upper(a), upper(b)));
 }
 
 TEST(NaturalCompareText, OrdersNumbersByValue)
@@ -89,10 +89,10 @@ TEST(NaturalCompareText, OrdersNumbersByValue)
     for (const auto& c : cases) {
         const QString a = QString::fromUtf16(c.a);
         const QString b = QString::fromUtf16(c.b);
-        EXPECT_EQ(sign(NaturalCompareText(a, b, c.dropZeros)), c.expected)
+        EXPECT_EQ(Sign(NaturalCompareText(a, b, c.dropZeros)), c.expected)
             << a.toStdString() << " vs " << b.toStdString();
-        EXPECT_EQ(sign(NaturalCompareText(b, a, c.dropZeros)), -c.expected);
-        EXPECT_EQ(literalNaturalCompare(a, b, c.dropZeros), c.expected);
+        EXPECT_EQ(Sign(NaturalCompareText(b, a, c.dropZeros)), -c.expected);
+        EXPECT_EQ(LiteralNaturalCompare(a, b, c.dropZeros), c.expected);
     }
 }
 
@@ -116,7 +116,7 @@ TEST(NaturalCompareText, AgreesWithTheLiteralRewriteOnRandomTexts)
         else if (round % 4 == 1)
             b = a.left(lengthOf(random)) + b; // a shared start
         const bool dropZeros = round % 2 == 0;
-        ASSERT_EQ(sign(NaturalCompareText(a, b, dropZeros)), literalNaturalCompare(a, b, dropZeros))
+        ASSERT_EQ(Sign(NaturalCompareText(a, b, dropZeros)), LiteralNaturalCompare(a, b, dropZeros))
             << a.toStdString() << " vs " << b.toStdString() << " drop " << dropZeros;
     }
 }

@@ -78,7 +78,7 @@ QString OutputStatusText(TOutputResult result, const TOutputCounts& counts)
                                       { QString::number(counts.Written), QString::number(counts.Unchanged),
                                         QString::number(counts.Skipped), QString::number(counts.Failed) });
     if (counts.NotWritten > 0)
-        text += u", "_qs + texts.GetWithParam(QString::fromUtf16(kNotWritten), QString::number(counts.NotWritten));
+        text += QStringLiteral(", ") + texts.GetWithParam(QString::fromUtf16(kNotWritten), QString::number(counts.NotWritten));
     return text;
 }
 

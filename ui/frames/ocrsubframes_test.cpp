@@ -185,12 +185,15 @@ public:
     TFrameOcrComplete* FOcr;
 
 protected:
-    void LoadData(const TTextTypeData& data) override { FOcr->SetOcrInfo({ data.FOcrType, data.FOcrIndex }); }
-    void SaveData(TTextTypeData& data) override
+    void LoadData(const TTextTypeData& partData) override
+    {
+        FOcr->SetOcrInfo({ partData.FOcrType, partData.FOcrIndex });
+    }
+    void SaveData(TTextTypeData& partData) override
     {
         const TOccurenceInfo info = FOcr->OcrInfo();
-        data.FOcrType = info.FOcrType;
-        data.FOcrIndex = info.FOcrIndex;
+        partData.FOcrType = info.FOcrType;
+        partData.FOcrIndex = info.FOcrIndex;
     }
 };
 

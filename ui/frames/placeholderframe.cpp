@@ -22,9 +22,9 @@ TPlaceholderFrame::TPlaceholderFrame(TOperationPartType partType, TFrameClass fr
 {
 }
 
-bool TPlaceholderFrame::IsOwnData(const TSerData& data) const
+bool TPlaceholderFrame::IsOwnData(const TSerData& partData) const
 {
-    return std::type_index(typeid(data)) == FDataType;
+    return std::type_index(typeid(partData)) == FDataType;
 }
 
 QSize TPlaceholderFrame::sizeHint() const

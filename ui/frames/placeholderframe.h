@@ -19,7 +19,7 @@ public:
     // Stands in for `frameClass` as the frame of `partType`.
     TPlaceholderFrame(TOperationPartType partType, TFrameClass frameClass);
 
-    bool IsOwnData(const TSerData& data) const override;
+    bool IsOwnData(const TSerData& partData) const override;
     // The frame class this frame stands in for.
     TFrameClass StandsInFor() const { return FFrameClass; }
 

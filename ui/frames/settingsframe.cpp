@@ -26,22 +26,22 @@ TSettingsFrame::TSettingsFrame(TOperationPartType partType) : FOpPartType(partTy
 
 TSettingsFrame::~TSettingsFrame() = default;
 
-void TSettingsFrame::Load(const TSerData& data)
+void TSettingsFrame::Load(const TSerData& partData)
 {
-    if (!IsOwnData(data))
+    if (!IsOwnData(partData))
         return;
     TFlagScope loading(FLoading);
     FillItemLists();
-    LoadValues(data);
+    LoadValues(partData);
     UpdateVisibility();
 }
 
-void TSettingsFrame::Save(TSerData& data)
+void TSettingsFrame::Save(TSerData& partData)
 {
-    if (!IsOwnData(data))
+    if (!IsOwnData(partData))
         return;
-    SaveValues(data);
-    data.FOpPartType = FOpPartType;
+    SaveValues(partData);
+    partData.FOpPartType = FOpPartType;
 }
 
 void TSettingsFrame::Reset()

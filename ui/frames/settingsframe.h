@@ -13,8 +13,8 @@
 //       explicit TFrameSimplePos(TOperationPartType partType);   // builds its controls
 //   protected:
 //       void FillItemLists() override;                       // drop-down items, translated now
-//       void LoadData(const TSimplePosData& data) override;  // data -> controls
-//       void SaveData(TSimplePosData& data) override;        // controls -> data
+//       void LoadData(const TSimplePosData& partData) override;  // data -> controls
+//       void SaveData(TSimplePosData& partData) override;        // controls -> data
 //       void ResetData() override;   // the empty state; the data class's defaults unless overridden
 //       void UpdateVisibility() override;                    // controls that depend on others
 //   };
@@ -48,22 +48,22 @@ class TSettingsFrame : public QWidget, public IAmOpFrame {
 public:
     ~TSettingsFrame() override;
 
-    // When `data` is of the frame's data class: fills the item lists, puts
+    // When `partData` is of the frame's data class: fills the item lists, puts
     // the data into the controls and brings the dependent visibility up to
     // date, sending no change report. Data of another class changes nothing.
-    void Load(const TSerData& data) final;
-    // When `data` is of the frame's data class: writes the controls into it
+    void Load(const TSerData& partData) final;
+    // When `partData` is of the frame's data class: writes the controls into it
     // and sets its OpPartType to the frame's part type. Properties the frame
     // does not show keep their values. Data of another class stays untouched.
-    void Save(TSerData& data) final;
+    void Save(TSerData& partData) final;
     // Fills the item lists and puts the controls into the frame's empty state,
     // sending no change report.
     void Reset() final;
     // The part type the frame was created for.
     TOperationPartType GetOpPartType() const final { return FOpPartType; }
 
-    // True when `data` is an object of the frame's data class.
-    virtual bool IsOwnData(const TSerData& data) const = 0;
+    // True when `partData` is an object of the frame's data class.
+    virtual bool IsOwnData(const TSerData& partData) const = 0;
 
     // True while Load (Reset) puts values into the controls.
     bool IsLoading() const { return FLoading; }
@@ -83,10 +83,10 @@ protected:
     // --- Steps of Load, Save and Reset, in the order they run -------------
     // Fills the drop-down items in the current language (Load and Reset).
     virtual void FillItemLists() {}
-    // Puts `data` (of the frame's data class) into the controls.
-    virtual void LoadValues(const TSerData& data) = 0;
-    // Writes the controls into `data` (of the frame's data class).
-    virtual void SaveValues(TSerData& data) = 0;
+    // Puts `partData` (of the frame's data class) into the controls.
+    virtual void LoadValues(const TSerData& partData) = 0;
+    // Writes the controls into `partData` (of the frame's data class).
+    virtual void SaveValues(TSerData& partData) = 0;
     // Puts the controls into the frame's empty state.
     virtual void ResetValues() = 0;
     // Shows and hides the controls that depend on other controls' values
@@ -125,23 +125,23 @@ private:
 template <class TData>
 class TSettingsFrameOf : public TSettingsFrame {
 public:
-    bool IsOwnData(const TSerData& data) const final { return typeid(data) == typeid(TData); }
+    bool IsOwnData(const TSerData& partData) const final { return typeid(partData) == typeid(TData); }
 
 protected:
     using TSettingsFrame::TSettingsFrame;
 
-    // Puts `data` into the controls.
-    virtual void LoadData(const TData& data) = 0;
-    // Writes the controls into `data`; properties the frame does not show
+    // Puts `partData` into the controls.
+    virtual void LoadData(const TData& partData) = 0;
+    // Writes the controls into `partData`; properties the frame does not show
     // keep their values.
-    virtual void SaveData(TData& data) = 0;
+    virtual void SaveData(TData& partData) = 0;
     // Puts the controls into the frame's empty state. Unless a frame says
     // otherwise, that is the data class's defaults.
     virtual void ResetData() { LoadData(TData()); }
 
 private:
-    void LoadValues(const TSerData& data) final { LoadData(static_cast<const TData&>(data)); }
-    void SaveValues(TSerData& data) final { SaveData(static_cast<TData&>(data)); }
+    void LoadValues(const TSerData& partData) final { LoadData(static_cast<const TData&>(partData)); }
+    void SaveValues(TSerData& partData) final { SaveData(static_cast<TData&>(partData)); }
     void ResetValues() final { ResetData(); }
 };
 

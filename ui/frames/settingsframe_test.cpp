@@ -70,17 +70,17 @@ public:
 
 protected:
     void FillItemLists() override { ++FItemFills; }
-    void LoadData(const TTextOcsData& data) override
+    void LoadData(const TTextOcsData& partData) override
     {
-        FMemo->setPlainText(data.FText);
-        FCase->setChecked(!data.FIgnoreCase);
-        FNumber->FSpin->setValue(data.FOcrIndex);
+        FMemo->setPlainText(partData.FText);
+        FCase->setChecked(!partData.FIgnoreCase);
+        FNumber->FSpin->setValue(partData.FOcrIndex);
     }
-    void SaveData(TTextOcsData& data) override
+    void SaveData(TTextOcsData& partData) override
     {
-        data.FText = TextWithCrLf(FMemo->toPlainText());
-        data.FIgnoreCase = !FCase->isChecked();
-        data.FOcrIndex = FNumber->FSpin->value();
+        partData.FText = TextWithCrLf(FMemo->toPlainText());
+        partData.FIgnoreCase = !FCase->isChecked();
+        partData.FOcrIndex = FNumber->FSpin->value();
     }
     void ResetData() override
     {

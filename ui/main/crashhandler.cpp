@@ -143,7 +143,7 @@ TCrashChoice TCrashHandler::HandleError(const QString& what)
     }
     // The report is kept even when the window cannot be shown.
     const QString file = ReportFileName();
-    if (!SaveBytesToFile(file, report.toUtf8()))
+    if (!SaveBytesToFile(file, report.toUtf8()).Ok())
         WriteToStandardError(report);
     return Asker() ? Asker()(report, file) : AskWithWindow(report, file);
 }

@@ -1,13 +1,13 @@
 #include "ui/main/folderselectionlist.h"
 
 #include "engine/config/settings.h"
+#include "runtime/files/readfile.h"
 #include "runtime/files/safesave.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/csv.h"
 #include "ui/main/uiservices.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 namespace pyrax {
@@ -66,19 +66,19 @@ QStringList FolderSelectionListEntries(const QByteArray& bytes)
 
 bool WriteFolderSelectionList(const QString& fileName, const QStringList& entries, QString* errorText)
 {
-    return SaveBytesToFile(fileName, FolderSelectionListBytes(entries), errorText);
+    const TResult<void, TFileFailure> saved = SaveBytesToFile(fileName, FolderSelectionListBytes(entries));
+    if (!saved && errorText)
+        *errorText = saved.ErrorText();
+    return saved.Ok();
 }
 
 bool ReadFolderSelectionList(const QString& fileName, QStringList& entries)
 {
     entries.clear();
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxListBytes)
+    const TResult<QByteArray, TReadFailure> bytes = ReadRegularFile(fileName, kMaxListBytes);
+    if (!bytes)
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    entries = FolderSelectionListEntries(bytes);
+    entries = FolderSelectionListEntries(bytes.Value());
     return true;
 }
 

@@ -66,12 +66,10 @@ QStringList DialogFilters(const QString& pairs)
 
 bool SaveTextAs(const QString& fileName, const QString& text, const TEncodingChoice& choice, QString* errorText)
 {
-    TCodePageError error;
-    if (SaveTextToFile(fileName, choice.CodePage, choice.Bom, text, &error))
-        return true;
-    if (errorText)
-        *errorText = error.Message();
-    return false;
+    const TResult<void, TCodePageError> saved = SaveTextToFile(fileName, choice.CodePage, choice.Bom, text);
+    if (!saved && errorText)
+        *errorText = saved.ErrorText();
+    return saved.Ok();
 }
 
 } // namespace pyrax

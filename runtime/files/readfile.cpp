@@ -1,0 +1,148 @@
+#include "runtime/files/readfile.h"
+
+#include "runtime/system/translation.h"
+
+#include <QtCore/QFile>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pyrax {
+
+namespace {
+
+constexpr const char16_t* kNotRegular = u"Keine gewöhnliche Datei (eine Pipe, ein Socket oder ein Gerät)";
+
+TFailure<TReadFailure> SystemFailure(int error)
+{
+    const TReadFailure reason = error == ENOENT || error == ENOTDIR ? TReadFailure::rdfNotFound
+        : error == EISDIR                                          ? TReadFailure::rdfIsFolder
+                                                                   : TReadFailure::rdfFailed;
+    return Fail(reason, qt_error_string(error));
+}
+
+// A regular file opened for reading; closed when it goes.
+class TOpenFile {
+public:
+    TOpenFile() = default;
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+    ~TOpenFile()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+
+    // Opens `path` without blocking and refuses what is not a regular file;
+    // what was opened is what is asked, so nothing can be swapped in between.
+    TResult<void, TReadFailure> Open(const QString& path)
+    {
+        if (path.isEmpty())
+            return Fail(TReadFailure::rdfNotFound, qt_error_string(ENOENT));
+        do {
+            FFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        } while (FFd < 0 && errno == EINTR);
+        if (FFd < 0)
+            return SystemFailure(errno);
+        struct stat status {};
+        if (::fstat(FFd, &status) != 0)
+            return SystemFailure(errno);
+        if (S_ISDIR(status.st_mode))
+            return Fail(TReadFailure::rdfIsFolder, qt_error_string(EISDIR));
+        if (!S_ISREG(status.st_mode)) {
+            RegisterReadFileTexts();
+            return Fail(TReadFailure::rdfNotRegular, Tr(QString::fromUtf16(kNotRegular)));
+        }
+        FSize = status.st_size;
+        return Success();
+    }
+
+    // The size when the file was opened.
+    qint64 Size() const { return FSize; }
+
+    // Reads until `buffer` holds `count` bytes or the file ends; the number read.
+    TResult<qsizetype, TReadFailure> Fill(char* buffer, qsizetype count)
+    {
+        qsizetype total = 0;
+        while (total < count) {
+            const ssize_t n = ::read(FFd, buffer + total, static_cast<size_t>(count - total));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return SystemFailure(errno);
+            }
+            if (n == 0)
+                break;
+            total += n;
+        }
+        return total;
+    }
+
+private:
+    int FFd = -1;
+    qint64 FSize = 0;
+};
+
+} // namespace
+
+TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes)
+{
+    TOpenFile file;
+    if (TResult<void, TReadFailure> opened = file.Open(path); !opened)
+        return opened.Failure();
+    if (file.Size() > maxBytes)
+        return Fail(TReadFailure::rdfTooLarge);
+
+    // The size may change while reading: read to the end, within the limit.
+    // One byte beyond the known size tells whether the file grew.
+    QByteArray bytes(static_cast<qsizetype>(file.Size()) + 1, Qt::Uninitialized);
+    qsizetype total = 0;
+    for (;;) {
+        const TResult<qsizetype, TReadFailure> read = file.Fill(bytes.data() + total, bytes.size() - total);
+        if (!read)
+            return read.Failure();
+        total += read.Value();
+        if (total < bytes.size())
+            break; // the end of the file
+        if (total > maxBytes)
+            return Fail(TReadFailure::rdfTooLarge);
+        bytes.resize(static_cast<qsizetype>(std::min<qint64>(qint64{ total } * 2 + 4096, maxBytes + 1)));
+    }
+    if (total > maxBytes)
+        return Fail(TReadFailure::rdfTooLarge);
+    bytes.truncate(total);
+    return bytes;
+}
+
+TResult<void, TReadFailure> ReadRegularFileChunks(const QString& path, qsizetype chunkBytes,
+                                                  const std::function<bool(QByteArrayView chunk)>& consume)
+{
+    TOpenFile file;
+    if (TResult<void, TReadFailure> opened = file.Open(path); !opened)
+        return opened;
+    const qsizetype size = std::max<qsizetype>(chunkBytes, 1);
+    QByteArray buffer(static_cast<qsizetype>(std::min<qint64>(size, file.Size() + 1)), Qt::Uninitialized);
+    for (;;) {
+        const TResult<qsizetype, TReadFailure> read = file.Fill(buffer.data(), buffer.size());
+        if (!read)
+            return read.Failure();
+        if (read.Value() == 0 || !consume(QByteArrayView(buffer.constData(), read.Value()))
+            || read.Value() < buffer.size())
+            break;
+        if (buffer.size() < size)
+            buffer.resize(size); // the file grew beyond its size at the open
+    }
+    return Success();
+}
+
+void RegisterReadFileTexts()
+{
+    static const bool registered = (RegisterText(QString::fromUtf16(kNotRegular)), true);
+    (void)registered;
+}
+
+} // namespace pyrax

@@ -1,0 +1,48 @@
+#pragma once
+// The one reader of files. Every place that reads a file, whole or in pieces,
+// goes through here, so each of them refuses the same things the same way:
+//
+// - The file is opened without blocking and then asked what it is: a pipe, a
+//   socket or a device put in the place of a file between a check and the
+//   open is refused, never read (it could block or never end).
+// - ReadRegularFile refuses a file larger than the caller's limit before it
+//   is read, and one that grows while it is read once it passes the limit.
+// - Links are followed.
+
+#include "runtime/system/result.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace pyrax {
+
+// Why a file could not be read.
+enum class TReadFailure : std::uint8_t {
+    rdfNone,
+    rdfNotFound,   // no such file (or an empty path)
+    rdfIsFolder,   // a folder
+    rdfNotRegular, // a pipe, socket or device
+    rdfTooLarge,   // more than the limit
+    rdfFailed,     // the system refused (permissions, I/O error, ...)
+};
+
+// The bytes of the regular file `path` when it holds at most `maxBytes`
+// bytes. A failure's text is the system's reason where there is one (empty
+// for rdfTooLarge, which the caller words with its limit).
+TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes);
+
+// Reads the regular file `path` from its start in pieces of at most
+// `chunkBytes` and hands each to `consume`, which answers false to stop
+// reading. An empty file gives no piece. Fails as ReadRegularFile, never
+// with rdfTooLarge.
+TResult<void, TReadFailure> ReadRegularFileChunks(const QString& path, qsizetype chunkBytes,
+                                                  const std::function<bool(QByteArrayView chunk)>& consume);
+
+// Registers the texts of the reader (once).
+void RegisterReadFileTexts();
+
+} // namespace pyrax

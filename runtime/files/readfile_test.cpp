@@ -1,0 +1,97 @@
+#include "runtime/files/readfile.h"
+
+#include "testing/tempdir.h"
+
+#include <QtCore/QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace pyrax {
+namespace {
+
+TEST(ReadRegularFile, ReadsWithinTheLimitAndRefusesTheRest)
+{
+    testing::TTempDir dir;
+    dir.writeFile(u"ten.txt"_s, "0123456789");
+    dir.writeFile(u"empty.txt"_s, QByteArray());
+    dir.writeFile(u"sub/x.txt"_s, "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(u"pipe"_s)).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(dir.filePath(u"ten.txt"_s), dir.filePath(u"link.txt"_s)));
+    ASSERT_TRUE(QFile::link(dir.filePath(u"pipe"_s), dir.filePath(u"pipelink.txt"_s)));
+
+    struct Case {
+        QString Path;
+        qint64 Limit;
+        TReadFailure Reason;
+        QByteArray Bytes;
+    };
+    const Case cases[] = {
+        { dir.filePath(u"ten.txt"_s), 10, TReadFailure::rdfNone, "0123456789" },
+        { dir.filePath(u"ten.txt"_s), 9, TReadFailure::rdfTooLarge, {} },
+        { dir.filePath(u"empty.txt"_s), 0, TReadFailure::rdfNone, {} },
+        { dir.filePath(u"link.txt"_s), 100, TReadFailure::rdfNone, "0123456789" },
+        { dir.filePath(u"missing.txt"_s), 100, TReadFailure::rdfNotFound, {} },
+        { QString(), 100, TReadFailure::rdfNotFound, {} },
+        { dir.filePath(u"sub"_s), 100, TReadFailure::rdfIsFolder, {} },
+        // Opened without a writer at the other end: refused, never waited on.
+        { dir.filePath(u"pipe"_s), 100, TReadFailure::rdfNotRegular, {} },
+        { dir.filePath(u"pipelink.txt"_s), 100, TReadFailure::rdfNotRegular, {} },
+        { u"/dev/zero"_s, 100, TReadFailure::rdfNotRegular, {} },
+    };
+    for (const Case& c : cases) {
+        const TResult<QByteArray, TReadFailure> read = ReadRegularFile(c.Path, c.Limit);
+        EXPECT_EQ(read.Reason(), c.Reason) << c.Path.toStdString();
+        EXPECT_EQ(read.ValueOr("stale"), read ? c.Bytes : QByteArray("stale")) << c.Path.toStdString();
+        if (c.Reason == TReadFailure::rdfNotRegular) {
+            EXPECT_FALSE(read.ErrorText().isEmpty());
+        }
+    }
+    if (::geteuid() != 0) {
+        const QString locked = dir.writeFile(u"locked.txt"_s, "x");
+        ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+        const TResult<QByteArray, TReadFailure> read = ReadRegularFile(locked, 100);
+        EXPECT_EQ(read.Reason(), TReadFailure::rdfFailed);
+        EXPECT_FALSE(read.ErrorText().isEmpty());
+    }
+}
+
+TEST(ReadRegularFile, ChunksInOrderUntilTheConsumerStops)
+{
+    testing::TTempDir dir;
+    const QByteArray content = "abcdefghij";
+    const QString path = dir.writeFile(u"ten.txt"_s, content);
+    for (const qsizetype size : { 1, 3, 10, 64 }) {
+        QByteArray joined;
+        int pieces = 0;
+        ASSERT_TRUE(ReadRegularFileChunks(path, size, [&](QByteArrayView chunk) {
+            EXPECT_LE(chunk.size(), size);
+            joined += chunk.toByteArray();
+            ++pieces;
+            return true;
+        }));
+        EXPECT_EQ(joined, content) << size;
+        EXPECT_EQ(pieces, (content.size() + size - 1) / size) << size;
+    }
+    QByteArray head;
+    ASSERT_TRUE(ReadRegularFileChunks(path, 4, [&](QByteArrayView chunk) {
+        head += chunk.toByteArray();
+        return false;
+    }));
+    EXPECT_EQ(head, "abcd");
+    int calls = 0;
+    ASSERT_TRUE(ReadRegularFileChunks(dir.writeFile(u"empty.txt"_s, {}), 4, [&](QByteArrayView) {
+        ++calls;
+        return true;
+    }));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ReadRegularFileChunks(u"/dev/zero"_s, 4, [](QByteArrayView) { return true; }).Reason(),
+              TReadFailure::rdfNotRegular);
+}
+
+} // namespace
+} // namespace pyrax

@@ -1,0 +1,73 @@
+#pragma once
+// The one way work is spread over threads. Every place that fans work out over
+// threads goes through here, so the number of threads follows one rule:
+//
+//   the caller's number (a setting) when it gives one, else one per core
+//   (QThread::idealThreadCount()); at most one per MinItemsPerThread items;
+//   at least one.
+//
+// Indexes are handed out in ascending order, each exactly once, from one
+// shared counter, so a slow item never holds up the others. Work that must
+// appear in list order writes into its own slot per index and is read after
+// the loop. No index is handed out once IsCanceled answers true.
+//
+// The calling thread takes items too, unless WhileWaiting is given: then it
+// takes none and calls WhileWaiting every Beat while the items run, and once
+// more after the last one ended (to report progress or keep its event loop
+// going). An exception thrown by an item or by WhileWaiting stops the handing
+// out; once every thread has ended the first exception is rethrown to the
+// caller. A thread that cannot be started leaves its share to the others.
+
+#include <QtCore/QtGlobal>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+namespace pyrax {
+
+struct TParallelOptions {
+    // Threads to use; 0 for one per core.
+    int Threads = 0;
+    // Work so small per item that a thread needs many of them to pay off
+    // gives fewer threads: at most one per this many items.
+    qsizetype MinItemsPerThread = 1;
+    // Asked before each index is handed out; may be empty.
+    std::function<bool()> IsCanceled;
+    // See the top of this file; may be empty.
+    std::function<void()> WhileWaiting;
+    std::chrono::milliseconds Beat{ 20 };
+};
+
+// The indexes one worker of RunParallel takes.
+class TParallelQueue {
+public:
+    // The next index to work on; false when none is left, the work was
+    // canceled or another worker failed.
+    bool Next(qsizetype& index);
+
+private:
+    friend void RunParallel(qsizetype, const TParallelOptions&, const std::function<void(TParallelQueue&)>&);
+    TParallelQueue(qsizetype count, const std::function<bool()>& isCanceled);
+
+    const qsizetype FCount;
+    const std::function<bool()>& FIsCanceled;
+    std::atomic<qsizetype> FNext{ 0 };
+    std::atomic<bool> FStopped{ false };
+};
+
+// The number of threads the loops below use for `count` items (see the top).
+int ParallelThreadCount(qsizetype count, const TParallelOptions& options = {});
+
+// Runs `worker` on ParallelThreadCount(count) threads at once; each worker
+// takes its indexes from the queue until Next() answers false, so it can keep
+// state of its own across items (a batch to store, for instance). Returns
+// when every worker has returned. Nothing runs for a count of 0 or less.
+void RunParallel(qsizetype count, const TParallelOptions& options,
+                 const std::function<void(TParallelQueue&)>& worker);
+
+// Calls `work(i)` once for every i from 0 to count - 1 (see the top of this file).
+void ParallelFor(qsizetype count, const std::function<void(qsizetype index)>& work,
+                 const TParallelOptions& options = {});
+
+} // namespace pyrax

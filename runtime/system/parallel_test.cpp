@@ -1,0 +1,141 @@
+#include "runtime/system/parallel.h"
+
+#include <QtCore/QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace pyrax {
+namespace {
+
+TEST(Parallel, ThreadCountFollowsOneRule)
+{
+    const int cores = QThread::idealThreadCount();
+    struct Case {
+        qsizetype Count;
+        int Threads;
+        qsizetype MinItems;
+        int Expected;
+    };
+    const Case cases[] = {
+        { 0, 0, 1, 1 },
+        { 1, 0, 1, 1 },
+        { 1000, 0, 1, cores },       // one per core
+        { 1000, 3, 1, 3 },           // the caller's setting
+        { 2, 16, 1, 2 },             // never more than items
+        { 100, 16, 64, 1 },          // cheap items: one thread per 64
+        { 640, 16, 64, 10 },
+        { 5, 0, 0, std::min(cores, 5) }, // a grain of 0 counts as 1
+    };
+    for (const Case& c : cases) {
+        TParallelOptions options;
+        options.Threads = c.Threads;
+        options.MinItemsPerThread = c.MinItems;
+        EXPECT_EQ(ParallelThreadCount(c.Count, options), c.Expected) << c.Count << " " << c.Threads;
+    }
+}
+
+TEST(Parallel, EveryIndexOnceAndCancelStopsHandingOut)
+{
+    std::vector<std::atomic<int>> calls(1000);
+    ParallelFor(1000, [&](qsizetype i) { ++calls[static_cast<std::size_t>(i)]; });
+    for (const auto& c : calls)
+        EXPECT_EQ(c.load(), 1);
+
+    std::atomic<int> done{ 0 };
+    std::atomic<bool> cancel{ false };
+    TParallelOptions options;
+    options.IsCanceled = [&] { return cancel.load(); };
+    ParallelFor(1000, [&](qsizetype i) {
+        ++done;
+        if (i == 10)
+            cancel = true;
+    }, options);
+    EXPECT_LT(done.load(), 1000);
+    ParallelFor(0, [](qsizetype) { ADD_FAILURE(); });
+}
+
+TEST(Parallel, WorkersKeepTheirOwnStateAcrossItems)
+{
+    std::mutex lock;
+    std::vector<qsizetype> flushed;
+    int workers = 0;
+    TParallelOptions options;
+    options.Threads = 4;
+    RunParallel(100, options, [&](TParallelQueue& queue) {
+        std::vector<qsizetype> batch;
+        qsizetype i = 0;
+        while (queue.Next(i))
+            batch.push_back(i);
+        std::lock_guard guard(lock);
+        ++workers;
+        flushed.insert(flushed.end(), batch.begin(), batch.end());
+    });
+    EXPECT_EQ(workers, 4);
+    EXPECT_EQ(std::set<qsizetype>(flushed.begin(), flushed.end()).size(), 100u);
+    EXPECT_EQ(flushed.size(), 100u);
+}
+
+TEST(Parallel, ACallerThatWaitsTakesNoItemAndIsCalledToTheEnd)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> onCaller{ 0 };
+    std::atomic<int> finished{ 0 };
+    int waits = 0;
+    int finishedAtLastWait = -1;
+    TParallelOptions options;
+    options.Threads = 3;
+    options.Beat = std::chrono::milliseconds(1);
+    options.WhileWaiting = [&] {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        ++waits;
+        finishedAtLastWait = finished.load();
+    };
+    ParallelFor(30, [&](qsizetype) {
+        if (std::this_thread::get_id() == caller)
+            ++onCaller;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ++finished;
+    }, options);
+    EXPECT_EQ(onCaller.load(), 0);
+    EXPECT_GE(waits, 1);
+    EXPECT_EQ(finishedAtLastWait, 30) << "the last call comes after the last item";
+}
+
+TEST(Parallel, AnExceptionStopsTheHandingOutAndReachesTheCaller)
+{
+    for (const bool callerWaits : { false, true }) {
+        std::atomic<int> started{ 0 };
+        TParallelOptions options;
+        options.Threads = 4;
+        if (callerWaits)
+            options.WhileWaiting = [] {};
+        EXPECT_THROW(ParallelFor(10000, [&](qsizetype i) {
+            ++started;
+            if (i == 5)
+                throw std::runtime_error("item 5");
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }, options), std::runtime_error);
+        EXPECT_LT(started.load(), 10000) << callerWaits;
+    }
+    // A progress report that throws ends the loop the same way.
+    std::atomic<int> started{ 0 };
+    TParallelOptions options;
+    options.Threads = 2;
+    options.Beat = std::chrono::milliseconds(1);
+    options.WhileWaiting = [] { throw std::runtime_error("window gone"); };
+    EXPECT_THROW(ParallelFor(10000, [&](qsizetype) {
+        ++started;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }, options), std::runtime_error);
+    EXPECT_LT(started.load(), 10000);
+}
+
+} // namespace
+} // namespace pyrax
