@@ -51,7 +51,7 @@ void TCharTypeFrame::SetOccurrencePart(TSubFrame* part)
 
 void TCharTypeFrame::FillItemLists()
 {
-    FillCharTypeItems(FType->Items());
+    FillPartCharTypeItems(FType->Items());
     FType->ItemsChanged();
 }
 

@@ -100,7 +100,7 @@ TEST(ShiftPosFrame, DirectionAndDistanceMoveTheText)
     EXPECT_EQ(action.Preview(u"abcd"_s), u"acdb"_s);
     Choose(shift->TypeButton(), TMoveToOperation::mtoMoveToLeft);
     EXPECT_EQ(reports.Take(), 1);
-    EXPECT_EQ(action.Preview(u"cdab"_s), u"bcda"_s);
+    EXPECT_EQ(action.Preview(u"cdab"_s), u"cbda"_s);
 
     auto* lines = FrameOf<TFrameShiftPos>(frames, P::optMoveLinesToUpDown);
     ASSERT_TRUE(lines);

@@ -38,7 +38,7 @@ TEST(RelCharPosFrame, TheLastCharactersSaveTheirDirectionWhateverTheHiddenButton
     Choose(frame->TypeButton(), R::repFrom);
     EXPECT_EQ(reports.Take(), 1);
     EXPECT_FALSE(IsShown(frame->StartPosButton()));
-    EXPECT_FALSE(IsShown(frame->EndEdit()));
+    EXPECT_FALSE(IsShown(frame->EndEdit()->parentWidget())) << "the end row";
     testing::TypeInto(frame->StartEdit(), 2);
     EXPECT_GE(reports.Take(), 1);
     EXPECT_EQ(action.Preview(u"abcdef"_s), u"abcd"_s);
@@ -60,7 +60,7 @@ TEST(RelCharPosFrame, FromToShowsTheEndRowAndItsWording)
     EXPECT_EQ(reports.Take(), 1) << "the choice and the numbers going back to 1 are one change";
     EXPECT_EQ(frame->StartEdit()->Value(), 1);
     EXPECT_TRUE(IsShown(frame->StartPosButton()));
-    EXPECT_TRUE(IsShown(frame->EndEdit()));
+    EXPECT_TRUE(IsShown(frame->EndEdit()->parentWidget()));
     EXPECT_FALSE(IsShown(frame->UnitLabel()));
     EXPECT_EQ(frame->ToCharLabel()->text(), u"Zeichen"_s);
     Choose(frame->EndTypeButton(), 1);

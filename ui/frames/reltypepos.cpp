@@ -46,7 +46,7 @@ TFrameRelTypePos::TFrameRelTypePos(QWidget* parent) : TSubFrame(parent)
 void TFrameRelTypePos::fillItems()
 {
     FillRelativePositionItems(FPosition->Items(), FRemIncluding);
-    FillCharTypeItems(FCharType->Items());
+    FillPartCharTypeItems(FCharType->Items());
     FPosition->ItemsChanged();
     FCharType->ItemsChanged();
 }

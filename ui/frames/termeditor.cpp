@@ -96,7 +96,14 @@ void TTermEditor::SetMultiLine(bool value)
 
 QString TTermEditor::Text() const
 {
-    return FMultiLine ? TextWithCrLf(FMemo->text()) : FSingle->Text();
+    if (!FMultiLine)
+        return FSingle->Text();
+    QString text = TextWithCrLf(FMemo->text());
+    // A regular expression never holds a line break, also before the memo
+    // has joined its lines (memoChanged).
+    if (Regex())
+        text.remove(QStringLiteral("\r\n"));
+    return text;
 }
 
 void TTermEditor::SetText(const QString& text)
@@ -185,7 +192,10 @@ void TTermEditor::joinLinesIfRegex()
 
 void TTermEditor::memoChanged()
 {
-    joinLinesIfRegex();
+    // The editor reports a change while it is still changing its text and
+    // takes no further change then, so the lines are joined right after.
+    if (Regex() && FMultiLine && FMemo->text().contains(QStringLiteral("\r\n")))
+        QMetaObject::invokeMethod(this, &TTermEditor::joinLinesIfRegex, Qt::QueuedConnection);
     emit Edited();
 }
 

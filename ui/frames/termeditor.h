@@ -27,7 +27,8 @@ public:
     void SetMultiLine(bool value);
     bool MultiLine() const { return FMultiLine; }
 
-    // The shown editor's text; the memo's line breaks as CR LF.
+    // The shown editor's text; the memo's line breaks as CR LF, none while
+    // "Rx" is ticked.
     QString Text() const;
     // Puts `text` into the shown editor (joined when "Rx" is ticked).
     void SetText(const QString& text);

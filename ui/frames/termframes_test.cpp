@@ -142,7 +142,7 @@ const std::vector<TFrameCase>& frameCases()
                          << u"RepetitionCount"_s;
               return mapped;
           },
-          [](P) { return TValues{ { u"Repetition"_s, u"warAll"_s } }; } },
+          [](P) { return TValues{ { u"Repetition"_s, u"warAll"_s }, { u"RelativePos"_s, u"repFrom"_s } }; } },
         { C::fcRelCharPos, none,
           [](P, const TFrameArgs&) {
               return TValues{ { u"RelativePos"_s, u"repBetween"_s }, { u"StartPos"_s, u"4"_s },
@@ -152,7 +152,7 @@ const std::vector<TFrameCase>& frameCases()
           [](P, const TFrameArgs&) {
               return QStringList{ u"RelativePos"_s, u"StartPos"_s, u"StartPosType"_s, u"EndPos"_s, u"EndPosType"_s };
           },
-          [](P) { return TValues{ { u"EndPosType"_s, u"octIndexFromStart"_s } }; } },
+          [](P) { return TValues{ { u"EndPosType"_s, u"octIndexFromStart"_s }, { u"RelativePos"_s, u"repUntil"_s } }; } },
         { C::fcRelChars, none,
           [](P, const TFrameArgs&) {
               return TValues{ { u"SearchWord"_s, u".,;"_s }, { u"RelativePos"_s, u"repSurround"_s },
@@ -175,7 +175,8 @@ const std::vector<TFrameCase>& frameCases()
           },
           [](P part) {
               const bool random = GetSpecialDataType(part).SequenceType == TSequenceType::sqtRandom;
-              return TValues{ { u"SequenceType"_s, random ? u"sqtOrdered"_s : u"sqtRandom"_s } };
+              return TValues{ { u"SequenceType"_s, random ? u"sqtOrdered"_s : u"sqtRandom"_s },
+                              { u"SequenceFormat"_s, u"seqNumber"_s } };
           } },
         { C::fcShiftPos, none,
           [](P, const TFrameArgs&) {
@@ -260,6 +261,18 @@ TEST(TermFrames, EveryPartTypeResetsLoadsAndSavesByItsMapping)
         const TValues sentinels = frameCase.Sentinels ? frameCase.Sentinels(part) : TValues{};
         for (const auto& [name, text] : sentinels)
             SetPropertyText(*target, name, text);
+        // Where the sample happens to hold the loaded value, a value beside it.
+        for (const QString& name : target->GetPropertiesToSerialize()) {
+            const QString value = GetPropertyText(*target, name);
+            if (name == u"OpPartType" || value != GetPropertyText(*loaded, name))
+                continue;
+            if (value == u"True" || value == u"False")
+                SetPropertyText(*target, name, value == u"True" ? u"False"_s : u"True"_s);
+            else if (bool isNumber = false; value.toInt(&isNumber), isNumber)
+                SetPropertyText(*target, name, QString::number(value.toInt() + 40));
+            else if (!value.startsWith(u"[") && !sentinels.count(name))
+                SetPropertyText(*target, name, value + u"\u2020"_s);
+        }
         const std::unique_ptr<TSerData> sentinel = CreateSerData(part);
         AssignStoredProperties(*sentinel, *target);
         frame->Save(*target);

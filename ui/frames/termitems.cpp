@@ -57,7 +57,7 @@ void FillRelativePositionItems(TPmItemDataList& items, bool beforeAfterOnly)
     }
 }
 
-void FillCharTypeItems(TPmItemDataList& items)
+void FillPartCharTypeItems(TPmItemDataList& items)
 {
     items.Clear();
     for (const TCharTypeItem& item : kCharTypeItems)

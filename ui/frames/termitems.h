@@ -15,7 +15,7 @@ void FillRelativePositionItems(TPmItemDataList& items, bool beforeAfterOnly);
 
 // Empties `items` and fills them with the eleven character types (IDs are
 // TCharType ordinals), digit group first, in the current language.
-void FillCharTypeItems(TPmItemDataList& items);
+void FillPartCharTypeItems(TPmItemDataList& items);
 
 // Registers the texts of both lists with the translation manager; safe to
 // call again.

@@ -14,6 +14,8 @@
 #include "kit/textcheckbox.h"
 #include "testing/widgets.h"
 
+#include <QtCore/QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace pyrax {
@@ -87,7 +89,11 @@ TEST(TextOcsFrame, ATermTypedOnSeveralLinesKeepsCrLfAndARegexJoinsThem)
     // Return still types a break, which the change removes at once: one report.
     QTest::keyClick(memo, Qt::Key_Return);
     EXPECT_EQ(reports.Take(), 1);
+    frame->Save(data);
+    EXPECT_EQ(data.FText, u"einszwei"_s) << "saved at the report, before the memo joined its lines";
+    QCoreApplication::processEvents();
     EXPECT_EQ(memo->text(), u"einszwei"_s);
+    EXPECT_EQ(reports.Take(), 0);
     int line = 0;
     int index = 0;
     memo->getCursorPosition(&line, &index);

@@ -72,7 +72,10 @@ TEST(TextPartWordFrame, BetweenTwoTypedTermsRemovesThePartAndGoesOnWhenAsked)
     EXPECT_EQ(saved.FSearchWord2, u"]"_s);
     EXPECT_EQ(saved.FRepetition, TWorkAreaRepetition::warAll);
 
-    QTest::mouseClick(frame->Pager()->XTimesButton(), Qt::LeftButton);
+    // The user goes to the page "Fortsetzen" and picks "X times" (a radio
+    // button without a caption: its click, not a position in it).
+    frame->Pager()->Pages()->setCurrentIndex(2);
+    frame->Pager()->XTimesButton()->click();
     EXPECT_EQ(reports.Take(), 1);
     testing::TypeInto(frame->Pager()->CountEdit(), 4);
     EXPECT_GE(reports.Take(), 1);

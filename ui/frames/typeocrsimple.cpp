@@ -62,7 +62,7 @@ TCharType TFrameTypeOcrSimple::CharType() const
 
 void TFrameTypeOcrSimple::SetCharType(TCharType type)
 {
-    FillCharTypeItems(FCharType->Items());
+    FillPartCharTypeItems(FCharType->Items());
     FCharType->SetTextId(static_cast<int>(type));
     FCharType->ItemsChanged();
     emit Change();
