@@ -1,6 +1,19 @@
 #include "ui/frames/framemanager.h"
 
+#include "ui/frames/chartypesimple.h"
+#include "ui/frames/fileinfo.h"
 #include "ui/frames/placeholderframe.h"
+#include "ui/frames/relchars.h"
+#include "ui/frames/relcharpos.h"
+#include "ui/frames/removespaces.h"
+#include "ui/frames/sequence.h"
+#include "ui/frames/shiftpos.h"
+#include "ui/frames/simplepos.h"
+#include "ui/frames/text.h"
+#include "ui/frames/textocs.h"
+#include "ui/frames/textparttype.h"
+#include "ui/frames/textpartword.h"
+#include "ui/frames/typeocs.h"
 
 #include "kit/controltranslation.h"
 #include "kit/memo.h"
@@ -25,6 +38,32 @@ std::unique_ptr<TSettingsFrame> createFrame(TOperationPartType partType, const T
 {
     switch (recipe.Class) {
     // The frame classes replace their stand-ins here as they are built.
+    case TFrameClass::fcTextOcs:
+        return std::make_unique<TFrameTextOcs>(partType, recipe.Args.TextOcsType, recipe.Args.TextOcsLines);
+    case TFrameClass::fcText:
+        return std::make_unique<TFrameText>(partType);
+    case TFrameClass::fcTextPartWord:
+        return std::make_unique<TFrameTextPartWord>(partType, recipe.Args.MultiLine, recipe.Args.ShowRepetitionTab);
+    case TFrameClass::fcRelCharPos:
+        return std::make_unique<TFrameRelCharPos>(partType);
+    case TFrameClass::fcRelChars:
+        return std::make_unique<TFrameRelChars>(partType);
+    case TFrameClass::fcSequence:
+        return std::make_unique<TFrameSequence>(partType);
+    case TFrameClass::fcShiftPos:
+        return std::make_unique<TFrameShiftPos>(partType);
+    case TFrameClass::fcSimplePos:
+        return std::make_unique<TFrameSimplePos>(partType);
+    case TFrameClass::fcFileInfo:
+        return std::make_unique<TFrameFileInfo>(partType);
+    case TFrameClass::fcCharTypeSimple:
+        return std::make_unique<TFrameCharTypeSimple>(partType);
+    case TFrameClass::fcTypeOcs:
+        return std::make_unique<TFrameTypeOcs>(partType);
+    case TFrameClass::fcTextPartType:
+        return std::make_unique<TFrameTextPartType>(partType, recipe.Args.ShowRepetitionTab);
+    case TFrameClass::fcRemoveSpaces:
+        return std::make_unique<TFrameRemoveSpaces>(partType);
     default:
         break;
     }

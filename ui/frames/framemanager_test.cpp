@@ -132,7 +132,10 @@ TEST(FrameManager, AFrameLostWithItsHostIsMadeAnew)
 
 TEST(FrameManager, ThePlaceholderKeepsTheActionsSettings)
 {
-    TFrames frames;
+    // Placeholders for every class, whichever frames are built by now.
+    TFrames frames([](P partType, const TFrameRecipe& recipe) {
+        return std::make_unique<TPlaceholderFrame>(partType, recipe.Class);
+    });
     TSettingsFrame* frame = frames.Frame(P::optSaveFileInfo);
     TFileInfoData data;
     testing::FillSample(data);

@@ -60,13 +60,14 @@ private:
 
 // The class names of the widgets inside `root` (at any depth) that carry no
 // objectName. The inner parts of composite controls (IsInnerControl) stand
-// for their control and are left out with what they hold.
+// for their control and are left out with what they hold, and so are windows
+// of their own (a memo's context menu), which are no controls of the frame.
 inline QStringList UnnamedControls(const QWidget* root)
 {
     QStringList unnamed;
     for (const QObject* child : root->children()) {
         const auto* widget = qobject_cast<const QWidget*>(child);
-        if (!widget || IsInnerControl(widget))
+        if (!widget || IsInnerControl(widget) || widget->isWindow())
             continue;
         if (widget->objectName().isEmpty())
             unnamed << QString::fromLatin1(widget->metaObject()->className());

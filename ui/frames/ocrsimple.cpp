@@ -52,6 +52,8 @@ TFrameOcrSimple::TFrameOcrSimple(QWidget* parent) : TSubFrame(parent)
 void TFrameOcrSimple::fillItems()
 {
     FillOccurrenceDirectionItems(FOcrType->Items());
+    if (!FStartCaption.isEmpty())
+        FOcrType->Items()[0].Caption = Tr(FStartCaption);
 }
 
 void TFrameOcrSimple::setState(TOccurrenceType type, int index)

@@ -29,6 +29,10 @@ public:
     // Fills the entries anew and shows the first occurrence from the start;
     // one Change.
     void Reset();
+    // The German caption of the direction "from the start" (ID 0), "vom
+    // Anfang" unless set; a second term counts "hinter Text 1". Takes effect
+    // at the next filling of the entries.
+    void SetStartCaption(const QString& german) { FStartCaption = german; }
 
     QLabel* NumberLabel() const { return FNumberLabel; }
     TVYXSpinEdit* IndexEdit() const { return FIndex; }
@@ -39,6 +43,7 @@ private:
     // Shows (type, index) and reports one Change.
     void setState(TOccurrenceType type, int index);
 
+    QString FStartCaption;
     QLabel* FNumberLabel;
     TVYXSpinEdit* FIndex;
     TVYXDropDownButton* FOcrType;

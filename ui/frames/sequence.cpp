@@ -1,0 +1,165 @@
+#include "ui/frames/sequence.h"
+
+#include "kit/dpi.h"
+#include "kit/dropdownbutton.h"
+#include "kit/edit.h"
+#include "kit/spinedit.h"
+#include "runtime/system/translation.h"
+
+#include <QtCore/QSignalBlocker>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pyrax {
+namespace {
+
+constexpr int kMaxIncrement = 10000;
+
+QLabel* newLabel(QWidget* parent, const QString& name, const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QString firstValue(bool letters)
+{
+    return letters ? QStringLiteral("AAAA") : QStringLiteral("0001");
+}
+
+} // namespace
+
+TFrameSequence::TFrameSequence(TOperationPartType partType) : TSettingsFrameOf(partType)
+{
+    RegisterTexts({ u"Zahlen", u"Buchstaben" });
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("pnlTop"));
+    FPrefix = new TVYXEdit(top);
+    FPrefix->setObjectName(QStringLiteral("edtPrefix"));
+    FType = new TVYXDropDownButton(top);
+    FType->setObjectName(QStringLiteral("dbtnType"));
+    FType->SetAutosize(true);
+    FSuffix = new TVYXEdit(top);
+    FSuffix->setObjectName(QStringLiteral("edtSuffix"));
+    auto* settings = new QWidget(this);
+    settings->setObjectName(QStringLiteral("pnlSettings"));
+    FStart = new TVYXEdit(settings);
+    FStart->setObjectName(QStringLiteral("edtStart"));
+    FIncrement = new TVYXSpinEdit(settings);
+    FIncrement->setObjectName(QStringLiteral("spedtInc"));
+    FIncrement->SetMinValue(1);
+    FIncrement->SetMaxValue(kMaxIncrement);
+    FIncrement->SetValue(1);
+
+    const int gap = ScaleForDpi(6);
+    const int wide = ScaleForDpi(15);
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->setSpacing(gap);
+    topLayout->addWidget(newLabel(top, QStringLiteral("lblPrefix"), QStringLiteral("Präfix:"), FPrefix->Edit()));
+    // Prefix and suffix share the width beside the format button.
+    topLayout->addWidget(FPrefix, 1);
+    topLayout->addSpacing(wide - gap);
+    topLayout->addWidget(newLabel(top, QStringLiteral("lblUnit"), QStringLiteral("Typ:"), FType));
+    topLayout->addWidget(FType);
+    topLayout->addSpacing(wide - gap);
+    topLayout->addWidget(newLabel(top, QStringLiteral("lblSuffix"), QStringLiteral("Suffix:"), FSuffix->Edit()));
+    topLayout->addWidget(FSuffix, 1);
+    auto* settingsLayout = new QHBoxLayout(settings);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    settingsLayout->setSpacing(gap);
+    settingsLayout->addWidget(newLabel(settings, QStringLiteral("lblStart"), QStringLiteral("Startwert:"), FStart->Edit()));
+    settingsLayout->addWidget(FStart);
+    settingsLayout->addSpacing(wide - gap);
+    settingsLayout->addWidget(newLabel(settings, QStringLiteral("lblInc"), QStringLiteral("Schritt:"), FIncrement->Edit()));
+    settingsLayout->addWidget(FIncrement);
+    settingsLayout->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(gap);
+    layout->addWidget(top);
+    layout->addWidget(settings);
+    layout->addStretch(1);
+
+    connect(FType, &TBasicButton::ItemClick, this, [this](int id) {
+        FType->SetTextId(id);
+        {
+            // The new first value is part of the choice: one change.
+            const QSignalBlocker quiet(FStart);
+            switchFormat();
+        }
+        ValuesChanged();
+    });
+    ReportChanges(FPrefix, &TBorderedEdit::Change);
+    ReportChanges(FSuffix, &TBorderedEdit::Change);
+    ReportChanges(FIncrement, &TCustomSpinEdit::Change);
+    connect(FStart, &TBorderedEdit::Change, this, [this] {
+        if (!IsLoading() && !IsResetting())
+            ValuesChanged();
+    });
+}
+
+bool TFrameSequence::letters() const
+{
+    return FType->TextId() == static_cast<int>(TSequenceFormat::seqLetters);
+}
+
+void TFrameSequence::switchFormat()
+{
+    const bool useLetters = letters();
+    FStart->SetOnlyLetters(useLetters);
+    FStart->SetOnlyNumbers(!useLetters);
+    FStart->SetText(firstValue(useLetters));
+}
+
+void TFrameSequence::FillItemLists()
+{
+    const TLanguageManager& language = TLanguageManager::Instance();
+    TPmItemDataList& items = FType->Items();
+    items.Clear();
+    items.Add(static_cast<int>(TSequenceFormat::seqNumber), language.GetAsUpCase(QStringLiteral("Zahlen")));
+    items.Add(static_cast<int>(TSequenceFormat::seqLetters), language.GetAsUpCase(QStringLiteral("Buchstaben")));
+    FType->ItemsChanged();
+}
+
+void TFrameSequence::ResetData()
+{
+    FType->SetTextId(static_cast<int>(TSequenceFormat::seqNumber));
+    switchFormat();
+    FPrefix->SetText(QString());
+    FSuffix->SetText(QString());
+    FIncrement->SetValue(1);
+}
+
+void TFrameSequence::LoadData(const TSequenceData& stored)
+{
+    FType->SetTextId(static_cast<int>(stored.FSequenceFormat));
+    switchFormat();
+    FIncrement->SetValue(stored.FIncrement);
+    FStart->SetText(stored.FStartValue);
+    FPrefix->SetText(stored.FPrefix);
+    FSuffix->SetText(stored.FSuffix);
+}
+
+void TFrameSequence::SaveData(TSequenceData& stored)
+{
+    stored.FIncrement = FIncrement->Value();
+    stored.FRestartFlags = {};
+    stored.FStartValue = FStart->Text();
+    stored.FPrefix = FPrefix->Text();
+    stored.FSuffix = FSuffix->Text();
+    stored.FSequenceType = GetSpecialDataType(GetOpPartType()).SequenceType;
+    stored.FSequenceFormat = static_cast<TSequenceFormat>(FType->TextId());
+}
+
+void TFrameSequence::AdjustOnChange()
+{
+    if (!FStart->Text().isEmpty())
+        return;
+    const QSignalBlocker quiet(FStart);
+    FStart->SetText(firstValue(letters()));
+}
+
+} // namespace pyrax
