@@ -210,7 +210,7 @@ bool VariableNameWalk(const std::vector<TTextAction*>& list, const TSerInfo* sel
 
 TSerInfoTree CopyActionTree(const TSerInfo& action)
 {
-    return TSerInfoTree(copyTree(action));
+    return TSerInfoTree(CopyTree(action));
 }
 
 void RegisterActionListTexts()
@@ -559,7 +559,7 @@ TSerInfo* TOpActionList::PasteAction(const TSerInfo& source)
     if (!InsertAction(std::unique_ptr<TSerInfo>(copy.release()), PlacementGroup(FSelInfo, source.OpType()), -1))
         return nullptr;
     SetSelInfo(placed);
-    announceSelection();
+    AnnounceSelection();
     return placed;
 }
 

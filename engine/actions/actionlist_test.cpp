@@ -311,7 +311,7 @@ TEST_F(ActionList, PasteInsertsACopyWhereAnAddWouldGo)
     const TSerInfoTree kept = CopyActionTree(*nodes[1]);
     EXPECT_EQ(kept->OriginalData(), kept.get());
     ASSERT_EQ(kept->ChildCount(), 1);
-    FList->SaveList(userProfile(QStringLiteral("C"), QStringLiteral("p")));
+    FList->SaveList(UserProfile(QStringLiteral("C"), QStringLiteral("p")));
 
     // The selected line filter refuses an area limiter: the copy goes to the top level.
     FList->SelectAction(nodes[0]);

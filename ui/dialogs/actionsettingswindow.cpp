@@ -97,10 +97,10 @@ protected:
 
 private:
     // Two halves side by side, each as large as the larger part asks.
-    QSize combined(QSize (QWidget::*size)() const) const
+    QSize combined(QSize (QWidget::*sizeOf)() const) const
     {
-        const QSize left = (FLeft->*size)();
-        const QSize right = FRight->isHidden() ? QSize(0, 0) : (FRight->*size)();
+        const QSize left = (FLeft->*sizeOf)();
+        const QSize right = FRight->isHidden() ? QSize(0, 0) : (FRight->*sizeOf)();
         return QSize(2 * std::max(left.width(), right.width()) + 8, std::max(left.height(), right.height()));
     }
 
@@ -337,13 +337,13 @@ void TFormActionSettings::showSelected()
     resizeParts();
 }
 
-void TFormActionSettings::showPart(TFrameType side, TSerData* data, TOperationTextType key)
+void TFormActionSettings::showPart(TFrameType side, TSerData* partData, TOperationTextType key)
 {
     TPart& p = part(side);
-    const TOperationPartType partType = data ? data->FOpPartType : TOperationPartType::optUnKnown;
+    const TOperationPartType partType = partData ? partData->FOpPartType : TOperationPartType::optUnKnown;
     p.Option->setText(GetOptionCaption(partType));
     showWording(p, key);
-    list()->CoupleFrame(side, data, partType, p.FrameHost);
+    list()->CoupleFrame(side, partData, partType, p.FrameHost);
 }
 
 void TFormActionSettings::showWording(TPart& p, TOperationTextType key)
@@ -432,12 +432,12 @@ void TFormActionSettings::RunDefaultsCommand(TFrameType side, TDefaultsCommand c
         if (!frame)
             return;
         const TOperationPartType partType = frame->GetOpPartType();
-        std::unique_ptr<TSerData> data = CreateSerData(partType);
-        if (!data)
+        std::unique_ptr<TSerData> partData = CreateSerData(partType);
+        if (!partData)
             return;
-        frame->Save(*data);
+        frame->Save(*partData);
         TDefaultSerValues& values = defaults();
-        values.SetStoredSer(partType, std::move(data));
+        values.SetStoredSer(partType, std::move(partData));
         // A failed write is reported by the defaults; they stay in memory.
         values.Save(GetPathes().OfFile.DefaultValues);
         break;

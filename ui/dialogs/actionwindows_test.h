@@ -52,8 +52,8 @@ public:
     QLineEdit* Edit = nullptr;
 
 protected:
-    void LoadData(const TTextOcsData& data) override { Edit->setText(data.FText); }
-    void SaveData(TTextOcsData& data) override { data.FText = Edit->text(); }
+    void LoadData(const TTextOcsData& partData) override { Edit->setText(partData.FText); }
+    void SaveData(TTextOcsData& partData) override { partData.FText = Edit->text(); }
 };
 
 // The program's engine pieces the windows use, made for one test and freed
