@@ -27,6 +27,10 @@ QString LineFor(std::uint32_t codePage)
     switch (codePage) {
     case 932:
         return QStringLiteral(u"日本語のテキストとASCII text, 12345 カタカナ。\r\n");
+    case 50221:
+        return QStringLiteral(u"日本語のテキストとASCII text, 12345 ｶﾀｶﾅ。\r\n");
+    case 1361:
+        return QStringLiteral(u"한국어 텍스트와 ASCII text, 12345 \\ 끝.\r\n");
     case 1252:
         return QStringLiteral(u"Grüße aus Köln: Äpfel, Öl & Übermaß – 12,50 € pro Stück.\r\n");
     default:
@@ -83,8 +87,9 @@ void BM_Write(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * fixture.Bytes);
 }
 
-// 65001 UTF-8, 1200 UTF-16LE, 1252 Windows-1252, 932 Shift_JIS.
-BENCHMARK(BM_Read)->Arg(65001)->Arg(1200)->Arg(1252)->Arg(932)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Write)->Arg(65001)->Arg(1200)->Arg(1252)->Arg(932)->Unit(benchmark::kMillisecond);
+// 65001 UTF-8, 1200 UTF-16LE, 1252 Windows-1252, 932 Shift_JIS (ICU), 50221
+// ISO-2022-JP with kana (our own), 1361 Johab (the C library's iconv).
+BENCHMARK(BM_Read)->Arg(65001)->Arg(1200)->Arg(1252)->Arg(932)->Arg(50221)->Arg(1361)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write)->Arg(65001)->Arg(1200)->Arg(1252)->Arg(932)->Arg(50221)->Arg(1361)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -44,11 +44,13 @@ function(pyrax_check_headers library headers)
 endfunction()
 
 # pyrax_add_library(<name> DIRS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...]
-#                   [TEST_LINKS <lib>...] [GUI_TESTS])
+#                   [TEST_LINKS <lib>...] [GUI_TESTS] [OBJECT])
 # LINKS are what the library's headers use (its users get them too);
-# PRIVATE_LINKS only its sources.
+# PRIVATE_LINKS only its sources. OBJECT makes an object library: every object
+# file goes into each program that links it, so units that register themselves
+# with a static object (the windows) are never dropped by the linker.
 function(pyrax_add_library name)
-  cmake_parse_arguments(ARG "GUI_TESTS" "" "DIRS;LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI_TESTS;OBJECT" "" "DIRS;LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
   set(sources "")
   set(headers "")
   set(tests "")
@@ -68,7 +70,11 @@ function(pyrax_add_library name)
       endif()
     endforeach()
   endforeach()
-  add_library(${name} STATIC ${sources})
+  if(ARG_OBJECT)
+    add_library(${name} OBJECT ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   pyrax_warnings(${name})

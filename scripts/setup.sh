@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build needs and is missing.
+# Installs every Debian package the build, the tests and the pictures
+# (scripts/screenshots.sh: Xvfb, the icon theme, SVG icons, fonts) need and is missing.
 # As root it runs apt-get; otherwise it prints the exact line to run and fails.
 set -euo pipefail
 
@@ -9,6 +10,8 @@ packages=(
   libpcre2-dev libicu-dev libpugixml-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip
+  breeze-icon-theme libqt6svg6 fonts-dejavu-core
+  xvfb xauth
 )
 
 missing=()

@@ -208,6 +208,11 @@ bool VariableNameWalk(const std::vector<TTextAction*>& list, const TSerInfo* sel
 
 } // namespace
 
+TSerInfoTree CopyActionTree(const TSerInfo& action)
+{
+    return TSerInfoTree(CopyTree(action));
+}
+
 void RegisterActionListTexts()
 {
     static std::once_flag once;
@@ -359,9 +364,7 @@ qsizetype TOpActionList::IndexOf(const TSerInfo* action) const
 
 bool TOpActionList::Accepts(const TSerInfo* group, const TSerInfo* action) const
 {
-    if (!group)
-        return true;
-    return TTextAction::CanInsertAction(group->ActionType(), action->ActionType(), action->GetEditingType());
+    return GroupAccepts(group, *action);
 }
 
 void TOpActionList::Detach(TSerInfo* action)
@@ -434,9 +437,7 @@ TSerInfo* TOpActionList::InsertNewAction(TOperationType op)
     std::unique_ptr<TSerInfo> action = AddAction(op);
     if (!action)
         return nullptr;
-    TSerInfo* group = FSelInfo;
-    while (group && !Accepts(group, action.get()))
-        group = ParentOf(group);
+    TSerInfo* group = PlacementGroup(FSelInfo, op);
     TSerInfo* placed = action.get();
     InsertAction(std::move(action), group, -1);
     SetSelInfo(placed);
@@ -551,6 +552,17 @@ TSerInfo* TOpActionList::CopyAction(TSerInfo* action)
     return copy;
 }
 
+TSerInfo* TOpActionList::PasteAction(const TSerInfo& source)
+{
+    TSerInfoTree copy = CopyActionTree(source);
+    TSerInfo* placed = copy.get();
+    if (!InsertAction(std::unique_ptr<TSerInfo>(copy.release()), PlacementGroup(FSelInfo, source.OpType()), -1))
+        return nullptr;
+    SetSelInfo(placed);
+    AnnounceSelection();
+    return placed;
+}
+
 void TOpActionList::RenameAction(const QString& newCaption, TSerInfo* action)
 {
     if (!Contains(action) || newCaption.isEmpty())
@@ -649,27 +661,18 @@ bool TOpActionList::MoveAction(TSerInfo* action, TMoveDirection direction)
 
 bool TOpActionList::CanDropAction(const TSerInfo* dragged, const TSerInfo* target, TDropMode mode) const
 {
-    if (mode == TDropMode::dmNowhere || !dragged || !target || dragged == target || !Contains(dragged)
-        || !Contains(target))
-        return false;
-    for (const TSerInfo* node = ParentOf(target); node; node = ParentOf(node))
-        if (node == dragged)
-            return false;
-    const TSerInfo* receiver = mode == TDropMode::dmOnNode ? target : ParentOf(target);
-    return Accepts(receiver, dragged);
+    return PlanDrop(FSerList->List(), dragged, target, mode).has_value();
 }
 
 bool TOpActionList::DropAction(TSerInfo* dragged, TSerInfo* target, TDropMode mode)
 {
-    if (!CanDropAction(dragged, target, mode))
+    const std::optional<TActionPlace> place = PlanDrop(FSerList->List(), dragged, target, mode);
+    if (!place)
         return false;
     {
         std::lock_guard lock(FSerList->Monitor());
         Detach(dragged);
-        if (mode == TDropMode::dmOnNode)
-            Attach(dragged, target, target->ChildCount());
-        else
-            Attach(dragged, ParentOf(target), IndexOf(target) + (mode == TDropMode::dmBelow ? 1 : 0));
+        Attach(dragged, place->Parent, place->Index);
     }
     setChanged();
     SetSelInfo(dragged);
@@ -704,6 +707,13 @@ void TOpActionList::ClearContent()
 }
 
 // --- Frames and queries ---------------------------------------------------------------
+
+void TOpActionList::SetFrameProvider(IOpFrameProvider* provider)
+{
+    if (provider != FFrameProvider)
+        FOpFrameLeft = FOpFrameRight = nullptr;
+    FFrameProvider = provider;
+}
 
 void TOpActionList::CoupleFrame(TFrameType frameType, TSerData* data, TOperationPartType partType, QObject* host)
 {

@@ -22,13 +22,14 @@
 // 2034 MSG_UPDATE_PREVIEW, 2051 MSG_ACTION_TREE_CHANGED, 2028 MSG_ACTION_LIST_CHANGED):
 //   add (InsertNewAction)        2051 2028 2029 2034, then 2034
 //   delete (DeleteAction)        2051 2028 2029 2034 (no action left: 2051 2028 2034), then 2034
-//   copy, move, drop             2051 2028 2029 2034
+//   copy, paste, move, drop      2051 2028 2029 2034
 //   check (SetActionChecked)     2034
 //   selection (SelectAction)     2051 2028 2029 2034
 //   clear (ClearList)            2056 2037 2051 2028 2034
 //   load (LoadList)              2056 2037, then with actions: [2031] 2032 2055 2051 2028 2029 2034
 //   closing (on 2057)            2056 2037 2051 2028
 
+#include "engine/actions/actionplacement.h"
 #include "engine/actions/profileio.h"
 #include "engine/actions/serprofile.h"
 #include "engine/events/messages.h"
@@ -60,9 +61,6 @@ struct TProfileLoadInfo {
     // For proParam: the full file name.
     QString ParamFilename;
 };
-
-// Where a dragged action is dropped relative to the target action.
-enum class TDropMode { dmNowhere, dmAbove, dmOnNode, dmBelow };
 
 // The moves of the action list window's arrow buttons.
 enum class TMoveDirection {
@@ -153,8 +151,11 @@ public:
     // `debugMode` the copy of the selected action is the break point.
     std::vector<TSerInfoTree> CopyCheckedActions(bool debugMode) const;
 
-    // Couples the frame provider and the preview planner (null: none).
-    void SetFrameProvider(IOpFrameProvider* provider) { FFrameProvider = provider; }
+    // Couples the frame provider and the preview planner (null: none). A new
+    // provider drops the references to the previous one's frames, which may
+    // be gone with it.
+    void SetFrameProvider(IOpFrameProvider* provider);
+    IOpFrameProvider* FrameProvider() const { return FFrameProvider; }
     void SetPreviewPlanner(IPreviewPlanner* planner) { FPreviewPlanner = planner; }
 
     // --- Actions ----------------------------------------------------------------
@@ -189,6 +190,12 @@ public:
     // Inserts a copy of `action` with its whole Subtree (check states included)
     // right after it and selects the copy. Sets Changed. The copy, or null.
     TSerInfo* CopyAction(TSerInfo* action);
+    // The paste command: inserts an independent copy of `source` (with its
+    // subtree; an action of this list or one kept elsewhere) where the add
+    // command puts a new action of its operation, and selects it. Sets
+    // Changed. The copy, or null when a group inside `source` refuses its
+    // child.
+    TSerInfo* PasteAction(const TSerInfo& source);
     // Sets the caption (an empty caption is ignored); sets Changed. Sends nothing.
     void RenameAction(const QString& newCaption, TSerInfo* action);
     // Sets the checked flag of `action` and of every action below it; sets Changed.
@@ -286,6 +293,10 @@ private:
     IOpFrameProvider* FFrameProvider = nullptr;
     IPreviewPlanner* FPreviewPlanner = nullptr;
 };
+
+// An independent deep copy of `action` and its subtree (check states
+// included; each copy is its own original), in no list; the caller owns it.
+TSerInfoTree CopyActionTree(const TSerInfo& action);
 
 // Registers the action list's German texts with the translation manager (also
 // done when a list is created).

@@ -302,6 +302,36 @@ TEST_F(ActionList, CopyInsertsAnIndependentSubtreeAfterTheOriginal)
     EXPECT_NE(dynamic_cast<TTextOcsData*>(child->GetFrameData(TFrameType::tftLeft))->FText, data->FText);
 }
 
+TEST_F(ActionList, PasteInsertsACopyWhereAnAddWouldGo)
+{
+    const auto nodes = build({ OT::otLineFilter, OT::otAreaLimiter });
+    FList->SelectAction(nodes[1]);
+    TSerInfo* inner = add(OT::otTextReplace);
+    ASSERT_EQ(inner->Parent(), nodes[1]);
+    const TSerInfoTree kept = CopyActionTree(*nodes[1]);
+    EXPECT_EQ(kept->OriginalData(), kept.get());
+    ASSERT_EQ(kept->ChildCount(), 1);
+    FList->SaveList(UserProfile(QStringLiteral("C"), QStringLiteral("p")));
+
+    // The selected line filter refuses an area limiter: the copy goes to the top level.
+    FList->SelectAction(nodes[0]);
+    FRecorder->take();
+    TSerInfo* pasted = FList->PasteAction(*kept);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(FRecorder->take(), (Msgs { kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(FList->SelInfo(), pasted);
+    EXPECT_TRUE(FList->Changed());
+    EXPECT_EQ(shape(), QStringLiteral("a b(%1) b(%1)").arg(inner->Caption()));
+    EXPECT_NE(pasted, kept.get());
+    EXPECT_EQ(pasted->OriginalData(), pasted);
+
+    // A line action pasted while the area limiter is selected goes into it.
+    TSerInfoTree line = CopyActionTree(*FList->AddAction(OT::otLineTextRemove));
+    TSerInfo* child = FList->PasteAction(*line);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->Parent(), pasted);
+}
+
 TEST_F(ActionList, CheckingAGroupChecksItsSubtree)
 {
     const auto nodes = build({ OT::otAreaLimiter, OT::otTextInsert });
@@ -639,7 +669,14 @@ TEST_F(ActionList, FramesSaveOnlyIntoTheirOwnPartType)
     EXPECT_EQ(FList->OpFrameLeft(), nullptr);
     FList->SaveAction(n[1]);
     EXPECT_TRUE(dynamic_cast<TTextOcsData*>(n[1]->GetFrameData(TFrameType::tftLeft))->FText.isEmpty());
+
+    // Leaving the provider drops its frames, which may be gone with it.
+    FList->SelectAction(n[0]);
+    FList->CoupleFrame(TFrameType::tftLeft, left, PT::optReplaceText, &host);
+    ASSERT_NE(FList->OpFrameLeft(), nullptr);
     FList->SetFrameProvider(nullptr);
+    EXPECT_EQ(FList->OpFrameLeft(), nullptr);
+    EXPECT_EQ(FList->FrameProvider(), nullptr);
 }
 
 TEST_F(ActionList, RenameAndChangeParts)

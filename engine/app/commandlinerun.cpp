@@ -61,7 +61,6 @@ constexpr const char16_t* kNotRegular = u"Keine gewöhnliche Datei (eine Pipe, e
 constexpr const char16_t* kLinkOutside = u"Verknüpfung auf %s1 außerhalb der gewählten Ordner";
 constexpr const char16_t* kNameNotUtf8 = u"Der Name ist kein gültiges UTF-8";
 constexpr const char16_t* kPathTooLong = u"Der Pfad ist länger, als das System erlaubt";
-constexpr const char16_t* kNoWindow = u"Das Programmfenster ist in dieser Version noch nicht verfügbar.";
 constexpr const char16_t* kNoDisplay = u"Ohne Anzeige kann das Programmfenster nicht geöffnet werden.";
 
 QString Text(const char16_t* german)
@@ -171,7 +170,9 @@ QStringList WithoutOutsideLinks(const QStringList& paths, const QSet<QString>& w
     return result;
 }
 
-bool HasDisplay()
+} // namespace
+
+bool DisplayAvailable()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
@@ -179,16 +180,14 @@ bool HasDisplay()
     return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
 }
 
-} // namespace
-
 void RegisterCommandLineRunTexts()
 {
     static const bool done = [] {
         RegisterTexts({ kLineFailed, kLineSkipped, kNotFound, kReadError, kTooLarge, kTooManyLines,
                         kMediaType, kNotText, kProfileUnreadable, kProfileIncompatible, kSummary,
-                        kSummaryFiltered, kSummaryNotWritten, kSummaryBackup, kSummaryNoActions, kNoWindow,
-                        kNoDisplay, kProfileIsFolder, kProfileNotRegular, kProfileMissing, kNotRegular,
-                        kLinkOutside, kNameNotUtf8, kPathTooLong });
+                        kSummaryFiltered, kSummaryNotWritten, kSummaryBackup, kSummaryNoActions, kNoDisplay,
+                        kProfileIsFolder, kProfileNotRegular, kProfileMissing, kNotRegular, kLinkOutside,
+                        kNameNotUtf8, kPathTooLong });
         return true;
     }();
     (void)done;
@@ -563,7 +562,8 @@ void TCommandLineRun::Summarize()
 
 // --- the program's start without a window ------------------------------------
 
-int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print)
+int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print,
+                       TConflictAsker ask)
 {
     RegisterCommandLineRunTexts();
     TOptions& options = TOptions::Instance() ? *TOptions::Instance() : TOptions::CreateInstance();
@@ -580,14 +580,19 @@ int RunFromCommandLine(const QStringList& arguments, const std::function<void(co
         const QString reason = start == TStartKind::skWindow ? params.ErrorText() : QString();
         if (!reason.isEmpty())
             print(reason);
-        print(Text(HasDisplay() ? kNoWindow : kNoDisplay));
+        // Without a switch the window was asked for; the program comes here
+        // with such a command line only when no display can show it.
+        if (!TParamManager::HoldsSwitch(arguments))
+            print(Text(kNoDisplay));
         print(TParamManager::UsageText());
         return kExitInvalid;
     }
 
     SetMessageCommandLineMode(true);
     TCommandLineRun::InstallCancelSignalHandlers();
-    TCommandLineRun run(TCommandLineRunSettings::FromParams(params));
+    TCommandLineRunSettings settings = TCommandLineRunSettings::FromParams(params);
+    settings.Ask = std::move(ask);
+    TCommandLineRun run(std::move(settings));
     run.OnReportLine = print;
     return run.Execute();
 }

@@ -143,12 +143,20 @@ private:
     static_assert(std::atomic<bool>::is_always_lock_free);
 };
 
-// The process's start for `arguments` (without the program name): reads the
+// Whether a window can be shown: a display is named (X11 or Wayland) and Qt is
+// not told to use a platform without one ("offscreen", "minimal").
+bool DisplayAvailable();
+
+// The windowless run for `arguments` (without the program name): reads the
 // options and the translation file, checks the command line and runs it
-// without a window (SIGINT and SIGTERM then cancel the run). When the command line asks for
-// the window, prints (through `print`) the usage text and why the check failed
-// and answers kExitInvalid, because no window exists in this build.
-int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print);
+// (SIGINT and SIGTERM then cancel the run). A command line that is no
+// command-line run (a switch that fails the check, "help", or no switch while
+// no display can show the window) prints (through `print`) why, the usage
+// text, and answers kExitInvalid. `ask` answers about files that cannot be
+// written when the command line names no error switch (empty: they are
+// skipped).
+int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print,
+                       TConflictAsker ask = {});
 
 // Registers the run's German texts with the translation manager (once).
 void RegisterCommandLineRunTexts();

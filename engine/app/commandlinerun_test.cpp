@@ -1,6 +1,9 @@
 #include "engine/app/commandlinerun.h"
 
+#include "engine/config/parammanager.h"
 #include "engine/output/backup.h"
+#include "runtime/storage/base64.h"
+#include "runtime/system/messagedialog.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +291,42 @@ TEST_F(CommandLineRun, CharacterTheCodePageCannotHoldLeavesTheFileWhole)
     EXPECT_TRUE(LinesAbout(u"ansi.txt"_s).first().contains(u"\u2713"_s));
 }
 
+// Every file is converted into `codePage`, its text unchanged (an encoding action).
+TTextProcessingFactory ConvertInto(std::uint32_t codePage)
+{
+    return [codePage](const TSerInfoList&) -> TTextProcessing {
+        return [codePage](const TFileInfo&, const QString& text, const std::function<bool()>&) {
+            TProducedOutput output;
+            output.Complete = true;
+            output.Text = text;
+            output.Changed = true;
+            output.CodePage = codePage;
+            output.Bom = TBomType::bomUnknown;
+            return output;
+        };
+    };
+}
+
+TEST_F(CommandLineRun, ConversionWritesThePagesOwnBytesOrRefusesThePage)
+{
+    FSettings.DefaultCodePage = 65001;
+    FSettings.ErrorHandling = TErrorHandling::ehSkip;
+    // EBCDIC, no longer ASCII bytes in disguise.
+    Write(u"ebcdic.txt"_s, "ABC 0123\n");
+    FSettings.CreateProcessing = ConvertInto(20833);
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Read(u"ebcdic.txt"_s), QByteArray("\xC1\xC2\xC3\x40\xF0\xF1\xF2\xF3\x25"));
+    // A page the program cannot write is refused, even where the bytes would
+    // look the same, and the file stays as it was.
+    Write(u"ebcdic.txt"_s, "ABC 0123\n");
+    FSettings.CreateProcessing = ConvertInto(10001);
+    EXPECT_EQ(Run(), kExitFailed);
+    EXPECT_EQ(Read(u"ebcdic.txt"_s), "ABC 0123\n");
+    EXPECT_EQ(FReport.Failed, 1);
+    ASSERT_EQ(LinesAbout(u"ebcdic.txt"_s).size(), 1);
+    EXPECT_TRUE(LinesAbout(u"ebcdic.txt"_s).first().contains(u"10001"_s));
+}
+
 TEST_F(CommandLineRun, ConflictHandling)
 {
     // The vanishing file is the conflict; the files before and after it in
@@ -409,15 +448,18 @@ TEST_F(CommandLineRun, CanceledRunWritesNothing)
 
 TEST(CommandLineStart, WithoutARunnableCommandLinePrintsUsageAndReason)
 {
+    // Without a switch the window was asked for: the run comes here only
+    // when no display can show it, and says so.
     const struct {
         const char* Name;
         QStringList Arguments;
         bool HasReason;
+        bool SaysNoDisplay;
     } cases[] = {
-        { "nothing", {}, true },
-        { "help", { u"-help"_s }, false },
-        { "unknown switch", { u"-nosuchswitch"_s }, true },
-        { "profile file only", { u"/x/Job.PyxProfile"_s }, false },
+        { "nothing", {}, true, true },
+        { "help", { u"-help"_s }, false, false },
+        { "unknown switch", { u"-nosuchswitch"_s }, true, false },
+        { "profile file only", { u"/x/Job.PyxProfile"_s }, false, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -425,8 +467,42 @@ TEST(CommandLineStart, WithoutARunnableCommandLinePrintsUsageAndReason)
         EXPECT_EQ(RunFromCommandLine(c.Arguments, [&](const QString& line) { printed.append(line); }),
                   kExitInvalid);
         EXPECT_TRUE(printed.join(u'\n').contains(u"-profilefilename"_s));
-        EXPECT_EQ(printed.size(), c.HasReason ? 3 : 2);
+        EXPECT_EQ(printed.join(u'\n').contains(u"Ohne Anzeige"_s), c.SaysNoDisplay);
+        EXPECT_EQ(printed.size(), 1 + (c.HasReason ? 1 : 0) + (c.SaysNoDisplay ? 1 : 0));
     }
+}
+
+TEST(CommandLineStart, AsksAboutAFileItCannotWriteOnlyWithoutAnErrorSwitch)
+{
+    testing::TTempDir dir;
+    // Every "a" becomes a check mark, which Windows-1252 cannot hold.
+    const QString profile = dir.writeFile(
+        u"Job.PyxProfile"_s,
+        "<Profile><Info><Version>3</Version></Info><Actions><Item><OpType>otTextReplace</OpType>"
+        "<Checked>True</Checked><ActionType>tatAction</ActionType>"
+        "<FrameL><TTextOcsData><OpPartType>optReplaceText</OpPartType><Text>YQ==</Text><IgnoreCase>False</IgnoreCase>"
+        "<OcrType>octAll</OcrType></TTextOcsData></FrameL><FrameR><TTextOcsData>"
+        "<OpPartType>optReplaceTextWithText</OpPartType><Text>"
+            + EncodeBase64(u"\u2713"_s).toLatin1() + "</Text></TTextOcsData></FrameR></Item></Actions></Profile>");
+    const QByteArray ansi("caf\xe4 a\r\n");
+    const QString file = dir.writeFile(u"data/ansi.txt"_s, ansi);
+    for (const QString& errorSwitch : { QString(), u"-onerrorskip"_s, u"-onerrorabort"_s }) {
+        SCOPED_TRACE(errorSwitch.toStdString());
+        QStringList arguments{ u"-profilefilename"_s, profile, dir.filePath(u"data"_s) };
+        if (!errorSwitch.isEmpty())
+            arguments << errorSwitch;
+        QStringList asked;
+        const int code = RunFromCommandLine(arguments, [](const QString&) {},
+                                            [&asked](const QString& target, const QString&) {
+                                                asked << target;
+                                                return TConflictResponse::crSkip;
+                                            });
+        EXPECT_EQ(code, kExitFailed);
+        EXPECT_EQ(asked, errorSwitch.isEmpty() ? QStringList{ file } : QStringList());
+        EXPECT_EQ(dir.readFile(u"data/ansi.txt"_s), ansi);
+    }
+    TParamManager::Instance().SetCmdMode(false);
+    SetMessageCommandLineMode(false);
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include "runtime/text/filterutils.h"
 #include "runtime/text/regex.h"
 #include "runtime/update/updatecheck.h"
+#include "testing/translationgaps.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QSet>
@@ -96,8 +97,8 @@ struct TFileCheck {
 };
 
 // Reads the file's structure: root "Translation", only "Item" children, each
-// with a German text; the same German text twice would silently let the later
-// item win.
+// with a German text and at most one non-empty "Context"; the same German text
+// twice in one context would silently let the later item win.
 TFileCheck CheckStructure(const QByteArray& bytes)
 {
     TFileCheck check;
@@ -105,6 +106,8 @@ TFileCheck CheckStructure(const QByteArray& bytes)
     QSet<QString> seen;
     int depth = 0;
     QString german;
+    QString context;
+    int contexts = 0;
     bool inItem = false;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -118,18 +121,27 @@ TFileCheck CheckStructure(const QByteArray& bytes)
             else if (depth == 2) {
                 inItem = true;
                 german.clear();
+                context.clear();
+                contexts = 0;
             } else if (depth == 3 && name == u"lngDe")
                 german = xml.readElementText();
+            else if (depth == 3 && name == u"Context") {
+                context = xml.readElementText().trimmed();
+                ++contexts;
+            }
             if (xml.isEndElement())
                 --depth; // readElementText() consumed the end tag
         } else if (xml.isEndElement()) {
             if (depth == 2 && inItem) {
                 inItem = false;
+                const QString key = context + QStringLiteral(" | ") + german;
                 if (german.isEmpty())
                     check.Error = QStringLiteral("an item without German text");
-                else if (seen.contains(german))
-                    check.Duplicates << german;
-                seen.insert(german);
+                else if (contexts > 1 || (contexts == 1 && context.isEmpty()))
+                    check.Error = QStringLiteral("the item \"%1\" needs one non-empty Context").arg(german);
+                else if (seen.contains(key))
+                    check.Duplicates << key;
+                seen.insert(key);
             }
             --depth;
         }
@@ -139,11 +151,6 @@ TFileCheck CheckStructure(const QByteArray& bytes)
     if (xml.hasError())
         check.Error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
     return check;
-}
-
-QString XmlEscaped(const QString& text)
-{
-    return text.toHtmlEscaped().replace(QStringLiteral("&quot;"), QStringLiteral("\""));
 }
 
 TEST(LanguageFile, IsWellFormedWithOneItemPerText)
@@ -165,21 +172,12 @@ TEST(LanguageFile, TranslatesEveryRegisteredText)
     TLanguageManager file;
     ASSERT_TRUE(file.Load(QStringLiteral(PYRAX_LANGUAGE_FILE))) << PYRAX_LANGUAGE_FILE;
 
-    QStringList missing;
-    QStringList placeholders;
-    for (const QString& german : registered) {
-        const QString english = file.Translation(TLanguageType::lngEn, german);
-        if (english.trimmed().isEmpty()) {
-            missing << QStringLiteral("  <Item><lngDe>%1</lngDe><lngEn></lngEn></Item>")
-                           .arg(XmlEscaped(german));
-            continue;
-        }
-        for (int i = 1; i <= 4; ++i) {
-            const QString placeholder = QStringLiteral("%s") + QString::number(i);
-            if (german.contains(placeholder) != english.contains(placeholder))
-                placeholders << german + QStringLiteral("  ->  ") + english;
-        }
-    }
+    // The operation names register in their context too; those items count.
+    ASSERT_TRUE(TLanguageManager::Instance().Contexts().contains(QString::fromUtf16(kOperationContext)));
+
+    testing::TTranslationGaps gaps = testing::FindTranslationGaps(TLanguageManager::Instance(), file);
+    const QStringList& missing = gaps.Missing;
+    QStringList& placeholders = gaps.Placeholders;
     placeholders.removeDuplicates();
     EXPECT_TRUE(missing.isEmpty())
         << missing.size() << " registered texts have no English text in "

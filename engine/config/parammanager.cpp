@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <utility>
@@ -378,6 +379,13 @@ void TParamManager::AddEntry(const QString& entry)
         FFileSet.insert(path);
         FFileList.append(path);
     }
+}
+
+bool TParamManager::HoldsSwitch(const QStringList& arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
+        return argument.startsWith(u'-') || (argument.startsWith(u'/') && IsSwitch(argument.mid(1)));
+    });
 }
 
 std::optional<QString> TParamManager::SingleProfileArgument(const QStringList& arguments)

@@ -97,6 +97,10 @@ public:
     // the list are skipped.
     TErrorCode SetFileListFromParam(const QString& argument);
 
+    // Whether an argument is a switch: it begins with "-", or it is "/" and a
+    // switch name. Such a command line asks for a run without a window.
+    static bool HoldsSwitch(const QStringList& arguments);
+
     // The path of the profile when `arguments` is a single argument that ends in
     // ".PyxProfile" (any letter case), made absolute; nothing otherwise.
     static std::optional<QString> SingleProfileArgument(const QStringList& arguments);

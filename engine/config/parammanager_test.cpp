@@ -170,6 +170,26 @@ TEST_F(ParamManagerTest, DecidesHowTheProgramStarts)
     EXPECT_EQ(params.DetermineStart({}), TStartKind::skWindow);
 }
 
+TEST_F(ParamManagerTest, TellsACommandLineWithASwitchFromOneWithPathsOnly)
+{
+    const struct {
+        QStringList Arguments;
+        bool HoldsSwitch;
+    } cases[] = {
+        { {}, false },
+        { { u"/home/a.txt"_s, u"b"_s }, false },
+        { { u"/onerrorskipx"_s }, false },
+        { { u"/profile"_s }, true },
+        { { u"a.txt"_s, u"-help"_s }, true },
+        { { u"--unknown"_s }, true },
+        { { u"-"_s }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+        EXPECT_EQ(TParamManager::HoldsSwitch(c.Arguments), c.HoldsSwitch);
+    }
+}
+
 TEST_F(ParamManagerTest, ExplainsAFailedCheck)
 {
     TParamManager params;

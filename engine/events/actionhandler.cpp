@@ -139,6 +139,7 @@ void TActionHandler::RemoveReceiver(IReadStateInfo* receiver)
 
 void TActionHandler::StartTimer()
 {
+    FEnabled = true;
     FTimer.start();
 }
 

@@ -175,7 +175,9 @@ public:
     // Removes the first registration of `receiver`; nothing when none.
     void RemoveReceiver(IReadStateInfo* receiver);
 
-    // Turns the timer on with the current interval.
+    // Turns the timer on with the current interval. After StopTimer, states
+    // are handed out again (the program's windows started anew in the same
+    // process, as the window tests and the picture gallery do).
     void StartTimer();
     // At closing: no state is handed out any more and every running state is
     // told to cancel (the cancel flag is raised now and by every later tick

@@ -540,6 +540,20 @@ TEST_F(SchedulerTest, AfterStoppingTheLastNameIsClearedSilentlyAndTheTimerEnds)
     EXPECT_EQ(Owners.Told, QStringList({ u"CalculateFullPreview"_s }));
 }
 
+TEST_F(SchedulerTest, StartingAgainAfterStoppingHandsOutStatesAgain)
+{
+    SettleWithViewsCleared();
+    Handler.StartTimer();
+    Handler.StopTimer();
+    Apply({ Plan(Id::AddItems) });
+    Handler.Tick();
+    EXPECT_TRUE(Owners.Told.isEmpty());
+    Handler.StartTimer();
+    EXPECT_TRUE(Handler.Enabled());
+    Handler.Tick();
+    EXPECT_EQ(Owners.Told, QStringList({ u"AddItems"_s }));
+}
+
 TEST_F(SchedulerTest, ReceiversAreToldInOrderAndMayUnregisterWhileTold)
 {
     // Owners, then one that unregisters itself and the last one, then second, third.

@@ -15,6 +15,7 @@ using OTT = TOperationTextType;
 struct TOperationNameRow {
     OT Op;
     const char16_t* Name;
+    const char16_t* Context = u"";
 };
 constexpr std::array<TOperationNameRow, EnumCount<OT>()> kOperationNames = { {
     { OT::otUnknown, u"" },
@@ -59,7 +60,7 @@ constexpr std::array<TOperationNameRow, EnumCount<OT>()> kOperationNames = { {
     { OT::otVariableFilter, u"Variablenfilter" },
     { OT::otAreaLimiter, u"Bereich bearbeiten" },
     { OT::otVariableLimiter, u"Variableninhalt bearbeiten" },
-    { OT::otRepeater, u"Wiederholen" },
+    { OT::otRepeater, u"Wiederholen", kOperationContext },
 } };
 
 // The question and verb phrase of each wording key, by ordinal; ottUnknown
@@ -68,6 +69,7 @@ struct TTextRow {
     OTT Key;
     const char16_t* Caption;
     const char16_t* CbCatText;
+    const char16_t* Context = u"";
 };
 
 constexpr const char16_t* kReplaceWhat = u"Was soll ersetzt werden?";
@@ -150,7 +152,7 @@ constexpr std::array<TTextRow, EnumCount<OTT>()> kTexts = { {
     { OTT::ottVariableFilter, u"Variablenfilter", u"" },
     { OTT::ottAreaLimiter, u"Aktionen nur auf Bereich anwenden", u"" },
     { OTT::ottVariableLimiter, u"Aktionen nur auf Variableninhalt anwenden", u"" },
-    { OTT::ottRepeater, u"Wiederholen", u"" },
+    { OTT::ottRepeater, u"Wiederholen", u"", kOperationContext },
     { OTT::ottChangeEncoding, u"Dateikodierung ändern", u"" },
     { OTT::ottChangeLineBreaks, u"Zeilenumbruchskodierung ändern", u"" },
 } };
@@ -190,20 +192,21 @@ void RegisterOperationTexts()
     auto& manager = TLanguageManager::Instance();
     for (const TOperationNameRow& row : kOperationNames) {
         if (row.Name[0] != u'\0')
-            manager.Add(FromTable(row.Name));
+            manager.Add(FromTable(row.Name), FromTable(row.Context));
     }
     for (const TTextRow& row : kTexts) {
         if (row.Caption[0] != u'\0')
-            manager.Add(FromTable(row.Caption));
+            manager.Add(FromTable(row.Caption), FromTable(row.Context));
         if (row.CbCatText[0] != u'\0')
-            manager.Add(FromTable(row.CbCatText));
+            manager.Add(FromTable(row.CbCatText), FromTable(row.Context));
     }
 }
 
 TOperationTexts::TOperationTexts()
 {
     for (const TTextRow& row : kTexts)
-        FInfos[static_cast<int>(row.Key)] = { FromTable(row.Caption), FromTable(row.CbCatText) };
+        FInfos[static_cast<int>(row.Key)] = { FromTable(row.Caption), FromTable(row.CbCatText),
+                                              FromTable(row.Context) };
 }
 
 const TOperationTexts& TOperationTexts::Instance()
@@ -234,7 +237,16 @@ QString GetOperationTypeText(TOperationType op)
     if (!EnumOrdinalValid<OT>(ordinal) || op == OT::otUnknown)
         return {};
     TOperationTexts::Instance(); // registers the names on first use
-    return Tr(FromTable(kOperationNames[static_cast<std::size_t>(ordinal)].Name));
+    const TOperationNameRow& row = kOperationNames[static_cast<std::size_t>(ordinal)];
+    return Tr(FromTable(row.Name), FromTable(row.Context));
+}
+
+QString GetOperationTypeContext(TOperationType op)
+{
+    const int ordinal = static_cast<int>(op);
+    if (!EnumOrdinalValid<OT>(ordinal))
+        return {};
+    return FromTable(kOperationNames[static_cast<std::size_t>(ordinal)].Context);
 }
 
 } // namespace pyrax

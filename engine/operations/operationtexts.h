@@ -39,6 +39,11 @@ PYRAX_ENUM(TOperationTextType, PYRAX_OPERATION_TEXT_TYPE_MEMBERS)
 
 static_assert(EnumCount<TOperationTextType>() == 65);
 
+// The translation context of the operation names that mean something else as
+// plain texts ("Wiederholen" is the operation "Repeat", the plain text the
+// button "Retry").
+inline constexpr char16_t kOperationContext[] = u"Operation";
+
 // The wording of one key, untranslated.
 struct TOperationTextInfo {
     // The question shown as the description line above the part's settings frame.
@@ -46,6 +51,9 @@ struct TOperationTextInfo {
     // The verb phrase in front of the chosen option; empty where the part has
     // no option button.
     QString FCbCatText;
+    // The translation context of both texts (empty: none); pass it with them
+    // to the translation manager.
+    QString FContext;
 };
 
 // The wording of every key except ottUnknown. Read-only after creation, so it
@@ -70,6 +78,10 @@ private:
 // The translated display name of `op`; empty for otUnknown and for a value
 // that is no member.
 QString GetOperationTypeText(TOperationType op);
+
+// The translation context of `op`'s display name: kOperationContext where the
+// German name has another meaning as a plain text, else empty.
+QString GetOperationTypeContext(TOperationType op);
 
 // Registers every text of the operation wording with the translation manager
 // (done by the first use of the functions above; safe to call again).

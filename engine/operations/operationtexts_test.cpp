@@ -58,15 +58,33 @@ TEST(OperationTexts, WordingOfEveryKeyButUnknown)
         ASSERT_TRUE(texts.HasTextInfo(key)) << k;
         const TOperationTextInfo& info = texts.GetTextInfo(key);
         EXPECT_FALSE(info.FCaption.isEmpty()) << k;
-        EXPECT_TRUE(manager.IsRegistered(info.FCaption)) << k;
+        EXPECT_TRUE(manager.IsRegistered(info.FCaption, info.FContext)) << k;
         if (!info.FCbCatText.isEmpty()) {
-            EXPECT_TRUE(manager.IsRegistered(info.FCbCatText)) << k;
+            EXPECT_TRUE(manager.IsRegistered(info.FCbCatText, info.FContext)) << k;
         }
         ++entries;
     }
     EXPECT_EQ(entries, 64);
-    for (int i = 1; i <= 42; ++i)
-        EXPECT_TRUE(manager.IsRegistered(GetOperationTypeText(static_cast<OT>(i)))) << i;
+    for (int i = 1; i <= 42; ++i) {
+        const OT op = static_cast<OT>(i);
+        EXPECT_TRUE(manager.IsRegistered(GetOperationTypeText(op), GetOperationTypeContext(op))) << i;
+    }
+}
+
+TEST(OperationTexts, OnlyTheRepeaterNeedsTheOperationContext)
+{
+    const QString operation = QString::fromUtf16(kOperationContext);
+    for (int i = 0; i <= 42; ++i) {
+        const OT op = static_cast<OT>(i);
+        EXPECT_EQ(GetOperationTypeContext(op), op == OT::otRepeater ? operation : QString()) << i;
+    }
+    EXPECT_TRUE(GetOperationTypeContext(static_cast<OT>(43)).isEmpty());
+    for (int k = 0; k < EnumCount<OTT>(); ++k) {
+        const OTT key = static_cast<OTT>(k);
+        EXPECT_EQ(TOperationTexts::Instance().GetTextInfo(key).FContext,
+                  key == OTT::ottRepeater ? operation : QString())
+            << k;
+    }
 }
 
 TEST(OperationTexts, QuestionsAndVerbs)
@@ -93,7 +111,10 @@ TEST(OperationTexts, NamesFollowTheCurrentLanguage)
     const QString file = dir.writeFile(
         QStringLiteral("languages.xml"),
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<items><item>"
-                       "<lngDe>Einrücken</lngDe><lngEn>Indent</lngEn></item></items>")
+                       "<lngDe>Einrücken</lngDe><lngEn>Indent</lngEn></item>"
+                       "<item><lngDe>Wiederholen</lngDe><lngEn>Retry</lngEn></item>"
+                       "<item><Context>Operation</Context><lngDe>Wiederholen</lngDe><lngEn>Repeat</lngEn></item>"
+                       "</items>")
             .toUtf8());
     auto& manager = TLanguageManager::Instance();
     const QString previousFile = manager.FileName();
@@ -101,11 +122,17 @@ TEST(OperationTexts, NamesFollowTheCurrentLanguage)
     manager.SetLanguage(TLanguageType::lngEn);
     EXPECT_EQ(GetOperationTypeText(OT::otLinesIndent), u"Indent");
     EXPECT_EQ(GetOperationTypeText(OT::otLinesRemove), u"Entfernen"); // no translation
+    // The repeater is no "Retry": its name and caption translate as an operation.
+    EXPECT_EQ(GetOperationTypeText(OT::otRepeater), u"Repeat");
+    const TOperationTextInfo& repeater = TOperationTexts::Instance().GetTextInfo(OTT::ottRepeater);
+    EXPECT_EQ(Tr(repeater.FCaption, repeater.FContext), u"Repeat");
+    EXPECT_EQ(Tr(QStringLiteral("Wiederholen")), u"Retry");
     // The wording stays untranslated; the window translates it when shown.
     EXPECT_EQ(TOperationTexts::Instance().GetTextInfo(OTT::ottLinesIndent).FCbCatText,
               u"Rücke ein");
     manager.SetLanguage(TLanguageType::lngDe);
     EXPECT_EQ(GetOperationTypeText(OT::otLinesIndent), u"Einrücken");
+    EXPECT_EQ(GetOperationTypeText(OT::otRepeater), u"Wiederholen");
 }
 
 } // namespace

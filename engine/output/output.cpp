@@ -110,6 +110,7 @@ TOutputResult TOutputGenerator::WriteFiles()
     std::vector<int> all;
     for (int i = 0; i < FList.Count(); ++i) {
         FWork.push_back(std::make_unique<TWork>());
+        FList.Item(i).SetSkipped(false);
         all.push_back(i);
     }
     TOutputResult result = TOutputResult::oprSuccess;
@@ -211,7 +212,8 @@ void TOutputGenerator::PrepareItem(int index)
     const QString target = item.GetOutputFileName(type);
     if (type == TOutputType::outNew && PathExists(target))
         return fail(OutputText(outputtexts::kFileExists));
-    const TResult<QByteArray, TCodePageError> bytes = EncodeText(output.Text, output.CodePage, output.Bom);
+    const TResult<QByteArray, TCodePageError> bytes =
+        EncodeTextReadIn(output.Text, fileInfo.CodePage(), output.CodePage, output.Bom);
     if (!bytes)
         return fail(bytes.ErrorText());
     output.Text = QString(); // only the bytes are needed from here on
@@ -284,6 +286,7 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
             }
             if (response == TConflictResponse::crSkip || response == TConflictResponse::crSkipAll) {
                 work.State = TState::wsSkipped;
+                FList.Item(index).SetSkipped(true);
                 break;
             }
             PrepareItems({ index });
@@ -318,6 +321,7 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
                 }
                 if (response == TConflictResponse::crSkip || response == TConflictResponse::crSkipAll) {
                     work.State = TState::wsSkipped;
+                    FList.Item(index).SetSkipped(true);
                 } else {
                     // Again from the start: read, process, back up and replace.
                     const TOutputResult again = RunCycle({ index }, false);

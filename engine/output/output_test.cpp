@@ -198,6 +198,21 @@ TEST_F(OutputTest, CharacterTheCodePageCannotHoldFailsTheFile)
     EXPECT_EQ(ArchiveEntries(FArchives.front()), 1);
 }
 
+TEST_F(OutputTest, PageTheProgramCannotConvertIntoIsOnlyWrittenBackInItself)
+{
+    // Mac Japanese: the program keeps its bytes but converts nothing into it.
+    const QByteArray japanese("old \x82\xA0\x93\xFA");
+    AddFile(u"own.txt"_s, japanese, 10001);
+    TSourceInfo& converted = AddFile(u"utf8.txt"_s, "old text");
+    converted.EditFileInfo([](TFileInfo& info) { info.SetNewCodePage(10001); });
+    EXPECT_EQ(Run(), TOutputResult::oprSuccess);
+    EXPECT_EQ(FDir.readFile(u"own.txt"_s), QByteArray("new \x82\xA0\x93\xFA"));
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosSuccess);
+    EXPECT_EQ(FDir.readFile(u"utf8.txt"_s), "old text");
+    EXPECT_EQ(Status(1), TFileOutputStatus::fosFailed);
+    EXPECT_TRUE(Error(1).contains(u"10001"_s)) << Error(1).toStdString();
+}
+
 TEST_F(OutputTest, FileThatCannotBeReadOrVanishedIsNeverWritten)
 {
     AddFile(FDir.filePath(u"gone.txt"_s), {});
@@ -298,6 +313,8 @@ TEST_F(OutputTest, UnwritableTargetIsOfferedAsConflict)
         << errors[0].toStdString();
     EXPECT_EQ(errors[1], u"Die Datei existiert nicht mehr"_s);
     EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
+    EXPECT_TRUE(FList.Item(0).Skipped());
+    EXPECT_FALSE(FList.Item(1).Skipped());
     EXPECT_EQ(FDir.readFile(u"dir"_s), "a file now");
     EXPECT_EQ(FDir.readFile(u"b.txt"_s), "new");
     EXPECT_EQ(Files(), (QStringList{ u"b.txt"_s, u"dir"_s }));
@@ -348,11 +365,18 @@ TEST_F(OutputTest, SkipAllAsksOnceAndCancelWritesNothing)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Status(2), TFileOutputStatus::fosFailed);
     EXPECT_EQ(FDir.readFile(u"d.txt"_s), "old\xE4\xB8\x80");
+    // The files the answer skipped, asked or not, say so; the written one does not.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(FList.Item(i).Skipped()) << i;
+    EXPECT_FALSE(FList.Item(3).Skipped());
 
     FDir.writeFile(u"d.txt"_s, "old");
     settings.Conflicts.Ask = [](const QString&, const QString&) { return TConflictResponse::crCancel; };
     EXPECT_EQ(Run(settings), TOutputResult::oprCancelled);
     EXPECT_EQ(FDir.readFile(u"d.txt"_s), "old");
+    // A new run forgets the skips of the last; a canceled file is failed, not skipped.
+    EXPECT_FALSE(FList.Item(0).Skipped());
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
     EXPECT_EQ(Files(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s }));
 }
 

@@ -49,6 +49,11 @@ public:
     void SetFileOutputStatus(TFileOutputStatus value) { FCreationStatus = value; }
     TBackupCreationStatus BackupCreationStatus() const { return FBackupCreationStatus; }
     void SetBackupCreationStatus(TBackupCreationStatus value) { FBackupCreationStatus = value; }
+    // Whether the file failed in this run and the answer to its conflict
+    // skipped it (the status stays fosFailed with the reason); false again at
+    // the start of each run.
+    bool Skipped() const { return FSkipped; }
+    void SetSkipped(bool value) { FSkipped = value; }
 
     // outOverwrite: the source's full path; outNew and outNewOverwrite: the
     // source's folder, its name without extension, "-", the run's compact
@@ -66,6 +71,7 @@ private:
     QDateTime FStartDt;
     TFileOutputStatus FCreationStatus = TFileOutputStatus::fosNotYetWritten;
     TBackupCreationStatus FBackupCreationStatus = TBackupCreationStatus::bcsNotYetCreated;
+    bool FSkipped = false;
 };
 
 // The files of one writing run, owned, in list order, with the run's output type.

@@ -151,7 +151,8 @@ TFileCheckResult TFileParameterChecker::IsValidFile(const TFileInfo& info, const
     if (!decoded || decoded.Value().contains(QChar(0)))
         return TFileCheckResult::fcrNotText;
     text = std::move(decoded).Value();
-    const TResult<QByteArray, TCodePageError> again = EncodeText(text, info.CodePage(), info.Bom());
+    const TResult<QByteArray, TCodePageError> again =
+        EncodeTextReadIn(text, info.CodePage(), info.CodePage(), info.Bom());
     if (!again || again.Value() != bytes)
         return TFileCheckResult::fcrNotText;
     return TFileCheckResult::fcrValid;

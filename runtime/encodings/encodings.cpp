@@ -1,6 +1,10 @@
 #include "runtime/encodings/encodings.h"
 
 #include "runtime/encodings/ansi.h"
+#include "runtime/encodings/codecs.h"
+#include "runtime/encodings/iconvcodec.h"
+#include "runtime/encodings/owncodepages.h"
+#include "runtime/encodings/windowscorrections.h"
 #include "runtime/files/readfile.h"
 #include "runtime/files/safesave.h"
 #include "runtime/system/translation.h"
@@ -34,6 +38,7 @@ constexpr const char16_t* kMsgInvalidBytes =
 constexpr const char16_t* kMsgUnencodable =
     u"Das Zeichen %s1 an Position %s2 kann in der Codepage %s3 nicht dargestellt werden.";
 constexpr const char16_t* kMsgWriteFailed = u"Die Datei konnte nicht geschrieben werden: %s1";
+constexpr const char16_t* kMsgNoConversion = u"Das Programm kann die Codepage %s1 nicht schreiben.";
 
 } // namespace
 
@@ -41,7 +46,7 @@ void RegisterEncodingTexts()
 {
     static const bool registered = [] {
         RegisterTexts({ kMsgFileNotFound, kMsgIsFolder, kMsgTooLarge, kMsgReadFailed,
-                        kMsgInvalidBytes, kMsgUnencodable, kMsgWriteFailed });
+                        kMsgInvalidBytes, kMsgUnencodable, kMsgWriteFailed, kMsgNoConversion });
         return true;
     }();
     (void)registered;
@@ -143,6 +148,9 @@ struct TPageSpec {
     const char16_t* HighHalf = nullptr;   // own table (cpcSingleByte without IcuName)
     bool DosControls = false;             // 1A, 1C, 7F read as themselves
     bool WindowsC1 = false;               // undefined 80..9F read as U+0080..U+009F
+    const char* IconvName = nullptr;      // iconv charset of a cpcSingleByte page
+    const std::array<char16_t, 256>* FullTable = nullptr; // own 256-byte table
+    const TCodec* Codec = nullptr;        // own or iconv conversion of a cpcMultiByte page
 };
 
 TPageSpec Unicode(const char* name) { return { TCodePageConversion::cpcUnicode, name }; }
@@ -157,9 +165,44 @@ TPageSpec Own(const char16_t* highHalf)
     return { TCodePageConversion::cpcSingleByte, nullptr, highHalf };
 }
 TPageSpec Multi(const char* name) { return { TCodePageConversion::cpcMultiByte, name }; }
+TPageSpec MultiDos(const char* name)
+{
+    return { TCodePageConversion::cpcMultiByte, name, nullptr, true };
+}
+// The pages below fall back to byte for byte when this machine lacks their iconv module.
+TPageSpec IconvSingle(const char* charset)
+{
+    TPageSpec spec;
+    if (IconvHasCharset(charset)) {
+        spec.Conversion = TCodePageConversion::cpcSingleByte;
+        spec.IconvName = charset;
+    }
+    return spec;
+}
+TPageSpec OwnFull(std::uint32_t codePage)
+{
+    TPageSpec spec;
+    spec.Conversion = TCodePageConversion::cpcSingleByte;
+    spec.FullTable = OwnCodePageTable(codePage);
+    return spec;
+}
+TPageSpec ByCodec(std::uint32_t codePage)
+{
+    TPageSpec spec;
+    const TCodec* codec = FindCodec(codePage);
+    if (codec && codec->Available()) {
+        spec.Conversion = TCodePageConversion::cpcMultiByte;
+        spec.Codec = codec;
+    }
+    return spec;
+}
 
-// The conversion of a resolved code page. Pages that neither ICU nor a table of
-// our own can convert are read and written byte for byte as ISO-8859-1.
+// The conversion of a resolved code page: ICU where it has the page as Windows
+// defines it, else the C library's iconv, else a table or a form of our own.
+// Pages that none of them converts are read and written back byte for byte as
+// ISO-8859-1, and no text is converted into them: Mac Japanese, Chinese,
+// Korean and Thai (10001-10003, 10008, 10021), the Taiwanese pages 20000-20005,
+// IA5 IRV (20105) and Europa (29001).
 TPageSpec SpecOf(std::uint32_t codePage)
 {
     switch (codePage) {
@@ -229,6 +272,11 @@ TPageSpec SpecOf(std::uint32_t codePage)
     case 20838: return Single("ibm-838_P100-1995");
     case 20871: return Single("ibm-871_P100-1995");
     case 21025: return Single("ibm-1025_P100-1995");
+    case 20423: return IconvSingle("IBM423");
+    case 20833: return OwnFull(codePage);
+    case 20880: return IconvSingle("IBM880");
+    case 20905: return IconvSingle("IBM905");
+    case 20924: return OwnFull(codePage);
     // Mac pages (Ukrainian is read with the Cyrillic table)
     case 10000: return Single("macos-0_2-10.2");
     case 10004: return Own(kMacArabicHigh);
@@ -240,6 +288,7 @@ TPageSpec SpecOf(std::uint32_t codePage)
     case 10079: return Own(kMacIcelandicHigh);
     case 10081: return Single("macos-35-10.2");
     case 10082: return Own(kMacCroatianHigh);
+    case 10010: return OwnFull(codePage);
     // ISO 8859, KOI8, ASCII
     case 708: return Single("ibm-1089_P100-1995");
     case 20127: return Single("US-ASCII");
@@ -257,23 +306,21 @@ TPageSpec SpecOf(std::uint32_t codePage)
     case 28603: return Single("ibm-921_P100-1995");
     case 28605: return Single("ibm-923_P100-1998");
     case 38598: return Single("ibm-5012_P100-1999");
+    // ISO 646 national variants (IA5)
+    case 20106: return IconvSingle("ISO646-DE");
+    case 20107: return IconvSingle("ISO646-SE");
+    case 20108: return IconvSingle("ISO646-NO");
     // East Asian and other multi-byte or stateful pages
-    case 932: return Multi("ibm-943_P15A-2003");
+    case 932: return MultiDos("ibm-943_P15A-2003");
     case 936: return Multi("windows-936-2000");
     case 949: return Multi("windows-949-2000");
     case 950: return Multi("windows-950-2000");
     case 20932: return Multi("euc-jp-2007");
-    case 20936: return Multi("ibm-1383_P110-1999");
     case 20949: return Multi("ibm-970_P110_P110-2006_U2");
     case 50220: return Multi("ISO_2022,locale=ja,version=0");
-    case 50221: return Multi("ISO_2022,locale=ja,version=3");
-    case 50222: return Multi("ISO_2022,locale=ja,version=3");
-    case 50225: return Multi("ISO_2022,locale=ko,version=0");
-    case 50227: return Multi("ISO_2022,locale=zh,version=0");
     case 51932: return Multi("euc-jp-2007");
     case 51936: return Multi("windows-936-2000");
     case 51949: return Multi("ibm-970_P110_P110-2006_U2");
-    case 52936: return Multi("HZ");
     case 54936: return Multi("gb18030");
     case 57002: return Multi("ISCII,version=0");
     case 57003: return Multi("ISCII,version=1");
@@ -285,6 +332,17 @@ TPageSpec SpecOf(std::uint32_t codePage)
     case 57009: return Multi("ISCII,version=8");
     case 57010: return Multi("ISCII,version=3");
     case 57011: return Multi("ISCII,version=2");
+    // Our own forms, and pages that iconv converts with more than one byte
+    case 1361:  // Johab
+    case 20261: // T.61
+    case 20269: // ISO 6937
+    case 20936: // GB 2312 (ICU's tables write codes outside it)
+    case 50221: // ISO-2022-JP, kana by ESC ( I (ICU's form writes other sets too)
+    case 50222: // ISO-2022-JP, kana by SO/SI
+    case 50225: // ISO-2022-KR (ICU's forms map KS X 1001 as IBM does, one reads 5C as the won sign)
+    case 50227: // ISO-2022-CN, GB 2312 only (ICU's form writes CNS 11643 too)
+    case 52936: // HZ (ICU's form is not canonical)
+        return ByCodec(codePage);
     default: return {};
     }
 }
@@ -358,7 +416,7 @@ struct TSingleByteTable {
     }
 };
 
-std::unique_ptr<TSingleByteTable> BuildSingleByteTable(const TPageSpec& pageSpec)
+std::unique_ptr<TSingleByteTable> BuildSingleByteTable(std::uint32_t codePage, const TPageSpec& pageSpec)
 {
     auto table = std::make_unique<TSingleByteTable>();
     table->Decode.fill(kUndefined);
@@ -370,6 +428,11 @@ std::unique_ptr<TSingleByteTable> BuildSingleByteTable(const TPageSpec& pageSpec
             table->Decode[b] = char16_t(b);
         for (int b = 128; b < 256; ++b)
             table->Decode[b] = pageSpec.HighHalf[b - 128];
+    } else if (pageSpec.FullTable) {
+        table->Decode = *pageSpec.FullTable;
+    } else if (pageSpec.IconvName) {
+        if (!IconvByteTable(pageSpec.IconvName, table->Decode))
+            return nullptr;
     } else {
         UConverter* converter = ThreadConverter(pageSpec.IcuName);
         if (!converter)
@@ -403,6 +466,10 @@ std::unique_ptr<TSingleByteTable> BuildSingleByteTable(const TPageSpec& pageSpec
         for (int b : { 0x1A, 0x1C, 0x7F })
             table->Decode[b] = char16_t(b);
     }
+    if (pageSpec.IcuName) {
+        for (const TByteCorrection& correction : WindowsCorrections(codePage))
+            table->Decode[correction.Byte] = correction.Char;
+    }
     if (pageSpec.WindowsC1) {
         // Windows reads the bytes a Windows page leaves undefined in 80..9F as
         // the C1 controls of the same value, so every such file reads and
@@ -432,7 +499,7 @@ const TSingleByteTable* SingleByteTable(std::uint32_t codePage, const TPageSpec&
     std::lock_guard lock(mutex);
     auto it = tables.find(key);
     if (it == tables.end())
-        it = tables.emplace(key, BuildSingleByteTable(pageSpec)).first;
+        it = tables.emplace(key, BuildSingleByteTable(codePage, pageSpec)).first;
     return it->second.get();
 }
 
@@ -627,6 +694,45 @@ bool EncodeIcu(UConverter* converter, const QString& text, bool verify, std::uin
     return false;
 }
 
+// ICU's IBM multi-byte tables move the controls 1A, 1C and 7F as their
+// single-byte tables do. None of these bytes is ever part of a double-byte
+// code, so they are put back byte by byte; `toIcu` goes from the file's bytes.
+void RotateDosControls(char* p, qsizetype n, bool toIcu)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        switch (static_cast<unsigned char>(p[i])) {
+        case 0x1A: p[i] = toIcu ? '\x7F' : '\x1C'; break;
+        case 0x1C: p[i] = toIcu ? '\x1A' : '\x7F'; break;
+        case 0x7F: p[i] = toIcu ? '\x1C' : '\x1A'; break;
+        default: break;
+        }
+    }
+}
+
+bool DecodeWithCodec(const TCodec& codec, QByteArrayView bytes, qsizetype markLength,
+                     std::uint32_t codePage, QString& text, TCodePageError* error)
+{
+    QString out;
+    TCodecStop stop;
+    const QByteArrayView body = bytes.sliced(markLength);
+    out.reserve(body.size());
+    if (!codec.Decode(body, out, stop)) {
+        SetInvalidBytes(error, codePage, markLength + stop.Offset, body.sliced(stop.Offset, stop.Length));
+        return false;
+    }
+    text = std::move(out);
+    return true;
+}
+
+bool EncodeWithCodec(const TCodec& codec, const QString& text, std::uint32_t codePage,
+                     QByteArray& bytes, TCodePageError* error)
+{
+    TCodecStop stop;
+    if (codec.Encode(text, bytes, stop))
+        return true;
+    SetUnencodable(error, codePage, text, stop.Offset);
+    return false;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -660,6 +766,8 @@ QString TCodePageError::Message() const
     }
     case TCodePageFailure::cpfWriteFailed:
         return tr.GetWithParam(Text(kMsgWriteFailed), Detail);
+    case TCodePageFailure::cpfNoConversion:
+        return tr.GetWithParam(Text(kMsgNoConversion), QString::number(CodePage));
     }
     return {};
 }
@@ -834,29 +942,48 @@ bool Decode(QByteArrayView bytes, std::uint32_t codePage, QString& text, TCodePa
         const TSingleByteTable* table = SingleByteTable(codePage, pageSpec);
         if (table)
             return DecodeSingleByte(*table, bytes, mark, codePage, text, error);
+    } else if (pageSpec.Codec) {
+        return DecodeWithCodec(*pageSpec.Codec, bytes, mark, codePage, text, error);
     } else if (UConverter* converter = ThreadConverter(pageSpec.IcuName)) {
-        return DecodeIcu(converter, bytes, mark, codePage, text, error);
+        if (!pageSpec.DosControls)
+            return DecodeIcu(converter, bytes, mark, codePage, text, error);
+        QByteArray icuBytes = bytes.toByteArray();
+        RotateDosControls(icuBytes.data() + mark, icuBytes.size() - mark, true);
+        const bool ok = DecodeIcu(converter, icuBytes, mark, codePage, text, error);
+        if (!ok && error && error->Position > 0)
+            error->Bytes = bytes.sliced(error->Position - 1, error->Bytes.size()).toByteArray();
+        return ok;
     }
     SetError(error, TCodePageFailure::cpfReadFailed, codePage);
     return false;
 }
 
-bool Encode(const QString& text, std::uint32_t codePage, TBomType bom, QByteArray& bytes,
-            TCodePageError* error)
+bool Encode(const QString& text, std::uint32_t readCodePage, std::uint32_t codePage, TBomType bom,
+            QByteArray& bytes, TCodePageError* error)
 {
     codePage = ResolveCodePage(codePage);
     const TPageSpec pageSpec = SpecOf(codePage);
     bytes = GetBomBytes(bom);
     bool ok = false;
-    if (pageSpec.Conversion == TCodePageConversion::cpcSingleByte
+    if (pageSpec.Conversion == TCodePageConversion::cpcBytes
+        && (readCodePage == kNoReadCodePage || ResolveCodePage(readCodePage) != codePage)) {
+        // Its characters would be ISO-8859-1 bytes in disguise: only a text
+        // read in the page goes back into it, as the bytes it was read from.
+        SetError(error, TCodePageFailure::cpfNoConversion, codePage);
+    } else if (pageSpec.Conversion == TCodePageConversion::cpcSingleByte
         || pageSpec.Conversion == TCodePageConversion::cpcBytes) {
         if (const TSingleByteTable* table = SingleByteTable(codePage, pageSpec))
             ok = EncodeSingleByte(*table, text, codePage, bytes, error);
         else
             SetError(error, TCodePageFailure::cpfWriteFailed, codePage);
+    } else if (pageSpec.Codec) {
+        ok = EncodeWithCodec(*pageSpec.Codec, text, codePage, bytes, error);
     } else if (UConverter* converter = ThreadConverter(pageSpec.IcuName)) {
+        const qsizetype mark = bytes.size();
         ok = EncodeIcu(converter, text, pageSpec.Conversion == TCodePageConversion::cpcMultiByte,
                        codePage, bytes, error);
+        if (ok && pageSpec.DosControls)
+            RotateDosControls(bytes.data() + mark, bytes.size() - mark, false);
     } else {
         SetError(error, TCodePageFailure::cpfWriteFailed, codePage);
     }
@@ -876,11 +1003,22 @@ TResult<QString, TCodePageError> DecodeText(QByteArrayView bytes, std::uint32_t 
     return text;
 }
 
+bool CanConvertToCodePage(std::uint32_t codePage)
+{
+    return GetCodePageConversion(codePage) != TCodePageConversion::cpcBytes;
+}
+
 TResult<QByteArray, TCodePageError> EncodeText(const QString& text, std::uint32_t codePage, TBomType bom)
+{
+    return EncodeTextReadIn(text, kNoReadCodePage, codePage, bom);
+}
+
+TResult<QByteArray, TCodePageError> EncodeTextReadIn(const QString& text, std::uint32_t readCodePage,
+                                                     std::uint32_t codePage, TBomType bom)
 {
     QByteArray bytes;
     TCodePageError error;
-    if (!Encode(text, codePage, bom, bytes, &error))
+    if (!Encode(text, readCodePage, codePage, bom, bytes, &error))
         return error;
     return bytes;
 }

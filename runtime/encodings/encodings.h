@@ -40,7 +40,7 @@ PYRAX_ENUM(TCodePageConversion, PYRAX_CODE_PAGE_CONVERSION_MEMBERS)
 // Why a conversion or a file operation failed.
 #define PYRAX_CODE_PAGE_FAILURE_MEMBERS(X)                                                      \
     X(cpfNone) X(cpfFileNotFound) X(cpfIsFolder) X(cpfTooLarge) X(cpfReadFailed) X(cpfInvalidBytes) \
-    X(cpfUnencodable) X(cpfWriteFailed)
+    X(cpfUnencodable) X(cpfWriteFailed) X(cpfNoConversion)
 PYRAX_ENUM(TCodePageFailure, PYRAX_CODE_PAGE_FAILURE_MEMBERS)
 
 // The failure of a conversion or a file operation (see result.h).
@@ -91,9 +91,14 @@ TBomType GetFileBomType(const QString& fileName);
 // (also for empty, missing and unreadable files and folders).
 std::uint32_t DetectFileCodePage(const QString& fileName, std::uint32_t defaultCodePage);
 
-// How `codePage` (0 = the system's ANSI code page) is converted; cpcBytes means
-// byte for byte as ISO-8859-1 because no conversion for it is available.
+// How `codePage` (0 = the system's ANSI code page) is converted. cpcBytes: the
+// program has no conversion for it; its files are read byte for byte as
+// ISO-8859-1 and written back the same way, but no text is converted into it.
 TCodePageConversion GetCodePageConversion(std::uint32_t codePage);
+
+// Whether a text can be converted into `codePage`: false for cpcBytes pages,
+// which are offered nowhere as a target.
+bool CanConvertToCodePage(std::uint32_t codePage);
 
 // The text of `bytes` in `codePage`, a leading byte-order mark (any mark,
 // whatever the code page) skipped. Fails cpfInvalidBytes when the bytes are
@@ -101,8 +106,19 @@ TCodePageConversion GetCodePageConversion(std::uint32_t codePage);
 TResult<QString, TCodePageError> DecodeText(QByteArrayView bytes, std::uint32_t codePage);
 
 // The mark's bytes followed by `text` encoded in `codePage`. Fails
-// cpfUnencodable when a character has no bytes in the code page.
+// cpfUnencodable when a character has no bytes in the code page, or
+// cpfNoConversion when the program cannot convert into the page at all.
 TResult<QByteArray, TCodePageError> EncodeText(const QString& text, std::uint32_t codePage, TBomType bom);
+
+// No page: the text was not read from a file's code page.
+inline constexpr std::uint32_t kNoReadCodePage = 0xFFFFFFFF;
+
+// As EncodeText, for a text that was read in `readCodePage` and is written back
+// in `codePage`. The one difference: a page that the program cannot convert
+// into is written when it is the page the text was read in, each character up
+// to U+00FF as the byte it was read from (a character beyond fails).
+TResult<QByteArray, TCodePageError> EncodeTextReadIn(const QString& text, std::uint32_t readCodePage,
+                                                     std::uint32_t codePage, TBomType bom);
 
 // The bytes of the text file `fileName`, read whole by ReadRegularFile (the
 // one reader of whole files). Fails cpfFileNotFound, cpfIsFolder, cpfTooLarge
@@ -117,7 +133,8 @@ TResult<QString, TCodePageError> LoadTextFromFile(const QString& fileName, std::
 
 // Writes `text` in `codePage` after the mark `bom`, replacing the file as a
 // whole (the old content stays when anything fails). Fails when a character
-// has no bytes in the code page or the file cannot be written.
+// has no bytes in the code page, the program cannot convert into the page
+// (cpfNoConversion), or the file cannot be written.
 TResult<void, TCodePageError> SaveTextToFile(const QString& fileName, std::uint32_t codePage, TBomType bom,
                                              const QString& text);
 

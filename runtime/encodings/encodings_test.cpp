@@ -50,6 +50,10 @@ QString SampleText(std::uint32_t codePage)
         return ascii + QStringLiteral(u"한국어 텍스트");
     case 950:
         return ascii + QStringLiteral(u"繁體中文文字");
+    case 1361:
+        return ascii + QStringLiteral(u"한국어 텍스트 \\");
+    case 20261: case 20269:
+        return QStringLiteral(u"Text 123, (A-Z) äéñ ß Ø\r\n");
     case 57002: return indic(0x0900);
     case 57003: case 57006: return indic(0x0980);
     case 57004: return indic(0x0B80);
@@ -84,7 +88,8 @@ TEST(CodePageRoundTrip, EverySingleByteThatAPageDefinesWritesBackToItself)
                 continue;
             defined.append(char(b));
             ASSERT_EQ(text.Value().size(), 1) << codePage << " byte " << b;
-            const TResult<QByteArray, TCodePageError> back = EncodeText(text.Value(), codePage, TBomType::bomUnknown);
+            const TResult<QByteArray, TCodePageError> back =
+                EncodeTextReadIn(text.Value(), codePage, codePage, TBomType::bomUnknown);
             ASSERT_TRUE(back) << codePage << " byte " << b << ": " << back.ErrorText().toStdString();
             EXPECT_EQ(back.Value(), one) << codePage << " byte " << b;
         }
@@ -94,7 +99,8 @@ TEST(CodePageRoundTrip, EverySingleByteThatAPageDefinesWritesBackToItself)
         // with its lowest byte, so it never begins with a mark).
         const TResult<QString, TCodePageError> text = DecodeText(defined, codePage);
         ASSERT_TRUE(text) << codePage;
-        const TResult<QByteArray, TCodePageError> back = EncodeText(text.Value(), codePage, TBomType::bomUnknown);
+        const TResult<QByteArray, TCodePageError> back =
+            EncodeTextReadIn(text.Value(), codePage, codePage, TBomType::bomUnknown);
         ASSERT_TRUE(back) << codePage;
         EXPECT_EQ(back.Value(), defined) << codePage;
     }
@@ -112,10 +118,10 @@ TEST(CodePageRoundTrip, SampleTextOfEveryPageReadsBackIdentically)
                     sample += ch.Value();
             }
             // EBCDIC and other pages without ASCII letters: keep what the page holds.
-            if (!EncodeText(sample, codePage, TBomType::bomUnknown)) {
+            if (!EncodeTextReadIn(sample, codePage, codePage, TBomType::bomUnknown)) {
                 QString kept;
                 for (QChar c : sample) {
-                    if (EncodeText(QString(c), codePage, TBomType::bomUnknown))
+                    if (EncodeTextReadIn(QString(c), codePage, codePage, TBomType::bomUnknown))
                         kept += c;
                 }
                 sample = kept;
@@ -123,7 +129,7 @@ TEST(CodePageRoundTrip, SampleTextOfEveryPageReadsBackIdentically)
         }
         const TBomType ownMark = CodePageToBomType(codePage);
         for (TBomType bom : { TBomType::bomUnknown, ownMark }) {
-            const TResult<QByteArray, TCodePageError> bytes = EncodeText(sample, codePage, bom);
+            const TResult<QByteArray, TCodePageError> bytes = EncodeTextReadIn(sample, codePage, codePage, bom);
             ASSERT_TRUE(bytes) << codePage << ": " << bytes.ErrorText().toStdString();
             EXPECT_TRUE(bytes.Value().startsWith(GetBomBytes(bom))) << codePage;
             const TResult<QString, TCodePageError> back = DecodeText(bytes.Value(), codePage);
@@ -151,7 +157,7 @@ TEST(CodePageRoundTrip, FilesKeepEveryByteThroughLoadAndSave)
         { 1252, TBomType::bomUnknown, Bytes({ 'a', 0x80, 0x81, 0x8D, 0x00, 0xFF, 0x1A }) },
         { 437, TBomType::bomUnknown, Bytes({ 0x1A, 0x1C, 0x7F, 0x84, 0xDB }) },
         { 932, TBomType::bomUnknown, QByteArray("\x93\xFA\x96\x7B\x8C\xEA abc") },
-        { 20105, TBomType::bomUnknown, Bytes({ 0x41, 0xA4, 0xFF, 0x00 }) },
+        { 20880, TBomType::bomUnknown, Bytes({ 0xC1, 0xEC, 0x25, 0x00 }) },
         // A file that is only a mark is an empty text and keeps its mark.
         { 65001, TBomType::bomUTF8, Bytes({ 0xEF, 0xBB, 0xBF }) },
         { 1200, TBomType::bomUTF16LE, Bytes({ 0xFF, 0xFE }) },
@@ -206,7 +212,14 @@ TEST(CodePageConversion, KnownCharactersOfSeveralPages)
         { 932, Bytes({ 0x82, 0xA0 }), QStringLiteral(u"あ") },
         { 54936, Bytes({ 0x81, 0x30, 0x81, 0x30 }), QStringLiteral(u"\u0080") },
         { 65000, QByteArray("+AOQ-"), QStringLiteral(u"ä") },
-        { 20106, Bytes({ 0xC4 }), QStringLiteral(u"Ä") },
+        { 20106, Bytes({ 0x5B }), QStringLiteral(u"Ä") },
+        // Shift_JIS keeps the three controls that ICU's IBM table moves.
+        { 932, Bytes({ 0x1A, 0x1C, 0x7F, 0x82, 0xA0 }), QStringLiteral(u"\u001A\u001C\u007Fあ") },
+        // Microsoft's characters where IBM's tables differ.
+        { 437, Bytes({ 0xE6 }), QStringLiteral(u"µ") },
+        { 850, Bytes({ 0xE6 }), QStringLiteral(u"µ") },
+        { 869, Bytes({ 0x88, 0xEF }), QStringLiteral(u"·΄") },
+        { 1026, Bytes({ 0x9A }), QStringLiteral(u"ª") },
     };
     for (const Case& c : cases) {
         const TResult<QString, TCodePageError> text = DecodeText(c.Bytes, c.CodePage);
@@ -227,26 +240,61 @@ TEST(CodePageConversion, KnownCharactersOfSeveralPages)
 
 TEST(CodePageConversion, PagesWithoutConversionAreReadByteForByte)
 {
-    const std::uint32_t bytePages[] = { 1361, 10001, 10002, 10003, 10008, 10010, 10021, 20000,
-                                        20001, 20002, 20003, 20004, 20005, 20105, 20106, 20107,
-                                        20108, 20261, 20269, 20423, 20833, 20880, 20905, 20924,
-                                        29001 };
+    const std::uint32_t bytePages[] = { 10001, 10002, 10003, 10008, 10021, 20000, 20001,
+                                        20002, 20003, 20004, 20005, 20105, 29001 };
     for (std::uint32_t codePage : TEncodingInfoHelper::Instance().CodePages()) {
         const bool expected = std::find(std::begin(bytePages), std::end(bytePages), codePage)
                               != std::end(bytePages);
         EXPECT_EQ(GetCodePageConversion(codePage) == TCodePageConversion::cpcBytes, expected)
             << codePage;
+        EXPECT_EQ(CanConvertToCodePage(codePage), !expected) << codePage;
     }
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all.append(char(b));
-    const TResult<QString, TCodePageError> text = DecodeText(all, 20880);
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text.Value(), QString::fromLatin1(all));
+    for (std::uint32_t codePage : bytePages) {
+        const TResult<QString, TCodePageError> text = DecodeText(all, codePage);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text.Value(), QString::fromLatin1(all));
+        // Written back in its own page it keeps every byte ...
+        const TResult<QByteArray, TCodePageError> bytes =
+            EncodeTextReadIn(text.Value(), codePage, codePage, TBomType::bomUnknown);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes.Value(), all);
+        // ... but no text is converted into it: its characters would be Latin-1 in disguise.
+        const TResult<QByteArray, TCodePageError> converted =
+            EncodeText(QStringLiteral("ABC 0123"), codePage, TBomType::bomUnknown);
+        ASSERT_FALSE(converted);
+        EXPECT_EQ(converted.Reason(), TCodePageFailure::cpfNoConversion) << codePage;
+        const TResult<QByteArray, TCodePageError> fromUtf8 =
+            EncodeTextReadIn(text.Value(), 65001, codePage, TBomType::bomUnknown);
+        ASSERT_FALSE(fromUtf8);
+        EXPECT_EQ(fromUtf8.Reason(), TCodePageFailure::cpfNoConversion) << codePage;
+        EXPECT_TRUE(fromUtf8.ErrorText().contains(QString::number(codePage)));
+    }
     // A character beyond ISO-8859-1 has no byte there and is reported.
-    const TResult<QByteArray, TCodePageError> bytes = EncodeText(QStringLiteral(u"a€"), 20880, TBomType::bomUnknown);
+    const TResult<QByteArray, TCodePageError> bytes =
+        EncodeTextReadIn(QStringLiteral(u"a€"), 29001, 29001, TBomType::bomUnknown);
     ASSERT_FALSE(bytes);
     EXPECT_EQ(bytes.Reason(), TCodePageFailure::cpfUnencodable);
+}
+
+TEST(CodePageConversion, FileInARefusedPageWritesBackByteExact)
+{
+    testing::TTempDir dir;
+    const QByteArray original = Bytes({ 0x41, 0xA4, 0xFF, 0x0D, 0x0A, 0x83 });
+    const QString path = dir.writeFile(QStringLiteral("mac.txt"), original);
+    const TResult<QString, TCodePageError> text = LoadTextFromFile(path, 10001);
+    ASSERT_TRUE(text);
+    const TResult<QByteArray, TCodePageError> bytes =
+        EncodeTextReadIn(text.Value(), 10001, 10001, TBomType::bomUnknown);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes.Value(), original);
+    // Saving it in the page as a conversion is refused, and the file stays.
+    const TResult<void, TCodePageError> saved = SaveTextToFile(path, 10001, TBomType::bomUnknown, text.Value());
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.Reason(), TCodePageFailure::cpfNoConversion);
+    EXPECT_EQ(dir.readFile(QStringLiteral("mac.txt")), original);
 }
 
 TEST(CodePageConversion, UnknownCodePagesAreReadByteForByte)

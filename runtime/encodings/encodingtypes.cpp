@@ -1,5 +1,7 @@
 #include "runtime/encodings/encodingtypes.h"
 
+#include "runtime/encodings/encodings.h"
+
 namespace pyrax {
 
 TEncodingInfo::TEncodingInfo(std::uint32_t codePage, const QString& germanName,
@@ -194,6 +196,16 @@ const TEncodingInfo* TEncodingInfoHelper::GetEncodingInfo(std::uint32_t codePage
 {
     const auto it = FDict.find(codePage);
     return it == FDict.end() ? nullptr : it->second.get();
+}
+
+QList<std::uint32_t> TEncodingInfoHelper::TargetCodePages() const
+{
+    QList<std::uint32_t> pages;
+    for (std::uint32_t codePage : FOrder) {
+        if (CanConvertToCodePage(codePage))
+            pages.append(codePage);
+    }
+    return pages;
 }
 
 const TEncodingInfo* FindEncodingInfo(std::uint32_t codePage)

@@ -1,6 +1,7 @@
 #include "runtime/encodings/groups.h"
 
 #include "runtime/encodings/ansi.h"
+#include "runtime/encodings/encodings.h"
 #include "runtime/system/translation.h"
 
 namespace pyrax {
@@ -24,8 +25,13 @@ void RegisterEncodingGroupTexts()
 }
 
 TEncodingGroup::TEncodingGroup(const QString& name, const QList<std::uint32_t>& codePages)
-    : FCodePages(codePages), FName(name)
+    : FName(name)
 {
+    // A menu offers pages to write in: one the program cannot convert into is left out.
+    for (std::uint32_t codePage : codePages) {
+        if (CanConvertToCodePage(codePage))
+            FCodePages.append(codePage);
+    }
 }
 
 QString TEncodingGroup::GetName() const

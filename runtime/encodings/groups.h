@@ -12,7 +12,8 @@ namespace pyrax {
 
 class TEncodingGroup {
 public:
-    // Stores the untranslated German name and the code pages in menu order.
+    // Stores the untranslated German name and, in menu order, those of the code
+    // pages that a text can be converted into.
     TEncodingGroup(const QString& name, const QList<std::uint32_t>& codePages);
 
     // The group's name in the current language.

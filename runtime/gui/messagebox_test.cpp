@@ -1,5 +1,7 @@
 #include "runtime/gui/messagebox.h"
 
+#include "runtime/system/translation.h"
+
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -103,6 +105,27 @@ TEST_F(MessageBoxTest, ApplyToAllWithTheBoxTickedAnswersYesToAll)
               mrYesToAll);
     EXPECT_EQ(checkText, QStringLiteral("Auf alle anwenden"));
 }
+
+#ifdef PYRAX_LANGUAGE_FILE
+// The conflict question's "Wiederholen" is the button "Retry", whatever the
+// operation of that name reads.
+TEST_F(MessageBoxTest, EnglishRetryButtonOfTheConflictQuestion)
+{
+    auto& manager = TLanguageManager::Instance();
+    ASSERT_TRUE(manager.Load(QStringLiteral(PYRAX_LANGUAGE_FILE)));
+    manager.SetLanguage(TLanguageType::lngEn);
+    QStringList texts;
+    WhenBoxShows([&](QMessageBox& box) {
+        texts = ButtonTexts(box);
+        ButtonWithText(box, QStringLiteral("Retry"))->click();
+    });
+    const int answer = MessageDlgApplyToAll(QStringLiteral("Konflikt"), TMsgDlgType::mtWarning,
+                                            { TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbCancel });
+    manager.SetLanguage(TLanguageType::lngDe);
+    EXPECT_EQ(texts, (QStringList{ QStringLiteral("Cancel"), QStringLiteral("Retry") }));
+    EXPECT_EQ(answer, mrRetry);
+}
+#endif
 
 TEST_F(MessageBoxTest, AQuestionFromAWorkerThreadIsShownOnTheMainThread)
 {

@@ -187,20 +187,48 @@ QStringList SplitParameters(const QString& parameters)
     return QProcess::splitCommand(parameters);
 }
 
-TRunResult RunAndWait(const QString& file, const QStringList& arguments, const TRunOptions& options)
+namespace {
+
+// The program file that `file` names: itself when it holds a "/", else the
+// file of that name on PATH. Answers rsFinished when it can be started.
+TRunStatus resolveProgram(const QString& file, QFileInfo& info)
 {
-    TRunResult result;
     QString program = file;
     if (!file.isEmpty() && !file.contains(QLatin1Char('/')))
         program = QStandardPaths::findExecutable(file);
-    const QFileInfo info(program);
-    if (program.isEmpty() || !info.exists() || info.isDir()) {
-        result.Status = TRunStatus::rsNotFound;
+    info = QFileInfo(program);
+    if (program.isEmpty() || !info.exists() || info.isDir())
+        return TRunStatus::rsNotFound;
+    if (!info.isExecutable())
+        return TRunStatus::rsNotStarted;
+    return TRunStatus::rsFinished;
+}
+
+} // namespace
+
+TRunStatus StartDetached(const QString& file, const QStringList& arguments)
+{
+    QFileInfo info;
+    const TRunStatus status = resolveProgram(file, info);
+    if (status != TRunStatus::rsFinished)
+        return status;
+    QProcess process;
+    process.setProgram(info.absoluteFilePath());
+    process.setArguments(arguments);
+    process.setWorkingDirectory(info.absolutePath());
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached() ? TRunStatus::rsFinished : TRunStatus::rsNotStarted;
+}
+
+TRunResult RunAndWait(const QString& file, const QStringList& arguments, const TRunOptions& options)
+{
+    TRunResult result;
+    QFileInfo info;
+    result.Status = resolveProgram(file, info);
+    if (result.Status == TRunStatus::rsNotFound)
         return result;
-    }
-    if (!info.isExecutable()) {
-        result.Status = TRunStatus::rsNotStarted;
-        result.ErrorText = QStringLiteral("not executable: ") + program;
+    if (result.Status == TRunStatus::rsNotStarted) {
+        result.ErrorText = QStringLiteral("not executable: ") + info.filePath();
         return result;
     }
 

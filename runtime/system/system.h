@@ -1,6 +1,7 @@
 #pragma once
 // System routines that need no display: the precise clock, the system's
-// language and date format, and running a program hidden until it ends.
+// language and date format, running a program hidden until it ends, and
+// starting a program that goes on by itself.
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -73,6 +74,13 @@ struct TRunResult {
 // returns. A file name without "/" is looked up on PATH.
 TRunResult RunAndWait(const QString& file, const QStringList& arguments = {},
                       const TRunOptions& options = {});
+
+// Starts `file` directly with `arguments` (no shell is involved) and leaves
+// it running on its own: an editor the user opens a file in. The file is
+// looked up as RunAndWait does; its working folder is the folder of the
+// program file. rsFinished here means "started"; rsNotFound and rsNotStarted
+// as RunAndWait answers them.
+TRunStatus StartDetached(const QString& file, const QStringList& arguments = {});
 
 // A parameter text split into arguments by blanks, honouring double quotes
 // (no shell expansion of any kind).

@@ -208,6 +208,27 @@ TEST_F(RunAndWaitTest, ProgramKilledBySignalIsReportedAsCrashed)
     EXPECT_EQ(RunAndWait(path).Status, TRunStatus::rsCrashed);
 }
 
+TEST_F(RunAndWaitTest, StartDetachedLeavesTheProgramRunningWithItsArgumentsUntouched)
+{
+    EXPECT_EQ(StartDetached(dir.filePath(QStringLiteral("missing.sh"))), TRunStatus::rsNotFound);
+    EXPECT_EQ(StartDetached(dir.path()), TRunStatus::rsNotFound);
+    const QString plain = dir.writeFile(QStringLiteral("plain.sh"), "#!/bin/sh\nexit 0\n");
+    EXPECT_EQ(StartDetached(plain), TRunStatus::rsNotStarted);
+
+    // The script notes its argument only once the test lets it go: a call
+    // that waited for the program would see it give up and note nothing.
+    const QString path = script(QStringLiteral("editor.sh"),
+                                "i=0\nwhile [ ! -e \"$1/go\" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done\n"
+                                "[ -e \"$1/go\" ] && printf '%s\\n' \"$2\" > \"$1/arg\"\n");
+    const QString tricky = QStringLiteral("/tmp/a b;$(touch x) `y` *.txt");
+    EXPECT_EQ(StartDetached(path, { dir.path(), tricky }), TRunStatus::rsFinished);
+    dir.writeFile(QStringLiteral("go"), "");
+    for (int i = 0; i < 250 && dir.readFile(QStringLiteral("arg")).isEmpty(); ++i)
+        QThread::msleep(20);
+    EXPECT_EQ(QString::fromUtf8(dir.readFile(QStringLiteral("arg")).trimmed()), tricky);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x"))));
+}
+
 TEST(SplitParameters, HonoursQuotesWithoutShellExpansion)
 {
     EXPECT_EQ(SplitParameters(QStringLiteral("-a \"b c\" $HOME")),

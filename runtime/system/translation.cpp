@@ -48,9 +48,26 @@ QString ElementText(const pugi::xml_node& element)
 }
 
 struct TLoadedItem {
+    QString Context;
     QString Key;
     std::array<QString, kLanguageCount> Texts;
 };
+
+constexpr char kContextElement[] = "Context";
+
+// Reads the item's context into `context` (empty without a Context element).
+// False when the item names its context badly: an empty or blank Context, or
+// more than one; such an item is neither plain nor of a context.
+bool ReadContext(const pugi::xml_node& item, QString& context)
+{
+    const pugi::xml_node element = item.child(kContextElement);
+    if (!element)
+        return true;
+    if (element.next_sibling(kContextElement))
+        return false;
+    context = ElementText(element).trimmed();
+    return !context.isEmpty();
+}
 
 } // namespace
 
@@ -92,6 +109,8 @@ bool TLanguageManager::Load(const QString& fileName)
         if (item.type() != pugi::node_element)
             continue;
         TLoadedItem loaded;
+        if (!ReadContext(item, loaded.Context))
+            continue;
         for (int lang = 0; lang < kLanguageCount; ++lang) {
             const char* name = PyraxEnumNames(TLanguageType{})[static_cast<std::size_t>(lang)];
             loaded.Texts[static_cast<std::size_t>(lang)] = ElementText(item.child(name));
@@ -105,9 +124,10 @@ bool TLanguageManager::Load(const QString& fileName)
 
     std::unique_lock lock(FLock);
     for (const TLoadedItem& item : items) {
+        TDictionaries& dicts = item.Context.isEmpty() ? FLangDicts : FContextDicts[item.Context];
         for (std::size_t lang = 0; lang < item.Texts.size(); ++lang) {
             if (!item.Texts[lang].isEmpty())
-                FLangDicts[lang].insert(item.Key, item.Texts[lang]);
+                dicts[lang].insert(item.Key, item.Texts[lang]);
         }
     }
     return true;
@@ -135,44 +155,88 @@ TLanguageType TLanguageManager::Language() const
 
 void TLanguageManager::Add(const QString& text)
 {
+    Add(text, QString());
+}
+
+void TLanguageManager::Add(const QString& text, const QString& context)
+{
     if (!IsRegistrable(text))
         return;
     {
         // Windows and frames register their texts each time they are created;
         // known texts need no writer lock.
         std::shared_lock lock(FLock);
-        const auto& german = FLangDicts[Index(TLanguageType::lngDe)];
-        const auto it = german.constFind(text);
-        if (it != german.constEnd() && it.value() == text)
-            return;
+        if (const TDictionaries* dicts = DictionariesOf(context)) {
+            const auto& german = (*dicts)[Index(TLanguageType::lngDe)];
+            const auto it = german.constFind(text);
+            if (it != german.constEnd() && it.value() == text)
+                return;
+        }
     }
     std::unique_lock lock(FLock);
-    FLangDicts[Index(TLanguageType::lngDe)].insert(text, text);
+    TDictionaries& dicts = context.isEmpty() ? FLangDicts : FContextDicts[context];
+    dicts[Index(TLanguageType::lngDe)].insert(text, text);
 }
 
-bool TLanguageManager::IsRegistered(const QString& text) const
+bool TLanguageManager::IsRegistered(const QString& text, const QString& context) const
 {
     std::shared_lock lock(FLock);
-    return FLangDicts[Index(TLanguageType::lngDe)].contains(text);
+    const TDictionaries* dicts = DictionariesOf(context);
+    return dicts && (*dicts)[Index(TLanguageType::lngDe)].contains(text);
 }
 
-QStringList TLanguageManager::RegisteredTexts() const
+QStringList TLanguageManager::RegisteredTexts(const QString& context) const
 {
     QStringList texts;
     {
         std::shared_lock lock(FLock);
-        texts = FLangDicts[Index(TLanguageType::lngDe)].keys();
+        if (const TDictionaries* dicts = DictionariesOf(context))
+            texts = (*dicts)[Index(TLanguageType::lngDe)].keys();
     }
     texts.sort();
     return texts;
 }
 
-QString TLanguageManager::Get(const QString& text) const
+QStringList TLanguageManager::Contexts() const
+{
+    QStringList contexts;
+    {
+        std::shared_lock lock(FLock);
+        contexts = FContextDicts.keys();
+    }
+    contexts.sort();
+    return contexts;
+}
+
+const TLanguageManager::TDictionaries* TLanguageManager::DictionariesOf(const QString& context) const
+{
+    if (context.isEmpty())
+        return &FLangDicts;
+    const auto it = FContextDicts.constFind(context);
+    return it == FContextDicts.constEnd() ? nullptr : &it.value();
+}
+
+const QString* TLanguageManager::LookUp(TLanguageType language, const QString& text,
+                                        const QString& context) const
+{
+    if (!context.isEmpty()) {
+        if (const TDictionaries* dicts = DictionariesOf(context)) {
+            const auto& dict = (*dicts)[Index(language)];
+            const auto it = dict.constFind(text);
+            if (it != dict.constEnd())
+                return &it.value();
+        }
+    }
+    const auto& dict = FLangDicts[Index(language)];
+    const auto it = dict.constFind(text);
+    return it == dict.constEnd() ? nullptr : &it.value();
+}
+
+QString TLanguageManager::Get(const QString& text, const QString& context) const
 {
     std::shared_lock lock(FLock);
-    const auto& dict = FLangDicts[Index(FLangType)];
-    const auto it = dict.constFind(text);
-    return it == dict.constEnd() ? text : it.value();
+    const QString* found = LookUp(FLangType, text, context);
+    return found ? *found : text;
 }
 
 QString TLanguageManager::GetWithParam(const QString& text, const QStringList& params) const
@@ -219,14 +283,14 @@ QString TLanguageManager::GetWithParam(const QString& text, const QString& p1,
     return GetWithParam(text, QStringList{ p1, p2, p3, p4 });
 }
 
-QString TLanguageManager::GetAsLowCase(const QString& text) const
+QString TLanguageManager::GetAsLowCase(const QString& text, const QString& context) const
 {
-    return QLocale().toLower(Get(text));
+    return QLocale().toLower(Get(text, context));
 }
 
-QString TLanguageManager::GetAsUpCase(const QString& text) const
+QString TLanguageManager::GetAsUpCase(const QString& text, const QString& context) const
 {
-    const QString translated = Get(text);
+    const QString translated = Get(text, context);
     if (translated.isEmpty())
         return translated;
     QString result;
@@ -235,12 +299,24 @@ QString TLanguageManager::GetAsUpCase(const QString& text) const
     return result;
 }
 
-QString TLanguageManager::Translation(TLanguageType language, const QString& german) const
+QString TLanguageManager::Translation(TLanguageType language, const QString& german,
+                                      const QString& context) const
 {
     if (!EnumOrdinalValid<TLanguageType>(static_cast<int>(language)))
         return {};
     std::shared_lock lock(FLock);
-    return FLangDicts[Index(language)].value(german);
+    const QString* found = LookUp(language, german, context);
+    return found ? *found : QString();
+}
+
+QString TLanguageManager::ItemTranslation(TLanguageType language, const QString& german,
+                                          const QString& context) const
+{
+    if (!EnumOrdinalValid<TLanguageType>(static_cast<int>(language)))
+        return {};
+    std::shared_lock lock(FLock);
+    const TDictionaries* dicts = DictionariesOf(context);
+    return dicts ? (*dicts)[Index(language)].value(german) : QString();
 }
 
 TLanguageType TLanguageManager::LanguageTypeOfLocale(const QLocale& locale)

@@ -4,6 +4,12 @@
 // GetWithParam() for texts with "%s1" to "%s4") each time it shows them.
 // English comes from "languages.xml" beside the program.
 //
+// Contexts: a German word with two meanings (Einfügen: "Insert" an operation,
+// "Paste" from the clipboard) gets a second item named by a short context.
+// Looking up (context, text) takes that item's entry and falls back to the
+// plain item per language, so callers without a context, and files without
+// context items, work as before.
+//
 // Thread safety: Get() and its variants may be called from worker threads while
 // the main thread adds texts or loads the file; a read-write lock guards the
 // dictionaries (std::shared_mutex, whose pthread lock the thread checkers see).
@@ -36,8 +42,11 @@ public:
     // each child element of its root as one item: the text of its "lngDe"
     // element is the key, and each non-empty language element sets that
     // language's entry (later items overwrite earlier ones; white space is
-    // kept; an item without German text is skipped). A missing, unreadable or
-    // malformed file changes nothing else. Returns whether the file was read.
+    // kept; an item without German text is skipped). An item with a "Context"
+    // element belongs to that context (its text trimmed); an item with an
+    // empty Context, or with more than one, is skipped, so it never replaces
+    // the plain item. A missing, unreadable or malformed file changes nothing
+    // else. Returns whether the file was read.
     bool Load(const QString& fileName);
     // The file name last given to Load().
     QString FileName() const;
@@ -51,15 +60,22 @@ public:
     // Registers a German text: only texts with a letter, or of at least two
     // characters (trimmed) that begin with a digit and end with ".", are kept.
     void Add(const QString& text);
+    // Registers `text` (same rule) in `context`; an empty context is Add(text).
+    void Add(const QString& text, const QString& context);
 
-    // True when `text` was registered (is a key of the German dictionary).
-    bool IsRegistered(const QString& text) const;
-    // Every key of the German dictionary (the registered texts and the German
-    // texts of loaded files), sorted.
-    QStringList RegisteredTexts() const;
+    // True when `text` was registered (is a key of the German dictionary) in
+    // `context` (empty: the plain items); no fallback.
+    bool IsRegistered(const QString& text, const QString& context = {}) const;
+    // Every key of the German dictionary of `context` (empty: the plain items;
+    // the registered texts and the German texts of loaded files), sorted.
+    QStringList RegisteredTexts(const QString& context = {}) const;
+    // Every context that holds an item, registered or loaded, sorted.
+    QStringList Contexts() const;
 
-    // The text in the current language, or the text itself without translation.
-    QString Get(const QString& text) const;
+    // The text in the current language, or the text itself without
+    // translation. With a context, the context item's entry first, then the
+    // plain item's.
+    QString Get(const QString& text, const QString& context = {}) const;
 
     // Get(), then the first "%s1" is replaced by the first parameter, then the
     // first "%s2" by the second, and so on (case-sensitive, in that order, so a
@@ -73,12 +89,19 @@ public:
                          const QString& p3, const QString& p4) const;
 
     // Get(), lower-cased by the rules of the default locale.
-    QString GetAsLowCase(const QString& text) const;
+    QString GetAsLowCase(const QString& text, const QString& context = {}) const;
     // Get() with its first character upper-cased; the rest unchanged.
-    QString GetAsUpCase(const QString& text) const;
+    QString GetAsUpCase(const QString& text, const QString& context = {}) const;
 
-    // The translation of `german` in `language`, or nothing (empty) when none.
-    QString Translation(TLanguageType language, const QString& german) const;
+    // The translation of `german` in `language`, or nothing (empty) when none;
+    // with a context, the context item's entry first, then the plain item's
+    // (what Get() would show in `language`).
+    QString Translation(TLanguageType language, const QString& german,
+                        const QString& context = {}) const;
+    // The entry of exactly the item (context, german) in `language`, without
+    // falling back to the plain item; empty when none. For completeness checks.
+    QString ItemTranslation(TLanguageType language, const QString& german,
+                            const QString& context) const;
 
     // The language of the user's interface locale (see LanguageTypeOfLocale);
     // lngEn when it cannot be told.
@@ -90,15 +113,33 @@ public:
     static QString GetLanguageTypeName(TLanguageType language);
 
 private:
+    using TDictionaries = std::array<QHash<QString, QString>, 2>;
+
+    // The dictionaries of `context` (empty: the plain ones), or null. Caller
+    // holds the lock.
+    const TDictionaries* DictionariesOf(const QString& context) const;
+    // Get()'s lookup in `language`, or null when neither item has an entry.
+    // Caller holds the lock.
+    const QString* LookUp(TLanguageType language, const QString& text, const QString& context) const;
+
     mutable std::shared_mutex FLock;
-    std::array<QHash<QString, QString>, 2> FLangDicts;
+    TDictionaries FLangDicts;
+    QHash<QString, TDictionaries> FContextDicts;
     TLanguageType FLangType = TLanguageType::lngDe;
     QString FFileName;
 };
 
 // Shorthands for the program-wide instance: Get(), Add(), and Add() of each text.
 inline QString Tr(const QString& text) { return TLanguageManager::Instance().Get(text); }
+inline QString Tr(const QString& text, const QString& context)
+{
+    return TLanguageManager::Instance().Get(text, context);
+}
 inline void RegisterText(const QString& text) { TLanguageManager::Instance().Add(text); }
+inline void RegisterText(const QString& text, const QString& context)
+{
+    TLanguageManager::Instance().Add(text, context);
+}
 void RegisterTexts(std::initializer_list<const char16_t*> texts);
 
 } // namespace pyrax

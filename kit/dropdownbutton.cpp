@@ -1,0 +1,543 @@
+#include "kit/dropdownbutton.h"
+
+#include "kit/accessibility.h"
+#include "kit/dpi.h"
+#include "kit/drawing.h"
+#include "kit/kitcolors.h"
+#include "kit/placement.h"
+#include "runtime/gui/fonts.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+namespace pyrax {
+
+namespace {
+
+constexpr int kDesignWidth = 100;
+constexpr int kDesignHeight = 25;
+constexpr int kDesignMinWidth = 20;
+const QColor kDisabledColor(128, 128, 128);
+
+void setGradient(TGradient& gradient, QColor start, QColor end)
+{
+    gradient.SetStartColor(start);
+    gradient.SetEndColor(end);
+    gradient.SetHeightPerc(90);
+    gradient.SetEnabled(true);
+}
+
+// Alt+Down and F4 open a drop-down at once.
+bool isOpenKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_F4
+           || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+}
+
+// Chooses `id` through the action of `menu` as a pick does: the menu
+// closes, then the action triggers.
+bool triggerAction(QMenu* menu, int id)
+{
+    QAction* action = menu ? FindPmAction(*menu, id) : nullptr;
+    if (!action || !action->isEnabled())
+        return false;
+    menu->hide();
+    action->trigger();
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TBasicButton
+
+TBasicButton::TBasicButton(QWidget* parent) : TClickPanel(parent), FMenu(this)
+{
+    setGradient(FGradientActive, QColor(233, 241, 248), QColor(217, 231, 242));
+    setGradient(FGradientInactive, QColor(241, 245, 248), QColor(235, 241, 245));
+    setGradient(FGradientDown, QColor(240, 245, 251), QColor(232, 240, 247));
+    const auto repaint = [this] { update(); };
+    FGradientActive.OnChange = repaint;
+    FGradientInactive.OnChange = repaint;
+    FGradientDown.OnChange = repaint;
+
+    Border().SetRounded(true);
+    Border().SetEnabled(true);
+    Border().SetWidth(1);
+    Border().SetColor(QColor(219, 230, 234));
+    Gradient().Assign(FGradientInactive);
+
+    setMinimumWidth(ScaleForDpi(kDesignMinWidth));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    resize(ScaleForDpi(kDesignWidth), sizeHint().height());
+
+    FCaptionSettings.OnChange = [this] {
+        watchImages(FCaptionSettings.Images());
+        contentChanged();
+    };
+    connect(&FMenu, &TDropDownMenu::Chosen, this, &TBasicButton::choose);
+    contentChanged();
+}
+
+void TBasicButton::SetTextId(int value)
+{
+    if (FTextId == value)
+        return;
+    FTextId = value;
+    contentChanged();
+}
+
+QString TBasicButton::Text() const
+{
+    return FItems.GetText(FTextId);
+}
+
+QString TBasicButton::ShownText() const
+{
+    return FCaptionSettings.AllowChange() ? Text() : FCaptionSettings.Caption();
+}
+
+void TBasicButton::SetItems(const TPmItemDataList& items)
+{
+    FItems = items;
+    contentChanged();
+}
+
+void TBasicButton::ItemsChanged()
+{
+    contentChanged();
+}
+
+void TBasicButton::SetImages(TImageList* value)
+{
+    FImages = value;
+    watchImages(value);
+    contentChanged();
+}
+
+void TBasicButton::watchImages(TImageList* list)
+{
+    if (!list)
+        return;
+    // A changed or destroyed list repaints the button (each list once).
+    connect(list, &TImageList::Changed, this, &TBasicButton::contentChanged, Qt::UniqueConnection);
+    connect(list, &QObject::destroyed, this, &TBasicButton::contentChanged, Qt::UniqueConnection);
+}
+
+void TBasicButton::SetHint(const QString& value)
+{
+    setToolTip(value);
+    contentChanged();
+}
+
+void TBasicButton::SetGradientActive(const TGradient& value)
+{
+    FGradientActive.Assign(value);
+    update();
+}
+
+void TBasicButton::SetGradientInactive(const TGradient& value)
+{
+    FGradientInactive.Assign(value);
+    update();
+}
+
+void TBasicButton::SetGradientDown(const TGradient& value)
+{
+    FGradientDown.Assign(value);
+    update();
+}
+
+void TBasicButton::SetArrowColor(const QColor& value)
+{
+    FArrowColor = value;
+    update();
+}
+
+void TBasicButton::SetFontColor(const QColor& value)
+{
+    FFontColor = value;
+    update();
+}
+
+void TBasicButton::SetAutosize(bool value)
+{
+    FAutosize = value;
+    setSizePolicy(value ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    contentChanged();
+}
+
+TBasicButton::TShownImage TBasicButton::shownImage() const
+{
+    if (FCaptionSettings.AllowChange()) {
+        const TPmItemData* item = FItems.GetItemDataById(FTextId);
+        if (FImages && item && FImages->IsValidIndex(item->ImageIndex))
+            return { FImages, item->ImageIndex };
+        return {};
+    }
+    const TImageList* list = FCaptionSettings.Images();
+    if (list && list->IsValidIndex(FCaptionSettings.ImageIndex()))
+        return { list, FCaptionSettings.ImageIndex() };
+    return {};
+}
+
+QFont TBasicButton::paintFont() const
+{
+    QFont f = font();
+    AdjustFontToSystemFont(f, true, true);
+    return f;
+}
+
+int TBasicButton::AutoWidth() const
+{
+    const TShownImage image = shownImage();
+    const int imageWidth = image.List ? image.List->Width() : 0;
+    const int textWidth = QFontMetrics(paintFont()).horizontalAdvance(ShownText());
+    if (imageWidth == 0 && textWidth == 0)
+        return ScaleForDpi(27);
+    const int gap = imageWidth > 0 && textWidth > 0 ? ScaleForDpi(4) : 0;
+    return ScaleForDpi(7) + gap + imageWidth + ScaleForDpi(7) + textWidth + ScaleForDpi(20);
+}
+
+QSize TBasicButton::sizeHint() const
+{
+    const QFontMetrics metrics(paintFont());
+    int height = std::max(ScaleForDpi(kDesignHeight), metrics.height() + ScaleForDpi(6));
+    const TShownImage image = shownImage();
+    if (image.List)
+        height = std::max(height, image.List->Height() + ScaleForDpi(6));
+    return QSize(FAutosize ? AutoWidth() : ScaleForDpi(kDesignWidth), height);
+}
+
+QSize TBasicButton::minimumSizeHint() const
+{
+    const QSize hint = sizeHint();
+    return FAutosize ? hint : QSize(ScaleForDpi(kDesignMinWidth), hint.height());
+}
+
+void TBasicButton::contentChanged()
+{
+    FSizedText = ShownText();
+    const TShownImage image = shownImage();
+    FSizedImageWidth = image.List ? image.List->Width() : 0;
+    setAccessibleName(FSizedText.isEmpty() ? toolTip() : FSizedText);
+    setAccessibleDescription(toolTip());
+    updateGeometry();
+    if (FAutosize && !IsAnchoredLeftAndRight(this) && !IsLayoutManaged(this)) {
+        const int wanted = AutoWidth();
+        if (wanted != width())
+            resize(wanted, height());
+    }
+    update();
+}
+
+void TBasicButton::resizeEvent(QResizeEvent* event)
+{
+    TClickPanel::resizeEvent(event);
+    if (FAutosize && event->oldSize().width() != event->size().width())
+        emit SizeChanged();
+}
+
+void TBasicButton::paintEvent(QPaintEvent* event)
+{
+    const TGradient* state = &FGradientInactive;
+    if (isEnabled()) {
+        if (ControlState().Down)
+            state = &FGradientDown;
+        else if (IsMouseInControl(this))
+            state = &FGradientActive;
+    }
+    Gradient().Assign(*state);
+    TClickPanel::paintEvent(event);
+
+    // Entries changed in place show at this paint; the width follows after it.
+    const TShownImage image = shownImage();
+    const int imageWidth = image.List ? image.List->Width() : 0;
+    if (!FSizingQueued && (ShownText() != FSizedText || imageWidth != FSizedImageWidth)) {
+        FSizingQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FSizingQueued = false;
+                contentChanged();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TBasicButton::PaintContent(QPainter& painter)
+{
+    const bool enabled = isEnabled();
+    painter.setFont(paintFont());
+    painter.setPen(enabled ? FFontColor : kDisabledColor);
+    const QFontMetrics metrics = painter.fontMetrics();
+
+    int x = ScaleForDpi(8);
+    const TShownImage image = shownImage();
+    if (image.List) {
+        image.List->Draw(painter, QPoint(x, (height() - image.List->Height()) / 2), image.Index, enabled);
+        x += image.List->Width() + ScaleForDpi(4);
+    }
+
+    const int top = (height() - metrics.height()) / 2;
+    const QRect textRect(x, top, width() - ScaleForDpi(20) - x, height() - 2 * top);
+    if (FAutosize)
+        DrawTextInRect(painter, textRect, ShownText());
+    else
+        DrawTextWithEllipsis(painter, textRect, ShownText());
+
+    // The chevron: seven one-pixel columns, three pixels high each.
+    const QColor arrow = enabled ? FArrowColor : kDisabledColor;
+    const int left = width() - ScaleForDpi(19);
+    const int m = height() / 2;
+    static constexpr int kFirstRow[7] = { -2, -1, 0, 1, 0, -1, -2 };
+    for (int column = 0; column < 7; ++column)
+        painter.fillRect(QRect(left + column, m + kFirstRow[column], 1, 3), arrow);
+
+    DrawFocusMark(painter);
+}
+
+void TBasicButton::OpenMenu()
+{
+    emit BeforePopup();
+    FMenu.Build(FItems, FTitle, FImages);
+    FMenu.OpenBelowOwner();
+}
+
+bool TBasicButton::TriggerMenuItem(int id)
+{
+    if (!FMenu.IsOpen()) {
+        emit BeforePopup();
+        FMenu.Build(FItems, FTitle, FImages);
+    }
+    return triggerAction(FMenu.Menu(), id);
+}
+
+void TBasicButton::choose(int id)
+{
+    SetTextId(id);
+    // Last: a receiver may delete the button.
+    emit ItemClick(id);
+}
+
+void TBasicButton::Clicked(bool)
+{
+    if (FMenu.IsOpen()) {
+        FMenu.Menu()->hide();
+        return;
+    }
+    OpenMenu();
+}
+
+void TBasicButton::mousePressEvent(QMouseEvent* event)
+{
+    if (FMenu.IsClosingPress(event)) {
+        FSwallowRelease = true;
+        event->accept();
+        return;
+    }
+    FSwallowRelease = false;
+    TClickPanel::mousePressEvent(event);
+}
+
+void TBasicButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (FSwallowRelease) {
+        FSwallowRelease = false;
+        event->accept();
+        return;
+    }
+    TClickPanel::mouseReleaseEvent(event);
+}
+
+void TBasicButton::keyPressEvent(QKeyEvent* event)
+{
+    if (isOpenKey(event)) {
+        event->accept();
+        OpenMenu();
+        return;
+    }
+    TClickPanel::keyPressEvent(event);
+}
+
+void TBasicButton::changeEvent(QEvent* event)
+{
+    TClickPanel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        contentChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TBasicLabel
+
+TBasicLabel::TBasicLabel(QWidget* parent) : TCustomVYXLabel(parent), FMenu(this)
+{
+    InstallKitAccessibility();
+    SetKind(TLabelKind::lkLink);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumWidth(ScaleForDpi(kDesignMinWidth));
+    FCaptionSettings.OnChange = [this] { refreshCaption(); };
+    connect(&FMenu, &TDropDownMenu::Chosen, this, &TBasicLabel::choose);
+    refreshCaption();
+    resize(width(), ScaleForDpi(kDesignHeight));
+}
+
+void TBasicLabel::SetTextId(int value)
+{
+    FTextId = value;
+    refreshCaption();
+    update();
+}
+
+QString TBasicLabel::Text() const
+{
+    return FItems.GetText(FTextId);
+}
+
+QString TBasicLabel::ShownText() const
+{
+    return FCaptionSettings.AllowChange() ? Text() : FCaptionSettings.Caption();
+}
+
+void TBasicLabel::SetItems(const TPmItemDataList& items)
+{
+    FItems = items;
+    refreshCaption();
+}
+
+void TBasicLabel::ItemsChanged()
+{
+    refreshCaption();
+}
+
+void TBasicLabel::refreshCaption()
+{
+    SetCaption(ShownText());
+    setAccessibleName(Caption());
+}
+
+void TBasicLabel::OpenMenuAt(QPoint global)
+{
+    emit BeforePopup();
+    FMenu.Build(FItems, FTitle, nullptr);
+    FMenu.OpenAt(global);
+}
+
+void TBasicLabel::openBelow()
+{
+    emit BeforePopup();
+    FMenu.Build(FItems, FTitle, nullptr);
+    FMenu.OpenBelowOwner();
+}
+
+bool TBasicLabel::TriggerMenuItem(int id)
+{
+    if (!FMenu.IsOpen()) {
+        emit BeforePopup();
+        FMenu.Build(FItems, FTitle, nullptr);
+    }
+    return triggerAction(FMenu.Menu(), id);
+}
+
+void TBasicLabel::choose(int id)
+{
+    SetTextId(id);
+    updateLinkLook();
+    emit ItemClick(id);
+}
+
+void TBasicLabel::paintEvent(QPaintEvent* event)
+{
+    if (!FRefreshQueued && Caption() != ShownText()) {
+        // Entries changed in place: the caption (and with it the width)
+        // follows after this paint.
+        FRefreshQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FRefreshQueued = false;
+                refreshCaption();
+            },
+            Qt::QueuedConnection);
+    }
+    TCustomVYXLabel::paintEvent(event);
+    QPainter painter(this);
+    FFocusMark.Draw(painter, this, rect().adjusted(1, 1, -2, -2), TextColor());
+}
+
+void TBasicLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (FMenu.IsClosingPress(event)) {
+        FSwallowRelease = true;
+        event->accept();
+        return;
+    }
+    FSwallowRelease = false;
+    FPressed = event->button() == Qt::LeftButton;
+    if (FPressed)
+        setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void TBasicLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (FSwallowRelease) {
+        FSwallowRelease = false;
+        return;
+    }
+    const bool click = FPressed && event->button() == Qt::LeftButton
+                       && rect().contains(event->position().toPoint());
+    FPressed = false;
+    if (click)
+        OpenMenuAt(event->globalPosition().toPoint());
+}
+
+void TBasicLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (isOpenKey(event)) {
+        event->accept();
+        openBelow();
+        return;
+    }
+    if (IsClickKey(event)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            FKeyDown = event->key();
+        return;
+    }
+    TCustomVYXLabel::keyPressEvent(event);
+}
+
+void TBasicLabel::keyReleaseEvent(QKeyEvent* event)
+{
+    if (IsClickKey(event)) {
+        event->accept();
+        if (event->isAutoRepeat())
+            return;
+        const bool pressedHere = FKeyDown == event->key();
+        FKeyDown = 0;
+        if (pressedHere)
+            openBelow();
+        return;
+    }
+    TCustomVYXLabel::keyReleaseEvent(event);
+}
+
+void TBasicLabel::focusInEvent(QFocusEvent* event)
+{
+    FFocusMark.FocusIn(event);
+    TCustomVYXLabel::focusInEvent(event);
+    update();
+}
+
+void TBasicLabel::focusOutEvent(QFocusEvent* event)
+{
+    FKeyDown = 0;
+    TCustomVYXLabel::focusOutEvent(event);
+    update();
+}
+
+} // namespace pyrax

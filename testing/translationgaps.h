@@ -1,0 +1,57 @@
+#pragma once
+// The completeness check of a translation file: every text registered with a
+// manager, plain and in each context, must have its own English item in the
+// file, with the same "%s1".."%s4" placeholders as the German text.
+
+#include "runtime/system/translation.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace pyrax::testing {
+
+struct TTranslationGaps {
+    // One "<Item>" line to add per registered text without English.
+    QStringList Missing;
+    // "German  ->  English" where the placeholders differ.
+    QStringList Placeholders;
+};
+
+// The gaps of `file` (a manager that loaded the translation file) for the
+// texts registered with `registered`. A text registered in a context needs
+// the context item itself: the plain item's English is the other meaning.
+inline TTranslationGaps FindTranslationGaps(const TLanguageManager& registered,
+                                            const TLanguageManager& file)
+{
+    TTranslationGaps gaps;
+    const auto escaped = [](const QString& text) {
+        return text.toHtmlEscaped().replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    };
+    const auto check = [&](const QString& german, const QString& context) {
+        const QString english = file.ItemTranslation(TLanguageType::lngEn, german, context);
+        if (english.trimmed().isEmpty()) {
+            const QString contextElement =
+                context.isEmpty() ? QString()
+                                  : QStringLiteral("<Context>%1</Context>").arg(escaped(context));
+            gaps.Missing << QStringLiteral("  <Item>%1<lngDe>%2</lngDe><lngEn></lngEn></Item>")
+                                .arg(contextElement, escaped(german));
+            return;
+        }
+        for (int i = 1; i <= 4; ++i) {
+            const QString placeholder = QStringLiteral("%s") + QString::number(i);
+            if (german.contains(placeholder) != english.contains(placeholder)) {
+                gaps.Placeholders << german + QStringLiteral("  ->  ") + english;
+                break;
+            }
+        }
+    };
+    for (const QString& german : registered.RegisteredTexts())
+        check(german, QString());
+    for (const QString& context : registered.Contexts()) {
+        for (const QString& german : registered.RegisteredTexts(context))
+            check(german, context);
+    }
+    return gaps;
+}
+
+} // namespace pyrax::testing

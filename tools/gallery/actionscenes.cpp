@@ -1,0 +1,196 @@
+// Scenes of the action editor: the action list window with nested groups and
+// with its add menu open, the action settings window beside it for a replace
+// action (its frames are the factory's stand-ins until the frame classes are
+// built), and both in their places on the main window's actions page.
+
+#include "engine/actions/actionlist.h"
+#include "engine/actions/serdefaults.h"
+#include "engine/config/options.h"
+#include "kit/dpi.h"
+#include "kit/dropdownbutton.h"
+#include "tools/gallery/gallery.h"
+#include "ui/dialogs/actionlistwindow.h"
+#include "ui/dialogs/actionsettingswindow.h"
+#include "ui/frames/framemanager.h"
+#include "ui/main/formaccess.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/program.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTabWidget>
+
+#include <algorithm>
+
+namespace pyrax::gallery {
+namespace {
+
+using OT = TOperationType;
+
+// Adds an action of `op` to `list` where the add menu puts it, with a caption
+// of the scene's language.
+TSerInfo* addSceneAction(TOpActionList& list, const TSceneContext& scene, OT op, const char* german = nullptr,
+                    const char* english = nullptr)
+{
+    TSerInfo* action = list.InsertNewAction(op);
+    if (german)
+        list.RenameAction(scene.Text(QString::fromUtf8(german), QString::fromUtf8(english)), action);
+    return action;
+}
+
+// A window that owns the engine pieces the action windows show: a fresh
+// action list with the frame factory and default settings. The windows in it
+// go first when it is closed, then the engine pieces.
+class TEditorScene : public QWidget {
+public:
+    TEditorScene()
+    {
+        setObjectName(QStringLiteral("ActionEditorScene"));
+        setAutoFillBackground(true);
+        TDefaultSerValues::CreateInstance();
+        TOpActionList::CreateInstance().SetFrameProvider(&TFrames::CreateInstance());
+    }
+    ~TEditorScene() override
+    {
+        qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        TFrames::FreeInstance();
+        TOpActionList::FreeInstance();
+        TDefaultSerValues::FreeInstance();
+    }
+
+    TOpActionList& List() { return *TOpActionList::Instance(); }
+    TSerInfo* Add(const TSceneContext& scene, OT op, const char* german = nullptr, const char* english = nullptr)
+    {
+        return addSceneAction(List(), scene, op, german, english);
+    }
+};
+
+// A list with groups inside groups, an unticked action and a selected one deep inside.
+void fillNested(TOpActionList& list, const TSceneContext& scene)
+{
+    const auto add = [&](OT op, const char* german = nullptr, const char* english = nullptr) {
+        return addSceneAction(list, scene, op, german, english);
+    };
+    add(OT::otLinesRemove, "Leerzeilen entfernen", "Remove blank lines");
+    TSerInfo* area = add(OT::otAreaLimiter, "Nur im Kopfbereich", "Header only");
+    TSerInfo* filter = add(OT::otLineFilter, "Zeilen mit TODO", "Lines with TODO");
+    TSerInfo* replace = add(OT::otLineTextReplace, "TODO durch DONE ersetzen", "Replace TODO with DONE");
+    list.SelectAction(filter);
+    add(OT::otLineTextInsert);
+    list.SelectAction(area);
+    add(OT::otLinesIndent);
+    list.SelectAction(nullptr);
+    TSerInfo* repeater = add(OT::otRepeater, "Dreimal wiederholen", "Repeat three times");
+    TSerInfo* spaces = add(OT::otTextReplace, "Doppelte Leerzeichen", "Double spaces");
+    list.SetActionChecked(spaces, false);
+    list.SelectAction(repeater);
+    list.SelectAction(nullptr);
+    add(OT::otSaveToVariableFileInfo, "Dateiname merken", "Keep the file name");
+    add(OT::otChangeEncoding);
+    list.SelectAction(replace);
+}
+
+TFormActionList* listWindow(TEditorScene& stage)
+{
+    auto* layout = new QHBoxLayout(&stage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* window = new TFormActionList(&stage);
+    layout->addWidget(window);
+    return window;
+}
+
+const TScene kNested("ui-action-list-nested", [](TSceneContext& scene) -> std::unique_ptr<QWidget> {
+    auto stage = std::make_unique<TEditorScene>();
+    listWindow(*stage);
+    fillNested(stage->List(), scene);
+    stage->resize(ScaleForDpi(420), ScaleForDpi(440));
+    return stage;
+});
+
+const TScene kAddMenu("ui-action-list-add-menu", [](TSceneContext& scene) -> std::unique_ptr<QWidget> {
+    auto stage = std::make_unique<TEditorScene>();
+    TFormActionList* window = listWindow(*stage);
+    stage->Add(scene, OT::otTextReplace, "Tabulatoren ersetzen", "Replace tabs");
+    // Wide enough for the open group beside the menu.
+    stage->resize(ScaleForDpi(620), ScaleForDpi(300));
+    scene.OpenPopup([window]() -> QWidget* {
+        window->AddButton()->OpenMenu();
+        QMenu* menu = window->AddButton()->PopupMenu();
+        if (!menu)
+            return nullptr;
+        // The group of the line operations open as well.
+        QAction* group = menu->actions().value(1);
+        QMenu* sub = group ? group->menu() : nullptr;
+        if (!sub)
+            return menu;
+        menu->setActiveAction(group);
+        sub->popup(menu->mapToGlobal(menu->actionGeometry(group).topRight()));
+        Settle(100);
+        QWidget* both = sub;
+        return both;
+    });
+    return stage;
+});
+
+// The editor as the program shows it: the list beside the settings.
+std::unique_ptr<TEditorScene> editor(const TSceneContext& scene, TFormActionSettings*& settings)
+{
+    auto stage = std::make_unique<TEditorScene>();
+    auto* layout = new QHBoxLayout(stage.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(ScaleForDpi(6));
+    auto* list = new TFormActionList(stage.get());
+    list->setFixedWidth(std::max(ScaleForDpi(340), list->minimumSizeHint().width()));
+    layout->addWidget(list);
+    settings = new TFormActionSettings(stage.get());
+    layout->addWidget(settings, 1);
+    stage->Add(scene, OT::otLinesRemove, "Leerzeilen entfernen", "Remove blank lines");
+    stage->Add(scene, OT::otTextReplace, "Tabulatoren ersetzen", "Replace tabs");
+    stage->resize(ScaleForDpi(1100), ScaleForDpi(400));
+    return stage;
+}
+
+const TScene kSettingsReplace("ui-action-settings-replace", [](TSceneContext& scene) -> std::unique_ptr<QWidget> {
+    TFormActionSettings* settings = nullptr;
+    return editor(scene, settings);
+});
+
+const TScene kSettingsVerbMenu("ui-action-settings-verb-menu", [](TSceneContext& scene) -> std::unique_ptr<QWidget> {
+    TFormActionSettings* settings = nullptr;
+    auto stage = editor(scene, settings);
+    scene.OpenPopup([settings]() -> QWidget* {
+        TVYXDropDownButton* verb = settings->Left().Verb;
+        verb->OpenMenu();
+        return verb->PopupMenu();
+    });
+    return stage;
+});
+
+// The program's main window on its actions page, the list with nested groups
+// beside the settings of a replace action.
+const TScene kMainActions("ui-main-actions", [](TSceneContext& scene) -> std::unique_ptr<QWidget> {
+    auto* program = new TProgram({});
+    program->Start();
+    if (TOptions* options = TOptions::Instance()) {
+        options->FLanguageType = scene.Language();
+        // The scene's list is thrown away unasked when the picture is taken.
+        options->FConfirmClearActionList = false;
+    }
+    ApplyLanguage();
+    TFormMain* main = program->MainWindow();
+    // The rest of the program goes at the next turn of the event loop after
+    // the main window, once the form access has forgotten it.
+    QObject::connect(main, &QObject::destroyed,
+                     [program] { QTimer::singleShot(0, qApp, [program] { delete program; }); });
+    if (auto* pages = main->findChild<QTabWidget*>(QStringLiteral("pcBottomArea")))
+        pages->setCurrentWidget(main->findChild<QWidget*>(QStringLiteral("tbsActions")));
+    if (TOpActionList* list = TOpActionList::Instance())
+        fillNested(*list, scene);
+    return std::unique_ptr<QWidget>(main);
+});
+
+} // namespace
+} // namespace pyrax::gallery

@@ -1,0 +1,86 @@
+#include "ui/dialogs/actionimages.h"
+
+#include "kit/imagelist.h"
+
+#include <QtCore/QString>
+
+namespace pyrax {
+namespace {
+
+QString resource(const char* name)
+{
+    return QStringLiteral(":/ui/%1.svg").arg(QLatin1String(name));
+}
+
+} // namespace
+
+int OperationImageIndex(int ordinal, TLanguageType language)
+{
+    if (ordinal >= 1 && ordinal <= 10)
+        return oiText;
+    if (ordinal >= 11 && ordinal <= 19)
+        return oiLineText;
+    if (ordinal >= 20 && ordinal <= 26)
+        return language == TLanguageType::lngDe ? oiLinesDe : oiLinesEn;
+    if (ordinal >= 27 && ordinal <= 34)
+        return oiVariables;
+    if (ordinal == 35 || ordinal == 36)
+        return oiEncoding;
+    if (ordinal >= 37 && ordinal <= 42)
+        return oiGroups;
+    return oiNone;
+}
+
+int OperationImageIndex(TOperationType op, TLanguageType language)
+{
+    return OperationImageIndex(static_cast<int>(op), language);
+}
+
+TImageList* CreateOperationImages(QObject* parent)
+{
+    TImageList* images = TImageList::ForDpi(16, parent);
+    images->setObjectName(QStringLiteral("imglLvSymbols"));
+    images->Add(QIcon());
+    images->Add(QIcon());
+    images->Add(QIcon(resource("op-text")));
+    images->Add(QIcon(resource("op-lines-de")));
+    images->Add(QIcon(resource("op-lines-en")));
+    images->Add(QIcon(resource("op-encoding")));
+    images->Add(QIcon(resource("op-linetext")));
+    images->Add(QIcon(resource("op-group")));
+    images->Add(QIcon(resource("op-variable")));
+    return images;
+}
+
+TImageList* CreateToolImages(QObject* parent)
+{
+    TImageList* images = TImageList::ForDpi(16, parent);
+    images->AddThemeIcon(QStringLiteral("list-add"));
+    images->AddThemeIcon(QStringLiteral("edit-delete"));
+    images->AddThemeIcon(QStringLiteral("edit-clear-all"));
+    images->AddThemeIcon(QStringLiteral("edit-rename"));
+    images->AddThemeIcon(QStringLiteral("edit-duplicate"));
+    images->AddThemeIcon(QStringLiteral("edit-copy"));
+    images->AddThemeIcon(QStringLiteral("edit-paste"));
+    images->Add(QIcon(resource("move-up")));
+    images->Add(QIcon(resource("move-down")));
+    images->Add(QIcon(resource("move-up-left")));
+    images->Add(QIcon(resource("move-down-left")));
+    images->Add(QIcon(resource("move-up-right")));
+    images->Add(QIcon(resource("move-down-right")));
+    images->AddThemeIcon(QStringLiteral("document-properties"));
+    return images;
+}
+
+TImageList* CreateDefaultsImages(QObject* parent)
+{
+    TImageList* images = TImageList::ForDpi(16, parent);
+    images->AddThemeIcon(QStringLiteral("document-properties"));
+    images->Add(QIcon());
+    images->AddThemeIcon(QStringLiteral("document-revert"));
+    images->AddThemeIcon(QStringLiteral("document-save"));
+    images->AddThemeIcon(QStringLiteral("edit-clear"));
+    return images;
+}
+
+} // namespace pyrax

@@ -1,0 +1,236 @@
+// The restore window: backups newest first, the files of the chosen one with
+// their check boxes, restoring them, deleting a backup, and what opening and
+// closing tell the rest of the program.
+
+#include "ui/dialogs/restore.h"
+
+#include "engine/output/backup.h"
+#include "kit/button.h"
+#include "kit/dropdownbutton.h"
+#include "ui/dialogs/writingprogram_test.h"
+#include "ui/main/formaccess.h"
+#include "ui/main/header.h"
+
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace pyrax {
+namespace {
+
+using testing::FindChildByName;
+
+class RestoreWindowTest : public testing::TWritingProgram {
+protected:
+    void SetUp() override
+    {
+        TWritingProgram::SetUp();
+        Restore = FormAs<TFormRestore>(TFormId::fiRestore);
+        ASSERT_NE(Restore, nullptr);
+        Backups = FindChildByName<QTreeWidget>(Restore, u"lvBackups"_s);
+        Files = FindChildByName<QTreeView>(Restore, u"lvFiles"_s);
+        Start = FindChildByName<TVYXButton>(Restore, u"btnStart"_s);
+        Edit = FindChildByName<TVYXDropDownButton>(Restore, u"dbtnEdit"_s);
+    }
+
+    // A backup of the run at 1 March 2024, `hour`:00:00 holding `files`
+    // (names in the test folder) with the bytes they have now.
+    QString MakeBackup(int hour, const QStringList& files)
+    {
+        TBackup backup(GetPathes().OfFolder.Backups, QDateTime(QDate(2024, 3, 1), QTime(hour, 0)));
+        for (const QString& name : files) {
+            const TResult<void, TBackupFailure> added = backup.Add(Dir.filePath(name));
+            EXPECT_TRUE(added) << added.ErrorText().toStdString();
+        }
+        const TResult<void, TBackupFailure> committed = backup.Commit();
+        EXPECT_TRUE(committed) << committed.ErrorText().toStdString();
+        return backup.ZipFileName();
+    }
+
+    QStringList BackupRows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < Backups->topLevelItemCount(); ++i)
+            rows << Backups->topLevelItem(i)->toolTip(0);
+        return rows;
+    }
+    int SelectedBackup() const
+    {
+        const QList<QTreeWidgetItem*> selected = Backups->selectedItems();
+        return selected.isEmpty() ? -1 : Backups->indexOfTopLevelItem(selected.front());
+    }
+    QString Cell(int row, int column) const { return Files->model()->index(row, column).data().toString(); }
+    bool CheckedRow(int row) const
+    {
+        return Files->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+
+    TFormRestore* Restore = nullptr;
+    QTreeWidget* Backups = nullptr;
+    QTreeView* Files = nullptr;
+    TVYXButton* Start = nullptr;
+    TVYXDropDownButton* Edit = nullptr;
+};
+
+TEST_F(RestoreWindowTest, ListsTheBackupsNewestFirstAndTheFilesOfTheChosenOne)
+{
+    Dir.writeFile(u"a.txt"_s, "a1");
+    Dir.writeFile(u"sub/b.txt"_s, "b1");
+    const QString first = MakeBackup(8, { u"a.txt"_s });
+    const QString second = MakeBackup(9, { u"sub/b.txt"_s, u"a.txt"_s });
+    // A second archive of the same second, and a file that is no backup.
+    const QString third = MakeBackup(9, { u"a.txt"_s });
+    QFile::copy(first, GetPathes().OfFolder.Backups + u"renamed.zip"_s);
+
+    testing::TMessageCounter saved(MSG_SAVE_PREVIEW_STATE);
+    Restore->Prepare();
+    EXPECT_EQ(saved.Count, 1);
+    EXPECT_EQ(BackupRows(), QStringList({ third, second, first }));
+    EXPECT_EQ(Backups->topLevelItem(1)->text(0), TBackupInfo(second).GetReadableDT());
+    EXPECT_EQ(Backups->topLevelItem(0)->text(0), Backups->topLevelItem(1)->text(0) + u" (2)"_s);
+    EXPECT_EQ(SelectedBackup(), 0);
+    EXPECT_TRUE(Start->isEnabled());
+
+    Backups->setCurrentItem(Backups->topLevelItem(1));
+    ASSERT_EQ(Files->model()->rowCount(), 2);
+    EXPECT_EQ(Cell(0, 0), Dir.path() + u'/');
+    EXPECT_EQ(Cell(0, 1), u"a.txt"_s);
+    EXPECT_EQ(Cell(0, 2), u"Bereit zur Wiederherstellung"_s);
+    EXPECT_EQ(Cell(1, 0), Dir.filePath(u"sub/"_s));
+    EXPECT_EQ(Cell(1, 1), u"b.txt"_s);
+    EXPECT_TRUE(CheckedRow(0) && CheckedRow(1));
+
+    Backups->clearSelection();
+    EXPECT_EQ(Files->model()->rowCount(), 0);
+    EXPECT_FALSE(Start->isEnabled());
+    Restore->done(QDialog::Rejected);
+}
+
+TEST_F(RestoreWindowTest, RestoresTheCheckedFilesAndClosingHasTheFilesCheckedAgain)
+{
+    Dir.writeFile(u"a.txt"_s, "a original\r\n");
+    Dir.writeFile(u"b.txt"_s, "b original");
+    MakeBackup(10, { u"a.txt"_s, u"b.txt"_s });
+    Dir.writeFile(u"a.txt"_s, "a edited");
+    Dir.writeFile(u"b.txt"_s, "b edited");
+
+    Restore->Prepare();
+    ASSERT_EQ(Files->model()->rowCount(), 2);
+    // Space toggles the check box of every selected row.
+    Files->selectionModel()->select(Files->model()->index(1, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(Files, Qt::Key_Space);
+    EXPECT_TRUE(CheckedRow(0));
+    EXPECT_FALSE(CheckedRow(1));
+
+    const int64_t planned = TActionStates::Instance().CheckFileParameters().Planned();
+    QTest::mouseClick(Start, Qt::LeftButton, {}, Start->rect().center());
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "a original\r\n");
+    EXPECT_EQ(Dir.readFile(u"b.txt"_s), "b edited");
+    EXPECT_EQ(Cell(0, 2), u"Wiederhergestellt"_s);
+    EXPECT_EQ(Cell(1, 2), u"Bereit zur Wiederherstellung"_s);
+    EXPECT_EQ(Desktop.Answerer->Messages, QStringList({ u"Wiederherstellung erfolgreich"_s }));
+    EXPECT_EQ(Desktop.Answerer->Captions, QStringList({ u"Information"_s }));
+    EXPECT_TRUE(Restore->Restored());
+    EXPECT_FALSE(Start->isEnabled()) << "the same backup again only after another choice";
+    EXPECT_TRUE(FindChildByName<QWidget>(Restore, u"pnlStatus"_s)->isHidden());
+    EXPECT_EQ(Start->Caption(), u"Wiederherstellung starten"_s);
+
+    Backups->clearSelection();
+    Backups->topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(Start->isEnabled());
+
+    testing::TMessageCounter restored(MSG_RESTORE_PREVIEW_STATE);
+    Restore->done(QDialog::Accepted);
+    EXPECT_EQ(restored.Count, 1);
+    EXPECT_GT(TActionStates::Instance().CheckFileParameters().Planned(), planned);
+    EXPECT_EQ(Backups->topLevelItemCount(), 0);
+    EXPECT_EQ(Restore->Restorer().FileCount(), 0);
+}
+
+TEST_F(RestoreWindowTest, NothingCheckedIsNothingToRestoreAndClosingPlansNoCheck)
+{
+    Dir.writeFile(u"a.txt"_s, "a");
+    MakeBackup(11, { u"a.txt"_s });
+    Dir.writeFile(u"a.txt"_s, "edited");
+    Restore->Prepare();
+    ASSERT_TRUE(Files->model()->setData(Files->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+    Restore->StartRestore();
+    EXPECT_EQ(Desktop.Answerer->Messages, QStringList({ u"Keine Dateien zum Wiederherstellen gefunden"_s }));
+    EXPECT_EQ(Desktop.Answerer->Captions, QStringList({ u"Information"_s }));
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "edited");
+
+    // A window closed without a restore (the one above restored nothing, but
+    // it ran) plans the check; one that ran none plans nothing.
+    Restore->done(QDialog::Rejected);
+    const int64_t planned = TActionStates::Instance().CheckFileParameters().Planned();
+    Restore->Prepare();
+    Restore->done(QDialog::Rejected);
+    EXPECT_EQ(TActionStates::Instance().CheckFileParameters().Planned(), planned);
+}
+
+TEST_F(RestoreWindowTest, WithoutBackupsNothingCanBeStartedOrEdited)
+{
+    Restore->Prepare();
+    EXPECT_EQ(Backups->topLevelItemCount(), 0);
+    EXPECT_FALSE(Start->isEnabled());
+    Restore->FillEditMenu();
+    ASSERT_EQ(Edit->Items().Count(), 2);
+    EXPECT_FALSE(Edit->Items()[0].Enabled);
+    EXPECT_FALSE(Edit->Items()[1].Enabled);
+    Restore->done(QDialog::Rejected);
+}
+
+TEST_F(RestoreWindowTest, DeletingTheLastRowSelectsTheNewLastRow)
+{
+    Dir.writeFile(u"a.txt"_s, "a");
+    const QString oldest = MakeBackup(7, { u"a.txt"_s });
+    const QString middle = MakeBackup(8, { u"a.txt"_s });
+    const QString newest = MakeBackup(9, { u"a.txt"_s });
+    Restore->Prepare();
+    Backups->clearSelection();
+    Backups->topLevelItem(2)->setSelected(true);
+
+    ASSERT_TRUE(Edit->TriggerMenuItem(TFormRestore::emiShowInFileManager));
+    EXPECT_EQ(Desktop.Ui->ShownInFileManager, QStringList({ oldest }));
+
+    ASSERT_TRUE(Edit->TriggerMenuItem(TFormRestore::emiDelete));
+    EXPECT_FALSE(QFileInfo::exists(oldest));
+    EXPECT_EQ(BackupRows(), QStringList({ newest, middle }));
+    EXPECT_EQ(SelectedBackup(), 1);
+    EXPECT_EQ(Files->model()->rowCount(), 1);
+
+    Backups->clearSelection();
+    Backups->topLevelItem(0)->setSelected(true);
+    ASSERT_TRUE(Edit->TriggerMenuItem(TFormRestore::emiDelete));
+    EXPECT_EQ(BackupRows(), QStringList({ middle }));
+    EXPECT_EQ(SelectedBackup(), 0);
+    ASSERT_TRUE(Edit->TriggerMenuItem(TFormRestore::emiDelete));
+    EXPECT_EQ(Backups->topLevelItemCount(), 0);
+    EXPECT_EQ(SelectedBackup(), -1);
+    EXPECT_FALSE(Start->isEnabled());
+    Restore->done(QDialog::Rejected);
+}
+
+TEST_F(RestoreWindowTest, RestoreClickedInTheHeaderOpensTheWindow)
+{
+    Dir.writeFile(u"a.txt"_s, "a");
+    MakeBackup(12, { u"a.txt"_s });
+    Dir.writeFile(u"a.txt"_s, "edited");
+    int rows = -1;
+    Desktop.Ui->OnExec = [&](QDialog& dialog) {
+        if (&dialog != Restore)
+            return;
+        rows = Files->model()->rowCount();
+        Restore->StartRestore();
+    };
+    FormAs<TFormHeader>(TFormId::fiHeader)->RestoreClicked();
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "a");
+    EXPECT_EQ(Desktop.Ui->ExecutedDialogs, QStringList({ u"FormRestore"_s }));
+    EXPECT_EQ(Backups->topLevelItemCount(), 0) << "closed: the lists are empty";
+}
+
+} // namespace
+} // namespace pyrax

@@ -1,0 +1,111 @@
+#pragma once
+// A table over one of the file list model's lists (engine/sources/sources.h):
+// the shown list, which the file list window shows, or the filtered list,
+// which the file filter window shows. Row i is item i of the list; the model
+// reads each cell from the item when the view asks, so a list of any length
+// costs nothing until rows are painted, and no row holds a widget.
+//
+// The row count is what the owning window sets (the scheduler's states that
+// empty and fill the views); a row beyond the list's end (the store changed
+// meanwhile) shows nothing. Main thread only.
+
+#include "engine/config/sorttypes.h"
+#include "runtime/fileprops/fileproperties.h"
+
+#include <QtCore/QAbstractTableModel>
+#include <QtCore/QList>
+#include <QtGui/QColor>
+
+#include <functional>
+
+namespace pyrax {
+
+class TSourceInfo;
+
+// What a column of a file list shows.
+enum class TFileColumn {
+    fcState,       // the check box: whether the file is written
+    fcPath,        // its folder, with its icon
+    fcName,        // its name
+    fcExtension,   // its extension with the dot
+    fcChangeState, // "ja", "nein" or "n.v."
+    fcLinesChange, // "+2 Zeilen"
+    fcCharsChange, // "-5 Zeichen"
+    fcEncoding,    // the code page it is read in
+    fcNewEncoding, // the code page it is written in
+    fcModified,    // last write time
+    fcCreated,     // creation time
+    fcSize         // "1,5 KB"
+};
+
+enum class TSourceListKind { slkShown, slkFiltered };
+
+class TSourceListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // A model of the program-wide list `kind` with `columns`; no rows yet.
+    TSourceListModel(TSourceListKind kind, QList<TFileColumn> columns, QObject* parent = nullptr);
+
+    // The German title of a column (registered when first asked); empty for the state column.
+    static QString ColumnTitle(TFileColumn column);
+    // The text of `column` for `item`: `selected` and `previewActive` decide
+    // whether the change state is known.
+    static QString CellText(const TSourceInfo& item, TFileColumn column, bool selected, bool previewActive);
+
+    // Sets the number of rows (the view is reset: its selection is gone).
+    void SetRowCount(int count);
+    // The item of `row`; null outside the row count or beyond the list's end.
+    TSourceInfo* Item(int row) const;
+    // The items in the list now (may differ from rowCount until the next fill).
+    int ListCount() const;
+
+    TFileColumn ColumnKind(int column) const { return FColumns.value(column, TFileColumn::fcState); }
+    // The column that shows `kind`; -1 when none does.
+    int ColumnOf(TFileColumn kind) const { return static_cast<int>(FColumns.indexOf(kind)); }
+
+    // Answers whether a row is selected (the change state depends on it).
+    void SetSelectionQuery(std::function<bool(int row)> query) { FIsSelected = std::move(query); }
+    // Rows are painted in the colours of changed and unchanged files.
+    void SetChangeColors(bool on) { FChangeColors = on; }
+    // The rows' text colour (invalid: the view's own).
+    void SetFontColor(const QColor& color) { FFontColor = color; }
+    // The header of `column` shows the arrow of `direction`; -1: no arrow.
+    void SetSortArrow(int column, TSortDirection direction);
+    int SortArrowColumn() const { return FSortColumn; }
+
+    // Rows `first` to `last` are painted anew (all columns).
+    void RowsChanged(int first, int last);
+    // Every row is painted anew.
+    void AllRowsChanged();
+    // The titles are fetched anew (a language change).
+    void TitlesChanged();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Rows are dragged as the files' addresses ("text/uri-list"), each file once.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+
+private:
+    TSourceListKind FKind;
+    QList<TFileColumn> FColumns;
+    int FRowCount = 0;
+    std::function<bool(int)> FIsSelected;
+    bool FChangeColors = false;
+    QColor FFontColor;
+    int FSortColumn = -1;
+    TSortDirection FSortDirection = TSortDirection::sodUp;
+};
+
+// The background of a changed file's row and of an unchanged one.
+QColor ChangedRowColor();
+QColor UnchangedRowColor();
+
+// Registers the column titles.
+void RegisterSourceListTexts();
+
+} // namespace pyrax

@@ -1,0 +1,37 @@
+// The translation file that ships beside the program must translate every text
+// the action windows register; a text added without its English line fails
+// here with the items to add.
+
+#include "ui/dialogs/actionlistwindow.h"
+#include "ui/dialogs/actionsettingswindow.h"
+#include "ui/dialogs/addactionmenu.h"
+
+#include "runtime/system/translation.h"
+
+#include <gtest/gtest.h>
+
+namespace pyrax {
+namespace {
+
+#ifdef PYRAX_LANGUAGE_FILE
+
+TEST(ActionWindowTranslations, EveryRegisteredTextHasItsEnglish)
+{
+    RegisterActionListWindowTexts();
+    RegisterActionSettingsWindowTexts();
+    RegisterAddActionMenuTexts();
+    TLanguageManager file;
+    ASSERT_TRUE(file.Load(QStringLiteral(PYRAX_LANGUAGE_FILE))) << PYRAX_LANGUAGE_FILE;
+    QStringList missing;
+    for (const QString& german : TLanguageManager::Instance().RegisteredTexts()) {
+        if (file.Translation(TLanguageType::lngEn, german).trimmed().isEmpty())
+            missing << QStringLiteral("  <Item><lngDe>%1</lngDe><lngEn></lngEn></Item>").arg(german.toHtmlEscaped());
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " texts have no English in " << PYRAX_LANGUAGE_FILE
+                                   << "; add:\n" << missing.join(u'\n').toStdString();
+}
+
+#endif
+
+} // namespace
+} // namespace pyrax

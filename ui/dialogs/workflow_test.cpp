@@ -1,0 +1,173 @@
+// The program's whole job in the window, driven as a user would: files
+// dropped on the main window, a replace action, the preview of the selected
+// file, "Speichern..." through the tasks window with a zip backup, and
+// "Wiederherstellen..." bringing the originals back.
+
+#include "engine/output/backup.h"
+#include "engine/processing/processingmanager.h"
+#include "kit/button.h"
+#include "runtime/storage/base64.h"
+#include "ui/dialogs/restore.h"
+#include "ui/dialogs/tasks.h"
+#include "ui/dialogs/writingprogram_test.h"
+#include "ui/main/formaccess.h"
+#include "ui/main/mainwindow.h"
+
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace pyrax {
+namespace {
+
+using testing::FindChildByName;
+using TBytes = QMap<QString, QByteArray>; // full path -> bytes
+
+// The entries of a zip archive by the full path their comment names.
+TBytes ArchiveEntries(const QString& archive)
+{
+    TBytes entries;
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!za) {
+        ADD_FAILURE() << "cannot open " << archive.toStdString();
+        return entries;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_uint32_t length = 0;
+        const char* comment = zip_file_get_comment(za, index, &length, ZIP_FL_ENC_RAW);
+        zip_stat_t st;
+        zip_stat_index(za, index, 0, &st);
+        EXPECT_EQ(st.comp_method, ZIP_CM_STORE);
+        QByteArray bytes(static_cast<qsizetype>(st.size), '\0');
+        if (zip_file_t* file = zip_fopen_index(za, index, 0)) {
+            EXPECT_EQ(zip_fread(file, bytes.data(), st.size), static_cast<zip_int64_t>(st.size));
+            zip_fclose(file);
+        }
+        entries.insert(DecodeBase64(QString::fromLatin1(comment, length)), bytes);
+    }
+    zip_close(za);
+    return entries;
+}
+
+class WorkflowTest : public testing::TWritingProgram {
+protected:
+    void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center()); }
+
+    // Drops `paths` on the main window as a file manager does.
+    static void Drop(QWidget* target, const QStringList& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        const QPointF at = QRectF(target->rect()).center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        ASSERT_TRUE(drop.isAccepted());
+    }
+};
+
+TEST_F(WorkflowTest, DropEditPreviewWriteWithBackupAndRestore)
+{
+    TFormMain* main = Program.MainWindow();
+    ASSERT_TRUE(testing::ShowAndWait(main));
+    // Without files the window edits free text.
+    ASSERT_EQ(TProcessingManager::Instance()->GetMode(), TProcessingMode::procFreeText);
+
+    // A folder of small files: CR LF, LF without a final break, a Windows-1252
+    // file and one without the term.
+    const TBytes originals = {
+        { Dir.writeFile(u"work/a.txt"_s, "Hallo alte Welt\r\nalt\r\n"), "Hallo alte Welt\r\nalt\r\n" },
+        { Dir.writeFile(u"work/sub/b.txt"_s, "alt\nund alt"), "alt\nund alt" },
+        { Dir.writeFile(u"work/sub/c.txt"_s, "Gr\xFC\xDF alt"), "Gr\xFC\xDF alt" },
+        { Dir.writeFile(u"work/d.txt"_s, "nichts"), "nichts" },
+    };
+    Drop(main, { Dir.filePath(u"work"_s) });
+    ASSERT_TRUE(WaitFor([] { return TSources::Instance()->List().size() == 4 && Idle(); }));
+    ASSERT_EQ(TProcessingManager::Instance()->GetMode(), TProcessingMode::procBatch);
+
+    // The replace action; its settings are filled through the action list's
+    // data, as its frame would fill them.
+    AddReplaceAction(u"alt"_s, u"neu"_s);
+    TMessenger::Instance().InformReceivers(MSG_UPDATE_PREVIEW);
+
+    // The preview of the selected file shows the change.
+    const QString a = Dir.filePath(u"work/a.txt"_s);
+    TSources::Instance()->SetSelPath(a);
+    TMessenger::Instance().InformReceivers(MSG_SELECTED_FILE_CHANGED);
+    ASSERT_TRUE(WaitFor([] { return Idle(); }));
+    TSourceInfo* selected = nullptr;
+    ASSERT_TRUE(TSources::Instance()->GetSelectedItemInfo(selected));
+    EXPECT_EQ(selected->OriginalText(), u"Hallo alte Welt\r\nalt\r\n"_s);
+    EXPECT_EQ(selected->PreviewText(), u"Hallo neue Welt\r\nneu\r\n"_s);
+    EXPECT_TRUE(selected->Changed());
+
+    // "Speichern..." writes through the tasks window.
+    auto* tasks = FormAs<TFormTasks>(TFormId::fiTasks);
+    auto* tasksButton = FindChildByName<TVYXButton>(tasks, u"btnCancel"_s);
+    QString status;
+    Desktop.Ui->OnExec = [&](QDialog& dialog) {
+        if (&dialog != tasks)
+            return;
+        Click(tasksButton);
+        ASSERT_TRUE(WaitFor([&] { return tasks->Phase() == TFormTasks::TPhase::phEnded; }));
+        status = FindChildByName<QLabel>(tasks, u"lblStatus"_s)->text();
+        Click(tasksButton);
+    };
+    Click(FindChildByName<TVYXButton>(Program.MainWindow(), u"btnStart"_s));
+    EXPECT_EQ(status, u"Status: Dateien wurden geschrieben"_s);
+    EXPECT_TRUE(Desktop.Answerer->Messages.isEmpty());
+
+    const TBytes written = {
+        { a, "Hallo neue Welt\r\nneu\r\n" },
+        { Dir.filePath(u"work/sub/b.txt"_s), "neu\nund neu" },
+        { Dir.filePath(u"work/sub/c.txt"_s), "Gr\xFC\xDF neu" },
+        { Dir.filePath(u"work/d.txt"_s), "nichts" },
+    };
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        QFile file(it.key());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), it.value()) << it.key().toStdString();
+    }
+    const QStringList archives = ListBackupArchives(GetPathes().OfFolder.Backups);
+    ASSERT_EQ(archives.size(), 1);
+    TBytes backedUp = originals;
+    backedUp.remove(Dir.filePath(u"work/d.txt"_s)); // unchanged: neither backed up nor written
+    EXPECT_EQ(ArchiveEntries(archives.front()), backedUp);
+
+    // "Wiederherstellen..." brings the originals back.
+    auto* restore = FormAs<TFormRestore>(TFormId::fiRestore);
+    int listed = 0;
+    Desktop.Ui->OnExec = [&](QDialog& dialog) {
+        if (&dialog != restore)
+            return;
+        listed = restore->Restorer().FileCount();
+        Click(FindChildByName<TVYXButton>(restore, u"btnStart"_s));
+    };
+    Click(FindChildByName<TVYXButton>(Program.MainWindow(), u"btnRestore"_s));
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(Desktop.Answerer->Messages, QStringList({ u"Wiederherstellung erfolgreich"_s }));
+    for (auto it = originals.cbegin(); it != originals.cend(); ++it) {
+        QFile file(it.key());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), it.value()) << it.key().toStdString();
+    }
+    // The file list reads the restored files again.
+    ASSERT_TRUE(WaitFor([] { return Idle(); }));
+    EXPECT_EQ(TSources::Instance()->List().size(), 4);
+}
+
+} // namespace
+} // namespace pyrax

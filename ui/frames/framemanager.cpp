@@ -1,0 +1,160 @@
+#include "ui/frames/framemanager.h"
+
+#include "ui/frames/placeholderframe.h"
+
+#include "kit/controltranslation.h"
+#include "kit/memo.h"
+#include "runtime/gui/fonts.h"
+
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QVBoxLayout>
+
+#include <memory>
+
+namespace pyrax {
+namespace {
+
+std::unique_ptr<TFrames>& programFrames()
+{
+    static std::unique_ptr<TFrames> frames;
+    return frames;
+}
+
+// A new frame of `partType` by its recipe, not yet named or translated.
+std::unique_ptr<TSettingsFrame> createFrame(TOperationPartType partType, const TFrameRecipe& recipe)
+{
+    switch (recipe.Class) {
+    // The frame classes replace their stand-ins here as they are built.
+    default:
+        break;
+    }
+    return std::make_unique<TPlaceholderFrame>(partType, recipe.Class);
+}
+
+} // namespace
+
+TFrames::TFrames(TFrameMaker maker) : FMaker(maker ? std::move(maker) : TFrameMaker(createFrame))
+{
+    setObjectName(QStringLiteral("Frames"));
+    QFont systemFont = font();
+    AssignSystemFont(systemFont);
+    setFont(systemFont);
+}
+
+TFrames::~TFrames()
+{
+    if (TOpActionList* list = TOpActionList::Instance(); list && list->FrameProvider() == this)
+        list->SetFrameProvider(nullptr);
+    for (auto& [partType, frame] : FFrames)
+        delete frame.data();
+}
+
+TFrames* TFrames::Instance()
+{
+    return programFrames().get();
+}
+
+TFrames& TFrames::CreateInstance()
+{
+    programFrames().reset();
+    programFrames() = std::make_unique<TFrames>();
+    return *programFrames();
+}
+
+void TFrames::FreeInstance()
+{
+    programFrames().reset();
+}
+
+TSettingsFrame* TFrames::cached(TOperationPartType partType) const
+{
+    const auto it = FFrames.find(partType);
+    return it == FFrames.end() ? nullptr : it->second.data();
+}
+
+TSettingsFrame* TFrames::Frame(TOperationPartType partType)
+{
+    if (TSettingsFrame* frame = cached(partType))
+        return frame;
+    const std::optional<TFrameRecipe> recipe = FrameRecipeOf(partType);
+    if (!recipe)
+        return nullptr;
+    std::unique_ptr<TSettingsFrame> created = FMaker(partType, *recipe);
+    if (!created)
+        return nullptr;
+    TSettingsFrame* frame = created.get();
+    // The translation manager records the texts under the controls' complete
+    // names, so the frame is named before its texts are registered.
+    frame->setObjectName(GetFrameName(partType));
+    frame->setParent(this);
+    frame->hide();
+    created.release();
+    AddControlProperties(frame);
+    ReadControlNames(frame);
+    UpdateControlProperties(frame);
+    frame->UpdateLanguage();
+    // The memos get the kit's context menu and editor options.
+    AttachSynEditPopupMenu(frame);
+    ApplySynEditOptions(frame);
+    AttachScintillaPopupMenu(frame);
+    ApplyScintillaOptions(frame);
+    FFrames[partType] = frame;
+    return frame;
+}
+
+IAmOpFrame* TFrames::GetFrame(TOperationPartType partType)
+{
+    return Frame(partType);
+}
+
+void TFrames::PlaceFrame(IAmOpFrame* frame, QObject* host)
+{
+    auto* settingsFrame = dynamic_cast<TSettingsFrame*>(frame);
+    if (!settingsFrame || cached(settingsFrame->GetOpPartType()) != settingsFrame)
+        return;
+    QWidget* current = settingsFrame->parentWidget();
+    auto* hostWidget = qobject_cast<QWidget*>(host);
+    if (!hostWidget) {
+        if (current && current != this && current->layout())
+            current->layout()->removeWidget(settingsFrame);
+        if (current != this)
+            settingsFrame->setParent(this);
+        settingsFrame->hide();
+        return;
+    }
+    if (current != hostWidget) {
+        if (current && current != this && current->layout())
+            current->layout()->removeWidget(settingsFrame);
+        QLayout* layout = hostWidget->layout();
+        if (!layout) {
+            layout = new QVBoxLayout(hostWidget);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+        }
+        settingsFrame->setParent(hostWidget);
+        layout->addWidget(settingsFrame);
+    }
+    settingsFrame->show();
+}
+
+void TFrames::UpdateCtrlsLanguage()
+{
+    for (auto& [partType, frame] : FFrames) {
+        if (!frame)
+            continue;
+        UpdateControlProperties(frame);
+        frame->UpdateLanguage();
+    }
+}
+
+int TFrames::FrameCount() const
+{
+    int count = 0;
+    for (const auto& [partType, frame] : FFrames) {
+        if (frame)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace pyrax

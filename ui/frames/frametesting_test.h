@@ -1,0 +1,78 @@
+#pragma once
+// Test helpers for the settings frames and their wording: the English of the
+// shipped translation file for the length of a test, a counter of the change
+// reports (message 2027) that frames send, and a check that every control of
+// a frame carries a name.
+
+#include "engine/events/messages.h"
+#include "kit/innercontrol.h"
+#include "runtime/system/translation.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+namespace pyrax::testing {
+
+// The program-wide translation manager reads the shipped translation file and
+// speaks English until the end of the scope, then German again.
+class TEnglishLanguage {
+public:
+    TEnglishLanguage()
+    {
+#ifdef PYRAX_LANGUAGE_FILE
+        EXPECT_TRUE(TLanguageManager::Instance().Load(QStringLiteral(PYRAX_LANGUAGE_FILE)));
+#endif
+        TLanguageManager::Instance().SetLanguage(TLanguageType::lngEn);
+    }
+    ~TEnglishLanguage() { TLanguageManager::Instance().SetLanguage(TLanguageType::lngDe); }
+    TEnglishLanguage(const TEnglishLanguage&) = delete;
+    TEnglishLanguage& operator=(const TEnglishLanguage&) = delete;
+};
+
+// Counts the change reports (MSG_ACTION_SETTINGS_CHANGED) sent while it lives.
+class TChangeReports : public IReceiveMessages {
+public:
+    TChangeReports() { TMessenger::Instance().AddReceiver(this); }
+    ~TChangeReports() override { TMessenger::Instance().RemoveReceiver(this); }
+    TChangeReports(const TChangeReports&) = delete;
+    TChangeReports& operator=(const TChangeReports&) = delete;
+
+    void OnMessage(const TMsgInfo& msg) override
+    {
+        if (msg.Msg == MSG_ACTION_SETTINGS_CHANGED)
+            ++FCount;
+    }
+    // The reports since the start or the last Take(), and starts counting anew.
+    int Take()
+    {
+        const int count = FCount;
+        FCount = 0;
+        return count;
+    }
+    int Count() const { return FCount; }
+
+private:
+    int FCount = 0;
+};
+
+// The class names of the widgets inside `root` (at any depth) that carry no
+// objectName. The inner parts of composite controls (IsInnerControl) stand
+// for their control and are left out with what they hold.
+inline QStringList UnnamedControls(const QWidget* root)
+{
+    QStringList unnamed;
+    for (const QObject* child : root->children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (!widget || IsInnerControl(widget))
+            continue;
+        if (widget->objectName().isEmpty())
+            unnamed << QString::fromLatin1(widget->metaObject()->className());
+        unnamed << UnnamedControls(widget);
+    }
+    return unnamed;
+}
+
+} // namespace pyrax::testing

@@ -1,0 +1,50 @@
+#pragma once
+// Booking files and folders for the file list, from the command line, a
+// drop, the open dialog, the folder selection window and the search. Every
+// booking goes to the planner (TPlanner::BookAddItems), which adds the files
+// in its own thread once the scheduler hands out AddItems. Main thread only.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class QMimeData;
+class QWidget;
+
+namespace pyrax {
+
+// The folder that the file dialogs start in after booking `paths`: the
+// folder that all of them lie in (an existing file stands for its folder, any
+// other entry for itself as a folder), with a trailing "/"; empty for an
+// empty list. One rule for files and folders alike.
+QString LastPathFromList(const QStringList& paths);
+// Sets the settings' LastPath to LastPathFromList (nothing for an empty list).
+void SetLastPathFromList(const QStringList& paths);
+
+// Sets LastPath and books `paths` (not imported); nothing for an empty list.
+void BookAddList(const QStringList& paths);
+// BookAddList with the first "*" of each entry removed (a folder selected
+// with all its content, "folder/*", becomes "folder/").
+void AddListWithoutWildcards(const QStringList& paths);
+// The entries that name an existing folder (with a trailing "/") and an
+// existing file, each made absolute; anything else is left out.
+struct TSortedSources {
+    QStringList Folders;
+    QStringList Files;
+};
+TSortedSources SortSources(const QStringList& paths);
+// Sets LastPath from the accepted entries, then books the folders, then the
+// files. Answers the entries booked (folders first).
+QStringList AddFilesAndFolders(const QStringList& paths);
+
+// The local files and folders of a drop ("text/uri-list" with file:// addresses;
+// other addresses are left out).
+QStringList LocalPathsOfDrop(const QMimeData* data);
+
+// The open dialog for files (several, existing), starting in LastPath; the
+// chosen files are booked.
+void AddFilesFromDialog(QWidget* parent);
+
+// Registers the German texts of this unit.
+void RegisterFileAddingTexts();
+
+} // namespace pyrax

@@ -1,0 +1,73 @@
+#include "ui/main/program.h"
+
+#include "engine/events/messages.h"
+#include "runtime/gui/fonts.h"
+#include "runtime/gui/messagebox.h"
+#include "runtime/system/messagedialog.h"
+#include "ui/main/absentwindows.h"
+#include "ui/main/datamodule.h"
+#include "ui/main/engineinstances.h"
+#include "ui/main/formaccess.h"
+#include "ui/main/mainwindow.h"
+
+#include <QtWidgets/QApplication>
+
+namespace pyrax {
+
+TProgram::TProgram(QStringList arguments) : FArguments(std::move(arguments)) {}
+
+TProgram::~TProgram()
+{
+    if (!FStarted)
+        return;
+    // Windows unregister as they go; nothing is delivered to half-destroyed ones.
+    SetApplicationDestroying(true);
+    FDataModule.reset();
+    FAbsentWindows.reset();
+    DestroyForms();
+    SetApplicationDestroying(false);
+    while (!FParts.empty())
+        FParts.pop_back();
+    FEngine.reset();
+}
+
+void TProgram::Start()
+{
+    if (FStarted)
+        return;
+    FStarted = true;
+    QApplication::setApplicationName(QStringLiteral("Pyrax"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pyrax"));
+    if (!GetMessageAnswerer())
+        InstallWidgetMessageAnswerer();
+    SetMessageCommandLineMode(false);
+
+    FEngine = std::make_unique<TEngineInstances>(GetSystemFontSize());
+    FParts = CreateProgramParts();
+    CreateForms();
+    if (TFormMain* main = MainWindow())
+        main->TakeCommandLine(SortCommandLine(FArguments));
+    FAbsentWindows = std::make_unique<TAbsentWindowStates>();
+    FDataModule = std::make_unique<TdmData>();
+}
+
+int TProgram::Exec()
+{
+    if (TFormMain* main = MainWindow())
+        main->show();
+    return QApplication::exec();
+}
+
+TFormMain* TProgram::MainWindow() const
+{
+    return FormAs<TFormMain>(TFormId::fiMain);
+}
+
+int RunProgramWindow(const QStringList& arguments)
+{
+    TProgram program(arguments);
+    program.Start();
+    return program.Exec();
+}
+
+} // namespace pyrax
