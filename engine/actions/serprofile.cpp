@@ -93,14 +93,26 @@ void LoadFilter(pugi::xml_node filter, fileprops::TFilterItemList& list)
 }
 
 // The settings data of one part: only a part type that the operation takes
-// on that side is read; anything else gives no data.
-std::unique_ptr<TSerData> LoadPart(pugi::xml_node item, QStringView name, TOperationType op, TPartSide side)
+// on that side is read; anything else gives no data, and `unusable` gets the
+// stored part type's name (or the element's name when it has none).
+std::unique_ptr<TSerData> LoadPart(pugi::xml_node item, QStringView name, TOperationType op, TPartSide side,
+                                   QString& unusable)
 {
     const pugi::xml_node part = ChildElement(item, name);
-    const TOperationPartType partType = ReadOpPartType(part);
-    if (partType == TOperationPartType::optUnKnown || !IsPartTypeOf(op, side, partType))
+    if (!part)
         return nullptr;
-    return LoadSerDataFromPart(part);
+    const TOperationPartType partType = ReadOpPartType(part);
+    std::unique_ptr<TSerData> data;
+    if (partType != TOperationPartType::optUnKnown && IsPartTypeOf(op, side, partType))
+        data = LoadSerDataFromPart(part);
+    if (!data) {
+        const pugi::xml_node classElement = FirstChildElement(part);
+        const QString stored = XmlText(classElement.child("OpPartType")).trimmed();
+        unusable = !stored.isEmpty()   ? stored
+                   : classElement ? FromXmlUtf8(classElement.name())
+                                  : name.toString();
+    }
+    return data;
 }
 
 class TActionReader {
@@ -135,8 +147,12 @@ private:
         info->SetOpType(op);
         ReadPropertyFromXml(item, *info, u"Caption");
         ReadPropertyFromXml(item, *info, u"Checked");
-        info->SetFrameLeft(LoadPart(item, kFrameLeft, op, TPartSide::Left));
-        info->SetFrameRight(LoadPart(item, kFrameRight, op, TPartSide::Right));
+        QString unusableLeft;
+        QString unusableRight;
+        info->SetFrameLeft(LoadPart(item, kFrameLeft, op, TPartSide::Left, unusableLeft));
+        info->SetFrameRight(LoadPart(item, kFrameRight, op, TPartSide::Right, unusableRight));
+        info->SetUnusablePart(TPartSide::Left, unusableLeft);
+        info->SetUnusablePart(TPartSide::Right, unusableRight);
         if (parent)
             parent->AddChild(info);
         else

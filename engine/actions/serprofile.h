@@ -89,6 +89,17 @@ public:
     // Frees that part's settings data and clears the reference.
     void DeleteLeftFrame() { FFrameLeft.reset(); }
     void DeleteRightFrame() { FFrameRight.reset(); }
+    // The part type stored for a side whose part could not be read (a type
+    // unknown to this version or one the operation does not take); empty
+    // when nothing was stored or the part was read. Not stored, not copied.
+    const QString& UnusablePart(TPartSide side) const
+    {
+        return side == TPartSide::Left ? FUnusableLeft : FUnusableRight;
+    }
+    void SetUnusablePart(TPartSide side, const QString& name)
+    {
+        (side == TPartSide::Left ? FUnusableLeft : FUnusableRight) = name;
+    }
     // The right part's data for tftRight, else the left part's; null when none.
     IAmSerializable* GetFrameSer(TFrameType frameType) const;
     // The same as a settings data object.
@@ -129,6 +140,8 @@ private:
     std::unique_ptr<TSerData> FFrameLeft;
     bool FChecked = true;
     bool FValid = true;
+    QString FUnusableLeft;
+    QString FUnusableRight;
 };
 
 // The top-level actions of an action list (not owned) and the profile

@@ -5,6 +5,7 @@
 #include "engine/config/options.h"
 #include "engine/config/pathes.h"
 #include "engine/output/backup.h"
+#include "engine/processing/actioncheck.h"
 #include "engine/processing/processor.h"
 #include "engine/sources/fileparameters.h"
 #include "engine/sources/sources.h"
@@ -53,6 +54,13 @@ constexpr const char16_t* kSummaryFiltered = u"%s1 vom Dateifilter des Profils a
 constexpr const char16_t* kSummaryNotWritten = u"%s1 nicht geschrieben";
 constexpr const char16_t* kSummaryBackup = u"Sicherung: %s1";
 constexpr const char16_t* kSummaryNoActions = u"Das Profil enthält keine Aktionen";
+constexpr const char16_t* kProfileIsFolder = u"Das Profil %s1 ist ein Ordner, keine Datei.";
+constexpr const char16_t* kProfileNotRegular = u"Das Profil %s1 ist keine gewöhnliche Datei.";
+constexpr const char16_t* kProfileMissing = u"Das Profil %s1 existiert nicht.";
+constexpr const char16_t* kNotRegular = u"Keine gewöhnliche Datei (eine Pipe, ein Socket oder ein Gerät)";
+constexpr const char16_t* kLinkOutside = u"Verknüpfung auf %s1 außerhalb der gewählten Ordner";
+constexpr const char16_t* kNameNotUtf8 = u"Der Name ist kein gültiges UTF-8";
+constexpr const char16_t* kPathTooLong = u"Der Pfad ist länger, als das System erlaubt";
 constexpr const char16_t* kNoDisplay = u"Ohne Anzeige kann das Programmfenster nicht geöffnet werden.";
 
 QString Text(const char16_t* german)
@@ -132,6 +140,36 @@ QStringList WithoutLinkedTwins(const QStringList& paths, const QSet<QString>& al
     return result;
 }
 
+// `paths` without the links met in a folder walk (`walked`) whose file lies
+// outside every booked folder and is not named itself: a link planted in a
+// shared folder must not get an outside file edited. Each is handed to `skip`.
+QStringList WithoutOutsideLinks(const QStringList& paths, const QSet<QString>& walked,
+                                const QStringList& bookedFolders, const QSet<QString>& namedFiles,
+                                const std::function<void(const QString&, const QString&)>& skip)
+{
+    QStringList result;
+    result.reserve(paths.size());
+    for (const QString& path : paths) {
+        struct stat status {};
+        if (walked.contains(path) && ::lstat(QFile::encodeName(path).constData(), &status) == 0
+            && S_ISLNK(status.st_mode)) {
+            const QString target = QFileInfo(path).canonicalFilePath();
+            const bool inside = !target.isEmpty()
+                && (namedFiles.contains(target)
+                    || std::any_of(bookedFolders.cbegin(), bookedFolders.cend(), [&](const QString& folder) {
+                           return !folder.isEmpty()
+                               && (folder == u"/"_s || target.startsWith(folder + u'/'));
+                       }));
+            if (!inside) {
+                skip(path, TextWith(kLinkOutside, target.isEmpty() ? QFileInfo(path).symLinkTarget() : target));
+                continue;
+            }
+        }
+        result.append(path);
+    }
+    return result;
+}
+
 } // namespace
 
 bool DisplayAvailable()
@@ -147,7 +185,9 @@ void RegisterCommandLineRunTexts()
     static const bool done = [] {
         RegisterTexts({ kLineFailed, kLineSkipped, kNotFound, kReadError, kTooLarge, kTooManyLines,
                         kMediaType, kNotText, kProfileUnreadable, kProfileIncompatible, kSummary,
-                        kSummaryFiltered, kSummaryNotWritten, kSummaryBackup, kSummaryNoActions, kNoDisplay });
+                        kSummaryFiltered, kSummaryNotWritten, kSummaryBackup, kSummaryNoActions, kNoDisplay,
+                        kProfileIsFolder, kProfileNotRegular, kProfileMissing, kNotRegular, kLinkOutside,
+                        kNameNotUtf8, kPathTooLong });
         return true;
     }();
     (void)done;
@@ -209,8 +249,10 @@ void TCommandLineRun::InstallCancelSignalHandlers()
     action.sa_handler = OnCancelSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or ssh session (SIGHUP) and SIGQUIT end the run as
+    // cleanly as SIGINT and SIGTERM: no temporary file may stay behind.
+    for (const int number : { SIGINT, SIGTERM, SIGHUP, SIGQUIT })
+        ::sigaction(number, &action, nullptr);
 }
 
 void TCommandLineRun::Line(const QString& text)
@@ -229,6 +271,15 @@ int TCommandLineRun::Execute()
     } freeActions{ list };
 
     if (!LoadProfile(list)) {
+        FReport.ExitCode = kExitInvalid;
+        return FReport.ExitCode;
+    }
+    // An action that cannot do what it says would do nothing, file after
+    // file, and the run would pass for a success: refused before any file is
+    // read. This also reads every CSV file once, for all workers.
+    if (const std::vector<TActionProblem> problems = CheckActions(list); !problems.empty()) {
+        for (const TActionProblem& problem : problems)
+            Line(ActionProblemLine(problem));
         FReport.ExitCode = kExitInvalid;
         return FReport.ExitCode;
     }
@@ -266,6 +317,15 @@ int TCommandLineRun::Execute()
 
 bool TCommandLineRun::LoadProfile(TSerInfoList& list)
 {
+    // Only a regular file is read; a pipe would block, a device never end.
+    if (const TResult<void, TReadFailure> check = CheckRegularFile(FSettings.ProfilePath, kMaxTextFileBytes);
+        !check && check.Reason() != TReadFailure::rdfTooLarge && check.Reason() != TReadFailure::rdfFailed) {
+        const char16_t* text = check.Reason() == TReadFailure::rdfIsFolder ? kProfileIsFolder
+                               : check.Reason() == TReadFailure::rdfNotRegular ? kProfileNotRegular
+                                                                              : kProfileMissing;
+        Line(TextWith(text, FSettings.ProfilePath));
+        return false;
+    }
     const TSerInfoList::TLoadResult result = list.Load(FSettings.ProfilePath);
     if (result == TSerInfoList::TLoadResult::ldrOk)
         return true;
@@ -287,6 +347,18 @@ void TCommandLineRun::GatherFiles(TState& state)
             paths.append(path);
         }
     };
+    const auto skip = [this](const QString& path, const QString& why) {
+        ++FReport.Rejected;
+        Line(TextWith(kLineSkipped, path, why));
+    };
+    const TWalkSkipped walkSkipped = [&](const QString& path, TWalkSkip why) {
+        skip(path, Text(why == TWalkSkip::wskNameNotUtf8 ? kNameNotUtf8 : kPathTooLong));
+    };
+    // Where links met in a folder walk may lead: into a booked folder, or to
+    // a file named itself.
+    QStringList bookedFolders;
+    QSet<QString> namedFiles;
+    QSet<QString> walked;
     for (const QString& source : std::as_const(FSettings.Sources)) {
         if (canceled())
             return;
@@ -295,12 +367,22 @@ void TCommandLineRun::GatherFiles(TState& state)
         if (info.isDir()) {
             if (FSettings.AddType == TAddType::addFilesOnly)
                 continue;
+            bookedFolders.append(info.canonicalFilePath());
             for (const QString& file : ListFolderFiles(key, FSettings.IncludeSubfolders, FSettings.Exclusions,
-                                                       canceled))
+                                                       canceled, walkSkipped)) {
+                if (!seen.contains(file))
+                    walked.insert(file);
                 addPath(file);
+            }
         } else if (info.exists()) {
             if (FSettings.AddType == TAddType::addFoldersOnly)
                 continue;
+            if (!info.isFile()) {
+                skip(key, Text(kNotRegular));
+                continue;
+            }
+            namedFiles.insert(info.canonicalFilePath());
+            walked.remove(key);
             // Files that the options' masks exclude, and anything that is no
             // regular file, are left out as adding them in the window would.
             if (TSourceInfoRoot::IsAcceptedPath(key, FSettings.Exclusions))
@@ -311,6 +393,7 @@ void TCommandLineRun::GatherFiles(TState& state)
         }
     }
 
+    paths = WithoutOutsideLinks(paths, walked, bookedFolders, namedFiles, skip);
     paths = WithoutLinkedTwins(paths, seen);
 
     // Dates, size and code page of each file: a few system calls and a read
@@ -419,6 +502,12 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
     const TOutputResult result = generator.WriteFiles();
     FReport.BackupFiles = generator.BackupFileNames();
     FReport.Result = result;
+    if (result == TOutputResult::oprBackupFailed) {
+        // One line for the archive, not one per file: no file was changed.
+        const TOutputGenerator::TBackupFailureInfo& failure = generator.BackupFailure();
+        Line(TLanguageManager::Instance().GetWithParam(QString::fromUtf16(outputtexts::kBackupArchiveFailed),
+                                                       failure.Archive, failure.Reason));
+    }
     if (result == TOutputResult::oprCancelled)
         FReport.Canceled = true;
 
@@ -430,8 +519,10 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
         case TFileOutputStatus::fosSuccess:
             ++FReport.Written;
             break;
-        case TFileOutputStatus::fosFailed:
         case TFileOutputStatus::fosBackupFailed:
+            ++FReport.NotWritten; // reported with the archive above
+            break;
+        case TFileOutputStatus::fosFailed:
             ++FReport.Failed;
             Line(TextWith(kLineFailed, path, item.ErrorMsg()));
             break;

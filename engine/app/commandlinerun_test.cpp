@@ -390,15 +390,17 @@ TEST_F(CommandLineRun, ReadOnlyFileIsKept)
     EXPECT_EQ(LinesAbout(locked).size(), 1);
 }
 
-TEST_F(CommandLineRun, LinkedFileIsWrittenOnceThroughItsLink)
+TEST_F(CommandLineRun, LinkedFileIsWrittenOnceAndLinksOutOfTheFolderAreSkipped)
 {
     const QString target = FDir.writeFile(u"elsewhere/target.txt"_s, "a");
     const QString inside = Write(u"inside.txt"_s, "a");
     ASSERT_TRUE(QFile::link(target, FData + u"/link.txt"_s));
     ASSERT_TRUE(QFile::link(inside, FData + u"/twin.txt"_s));
     EXPECT_EQ(Run(), kExitSuccess);
-    EXPECT_EQ(FReport.Written, 2);
-    EXPECT_EQ(FDir.readFile(u"elsewhere/target.txt"_s), "A");
+    EXPECT_EQ(FReport.Written, 1);
+    EXPECT_EQ(FReport.Rejected, 1);
+    EXPECT_EQ(LinesAbout(FData + u"/link.txt"_s).size(), 1);
+    EXPECT_EQ(FDir.readFile(u"elsewhere/target.txt"_s), "a");
     EXPECT_EQ(Read(u"inside.txt"_s), "A");
     EXPECT_TRUE(QFileInfo(FData + u"/link.txt"_s).isSymLink());
     EXPECT_TRUE(QFileInfo(FData + u"/twin.txt"_s).isSymLink());

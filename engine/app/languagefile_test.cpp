@@ -13,6 +13,7 @@
 #include "engine/output/backup.h"
 #include "engine/output/outputinfo.h"
 #include "engine/output/restore.h"
+#include "engine/processing/actioncheck.h"
 #include "engine/processing/diffmanager.h"
 #include "engine/processing/preview.h"
 #include "engine/processing/processor.h"
@@ -80,6 +81,7 @@ void RegisterAllTexts()
     RegisterSaveErrorTexts();
     RegisterPreviewTexts();
     RegisterProcessorTexts();
+    RegisterActionCheckTexts();
     (void)TDiffManager::ChangesCaption();
     RegisterBackupTexts();
     RegisterOutputTexts();

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <utility>
 
 namespace pyrax {
 
@@ -31,6 +33,10 @@ constexpr const char16_t* kUnknownSwitch = u"Unbekannter Schalter: %s1";
 constexpr const char16_t* kMissingValue = u"Dem Schalter %s1 fehlt sein Wert.";
 constexpr const char16_t* kFileMissing = u"Die Datei %s1 existiert nicht.";
 constexpr const char16_t* kFileUnreadable = u"Die Datei %s1 kann nicht gelesen werden.";
+constexpr const char16_t* kFileIsFolder = u"%s1 ist ein Ordner, keine Datei.";
+constexpr const char16_t* kFileNotRegular = u"%s1 ist keine gewöhnliche Datei.";
+constexpr const char16_t* kFileUnreadableWhy = u"Die Datei %s1 kann nicht gelesen werden: %s2";
+constexpr const char16_t* kContradictory = u"Die Schalter %s1 und %s2 schließen einander aus.";
 constexpr const char16_t* kNoPath =
     u"%s1 ist weder ein Schalter noch eine vorhandene Datei oder ein vorhandener Ordner.";
 constexpr const char16_t* kBadProfile = u"Das Profil %s1 ist ungültig: erwartet wird \"Kategorie|Name\".";
@@ -69,7 +75,8 @@ QString Absolute(const QString& path)
 void RegisterParamManagerTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kUnknownSwitch, kMissingValue, kFileMissing, kFileUnreadable, kNoPath,
+        RegisterTexts({ kUnknownSwitch, kMissingValue, kFileMissing, kFileUnreadable, kFileIsFolder,
+                        kFileNotRegular, kFileUnreadableWhy, kContradictory, kNoPath,
                         kBadProfile, kNoProfile, kNoSwitch, kUsage });
         return true;
     }();
@@ -97,6 +104,8 @@ void TParamManager::Reset()
     FErrorCode = TErrorCode::ecOk;
     FErrorReason.clear();
     FErrorParam.clear();
+    FErrorParam2.clear();
+    FFlagsSet.clear();
 }
 
 void TParamManager::Fail(TErrorCode code, const char16_t* reason, const QString& param)
@@ -200,6 +209,23 @@ bool TParamManager::CheckParams(const QStringList& arguments)
 
 TErrorCode TParamManager::SetFlag(const QString& name)
 {
+    // Switches that ask for opposite things: the run would do only one of
+    // them, so neither is guessed.
+    static const std::pair<QStringView, QStringView> kExclusive[] = {
+        { u"onerrorskip", u"onerrorabort" },
+        { u"addfilesonly", u"addfoldersonly" },
+    };
+    for (const auto& [a, b] : kExclusive) {
+        const QStringView other = name == a ? b : name == b ? a : QStringView();
+        if (!other.isEmpty() && FFlagsSet.contains(other.toString())) {
+            FErrorCode = TErrorCode::ecInvalidParams;
+            FErrorReason = QString::fromUtf16(kContradictory);
+            FErrorParam = QString(u'-') + other.toString();
+            FErrorParam2 = QString(u'-') + name;
+            return TErrorCode::ecInvalidParams;
+        }
+    }
+    FFlagsSet.insert(name);
     if (name == u"addfilesonly")
         FAddType = TAddType::addFilesOnly;
     else if (name == u"addfoldersonly")
@@ -231,10 +257,8 @@ TErrorCode TParamManager::SetValuedOption(const QString& name, const QString& va
     if (name == u"textfile")
         return LoadTextFileList(value);
     if (name == u"profilefilename") {
-        if (!ParamFileExists(value)) {
-            Fail(TErrorCode::ecInvalidParams, kFileMissing, value);
-            return TErrorCode::ecInvalidParams;
-        }
+        if (const TErrorCode usable = CheckParamFile(value); usable != TErrorCode::ecOk)
+            return usable;
         FProfilePath = Absolute(value);
         return TErrorCode::ecOk;
     }
@@ -271,10 +295,8 @@ TErrorCode TParamManager::LoadTextFileList(const QString& fileName)
 
 TErrorCode TParamManager::AddListFile(const QString& fileName, bool folderSelection)
 {
-    if (!ParamFileExists(fileName)) {
-        Fail(TErrorCode::ecInvalidParams, kFileMissing, fileName);
-        return TErrorCode::ecInvalidParams;
-    }
+    if (const TErrorCode usable = CheckParamFile(fileName); usable != TErrorCode::ecOk)
+        return usable;
     const TResult<QByteArray, TReadFailure> bytes = ReadRegularFile(fileName, kMaxListFileSize);
     if (!bytes) {
         Fail(TErrorCode::ecInvalidParams, kFileUnreadable, fileName);
@@ -300,6 +322,29 @@ TErrorCode TParamManager::AddListFile(const QString& fileName, bool folderSelect
 bool TParamManager::ParamFileExists(const QString& fileName)
 {
     return !fileName.isEmpty() && QFileInfo(fileName).isFile();
+}
+
+TErrorCode TParamManager::CheckParamFile(const QString& fileName)
+{
+    const TResult<void, TReadFailure> check = CheckRegularFile(fileName, std::numeric_limits<qint64>::max());
+    if (check)
+        return TErrorCode::ecOk;
+    switch (check.Reason()) {
+    case TReadFailure::rdfNotFound:
+        Fail(TErrorCode::ecInvalidParams, kFileMissing, fileName);
+        break;
+    case TReadFailure::rdfIsFolder:
+        Fail(TErrorCode::ecInvalidParams, kFileIsFolder, fileName);
+        break;
+    case TReadFailure::rdfNotRegular:
+        Fail(TErrorCode::ecInvalidParams, kFileNotRegular, fileName);
+        break;
+    default:
+        Fail(TErrorCode::ecInvalidParams, kFileUnreadableWhy, fileName);
+        FErrorParam2 = check.ErrorText();
+        break;
+    }
+    return TErrorCode::ecInvalidParams;
 }
 
 TErrorCode TParamManager::SetFileListFromParam(const QString& argument)
@@ -355,7 +400,7 @@ QString TParamManager::ErrorText() const
     if (FErrorReason.isEmpty())
         return {};
     RegisterParamManagerTexts();
-    return TLanguageManager::Instance().GetWithParam(FErrorReason, FErrorParam);
+    return TLanguageManager::Instance().GetWithParam(FErrorReason, FErrorParam, FErrorParam2);
 }
 
 QString TParamManager::UsageText()

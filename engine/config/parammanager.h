@@ -87,6 +87,9 @@ public:
     TErrorCode LoadTextFileList(const QString& fileName);
     // True when `fileName` names an existing file (not a folder).
     static bool ParamFileExists(const QString& fileName);
+    // ecOk when `fileName` can be read as a regular file now; otherwise fails
+    // with why (missing, a folder, a pipe or device, unreadable).
+    TErrorCode CheckParamFile(const QString& fileName);
     // Adds the paths of an argument ("|" separates several): ecOk when it
     // contains "/" or when each of its entries names an existing file or folder,
     // otherwise ecInvalidParams and nothing is added. Relative entries are made
@@ -144,6 +147,9 @@ private:
     // Why the check failed: a German text with "%s1", and its parameter.
     QString FErrorReason;
     QString FErrorParam;
+    QString FErrorParam2;
+    // The switches given so far (to refuse contradictory ones).
+    QSet<QString> FFlagsSet;
 };
 
 // Registers the command line's German texts with the translation manager (once).

@@ -58,6 +58,11 @@ public:
     // into the object sets it.
     TOperationPartType FOpPartType = TOperationPartType::optUnKnown;
 
+    // The stored texts that were no valid Base64 when the object was read
+    // from a file (never stored; kept as read, so an action that uses them
+    // cannot do what its author meant).
+    QStringList FUndecodedTexts;
+
     // What GetSpecialDataType gives for FOpPartType (never stored).
     TSpecialDataType GetSpecialDataType() const;
 

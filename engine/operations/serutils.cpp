@@ -34,7 +34,7 @@ std::unique_ptr<TSerData> LoadSerDataFromNode(pugi::xml_node classElement)
     std::unique_ptr<TSerData> data = CreateSerData(part);
     if (!data)
         return nullptr;
-    ReadDecodedFromXml(classElement, *data);
+    data->FUndecodedTexts = ReadDecodedFromXml(classElement, *data);
     // The part type that chose the class is the one the object serves, even
     // if a damaged file names another one further down.
     data->FOpPartType = part;

@@ -5,6 +5,7 @@
 #include "engine/operations/sertypes.h"
 #include "engine/operations/variableoperations.h"
 #include "engine/operations/variables.h"
+#include "runtime/files/readfile.h"
 #include "runtime/storage/base64.h"
 #include "runtime/text/caseworkers.h"
 #include "runtime/text/csv.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <typeinfo>
 #include <utility>
@@ -844,79 +846,97 @@ private:
     const TVariables& FVariables;
 };
 
-// The term pairs that a CSV replace takes from its file.
-struct TCsvPairs {
-    QStringList Old;
-    QStringList New;
-};
-
-// The pairs of the rows of the CSV file that `data` names: the old term from
-// the first and the new term from the second column of each column pair. None
-// when the file cannot be read, the delimiter is unknown or a row is too short
-// for a pair. `read` tells whether the file was read.
-TCsvPairs ReadCsvPairs(const TCsvData& data, bool& read)
+// The replacer of the term pairs of the CSV file that `data` names: the old
+// term from the first and the new term from the second column of each column
+// pair. The file is read through the one reader (a pipe or device is refused,
+// never read), and its bytes, text and rows are let go before the replacer's
+// automaton is built, so the peak stays a small multiple of the file.
+TResult<std::shared_ptr<const TMultiReplacer>, TCsvTermsFailure> ReadCsvTerms(const TCsvData& data)
 {
-    TCsvPairs pairs;
-    read = false;
-    if (data.FDelimType == TCsvDelimType::cdtUnknown)
-        return pairs;
-    TCsvReader reader;
-    reader.SetDelimiter(data.FDelimType == TCsvDelimType::cdtOther
-                            ? data.FOtherDelim
-                            : GetCsvDelimiterText(data.FDelimType));
-    if (!reader.LoadFromFile(data.FFileName))
-        return pairs;
-    read = true;
+    using F = TCsvTermsFailure;
+    if (data.FDelimType == TCsvDelimType::cdtUnknown
+        || (data.FDelimType == TCsvDelimType::cdtOther && data.FOtherDelim.isEmpty()))
+        return Fail(F::ctfNoDelimiter);
     std::vector<std::pair<std::int32_t, std::int32_t>> columns;
     for (const QString& line : data.FValuePairs)
         if (const auto pair = TCsvData::StrToValues(line))
             columns.push_back(*pair);
-    for (int row = data.FIgnoreFirstRow ? 1 : 0; row < reader.GetCount(); ++row) {
-        const QStringList values = reader.GetRowValues(row);
-        for (const auto& [a, b] : columns) {
-            if (a < 1 || b < 1 || a > values.size() || b > values.size())
-                return TCsvPairs();
-            pairs.Old.append(values[a - 1]);
-            pairs.New.append(values[b - 1]);
+    QStringList oldTerms;
+    QStringList newTerms;
+    {
+        TCsvReader reader;
+        reader.SetDelimiter(data.FDelimType == TCsvDelimType::cdtOther ? data.FOtherDelim
+                                                                       : GetCsvDelimiterText(data.FDelimType));
+        {
+            const TResult<QByteArray, TReadFailure> read = ReadRegularFile(data.FFileName, kMaxCsvFileBytes);
+            if (!read) {
+                switch (read.Reason()) {
+                case TReadFailure::rdfNotFound:
+                    return Fail(F::ctfNotFound, read.ErrorText());
+                case TReadFailure::rdfIsFolder:
+                    return Fail(F::ctfIsFolder, read.ErrorText());
+                case TReadFailure::rdfNotRegular:
+                    return Fail(F::ctfNotRegular, read.ErrorText());
+                case TReadFailure::rdfTooLarge:
+                    return Fail(F::ctfTooLarge);
+                default:
+                    return Fail(F::ctfUnreadable, read.ErrorText());
+                }
+            }
+            reader.LoadFromText(DecodeCsvFileBytes(read.Value()));
+        }
+        for (int row = data.FIgnoreFirstRow ? 1 : 0; row < reader.GetCount(); ++row) {
+            const QStringList values = reader.GetRowValues(row);
+            for (const auto& [a, b] : columns) {
+                if (a < 1 || b < 1 || a > values.size() || b > values.size())
+                    return Fail(F::ctfShortRow, QString::number(row + 1));
+                oldTerms.append(values[a - 1]);
+                newTerms.append(values[b - 1]);
+            }
         }
     }
-    return pairs;
+    return std::make_shared<const TMultiReplacer>(oldTerms, newTerms, data.FReplaceFlags);
 }
 
-// The pairs of the last CSV files read. The processor builds an operation for
-// every file it edits, and reading a large CSV file again for each of tens of
-// thousands of files would dominate the run. An entry serves only while its
-// file keeps its size and modification time; runs on several threads share it.
-class TCsvPairCache {
+// The replacers of the last CSV files read. The processor builds an operation
+// for every file it edits; reading a large CSV file and building its automaton
+// again for each file, or on each thread at once, would dominate the run and
+// multiply its memory. An entry serves only while its file keeps its size and
+// modification time; the threads of a run share it read-only, and a file that
+// several threads ask for at once is read by one of them while the others wait.
+class TCsvTermsCache {
 public:
-    static TCsvPairCache& Instance()
+    static TCsvTermsCache& Instance()
     {
-        static TCsvPairCache cache;
+        static TCsvTermsCache cache;
         return cache;
     }
 
-    std::shared_ptr<const TCsvPairs> Get(const TCsvData& data)
+    TResult<std::shared_ptr<const TMultiReplacer>, TCsvTermsFailure> Get(const TCsvData& data)
     {
         const QString key = Key(data);
         const QFileInfo info(data.FFileName);
         const qint64 size = info.size();
         const QDateTime modified = info.lastModified();
-        {
-            const std::lock_guard lock(FMutex);
-            for (const TEntry& entry : FEntries)
-                if (entry.Key == key && entry.Size == size && entry.Modified == modified)
-                    return entry.Pairs;
+        if (std::shared_ptr<const TMultiReplacer> found = Find(key, size, modified))
+            return found;
+        const std::lock_guard reading(FReadMutex);
+        if (std::shared_ptr<const TMultiReplacer> found = Find(key, size, modified))
+            return found;
+        TResult<std::shared_ptr<const TMultiReplacer>, TCsvTermsFailure> read = Fail(TCsvTermsFailure::ctfNoMemory);
+        try {
+            read = ReadCsvTerms(data);
+        } catch (const std::bad_alloc&) {
+            return Fail(TCsvTermsFailure::ctfNoMemory);
         }
-        bool read = false;
-        auto pairs = std::make_shared<const TCsvPairs>(ReadCsvPairs(data, read));
         if (read && modified.isValid()) {
             const std::lock_guard lock(FMutex);
             std::erase_if(FEntries, [&](const TEntry& entry) { return entry.Key == key; });
             if (FEntries.size() >= kMaxEntries)
                 FEntries.erase(FEntries.begin());
-            FEntries.push_back({ key, size, modified, pairs });
+            FEntries.push_back({ key, size, modified, read.Value() });
         }
-        return pairs;
+        return read;
     }
 
 private:
@@ -926,31 +946,62 @@ private:
         QString Key;
         qint64 Size = 0;
         QDateTime Modified;
-        std::shared_ptr<const TCsvPairs> Pairs;
+        std::shared_ptr<const TMultiReplacer> Replacer;
     };
 
-    // Everything of the settings that the pairs depend on.
+    std::shared_ptr<const TMultiReplacer> Find(const QString& key, qint64 size, const QDateTime& modified)
+    {
+        const std::lock_guard lock(FMutex);
+        for (const TEntry& entry : FEntries)
+            if (entry.Key == key && entry.Size == size && entry.Modified == modified)
+                return entry.Replacer;
+        return nullptr;
+    }
+
+    // Everything of the settings that the replacer depends on.
     static QString Key(const TCsvData& data)
     {
         const QChar sep(0x1F);
         return data.FFileName + sep + QString::number(static_cast<int>(data.FDelimType)) + sep
                + data.FOtherDelim + sep + (data.FIgnoreFirstRow ? u'1' : u'0') + sep
-               + data.FValuePairs.join(sep);
+               + QString::number(data.FReplaceFlags.mask()) + sep + data.FValuePairs.join(sep);
     }
 
-    std::mutex FMutex;
+    std::mutex FMutex;     // guards FEntries
+    std::mutex FReadMutex; // held while a file is read
     std::vector<TEntry> FEntries;
 };
 
-// The pairs of the rows of a CSV file.
-class TXTCsvReplacer final : public TXTPairReplacer {
+// The pairs of the rows of a CSV file, through the shared replacer; a file
+// that cannot be read leaves the text as it is (a run checks the file first).
+class TXTCsvReplacer final : public IAmTextOperation {
 public:
-    explicit TXTCsvReplacer(const TCsvData& data) : TXTPairReplacer(data.FReplaceFlags)
+    explicit TXTCsvReplacer(const TCsvData& data)
     {
-        const std::shared_ptr<const TCsvPairs> pairs = TCsvPairCache::Instance().Get(data);
-        FOldPhrases = pairs->Old;
-        FNewPhrases = pairs->New;
+        TResult<std::shared_ptr<const TMultiReplacer>, TCsvTermsFailure> terms = TCsvTermsCache::Instance().Get(data);
+        if (terms)
+            FReplacer = std::move(terms).Value();
     }
+
+    QString EditText(const QString& text) override { return FReplacer ? FReplacer->Replace(text) : text; }
+
+    void EditTextOfLines(TLines& lines, const TFuncIsCanceled& isCanceled) override
+    {
+        if (!FReplacer)
+            return;
+        const qsizetype count = lines.GetCount();
+        for (qsizetype i = 0; i < count; ++i) {
+            if (Canceled(isCanceled))
+                return;
+            TLine* line = lines.GetLine(i);
+            QString replaced = FReplacer->Replace(line->Text());
+            if (!replaced.isSharedWith(line->Text()))
+                line->SetText(std::move(replaced));
+        }
+    }
+
+private:
+    std::shared_ptr<const TMultiReplacer> FReplacer;
 };
 
 // --- The factory -----------------------------------------------------------------
@@ -969,6 +1020,14 @@ std::unique_ptr<TSerData> CopyPart(TOperationType op, TPartSide side, const TSer
 }
 
 } // namespace
+
+TResult<void, TCsvTermsFailure> LoadCsvTerms(const TCsvData& data)
+{
+    const TResult<std::shared_ptr<const TMultiReplacer>, TCsvTermsFailure> terms = TCsvTermsCache::Instance().Get(data);
+    if (!terms)
+        return terms.Failure();
+    return Success();
+}
 
 std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& settings,
                                                       TLineBreak lineBreak,

@@ -23,14 +23,36 @@
 
 #include "engine/operations/operationtypes.h"
 #include "runtime/text/actions.h"
+#include "runtime/system/result.h"
 #include "runtime/text/stringutils.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace pyrax {
 
+class TCsvData;
 class TSerData;
 class TVariables;
+
+// Why the terms of a CSV replace cannot be read.
+enum class TCsvTermsFailure : std::uint8_t {
+    ctfNone,
+    ctfNotFound,    // no such file
+    ctfIsFolder,    // a folder
+    ctfNotRegular,  // a pipe, socket or device
+    ctfTooLarge,    // more than kMaxCsvFileBytes
+    ctfUnreadable,  // the system refused
+    ctfNoDelimiter, // no delimiter chosen
+    ctfShortRow,    // a row lacks a column of a column pair (the text: its number from 1)
+    ctfNoMemory,    // not enough memory for the terms
+};
+
+// Reads the terms of the CSV file that `data` names into the program-wide
+// store where every CSV replace with the same settings finds them, so a run
+// reads each file once, before its workers start, and they share the terms
+// read-only. A failure's text is the system's reason where there is one.
+TResult<void, TCsvTermsFailure> LoadCsvTerms(const TCsvData& data);
 
 // What an operation is built from: the action's operation and its two
 // settings parts (not owned; null when the action has no such part).

@@ -114,7 +114,16 @@ TBackup::TBackup(const QString& backupFolder, const QDateTime& runTime)
 {
     FZipFileName = FFolder + u'/' + FStamp + u".zip"_s;
     if (backupFolder.isEmpty() || !QDir().mkpath(FFolder)) {
-        FArchiveError = SystemErrorText(errno ? errno : ENOENT);
+        // mkpath leaves no reliable errno: ask the system once more.
+        int error = ENOENT;
+        if (!backupFolder.isEmpty()) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(FFolder).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+                error = ENOTDIR;
+            else if (::mkdir(QFile::encodeName(FFolder).constData(), 0777) != 0)
+                error = errno;
+        }
+        FArchiveError = SystemErrorText(error);
         return;
     }
     FStatus = TArchiveStatus::arcReady;

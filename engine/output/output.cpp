@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <new>
 
 #include <sys/stat.h>
 
@@ -102,6 +104,7 @@ TOutputResult TOutputGenerator::WriteFiles()
 {
     FConflictResponse = TConflictResponse::crUnknown;
     FBackupFileNames.clear();
+    FBackupFailure = {};
     FReplaced.clear();
     FWork.clear();
     std::vector<int> all;
@@ -132,7 +135,16 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
     parallel.Threads = FSettings.ThreadCount;
     parallel.WhileWaiting = [] { QCoreApplication::processEvents(); };
     ParallelFor(count, [&](qsizetype k) {
-        PrepareItem(indexes[static_cast<size_t>(k)]);
+        const int index = indexes[static_cast<size_t>(k)];
+        try {
+            PrepareItem(index);
+        } catch (...) {
+            // Encoding or staging a huge text may run out of memory too.
+            TWork& work = *FWork[static_cast<size_t>(index)];
+            work.Staged.Discard();
+            work.Error = OutputText(outputtexts::kOutOfMemory);
+            work.State = TWork::TState::wsFailed;
+        }
         const int done = prepared.fetch_add(1) + 1;
         if (OnPrepareProgress)
             QMetaObject::invokeMethod(
@@ -160,7 +172,23 @@ void TOutputGenerator::PrepareItem(int index)
     if (!work.ReadSnapshot.Exists)
         return fail(OutputText(outputtexts::kVanished));
 
-    TProducedOutput output = FProducer(item, [this] { return Canceled(); });
+    // Whatever the processing of one file throws fails that file only; no
+    // exception may leave a worker thread.
+    TProducedOutput output;
+    try {
+        output = FProducer(item, [this] { return Canceled(); });
+    } catch (const std::bad_alloc&) {
+        output = TProducedOutput();
+        output.ErrorText = OutputText(outputtexts::kOutOfMemory);
+    } catch (const std::exception& error) {
+        output = TProducedOutput();
+        output.ErrorText = TLanguageManager::Instance().GetWithParam(
+            QString::fromUtf16(outputtexts::kProcessingFailed), QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        output = TProducedOutput();
+        output.ErrorText = TLanguageManager::Instance().GetWithParam(
+            QString::fromUtf16(outputtexts::kProcessingFailed), QStringLiteral("?"));
+    }
     TSourceInfo* source = item.SourceInfo();
     if (source != FSettings.SelectedItem) {
         // Files are prepared long before they are done; holding every text
@@ -326,9 +354,11 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
     if (toAdd.empty())
         return TOutputResult::oprSuccess;
 
-    const auto failed = [this](const std::vector<int>& items, const QString& reason) {
+    TBackup backup(FSettings.BackupFolder, FList.Item(toAdd.front()).StartDt());
+    const auto failed = [this, &backup](const std::vector<int>& items, const QString& reason) {
         if (Canceled())
             return TOutputResult::oprCancelled;
+        FBackupFailure = { backup.ZipFileName(), reason.isEmpty() ? OutputText(outputtexts::kBackupFailed) : reason };
         for (const int index : items) {
             TOutputInfo& item = FList.Item(index);
             item.SetBackupCreationStatus(TBackupCreationStatus::bcsFailed);
@@ -337,7 +367,6 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
         }
         return TOutputResult::oprBackupFailed;
     };
-    TBackup backup(FSettings.BackupFolder, FList.Item(toAdd.front()).StartDt());
     backup.SetCancelTest([this] { return Canceled(); });
     for (const int index : toAdd) {
         if (const TResult<void, TBackupFailure> added = backup.Add(FList.Item(index).SourceInfo()->FileInfo().FullPath());

@@ -123,6 +123,14 @@ public:
     // files that changed meanwhile).
     QStringList BackupFileNames() const { return FBackupFileNames; }
 
+    // Why the backup failed when the run ended with oprBackupFailed: the
+    // archive it was to write and the reason.
+    struct TBackupFailureInfo {
+        QString Archive;
+        QString Reason;
+    };
+    const TBackupFailureInfo& BackupFailure() const { return FBackupFailure; }
+
     // "Ausgabe erfolgreich", "Ausgabe fehlgeschlagen", "Sicherung
     // fehlgeschlagen", "Vorgang abgebrochen", translated.
     static QString GetOutputResultAsString(TOutputResult result);
@@ -148,6 +156,7 @@ private:
     TConflictResponse FConflictResponse = TConflictResponse::crUnknown;
     std::vector<std::unique_ptr<TWork>> FWork;
     QStringList FBackupFileNames;
+    TBackupFailureInfo FBackupFailure;
     std::vector<int> FReplaced;
 };
 

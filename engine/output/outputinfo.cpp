@@ -11,7 +11,8 @@ void RegisterOutputTexts()
         using namespace outputtexts;
         RegisterTexts({ kNotYetCreated, kNotYetWritten, kReady, kSuccess, kBackupFailed, kOutputError,
                         kUnchanged, kFileExists, kFailed, kCancelled, kUnknownConflict,
-                        kChangedSinceRead, kVanished, kWriteError });
+                        kChangedSinceRead, kVanished, kWriteError, kOutOfMemory, kProcessingFailed,
+                        kBackupArchiveFailed });
         return true;
     }();
     (void)registered;

@@ -116,6 +116,13 @@ inline constexpr const char16_t* kChangedSinceRead =
 inline constexpr const char16_t* kVanished = u"Die Datei existiert nicht mehr";
 // Ends a text that names a system error: "%s1" is the system's reason.
 inline constexpr const char16_t* kWriteError = u"Die Datei konnte nicht geschrieben werden: %s1";
+// The processing of a file ran out of memory (the file is not written).
+inline constexpr const char16_t* kOutOfMemory = u"Der Arbeitsspeicher reicht für die Bearbeitung dieser Datei nicht";
+// The processing of a file failed in an unforeseen way: "%s1" is what failed.
+inline constexpr const char16_t* kProcessingFailed = u"Die Bearbeitung der Datei ist fehlgeschlagen: %s1";
+// The backup archive could not be written: "%s1" is the archive, "%s2" why.
+inline constexpr const char16_t* kBackupArchiveFailed =
+    u"Die Sicherung %s1 konnte nicht geschrieben werden: %s2 - keine Datei wurde geändert";
 } // namespace outputtexts
 
 // The translated form of one of the texts above.

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include <cerrno>
+#include <climits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -187,8 +188,12 @@ TAddSettings TAddSettings::Current()
 // --- the folder walk -------------------------------------------------------
 
 QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclusionFilter& exclusions,
-                            const std::function<bool()>& canceled)
+                            const std::function<bool()>& canceled, const TWalkSkipped& skipped)
 {
+    const auto skip = [&skipped](const QByteArray& path, TWalkSkip why) {
+        if (skipped)
+            skipped(QFile::decodeName(path), why);
+    };
     QStringList files;
     const QString root = TSourceInfoRoot::KeyOf(folder);
     if (root.isEmpty() || !FolderTreeAccepted(exclusions, root))
@@ -205,8 +210,11 @@ QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclus
         // A folder that cannot be read (vanished, no permission, not a
         // folder any more) is skipped; the rest of the tree is still added.
         DIR* dir = ::opendir(dirPath.constData());
-        if (!dir)
+        if (!dir) {
+            if (errno == ENAMETOOLONG)
+                skip(dirPath, TWalkSkip::wskPathTooLong);
             continue;
+        }
         const TDirCloser closer { dir };
         if (!dirPath.endsWith('/'))
             dirPath.append('/');
@@ -216,6 +224,14 @@ QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclus
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
             QByteArray path = dirPath + name;
+            if (!QByteArrayView(name).isValidUtf8()) {
+                skip(path, TWalkSkip::wskNameNotUtf8);
+                continue;
+            }
+            if (path.size() >= PATH_MAX) {
+                skip(path, TWalkSkip::wskPathTooLong);
+                continue;
+            }
             switch (KindOf(path, entry->d_type, false)) {
             case TEntryKind::File: {
                 // A write that was cut off may have left its temporary file.

@@ -23,6 +23,7 @@
 #include "engine/events/actionhandler.h"
 #include "engine/sources/sourceinfo.h"
 #include "runtime/fileprops/filepropertyfilter.h"
+#include "runtime/system/enumnames.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
@@ -79,8 +80,16 @@ bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage,
 // file masks exclude are left out; folders that cannot be read are skipped.
 // The files of a folder come before those of its sub-folders. Stops early
 // when `canceled` says so.
+//
+// Entries that cannot be named are left out with all their content and
+// handed to `skipped` (when given): a name that is not valid UTF-8 (it could
+// not be opened again by its decoded path) and a path longer than the system
+// allows.
+#define PYRAX_WALK_SKIP_MEMBERS(X) X(wskNameNotUtf8) X(wskPathTooLong)
+PYRAX_ENUM(TWalkSkip, PYRAX_WALK_SKIP_MEMBERS)
+using TWalkSkipped = std::function<void(const QString& path, TWalkSkip why)>;
 QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclusionFilter& exclusions,
-                            const std::function<bool()>& canceled = {});
+                            const std::function<bool()>& canceled = {}, const TWalkSkipped& skipped = {});
 
 class TSourceInfoRoot {
 public:

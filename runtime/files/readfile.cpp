@@ -118,6 +118,16 @@ TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 ma
     return bytes;
 }
 
+TResult<void, TReadFailure> CheckRegularFile(const QString& path, qint64 maxBytes)
+{
+    TOpenFile file;
+    if (TResult<void, TReadFailure> opened = file.Open(path); !opened)
+        return opened;
+    if (file.Size() > maxBytes)
+        return Fail(TReadFailure::rdfTooLarge);
+    return Success();
+}
+
 TResult<void, TReadFailure> ReadRegularFileChunks(const QString& path, qsizetype chunkBytes,
                                                   const std::function<bool(QByteArrayView chunk)>& consume)
 {

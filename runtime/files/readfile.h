@@ -35,6 +35,10 @@ enum class TReadFailure : std::uint8_t {
 // for rdfTooLarge, which the caller words with its limit).
 TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes);
 
+// Whether ReadRegularFile(path, maxBytes) could read the file now: opens it
+// as the reader does (never blocking), refuses what it refuses, reads nothing.
+TResult<void, TReadFailure> CheckRegularFile(const QString& path, qint64 maxBytes);
+
 // Reads the regular file `path` from its start in pieces of at most
 // `chunkBytes` and hands each to `consume`, which answers false to stop
 // reading. An empty file gives no piece. Fails as ReadRegularFile, never

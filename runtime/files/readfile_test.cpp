@@ -60,6 +60,20 @@ TEST(ReadRegularFile, ReadsWithinTheLimitAndRefusesTheRest)
     }
 }
 
+TEST(ReadRegularFile, CheckAnswersAsTheReaderWithoutBlockingOrReading)
+{
+    testing::TTempDir dir;
+    const QString file = dir.writeFile(u"a.txt"_s, "abc");
+    const QString fifo = dir.filePath(u"pipe"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(CheckRegularFile(file, 3).Ok());
+    EXPECT_EQ(CheckRegularFile(file, 2).Reason(), TReadFailure::rdfTooLarge);
+    EXPECT_EQ(CheckRegularFile(dir.filePath(u"none"_s), 10).Reason(), TReadFailure::rdfNotFound);
+    EXPECT_EQ(CheckRegularFile(dir.path(), 10).Reason(), TReadFailure::rdfIsFolder);
+    EXPECT_EQ(CheckRegularFile(fifo, 10).Reason(), TReadFailure::rdfNotRegular);
+    EXPECT_EQ(CheckRegularFile(u"/dev/zero"_s, 10).Reason(), TReadFailure::rdfNotRegular);
+}
+
 TEST(ReadRegularFile, ChunksInOrderUntilTheConsumerStops)
 {
     testing::TTempDir dir;

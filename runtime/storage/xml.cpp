@@ -171,27 +171,31 @@ void ReadSerializableFromXml(pugi::xml_node element, TStoredObject& object)
 
 namespace {
 
-void DecodeTextProperty(TStoredObject& object, const TPropertyInfo& info)
+// False when the property's stored form is no valid Base64.
+bool DecodeTextProperty(TStoredObject& object, const TPropertyInfo& info)
 {
     if (info.Kind != TPropertyKind::pkText || info.ReadOnly || !info.SetText)
-        return;
+        return true;
     bool ok = false;
     const QString decoded = DecodeBase64(info.GetText(object), &ok);
     if (ok)
         info.SetText(object, decoded);
+    return ok;
 }
 
 } // namespace
 
-void ReadDecodedFromXml(pugi::xml_node element, TStoredObject& object)
+QStringList ReadDecodedFromXml(pugi::xml_node element, TStoredObject& object)
 {
+    QStringList undecoded;
     if (!element)
-        return;
+        return undecoded;
     const TPropertyTable& table = object.StoredProperties();
     for (const QString& name : object.GetPropertiesToSerialize()) {
-        if (ReadPropertyFromXml(element, object, name))
-            DecodeTextProperty(object, *table.Find(name));
+        if (ReadPropertyFromXml(element, object, name) && !DecodeTextProperty(object, *table.Find(name)))
+            undecoded.append(name);
     }
+    return undecoded;
 }
 
 // --- Writing properties --------------------------------------------------------

@@ -80,8 +80,9 @@ void ReadSerializableFromXml(pugi::xml_node element, TStoredObject& object);
 // ReadSerializableFromXml, decoding each text property that it set from its
 // Base64 form. Text properties that were not read (their element missing, or
 // not named by the object) keep their plain value: decoding a default such as
-// "001" would turn it into other characters.
-void ReadDecodedFromXml(pugi::xml_node element, TStoredObject& object);
+// "001" would turn it into other characters. Answers the names of the text
+// properties whose stored form is no valid Base64 (they keep it as read).
+QStringList ReadDecodedFromXml(pugi::xml_node element, TStoredObject& object);
 
 // --- Writing properties --------------------------------------------------------
 

@@ -9,8 +9,6 @@ namespace pyrax {
 
 namespace {
 
-constexpr qint64 kMaxCsvFileSize = qint64(512) * 1024 * 1024;
-
 struct TDelimEntry {
     const char16_t* Text;
     const char16_t* Name;
@@ -114,7 +112,7 @@ TCsvReader::TCsvReader()
 
 bool TCsvReader::LoadFromFile(const QString& fileName)
 {
-    const TResult<QByteArray, TReadFailure> bytes = ReadRegularFile(fileName, kMaxCsvFileSize);
+    const TResult<QByteArray, TReadFailure> bytes = ReadRegularFile(fileName, kMaxCsvFileBytes);
     if (!bytes)
         return false;
     LoadFromText(DecodeCsvFileBytes(bytes.Value()));

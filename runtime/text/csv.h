@@ -18,6 +18,9 @@
 
 namespace pyrax {
 
+// The largest CSV file that is read.
+inline constexpr qint64 kMaxCsvFileBytes = qint64(512) * 1024 * 1024;
+
 // The delimiter of a CSV file; the names are stored in profiles.
 #define PYRAX_CSV_DELIM_TYPE_MEMBERS(X)                                                     \
     X(cdtUnknown) X(cdtComma) X(cdtTab) X(cdtColon) X(cdtSemicolon) X(cdtOther)

@@ -278,6 +278,35 @@ std::optional<TRegexMatch> TRegex::FindNth(QStringView subject, qsizetype n) con
     return found;
 }
 
+QString TRegex::TemplateError(const QString& replacementTemplate) const
+{
+    if (!FCode || !replacementTemplate.contains(QLatin1Char('$')))
+        return {};
+    // "(?:pattern)?" keeps the groups and their names and matches the empty
+    // subject, so the template is expanded once with every group unset.
+    const QString optional = QStringLiteral("(?:") + FPattern + QStringLiteral(")?");
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code_16* code = pcre2_compile_16(SubjectUnits(optional), static_cast<PCRE2_SIZE>(optional.size()),
+                                           PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &errorCode, &errorOffset, nullptr);
+    if (!code)
+        return {}; // the pattern does not nest (a leading option verb): nothing to tell
+    const char16_t empty = 0;
+    PCRE2_UCHAR16 buffer[64];
+    PCRE2_SIZE length = 64;
+    const int rc = pcre2_substitute_16(code, reinterpret_cast<PCRE2_SPTR16>(&empty), 0, 0,
+                                       PCRE2_SUBSTITUTE_UNSET_EMPTY | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH,
+                                       nullptr, nullptr, SubjectUnits(replacementTemplate),
+                                       static_cast<PCRE2_SIZE>(replacementTemplate.size()), buffer, &length);
+    pcre2_code_free_16(code);
+    if (rc >= 0 || rc == PCRE2_ERROR_NOMEMORY)
+        return {};
+    PCRE2_UCHAR16 message[256];
+    const int size = pcre2_get_error_message_16(rc, message, 256);
+    return size > 0 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(message), size)
+                    : QStringLiteral("invalid replacement");
+}
+
 QString TRegex::Substitute(QStringView subject, const QString& replacementTemplate,
                            const std::function<bool(qsizetype index)>& take,
                            qsizetype* count) const

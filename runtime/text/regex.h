@@ -69,6 +69,10 @@ public:
     // The compiler's message for an invalid pattern; empty when valid.
     QString ErrorText() const { return FError; }
     const QString& Pattern() const { return FPattern; }
+    // Why `replacementTemplate` cannot be expanded for matches of this
+    // pattern (a group it does not have, a brace left open); empty when it
+    // can, and for an invalid pattern.
+    QString TemplateError(const QString& replacementTemplate) const;
 
     // The first match starting at or after the 0-based `from`: the match, or
     // nothing when there is none or the pattern is invalid; rxfLimit when a

@@ -34,6 +34,25 @@ TEST(Regex, CountsSuccessiveMatchesAndEndsOnEmptyMatches)
             << c.pattern << " in " << c.subject;
 }
 
+TEST(Regex, TemplateErrorNamesTemplatesThatCannotExpand)
+{
+    const struct {
+        const char* Pattern;
+        const char* Template;
+        bool Valid;
+    } cases[] = {
+        { "(a)(b)", "$1-$2", true },    { "(a)", "${1}$$", true },     { "(?<n>a)", "${n}", true },
+        { "(a)", "no dollar", true },   { "a|(b)", "$1", true },       { "(a)", "$9", false },
+        { "(a)", "${x", false },        { "(?<n>a)", "${m}", false },  { "a", "$1", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Pattern) + " / " + c.Template);
+        const auto regex = TRegex::Get(QString::fromLatin1(c.Pattern), {});
+        ASSERT_TRUE(regex->IsValid());
+        EXPECT_EQ(regex->TemplateError(QString::fromLatin1(c.Template)).isEmpty(), c.Valid);
+    }
+}
+
 TEST(Regex, MultiLineAnchorsAndCrLf)
 {
     const QString text = QStringLiteral("ab\r\ncd\r\n");

@@ -143,8 +143,8 @@ const TScene kRestore("ui-restore-backups", [](TSceneContext& scene) {
     for (int i = 0; i < 4; ++i) {
         TBackup backup(GetPathes().OfFolder.Backups, QDateTime(QDate(2024, 4, 18 + i / 2), QTime(hours[i], 12 + i, 5)));
         for (int f = 0; f <= i && f < files.size(); ++f)
-            backup.Add(files.at(f));
-        backup.Commit();
+            (void)backup.Add(files.at(f));
+        (void)backup.Commit();
     }
     window->Prepare();
     return window;

@@ -97,10 +97,10 @@ protected:
 
 private:
     // Two halves side by side, each as large as the larger part asks.
-    QSize combined(QSize (QWidget::*sizeOf)() const) const
+    QSize combined(QSize (QWidget::*measure)() const) const
     {
-        const QSize left = (FLeft->*sizeOf)();
-        const QSize right = FRight->isHidden() ? QSize(0, 0) : (FRight->*sizeOf)();
+        const QSize left = (FLeft->*measure)();
+        const QSize right = FRight->isHidden() ? QSize(0, 0) : (FRight->*measure)();
         return QSize(2 * std::max(left.width(), right.width()) + 8, std::max(left.height(), right.height()));
     }
 
@@ -432,12 +432,12 @@ void TFormActionSettings::RunDefaultsCommand(TFrameType side, TDefaultsCommand c
         if (!frame)
             return;
         const TOperationPartType partType = frame->GetOpPartType();
-        std::unique_ptr<TSerData> partData = CreateSerData(partType);
-        if (!partData)
+        std::unique_ptr<TSerData> stored = CreateSerData(partType);
+        if (!stored)
             return;
-        frame->Save(*partData);
+        frame->Save(*stored);
         TDefaultSerValues& values = defaults();
-        values.SetStoredSer(partType, std::move(partData));
+        values.SetStoredSer(partType, std::move(stored));
         // A failed write is reported by the defaults; they stay in memory.
         values.Save(GetPathes().OfFile.DefaultValues);
         break;

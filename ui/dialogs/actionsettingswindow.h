@@ -91,7 +91,7 @@ private:
     TPart buildPart(QWidget* parent, const QString& side);
     TPart& part(TFrameType side) { return side == TFrameType::tftRight ? FRight : FLeft; }
     void showSelected();
-    void showPart(TFrameType side, TSerData* data, TOperationTextType key);
+    void showPart(TFrameType side, TSerData* partData, TOperationTextType key);
     void showWording(TPart& part, TOperationTextType key);
     void updatePartVisibility();
     void resizeParts();

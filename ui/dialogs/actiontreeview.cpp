@@ -152,11 +152,11 @@ void TActionTreeView::startDrag(Qt::DropActions)
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !model())
         return;
-    QMimeData* mimeData = model()->mimeData({ current });
-    if (!mimeData)
+    QMimeData* mime = model()->mimeData({ current });
+    if (!mime)
         return;
     auto* drag = new QDrag(this);
-    drag->setMimeData(mimeData);
+    drag->setMimeData(mime);
     drag->setPixmap(viewport()->grab(visualRect(current)));
     // The drop moves the action itself (through the window); nothing is
     // removed here afterwards, whatever the drop reports.

@@ -52,8 +52,8 @@ public:
     QLineEdit* Edit = nullptr;
 
 protected:
-    void LoadData(const TTextOcsData& partData) override { Edit->setText(partData.FText); }
-    void SaveData(TTextOcsData& partData) override { partData.FText = Edit->text(); }
+    void LoadData(const TTextOcsData& loaded) override { Edit->setText(loaded.FText); }
+    void SaveData(TTextOcsData& saved) override { saved.FText = Edit->text(); }
 };
 
 // The program's engine pieces the windows use, made for one test and freed

@@ -173,7 +173,7 @@ void TFormFiles::buildWindow()
     FView->setObjectName(QStringLiteral("lvFiles"));
     FView->setModel(FModel);
     FView->SetCheckColumn(0);
-    FModel->SetSelectionQuery([this](int rowIndex) { return FView->IsRowSelected(rowIndex); });
+    FModel->SetSelectionQuery([this](int index) { return FView->IsRowSelected(index); });
     const int edge = FImages->Height();
     FView->setIconSize(QSize(edge, edge));
     FView->verticalHeader()->setDefaultSectionSize(qMax(fontMetrics().height(), edge) + ScaleForDpi(5));
@@ -185,7 +185,7 @@ void TFormFiles::buildWindow()
     layout->addWidget(FView, 1);
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) { HeaderClicked(section); });
-    connect(FView, &TFileListView::CheckClicked, this, [this](int rowIndex) { CheckClicked(rowIndex); });
+    connect(FView, &TFileListView::CheckClicked, this, [this](int index) { CheckClicked(index); });
     connect(FView, &TFileListView::ToggleSelectedChecks, this, [this] { ToggleSelectedChecks(); });
     connect(FView, &TFileListView::RemoveSelected, this, [this] { RemoveSelectedRows(); });
     connect(FView, &TFileListView::FilesDropped, this, [](const QStringList& paths) { AddFilesAndFolders(paths); });

@@ -39,9 +39,12 @@ protected:
     QString MakeBackup(int hour, const QStringList& files)
     {
         TBackup backup(GetPathes().OfFolder.Backups, QDateTime(QDate(2024, 3, 1), QTime(hour, 0)));
-        for (const QString& name : files)
-            EXPECT_TRUE(backup.Add(Dir.filePath(name))) << backup.ErrorText().toStdString();
-        EXPECT_TRUE(backup.Commit()) << backup.ErrorText().toStdString();
+        for (const QString& name : files) {
+            const TResult<void, TBackupFailure> added = backup.Add(Dir.filePath(name));
+            EXPECT_TRUE(added) << added.ErrorText().toStdString();
+        }
+        const TResult<void, TBackupFailure> committed = backup.Commit();
+        EXPECT_TRUE(committed) << committed.ErrorText().toStdString();
         return backup.ZipFileName();
     }
 

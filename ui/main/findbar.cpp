@@ -228,10 +228,10 @@ void TFrameFindText::buildBar()
     auto* optionsRow = new QHBoxLayout(options);
     optionsRow->setContentsMargins(0, 0, 0, 0);
     optionsRow->setSpacing(ScaleForDpi(2));
-    const auto newToggle = [&](const char* name, const char* toggleCaption) {
+    const auto newToggle = [&](const char* name, const char* text) {
         auto* toggle = new TVYXTextCheckBox(options);
         toggle->setObjectName(QString::fromLatin1(name));
-        toggle->SetCaption(QString::fromLatin1(toggleCaption));
+        toggle->SetCaption(QString::fromLatin1(text));
         toggle->SetHint(GermanHintFor(toggle->objectName()));
         toggle->setMinimumHeight(ScaleForDpi(kButtonEdge));
         optionsRow->addWidget(toggle);
