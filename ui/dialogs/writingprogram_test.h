@@ -81,7 +81,7 @@ protected:
     }
 
     // A checked replace action of every `from` (letter case counts) by `to`,
-    // its settings filled through the action list's data.
+    // its settings filled through the action list's data and its frames.
     static TSerInfo* AddReplaceAction(const QString& from, const QString& to)
     {
         TSerInfo* action = TOpActionList::Instance()->InsertNewAction(TOperationType::otTextReplace);
@@ -95,6 +95,13 @@ protected:
         left->FIgnoreCase = false;
         left->FOcrType = TOccurrenceType::octAll;
         right->FText = to;
+        // The frames coupled to the new action write their values back into
+        // it when the selection moves: let them show what was set.
+        TOpActionList* list = TOpActionList::Instance();
+        if (IAmOpFrame* frame = list->OpFrameLeft())
+            frame->Load(*left);
+        if (IAmOpFrame* frame = list->OpFrameRight())
+            frame->Load(*right);
         return action;
     }
 
