@@ -142,7 +142,7 @@ constexpr char16_t kMacCroatianHigh[128] = {
 
 constexpr char16_t kUndefined = 0xFFFF;
 
-struct TPageSpec {
+struct TPageRecipe {
     TCodePageConversion Conversion = TCodePageConversion::cpcBytes;
     const char* IcuName = nullptr;        // ICU converter (cpcUnicode, cpcMultiByte, cpcSingleByte)
     const char16_t* HighHalf = nullptr;   // own table (cpcSingleByte without IcuName)
@@ -153,48 +153,48 @@ struct TPageSpec {
     const TCodec* Codec = nullptr;        // own or iconv conversion of a cpcMultiByte page
 };
 
-TPageSpec Unicode(const char* name) { return { TCodePageConversion::cpcUnicode, name }; }
-TPageSpec Single(const char* name) { return { TCodePageConversion::cpcSingleByte, name }; }
-TPageSpec Dos(const char* name) { return { TCodePageConversion::cpcSingleByte, name, nullptr, true }; }
-TPageSpec Windows(const char* name)
+TPageRecipe Unicode(const char* name) { return { TCodePageConversion::cpcUnicode, name }; }
+TPageRecipe Single(const char* name) { return { TCodePageConversion::cpcSingleByte, name }; }
+TPageRecipe Dos(const char* name) { return { TCodePageConversion::cpcSingleByte, name, nullptr, true }; }
+TPageRecipe Windows(const char* name)
 {
     return { TCodePageConversion::cpcSingleByte, name, nullptr, false, true };
 }
-TPageSpec Own(const char16_t* highHalf)
+TPageRecipe Own(const char16_t* highHalf)
 {
     return { TCodePageConversion::cpcSingleByte, nullptr, highHalf };
 }
-TPageSpec Multi(const char* name) { return { TCodePageConversion::cpcMultiByte, name }; }
-TPageSpec MultiDos(const char* name)
+TPageRecipe Multi(const char* name) { return { TCodePageConversion::cpcMultiByte, name }; }
+TPageRecipe MultiDos(const char* name)
 {
     return { TCodePageConversion::cpcMultiByte, name, nullptr, true };
 }
 // The pages below fall back to byte for byte when this machine lacks their iconv module.
-TPageSpec IconvSingle(const char* charset)
+TPageRecipe IconvSingle(const char* charset)
 {
-    TPageSpec spec;
+    TPageRecipe recipe;
     if (IconvHasCharset(charset)) {
-        spec.Conversion = TCodePageConversion::cpcSingleByte;
-        spec.IconvName = charset;
+        recipe.Conversion = TCodePageConversion::cpcSingleByte;
+        recipe.IconvName = charset;
     }
-    return spec;
+    return recipe;
 }
-TPageSpec OwnFull(std::uint32_t codePage)
+TPageRecipe OwnFull(std::uint32_t codePage)
 {
-    TPageSpec spec;
-    spec.Conversion = TCodePageConversion::cpcSingleByte;
-    spec.FullTable = OwnCodePageTable(codePage);
-    return spec;
+    TPageRecipe recipe;
+    recipe.Conversion = TCodePageConversion::cpcSingleByte;
+    recipe.FullTable = OwnCodePageTable(codePage);
+    return recipe;
 }
-TPageSpec ByCodec(std::uint32_t codePage)
+TPageRecipe ByCodec(std::uint32_t codePage)
 {
-    TPageSpec spec;
+    TPageRecipe recipe;
     const TCodec* codec = FindCodec(codePage);
     if (codec && codec->Available()) {
-        spec.Conversion = TCodePageConversion::cpcMultiByte;
-        spec.Codec = codec;
+        recipe.Conversion = TCodePageConversion::cpcMultiByte;
+        recipe.Codec = codec;
     }
-    return spec;
+    return recipe;
 }
 
 // The conversion of a resolved code page: ICU where it has the page as Windows
@@ -203,7 +203,7 @@ TPageSpec ByCodec(std::uint32_t codePage)
 // ISO-8859-1, and no text is converted into them: Mac Japanese, Chinese,
 // Korean and Thai (10001-10003, 10008, 10021), the Taiwanese pages 20000-20005,
 // IA5 IRV (20105) and Europa (29001).
-TPageSpec SpecOf(std::uint32_t codePage)
+TPageRecipe SpecOf(std::uint32_t codePage)
 {
     switch (codePage) {
     // Unicode forms; the explicit-endian converters write no mark of their own.
@@ -416,7 +416,7 @@ struct TSingleByteTable {
     }
 };
 
-std::unique_ptr<TSingleByteTable> BuildSingleByteTable(std::uint32_t codePage, const TPageSpec& pageSpec)
+std::unique_ptr<TSingleByteTable> BuildSingleByteTable(std::uint32_t codePage, const TPageRecipe& pageSpec)
 {
     auto table = std::make_unique<TSingleByteTable>();
     table->Decode.fill(kUndefined);
@@ -490,7 +490,7 @@ std::unique_ptr<TSingleByteTable> BuildSingleByteTable(std::uint32_t codePage, c
 }
 
 // The shared table of a single-byte (or byte-for-byte) page, or null.
-const TSingleByteTable* SingleByteTable(std::uint32_t codePage, const TPageSpec& pageSpec)
+const TSingleByteTable* SingleByteTable(std::uint32_t codePage, const TPageRecipe& pageSpec)
 {
     static std::mutex mutex;
     static std::unordered_map<std::uint32_t, std::unique_ptr<TSingleByteTable>> tables;
@@ -935,7 +935,7 @@ bool Decode(QByteArrayView bytes, std::uint32_t codePage, QString& text, TCodePa
 {
     text.clear();
     codePage = ResolveCodePage(codePage);
-    const TPageSpec pageSpec = SpecOf(codePage);
+    const TPageRecipe pageSpec = SpecOf(codePage);
     const qsizetype mark = MarkLength(bytes);
     if (pageSpec.Conversion == TCodePageConversion::cpcSingleByte
         || pageSpec.Conversion == TCodePageConversion::cpcBytes) {
@@ -962,7 +962,7 @@ bool Encode(const QString& text, std::uint32_t readCodePage, std::uint32_t codeP
             QByteArray& bytes, TCodePageError* error)
 {
     codePage = ResolveCodePage(codePage);
-    const TPageSpec pageSpec = SpecOf(codePage);
+    const TPageRecipe pageSpec = SpecOf(codePage);
     bytes = GetBomBytes(bom);
     bool ok = false;
     if (pageSpec.Conversion == TCodePageConversion::cpcBytes
