@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
-# Times a run without a window against `sed -i` doing the same replacement on
-# a copy of a tree of many small text files (by default the C headers under
-# /usr/include), with backups on and off. Checks first that both give
-# identical files.
+# Times a run without a window against `sed -i` and `sd` doing the same
+# replacement (every "struct" by "STRUCT", letter case counting) on a copy of
+# a tree of many small text files (by default the C headers under
+# /usr/include), with backups on and off. Checks first that every peer gives
+# identical files; a peer that is not installed is skipped with a line.
 #
 #   bench/cmdline_bench.sh [corpus folder] [repetitions]
 #
-# PYRAX_EXE names the executable (default: build/app/pyrax). The data folder
-# (and so the backups) lives in a temporary folder that is removed at the end.
+# PYRAX_EXE names the executable (default: build/app/pyrax). The copies and
+# the data folder (and so the backups) live in a temporary folder on tmpfs
+# (BENCH_TMPDIR to choose another) that is removed at the end. Times are
+# medians; the ratios are to `sed -i`.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=bench/peers.sh
+source "$root/bench/peers.sh"
 exe=${PYRAX_EXE:-$root/build/app/pyrax}
 corpus=${1:-/usr/include}
-reps=${2:-3}
-search=const
-replacement=CONST_
+reps=${2:-5}
+search=struct
+replacement=STRUCT
 
 if [ ! -x "$exe" ]; then
   echo "No executable at $exe (build first: scripts/build.sh)" >&2
   exit 1
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pyrax-cmdline-bench-XXXXXX")
+work=$(make_work_folder)
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
@@ -31,15 +36,20 @@ mkdir -p "$XDG_DATA_HOME"
 # Regular files only: a symbolic link of the corpus may point outside the copy.
 (cd "$corpus" && find . -type f -name '*.h' -print0) > "$work/list"
 files=$(tr -cd '\0' < "$work/list" | wc -c)
+(cd "$corpus" && tar --null -T "$work/list" -cf -) > "$work/corpus.tar"
 copy_tree() {
   rm -rf "$1"
   mkdir -p "$1"
-  (cd "$corpus" && tar --null -T "$work/list" -cf -) | tar -C "$1" -xf -
+  tar -C "$1" -xf "$work/corpus.tar"
+}
+prepare() {
+  copy_tree "$work/tree"
+  rm -rf "$XDG_DATA_HOME/Pyrax"
 }
 
 # One replace, case-sensitive, every occurrence. Texts are stored in Base64.
 b64() { printf '%s' "$1" | base64; }
-cat > "$work/Replace.PyxProfile" <<EOF
+cat > "$work/Replace.PyxProfile" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <Profile>
   <Info><Version>3</Version></Info>
@@ -58,53 +68,45 @@ cat > "$work/Replace.PyxProfile" <<EOF
     </Item>
   </Actions>
 </Profile>
-EOF
+XML
 
 run_sed() { find "$1" -type f -print0 | xargs -0 sed -i "s/$search/$replacement/g"; }
+run_sd() { find "$1" -type f -print0 | xargs -0 sd -s "$search" "$replacement"; }
 run_pyrax() { "$exe" -profilefilename "$work/Replace.PyxProfile" -onerrorskip "$@" 2> "$work/pyrax.err"; }
+run_pyrax_nobackup() { run_pyrax -nobackup "$@"; }
 
-now() { date +%s.%N; }
-# Best of $reps runs of "$@" on a fresh copy each time; prints seconds.
-best_time() {
-  local best=""
-  for _ in $(seq "$reps"); do
-    copy_tree "$work/tree"
-    sync
-    local start end t
-    start=$(now)
-    "$@" "$work/tree" > /dev/null
-    end=$(now)
-    t=$(echo "$end - $start" | bc -l)
-    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-  done
-  printf '%.3f' "$best"
-}
+peers=(sed)
+if have sd; then peers+=(sd); else echo "sd is not installed: skipped"; fi
 
-# Both must produce the same files.
+# Every peer must produce the files sed produces.
+echo "Corpus: $corpus, $files files, $(du -sh "$work/corpus.tar" | cut -f1)"
+echo "Replacement: '$search' -> '$replacement'; $(nproc) cores; median of $reps runs; on $(df --output=fstype "$work" | tail -1)"
 copy_tree "$work/by-sed"
-echo "Corpus: $corpus, $files files, $(du -sh "$work/by-sed" | cut -f1)"
-echo "Replacement: '$search' -> '$replacement'; $(nproc) cores; best of $reps runs"
 run_sed "$work/by-sed"
-copy_tree "$work/by-pyrax"
-if ! run_pyrax "$work/by-pyrax"; then
-  echo "pyrax failed:" >&2
-  cat "$work/pyrax.err" >&2
-  exit 1
-fi
+check() {
+  copy_tree "$work/by-$1"
+  if ! "$2" "$work/by-$1"; then
+    echo "$1 failed" >&2
+    [ "$1" = pyrax ] && cat "$work/pyrax.err" >&2
+    exit 1
+  fi
+  if ! diff -rq "$work/by-sed" "$work/by-$1" > "$work/diff"; then
+    echo "$1 and sed give different files:" >&2
+    head -20 "$work/diff" >&2
+    exit 1
+  fi
+  rm -rf "$work/by-$1"
+}
+[ "${#peers[@]}" -gt 1 ] && check sd run_sd
+check pyrax run_pyrax
 tail -1 "$work/pyrax.err"
-if ! diff -rq "$work/by-sed" "$work/by-pyrax" > "$work/diff"; then
-  echo "The results differ:" >&2
-  head -20 "$work/diff" >&2
-  exit 1
-fi
-echo "Check: pyrax and sed give identical files."
-rm -rf "$work/by-sed" "$work/by-pyrax" "$XDG_DATA_HOME/Pyrax"
+echo "Check: every peer gives the files sed gives."
+rm -rf "$work/by-sed"
 
-t_sed=$(best_time run_sed)
-t_nobak=$(best_time run_pyrax -nobackup)
-t_bak=$(best_time run_pyrax)
-rm -rf "$XDG_DATA_HOME/Pyrax"
-
-printf '%-28s %8s s\n' "sed -i" "$t_sed" "pyrax, no backup" "$t_nobak" "pyrax, zip backup" "$t_bak"
-printf 'Ratio pyrax/sed: %.2f without backup, %.2f with backup\n' \
-  "$(echo "$t_nobak / $t_sed" | bc -l)" "$(echo "$t_bak / $t_sed" | bc -l)"
+t_sed=$(median_time run_sed "$work/tree")
+base=${t_sed%% *}
+print_time "sed -i" "$t_sed" "$base"
+if [ "${#peers[@]}" -gt 1 ]; then print_time "sd" "$(median_time run_sd "$work/tree")" "$base"; fi
+print_time "pyrax, no backup" "$(median_time run_pyrax_nobackup "$work/tree")" "$base"
+print_time "pyrax, zip backup" "$(median_time run_pyrax "$work/tree")" "$base"
+echo "(last column: ratio to sed -i)"
