@@ -151,6 +151,8 @@ TFileCheckResult TFileParameterChecker::IsValidFile(const TFileInfo& info, const
     if (!decoded || decoded.Value().contains(QChar(0)))
         return TFileCheckResult::fcrNotText;
     text = std::move(decoded).Value();
+    if (DecodingRoundTrips(bytes, info.CodePage(), info.Bom()))
+        return TFileCheckResult::fcrValid;
     const TResult<QByteArray, TCodePageError> again =
         EncodeTextReadIn(text, info.CodePage(), info.CodePage(), info.Bom());
     if (!again || again.Value() != bytes)

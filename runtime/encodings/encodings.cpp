@@ -4,6 +4,7 @@
 #include "runtime/encodings/codecs.h"
 #include "runtime/encodings/iconvcodec.h"
 #include "runtime/encodings/owncodepages.h"
+#include "runtime/encodings/unicodefast.h"
 #include "runtime/encodings/windowscorrections.h"
 #include "runtime/files/readfile.h"
 #include "runtime/files/safesave.h"
@@ -820,6 +821,11 @@ public:
     bool Feed(const unsigned char* p, qsizetype n)
     {
         for (qsizetype i = 0; i < n; ++i) {
+            if (FPending == 0) {
+                i += AsciiPrefixLength(p + i, n - i);
+                if (i == n)
+                    break;
+            }
             const unsigned char b = p[i];
             if (b == 0)
                 return false;
@@ -931,12 +937,31 @@ TCodePageConversion GetCodePageConversion(std::uint32_t codePage)
 
 namespace {
 
+// The Unicode forms most files are in, converted without ICU.
+bool HasFastConversion(std::uint32_t codePage)
+{
+    return codePage == 65001 || codePage == 1200 || codePage == 1201;
+}
+
+bool DecodeFast(QByteArrayView body, std::uint32_t codePage, QString& text)
+{
+    return codePage == 65001 ? DecodeUtf8Fast(body, text) : DecodeUtf16Fast(body, codePage == 1201, text);
+}
+
+bool EncodeFast(const QString& text, std::uint32_t codePage, QByteArray& bytes)
+{
+    return codePage == 65001 ? EncodeUtf8Fast(text, bytes) : EncodeUtf16Fast(text, codePage == 1201, bytes);
+}
+
 bool Decode(QByteArrayView bytes, std::uint32_t codePage, QString& text, TCodePageError* error)
 {
     text.clear();
     codePage = ResolveCodePage(codePage);
     const TPageRecipe pageSpec = SpecOf(codePage);
     const qsizetype mark = MarkLength(bytes);
+    // Invalid bytes fall through to ICU, which names them.
+    if (HasFastConversion(codePage) && DecodeFast(bytes.sliced(mark), codePage, text))
+        return true;
     if (pageSpec.Conversion == TCodePageConversion::cpcSingleByte
         || pageSpec.Conversion == TCodePageConversion::cpcBytes) {
         const TSingleByteTable* table = SingleByteTable(codePage, pageSpec);
@@ -978,6 +1003,9 @@ bool Encode(const QString& text, std::uint32_t readCodePage, std::uint32_t codeP
             SetError(error, TCodePageFailure::cpfWriteFailed, codePage);
     } else if (pageSpec.Codec) {
         ok = EncodeWithCodec(*pageSpec.Codec, text, codePage, bytes, error);
+    } else if (HasFastConversion(codePage) && EncodeFast(text, codePage, bytes)) {
+        // A lone surrogate falls through to ICU, which names it.
+        ok = true;
     } else if (UConverter* converter = ThreadConverter(pageSpec.IcuName)) {
         const qsizetype mark = bytes.size();
         ok = EncodeIcu(converter, text, pageSpec.Conversion == TCodePageConversion::cpcMultiByte,
@@ -993,6 +1021,14 @@ bool Encode(const QString& text, std::uint32_t readCodePage, std::uint32_t codeP
 }
 
 } // namespace
+
+bool DecodingRoundTrips(QByteArrayView bytes, std::uint32_t codePage, TBomType bom)
+{
+    if (!HasFastConversion(ResolveCodePage(codePage)))
+        return false;
+    const QByteArray mark = GetBomBytes(bom);
+    return MarkLength(bytes) == mark.size() && bytes.startsWith(mark);
+}
 
 TResult<QString, TCodePageError> DecodeText(QByteArrayView bytes, std::uint32_t codePage)
 {

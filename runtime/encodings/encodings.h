@@ -110,6 +110,13 @@ TResult<QString, TCodePageError> DecodeText(QByteArrayView bytes, std::uint32_t 
 // cpfNoConversion when the program cannot convert into the page at all.
 TResult<QByteArray, TCodePageError> EncodeText(const QString& text, std::uint32_t codePage, TBomType bom);
 
+// Whether the text DecodeText gives for `bytes` in `codePage` is sure to come
+// back as exactly `bytes` from EncodeText with the mark `bom`, so that no
+// encoding again is needed to verify it: true for UTF-8 and UTF-16, whose
+// decoding is strict and one to one, when the bytes begin with exactly the
+// mark `bom` (and with no longer one).
+bool DecodingRoundTrips(QByteArrayView bytes, std::uint32_t codePage, TBomType bom);
+
 // No page: the text was not read from a file's code page.
 inline constexpr std::uint32_t kNoReadCodePage = 0xFFFFFFFF;
 
