@@ -59,6 +59,62 @@ size_t qHash(const TCacheKey& key, size_t seed = 0)
     return ::qHash(key.Pattern, seed) ^ (key.IgnoreCase ? 0x9e37u : 0u) ^ (key.MultiLine ? 0x7f4au : 0u);
 }
 
+// One piece of a replacement template: text, or the text of a group.
+struct TTemplatePiece {
+    QString Text;
+    int Group = -1;
+};
+
+// The pieces of a template made only of text, "$$" and group numbers ("$1",
+// "${1}"), read as PCRE2 reads them (the digits after "$" all belong to the
+// number). False for any other template ("$name", "$*MARK", a lone "$"),
+// which PCRE2 expands itself.
+bool ParseNumberedTemplate(QStringView text, std::vector<TTemplatePiece>& pieces)
+{
+    pieces.clear();
+    QString literal;
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c != u'$') {
+            literal.append(c);
+            ++i;
+            continue;
+        }
+        if (i + 1 >= text.size())
+            return false;
+        qsizetype j = i + 1;
+        const bool braced = text[j] == u'{';
+        if (!braced && text[j] == u'$') {
+            literal.append(u'$');
+            i += 2;
+            continue;
+        }
+        if (braced)
+            ++j;
+        int group = 0;
+        const qsizetype digits = j;
+        while (j < text.size() && isDigit(text[j])) {
+            group = group * 10 + (text[j].unicode() - u'0');
+            if (group > 65535)
+                return false;
+            ++j;
+        }
+        if (j == digits || (braced && (j >= text.size() || text[j] != u'}')))
+            return false;
+        if (braced)
+            ++j;
+        if (!literal.isEmpty())
+            pieces.push_back({ std::move(literal), -1 });
+        literal = QString();
+        pieces.push_back({ QString(), group });
+        i = j;
+    }
+    if (!literal.isEmpty())
+        pieces.push_back({ std::move(literal), -1 });
+    return true;
+}
+
 } // namespace
 
 // Match data blocks are reused per thread: a search over a million lines would
@@ -312,6 +368,13 @@ QString TRegex::Substitute(QStringView subject, const QString& replacementTempla
                            qsizetype* count) const
 {
     const bool literal = !replacementTemplate.contains(QLatin1Char('$'));
+    // A template of numbered groups is expanded here from the match's
+    // offsets; whatever PCRE2 would refuse (a group that is not set, or
+    // that the pattern does not have) still goes to PCRE2 below.
+    std::vector<TTemplatePiece> pieces;
+    uint32_t captures = 0;
+    const bool numbered = !literal && FCode && ParseNumberedTemplate(replacementTemplate, pieces)
+                          && pcre2_pattern_info_16(Code(FCode), PCRE2_INFO_CAPTURECOUNT, &captures) == 0;
     QString result;
     qsizetype copied = 0; // subject characters already in the result
     qsizetype replaced = 0;
@@ -322,9 +385,42 @@ QString TRegex::Substitute(QStringView subject, const QString& replacementTempla
         ++index;
         if (!take(index))
             return true;
-        QString expanded;
+        // A view of the expansion: into the reused buffer, so no match costs an allocation.
+        QStringView expanded;
+        const auto byPieces = [&]() {
+            if (!numbered)
+                return false;
+            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(matcher.Data);
+            const uint32_t pairs = pcre2_get_ovector_count_16(matcher.Data);
+            for (const TTemplatePiece& piece : pieces) {
+                if (piece.Group < 0)
+                    continue;
+                const auto g = static_cast<uint32_t>(piece.Group);
+                if (g > captures || g >= pairs || ovector[2 * g] == PCRE2_UNSET
+                    || ovector[2 * g] > ovector[2 * g + 1])
+                    return false;
+            }
+            return true;
+        };
         if (literal) {
             expanded = replacementTemplate;
+        } else if (byPieces()) {
+            if (result.isEmpty() && copied == 0)
+                result.reserve(subject.size() + replacementTemplate.size());
+            result.append(subject.mid(copied, m.Start - copied));
+            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(matcher.Data);
+            for (const TTemplatePiece& piece : pieces) {
+                if (piece.Group < 0) {
+                    result.append(piece.Text);
+                } else {
+                    const auto g = static_cast<size_t>(piece.Group);
+                    result.append(subject.sliced(static_cast<qsizetype>(ovector[2 * g]),
+                                                 static_cast<qsizetype>(ovector[2 * g + 1] - ovector[2 * g])));
+                }
+            }
+            copied = m.End;
+            ++replaced;
+            return true;
         } else {
             PCRE2_SIZE length = buffer.size();
             const uint32_t options = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY
@@ -349,8 +445,7 @@ QString TRegex::Substitute(QStringView subject, const QString& replacementTempla
                 failed = true; // an invalid template: leave the subject alone
                 return false;
             }
-            expanded = QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()),
-                                          static_cast<qsizetype>(length));
+            expanded = QStringView(reinterpret_cast<const char16_t*>(buffer.data()), static_cast<qsizetype>(length));
         }
         if (result.isEmpty() && copied == 0)
             result.reserve(subject.size() + expanded.size());

@@ -118,6 +118,30 @@ TEST(Regex, ReplaceWithTemplates)
     }
 }
 
+TEST(Regex, NumberedGroupsExpandExactlyAsPcre2ExpandsThem)
+{
+    struct Case { const char* pattern; const char* subject; const char* templ; const char* result; qsizetype count; };
+    const Case cases[] = {
+        { "([a-z]+)_([a-z]+)", "ab_cd ef_gh_ij", "$2_$1", "cd_ab gh_ef_ij", 2 },
+        { "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", "-abcdefghij-", "$10$1", "-ja-", 1 }, // all digits count
+        { "(a)", "xa", "${1}${1}$$$0", "xaa$a", 1 },
+        { "(a)", "a", "$01x", "ax", 1 },
+        { "\\d", "a1b2", "<$0>", "a<1>b<2>", 2 },
+        { "(?<n>a)(b)", "ab", "$2${n}", "ba", 1 },      // a name: PCRE2 expands it
+        { "(a)|(b)", "ab", "[$2]", "ab", 0 },          // group 2 unset in the first match
+        { "(a)", "a", "$2", "a", 0 },                  // no such group
+        { "(a)", "a", "${1", "a", 0 },                 // unclosed brace
+        { "(a)", "a", "x$", "a", 0 },                  // lone "$"
+        { "(?=a\\K)", "ab", "[$0]", "ab", 0 },         // start after end: PCRE2 decides
+    };
+    for (const auto& c : cases) {
+        qsizetype count = -1;
+        EXPECT_EQ(Rx(c.pattern)->Replace(QString::fromUtf8(c.subject), QString::fromUtf8(c.templ), true, &count),
+                  QString::fromUtf8(c.result)) << c.pattern << " / " << c.templ;
+        EXPECT_EQ(count, c.count) << c.pattern << " / " << c.templ;
+    }
+}
+
 TEST(Regex, ReplaceNthAndFindNth)
 {
     bool found = false;
