@@ -6,6 +6,7 @@
 #include "runtime/files/files.h"
 #include "runtime/files/readfile.h"
 #include "runtime/storage/base64.h"
+#include "runtime/system/parallel.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 
@@ -19,8 +20,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -39,6 +42,10 @@ const char16_t* const kDeletionFailed = u"Ein Fehler trat beim Löschen auf! Mö
 
 // Highest "_NNN" suffix tried for archives of the same second.
 constexpr int kMaxSameSecondSuffix = 999;
+
+// The originals read ahead of writing the archive, on all cores, hold at most
+// this much memory together; libzip reads the rest itself while it writes.
+constexpr qint64 kReadAheadBytes = qint64{ 512 } * 1024 * 1024;
 
 QString SystemErrorText(int error)
 {
@@ -105,7 +112,94 @@ QStringList ListBackupArchives(const QString& folder)
 struct TBackup::TZip {
     zip_t* Archive = nullptr;
     QSet<QString> Added;
+    // The entries in the order they were added: the original and its size then.
+    struct TEntry {
+        zip_uint64_t Index = 0;
+        QString Path;
+        qint64 Size = 0;
+        time_t Modified = 0;
+    };
+    std::vector<TEntry> Entries;
+    // The originals read ahead, one after the other in one block of memory
+    // (large pages where the system gives them: one fault per 2 MB, not per
+    // 4 KB); alive until the archive is closed.
+    struct TReadAhead {
+        char* Data = nullptr;
+        size_t Size = 0;
+        ~TReadAhead() { Release(); }
+        void Release()
+        {
+            if (Data)
+                ::munmap(Data, Size);
+            Data = nullptr;
+            Size = 0;
+        }
+    } ReadAhead;
+
+    // Reads the originals on all cores and hands each to libzip as the data
+    // of its entry, so that closing the archive only checksums and writes in
+    // one pass. An original that cannot be read ahead (or does not fit the
+    // memory bound) stays with libzip, which reads it as before.
+    void ReadAheadOriginals();
 };
+
+void TBackup::TZip::ReadAheadOriginals()
+{
+    std::vector<qint64> start(Entries.size(), -1);
+    qint64 total = 0;
+    for (size_t i = 0; i < Entries.size(); ++i) {
+        if (Entries[i].Size > 0 && total + Entries[i].Size <= kReadAheadBytes) {
+            start[i] = total;
+            total += Entries[i].Size;
+        }
+    }
+    if (total == 0)
+        return;
+    void* block = ::mmap(nullptr, static_cast<size_t>(total), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return; // libzip reads every original itself
+    ReadAhead.Data = static_cast<char*>(block);
+    ReadAhead.Size = static_cast<size_t>(total);
+    (void)::madvise(block, ReadAhead.Size, MADV_HUGEPAGE);
+    std::vector<qint64> filled(Entries.size(), -1);
+    TParallelOptions options;
+    options.MinItemsPerThread = 16;
+    ParallelFor(static_cast<qsizetype>(Entries.size()), [&](qsizetype k) {
+        const auto i = static_cast<size_t>(k);
+        if (start[i] < 0)
+            return;
+        // The size seen when the original was added bounds the read: an
+        // original that grew since is left to libzip.
+        char* const slot = ReadAhead.Data + start[i];
+        qint64 count = 0;
+        bool fits = true;
+        const TResult<void, TReadFailure> read =
+            ReadRegularFileChunks(Entries[i].Path, 1 << 16, [&](QByteArrayView chunk) {
+                if (count + chunk.size() > Entries[i].Size) {
+                    fits = false;
+                    return false;
+                }
+                std::memcpy(slot + count, chunk.data(), static_cast<size_t>(chunk.size()));
+                count += chunk.size();
+                return true;
+            });
+        if (read && fits)
+            filled[i] = count;
+    }, options);
+    for (size_t i = 0; i < Entries.size(); ++i) {
+        if (filled[i] < 0)
+            continue;
+        zip_source_t* const source = ::zip_source_buffer(Archive, ReadAhead.Data + start[i],
+                                                         static_cast<zip_uint64_t>(filled[i]), 0);
+        if (!source)
+            continue;
+        // Only the data changes: name, comment, attributes and storing stay.
+        if (::zip_file_replace(Archive, Entries[i].Index, source, 0) != 0)
+            ::zip_source_free(source);
+        else // the entry keeps the original's time, as when libzip reads the file
+            ::zip_file_set_mtime(Archive, Entries[i].Index, Entries[i].Modified, 0);
+    }
+}
 
 TBackup::TBackup(const QString& backupFolder, const QDateTime& runTime)
     : FZip(std::make_unique<TZip>())
@@ -218,6 +312,7 @@ TResult<void, TBackupFailure> TBackup::Add(const QString& fullPath)
         return Fail(TBackupFailure::bkfArchive, text);
     }
     FZip->Added.insert(fullPath);
+    FZip->Entries.push_back({ entry, fullPath, static_cast<qint64>(st.st_size), st.st_mtime });
     ++FCount;
     return Success();
 }
@@ -237,6 +332,7 @@ TResult<void, TBackupFailure> TBackup::Commit()
     }
 
     zip_t* const za = FZip->Archive;
+    FZip->ReadAheadOriginals();
     if (FCancelTest) {
         ::zip_register_cancel_callback_with_state(
             za, [](zip_t*, void* state) { return (*static_cast<std::function<bool()>*>(state))() ? 1 : 0; },
@@ -249,6 +345,7 @@ TResult<void, TBackupFailure> TBackup::Commit()
         return ArchiveFailure(text);
     }
     FZip->Archive = nullptr;
+    FZip->ReadAhead.Release();
 
     const QByteArray temp = QFile::encodeName(FTempFileName);
     auto failAfterClose = [&](const QString& text, const QByteArray& written) {

@@ -127,6 +127,30 @@ TEST_F(BackupTest, StoresOriginalsWithPathCommentsAndModes)
     }
 }
 
+TEST_F(BackupTest, OriginalsAreStoredAsTheyAreWhenTheArchiveIsWritten)
+{
+    // The originals are read on all cores just before the archive is
+    // written; one that was rewritten shorter since it was added is stored
+    // as it is then, never padded to its earlier size.
+    TBackup backup(Backups(), kRunTime);
+    QStringList paths;
+    for (int i = 0; i < 40; ++i) {
+        paths.append(FDir.writeFile(u"f%1.txt"_s.arg(i), QByteArray(100 + i, 'a')));
+        ASSERT_TRUE(backup.Add(paths.back()));
+    }
+    FDir.writeFile(u"f3.txt"_s, QByteArray(50, 'g'));
+    FDir.writeFile(u"f4.txt"_s, "s");
+    ASSERT_TRUE(backup.Commit());
+    const std::vector<TEntry> entries = ReadEntries(backup.ZipFileName());
+    ASSERT_EQ(entries.size(), 40u);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(entries[static_cast<size_t>(i)].Path, paths[i]);
+        const QByteArray expected = i == 3 ? QByteArray(50, 'g') : i == 4 ? QByteArray("s") : QByteArray(100 + i, 'a');
+        EXPECT_EQ(entries[static_cast<size_t>(i)].Bytes, expected) << i;
+        EXPECT_TRUE(entries[static_cast<size_t>(i)].Stored);
+    }
+}
+
 TEST_F(BackupTest, ArchivesOfTheSameSecondGetDistinctNamesInTimeOrder)
 {
     const QString file = FDir.writeFile(u"a.txt"_s, "a");

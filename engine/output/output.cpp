@@ -65,6 +65,10 @@ struct TOutputGenerator::TWork {
     // The source file as it was when it was backed up in this run.
     TFileSnapshot BackedUp;
     TStagedFile Staged;
+    // Set when the rename already ran on a worker (CommitInParallel), with its outcome.
+    bool Precommitted = false;
+    TStageFailure PrecommitFailure = TStageFailure::sfNone;
+    QString PrecommitText;
     std::uint32_t CodePage = 0;
     TBomType Bom = TBomType::bomUnknown;
 };
@@ -305,11 +309,20 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
     }
 
     // Replacing, in list order; a file that cannot be replaced is a conflict.
+    if (FSettings.Conflicts.Handling == TErrorHandling::ehSkip)
+        CommitInParallel(indexes);
     for (size_t k = 0; k < indexes.size(); ++k) {
         const int index = indexes[k];
         TWork& work = *FWork[static_cast<size_t>(index)];
         if (work.State == TState::wsStaged) {
-            if (Canceled()) {
+            if (!work.Precommitted && Canceled()) {
+                // What the workers already renamed is taken in all the same.
+                for (size_t rest = k + 1; rest < indexes.size(); ++rest) {
+                    TWork& later = *FWork[static_cast<size_t>(indexes[rest])];
+                    if (later.State == TState::wsStaged && later.Precommitted
+                        && later.PrecommitFailure == TStageFailure::sfNone)
+                        Replace(indexes[rest]);
+                }
                 DiscardAll(indexes);
                 return TOutputResult::oprCancelled;
             }
@@ -384,17 +397,68 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
     return TOutputResult::oprSuccess;
 }
 
+namespace {
+
+TStagedFile::TCommitMode CommitMode(TOutputType type)
+{
+    return type == TOutputType::outOverwrite ? TStagedFile::TCommitMode::cmReplaceSame
+           : type == TOutputType::outNew     ? TStagedFile::TCommitMode::cmNoReplace
+                                             : TStagedFile::TCommitMode::cmReplace;
+}
+
+} // namespace
+
+void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
+{
+    // Two items that replace the same file (a link and the file it points
+    // to) stay in list order: the second must find the file changed.
+    QHash<QString, int> perTarget;
+    for (const int index : indexes) {
+        TWork& work = *FWork[static_cast<size_t>(index)];
+        work.Precommitted = false;
+        if (work.State == TWork::TState::wsStaged)
+            ++perTarget[work.Staged.RealTarget()];
+    }
+    std::vector<int> staged;
+    for (const int index : indexes) {
+        const TWork& work = *FWork[static_cast<size_t>(index)];
+        if (work.State == TWork::TState::wsStaged && perTarget.value(work.Staged.RealTarget()) == 1)
+            staged.push_back(index);
+    }
+    const TStagedFile::TCommitMode mode = CommitMode(FList.OutputType());
+    TParallelOptions parallel;
+    parallel.Threads = FSettings.ThreadCount;
+    parallel.MinItemsPerThread = 32;
+    parallel.IsCanceled = [this] { return Canceled(); };
+    // Workers only rename and note the outcome; the items are updated in
+    // list order on this thread afterwards (Replace).
+    ParallelFor(static_cast<qsizetype>(staged.size()), [&](qsizetype k) {
+        TWork& work = *FWork[static_cast<size_t>(staged[static_cast<size_t>(k)])];
+        const TResult<void, TStageFailure> committed = work.Staged.Commit(mode, work.ReadSnapshot, false);
+        work.PrecommitFailure = committed ? TStageFailure::sfNone : committed.Reason();
+        work.PrecommitText = committed ? QString() : committed.ErrorText();
+        work.Precommitted = true;
+    }, parallel);
+}
+
 bool TOutputGenerator::Replace(int index)
 {
     TWork& work = *FWork[static_cast<size_t>(index)];
     TOutputInfo& item = FList.Item(index);
     const TOutputType type = FList.OutputType();
-    const auto mode = type == TOutputType::outOverwrite ? TStagedFile::TCommitMode::cmReplaceSame
-                      : type == TOutputType::outNew     ? TStagedFile::TCommitMode::cmNoReplace
-                                                        : TStagedFile::TCommitMode::cmReplace;
-    if (const TResult<void, TStageFailure> committed = work.Staged.Commit(mode, work.ReadSnapshot, false);
-        !committed) {
-        switch (committed.Reason()) {
+    TStageFailure failure = TStageFailure::sfNone;
+    QString failureText;
+    if (work.Precommitted) {
+        work.Precommitted = false;
+        failure = work.PrecommitFailure;
+        failureText = work.PrecommitText;
+    } else if (const TResult<void, TStageFailure> committed = work.Staged.Commit(CommitMode(type), work.ReadSnapshot, false);
+               !committed) {
+        failure = committed.Reason();
+        failureText = committed.ErrorText();
+    }
+    if (failure != TStageFailure::sfNone) {
+        switch (failure) {
         case TStageFailure::sfVanished:
             work.Error = OutputText(outputtexts::kVanished);
             break;
@@ -405,7 +469,7 @@ bool TOutputGenerator::Replace(int index)
             work.Error = OutputText(outputtexts::kFileExists);
             break;
         default:
-            work.Error = WriteErrorText(committed.ErrorText());
+            work.Error = WriteErrorText(failureText);
             break;
         }
         work.State = TWork::TState::wsFailed;

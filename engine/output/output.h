@@ -21,7 +21,9 @@
 //    backup ends the run; every temporary file is removed, no file replaced.
 // 4. Replace, in list order: each temporary file is renamed over its target
 //    only when the target is still the file that was read (otherwise it is a
-//    conflict again). Folders are synced afterwards.
+//    conflict again). Folders are synced afterwards. When every conflict is
+//    skipped without asking, no file's replacing depends on another's, and
+//    the renames run on all cores before the results are taken in list order.
 // A canceled run, or one ended by a conflict answer, removes every temporary
 // file not yet renamed. A file is only ever written from a processing that
 // completed in this run.
@@ -144,6 +146,7 @@ private:
     TConflictResponse Decide(int index);
     TOutputResult RunCycle(const std::vector<int>& indexes, bool report);
     TOutputResult BackUp(const std::vector<int>& indexes);
+    void CommitInParallel(const std::vector<int>& indexes);
     bool Replace(int index);
     void FinishItem(int index);
     void DiscardAll(const std::vector<int>& indexes);

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <numeric>
 #include <set>
 
 #include <sys/stat.h>
@@ -518,6 +519,50 @@ TEST_F(OutputTest, ManyFilesOnAllCoresMatchOneByOne)
         ASSERT_EQ(FDir.readFile(u"f%1.txt"_s.arg(i)), "new " + QByteArray::number(i));
     EXPECT_EQ(ArchiveEntries(generator.BackupFileNames().front()), 200);
     EXPECT_EQ(Files().size(), 200);
+}
+
+TEST_F(OutputTest, SkippedConflictsReplaceOnAllCoresWithResultsInListOrder)
+{
+    // Without asking, no file's replacing waits for another's answer: the
+    // renames may run at once, and every result still comes in list order.
+    for (int i = 0; i < 300; ++i) {
+        AddFile(u"f%1.txt"_s.arg(i), "old " + QByteArray::number(i));
+        if (i % 10 == 3) {
+            ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"f%1.txt"_s.arg(i))).constData(), 0444), 0);
+        }
+    }
+    TOutputRunSettings settings;
+    settings.ThreadCount = 8;
+    settings.Conflicts.Handling = TErrorHandling::ehSkip;
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    std::vector<int> inOrder(300);
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    EXPECT_EQ(FProcessed, inOrder);
+    for (int i = 0; i < 300; ++i) {
+        const bool readOnly = i % 10 == 3;
+        ASSERT_EQ(FDir.readFile(u"f%1.txt"_s.arg(i)), (readOnly ? "old " : "new ") + QByteArray::number(i));
+        ASSERT_EQ(Status(i), readOnly ? TFileOutputStatus::fosFailed : TFileOutputStatus::fosSuccess) << i;
+    }
+    ASSERT_EQ(FArchives.size(), 1);
+    EXPECT_EQ(ArchiveEntries(FArchives.front()), 270);
+    EXPECT_EQ(Files().size(), 300);
+}
+
+TEST_F(OutputTest, FileListedAlsoThroughALinkIsReplacedOnceWhenConflictsAreSkipped)
+{
+    AddFile(u"real.txt"_s, "old");
+    ASSERT_TRUE(QFile::link(FDir.filePath(u"real.txt"_s), FDir.filePath(u"link.txt"_s)));
+    AddFile(FDir.filePath(u"link.txt"_s), QByteArray());
+    TOutputRunSettings settings;
+    settings.ThreadCount = 8;
+    settings.Conflicts.Handling = TErrorHandling::ehSkip;
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    // The second finds the file it read replaced already, as one by one.
+    EXPECT_EQ(Status(0), TFileOutputStatus::fosSuccess);
+    EXPECT_EQ(Status(1), TFileOutputStatus::fosFailed);
+    EXPECT_EQ(FDir.readFile(u"real.txt"_s), "new");
+    EXPECT_TRUE(QFileInfo(FDir.filePath(u"link.txt"_s)).isSymLink());
+    EXPECT_EQ(Files(), (QStringList{ u"link.txt"_s, u"real.txt"_s }));
 }
 
 } // namespace
