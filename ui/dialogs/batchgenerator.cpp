@@ -143,7 +143,7 @@ TFormBatchGenerator::TFormBatchGenerator(QWidget* parent) : QDialog(parent)
     FTvProfiles->setAccessibleName(QString::fromUtf16(kProfileLabel));
     FTvProfiles->setIndentation(ScaleFor96Dpi(kTextIndent + 6));
     profileLabel->setBuddy(FTvProfiles);
-    profilesLayout->addWidget(FTvProfiles, 2);
+    profilesLayout->addWidget(FTvProfiles, 1);
     auto* scriptLabel = new QLabel(QString::fromUtf16(kScriptLabel), profiles);
     scriptLabel->setObjectName(u"lblScript"_s);
     profilesLayout->addWidget(scriptLabel);
@@ -190,7 +190,7 @@ TFormBatchGenerator::TFormBatchGenerator(QWidget* parent) : QDialog(parent)
     setTabOrder(FMmoSource, chooseFolder);
     setTabOrder(chooseFolder, chooseFiles);
     setTabOrder(chooseFiles, FChkSubFolders);
-    resize(ScaleForDpi(620), ScaleForDpi(480));
+    resize(ScaleForDpi(620), ScaleForDpi(560));
     // The profile tree is read when the window opens, not at program start.
     ShowPageWithoutTabs(FPages, 0);
     updateButtons();
