@@ -12,6 +12,7 @@
 #include "kit/label.h"
 #include "runtime/system/translation.h"
 #include "ui/dialogs/filefilterrules.h"
+#include "ui/dialogs/keyboardlink.h"
 #include "ui/dialogs/filelistview.h"
 #include "ui/dialogs/listwindow.h"
 #include "ui/dialogs/sourcelistmodel.h"
@@ -105,6 +106,7 @@ void TFormFileFilter::buildWindow()
     FLblClearFilter->setObjectName(QStringLiteral("lblClearFilter"));
     FLblClearFilter->SetKind(TLabelKind::lkLink);
     FLblClearFilter->SetCaption(QString::fromUtf16(kClear));
+    MakeLinkKeyboardReachable(FLblClearFilter);
     boxRow->addWidget(FLblClearFilter);
     filterLayout->addLayout(boxRow);
     FPropFilter = new TVYXFilter(filterPanel);

@@ -193,6 +193,34 @@ TEST_F(FileFilterWindowTest, ClearingLeavesOneEmptyRowAndTheFilterOff)
     ASSERT_TRUE(WaitForLists(4, 0));
 }
 
+TEST_F(FileFilterWindowTest, ClearingWorksByKeyboardToo)
+{
+    EnterCriterion(Row(), TFileProperty::sokExtension, TCompareType::cmpContainsStr, u"txt"_s);
+    ASSERT_TRUE(Filter->FilterView()->AddItem());
+    ASSERT_TRUE(WaitForLists(2, 2));
+
+    auto* clear = FindChildByName<TVYXLabel>(Filter, u"lblClearFilter"_s);
+    EXPECT_TRUE(clear->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(clear->accessibleName().isEmpty());
+    clear->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clear, Qt::Key_Space);
+    QTest::qWait(10);
+    EXPECT_EQ(Filter->FilterView()->Count(), 1);
+    EXPECT_FALSE(Filter->FilterBox()->Checked());
+    ASSERT_TRUE(WaitForLists(4, 0));
+
+    // Enter clicks it as well; other keys do not.
+    EnterCriterion(Row(), TFileProperty::sokExtension, TCompareType::cmpContainsStr, u"txt"_s);
+    ASSERT_TRUE(Filter->FilterView()->AddItem());
+    clear->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clear, Qt::Key_A);
+    QTest::qWait(10);
+    EXPECT_EQ(Filter->FilterView()->Count(), 2);
+    QTest::keyClick(clear, Qt::Key_Return);
+    QTest::qWait(10);
+    EXPECT_EQ(Filter->FilterView()->Count(), 1);
+}
+
 TEST_F(FileFilterWindowTest, TheBoxShowsTheAppliedStateAcrossAProfileLoad)
 {
     // A profile with a criterion: on, and applied.

@@ -236,6 +236,9 @@ void ShowOptionsDialog(int page)
 
 void ShowBatchGenerator()
 {
+    // Each opening starts at the sources with a freshly read profile tree.
+    if (QWidget* wizard = Form(TFormId::fiBatchGenerator))
+        QMetaObject::invokeMethod(wizard, "Prepare");
     ShowModal(TFormId::fiBatchGenerator);
 }
 

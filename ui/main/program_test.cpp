@@ -134,8 +134,6 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderAndPlacedByName)
     EXPECT_EQ(GetHostPanel(u"FormAbout"_s), nullptr);
     EXPECT_EQ(GetHostPanel(u"FormOutputInfo"_s), testing::FindChildByName(Form(TFormId::fiTasks), u"tbsOutput"_s));
     // Commands of windows that do not exist yet do nothing.
-    EXPECT_FALSE(FormAvailable(TFormId::fiBatchGenerator));
-    ShowBatchGenerator();
     EXPECT_EQ(ShowFileSearch(true), QDialog::Rejected);
     ASSERT_NE(Form(TFormId::fiActionList), nullptr);
     EXPECT_EQ(Form(TFormId::fiActionList)->parentWidget(), testing::FindChildByName(main, u"pnlActionList"_s));

@@ -1,0 +1,14 @@
+#pragma once
+// Link labels that the keyboard reaches: Tab stops on them, Space, Enter and
+// Return click them, and a focus mark shows while they have the focus by
+// keyboard. For windows whose link labels run a command.
+
+namespace pyrax {
+
+class TVYXLabel;
+
+// Makes `label` reachable and clickable by keyboard (see above); its
+// accessible name becomes its caption. The label owns what this adds.
+void MakeLinkKeyboardReachable(TVYXLabel* label);
+
+} // namespace pyrax
