@@ -540,8 +540,8 @@ void TFormFileSearch::Next()
         if (!runPass())
             return;
         FShowingOptionalNext = true;
-        fillTrees();
         showPage(pgSearchResult, static_cast<int>(manager->Tasks().size()));
+        fillTrees();
         break;
     default:
         showPage(pgSearchParams, passes + 1);
@@ -560,11 +560,12 @@ void TFormFileSearch::Prev()
         return;
     if (CurrentPage() == pgSearchParams) {
         const int passes = static_cast<int>(manager->Tasks().size());
-        fillTrees();
-        if (passes > 0)
+        if (passes > 0) {
             showPage(pgSearchResult, passes);
-        else
+            fillTrees();
+        } else {
             showPage(pgStart, 1);
+        }
         return;
     }
     // From a result: its term comes back and the pass goes.
@@ -671,10 +672,20 @@ void TFormFileSearch::fillTrees()
     FTvMatchedFiles->CheckHeader()->SetChecked(true);
     FTvUnmatchedFiles->CheckHeader()->SetChecked(true);
     updateCounts();
-    if (FTvMatchedFiles->isVisibleTo(this) && FTvMatchedFiles->ResultModel()->FileRowCount() > 0) {
+    // One row of each tree is always selected; the shown page's row is previewed.
+    {
+        const QSignalBlocker quiet(FTvUnmatchedFiles->selectionModel());
+        if (FTvUnmatchedFiles->ResultModel()->FileRowCount() > 0)
+            FTvUnmatchedFiles->setCurrentIndex(FTvUnmatchedFiles->ResultModel()->index(0, 0));
+    }
+    if (FTvMatchedFiles->ResultModel()->FileRowCount() > 0) {
         FPcFiles->setCurrentIndex(0);
-        FTvMatchedFiles->setFocus();
         FTvMatchedFiles->setCurrentIndex(FTvMatchedFiles->ResultModel()->index(0, 0));
+        if (FTvMatchedFiles->isVisibleTo(this))
+            FTvMatchedFiles->setFocus();
+    } else if (FTvUnmatchedFiles->ResultModel()->FileRowCount() > 0) {
+        FPcFiles->setCurrentIndex(1);
+        filesPageChanged();
     }
 }
 
@@ -858,11 +869,14 @@ void TFormFileSearch::openWithTextEditor(const QStringList& files)
 
 void TFormFileSearch::AfterLanguageChanged()
 {
+    FTvMatchedFiles->ResultModel()->LanguageChanged();
+    FTvUnmatchedFiles->ResultModel()->LanguageChanged();
+    // A closed window shows no counts: its next opening fills them in.
+    if (!FOpen)
+        return;
     updateTitle();
     updateActions();
     updateCounts();
-    FTvMatchedFiles->ResultModel()->LanguageChanged();
-    FTvUnmatchedFiles->ResultModel()->LanguageChanged();
 }
 
 void TFormFileSearch::done(int result)
