@@ -136,7 +136,7 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderAndPlacedByName)
     // Commands of windows that do not exist yet do nothing.
     EXPECT_FALSE(FormAvailable(TFormId::fiBatchGenerator));
     ShowBatchGenerator();
-    EXPECT_EQ(ShowFileSearch(true), QDialog::Rejected);
+    EXPECT_TRUE(FormAvailable(TFormId::fiFileSearch));
     ASSERT_NE(Form(TFormId::fiActionList), nullptr);
     EXPECT_EQ(Form(TFormId::fiActionList)->parentWidget(), testing::FindChildByName(main, u"pnlActionList"_s));
     EXPECT_EQ(Form(TFormId::fiActionSettings)->parentWidget(), testing::FindChildByName(main, u"pnlActionsettings"_s));
