@@ -133,8 +133,9 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderAndPlacedByName)
     EXPECT_EQ(GetHostPanel(u"FormPreview"_s), testing::FindChildByName(main, u"pnlPreview"_s));
     EXPECT_EQ(GetHostPanel(u"FormAbout"_s), nullptr);
     EXPECT_EQ(GetHostPanel(u"FormOutputInfo"_s), testing::FindChildByName(Form(TFormId::fiTasks), u"tbsOutput"_s));
-    // Commands of windows that do not exist yet do nothing.
-    EXPECT_EQ(ShowFileSearch(true), QDialog::Rejected);
+    // The wizards are registered.
+    EXPECT_TRUE(FormAvailable(TFormId::fiBatchGenerator));
+    EXPECT_TRUE(FormAvailable(TFormId::fiFileSearch));
     ASSERT_NE(Form(TFormId::fiActionList), nullptr);
     EXPECT_EQ(Form(TFormId::fiActionList)->parentWidget(), testing::FindChildByName(main, u"pnlActionList"_s));
     EXPECT_EQ(Form(TFormId::fiActionSettings)->parentWidget(), testing::FindChildByName(main, u"pnlActionsettings"_s));
