@@ -4,6 +4,7 @@
 
 #include "kit/controltranslation.h"
 #include "kit/dpi.h"
+#include "kit/memo.h"
 #include "tools/gallery/gallery.h"
 #include "ui/frames/blanklines.h"
 #include "ui/frames/frametable.h"

@@ -75,6 +75,8 @@ void TFrameRemoveBlankLines::ResetData()
 
 void TFrameRemoveBlankLines::LoadData(const TBlankLineData& stored)
 {
+    // The other operations' fields show their empty state.
+    ResetData();
     switch (stored.FOperation) {
     case L::ldoDeleteBlanksAllLines:
         FAll->setChecked(true);

@@ -144,12 +144,14 @@ QWidget* TBoundFrame::AddRow(const QString& name, std::initializer_list<QWidget*
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(ScaleForDpi(6));
     int index = 0;
+    bool grows = stretchLast;
     for (QWidget* control : controls) {
+        grows = grows || control->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding;
         control->setParent(row);
         const bool last = ++index == static_cast<int>(controls.size());
         layout->addWidget(control, last && stretchLast ? 1 : 0);
     }
-    if (!stretchLast)
+    if (!grows)
         layout->addStretch(1);
     AddWidget(row);
     return row;

@@ -98,7 +98,7 @@ protected:
     // --- Layout ------------------------------------------------------------
     // Adds a row panel `name` holding `controls` from left to right, with a
     // stretch behind them unless `stretchLast` (the last control takes the
-    // room then). Answers the row.
+    // room then) or a control grows by itself (Expanding). Answers the row.
     QWidget* AddRow(const QString& name, std::initializer_list<QWidget*> controls, bool stretchLast = false);
     // Adds `control` as a row of its own; `stretch` > 0 lets it grow in height.
     void AddWidget(QWidget* control, int stretch = 0);

@@ -87,14 +87,14 @@ TFrameFileContent::TFrameFileContent(TOperationPartType partType) : TBoundFrameO
     const int labelWidth = std::max(fileLabel->sizeHint().width(), scriptLabel->sizeHint().width());
     fileLabel->setMinimumWidth(labelWidth);
     scriptLabel->setMinimumWidth(labelWidth);
-    AddWidget(descr);
-    AddRow(QStringLiteral("pnlFilePath"), { fileLabel, FFilePath, FSelectFilePath });
-    AddRow(QStringLiteral("pnlExecuteScript"), { FExecuteScript });
-    AddRow(QStringLiteral("pnlScriptPath"), { scriptLabel, FScriptPath, FSelectScriptPath });
     for (TVYXEdit* edit : { FFilePath, FScriptPath }) {
         edit->setSizePolicy(QSizePolicy::Expanding, edit->sizePolicy().verticalPolicy());
         edit->setMinimumWidth(ScaleForDpi(160));
     }
+    AddWidget(descr);
+    AddRow(QStringLiteral("pnlFilePath"), { fileLabel, FFilePath, FSelectFilePath });
+    AddRow(QStringLiteral("pnlExecuteScript"), { FExecuteScript });
+    AddRow(QStringLiteral("pnlScriptPath"), { scriptLabel, FScriptPath, FSelectScriptPath });
 }
 
 void TFrameFileContent::choosePath(TVYXEdit* edit)
