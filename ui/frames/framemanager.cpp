@@ -1,7 +1,11 @@
 #include "ui/frames/framemanager.h"
 
+#include "ui/frames/blanklines.h"
 #include "ui/frames/chartypesimple.h"
 #include "ui/frames/fileinfo.h"
+#include "ui/frames/indentframes.h"
+#include "ui/frames/linebreakframes.h"
+#include "ui/frames/notationcriteria.h"
 #include "ui/frames/placeholderframe.h"
 #include "ui/frames/relchars.h"
 #include "ui/frames/relcharpos.h"
@@ -9,11 +13,14 @@
 #include "ui/frames/sequence.h"
 #include "ui/frames/shiftpos.h"
 #include "ui/frames/simplepos.h"
+#include "ui/frames/sourceframes.h"
 #include "ui/frames/text.h"
+#include "ui/frames/textframes.h"
 #include "ui/frames/textocs.h"
 #include "ui/frames/textparttype.h"
 #include "ui/frames/textpartword.h"
 #include "ui/frames/typeocs.h"
+#include "ui/frames/variableframes.h"
 
 #include "kit/controltranslation.h"
 #include "kit/memo.h"
@@ -64,6 +71,40 @@ std::unique_ptr<TSettingsFrame> createFrame(TOperationPartType partType, const T
         return std::make_unique<TFrameTextPartType>(partType, recipe.Args.ShowRepetitionTab);
     case TFrameClass::fcRemoveSpaces:
         return std::make_unique<TFrameRemoveSpaces>(partType);
+    // Case, indent, line-break, blank-line, term-list, encoding, variable,
+    // file-content and date frames.
+    case TFrameClass::fcNotationCriteria:
+        return std::make_unique<TFrameNotationCriteria>(partType);
+    case TFrameClass::fcIndent:
+        return std::make_unique<TFrameIndent>(partType);
+    case TFrameClass::fcIndentLikeLineX:
+        return std::make_unique<TFrameIndentLikeLineX>(partType);
+    case TFrameClass::fcIndentLikeLineRel:
+        return std::make_unique<TFrameIndentLikeLineRel>(partType);
+    case TFrameClass::fcIndentLikeLineWithTxt:
+        return std::make_unique<TFrameIndentLikeLineWithTxt>(partType);
+    case TFrameClass::fcLineBreak:
+        return std::make_unique<TFrameLineBreak>(partType);
+    case TFrameClass::fcRemoveLineBreaks:
+        return std::make_unique<TFrameRemoveLineBreaks>(partType);
+    case TFrameClass::fcConvertLineBreaks:
+        return std::make_unique<TFrameConvertLineBreaks>(partType);
+    case TFrameClass::fcRemoveBlankLines:
+        return std::make_unique<TFrameRemoveBlankLines>(partType);
+    case TFrameClass::fcTextAndCount:
+        return std::make_unique<TFrameTextAndCount>(partType);
+    case TFrameClass::fcLinesAsColumn:
+        return std::make_unique<TFrameLinesAsColumn>(partType);
+    case TFrameClass::fcEncoding:
+        return std::make_unique<TFrameEncoding>(partType);
+    case TFrameClass::fcVariable:
+        return std::make_unique<TFrameVariable>(partType);
+    case TFrameClass::fcSaveToVariable:
+        return std::make_unique<TFrameSaveToVariable>(partType);
+    case TFrameClass::fcFileContent:
+        return std::make_unique<TFrameFileContent>(partType);
+    case TFrameClass::fcCurrentDate:
+        return std::make_unique<TFrameCurrentDate>(partType);
     default:
         break;
     }

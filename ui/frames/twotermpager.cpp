@@ -7,6 +7,7 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -85,13 +86,17 @@ TTwoTermPager::TTwoTermPager(QWidget* firstTerm, QWidget* secondTerm, const QStr
 
     auto* repeatLayout = static_cast<QVBoxLayout*>(FRepeatPage->layout());
     repeatLayout->addWidget(FRepeat);
-    auto* choices = new QGridLayout;
+    // The number belongs to its radio button (which has no text of its own):
+    // they sit side by side, not in columns sized by "alle".
+    auto* choices = new QVBoxLayout;
     choices->setContentsMargins(ScaleForDpi(20), 0, 0, 0);
-    choices->setHorizontalSpacing(ScaleForDpi(6));
-    choices->addWidget(FAll, 0, 0);
-    choices->addWidget(FXTimes, 1, 0);
-    choices->addWidget(FCount, 1, 1, Qt::AlignLeft);
-    choices->setColumnStretch(2, 1);
+    choices->addWidget(FAll);
+    auto* xTimes = new QHBoxLayout;
+    xTimes->setSpacing(ScaleForDpi(4));
+    xTimes->addWidget(FXTimes);
+    xTimes->addWidget(FCount);
+    xTimes->addStretch(1);
+    choices->addLayout(xTimes);
     repeatLayout->addLayout(choices);
     repeatLayout->addStretch(1);
 
