@@ -57,9 +57,9 @@ std::unique_ptr<QWidget> frameWindow(TSceneContext& scene, TFrame* frame, const 
 TLineFilterData lineFilter(TSceneContext& scene)
 {
     TLineFilterData data;
-    data.FList.Add(LineFilterItemOf({ TCompareType::cmpStartsStr, false, TCharType::chtDigit,
-                                      scene.Text(u"Rechnung\r\nGutschrift"_s, u"Invoice\r\nCredit note"_s), true,
-                                      false }));
+    data.FList.Add(
+        LineFilterItemOf({ TCompareType::cmpStartsStr, false, TCharType::chtDigit,
+                           scene.Text(u"Rechnung\r\nGutschrift"_s, u"Invoice\r\nCredit note"_s), true, false }));
     data.FList.Add(LineFilterItemOf({ TCompareType::cmpEndsNotStr, true, TCharType::chtDigit, {}, false, false }));
     data.FList.Add(LineFilterItemOf({ TCompareType::cmpIsNotEmpty, false, TCharType::chtDigit, {}, false, false }));
     data.FOcrType = T::octIndexFromEnd;
@@ -106,7 +106,8 @@ const TScene kAreaBegin("ui-frame-areafilter-begin", [](TSceneContext& scene) {
 
 const TScene kAreaEnd("ui-frame-areafilter-end", [](TSceneContext& scene) {
     return frameWindow(scene, new TFrameAreaFilter(P::optMoveLinesRangeByText, TRepeatType::rptDoNotAllowRepeat),
-                       area(scene), 460, 190, std::function([](TFrameAreaFilter* frame) { frame->Pages()->setCurrentIndex(1); }));
+                       area(scene), 460, 190,
+                       std::function([](TFrameAreaFilter* frame) { frame->Pages()->setCurrentIndex(1); }));
 });
 
 const TScene kAreaOther("ui-frame-areafilter-other", [](TSceneContext& scene) {

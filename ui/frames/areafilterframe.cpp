@@ -90,12 +90,13 @@ TFrameAreaFilter::TFrameAreaFilter(TOperationPartType partType, TRepeatType repe
         label->setBuddy(direction);
         shifts->addWidget(label, row * 2, 0, 1, 5);
         shifts->addWidget(direction, row * 2 + 1, 0);
-        shifts->addWidget(NewLabel(otherPage, QStringLiteral("lbl") + suffix + QStringLiteral("By"), QStringLiteral("um")),
-                          row * 2 + 1, 1);
+        shifts->addWidget(
+            NewLabel(otherPage, QStringLiteral("lbl") + suffix + QStringLiteral("By"), QStringLiteral("um")),
+            row * 2 + 1, 1);
         shifts->addWidget(amount, row * 2 + 1, 2);
-        shifts->addWidget(NewLabel(otherPage, QStringLiteral("lbl") + suffix + QStringLiteral("Lines"),
-                                   QStringLiteral("Zeilen")),
-                          row * 2 + 1, 3);
+        shifts->addWidget(
+            NewLabel(otherPage, QStringLiteral("lbl") + suffix + QStringLiteral("Lines"), QStringLiteral("Zeilen")),
+            row * 2 + 1, 3);
     };
     addShift(0, QStringLiteral("Begin"), QStringLiteral("Bereichsbeginn verschieben:"), FBeginDir, FBeginShift);
     addShift(1, QStringLiteral("End"), QStringLiteral("Bereichsende verschieben:"), FEndDir, FEndShift);

@@ -86,11 +86,12 @@ TFrameCsv::TFrameCsv(TOperationPartType partType) : TSettingsFrameOf(partType)
     FOtherDelim->setObjectName(QStringLiteral("edtDelim"));
     FOtherDelim->setFixedWidth(ScaleForDpi(60));
     delimLabel->setBuddy(FDelim);
-    FCaseSensitive = NewCheckBox(this, QStringLiteral("chkCaseSensitive"), QStringLiteral("Groß-/Kleinschreibung beachten"));
+    FCaseSensitive =
+        NewCheckBox(this, QStringLiteral("chkCaseSensitive"), QStringLiteral("Groß-/Kleinschreibung beachten"));
     FWholeWords = NewCheckBox(this, QStringLiteral("chkWholeWordsOnly"), QStringLiteral("Nur ganze Wörter suchen"));
     FIgnoreFirstRow = NewCheckBox(this, QStringLiteral("chkIgnoreFirstRow"), QStringLiteral("Erste Zeile ignorieren"));
-    QLabel* columnsLabel = NewLabel(this, QStringLiteral("lblColumns"),
-                                    QStringLiteral("Spalten mit altem und neuem Begriff festlegen:"));
+    QLabel* columnsLabel =
+        NewLabel(this, QStringLiteral("lblColumns"), QStringLiteral("Spalten mit altem und neuem Begriff festlegen:"));
     FColumns = new TVYXSpinListView(this);
     FColumns->setObjectName(QStringLiteral("lvColumns"));
 
@@ -146,7 +147,8 @@ void TFrameCsv::UpdateLanguage()
 void TFrameCsv::ChooseFile()
 {
     // The dialog starts at the file chosen before, if any.
-    const QString chosen = UiServices().GetOpenFileName(this, QString(), FFileName->Text(), DialogFilters(T(kCsvFilter)));
+    const QString chosen =
+        UiServices().GetOpenFileName(this, QString(), FFileName->Text(), DialogFilters(T(kCsvFilter)));
     if (chosen.isEmpty())
         return;
     {

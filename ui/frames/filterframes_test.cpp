@@ -75,8 +75,8 @@ TOcr OcrOf(P part)
     return TOcr::Full;
 }
 
-TWorkAreaRestrictionInfo Border(TWorkAreaRestriction restriction, const QString& value, bool ignoreCase, bool wholeWords,
-                                TOccurrenceType type, int index, TVertDirection direction, int shift)
+TWorkAreaRestrictionInfo Border(TWorkAreaRestriction restriction, const QString& value, bool ignoreCase,
+                                bool wholeWords, TOccurrenceType type, int index, TVertDirection direction, int shift)
 {
     TWorkAreaRestrictionInfo info;
     info.FRestriction = restriction;
@@ -104,7 +104,9 @@ struct TFrameCase {
     int Reports = 1;
 };
 
-void Nothing(TSerData&, P) {}
+void Nothing(TSerData&, P)
+{
+}
 
 const std::vector<TFrameCase>& FrameCases()
 {
@@ -118,9 +120,9 @@ const std::vector<TFrameCase>& FrameCases()
           },
           [](TSerData& data, P) {
               auto& filter = As<TLineFilterData>(data);
-              filter.FValues = EncodedConditions(Conditions(
-                  { { TCompareType::cmpStartsStr, false, TCharType::chtDigit, u"ab\r\nc:d"_s, true, true },
-                    { TCompareType::cmpEndsNotStr, true, TCharType::chtUpper, {}, false, false } }));
+              filter.FValues = EncodedConditions(
+                  Conditions({ { TCompareType::cmpStartsStr, false, TCharType::chtDigit, u"ab\r\nc:d"_s, true, true },
+                               { TCompareType::cmpEndsNotStr, true, TCharType::chtUpper, {}, false, false } }));
               filter.FOcrType = TOccurrenceType::octIndexFromStart;
               filter.FOcrIndex = 3;
           },
@@ -152,12 +154,16 @@ const std::vector<TFrameCase>& FrameCases()
               filter.FWholeWords = true;
           },
           [](P) { return QStringList{ u"VarIndex"_s }; },
-          [](TSerData& data, P) { As<TTextFilterData>(data).FCompareObjectType = TTextFilterData::TCompareObjectType::cotVariable; },
+          [](TSerData& data, P) {
+              As<TTextFilterData>(data).FCompareObjectType = TTextFilterData::TCompareObjectType::cotVariable;
+          },
           [](TSettingsFrame* frame) {
               Choose(static_cast<TFrameTextFilter*>(frame)->CompareButton(), TCompareType::cmpIsEmpty);
           } },
         { C::fcVariableFilter,
-          [](TSerData& data, P) { As<TTextFilterData>(data).FCompareObjectType = TTextFilterData::TCompareObjectType::cotVariable; },
+          [](TSerData& data, P) {
+              As<TTextFilterData>(data).FCompareObjectType = TTextFilterData::TCompareObjectType::cotVariable;
+          },
           [](TSerData& data, P) {
               auto& filter = As<TTextFilterData>(data);
               filter.FCompareObjectType = TTextFilterData::TCompareObjectType::cotVariable;
@@ -191,11 +197,11 @@ const std::vector<TFrameCase>& FrameCases()
           },
           [](P) { return QStringList{}; },
           [](TSerData& data, P) {
-              As<TStringListData>(data).FReplaceFlags = { TReplaceFlag::rfIgnoreCase, TReplaceFlag::rfReplaceFirstOfAll };
+              As<TStringListData>(data).FReplaceFlags = { TReplaceFlag::rfIgnoreCase,
+                                                          TReplaceFlag::rfReplaceFirstOfAll };
           },
           [](TSettingsFrame* frame) { static_cast<TFrameMultiReplace*>(frame)->CaseBox()->SetChecked(false); } },
-        { C::fcCsv,
-          [](TSerData& data, P) { As<TCsvData>(data).FValuePairs = { TCsvData::ValuesToStr(1, 1) }; },
+        { C::fcCsv, [](TSerData& data, P) { As<TCsvData>(data).FValuePairs = { TCsvData::ValuesToStr(1, 1) }; },
           [](TSerData& data, P) {
               auto& csv = As<TCsvData>(data);
               csv.FFileName = u"/daten/begriffe.csv"_s;
@@ -244,7 +250,8 @@ TEST(FilterFrames, EveryPartTypeResetsLoadsSavesAndReportsByItsMapping)
         SCOPED_TRACE(GetOpPartTypeName(part).toStdString());
         TSettingsFrame* frame = frames.Frame(part);
         ASSERT_NE(frame, nullptr);
-        ASSERT_EQ(QString::fromLatin1(frame->metaObject()->className()).section(u':', -1), FrameClassName(recipe->Class));
+        ASSERT_EQ(QString::fromLatin1(frame->metaObject()->className()).section(u':', -1),
+                  FrameClassName(recipe->Class));
         testing::TChangeReports reports;
 
         frame->Reset();
@@ -284,7 +291,8 @@ TEST(FilterFrames, EveryPartTypeResetsLoadsSavesAndReportsByItsMapping)
         EXPECT_EQ(StoredPropertyDifferences(*target, *loaded), Among(sampleDiffers, unmapped));
         for (const QString& name : loaded->GetPropertiesToSerialize()) {
             if (name != u"OpPartType" && !unmapped.contains(name)) {
-                EXPECT_FALSE(Among(sampleDiffers, { name }).isEmpty()) << name.toStdString() << ": the sample cannot tell";
+                EXPECT_FALSE(Among(sampleDiffers, { name }).isEmpty())
+                    << name.toStdString() << ": the sample cannot tell";
             }
         }
         EXPECT_EQ(reports.Count(), 0) << "Load and Reset report nothing";
@@ -305,7 +313,8 @@ TEST(FilterFrames, LineFilterHandsEveryConditionKindThroughTheListViewToTheRunti
         for (bool typeEntry : { false, true }) {
             if (typeEntry && !LineFilterRowParts(op, true).CharTypeBar)
                 continue;
-            conditions.Add(LineFilterItemOf({ op, typeEntry, TCharType::chtDigit, u"ab\r\n\u0151:"_s, !typeEntry, true }));
+            conditions.Add(
+                LineFilterItemOf({ op, typeEntry, TCharType::chtDigit, u"ab\r\n\u0151:"_s, !typeEntry, true }));
         }
     }
     ASSERT_GT(conditions.Count(), 12);
@@ -361,7 +370,8 @@ TEST(FilterFrames, MultiReplaceKeepsEveryCharacterAndColonsOfItsTerms)
     EXPECT_EQ(saved.FList, expected);
     EXPECT_EQ(TermsOfPairLine(saved.FList[1]), std::pair(u"\u0151\u4e2d\u2713"_s, QString()));
     // A term with Windows-1252 bytes only is stored in them, as older lists are.
-    EXPECT_EQ(saved.FList[0].section(u':', 0, 0), EncodeBase64Bytes(QByteArrayLiteral("Stra\xdf" "e:Nr")));
+    EXPECT_EQ(saved.FList[0].section(u':', 0, 0), EncodeBase64Bytes(QByteArrayLiteral("Stra\xdf"
+                                                                                      "e:Nr")));
     EXPECT_TRUE(DecodeBase64Bytes(saved.FList[1].section(u':', 0, 0)).startsWith("\xef\xbb\xbf"))
         << "others in UTF-8 behind its mark";
 
@@ -417,7 +427,8 @@ TEST(FilterFrames, CsvFrameReadsARealFileWithAHeaderRow)
     auto* frame = FrameOf<TFrameCsv>(frames, P::optCsv);
     ASSERT_NE(frame, nullptr);
     frame->Reset();
-    EXPECT_EQ(frame->DelimiterButton()->TextId(), static_cast<int>(TCsvDelimType::cdtComma)) << "English starts with a comma";
+    EXPECT_EQ(frame->DelimiterButton()->TextId(), static_cast<int>(TCsvDelimType::cdtComma))
+        << "English starts with a comma";
 
     testing::TChangeReports reports;
     QTest::mouseClick(frame->OpenFileButton(), Qt::LeftButton);

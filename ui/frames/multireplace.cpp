@@ -99,8 +99,8 @@ TFrameMultiReplace::TFrameMultiReplace(TOperationPartType partType) : TSettingsF
     controls->setObjectName(QStringLiteral("pnlCtrls"));
     FCase = NewToggle(controls, QStringLiteral("chkCase"), QStringLiteral("Aa"),
                       QStringLiteral("Groß-/Kleinschreibung beachten"));
-    FWholeWords = NewToggle(controls, QStringLiteral("chkWholeWords"), QStringLiteral("W"),
-                            QStringLiteral("Nur ganze Wörter"));
+    FWholeWords =
+        NewToggle(controls, QStringLiteral("chkWholeWords"), QStringLiteral("W"), QStringLiteral("Nur ganze Wörter"));
     auto* toggles = new QVBoxLayout(controls);
     toggles->setContentsMargins(0, 0, 0, 0);
     toggles->setSpacing(ScaleForDpi(2));

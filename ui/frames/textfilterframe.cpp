@@ -35,14 +35,16 @@ bool IsPattern(C compareType)
 
 QString VariableFilterCaption(int index, const QString& name)
 {
-    QString caption = TLanguageManager::Instance().GetWithParam(QStringLiteral("Variable %s1"),
-                                                                 u' ' + QString::number(index + 1));
+    QString caption =
+        TLanguageManager::Instance().GetWithParam(QStringLiteral("Variable %s1"), u' ' + QString::number(index + 1));
     if (!name.isEmpty())
         caption += QStringLiteral(" (") + name + u')';
     return caption;
 }
 
-TFrameTextFilter::TFrameTextFilter(TOperationPartType partType) : TFrameTextFilter(partType, false) {}
+TFrameTextFilter::TFrameTextFilter(TOperationPartType partType) : TFrameTextFilter(partType, false)
+{
+}
 
 TFrameTextFilter::TFrameTextFilter(TOperationPartType partType, bool withVariable) : TSettingsFrameOf(partType)
 {
@@ -134,8 +136,8 @@ void TFrameTextFilter::LoadData(const TTextFilterData& stored)
 
 void TFrameTextFilter::SaveData(TTextFilterData& stored)
 {
-    stored.FCompareObjectType = FVariable ? TTextFilterData::TCompareObjectType::cotVariable
-                                          : TTextFilterData::TCompareObjectType::cotText;
+    stored.FCompareObjectType =
+        FVariable ? TTextFilterData::TCompareObjectType::cotVariable : TTextFilterData::TCompareObjectType::cotText;
     stored.FText = FTerm->Text();
     stored.FIgnoreCase = !FTerm->CaseSensitive();
     stored.FWholeWords = FTerm->WholeWords() && IsShown(FTerm->WholeWordsBox());
@@ -151,6 +153,8 @@ void TFrameTextFilter::UpdateVisibility()
     FTerm->WholeWordsBox()->setHidden(IsPattern(chosen));
 }
 
-TFrameVariableFilter::TFrameVariableFilter(TOperationPartType partType) : TFrameTextFilter(partType, true) {}
+TFrameVariableFilter::TFrameVariableFilter(TOperationPartType partType) : TFrameTextFilter(partType, true)
+{
+}
 
 } // namespace pyrax
