@@ -381,7 +381,7 @@ TEST(FilterFrames, MultiReplaceKeepsEveryCharacterAndColonsOfItsTerms)
     frame->Reset();
     frame->Load(*copy);
     EXPECT_EQ(TextWithCrLf(frame->OldMemo()->text()), u"Stra\u00dfe:Nr\r\n\u0151\u4e2d\u2713\r\n:"_s);
-    EXPECT_EQ(MemoLines(frame->NewMemo()->text()), QStringList({ u"street\u20ac:no"_s, QString(), QString() }));
+    EXPECT_EQ(MemoLines(frame->NewMemo()->text()), QStringList({ u"street\u20ac:no"_s, QString() }));
     TStringListData again;
     frame->Save(again);
     EXPECT_EQ(again.FList, expected);

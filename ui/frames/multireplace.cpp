@@ -155,15 +155,9 @@ void TFrameMultiReplace::LoadData(const TStringListData& stored)
         oldTerms << std::move(oldTerm);
         newTerms << std::move(newTerm);
     }
-    // A last empty line would read as no line: a break behind it keeps it.
-    const auto text = [](const QStringList& terms) {
-        QString joined = terms.join(QStringLiteral("\r\n"));
-        if (!terms.isEmpty() && terms.back().isEmpty())
-            joined += QStringLiteral("\r\n");
-        return joined;
-    };
-    FOld->setText(text(oldTerms));
-    FNew->setText(text(newTerms));
+    FOld->setText(oldTerms.join(QStringLiteral("\r\n")));
+    // Missing trailing terms are empty: the longer editor gives the count.
+    FNew->setText(newTerms.join(QStringLiteral("\r\n")));
     FCase->SetChecked(!stored.FReplaceFlags.contains(TReplaceFlag::rfIgnoreCase));
     FWholeWords->SetChecked(stored.FReplaceFlags.contains(TReplaceFlag::rfWholeWordsOnly));
 }
