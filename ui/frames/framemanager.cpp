@@ -1,21 +1,28 @@
 #include "ui/frames/framemanager.h"
 
 #include "ui/frames/blanklines.h"
+#include "ui/frames/areafilterframe.h"
 #include "ui/frames/chartypesimple.h"
+#include "ui/frames/csvframe.h"
 #include "ui/frames/fileinfo.h"
 #include "ui/frames/indentframes.h"
 #include "ui/frames/linebreakframes.h"
 #include "ui/frames/notationcriteria.h"
+#include "ui/frames/labelframe.h"
+#include "ui/frames/linefilterframe.h"
+#include "ui/frames/multireplace.h"
 #include "ui/frames/placeholderframe.h"
-#include "ui/frames/relchars.h"
 #include "ui/frames/relcharpos.h"
+#include "ui/frames/relchars.h"
 #include "ui/frames/removespaces.h"
+#include "ui/frames/repeaterframe.h"
 #include "ui/frames/sequence.h"
 #include "ui/frames/shiftpos.h"
 #include "ui/frames/simplepos.h"
 #include "ui/frames/sourceframes.h"
 #include "ui/frames/text.h"
 #include "ui/frames/textframes.h"
+#include "ui/frames/textfilterframe.h"
 #include "ui/frames/textocs.h"
 #include "ui/frames/textparttype.h"
 #include "ui/frames/textpartword.h"
@@ -105,6 +112,23 @@ std::unique_ptr<TSettingsFrame> createFrame(TOperationPartType partType, const T
         return std::make_unique<TFrameFileContent>(partType);
     case TFrameClass::fcCurrentDate:
         return std::make_unique<TFrameCurrentDate>(partType);
+    // Line and area filters, filter groups, repeater, info, term pairs.
+    case TFrameClass::fcLineFilter:
+        return std::make_unique<TFrameLineFilter>(partType);
+    case TFrameClass::fcAreaFilter:
+        return std::make_unique<TFrameAreaFilter>(partType, recipe.Args.RepeatType);
+    case TFrameClass::fcTextFilter:
+        return std::make_unique<TFrameTextFilter>(partType);
+    case TFrameClass::fcVariableFilter:
+        return std::make_unique<TFrameVariableFilter>(partType);
+    case TFrameClass::fcRepeater:
+        return std::make_unique<TFrameRepeater>(partType);
+    case TFrameClass::fcLabel:
+        return std::make_unique<TFrameLabel>(partType);
+    case TFrameClass::fcMultiReplace:
+        return std::make_unique<TFrameMultiReplace>(partType);
+    case TFrameClass::fcCsv:
+        return std::make_unique<TFrameCsv>(partType);
     default:
         break;
     }
