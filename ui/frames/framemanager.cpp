@@ -11,7 +11,6 @@
 #include "ui/frames/labelframe.h"
 #include "ui/frames/linefilterframe.h"
 #include "ui/frames/multireplace.h"
-#include "ui/frames/placeholderframe.h"
 #include "ui/frames/relcharpos.h"
 #include "ui/frames/relchars.h"
 #include "ui/frames/removespaces.h"
@@ -51,7 +50,6 @@ std::unique_ptr<TFrames>& programFrames()
 std::unique_ptr<TSettingsFrame> createFrame(TOperationPartType partType, const TFrameRecipe& recipe)
 {
     switch (recipe.Class) {
-    // The frame classes replace their stand-ins here as they are built.
     case TFrameClass::fcTextOcs:
         return std::make_unique<TFrameTextOcs>(partType, recipe.Args.TextOcsType, recipe.Args.TextOcsLines);
     case TFrameClass::fcText:
@@ -129,10 +127,10 @@ std::unique_ptr<TSettingsFrame> createFrame(TOperationPartType partType, const T
         return std::make_unique<TFrameMultiReplace>(partType);
     case TFrameClass::fcCsv:
         return std::make_unique<TFrameCsv>(partType);
-    default:
-        break;
     }
-    return std::make_unique<TPlaceholderFrame>(partType, recipe.Class);
+    // Only a value outside the enumeration gets here; the switch names every
+    // member, so the compiler reports a new class that has no frame yet.
+    return nullptr;
 }
 
 } // namespace

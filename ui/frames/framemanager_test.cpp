@@ -46,9 +46,7 @@ TEST(FrameManager, EveryPartTypeGetsItsNamedFrameOnce)
         const std::unique_ptr<TSerData> data = CreateSerData(part);
         ASSERT_TRUE(data) << ordinal;
         EXPECT_TRUE(frame->IsOwnData(*data)) << ordinal;
-        if (auto* placeholder = dynamic_cast<TPlaceholderFrame*>(frame)) {
-            EXPECT_EQ(placeholder->StandsInFor(), FrameRecipeOf(part)->Class);
-        }
+        EXPECT_EQ(dynamic_cast<TPlaceholderFrame*>(frame), nullptr) << "no stand-in is left: " << ordinal;
     }
     EXPECT_EQ(created, 213);
     EXPECT_EQ(frames.FrameCount(), 213);

@@ -1,10 +1,11 @@
 #pragma once
-// The frame that stands in for a frame class that is not built yet: it
-// answers the frame contract for its part type (it takes data of the part
-// type's data class, and Save sets the part type) and changes nothing, so the
-// settings data of an action stays exactly as it was. It shows only a dashed
-// outline with the name of the frame class it stands in for, marking the
-// place where that frame will be.
+// A neutral frame for a frame maker that does not want the real frames (the
+// action windows' tests hand it to TFrames): it answers the frame contract
+// for its part type (it takes data of the part type's data class, and Save
+// sets the part type) and changes nothing, so the settings data of an action
+// stays exactly as it was. It shows only a dashed outline with the name of
+// the frame class it stands in for. The program's own frame factory never
+// hands it out.
 
 #include "ui/frames/frametable.h"
 #include "ui/frames/settingsframe.h"
