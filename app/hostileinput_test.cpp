@@ -7,6 +7,7 @@
 #include "app/profilexml_test.h"
 #include "app/pyraxrun_test.h"
 #include "engine/config/pathes.h"
+#include "runtime/files/stagedfile.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -446,6 +447,63 @@ TEST_F(HostileInput, HangupAndQuitEndTheRunCleanly)
         for (int i = 0; i < kFiles; ++i)
             Write(u"%1/f%2.txt"_s.arg(i % 6).arg(i), before);
     }
+}
+
+// --- leftovers of a killed run --------------------------------------------------------
+
+// A run killed while staging leaves its temporary files; the next run that
+// walks the folder removes exactly those, and says so. A running process's
+// staging file, one without an owner, a name that only looks alike and
+// another user's file stay.
+TEST_F(HostileInput, NextRunRemovesExactlyAKilledRunsLeftovers)
+{
+    const QByteArray before = QByteArray("abc abc abc abc abc abc abc abc\n").repeated(400);
+    QByteArray after = before;
+    after.replace("a", "Z");
+    constexpr int kFiles = 1500;
+    for (int i = 0; i < kFiles; ++i)
+        Write(u"%1/f%2.txt"_s.arg(i % 6).arg(i), before);
+    const QString profile = WriteProfile(ReplaceAction(u"a"_s, u"Z"_s));
+    QProcess process;
+    process.setProgram(QStringLiteral(PYRAX_EXE));
+    process.setArguments({ u"-profilefilename"_s, profile, u"-nobackup"_s, FData });
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    for (int waited = 0; waited < 30000 && process.state() == QProcess::Running && Leftovers().isEmpty(); ++waited)
+        QThread::msleep(1);
+    ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    QStringList dead = Leftovers();
+    ASSERT_FALSE(dead.isEmpty());
+
+    // What must stay: this (running) process's staging file and look-alikes.
+    const QString target = Path(u"0/f0.txt"_s);
+    TStagedFile live;
+    ASSERT_TRUE(live.Stage(target, "staged by a running process", TakeFileSnapshot(target)));
+    QStringList kept{ live.TempPath(), Write(u"1/.f1.txt.pyrax-k3j9x0qa.tmp"_s, "no owner"),
+                      Write(u"2/.f2.txt.pyrax-0123456789ab-1-1-k3j9x0qa.tmp"_s, "another system") };
+    Write(u"3/f3.txt.pyrax-k3j9x0qa.tmp"_s, "not hidden: an ordinary file"); // listed and edited
+    if (::geteuid() == 0) {
+        // Another user's file with a dead run's name.
+        QString foreign = dead.first();
+        foreign.replace(foreign.size() - 12, 8, u"zzzzzzzz"_s);
+        ASSERT_TRUE(QFile::copy(dead.first(), foreign));
+        ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+        kept.append(foreign);
+    }
+
+    const TPyraxResult result = RunProfile(ReplaceAction(u"a"_s, u"Z"_s), { FData }, { u"-nobackup"_s });
+    EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
+    EXPECT_OUTPUT(result, result.ErrorOutput.contains(
+                              u"%1 vorübergehende Dateien eines abgebrochenen Laufs entfernt"_s.arg(dead.size())));
+    QStringList left = Leftovers();
+    left.sort();
+    kept.sort();
+    EXPECT_EQ(left, kept);
+    for (int i = 0; i < kFiles; ++i)
+        ASSERT_EQ(Read(u"%1/f%2.txt"_s.arg(i % 6).arg(i)), after) << i;
+    EXPECT_EQ(Read(u"3/f3.txt.pyrax-k3j9x0qa.tmp"_s), "not hidden: Zn ordinZry file");
+    live.Discard();
 }
 
 } // namespace

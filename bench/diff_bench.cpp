@@ -8,14 +8,20 @@
 //   group of 5 and of 50, each against the same with one line changed;
 // - 2,000,000 distinct lines against the same with every other line changed.
 // The texts are cut into lines once; the time is the comparison alone.
+// BM_ReadAndCompareFiles times the whole task on the code-like 2,000,000-line
+// pair written as UTF-8 files: reading and decoding both, cutting them into
+// lines and comparing (for timing against `diff` on the same files).
 // With PYRAX_BENCH_DUMP_DIR set, each pair is also written there as
 // "<name>.left.txt" and "<name>.right.txt" (for timing other tools).
+#include "runtime/encodings/encodings.h"
 #include "runtime/text/diff.h"
 #include "runtime/text/lines.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -186,6 +192,45 @@ void BM_Compare2MEveryOtherLineChanged(benchmark::State& state)
     RunCompare(state, "diff2m-everyother", EveryOtherLinePair);
 }
 BENCHMARK(BM_Compare2MEveryOtherLineChanged)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadAndCompareFiles(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    static const QString leftPath = dir.filePath(QStringLiteral("left.txt"));
+    static const QString rightPath = dir.filePath(QStringLiteral("right.txt"));
+    static const bool written = [] {
+        const TPair pair = LargePair(true);
+        Dump("diff2m-codelike", pair);
+        for (const auto& [path, text] : { std::pair{ leftPath, &pair.Left }, std::pair{ rightPath, &pair.Right } }) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(text->toUtf8()) < 0)
+                return false;
+        }
+        return true;
+    }();
+    if (!written) {
+        state.SkipWithError("cannot write the files");
+        return;
+    }
+    pyrax::TStandardTextComparer comparer;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        // The pair is a little above the program's 40 MB limit.
+        const auto left = pyrax::LoadTextFromFile(leftPath, 65001, qint64{ 64 } << 20);
+        const auto right = pyrax::LoadTextFromFile(rightPath, 65001, qint64{ 64 } << 20);
+        if (!left || !right) {
+            state.SkipWithError("cannot read the files");
+            return;
+        }
+        const pyrax::TLines leftLines(left.Value()), rightLines(right.Value());
+        comparer.Compare(leftLines, rightLines);
+        benchmark::DoNotOptimize(comparer.Count());
+        bytes = QFileInfo(leftPath).size() + QFileInfo(rightPath).size();
+    }
+    state.counters["differences"] = comparer.Count();
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_ReadAndCompareFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CutIntoLines2M(benchmark::State& state)
 {

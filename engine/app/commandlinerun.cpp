@@ -61,6 +61,8 @@ constexpr const char16_t* kNotRegular = u"Keine gewöhnliche Datei (eine Pipe, e
 constexpr const char16_t* kLinkOutside = u"Verknüpfung auf %s1 außerhalb der gewählten Ordner";
 constexpr const char16_t* kNameNotUtf8 = u"Der Name ist kein gültiges UTF-8";
 constexpr const char16_t* kPathTooLong = u"Der Pfad ist länger, als das System erlaubt";
+constexpr const char16_t* kLeftoversRemoved =
+    u"%s1 vorübergehende Dateien eines abgebrochenen Laufs entfernt";
 constexpr const char16_t* kNoDisplay = u"Ohne Anzeige kann das Programmfenster nicht geöffnet werden.";
 
 QString Text(const char16_t* german)
@@ -187,7 +189,7 @@ void RegisterCommandLineRunTexts()
                         kMediaType, kNotText, kProfileUnreadable, kProfileIncompatible, kSummary,
                         kSummaryFiltered, kSummaryNotWritten, kSummaryBackup, kSummaryNoActions, kNoDisplay,
                         kProfileIsFolder, kProfileNotRegular, kProfileMissing, kNotRegular, kLinkOutside,
-                        kNameNotUtf8, kPathTooLong });
+                        kNameNotUtf8, kPathTooLong, kLeftoversRemoved });
         return true;
     }();
     (void)done;
@@ -359,6 +361,7 @@ void TCommandLineRun::GatherFiles(TState& state)
     QStringList bookedFolders;
     QSet<QString> namedFiles;
     QSet<QString> walked;
+    int leftovers = 0;
     for (const QString& source : std::as_const(FSettings.Sources)) {
         if (canceled())
             return;
@@ -369,7 +372,7 @@ void TCommandLineRun::GatherFiles(TState& state)
                 continue;
             bookedFolders.append(info.canonicalFilePath());
             for (const QString& file : ListFolderFiles(key, FSettings.IncludeSubfolders, FSettings.Exclusions,
-                                                       canceled, walkSkipped)) {
+                                                       canceled, walkSkipped, &leftovers)) {
                 if (!seen.contains(file))
                     walked.insert(file);
                 addPath(file);
@@ -392,6 +395,9 @@ void TCommandLineRun::GatherFiles(TState& state)
             Line(TextWith(kLineFailed, key, Text(kNotFound)));
         }
     }
+
+    if (leftovers > 0)
+        Line(TextWith(kLeftoversRemoved, QString::number(leftovers)));
 
     paths = WithoutOutsideLinks(paths, walked, bookedFolders, namedFiles, skip);
     paths = WithoutLinkedTwins(paths, seen);

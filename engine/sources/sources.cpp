@@ -188,7 +188,8 @@ TAddSettings TAddSettings::Current()
 // --- the folder walk -------------------------------------------------------
 
 QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclusionFilter& exclusions,
-                            const std::function<bool()>& canceled, const TWalkSkipped& skipped)
+                            const std::function<bool()>& canceled, const TWalkSkipped& skipped,
+                            int* leftoversRemoved)
 {
     const auto skip = [&skipped](const QByteArray& path, TWalkSkip why) {
         if (skipped)
@@ -234,9 +235,13 @@ QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclus
             }
             switch (KindOf(path, entry->d_type, false)) {
             case TEntryKind::File: {
-                // A write that was cut off may have left its temporary file.
-                if (name[0] == '.' && IsStagingFileName(QFile::decodeName(name)))
+                // A write that was cut off may have left its temporary file;
+                // a dead run's are removed, every other one is left alone.
+                if (name[0] == '.' && IsStagingFileName(QFile::decodeName(name))) {
+                    if (RemoveStagingLeftover(::dirfd(dir), name) && leftoversRemoved)
+                        ++*leftoversRemoved;
                     break;
+                }
                 QString filePath = QFile::decodeName(path);
                 if (!filterFiles || exclusions.IsValidFile(filePath))
                     files.append(std::move(filePath));
@@ -655,8 +660,11 @@ void TUpdater::AddBookedItems()
 
 void TUpdater::AddFolderTree(const QString& folder, bool recursive)
 {
+    int leftovers = 0;
     const QStringList files = ListFolderFiles(folder, recursive, FSettings.Exclusions,
-                                              [this] { return IsCanceled(); });
+                                              [this] { return IsCanceled(); }, {}, &leftovers);
+    if (leftovers > 0)
+        FRoot.AddLeftoversRemoved(leftovers);
     // Reading a file's information (dates, size, code page) costs a few
     // system calls and a read of its head: several threads share the work,
     // and each stores what it read in batches, so they seldom wait for the

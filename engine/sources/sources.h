@@ -85,11 +85,15 @@ bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage,
 // handed to `skipped` (when given): a name that is not valid UTF-8 (it could
 // not be opened again by its decoded path) and a path longer than the system
 // allows.
+//
+// Staging files are never listed; those that a dead run left behind are
+// removed (see RemoveStagingLeftover) and counted in `leftoversRemoved`.
 #define PYRAX_WALK_SKIP_MEMBERS(X) X(wskNameNotUtf8) X(wskPathTooLong)
 PYRAX_ENUM(TWalkSkip, PYRAX_WALK_SKIP_MEMBERS)
 using TWalkSkipped = std::function<void(const QString& path, TWalkSkip why)>;
 QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclusionFilter& exclusions,
-                            const std::function<bool()>& canceled = {}, const TWalkSkipped& skipped = {});
+                            const std::function<bool()>& canceled = {}, const TWalkSkipped& skipped = {},
+                            int* leftoversRemoved = nullptr);
 
 class TSourceInfoRoot {
 public:
@@ -155,6 +159,9 @@ public:
     void SetProfileFilter(const fileprops::TFilterItemList& filter, bool enabled);
     // How many stored items failed a filter at the last FillList.
     int ExcludedCount() const { return FExcludedCount.load(); }
+    // How many staging files of dead runs the folder walks removed so far.
+    int LeftoversRemoved() const { return FLeftoversRemoved.load(); }
+    void AddLeftoversRemoved(int count) { FLeftoversRemoved += count; }
 
     // Fills `sources` with the items that pass the filters and `filtered`
     // with the others (both emptied first), each sorted by full path
@@ -185,6 +192,7 @@ private:
     std::shared_ptr<const fileprops::TFilterItemList> FProfileFilter;
     bool FProfileFilterEnabled = false;
     std::atomic<int> FExcludedCount { 0 };
+    std::atomic<int> FLeftoversRemoved { 0 };
 };
 
 class TSources : public IReadStateInfo {

@@ -2,6 +2,7 @@
 
 #include "runtime/files/durable.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,25 +86,210 @@ QString RandomSuffix()
     return suffix;
 }
 
+// The start of a process in clock ticks since boot (field 22 of
+// /proc/<pid>/stat); nothing when the process does not exist or has ended
+// (a zombie has ended), or when /proc cannot tell.
+struct TProcessProbe {
+    bool Running = false;
+    bool Known = false; // false: /proc could not tell whether it runs
+    std::uint64_t Start = 0;
+};
+
+TProcessProbe ProbeProcess(const char* statPath)
+{
+    TProcessProbe probe;
+    const int fd = ::open(statPath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        probe.Known = errno == ENOENT || errno == ESRCH;
+        return probe;
+    }
+    char buffer[1024];
+    ssize_t size = 0;
+    do
+        size = ::read(fd, buffer, sizeof buffer - 1);
+    while (size < 0 && errno == EINTR);
+    ::close(fd);
+    if (size <= 0)
+        return probe;
+    buffer[size] = 0;
+    // The command name (field 2) may hold spaces and parentheses: the fields
+    // that follow start after its last ')'.
+    const char* cursor = std::strrchr(buffer, ')');
+    if (!cursor)
+        return probe;
+    ++cursor;
+    for (int field = 3; field <= 22; ++field) {
+        while (*cursor == ' ')
+            ++cursor;
+        if (!*cursor)
+            return probe;
+        if (field == 3 && (*cursor == 'Z' || *cursor == 'X')) {
+            probe.Known = true;
+            return probe;
+        }
+        if (field == 22) {
+            char* end = nullptr;
+            probe.Start = std::strtoull(cursor, &end, 10);
+            if (end == cursor)
+                return probe;
+            probe.Known = true;
+            probe.Running = true;
+            return probe;
+        }
+        while (*cursor && *cursor != ' ')
+            ++cursor;
+    }
+    return probe;
+}
+
+// What a staging name tells of the run that made it.
+struct TStagingOwner {
+    QString System;      // boot and process-namespace marker (12 hex digits)
+    qint64 Pid = 0;
+    std::uint64_t Start = 0;
+};
+
+// This system's marker: one boot of one machine, seen from one process
+// namespace (a process id means something only there). Empty when it cannot
+// be read; staging names then carry no owner and are never removed.
+const QString& ThisSystemMarker()
+{
+    static const QString marker = [] {
+        QFile bootFile(u"/proc/sys/kernel/random/boot_id"_s);
+        if (!bootFile.open(QIODevice::ReadOnly))
+            return QString();
+        const QByteArray boot = bootFile.readAll().trimmed();
+        char ns[256];
+        const ssize_t nsSize = ::readlink("/proc/self/ns/pid", ns, sizeof ns);
+        if (boot.isEmpty() || nsSize <= 0)
+            return QString();
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(boot);
+        hash.addData(QByteArrayView("/", 1));
+        hash.addData(QByteArrayView(ns, nsSize));
+        return QString::fromLatin1(hash.result().toHex().left(12));
+    }();
+    return marker;
+}
+
+// The owner part of this process's staging names ("<system>-<pid>-<start>"),
+// empty when the system cannot tell who we are.
+const QString& ThisOwnerPart()
+{
+    static const QString part = [] {
+        if (ThisSystemMarker().isEmpty())
+            return QString();
+        const TProcessProbe self = ProbeProcess("/proc/self/stat");
+        if (!self.Running)
+            return QString();
+        return ThisSystemMarker() + u'-' + QString::number(::getpid()) + u'-' + QString::number(self.Start);
+    }();
+    return part;
+}
+
+bool IsRandomChar(QChar ch)
+{
+    return (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9');
+}
+
+bool IsDigitsOnly(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 20)
+        return false;
+    for (const QChar ch : text)
+        if (ch < u'0' || ch > u'9')
+            return false;
+    return true;
+}
+
+bool IsHexOnly(QStringView text)
+{
+    for (const QChar ch : text)
+        if (!((ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'f')))
+            return false;
+    return true;
+}
+
+constexpr QStringView kMiddle = u".pyrax-";
+constexpr QStringView kEnd = u".tmp";
+constexpr qsizetype kRandomChars = 8;
+constexpr qsizetype kSystemChars = 12;
+
+// Parses a staging name. Names of the form without an owner
+// (".<name>.pyrax-<random>.tmp") are staging names with an empty owner.
+std::optional<TStagingOwner> ParseStagingName(QStringView name)
+{
+    if (name.size() < 2 + kMiddle.size() + kRandomChars + kEnd.size() || !name.startsWith(u'.')
+        || !name.endsWith(kEnd))
+        return std::nullopt;
+    QStringView rest = name.sliced(1).chopped(kEnd.size()); // "<name>.pyrax-[owner-]<random>"
+    for (const QChar ch : rest.last(kRandomChars))
+        if (!IsRandomChar(ch))
+            return std::nullopt;
+    rest.chop(kRandomChars);
+    if (rest.endsWith(kMiddle))
+        return rest.size() > kMiddle.size() ? std::optional<TStagingOwner>(TStagingOwner{}) : std::nullopt;
+    // "<name>.pyrax-<system>-<pid>-<start>-"
+    if (!rest.endsWith(u'-'))
+        return std::nullopt;
+    rest.chop(1);
+    const qsizetype startDash = rest.lastIndexOf(u'-');
+    if (startDash < 0)
+        return std::nullopt;
+    const QStringView start = rest.sliced(startDash + 1);
+    rest.truncate(startDash);
+    const qsizetype pidDash = rest.lastIndexOf(u'-');
+    if (pidDash < 0)
+        return std::nullopt;
+    const QStringView pid = rest.sliced(pidDash + 1);
+    rest.truncate(pidDash);
+    if (!IsDigitsOnly(start) || !IsDigitsOnly(pid) || rest.size() < kSystemChars)
+        return std::nullopt;
+    const QStringView system = rest.last(kSystemChars);
+    rest.chop(kSystemChars);
+    if (!IsHexOnly(system) || !rest.endsWith(kMiddle) || rest.size() <= kMiddle.size())
+        return std::nullopt;
+    TStagingOwner owner;
+    owner.System = system.toString();
+    owner.Pid = pid.toLongLong();
+    owner.Start = start.toULongLong();
+    return owner;
+}
+
 } // namespace
 
 bool IsStagingFileName(QStringView name)
 {
-    // "." + up to 60 characters of the target's name + ".pyrax-" + 8 of
-    // kChars + ".tmp" (see Stage()).
-    constexpr QStringView kMiddle = u".pyrax-";
-    constexpr QStringView kEnd = u".tmp";
-    constexpr qsizetype kSuffix = 8;
-    const qsizetype tail = kMiddle.size() + kSuffix + kEnd.size();
-    if (name.size() < 1 + tail || !name.startsWith(u'.') || !name.endsWith(kEnd))
+    return ParseStagingName(name).has_value();
+}
+
+bool RemoveStagingLeftover(int folderFd, const char* name)
+{
+    if (name[0] != '.')
         return false;
-    const QStringView rest = name.last(tail);
-    if (!rest.startsWith(kMiddle))
+    const std::optional<TStagingOwner> owner = ParseStagingName(QFile::decodeName(name));
+    // Only a name this system gave can be judged: the process id of another
+    // machine, boot or namespace says nothing here.
+    if (!owner || owner->System.isEmpty() || owner->System != ThisSystemMarker() || owner->Pid <= 0)
         return false;
-    for (const QChar ch : rest.sliced(kMiddle.size(), kSuffix))
-        if (!((ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9')))
-            return false;
-    return true;
+    if (owner->Pid == ::getpid())
+        return false;
+    const QByteArray statPath = "/proc/" + QByteArray::number(owner->Pid) + "/stat";
+    const TProcessProbe probe = ProbeProcess(statPath.constData());
+    // Alive, or unknown: keep. A process with this id but another start is a
+    // later one that reused the id: the owner is gone.
+    if (!probe.Known || (probe.Running && probe.Start == owner->Start))
+        return false;
+    struct stat st {};
+    if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+        || st.st_uid != ::geteuid())
+        return false;
+    return ::unlinkat(folderFd, name, 0) == 0;
+}
+
+QString StagingOwnerOfThisProcess()
+{
+    return ThisOwnerPart();
 }
 
 bool TFileSnapshot::SameContentState(const TFileSnapshot& other) const
@@ -183,11 +371,18 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
 
     const QString folder = Folder();
     const QString name = FRealTarget.mid(FRealTarget.lastIndexOf(u'/') + 1);
+    // Never half a surrogate pair, whose bytes would not name the file.
+    QString head = name.left(60);
+    if (head.size() == 60 && head.back().isHighSurrogate())
+        head.chop(1);
+    // The owner part lets a later run tell a dead run's leftovers from a
+    // running one's files.
+    const QString owner = ThisOwnerPart().isEmpty() ? QString() : ThisOwnerPart() + u'-';
     int fd = -1;
     QString tempPath;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         // Short enough for any name limit, recognizable if a crash leaves it.
-        tempPath = folder + u"/."_s + name.left(60) + u".pyrax-"_s + RandomSuffix() + u".tmp"_s;
+        tempPath = folder + u"/."_s + head + u".pyrax-"_s + owner + RandomSuffix() + u".tmp"_s;
         fd = ::open(QFile::encodeName(tempPath).constData(),
                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && errno != EEXIST)

@@ -44,8 +44,23 @@ TFileSnapshot TakeFileSnapshot(const QString& path);
 
 
 // True when `name` (a file name without folder) has the form Stage() gives
-// its temporary files; folder walks leave such files out.
+// its temporary files; folder walks leave such files out. The name carries
+// its run's owner (system marker, process id and start time) where the
+// system can tell them, so that a later run can recognize a dead run's files.
 bool IsStagingFileName(QStringView name);
+
+// Removes the file `name` in the open folder `folderFd` when it is a staging
+// file that a run of this user on this system left when it died (its process
+// no longer exists, or its id now belongs to a later process); returns
+// whether it was removed. Nothing else is removed: not another user's file,
+// not a running process's, not one whose owner cannot be told (another
+// machine or boot, a name without owner), not a link or anything but a
+// regular file.
+bool RemoveStagingLeftover(int folderFd, const char* name);
+
+// The owner part of this process's staging names ("<system>-<pid>-<start>"),
+// empty when the system cannot tell who this process is.
+QString StagingOwnerOfThisProcess();
 
 // Why a Stage() or Commit() failed.
 enum class TStageFailure : std::uint8_t {

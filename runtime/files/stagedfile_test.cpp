@@ -7,7 +7,10 @@
 #include <QtCore/QFileInfo>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -81,9 +84,84 @@ TEST_F(StagedFileTest, TemporaryFileNamesAreRecognizable)
         { u".a.txt.pyrax-k3j9x0q.tmp", false },  // suffix too short
         { u".a.txt.pyrax-K3J9X0QA.tmp", false }, // only lower case letters are used
         { u".a.txt.pyrax-k3j9x0qa.txt", false },
+        { u".a.txt.pyrax-0123456789ab-4711-123456-k3j9x0qa.tmp", true }, // with its owner
+        { u".a.txt.pyrax-0123456789ab-4711-k3j9x0qa.tmp", false },       // no start
+        { u".a.txt.pyrax-0123456789aX-4711-123456-k3j9x0qa.tmp", false }, // not hex
+        { u".a.txt.pyrax-0123456789ab-47x1-123456-k3j9x0qa.tmp", false },
+        { u".pyrax-0123456789ab-4711-123456-k3j9x0qa.tmp", false },       // no target name
     };
     for (const TCase& c : cases)
         EXPECT_EQ(IsStagingFileName(QString::fromUtf16(c.Name)), c.Staging) << QString::fromUtf16(c.Name).toStdString();
+}
+
+// A process id that no process holds now: a child that has ended and been reaped.
+pid_t DeadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// Only the staging files of a dead run of this user on this system go; a live
+// run's, a foreign system's, an ownerless one, a look-alike link and another
+// user's stay.
+TEST_F(StagedFileTest, RemovesOnlyDeadRunsLeftovers)
+{
+    const QString owner = StagingOwnerOfThisProcess();
+    ASSERT_FALSE(owner.isEmpty());
+    const QString system = owner.section(u'-', 0, 0);
+    const QString start = owner.section(u'-', 2, 2);
+    const pid_t dead = DeadPid();
+    const QString parent = QString::number(::getppid());
+    const auto name = [](const QString& who) { return u".a.txt.pyrax-"_s + who + u"-k3j9x0qa.tmp"_s; };
+
+    const QString path = FDir.writeFile(u"a.txt"_s, "old");
+    TStagedFile live;
+    ASSERT_TRUE(live.Stage(path, "new", TakeFileSnapshot(path)));
+    struct TCase {
+        QString Name;
+        bool Removed;
+    };
+    const TCase cases[] = {
+        { name(system + u'-' + QString::number(dead) + u'-' + start), true },
+        { name(system + u'-' + parent + u"-1"_s), true },   // the id now belongs to a later process
+        { name(system + u'-' + QString::number(dead) + u"-99"_s), true },
+        { name(u"0123456789ab-"_s + QString::number(dead) + u'-' + start), false }, // another system
+        { u".a.txt.pyrax-k3j9x0qa.tmp"_s, false },         // no owner in the name
+        { u".b.txt.pyrax-zzzzzzzz.txt"_s, false },         // not a staging name
+        { QFileInfo(live.TempPath()).fileName(), false }, // this running process
+    };
+    for (const TCase& c : cases)
+        FDir.writeFile(c.Name, "staged");
+    // A link with a dead run's name is no staging file of ours.
+    const QString linkName = name(system + u'-' + QString::number(dead) + u"-7"_s);
+    ASSERT_TRUE(QFile::link(path, FDir.filePath(linkName)));
+    QString foreignName;
+    if (::geteuid() == 0) {
+        foreignName = name(system + u'-' + QString::number(dead) + u"-8"_s);
+        FDir.writeFile(foreignName, "another user's");
+        ASSERT_EQ(::chown(QFile::encodeName(FDir.filePath(foreignName)).constData(), 65534, 65534), 0);
+    }
+
+    const int folder = ::open(QFile::encodeName(FDir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    for (const TCase& c : cases) {
+        EXPECT_EQ(RemoveStagingLeftover(folder, QFile::encodeName(c.Name).constData()), c.Removed)
+            << c.Name.toStdString();
+        EXPECT_EQ(QFileInfo::exists(FDir.filePath(c.Name)), !c.Removed) << c.Name.toStdString();
+    }
+    EXPECT_FALSE(RemoveStagingLeftover(folder, QFile::encodeName(linkName).constData()));
+    EXPECT_TRUE(QFileInfo(FDir.filePath(linkName)).isSymLink());
+    if (!foreignName.isEmpty()) {
+        EXPECT_FALSE(RemoveStagingLeftover(folder, QFile::encodeName(foreignName).constData()));
+        EXPECT_TRUE(QFileInfo::exists(FDir.filePath(foreignName)));
+    }
+    ::close(folder);
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old");
+    EXPECT_TRUE(live.Commit(TStagedFile::TCommitMode::cmReplace));
 }
 
 TEST_F(StagedFileTest, RefusesTargetThatChangedOrVanished)

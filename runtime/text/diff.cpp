@@ -3,6 +3,7 @@
 #include "runtime/text/commonprefix.h"
 #include "runtime/text/lines.h"
 #include "runtime/text/stringutils.h"
+#include "runtime/system/parallel.h"
 
 #include <QtCore/QHash>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -163,6 +165,22 @@ struct TBlock {
 };
 
 std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+
+// Lines per piece of work that is shared out over the cores.
+constexpr std::size_t kChunkLines = 1 << 16;
+
+// Calls `work(i)` for i in 0..pieces-1 of the `lines` lines, on several
+// threads when there are enough lines to pay for them, else on this one.
+void RunLargeWork(std::size_t lines, std::size_t linesPerPiece, const std::function<void(qsizetype)>& work)
+{
+    const qsizetype pieces = static_cast<qsizetype>((lines + linesPerPiece - 1) / linesPerPiece);
+    if (pieces <= 1) {
+        for (qsizetype i = 0; i < pieces; ++i)
+            work(i);
+        return;
+    }
+    ParallelFor(pieces, work);
+}
 
 // The search for the longest block of equal lines in a pair of ranges.
 //
@@ -613,13 +631,20 @@ std::int32_t AssignExactIds(const TLines& list1, const TLines& list2, std::vecto
     };
     std::vector<TSlot> table(capacity);
     std::vector<TKeyParts> samples;
-    std::vector<std::uint64_t> hashes;
+    // Hashing reads every character of both texts: large texts share it out.
+    std::vector<std::uint64_t> hashes1(ids1.size()), hashes2(ids2.size());
+    RunLargeWork(total, kChunkLines, [&](qsizetype chunk) {
+        const std::size_t from = static_cast<std::size_t>(chunk) * kChunkLines;
+        for (std::size_t i = from; i < std::min(from + kChunkLines, total); ++i) {
+            if (i < ids1.size())
+                hashes1[i] = HashParts(KeyParts(*list1.GetLine(static_cast<qsizetype>(i))));
+            else
+                hashes2[i - ids1.size()] = HashParts(KeyParts(*list2.GetLine(static_cast<qsizetype>(i - ids1.size()))));
+        }
+    });
     std::int32_t idCount = 0;
-    auto assign = [&](const TLines& list, std::vector<std::int32_t>& ids) {
+    auto assign = [&](const TLines& list, std::vector<std::int32_t>& ids, const std::vector<std::uint64_t>& hashes) {
         const std::size_t count = ids.size();
-        hashes.resize(count);
-        for (std::size_t i = 0; i < count; ++i)
-            hashes[i] = HashParts(KeyParts(*list.GetLine(static_cast<qsizetype>(i))));
         constexpr std::size_t kAhead = 16; // table slots are fetched this many lines ahead
         for (std::size_t i = 0; i < count; ++i) {
             if (i + kAhead < count)
@@ -643,8 +668,8 @@ std::int32_t AssignExactIds(const TLines& list1, const TLines& list2, std::vecto
             }
         }
     };
-    assign(list1, ids1);
-    assign(list2, ids2);
+    assign(list1, ids1, hashes1);
+    assign(list2, ids2, hashes2);
     return idCount;
 }
 
@@ -740,10 +765,19 @@ void TCustomTextComparer::CompareWith(const TLines& list1, const TLines& list2, 
     } else {
         idCount = AssignExactIds(list1, list2, left.Id, right.Id);
     }
-    left.Build(idCount);
-    right.Build(idCount);
-    left.BuildPartners(right);
-    right.BuildPartners(left);
+    // The two sides' indexes are independent of each other: on large texts
+    // each side is built on a thread of its own.
+    const std::size_t lines = static_cast<std::size_t>(left.Count) + static_cast<std::size_t>(right.Count);
+    const auto bothSides = [&](const std::function<void(TSide&, TSide&)>& build) {
+        if (lines < 2 * kChunkLines) {
+            build(left, right);
+            build(right, left);
+            return;
+        }
+        ParallelFor(2, [&](qsizetype side) { side == 0 ? build(left, right) : build(right, left); });
+    };
+    bothSides([idCount](TSide& side, TSide&) { side.Build(idCount); });
+    bothSides([](TSide& side, TSide& other) { side.BuildPartners(other); });
 
     // Split at the longest block, the part before it first; an explicit stack
     // of the parts after each block keeps deep splits off the call stack.

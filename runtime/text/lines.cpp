@@ -1,6 +1,9 @@
 #include "runtime/text/lines.h"
 
 #include <algorithm>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
 
 namespace pyrax {
 
@@ -9,6 +12,42 @@ namespace {
 bool IsBlank(const std::unique_ptr<TLine>& line)
 {
     return line->Text().isEmpty();
+}
+
+// A line's text as a slice of `whole`'s buffer: no copy and no allocation of
+// its own. Qt's copy on write gives the line its own buffer as soon as it is
+// changed while the buffer is shared. Without a shared buffer (raw data) the
+// slice is copied.
+QString SharedSlice(const QString& whole, qsizetype start, qsizetype length)
+{
+    if (length == 0)
+        return QString(whole.constData(), 0); // empty, not null, as a copied slice
+    QString::DataPointer& shared = const_cast<QString&>(whole).data_ptr();
+    if (!shared.d_ptr())
+        return QString(whole.constData() + start, length);
+    shared.d_ptr()->ref();
+    return QString(QString::DataPointer(shared.d_ptr(), shared.data() + start, length));
+}
+
+// Writes the characters of `lineBreak` at `out`; returns the position behind them.
+char16_t* WriteBreak(char16_t* out, TLineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case TLineBreak::lbrAuto:
+    case TLineBreak::lbr1310:
+        *out++ = u'\r';
+        *out++ = u'\n';
+        break;
+    case TLineBreak::lbr13:
+        *out++ = u'\r';
+        break;
+    case TLineBreak::lbr10:
+        *out++ = u'\n';
+        break;
+    case TLineBreak::lbrNone:
+        break;
+    }
+    return out;
 }
 
 } // namespace
@@ -20,24 +59,15 @@ QString LineListToString(const TLineList& list)
     qsizetype length = 0;
     for (const auto& line : list)
         length += line->Text().size() + LineBreakLength(line->LineBreak());
-    QString result;
-    result.reserve(length);
+    if (length == 0)
+        return QString(u""_s); // empty, not null, as before
+    QString result(length, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
     for (const auto& line : list) {
-        result += line->Text();
-        switch (line->LineBreak()) {
-        case TLineBreak::lbrAuto:
-        case TLineBreak::lbr1310:
-            result += u"\r\n";
-            break;
-        case TLineBreak::lbr13:
-            result += u'\r';
-            break;
-        case TLineBreak::lbr10:
-            result += u'\n';
-            break;
-        case TLineBreak::lbrNone:
-            break;
-        }
+        const QString& text = line->Text();
+        if (!text.isEmpty())
+            std::memcpy(out, text.constData(), static_cast<std::size_t>(text.size()) * sizeof(char16_t));
+        out = WriteBreak(out + text.size(), line->LineBreak());
     }
     return result;
 }
@@ -203,13 +233,26 @@ TLines::TLines()
 TLines::TLines(QStringView text)
     : TLines()
 {
-    Cut(text, -1);
+    // One copy of the whole text, which the lines then share.
+    const QString whole = text.toString();
+    Cut(whole, whole, -1);
+}
+
+TLines::TLines(const QString& text)
+    : TLines()
+{
+    Cut(text, text, -1);
 }
 
 TLines::~TLines() = default;
 
-bool TLines::Cut(QStringView text, qsizetype maxLines)
+bool TLines::Cut(const QString& owner, QStringView text, qsizetype maxLines)
 {
+    // Lines share `owner`'s buffer when `text` lies in it; otherwise each is copied.
+    const bool share = !owner.isEmpty() && text.constData() == owner.constData() && text.size() == owner.size();
+    const auto lineText = [&](qsizetype start, qsizetype length) {
+        return share ? SharedSlice(owner, start, length) : text.sliced(start, length).toString();
+    };
     const char16_t* data = text.utf16();
     const qsizetype size = text.size();
     qsizetype lineStart = 0;
@@ -234,15 +277,13 @@ bool TLines::Cut(QStringView text, qsizetype maxLines)
         } else if (c == u'\n') {
             lineBreak = TLineBreak::lbr10;
         }
-        FList.push_back(
-            std::make_unique<TLine>(text.sliced(lineStart, pos - lineStart).toString(), lineBreak));
+        FList.push_back(std::make_unique<TLine>(lineText(lineStart, pos - lineStart), lineBreak));
         lineStart = pos = next;
     }
     if (lineStart < size) {
         if (maxLines >= 0 && static_cast<qsizetype>(FList.size()) >= maxLines)
             return true;
-        FList.push_back(
-            std::make_unique<TLine>(text.sliced(lineStart).toString(), TLineBreak::lbrNone));
+        FList.push_back(std::make_unique<TLine>(lineText(lineStart, size - lineStart), TLineBreak::lbrNone));
     }
     return false;
 }
@@ -536,7 +577,7 @@ QString TLines::DeleteRange(QStringView text, TRange range)
 QString TLines::GetLimitedLineRange(QStringView text, qsizetype maxLineCount)
 {
     TLines lines;
-    if (!lines.Cut(text, std::max<qsizetype>(maxLineCount, 0)))
+    if (!lines.Cut(QString(), text, std::max<qsizetype>(maxLineCount, 0)))
         return text.toString();
     return lines.ToString();
 }

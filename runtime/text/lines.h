@@ -9,6 +9,10 @@
 // followed (or of the head line, when no visible line came before it), and
 // removing the filter puts it back there.
 //
+// Memory: the lines cut from one text share that text's buffer (copy on
+// write), so cutting allocates no characters per line; a line that is changed
+// gets its own buffer. An unchanged line keeps the whole text's buffer alive.
+//
 // Ownership: every line has exactly one owner, held by std::unique_ptr: the
 // visible list of its TLines, or the one layer it is hidden in. Destroying a
 // TLines therefore frees its hidden lines too, also with filters still applied.
@@ -124,8 +128,10 @@ public:
     TLines();
     // Cuts `text` into lines: CR LF, CR and LF end a line with their kind, NUL
     // ends a line with lbrNone and is dropped; a non-empty rest is a last line
-    // with lbrNone.
+    // with lbrNone. The lines' texts share one buffer (a copy of `text`, or
+    // `text`'s own for a QString) and get their own only when changed.
     explicit TLines(QStringView text);
+    explicit TLines(const QString& text);
     TLines(const TLines&) = delete;
     TLines& operator=(const TLines&) = delete;
     TLines(TLines&&) noexcept = default;
@@ -215,7 +221,8 @@ public:
 private:
     // Appends the lines of `text`, at most `maxLines` of them (-1: all);
     // returns whether the text has more lines than that.
-    bool Cut(QStringView text, qsizetype maxLines);
+    // The lines share `owner`'s buffer when `text` is all of `owner`.
+    bool Cut(const QString& owner, QStringView text, qsizetype maxLines);
 
     TLine FLine;
     TLineList FList;
