@@ -849,8 +849,9 @@ private:
 // The replacer of the term pairs of the CSV file that `data` names: the old
 // term from the first and the new term from the second column of each column
 // pair. The file is read through the one reader (a pipe or device is refused,
-// never read), and its bytes, text and rows are let go before the replacer's
-// automaton is built, so the peak stays a small multiple of the file.
+// never read); its bytes are let go once decoded, its rows are read one at a
+// time straight into the pairs' shared buffers, and the text is let go before
+// the automaton is built, so the peak stays a small multiple of the file.
 TResult<std::shared_ptr<const TMultiReplacer>, TCsvTermsFailure> ReadCsvTerms(const TCsvData& data)
 {
     using F = TCsvTermsFailure;
@@ -861,12 +862,9 @@ TResult<std::shared_ptr<const TMultiReplacer>, TCsvTermsFailure> ReadCsvTerms(co
     for (const QString& line : data.FValuePairs)
         if (const auto pair = TCsvData::StrToValues(line))
             columns.push_back(*pair);
-    QStringList oldTerms;
-    QStringList newTerms;
+    TTermPairs pairs;
     {
-        TCsvReader reader;
-        reader.SetDelimiter(data.FDelimType == TCsvDelimType::cdtOther ? data.FOtherDelim
-                                                                       : GetCsvDelimiterText(data.FDelimType));
+        QString text;
         {
             const TResult<QByteArray, TReadFailure> read = ReadRegularFile(data.FFileName, kMaxCsvFileBytes);
             if (!read) {
@@ -883,19 +881,25 @@ TResult<std::shared_ptr<const TMultiReplacer>, TCsvTermsFailure> ReadCsvTerms(co
                     return Fail(F::ctfUnreadable, read.ErrorText());
                 }
             }
-            reader.LoadFromText(DecodeCsvFileBytes(read.Value()));
+            text = DecodeCsvFileBytes(read.Value());
         }
-        for (int row = data.FIgnoreFirstRow ? 1 : 0; row < reader.GetCount(); ++row) {
-            const QStringList values = reader.GetRowValues(row);
+        if (!columns.empty())
+            pairs.Reserve(text.size());
+        TCsvRowParser parser(text, data.FDelimType == TCsvDelimType::cdtOther ? data.FOtherDelim
+                                                                              : GetCsvDelimiterText(data.FDelimType));
+        std::vector<QStringView> values;
+        for (qsizetype row = 0; parser.NextRow(values); ++row) {
+            if (row == 0 && data.FIgnoreFirstRow)
+                continue;
+            const auto count = static_cast<std::int32_t>(values.size());
             for (const auto& [a, b] : columns) {
-                if (a < 1 || b < 1 || a > values.size() || b > values.size())
+                if (a < 1 || b < 1 || a > count || b > count)
                     return Fail(F::ctfShortRow, QString::number(row + 1));
-                oldTerms.append(values[a - 1]);
-                newTerms.append(values[b - 1]);
+                pairs.Append(values[static_cast<std::size_t>(a - 1)], values[static_cast<std::size_t>(b - 1)]);
             }
         }
     }
-    return std::make_shared<const TMultiReplacer>(oldTerms, newTerms, data.FReplaceFlags);
+    return std::make_shared<const TMultiReplacer>(std::move(pairs), data.FReplaceFlags);
 }
 
 // The replacers of the last CSV files read. The processor builds an operation

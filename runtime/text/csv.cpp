@@ -51,6 +51,15 @@ QString DecodeWindows1252(const QByteArray& bytes)
     return text;
 }
 
+// The delimiters outside quoted values of `text` split at `delimiter`.
+qsizetype CountDelimiters(const QString& text, const QString& delimiter)
+{
+    TCsvRowParser parser(text, delimiter);
+    std::vector<QStringView> values;
+    while (parser.NextRow(values)) {}
+    return parser.DelimiterCount();
+}
+
 QString DecodeWith(QStringConverter::Encoding encoding, const QByteArray& bytes, qsizetype skip)
 {
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
@@ -151,8 +160,7 @@ void TCsvReader::FindDelimiter()
     qsizetype bestCount = -1;
     for (TCsvDelimType candidate : kCandidates) {
         const QString text = GetCsvDelimiterText(candidate);
-        const qsizetype count = text == FDelimiter ? FParsed.DelimiterCount
-                                                   : Parse(FText, text).DelimiterCount;
+        const qsizetype count = text == FDelimiter ? FParsed.DelimiterCount : CountDelimiters(FText, text);
         if (count > bestCount) {
             best = candidate;
             bestCount = count;
@@ -176,100 +184,140 @@ TCsvDelimType TCsvReader::GetDelimiter(const QString& fileName)
 TCsvReader::TParsed TCsvReader::Parse(const QString& text, const QString& delimiter)
 {
     TParsed result;
-    const qsizetype n = text.size();
-    const QChar* data = text.constData();
-    const qsizetype dlen = delimiter.size();
-    const QChar dfirst = dlen > 0 ? delimiter.at(0) : QChar();
+    TCsvRowParser parser(text, delimiter);
+    std::vector<QStringView> values;
+    while (parser.NextRow(values)) {
+        QStringList row;
+        row.reserve(static_cast<qsizetype>(values.size()));
+        for (const QStringView value : values)
+            row.append(value.toString());
+        result.Rows.push_back(std::move(row));
+    }
+    result.DelimiterCount = parser.DelimiterCount();
+    return result;
+}
+
+TCsvRowParser::TCsvRowParser(QStringView text, const QString& delimiter)
+    : FText(text)
+    , FDelimiter(delimiter)
     // A delimiter that holds a quote leaves no room for quoting.
-    const bool quoting = !delimiter.contains(u'"');
+    , FQuoting(!delimiter.contains(u'"'))
+{
+}
 
-    QStringList values;
-    QString field;
+bool TCsvRowParser::DelimiterAt(qsizetype i) const
+{
+    const qsizetype length = FDelimiter.size();
+    return length > 0 && FText[i] == FDelimiter.front() && i + length <= FText.size()
+           && FText.sliced(i, length) == QStringView(FDelimiter);
+}
+
+bool TCsvRowParser::NextRow(std::vector<QStringView>& values)
+{
+    values.clear();
+    FChanged.clear();
+    const qsizetype n = FText.size();
+    if (FPos >= n)
+        return false;
+    const QChar* data = FText.data();
+    const qsizetype dlen = FDelimiter.size();
+    const QChar dfirst = dlen > 0 ? FDelimiter.front() : QChar();
+
+    // The value being read: a view into the text while its pieces follow
+    // each other there, else a string of its own.
+    QStringView field;
+    QString changed;
+    bool isChanged = false;
     bool fieldQuoted = false;
-    bool rowStarted = false; // something was read since the last row ended
-
-    auto endField = [&] {
-        values.append(field);
-        field.clear();
+    const auto append = [&](QStringView piece) {
+        if (isChanged)
+            changed.append(piece);
+        else if (field.isEmpty())
+            field = piece;
+        else if (field.data() + field.size() == piece.data())
+            field = QStringView(field.data(), field.size() + piece.size());
+        else {
+            changed = field.toString();
+            changed.append(piece);
+            isChanged = true;
+        }
+    };
+    const auto takeField = [&]() -> QStringView {
+        QStringView value = field;
+        if (isChanged) {
+            // A moved string keeps its characters where they are.
+            FChanged.push_back(std::move(changed));
+            value = FChanged.back();
+        }
+        field = {};
+        changed = QString();
+        isChanged = false;
         fieldQuoted = false;
+        return value;
     };
-    auto endRow = [&] {
-        // An empty unquoted value after the last delimiter (or an empty row) is no value.
-        if (!field.isEmpty() || fieldQuoted)
-            values.append(field);
-        field.clear();
-        fieldQuoted = false;
-        result.Rows.push_back(values);
-        values.clear();
-        rowStarted = false;
-    };
-    auto delimiterAt = [&](qsizetype i) {
-        return dlen > 0 && data[i] == dfirst && i + dlen <= n
-            && QStringView(data + i, dlen) == QStringView(delimiter);
-    };
+    const auto fieldEmpty = [&] { return isChanged ? changed.isEmpty() : field.isEmpty(); };
 
-    qsizetype pos = 0;
     bool atFieldStart = true;
-    while (pos < n) {
-        const QChar c = data[pos];
-        rowStarted = true;
-        if (atFieldStart && quoting && c == u'"') {
+    while (FPos < n) {
+        const QChar c = data[FPos];
+        if (atFieldStart && FQuoting && c == u'"') {
             // A quoted value: runs to the next lone quote; "" stands for one quote.
-            QString quoted;
-            qsizetype q = pos + 1;
+            qsizetype end = FPos + 1;
             bool closed = false;
-            while (q < n) {
-                const qsizetype next = text.indexOf(u'"', q);
-                if (next < 0) {
-                    q = n;
+            while (end < n) {
+                const qsizetype next = FText.indexOf(u'"', end);
+                if (next < 0)
                     break;
-                }
-                quoted.append(QStringView(data + q, next - q));
                 if (next + 1 < n && data[next + 1] == u'"') {
-                    quoted.append(u'"');
-                    q = next + 2;
+                    end = next + 2;
                     continue;
                 }
-                q = next + 1;
+                end = next + 1;
                 closed = true;
                 break;
             }
             atFieldStart = false;
             if (!closed) {
                 // Never closed: the quote is an ordinary character of an unquoted value.
-                field.append(c);
-                ++pos;
+                append(FText.sliced(FPos, 1));
+                ++FPos;
                 continue;
             }
-            field.append(quoted);
+            for (qsizetype from = FPos + 1;;) {
+                const qsizetype next = FText.indexOf(u'"', from);
+                append(FText.sliced(from, next - from));
+                if (next + 1 >= end)
+                    break;
+                append(FText.sliced(next, 1)); // the first of a doubled quote
+                from = next + 2;
+            }
             fieldQuoted = true;
-            pos = q;
+            FPos = end;
             continue;
         }
-        if (delimiterAt(pos)) {
-            endField();
-            ++result.DelimiterCount;
-            pos += dlen;
+        if (DelimiterAt(FPos)) {
+            values.push_back(takeField());
+            ++FDelimiterCount;
+            FPos += dlen;
             atFieldStart = true;
             continue;
         }
         if (c == u'\r' || c == u'\n') {
-            endRow();
-            pos += (c == u'\r' && pos + 1 < n && data[pos + 1] == u'\n') ? 2 : 1;
-            atFieldStart = true;
-            continue;
+            FPos += (c == u'\r' && FPos + 1 < n && data[FPos + 1] == u'\n') ? 2 : 1;
+            break;
         }
         // An unquoted run: up to the next delimiter or line break.
-        qsizetype end = pos + 1;
+        qsizetype end = FPos + 1;
         while (end < n && data[end] != u'\r' && data[end] != u'\n' && !(data[end] == dfirst && dlen > 0))
             ++end;
-        field.append(QStringView(data + pos, end - pos));
-        pos = end;
+        append(FText.sliced(FPos, end - FPos));
+        FPos = end;
         atFieldStart = false;
     }
-    if (rowStarted)
-        endRow();
-    return result;
+    // An empty unquoted value after the last delimiter (or an empty row) is no value.
+    if (!fieldEmpty() || fieldQuoted)
+        values.push_back(takeField());
+    return true;
 }
 
 } // namespace pyrax

@@ -13,6 +13,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QStringView>
 
 #include <vector>
 
@@ -41,6 +42,34 @@ void RegisterCsvTexts();
 // either byte order; the mark is dropped), else as UTF-8 when the bytes are
 // valid UTF-8, else as Windows-1252 (every byte gives a character).
 QString DecodeCsvFileBytes(const QByteArray& bytes);
+
+// Splits a CSV text into rows one at a time, by the rules of TCsvReader,
+// without keeping them: a CSV file of millions of rows is read with the
+// memory of one row. The values are views into the text, or into the parser
+// for a value that quoting changed (a doubled quote, text behind the closing
+// quote), valid until the next row is read.
+class TCsvRowParser {
+public:
+    // The text stays the caller's and must outlive the parser.
+    TCsvRowParser(QStringView text, const QString& delimiter);
+
+    // Puts the values of the next row into `values` (as
+    // TCsvReader::GetRowValues gives them) and returns true; false when no
+    // row is left.
+    bool NextRow(std::vector<QStringView>& values);
+    // The delimiters outside quoted values in the rows read so far.
+    qsizetype DelimiterCount() const { return FDelimiterCount; }
+
+private:
+    bool DelimiterAt(qsizetype i) const;
+
+    QStringView FText;
+    QString FDelimiter;
+    bool FQuoting;
+    qsizetype FPos = 0;
+    qsizetype FDelimiterCount = 0;
+    std::vector<QString> FChanged; // the values of the current row that quoting changed
+};
 
 class TCsvReader {
 public:

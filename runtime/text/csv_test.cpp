@@ -61,6 +61,52 @@ TEST(CsvReader, SplitsRowsAndValues)
         EXPECT_EQ(RowsOf(QString::fromUtf16(c.text)), c.expected) << QString::fromUtf16(c.text).toStdString();
 }
 
+// Rows read one at a time give what the reader keeps; values that quoting
+// changed (doubled quotes, text behind a closing quote) stay valid beside the
+// views into the text until the next row is read.
+TEST(CsvRowParser, ReadsRowByRowAsTheReaderDoes)
+{
+    const struct {
+        const char16_t* Text;
+        const char16_t* Delimiter;
+    } cases[] = {
+        { u"a;\"b\"\"1\";\"c\"x;\"d\"\"\"\"\";e;\"\"\"f\";\"g\"\"\";h\r\n\"i\nj\";k\n\n\"open;l", u";" },
+        { u"x::\"y::z\"::w::\n::\r\n\"q\"\"\"::r", u"::" },
+        { u"a,\"b\",c\rd\"e,\"f\"\"g\"", u"," },
+        { u"a\"b\"c;\"d\";e", u"\";" },
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.Text);
+        const QString delimiter = QString::fromUtf16(c.Delimiter);
+        TCsvReader reader;
+        reader.SetDelimiter(delimiter);
+        reader.LoadFromText(text);
+        TCsvRowParser parser(text, delimiter);
+        std::vector<QStringView> values;
+        int row = 0;
+        while (parser.NextRow(values)) {
+            QStringList read;
+            for (const QStringView value : values)
+                read << value.toString();
+            EXPECT_EQ(read, reader.GetRowValues(row)) << row << ": " << text.toStdString();
+            ++row;
+        }
+        EXPECT_EQ(row, reader.GetCount()) << text.toStdString();
+        EXPECT_FALSE(parser.NextRow(values));
+        EXPECT_TRUE(values.empty());
+    }
+
+    TCsvRowParser parser(u"\"a\"\"\";\"b\"c;\"d\"\"\";e;\"f\"\"\";\"g\"\"\";\"h\"\"\";\"i\"\"\";\"j\"\"\"\nz"_s,
+                         u";"_s);
+    std::vector<QStringView> values;
+    ASSERT_TRUE(parser.NextRow(values));
+    EXPECT_EQ(values,
+              (std::vector<QStringView>{ u"a\"", u"bc", u"d\"", u"e", u"f\"", u"g\"", u"h\"", u"i\"", u"j\"" }));
+    EXPECT_EQ(parser.DelimiterCount(), 8);
+    ASSERT_TRUE(parser.NextRow(values));
+    EXPECT_EQ(values, std::vector<QStringView>{ u"z" });
+}
+
 TEST(CsvReader, DelimiterChangesSplitTheSameText)
 {
     TCsvReader reader;

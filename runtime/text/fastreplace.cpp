@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <string_view>
 #include <vector>
 
 namespace pyrax {
@@ -70,15 +73,24 @@ QChar* Put(QChar* dst, QStringView src)
 
 // --- The automaton over many terms -------------------------------------------
 
-// An Aho-Corasick automaton over the terms' characters. Characters are mapped
-// to dense classes (0 = a character no term holds) so that the transition table
-// stays small; when the full table would still be too large, the automaton
-// follows failure links over sorted child lists instead.
+// An Aho-Corasick automaton over the old terms of pairs (already upper-cased
+// when case is ignored). Characters are mapped to dense classes (0 = a
+// character no term holds) so that the transition table stays small; when the
+// full table would still be too large, the automaton follows failure links
+// over sorted child ranges instead.
+//
+// Millions of terms (a CSV file) make millions of states, so a state is a row
+// of flat arrays (about 23 bytes), never an object of its own: states are
+// numbered breadth first, the children of a state are consecutive, sorted by
+// class, and the range of each is given by the first child of the next state.
 class TTermAutomaton {
 public:
-    TTermAutomaton(const std::vector<QString>& keys, bool ignoreCase);
+    TTermAutomaton(const TTermPairs& pairs, bool ignoreCase);
 
     bool IsEmpty() const { return FDepth.size() <= 1; }
+    // The number of terms and of those that are not empty.
+    qsizetype TermCount() const { return FTermCount; }
+    qsizetype NonEmptyCount() const { return FNonEmptyCount; }
 
     // The class of a text character (after upper-casing when case is ignored).
     std::int32_t ClassOf(char16_t c) const
@@ -110,14 +122,8 @@ public:
     }
     std::int32_t NextOutput(std::int32_t state) const { return FDictLink[state]; }
     // The term indexes (ascending) that end in `state`.
-    const std::int32_t* TermsBegin(std::int32_t state) const
-    {
-        return FTerms.data() + FTermsBegin[state];
-    }
-    const std::int32_t* TermsEnd(std::int32_t state) const
-    {
-        return FTerms.data() + FTermsBegin[state + 1];
-    }
+    const std::int32_t* TermsBegin(std::int32_t state) const { return FTerms.data() + FTermsBegin[state]; }
+    const std::int32_t* TermsEnd(std::int32_t state) const { return FTerms.data() + FTermsBegin[state + 1]; }
 
 private:
     static constexpr std::size_t kMaxDenseEntries = std::size_t{ 1 } << 22;
@@ -129,12 +135,16 @@ private:
             return 0;
         return static_cast<std::int32_t>(it - FAlphabet.begin()) + 1;
     }
+    // The child of `state` reached by class `cls`, or -1.
     std::int32_t Child(std::int32_t state, std::int32_t cls) const
     {
-        const auto& children = FChildren[state];
-        const auto it = std::lower_bound(children.begin(), children.end(),
-                                         std::pair<std::int32_t, std::int32_t>{ cls, -1 });
-        return it != children.end() && it->first == cls ? it->second : -1;
+        if (cls == 0)
+            return -1;
+        const auto label = static_cast<std::uint16_t>(cls - 1);
+        const auto first = FLabel.begin() + FFirstChild[state];
+        const auto last = FLabel.begin() + FFirstChild[state + 1];
+        const auto it = std::lower_bound(first, last, label);
+        return it != last && *it == label ? static_cast<std::int32_t>(it - FLabel.begin()) : -1;
     }
     std::int32_t SparseStep(std::int32_t state, std::int32_t cls) const
     {
@@ -147,110 +157,142 @@ private:
             state = FFail[state];
         }
     }
+    void BuildTrie(const TTermPairs& pairs);
+    void BuildLinks();
+    void BuildDenseTable();
 
     bool FIgnoreCase = false;
+    qsizetype FTermCount = 0;
+    qsizetype FNonEmptyCount = 0;
     std::vector<char16_t> FAlphabet;
     std::array<std::int32_t, 256> FLowClass{};
     std::int32_t FClassCount = 1;
     int FRowShift = 0;
-    std::vector<std::uint8_t> FHasOutput;
-    std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> FChildren;
-    std::vector<std::int32_t> FFail;
+    // Per state (FFirstChild and FTermsBegin one more, closing the last range).
+    std::vector<std::uint32_t> FFirstChild;
+    std::vector<std::uint16_t> FLabel; // class - 1 of the edge into the state
     std::vector<std::int32_t> FDepth;
+    std::vector<std::int32_t> FFail;
     std::vector<std::int32_t> FDictLink;
     std::vector<std::int32_t> FTermsBegin;
+    std::vector<std::uint8_t> FHasOutput;
     std::vector<std::int32_t> FTerms;
     std::vector<std::int32_t> FDense;
 };
 
-TTermAutomaton::TTermAutomaton(const std::vector<QString>& keys, bool ignoreCase)
+TTermAutomaton::TTermAutomaton(const TTermPairs& pairs, bool ignoreCase)
     : FIgnoreCase(ignoreCase)
+    , FTermCount(pairs.Count())
 {
-    for (const QString& key : keys) {
-        for (QChar c : key)
-            FAlphabet.push_back(c.unicode());
-    }
-    std::sort(FAlphabet.begin(), FAlphabet.end());
-    FAlphabet.erase(std::unique(FAlphabet.begin(), FAlphabet.end()), FAlphabet.end());
+    // The alphabet: the characters the terms hold, ascending.
+    std::vector<bool> present(std::size_t{ 1 } << 16);
+    for (qsizetype i = 0; i < FTermCount; ++i)
+        for (const QChar c : pairs.OldText(i))
+            present[c.unicode()] = true;
+    for (std::size_t c = 0; c < present.size(); ++c)
+        if (present[c])
+            FAlphabet.push_back(static_cast<char16_t>(c));
     FClassCount = static_cast<std::int32_t>(FAlphabet.size()) + 1;
     for (int c = 0; c < 256; ++c) {
-        const char16_t mapped = ignoreCase ? QChar::toUpper(static_cast<char16_t>(c))
-                                           : static_cast<char16_t>(c);
+        const char16_t mapped = ignoreCase ? QChar::toUpper(static_cast<char16_t>(c)) : static_cast<char16_t>(c);
         FLowClass[c] = ClassOfMapped(mapped);
     }
+    BuildTrie(pairs);
+    BuildLinks();
+    BuildDenseTable();
+}
 
-    // The trie; the terms ending in a node are collected per node first.
-    FChildren.emplace_back();
+// The trie level by level over the terms sorted by their characters (equal
+// terms by index): the terms below a state are a range of the sorted order,
+// the terms that end in it lead that range, and the rest splits into the
+// children's ranges by the character at the state's depth.
+void TTermAutomaton::BuildTrie(const TTermPairs& pairs)
+{
+    std::vector<std::uint32_t> order;
+    for (qsizetype i = 0; i < FTermCount; ++i)
+        if (!pairs.OldText(i).isEmpty())
+            order.push_back(static_cast<std::uint32_t>(i));
+    FNonEmptyCount = static_cast<qsizetype>(order.size());
+    const auto key = [&pairs](std::uint32_t i) {
+        const QStringView term = pairs.OldText(i);
+        return std::u16string_view(term.utf16(), static_cast<std::size_t>(term.size()));
+    };
+    std::sort(order.begin(), order.end(), [&key](std::uint32_t a, std::uint32_t b) {
+        const int compared = key(a).compare(key(b));
+        return compared < 0 || (compared == 0 && a < b);
+    });
+
+    struct TRange {
+        std::uint32_t Begin;
+        std::uint32_t End;
+    };
+    std::vector<TRange> level{ { 0, static_cast<std::uint32_t>(order.size()) } };
+    std::vector<TRange> next;
+    FLabel.push_back(0);
     FDepth.push_back(0);
-    std::vector<std::vector<std::int32_t>> nodeTerms(1);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i].isEmpty())
-            continue;
-        std::int32_t node = 0;
-        for (QChar c : keys[i]) {
-            const std::int32_t cls = ClassOfMapped(c.unicode());
-            auto& children = FChildren[node];
-            const auto it = std::lower_bound(children.begin(), children.end(),
-                                             std::pair<std::int32_t, std::int32_t>{ cls, -1 });
-            if (it != children.end() && it->first == cls) {
-                node = it->second;
-                continue;
+    FTermsBegin.push_back(0);
+    for (std::int32_t depth = 0; !level.empty(); ++depth) {
+        next.clear();
+        for (TRange range : level) {
+            while (range.Begin < range.End && key(order[range.Begin]).size() == static_cast<std::size_t>(depth))
+                FTerms.push_back(static_cast<std::int32_t>(order[range.Begin++]));
+            FTermsBegin.push_back(static_cast<std::int32_t>(FTerms.size()));
+            FFirstChild.push_back(static_cast<std::uint32_t>(FDepth.size()));
+            while (range.Begin < range.End) {
+                const char16_t c = key(order[range.Begin])[static_cast<std::size_t>(depth)];
+                std::uint32_t end = range.Begin + 1;
+                while (end < range.End && key(order[end])[static_cast<std::size_t>(depth)] == c)
+                    ++end;
+                if (FDepth.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+                    throw std::bad_alloc();
+                FLabel.push_back(static_cast<std::uint16_t>(ClassOfMapped(c) - 1));
+                FDepth.push_back(depth + 1);
+                next.push_back({ range.Begin, end });
+                range.Begin = end;
             }
-            const auto created = static_cast<std::int32_t>(FDepth.size());
-            children.insert(it, { cls, created });
-            FChildren.emplace_back();
-            FDepth.push_back(FDepth[node] + 1);
-            nodeTerms.emplace_back();
-            node = created;
         }
-        nodeTerms[node].push_back(static_cast<std::int32_t>(i));
+        level.swap(next);
     }
+    FFirstChild.push_back(static_cast<std::uint32_t>(FDepth.size()));
+}
 
+// Failure and output links; states are numbered breadth first, so a state's
+// failure state (shallower) is done before it.
+void TTermAutomaton::BuildLinks()
+{
     const std::size_t count = FDepth.size();
-    FTermsBegin.assign(count + 1, 0);
-    for (std::size_t v = 0; v < count; ++v) {
-        FTermsBegin[v + 1] = FTermsBegin[v] + static_cast<std::int32_t>(nodeTerms[v].size());
-        FTerms.insert(FTerms.end(), nodeTerms[v].begin(), nodeTerms[v].end());
-    }
-
-    // Failure and output links, breadth first so that shorter states come first.
     FFail.assign(count, 0);
     FDictLink.assign(count, -1);
-    std::vector<std::int32_t> order;
-    order.reserve(count);
-    order.push_back(0);
-    for (std::size_t head = 0; head < order.size(); ++head) {
-        const std::int32_t v = order[head];
-        for (const auto& [cls, u] : FChildren[v]) {
-            if (v != 0) {
-                const std::int32_t f = SparseStep(FFail[v], cls);
-                FFail[u] = f;
-                FDictLink[u] = FTermsBegin[f] != FTermsBegin[f + 1] ? f : FDictLink[f];
-            }
-            order.push_back(u);
+    for (std::size_t v = 1; v < count; ++v) {
+        for (std::uint32_t u = FFirstChild[v]; u < FFirstChild[v + 1]; ++u) {
+            const std::int32_t f = SparseStep(FFail[v], FLabel[u] + 1);
+            FFail[u] = f;
+            FDictLink[u] = FTermsBegin[f] != FTermsBegin[f + 1] ? f : FDictLink[f];
         }
     }
-
     FHasOutput.resize(count);
     for (std::size_t v = 0; v < count; ++v)
         FHasOutput[v] = FirstOutput(static_cast<std::int32_t>(v)) >= 0 ? 1 : 0;
+}
 
-    // Rows of a power of two, so that a step needs no multiplication.
+// Rows of a power of two, so that a step needs no multiplication.
+void TTermAutomaton::BuildDenseTable()
+{
     while ((std::size_t{ 1 } << FRowShift) < static_cast<std::size_t>(FClassCount))
         ++FRowShift;
     const std::size_t rowSize = std::size_t{ 1 } << FRowShift;
-    if (count * rowSize <= kMaxDenseEntries) {
-        FDense.assign(count * rowSize, 0);
-        for (const std::int32_t v : order) {
-            std::int32_t* row = FDense.data() + (static_cast<std::size_t>(v) << FRowShift);
-            if (v != 0) {
-                const std::int32_t* failRow
-                    = FDense.data() + (static_cast<std::size_t>(FFail[v]) << FRowShift);
-                std::copy(failRow, failRow + rowSize, row);
-            }
-            for (const auto& [cls, u] : FChildren[v])
-                row[cls] = u;
+    const std::size_t count = FDepth.size();
+    if (count * rowSize > kMaxDenseEntries)
+        return;
+    FDense.assign(count * rowSize, 0);
+    for (std::size_t v = 0; v < count; ++v) {
+        std::int32_t* row = FDense.data() + (v << FRowShift);
+        if (v != 0) {
+            const std::int32_t* failRow = FDense.data() + (static_cast<std::size_t>(FFail[v]) << FRowShift);
+            std::copy(failRow, failRow + rowSize, row);
         }
+        for (std::uint32_t u = FFirstChild[v]; u < FFirstChild[v + 1]; ++u)
+            row[FLabel[u] + 1] = static_cast<std::int32_t>(u);
     }
 }
 
@@ -293,8 +335,7 @@ qsizetype RunToOutput(const TTermAutomaton& automaton, const char16_t* units, qs
 }
 
 // The winning hits of the terms in one pass over the text.
-std::vector<THit> FindMultiHits(QStringView text, const std::vector<QString>& keys,
-                                const TTermAutomaton& automaton, TReplaceFlags flags)
+std::vector<THit> FindMultiHits(QStringView text, const TTermAutomaton& automaton, TReplaceFlags flags)
 {
     std::vector<THit> hits;
     const bool ignoreCase = flags.contains(TReplaceFlag::rfIgnoreCase);
@@ -305,9 +346,12 @@ std::vector<THit> FindMultiHits(QStringView text, const std::vector<QString>& ke
     if (automaton.IsEmpty() || text.isEmpty())
         return hits;
 
-    std::vector<char> active(keys.size(), 1);
-    std::size_t activeCount
-        = std::count_if(keys.begin(), keys.end(), [](const QString& k) { return !k.isEmpty(); });
+    // Only the first of all hits of a term puts the term out of play; the
+    // marks are made for that case alone, as a replacer over millions of terms
+    // serves every line of a file.
+    std::vector<char> spent(firstOfAll ? static_cast<std::size_t>(automaton.TermCount()) : 0, 0);
+    qsizetype activeCount = automaton.NonEmptyCount();
+    const auto active = [&](std::int32_t term) { return !firstOfAll || !spent[static_cast<std::size_t>(term)]; };
 
     // Candidates: hits of active terms that begin at or behind the cursor, in a
     // heap with the best one (leftmost, then earliest term) on top. It is taken
@@ -334,14 +378,13 @@ std::vector<THit> FindMultiHits(QStringView text, const std::vector<QString>& ke
         }
         cursor = best.Start + best.Length;
         if (firstOfAll) {
-            active[best.Term] = 0;
+            spent[static_cast<std::size_t>(best.Term)] = 1;
             if (--activeCount == 0) {
                 done = true;
                 return;
             }
         }
-        while (!candidates.empty()
-               && (candidates.front().Start < cursor || !active[candidates.front().Term]))
+        while (!candidates.empty() && (candidates.front().Start < cursor || !active(candidates.front().Term)))
             popBest();
     };
 
@@ -373,7 +416,7 @@ std::vector<THit> FindMultiHits(QStringView text, const std::vector<QString>& ke
                 continue;
             for (const std::int32_t* t = automaton.TermsBegin(out); t != automaton.TermsEnd(out);
                  ++t) {
-                if (!active[*t])
+                if (!active(*t))
                     continue;
                 const THit hit{ start, length, *t };
                 candidates.push_back(hit);
@@ -416,60 +459,97 @@ qsizetype CountTermHits(QStringView text, QStringView oldText, TReplaceFlags fla
     return static_cast<qsizetype>(FindTermHitsCased(text, oldText, flags).size());
 }
 
+void TTermPairs::Reserve(qsizetype units)
+{
+    FOldUnits.reserve(static_cast<std::size_t>(units));
+    FNewUnits.reserve(static_cast<std::size_t>(units));
+}
+
+namespace {
+
+void AppendTerm(std::vector<char16_t>& units, std::vector<std::uint32_t>& ends, QStringView term)
+{
+    if (units.size() + static_cast<std::size_t>(term.size()) > std::numeric_limits<std::uint32_t>::max())
+        throw std::bad_alloc();
+    units.insert(units.end(), term.utf16(), term.utf16() + term.size());
+    ends.push_back(static_cast<std::uint32_t>(units.size()));
+}
+
+} // namespace
+
+void TTermPairs::Append(QStringView oldText, QStringView newText)
+{
+    AppendTerm(FOldUnits, FOldEnds, oldText);
+    AppendTerm(FNewUnits, FNewEnds, newText);
+}
+
 struct TMultiReplacer::TData {
-    std::vector<QString> Keys;
-    TTermAutomaton Automaton;
-    QStringList NewTexts;
-    TReplaceFlags Flags;
-
-    static std::vector<QString> MakeKeys(const QStringList& oldTexts, bool ignoreCase)
-    {
-        std::vector<QString> keys;
-        keys.reserve(oldTexts.size());
-        for (const QString& old : oldTexts)
-            keys.push_back(ignoreCase ? UpCaseUnits(old) : old);
-        return keys;
-    }
-
-    TData(const QStringList& oldTexts, const QStringList& newTexts, TReplaceFlags flags)
-        : Keys(MakeKeys(oldTexts, flags.contains(TReplaceFlag::rfIgnoreCase)))
-        , Automaton(Keys, flags.contains(TReplaceFlag::rfIgnoreCase))
-        , NewTexts(newTexts)
+    TData(TTermPairs& pairs, TReplaceFlags flags)
+        : Automaton(pairs, flags.contains(TReplaceFlag::rfIgnoreCase))
         , Flags(flags)
     {
     }
+
+    TTermAutomaton Automaton;
+    TTermPairs Pairs; // the new terms only
+    TReplaceFlags Flags;
 };
 
-TMultiReplacer::TMultiReplacer(const QStringList& oldTexts, const QStringList& newTexts,
-                               TReplaceFlags flags)
-    : FData(std::make_unique<const TData>(oldTexts, newTexts, flags))
+namespace {
+
+// The pairs of the lists: oldTexts[i] with newTexts[i], or with the last new
+// text when newTexts is shorter (the empty text when it is empty).
+TTermPairs PairsOf(const QStringList& oldTexts, const QStringList& newTexts)
 {
+    TTermPairs pairs;
+    for (qsizetype i = 0; i < oldTexts.size(); ++i) {
+        const QStringView newText = i < newTexts.size()  ? QStringView(newTexts[i])
+                                    : newTexts.isEmpty() ? QStringView()
+                                                         : QStringView(newTexts.last());
+        pairs.Append(oldTexts[i], newText);
+    }
+    return pairs;
+}
+
+} // namespace
+
+TMultiReplacer::TMultiReplacer(const QStringList& oldTexts, const QStringList& newTexts, TReplaceFlags flags)
+    : TMultiReplacer(PairsOf(oldTexts, newTexts), flags)
+{
+}
+
+TMultiReplacer::TMultiReplacer(TTermPairs pairs, TReplaceFlags flags)
+{
+    if (flags.contains(TReplaceFlag::rfIgnoreCase)) {
+        // The per-unit upper-case mapping keeps lengths, so the buffer is mapped in place.
+        UpCaseUnitsInPlace(pairs.FOldUnits.data(), static_cast<qsizetype>(pairs.FOldUnits.size()));
+    }
+    auto data = std::make_unique<TData>(pairs, flags);
+    // The automaton holds all that is needed of the old terms.
+    std::vector<char16_t>().swap(pairs.FOldUnits);
+    std::vector<std::uint32_t>().swap(pairs.FOldEnds);
+    data->Pairs = std::move(pairs);
+    FData = std::move(data);
 }
 
 TMultiReplacer::~TMultiReplacer() = default;
 
 QString TMultiReplacer::Replace(const QString& text) const
 {
-    const std::vector<THit> hits = FindMultiHits(text, FData->Keys, FData->Automaton, FData->Flags);
+    const std::vector<THit> hits = FindMultiHits(text, FData->Automaton, FData->Flags);
     if (hits.empty())
         return text;
 
-    const QStringList& newTexts = FData->NewTexts;
-    const QString empty;
-    auto newTextOf = [&](std::int32_t term) -> const QString& {
-        if (term < newTexts.size())
-            return newTexts[term];
-        return newTexts.isEmpty() ? empty : newTexts.last();
-    };
+    const TTermPairs& pairs = FData->Pairs;
     qsizetype length = text.size();
     for (const THit& hit : hits)
-        length += newTextOf(hit.Term).size() - hit.Length;
+        length += pairs.NewText(hit.Term).size() - hit.Length;
     QString result(length, Qt::Uninitialized);
     QChar* dst = result.data();
     qsizetype from = 0;
     for (const THit& hit : hits) {
         dst = Put(dst, QStringView(text).sliced(from, hit.Start - from));
-        dst = Put(dst, newTextOf(hit.Term));
+        dst = Put(dst, pairs.NewText(hit.Term));
         from = hit.Start + hit.Length;
     }
     Put(dst, QStringView(text).sliced(from));

@@ -269,6 +269,38 @@ TEST(FastMultiReplace, NestedPrefixTermsAgree)
     }
 }
 
+// A replacer over pairs in shared buffers gives what the lists give, and one
+// replacer serves many texts ("first of all" starts afresh in each).
+TEST(FastMultiReplace, PairsAgreeWithListsAcrossManyTexts)
+{
+    std::mt19937 rng(33);
+    const QString alphabet = QString::fromUtf16(u"aAb\u00E4\u00C4 -");
+    for (int round = 0; round < 200; ++round) {
+        QStringList olds;
+        QStringList news;
+        TTermPairs pairs;
+        const int termCount = std::uniform_int_distribution<int>(0, 40)(rng);
+        for (int t = 0; t < termCount; ++t) {
+            olds << (t > 0 && rng() % 6 == 0 ? olds[rng() % olds.size()] : RandomString(rng, alphabet, 0, 4));
+            news << RandomString(rng, alphabet, 0, 2) + QString::number(t);
+            pairs.Append(olds.back(), news.back());
+        }
+        ASSERT_EQ(pairs.Count(), termCount);
+        for (qsizetype t = 0; t < pairs.Count(); ++t) {
+            ASSERT_EQ(pairs.OldText(t), olds[t]);
+            ASSERT_EQ(pairs.NewText(t), news[t]);
+        }
+        const TReplaceFlags flags = FlagsFromMask(rng() % 16);
+        const TMultiReplacer replacer(std::move(pairs), flags);
+        for (int i = 0; i < 5; ++i) {
+            const QString text = RandomString(rng, alphabet, 0, 30);
+            ASSERT_EQ(replacer.Replace(text), ReferenceMultiReplace(text, olds, news, flags))
+                << "text '" << text.toStdString() << "' terms '" << olds.join(u'|').toStdString() << "' flags "
+                << flags.mask();
+        }
+    }
+}
+
 TEST(FastStringReplace, AgreesWithOneTermMultiReplace)
 {
     std::mt19937 rng(99);

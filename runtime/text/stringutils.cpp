@@ -90,19 +90,31 @@ QString DetectLineBreakStr(QStringView text)
 
 // --- Case and words ----------------------------------------------------------
 
+namespace {
+
+char16_t UpCaseUnit(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
+    return QChar::toUpper(c);
+}
+
+} // namespace
+
 QString UpCaseUnits(QStringView text)
 {
     QString result(text.size(), Qt::Uninitialized);
     const QChar* src = text.data();
     QChar* dst = result.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = src[i].unicode();
-        if (c < 0x80)
-            dst[i] = QChar(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c);
-        else
-            dst[i] = QChar(QChar::toUpper(c));
-    }
+    for (qsizetype i = 0; i < text.size(); ++i)
+        dst[i] = QChar(UpCaseUnit(src[i].unicode()));
     return result;
+}
+
+void UpCaseUnitsInPlace(char16_t* units, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        units[i] = UpCaseUnit(units[i]);
 }
 
 bool IsLetterOrDigitUnit(char16_t c)

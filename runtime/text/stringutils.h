@@ -45,6 +45,8 @@ QString DetectLineBreakStr(QStringView text);
 
 // The text with every UTF-16 unit upper-cased on its own (same length).
 QString UpCaseUnits(QStringView text);
+// Maps the `count` units at `units` in place as UpCaseUnits does.
+void UpCaseUnitsInPlace(char16_t* units, qsizetype count);
 // True for a letter (L*) or a decimal digit (Nd).
 bool IsLetterOrDigitUnit(char16_t c);
 // Whether the occurrence of subText starting at the one-based `position` of

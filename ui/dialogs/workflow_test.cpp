@@ -1,15 +1,23 @@
 // The program's whole job in the window, driven as a user would: files
-// dropped on the main window, a replace action, the preview of the selected
-// file, "Speichern..." through the tasks window with a zip backup, and
+// dropped on the main window, a replace action chosen in the add menu and its
+// terms typed into its frames, the preview of the selected file,
+// "Speichern..." through the tasks window with a zip backup, and
 // "Wiederherstellen..." bringing the originals back.
 
 #include "engine/output/backup.h"
 #include "engine/processing/processingmanager.h"
 #include "kit/button.h"
+#include "kit/dropdownbutton.h"
+#include "kit/memo.h"
+#include "kit/pmmenu.h"
 #include "runtime/storage/base64.h"
+#include "ui/dialogs/actionlistwindow.h"
+#include "ui/dialogs/actionsettingswindow.h"
 #include "ui/dialogs/restore.h"
 #include "ui/dialogs/tasks.h"
 #include "ui/dialogs/writingprogram_test.h"
+#include "ui/frames/frametable.h"
+#include "ui/frames/textocs.h"
 #include "ui/main/formaccess.h"
 #include "ui/main/mainwindow.h"
 
@@ -18,6 +26,9 @@
 #include <QtGui/QDropEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 
 #include <zip.h>
 
@@ -77,6 +88,37 @@ protected:
         QApplication::sendEvent(target, &drop);
         ASSERT_TRUE(drop.isAccepted());
     }
+
+    // Clicks the entry `id` of the menu that `button` opens, on its own menu
+    // or in the submenu that holds it (the submenu opened by a click first).
+    void ChooseFromMenu(TVYXDropDownButton* button, int id)
+    {
+        Click(button);
+        ASSERT_TRUE(WaitFor([&] { return button->MenuVisible(); }));
+        QMenu* menu = button->PopupMenu();
+        QAction* entry = FindPmAction(*menu, id);
+        ASSERT_NE(entry, nullptr) << button->objectName().toStdString() << " has no entry " << id;
+        QMenu* holder = menu;
+        for (QAction* action : menu->actions()) {
+            QMenu* sub = action->menu();
+            if (!sub || !sub->actions().contains(entry))
+                continue;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            ASSERT_TRUE(WaitFor([sub] { return sub->isVisible(); }));
+            holder = sub;
+        }
+        QTest::mouseClick(holder, Qt::LeftButton, {}, holder->actionGeometry(entry).center());
+        ASSERT_TRUE(WaitFor([&] { return !button->MenuVisible(); }));
+    }
+
+    // Types `text` into the empty term memo of a search-text frame.
+    static void TypeTerm(TFrameTextOcs* frame, const QString& text)
+    {
+        auto* memo = FindChildByName<TSynEditMemo>(frame, u"edtSearchPhrase"_s);
+        ASSERT_NE(memo, nullptr);
+        memo->setFocus();
+        QTest::keyClicks(memo, text);
+    }
 };
 
 TEST_F(WorkflowTest, DropEditPreviewWriteWithBackupAndRestore)
@@ -98,10 +140,42 @@ TEST_F(WorkflowTest, DropEditPreviewWriteWithBackupAndRestore)
     ASSERT_TRUE(WaitFor([] { return TSources::Instance()->List().size() == 4 && Idle(); }));
     ASSERT_EQ(TProcessingManager::Instance()->GetMode(), TProcessingMode::procBatch);
 
-    // The replace action; its settings are filled through the action list's
-    // data, as its frame would fill them.
-    AddReplaceAction(u"alt"_s, u"neu"_s);
-    TMessenger::Instance().InformReceivers(MSG_UPDATE_PREVIEW);
+    // The replace action: chosen in the add menu of the action list on the
+    // actions page, its terms typed into the frames beside it, every
+    // occurrence chosen.
+    auto* pages = FindChildByName<QTabWidget>(main, u"pcBottomArea"_s);
+    const int actionsPage = pages->indexOf(FindChildByName<QWidget>(main, u"tbsActions"_s));
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(actionsPage).center());
+    ASSERT_EQ(pages->currentIndex(), actionsPage);
+    auto* actionList = FormAs<TFormActionList>(TFormId::fiActionList);
+    ChooseFromMenu(FindChildByName<TVYXDropDownButton>(actionList, u"dbtnAddAction"_s),
+                   static_cast<int>(TOperationType::otTextReplace));
+    const TOpActionList& actions = *TOpActionList::Instance();
+    ASSERT_EQ(actions.Actions().size(), 1u);
+    ASSERT_NE(actions.SelInfo(), nullptr);
+    ASSERT_EQ(actions.SelInfo()->OpType(), TOperationType::otTextReplace);
+
+    auto* settings = FormAs<TFormActionSettings>(TFormId::fiActionSettings);
+    auto* search =
+        FindChildByName<TFrameTextOcs>(settings->Left().FrameHost, GetFrameName(TOperationPartType::optReplaceText));
+    auto* replacement = FindChildByName<TFrameTextOcs>(settings->Right().FrameHost,
+                                                       GetFrameName(TOperationPartType::optReplaceTextWithText));
+    ASSERT_TRUE(search && replacement);
+    ASSERT_TRUE(search->isVisible() && replacement->isVisible());
+    TypeTerm(search, u"alt"_s);
+    QTest::mouseClick(FindChildByName<QWidget>(search, u"chkCase"_s), Qt::LeftButton);
+    ChooseFromMenu(FindChildByName<TVYXDropDownButton>(search, u"dbtnMainType"_s),
+                   static_cast<int>(TOccurrenceType::octAll));
+    TypeTerm(replacement, u"neu"_s);
+
+    // What was typed reached the action.
+    const auto* left = dynamic_cast<const TTextOcsData*>(actions.SelInfo()->FrameLeft());
+    const auto* right = dynamic_cast<const TTextOcsData*>(actions.SelInfo()->FrameRight());
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->FText, u"alt"_s);
+    EXPECT_FALSE(left->FIgnoreCase);
+    EXPECT_EQ(left->FOcrType, TOccurrenceType::octAll);
+    EXPECT_EQ(right->FText, u"neu"_s);
 
     // The preview of the selected file shows the change.
     const QString a = Dir.filePath(u"work/a.txt"_s);
