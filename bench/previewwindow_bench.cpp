@@ -1,17 +1,23 @@
 // The preview window on large files: the time from a finished preview
 // computation (the displayed file's unedited and edited texts, cut to the
-// preview's 100,000 lines as the preview thread cuts them) to both editors
-// shown with their markers, on the offscreen platform:
+// preview's 100,000 lines, and their preparation for the window: UTF-8
+// bytes, comparison, marker lines, all made on the preview thread as a run
+// makes them) to both editors shown with their markers and painted, on the
+// offscreen platform:
 // - a 40 MB file of 100,000 long lines (about 400 characters), every 100th
 //   line changed: both editors hold the whole 40 MB;
 // - a 40 MB file of short lines (about 70 characters), every 100th line
 //   changed: the preview shows its first 100,000 lines;
-// - a 1 MB file of short lines, every 100th line changed.
-// Beside the whole, its parts: the diff state alone, putting a text into a
-// QScintilla editor (QScintilla's own setText against the window's way), and
-// placing the markers.
+// - a 1 MB file of short lines, every 100th line changed;
+// - a shown 40 MB long-line preview replaced by that of another such file.
+// Beside the whole: the same without a preparation (the window compares on
+// the main thread, as for texts that did not come from a run); the
+// preparation on the preview thread; and the parts: the diff state alone,
+// putting a text into a QScintilla editor (QScintilla's own setText against
+// the window's way), and placing the markers.
 #include "engine/processing/diffmanager.h"
 #include "engine/processing/preview.h"
+#include "engine/processing/previewdisplay.h"
 #include "engine/processing/processingmanager.h"
 #include "engine/sources/fileinfo.h"
 #include "engine/sources/sources.h"
@@ -40,9 +46,9 @@ struct TPair {
 // About `size` characters of lines of `lineLength` characters on average,
 // CR LF breaks; the edited copy has every 100th line changed. Both are cut
 // to the preview's line limit.
-TPair MakePair(qsizetype size, int lineLength)
+TPair MakePair(qsizetype size, int lineLength, unsigned seed = 7)
 {
-    std::mt19937 rng(7);
+    std::mt19937 rng(seed);
     std::uniform_int_distribution<int> length(lineLength / 2, lineLength * 3 / 2);
     std::uniform_int_distribution<int> letter(0, 25);
     TPair pair;
@@ -69,6 +75,11 @@ const TPair& LongLines40MB()
     static const TPair pair = MakePair(40 * 1024 * 1024, 420);
     return pair;
 }
+const TPair& OtherLongLines40MB()
+{
+    static const TPair pair = MakePair(40 * 1024 * 1024, 420, 8);
+    return pair;
+}
 const TPair& ShortLines40MB()
 {
     static const TPair pair = MakePair(40 * 1024 * 1024, 70);
@@ -90,15 +101,20 @@ public:
         return bench;
     }
 
-    // The displayed file's processing result becomes `pair`.
-    void SetResult(const TPair& pair)
+    // The displayed file's processing result becomes `pair`; with `prepare`
+    // the window gets it prepared as a preview run hands it over.
+    void SetResult(const TPair& pair, bool prepare = false)
     {
+        std::shared_ptr<const TPreparedDisplay> prepared;
+        if (prepare)
+            prepared = PrepareDisplay(FItem, pair.Original, pair.Edited, true);
         TDiffInfo counts;
         counts.SetOriginalLinesCount(static_cast<int>(TLines::CountLines(pair.Original)));
         counts.SetNewLinesCount(static_cast<int>(TLines::CountLines(pair.Edited)));
         counts.SetDisplayedOriginalLinesCount(counts.OriginalLinesCount());
         counts.SetDisplayedNewLinesCount(counts.NewLinesCount());
         FItem->SetProcessingResult(pair.Original, pair.Edited, true, counts);
+        TPreview::Instance()->SetPreparedDisplay(std::move(prepared));
     }
     // Shows the result and paints both editors.
     void Show()
@@ -148,13 +164,13 @@ private:
     TSourceInfo* FItem = nullptr;
 };
 
-void ShowPreview(benchmark::State& state, const TPair& pair)
+void ShowPreview(benchmark::State& state, const TPair& pair, bool prepared = true)
 {
     TPreviewBench& bench = TPreviewBench::Get();
     for (auto _ : state) {
         state.PauseTiming();
         bench.Clear();
-        bench.SetResult(pair);
+        bench.SetResult(pair, prepared);
         state.ResumeTiming();
         bench.Show();
     }
@@ -165,6 +181,22 @@ void BM_ShowPreview40MBLongLines(benchmark::State& state)
     ShowPreview(state, LongLines40MB());
 }
 BENCHMARK(BM_ShowPreview40MBLongLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A shown 40 MB preview replaced by the preview of another 40 MB file: the
+// editors drop the old texts too.
+void BM_ReplacePreview40MBLongLines(benchmark::State& state)
+{
+    TPreviewBench& bench = TPreviewBench::Get();
+    bool other = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        other = !other;
+        bench.SetResult(other ? OtherLongLines40MB() : LongLines40MB(), true);
+        state.ResumeTiming();
+        bench.Show();
+    }
+}
+BENCHMARK(BM_ReplacePreview40MBLongLines)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_ShowPreview40MBShortLines(benchmark::State& state)
 {
@@ -177,6 +209,27 @@ void BM_ShowPreview1MB(benchmark::State& state)
     ShowPreview(state, ShortLines1MB());
 }
 BENCHMARK(BM_ShowPreview1MB)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ShowPreview40MBLongLinesUnprepared(benchmark::State& state)
+{
+    ShowPreview(state, LongLines40MB(), false);
+}
+BENCHMARK(BM_ShowPreview40MBLongLinesUnprepared)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ShowPreview1MBUnprepared(benchmark::State& state)
+{
+    ShowPreview(state, ShortLines1MB(), false);
+}
+BENCHMARK(BM_ShowPreview1MBUnprepared)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The preview thread's share: UTF-8 bytes, comparison and marker lines.
+void BM_PrepareDisplay40MBLongLines(benchmark::State& state)
+{
+    const TPair& pair = LongLines40MB();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrepareDisplay(nullptr, pair.Original, pair.Edited, true));
+}
+BENCHMARK(BM_PrepareDisplay40MBLongLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // --- The parts ---------------------------------------------------------------------
 

@@ -1,8 +1,10 @@
 #include "engine/processing/diffmanager.h"
 
+#include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/lines.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace pyrax {
@@ -10,6 +12,9 @@ namespace pyrax {
 namespace {
 
 const char16_t kChanges[] = u"Änderungen:";
+
+// Texts from this many characters on are compared on two threads.
+constexpr qsizetype kParallelCompareSize = 1 << 20;
 
 void RegisterDiffTexts()
 {
@@ -110,59 +115,101 @@ QString TDiffManager::ChangesCaption()
 
 void TDiffManager::Reset()
 {
-    FOriginal.Reset();
-    FEdited.Reset();
-    FDiffer.Clear();
-    FList.clear();
-    FCurrentIndex = 0;
+    AssignState(nullptr);
 }
 
 std::int32_t TDiffManager::GetCurrentIndex() const
 {
     if (FCurrentIndex < 0 || FCurrentIndex >= GetCount())
         return 0;
-    return FList[static_cast<std::size_t>(FCurrentIndex)];
+    return FState->Positions[static_cast<std::size_t>(FCurrentIndex)];
 }
 
 void TDiffManager::AssignTexts(const QString& unedited, const QString& edited)
 {
-    Reset();
+    AssignState(std::make_shared<const TDiffState>(Compare(unedited, edited)));
+}
+
+void TDiffManager::AssignState(std::shared_ptr<const TDiffState> state)
+{
+    static const auto kNoChanges = std::make_shared<const TDiffState>();
+    FState = state ? std::move(state) : kNoChanges;
+    FCurrentIndex = 0;
+}
+
+TDiffState TDiffManager::Compare(const QString& unedited, const QString& edited)
+{
+    TDiffState state;
     if (unedited == edited)
-        return;
-    TLines list1(unedited), list2(edited);
+        return state;
+    TDiffOccurrences& original = state.Original;
+    TDiffOccurrences& changed = state.Edited;
 
-    // Changed and bordering lines from the exact comparison.
-    FDiffer.Compare(list1, list2);
-    for (const TDifference& d : FDiffer.Differences()) {
-        FOriginal.AddSurrounding(d.Left);
-        FEdited.AddSurrounding(d.Right);
-        FOriginal.AddChanged(d.Left);
-        FEdited.AddChanged(d.Right);
+    // The two comparisons are independent; on large texts they run side by side.
+    const auto exactComparison = [&] {
+        // Changed and bordering lines from the exact comparison.
+        const TLines list1(unedited), list2(edited);
+        TStandardTextComparer differ;
+        differ.Compare(list1, list2);
+        for (const TDifference& d : differ.Differences()) {
+            original.AddSurrounding(d.Left);
+            changed.AddSurrounding(d.Right);
+            original.AddChanged(d.Left);
+            changed.AddChanged(d.Right);
+        }
+    };
+    const auto mapComparison = [&] {
+        // Change positions and line maps from a second comparison in which
+        // blank lines are told apart by their place in their run, so that the
+        // map pairs blank lines in step. Each map is read with the other
+        // side's indexes, so it has one entry per line of the other side.
+        TLines list1(unedited), list2(edited);
+        NumberBlankRuns(list1);
+        NumberBlankRuns(list2);
+        changed.FLineIndices.resize(static_cast<std::size_t>(list1.GetCount()));
+        std::iota(changed.FLineIndices.begin(), changed.FLineIndices.end(), 0);
+        original.FLineIndices.resize(static_cast<std::size_t>(list2.GetCount()));
+        std::iota(original.FLineIndices.begin(), original.FLineIndices.end(), 0);
+        TStandardTextComparer differ;
+        differ.Compare(list1, list2);
+        for (const TDifference& d : differ.Differences()) {
+            const std::int32_t a = d.Left.Start, b = d.Left.Stop, c = d.Right.Start, e = d.Right.Stop;
+            changed.ShiftMap(a);
+            original.ShiftMap(c);
+            changed.FLastLineIndexDiff += (e - c) - (b - a);
+            changed.FLastLineIndex = a;
+            original.FLastLineIndexDiff += (b - a) - (e - c);
+            original.FLastLineIndex = c;
+            state.Positions.push_back(a);
+        }
+        changed.ShiftMap(static_cast<qsizetype>(changed.FLineIndices.size()));
+        original.ShiftMap(static_cast<qsizetype>(original.FLineIndices.size()));
+    };
+    // The parts touch different members of the sides.
+    if (unedited.size() + edited.size() < kParallelCompareSize) {
+        exactComparison();
+        mapComparison();
+    } else {
+        TParallelOptions options;
+        options.Threads = 2;
+        ParallelFor(2, [&](qsizetype part) { part == 0 ? exactComparison() : mapComparison(); }, options);
     }
+    return state;
+}
 
-    // Change positions and line maps from a second comparison in which blank
-    // lines are told apart by their place in their run, so that the map pairs
-    // blank lines in step. Each map is read with the other side's indexes, so
-    // it has one entry per line of the other side.
-    NumberBlankRuns(list1);
-    NumberBlankRuns(list2);
-    FEdited.FLineIndices.resize(static_cast<std::size_t>(list1.GetCount()));
-    std::iota(FEdited.FLineIndices.begin(), FEdited.FLineIndices.end(), 0);
-    FOriginal.FLineIndices.resize(static_cast<std::size_t>(list2.GetCount()));
-    std::iota(FOriginal.FLineIndices.begin(), FOriginal.FLineIndices.end(), 0);
-    FDiffer.Compare(list1, list2);
-    for (const TDifference& d : FDiffer.Differences()) {
-        const std::int32_t a = d.Left.Start, b = d.Left.Stop, c = d.Right.Start, e = d.Right.Stop;
-        FEdited.ShiftMap(a);
-        FOriginal.ShiftMap(c);
-        FEdited.FLastLineIndexDiff += (e - c) - (b - a);
-        FEdited.FLastLineIndex = a;
-        FOriginal.FLastLineIndexDiff += (b - a) - (e - c);
-        FOriginal.FLastLineIndex = c;
-        FList.push_back(a);
-    }
-    FEdited.ShiftMap(static_cast<qsizetype>(FEdited.FLineIndices.size()));
-    FOriginal.ShiftMap(static_cast<qsizetype>(FOriginal.FLineIndices.size()));
+TMarkerLines MarkerLinesOf(const TDiffOccurrences& side, int lineCount)
+{
+    TMarkerLines lines;
+    const std::size_t count = static_cast<std::size_t>(std::max(lineCount, 0));
+    const std::size_t changedEnd = std::min(count, side.FDict.size());
+    for (std::size_t i = 0; i < changedEnd; ++i)
+        if (side.FDict[i])
+            lines.Changed.push_back(static_cast<int>(i));
+    for (const std::int32_t index : side.FSurroundingDict)
+        if (index >= 0 && static_cast<std::size_t>(index) < count && !side.ContainsLine(index + 1))
+            lines.Bordering.push_back(index);
+    std::sort(lines.Bordering.begin(), lines.Bordering.end());
+    return lines;
 }
 
 } // namespace pyrax

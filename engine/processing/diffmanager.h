@@ -6,19 +6,27 @@
 // line map between the sides that keeps the two editors scrolled in step.
 //
 // The processor uses one only to learn whether an item changed; the preview
-// window keeps its own for the item it shows. Not thread-safe: one owner.
+// window keeps its own for the item it shows. The comparison itself
+// (TDiffManager::Compare) is a plain function: the preview thread runs it for
+// the displayed item, and the window adopts the result. A TDiffManager is not
+// thread-safe: one owner.
 
 #include "runtime/text/diff.h"
 
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 namespace pyrax {
 
 class TLines;
+struct TMarkerLines;
+class TDiffOccurrences;
+
+TMarkerLines MarkerLinesOf(const TDiffOccurrences& side, int lineCount);
 
 // One side of a comparison.
 class TDiffOccurrences {
@@ -38,6 +46,7 @@ public:
 
 private:
     friend class TDiffManager;
+    friend TMarkerLines MarkerLinesOf(const TDiffOccurrences& side, int lineCount);
 
     void AddChanged(const TRangeOfLines& range);
     void AddSurrounding(const TRangeOfLines& range);
@@ -53,6 +62,24 @@ private:
     std::int32_t FLastLineIndex = 0;
 };
 
+// The lines of one side that get a marker: changed lines and lines next to a
+// change (0-based, ascending; a changed line is never also a neighbour).
+struct TMarkerLines {
+    std::vector<int> Changed;
+    std::vector<int> Bordering;
+    bool operator==(const TMarkerLines&) const = default;
+};
+
+// The markers of the first `lineCount` lines of a side.
+TMarkerLines MarkerLinesOf(const TDiffOccurrences& side, int lineCount);
+
+// The outcome of comparing two texts: both sides and the change positions.
+struct TDiffState {
+    TDiffOccurrences Original;
+    TDiffOccurrences Edited;
+    std::vector<std::int32_t> Positions;
+};
+
 class TDiffManager {
 public:
     // Sync scrolling and jumping to the first change on; no changes.
@@ -63,10 +90,18 @@ public:
     void Reset();
     // Compares the texts and fills both sides, the change positions and the maps.
     void AssignTexts(const QString& unedited, const QString& edited);
+    // Takes over a finished comparison (what Compare gave; null for none):
+    // the same as AssignTexts of its texts. The current position becomes 0.
+    void AssignState(std::shared_ptr<const TDiffState> state);
+    // The comparison shown now (never null).
+    const std::shared_ptr<const TDiffState>& State() const { return FState; }
+    // The comparison AssignTexts makes, on any thread: changed and bordering
+    // lines, change positions and line maps of `unedited` against `edited`.
+    static TDiffState Compare(const QString& unedited, const QString& edited);
     // Whether either side has a changed line.
-    bool HasChanges() const { return FOriginal.GetCount() > 0 || FEdited.GetCount() > 0; }
+    bool HasChanges() const { return FState->Original.GetCount() > 0 || FState->Edited.GetCount() > 0; }
     // The number of change positions.
-    qsizetype GetCount() const { return static_cast<qsizetype>(FList.size()); }
+    qsizetype GetCount() const { return static_cast<qsizetype>(FState->Positions.size()); }
     // The change position (first changed unedited line index) at the current
     // position, or 0 when the current position lies outside the list.
     std::int32_t GetCurrentIndex() const;
@@ -75,12 +110,12 @@ public:
     // The current position.
     qsizetype CurrentPosition() const { return FCurrentIndex; }
     // The change positions, in text order.
-    const std::vector<std::int32_t>& Positions() const { return FList; }
+    const std::vector<std::int32_t>& Positions() const { return FState->Positions; }
 
     // The unedited side; its map is read with edited line indexes.
-    const TDiffOccurrences& Original() const { return FOriginal; }
+    const TDiffOccurrences& Original() const { return FState->Original; }
     // The edited side; its map is read with unedited line indexes.
-    const TDiffOccurrences& Edited() const { return FEdited; }
+    const TDiffOccurrences& Edited() const { return FState->Edited; }
 
     bool SyncScroll() const { return FSyncScroll; }
     void SetSyncScroll(bool value) { FSyncScroll = value; }
@@ -95,10 +130,7 @@ public:
     static QString ChangesCaption();
 
 private:
-    TDiffOccurrences FOriginal;
-    TDiffOccurrences FEdited;
-    TStandardTextComparer FDiffer;
-    std::vector<std::int32_t> FList;
+    std::shared_ptr<const TDiffState> FState;
     qsizetype FCurrentIndex = 0;
     bool FSyncScroll = true;
     std::int32_t FEditedTopLine = 0;

@@ -115,5 +115,40 @@ TEST(DiffManager, ResetForgetsEverything)
     EXPECT_EQ(manager.Edited().GetNewLineIndex(3), 3);
 }
 
+TEST(DiffManager, MarkerLinesOfTheLinesAnEditorShows)
+{
+    TDiffManager manager;
+    // Line 0 and line 3 changed; the neighbours are 1, 2 and 4 (4 only while shown).
+    manager.AssignTexts(QStringLiteral("a\nb\nc\nd\ne\n"), QStringLiteral("A\nb\nc\nD\ne\n"));
+    const TMarkerLines expected{ { 0, 3 }, { 1, 2, 4 } };
+    EXPECT_EQ(MarkerLinesOf(manager.Original(), 6), expected);
+    EXPECT_EQ(MarkerLinesOf(manager.Edited(), 6), expected);
+    const TMarkerLines cut{ { 0, 3 }, { 1, 2 } };
+    EXPECT_EQ(MarkerLinesOf(manager.Original(), 4), cut);
+    EXPECT_EQ(MarkerLinesOf(manager.Original(), 0), TMarkerLines());
+    TDiffManager none;
+    EXPECT_EQ(MarkerLinesOf(none.Original(), 6), TMarkerLines());
+}
+
+TEST(DiffManager, AdoptsAComparisonMadeElsewhere)
+{
+    const QString unedited = QStringLiteral("a\n\nb\nc\n"), edited = QStringLiteral("a\nx\n\nb\nC\n");
+    TDiffManager own;
+    own.AssignTexts(unedited, edited);
+    TDiffManager adopting;
+    adopting.SetCurrentIndex(5);
+    adopting.AssignState(std::make_shared<const TDiffState>(TDiffManager::Compare(unedited, edited)));
+    EXPECT_EQ(adopting.CurrentPosition(), 0);
+    EXPECT_EQ(adopting.Positions(), own.Positions());
+    for (int i = -1; i < 7; ++i) {
+        EXPECT_EQ(adopting.Edited().GetNewLineIndex(i), own.Edited().GetNewLineIndex(i));
+        EXPECT_EQ(adopting.Original().GetNewLineIndex(i), own.Original().GetNewLineIndex(i));
+        EXPECT_EQ(adopting.Original().ContainsLine(i), own.Original().ContainsLine(i));
+        EXPECT_EQ(adopting.Edited().SurroundsLine(i), own.Edited().SurroundsLine(i));
+    }
+    adopting.AssignState(nullptr);
+    EXPECT_FALSE(adopting.HasChanges());
+}
+
 } // namespace
 } // namespace pyrax

@@ -1,15 +1,16 @@
 #include "engine/processing/preview.h"
 
+#include "engine/processing/previewdisplay.h"
 #include "engine/sources/sourceinfo.h"
 #include "engine/sources/sources.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
-#include "runtime/text/diff.h"
 #include "runtime/text/lines.h"
 
 #include <QtCore/QMutexLocker>
 
 #include <algorithm>
+#include <utility>
 
 namespace pyrax {
 
@@ -24,16 +25,11 @@ int CountLines(const QString& text)
     return static_cast<int>(TLines::CountLines(text));
 }
 
-// The number of unedited lines that the differences replace.
-int CountChangedLines(TStandardTextComparer& differ, const QString& unedited, const QString& edited)
+// The number of unedited lines that the differences replace (the
+// differences never overlap).
+int ChangedLinesOf(const TDiffState& state)
 {
-    const TLines left(unedited), right(edited);
-    differ.Clear();
-    differ.Compare(left, right);
-    int count = 0;
-    for (const TDifference& d : differ.Differences())
-        count += d.Left.Count();
-    return count;
+    return static_cast<int>(state.Original.GetCount());
 }
 
 TActionState& StateOf(TActionStates& states, TPreviewMode mode)
@@ -114,7 +110,7 @@ bool TPreviewThread::IsCanceled() const
     return FPreview.FStates.IsCanceled();
 }
 
-bool TPreviewThread::ProcessItem(TSourceInfo& item, bool displayed, TStandardTextComparer& differ) const
+bool TPreviewThread::ProcessItem(TSourceInfo& item, bool displayed) const
 {
     if (!item.Checked()) {
         if (!displayed)
@@ -131,8 +127,10 @@ bool TPreviewThread::ProcessItem(TSourceInfo& item, bool displayed, TStandardTex
         diff.SetDisplayedNewLinesCount(diff.NewLinesCount());
         diff.SetOriginalCharsCount(static_cast<int>(text.size()));
         diff.SetNewCharsCount(static_cast<int>(notice.size()));
+        std::shared_ptr<const TPreparedDisplay> prepared = PrepareDisplay(&item, text, notice, false);
         item.SetProcessingResult(text, notice, false, diff);
         FPreview.SetDisplayedError(QString());
+        FPreview.SetPreparedDisplay(std::move(prepared));
         return true;
     }
 
@@ -160,15 +158,20 @@ bool TPreviewThread::ProcessItem(TSourceInfo& item, bool displayed, TStandardTex
     if (displayed) {
         diff.SetDisplayedOriginalLinesCount(diff.OriginalLinesCount());
         diff.SetDisplayedNewLinesCount(diff.NewLinesCount());
-        if (FDetail == TPreviewDetail::pdDetail) {
+        const bool detail = FDetail == TPreviewDetail::pdDetail;
+        if (detail) {
             unedited = TLines::GetLimitedLineRange(unedited, kPreviewMaxLines);
             edited = TLines::GetLimitedLineRange(edited, kPreviewMaxLines);
             diff.SetDisplayedOriginalLinesCount(CountLines(unedited));
             diff.SetDisplayedNewLinesCount(CountLines(edited));
-            if (outcome.Changed)
-                diff.SetChangedLines(CountChangedLines(differ, unedited, edited));
         }
+        // The window shows the detail with the comparison's markers; it is
+        // made here, off the main thread, and gives the changed-line count.
+        std::shared_ptr<const TPreparedDisplay> prepared = PrepareDisplay(&item, unedited, edited, detail);
+        if (detail && outcome.Changed)
+            diff.SetChangedLines(ChangedLinesOf(*prepared->Diff));
         item.SetProcessingResult(unedited, edited, outcome.Changed, diff);
+        FPreview.SetPreparedDisplay(std::move(prepared));
     } else {
         // Only the counts and the flag stay: tens of thousands of texts would not fit.
         item.SetProcessingResult(QString(), QString(), outcome.Changed, diff);
@@ -182,13 +185,12 @@ void TPreviewThread::RunAllFiles()
         return;
     const qsizetype count = FItems.size();
     std::vector<char> unreadable(static_cast<std::size_t>(count), 0);
-    TStandardTextComparer differ; // not used for items that are not displayed
     TParallelOptions parallel;
     parallel.IsCanceled = [this] { return IsCanceled(); };
     ParallelFor(count, [&](qsizetype i) {
         FPreview.FProgressInfo.Increment();
         TSourceInfo* item = FItems[i];
-        if (item && item != FSelected && !ProcessItem(*item, false, differ))
+        if (item && item != FSelected && !ProcessItem(*item, false))
             unreadable[static_cast<std::size_t>(i)] = 1;
     }, parallel);
     if (FPreview.FConflicted)
@@ -197,7 +199,7 @@ void TPreviewThread::RunAllFiles()
                 FPreview.FConflicted->Add(FItems[i]->FileInfo().FullPath());
 }
 
-void TPreviewThread::RunFreeText(TStandardTextComparer& differ)
+void TPreviewThread::RunFreeText()
 {
     TSourceInfo& item = *FFreeText;
     const QString unedited = item.OriginalText();
@@ -207,10 +209,12 @@ void TPreviewThread::RunFreeText(TStandardTextComparer& differ)
     FPreview.SetDisplayedError(outcome.Canceled ? QString() : outcome.ErrorText);
     FPreview.FDisplayedDebugMode.store(FProcessor->DebugMode());
     TDiffInfo diff;
+    std::shared_ptr<const TPreparedDisplay> prepared;
     if (outcome.IsComplete() && !IsCanceled()) {
         const QString& edited = outcome.EditedText;
+        prepared = PrepareDisplay(&item, unedited, edited, true);
         if (outcome.TextChanged)
-            diff.SetChangedLines(CountChangedLines(differ, unedited, edited));
+            diff.SetChangedLines(ChangedLinesOf(*prepared->Diff));
         diff.SetOriginalLinesCount(CountLines(unedited));
         diff.SetNewLinesCount(CountLines(edited));
         diff.SetDisplayedOriginalLinesCount(diff.OriginalLinesCount());
@@ -219,11 +223,11 @@ void TPreviewThread::RunFreeText(TStandardTextComparer& differ)
         diff.SetNewCharsCount(static_cast<int>(edited.size()));
     }
     item.SetProcessingResult(unedited, outcome.EditedText, outcome.Changed, diff);
+    FPreview.SetPreparedDisplay(std::move(prepared));
 }
 
 void TPreviewThread::Run()
 {
-    TStandardTextComparer differ;
     switch (FMode) {
     case TPreviewMode::pmAllFiles:
         for (TSourceInfo* item : FItems)
@@ -238,12 +242,12 @@ void TPreviewThread::Run()
             if (item && (resetAll || item == FSelected))
                 item->ClearProcessingResult();
         if (FProcessor && FSelected)
-            ProcessItem(*FSelected, true, differ);
+            ProcessItem(*FSelected, true);
         break;
     }
     case TPreviewMode::pmFreeText:
         if (FProcessor)
-            RunFreeText(differ);
+            RunFreeText();
         break;
     }
 
@@ -366,6 +370,22 @@ void TPreview::RestorePreviewState()
         if (FPreviewState == TPreviewStateType::pstActive)
             FStates.CalculateFullPreview().MarkAsPlanned();
     }
+}
+
+std::shared_ptr<const TPreparedDisplay> TPreview::TakePreparedDisplay()
+{
+    QMutexLocker lock(&FErrorLock);
+    return std::exchange(FPreparedDisplay, nullptr);
+}
+
+void TPreview::SetPreparedDisplay(std::shared_ptr<const TPreparedDisplay> prepared)
+{
+    std::shared_ptr<const TPreparedDisplay> old;
+    {
+        QMutexLocker lock(&FErrorLock);
+        old = std::exchange(FPreparedDisplay, std::move(prepared));
+    }
+    // A large old one is freed after the lock is released.
 }
 
 QString TPreview::DisplayedErrorText() const

@@ -39,8 +39,8 @@ namespace pyrax {
 
 class TSourceInfo;
 class TSourceInfoRoot;
+struct TPreparedDisplay;
 class TSources;
-class TStandardTextComparer;
 
 #define PYRAX_PREVIEW_STATE_TYPE_MEMBERS(X) X(pstInactive) X(pstActive)
 PYRAX_ENUM(TPreviewStateType, PYRAX_PREVIEW_STATE_TYPE_MEMBERS)
@@ -99,9 +99,9 @@ private:
     bool IsCanceled() const;
     // Processes one item of the file list; `displayed` for the selected file.
     // Answers false only when the item's file could not be read.
-    bool ProcessItem(TSourceInfo& item, bool displayed, TStandardTextComparer& differ) const;
+    bool ProcessItem(TSourceInfo& item, bool displayed) const;
     void RunAllFiles();
-    void RunFreeText(TStandardTextComparer& differ);
+    void RunFreeText();
 
     TPreview& FPreview;
     TPreviewMode FMode;
@@ -166,6 +166,14 @@ public:
     // Why the displayed item has no edited text (it could not be read, or a
     // group failed); empty otherwise. Thread-safe.
     QString DisplayedErrorText() const;
+    // The displayed item's texts and comparison as the last run prepared them
+    // for the window (engine/processing/previewdisplay.h); null when none is
+    // waiting. Hands each one out once. Thread-safe.
+    std::shared_ptr<const TPreparedDisplay> TakePreparedDisplay();
+    // Hands the window a preparation of the displayed item's texts (the
+    // preview thread does, after storing the item's result; tests and
+    // benchmarks stand in for a run with it). Thread-safe.
+    void SetPreparedDisplay(std::shared_ptr<const TPreparedDisplay> prepared);
     // Whether the last completed displayed preview was computed in debug mode.
     bool DisplayedInDebugMode() const { return FDisplayedDebugMode.load(); }
 
@@ -204,8 +212,10 @@ private:
     TPreviewDetail FPreviewDetail = TPreviewDetail::pdDetail;
     TProgressInfo FProgressInfo;
 
+    // Guards the displayed error and the prepared display.
     mutable QMutex FErrorLock;
     QString FDisplayedError;
+    std::shared_ptr<const TPreparedDisplay> FPreparedDisplay;
     std::atomic<bool> FDisplayedDebugMode{ false };
 
     std::vector<std::unique_ptr<TPreviewThread>> FThreads;

@@ -1,4 +1,5 @@
 #include "engine/processing/preview.h"
+#include "engine/processing/previewdisplay.h"
 
 #include "engine/config/settings.h"
 #include "engine/processing/actionlist_test.h"
@@ -261,6 +262,18 @@ TEST_F(Preview, DisplayedFileDetails)
     EXPECT_TRUE(Item(0)->Changed());
     EXPECT_EQ(Item(0)->DiffInfo().ChangedLines(), 0);
     EXPECT_EQ(Item(0)->DiffInfo().NewLinesCount(), 4);
+    // The window gets the texts ready to show: bytes, comparison, markers.
+    std::shared_ptr<const TPreparedDisplay> prepared = Preview_.TakePreparedDisplay();
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(prepared->Item, Item(0));
+    EXPECT_TRUE(prepared->Original.IsMadeFrom(Item(0)->OriginalText()));
+    EXPECT_TRUE(prepared->Edited.IsMadeFrom(Item(0)->PreviewText()));
+    EXPECT_EQ(prepared->Edited.Utf8, "a\r\nx\r\ny\r\nc\r\n");
+    ASSERT_TRUE(prepared->Diff);
+    EXPECT_EQ(prepared->Diff->Positions, std::vector<std::int32_t>{ 2 });
+    EXPECT_EQ(prepared->Original.Markers, (TMarkerLines{ {}, { 1, 2 } }));
+    EXPECT_EQ(prepared->Edited.Markers, (TMarkerLines{ { 2 }, { 1, 3 } }));
+    EXPECT_FALSE(Preview_.TakePreparedDisplay()) << "handed out once";
 
     Select(1);
     Preview_.UpdateSelected();
@@ -272,11 +285,17 @@ TEST_F(Preview, DisplayedFileDetails)
     EXPECT_EQ(diff.ChangedLines(), 100000);
     EXPECT_EQ(TLines::CountLines(Item(1)->PreviewText()), 100000);
 
+    EXPECT_EQ(Preview_.TakePreparedDisplay()->Edited.EditorLineCount, Item(1)->PreviewText().count(u'\n') + 1);
+
     Preview_.SetPreviewDetail(TPreviewDetail::pdStandard);
     RunUntilIdle();
     diff = Item(1)->DiffInfo();
     EXPECT_EQ(diff.DisplayedNewLinesCount(), 150000);
     EXPECT_EQ(diff.ChangedLines(), 0);
+    prepared = Preview_.TakePreparedDisplay();
+    ASSERT_TRUE(prepared);
+    EXPECT_FALSE(prepared->Diff) << "the standard detail shows no markers";
+    EXPECT_TRUE(prepared->Edited.IsMadeFrom(Item(1)->PreviewText()));
 
     Select(2);
     Item(2)->SetChecked(false);
@@ -323,6 +342,10 @@ TEST_F(Preview, FreeText)
     EXPECT_EQ(item.DiffInfo().OriginalLinesCount(), 2);
     EXPECT_EQ(item.DiffInfo().NewLinesCount(), 3);
     EXPECT_EQ(Finished, 0);
+    const std::shared_ptr<const TPreparedDisplay> prepared = Preview_.TakePreparedDisplay();
+    ASSERT_TRUE(prepared && prepared->Diff);
+    EXPECT_EQ(prepared->Item, &item);
+    EXPECT_EQ(prepared->Edited.Markers, (TMarkerLines{ { 1, 2 }, { 0, 3 } }));
 }
 
 TEST_F(Preview, ProcessingModeFollowsTheFileList)

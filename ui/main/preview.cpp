@@ -2,6 +2,7 @@
 
 #include "engine/config/settings.h"
 #include "engine/processing/preview.h"
+#include "engine/processing/previewdisplay.h"
 #include "engine/sources/sources.h"
 #include "kit/cmdimage.h"
 #include "kit/dpi.h"
@@ -68,6 +69,13 @@ void setFirstVisibleLine(const QsciScintilla* editor, long line)
     editor->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, std::max(0L, line));
 }
 
+// True when both strings hold the very same characters (same data), which
+// answers at once; two empty strings count as the same.
+bool sameData(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.isEmpty() || a.constData() == b.constData());
+}
+
 bool hasSelection(const QsciScintilla* editor)
 {
     return editor->SendScintilla(Sci::SCI_GETSELECTIONEMPTY) == 0;
@@ -108,18 +116,6 @@ void RegisterPreviewWindowTexts()
         return true;
     }();
     (void)done;
-}
-
-TMarkerLines MarkerLinesOf(const TDiffOccurrences& side, int lineCount)
-{
-    TMarkerLines lines;
-    for (int n = 1; n <= lineCount; ++n) {
-        if (side.ContainsLine(n))
-            lines.Changed.push_back(n - 1);
-        else if (side.SurroundsLine(n))
-            lines.Bordering.push_back(n - 1);
-    }
-    return lines;
 }
 
 int MaxEditorFontSize()
@@ -547,6 +543,8 @@ void TFormPreview::ShowTexts()
 void TFormPreview::showNoTexts()
 {
     FDiffManager.Reset();
+    FComparedOriginal = QString();
+    FComparedEdited = QString();
     putText(FEditOriginal, FShownOriginal, QString(), mode() == TProcessingMode::procBatch);
     putText(FEditPreview, FShownPreview, QString(), true);
     FAwaitingTypedText = false;
@@ -572,7 +570,7 @@ void TFormPreview::showSelectedTexts(TSourceInfo& item, TProcessingMode currentM
         return;
     }
     QString edited = item.PreviewText();
-    const TPreview* preview = TPreview::Instance();
+    TPreview* preview = TPreview::Instance();
     // A processing that failed leaves no edited text: its reason is shown in
     // its place, rather than an empty text that looks like a result.
     const QString failure = preview ? preview->DisplayedErrorText() : QString();
@@ -580,21 +578,44 @@ void TFormPreview::showSelectedTexts(TSourceInfo& item, TProcessingMode currentM
     if (failed)
         edited = failure;
 
-    putText(FEditOriginal, FShownOriginal, original, batch);
-    putText(FEditPreview, FShownPreview, edited, true);
+    // What the preview thread made ready for exactly these texts.
+    std::shared_ptr<const TPreparedDisplay> prepared = preview ? preview->TakePreparedDisplay() : nullptr;
+    if (prepared && prepared->Item != &item)
+        prepared.reset();
+    const TPreparedText* preparedOriginal =
+        prepared && prepared->Original.IsMadeFrom(original) ? &prepared->Original : nullptr;
+    const TPreparedText* preparedEdited = prepared && prepared->Edited.IsMadeFrom(edited) ? &prepared->Edited : nullptr;
+
+    putText(FEditOriginal, FShownOriginal, original, batch, preparedOriginal);
+    putText(FEditPreview, FShownPreview, edited, true, preparedEdited);
     FAwaitingTypedText = false;
 
+    bool preparedMarkers = false;
     {
         const bool standard = preview && preview->PreviewDetail() == TPreviewDetail::pdStandard;
-        if (standard || !item.Checked() || failed)
-            FDiffManager.AssignTexts(QString(), QString());
-        else
-            FDiffManager.AssignTexts(original, edited);
+        if (standard || !item.Checked() || failed) {
+            FDiffManager.Reset();
+            FComparedOriginal = QString();
+            FComparedEdited = QString();
+        } else if (sameData(FComparedOriginal, original) && sameData(FComparedEdited, edited)
+                   && !(preparedOriginal && preparedEdited && prepared->Diff)) {
+            // The texts compared last: the comparison stands.
+            FDiffManager.AssignState(FDiffManager.State());
+        } else {
+            if (preparedOriginal && preparedEdited && prepared->Diff) {
+                FDiffManager.AssignState(prepared->Diff);
+                preparedMarkers = true;
+            } else {
+                FDiffManager.AssignTexts(original, edited);
+            }
+            FComparedOriginal = original;
+            FComparedEdited = edited;
+        }
     }
-    placeMarkers(FEditOriginal, FDiffManager.Original());
-    placeMarkers(FEditPreview, FDiffManager.Edited());
-    resetScrollWidth(FEditOriginal, freeText);
-    resetScrollWidth(FEditPreview, freeText);
+    placeMarkers(FEditOriginal, FDiffManager.Original(), preparedMarkers ? preparedOriginal : nullptr);
+    placeMarkers(FEditPreview, FDiffManager.Edited(), preparedMarkers ? preparedEdited : nullptr);
+    resetScrollWidth(FEditOriginal, freeText, preparedOriginal);
+    resetScrollWidth(FEditPreview, freeText, preparedEdited);
 
     FShownCounts = item.DiffInfo();
     updateLabels();
@@ -609,7 +630,8 @@ void TFormPreview::showSelectedTexts(TSourceInfo& item, TProcessingMode currentM
     updateCommands();
 }
 
-bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QString& text, bool readOnlyAfter)
+bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QString& text, bool readOnlyAfter,
+                           const TPreparedText* prepared)
 {
     if (text == shown) {
         editor->viewport()->update();
@@ -621,7 +643,8 @@ bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QStri
     // The editor keeps no undo steps of texts the window sets: replacing a
     // large text would copy it into the undo history twice.
     editor->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0);
-    const QByteArray bytes = text.toUtf8();
+    // The bytes come ready from the preview thread when it made them.
+    const QByteArray bytes = prepared ? prepared->Utf8 : text.toUtf8();
     // No modification notice for the window's own text: its receivers (the
     // accessibility bridge among them) would copy the whole text once more.
     const long eventMask = editor->SendScintilla(Sci::SCI_GETMODEVENTMASK);
@@ -643,32 +666,39 @@ bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QStri
     return true;
 }
 
-void TFormPreview::placeMarkers(TScintillaEditor* editor, const TDiffOccurrences& side)
+void TFormPreview::placeMarkers(TScintillaEditor* editor, const TDiffOccurrences& side, const TPreparedText* prepared)
 {
     editor->SendScintilla(Sci::SCI_MARKERDELETEALL, -1);
     if (!FDiffManager.HasChanges())
         return;
     const int lineCount = static_cast<int>(editor->SendScintilla(Sci::SCI_GETLINECOUNT));
-    const TMarkerLines lines = MarkerLinesOf(side, lineCount);
+    // The preview thread's lines hold when the editor counts the lines alike.
+    const TMarkerLines computed =
+        prepared && prepared->EditorLineCount == lineCount ? TMarkerLines() : MarkerLinesOf(side, lineCount);
+    const TMarkerLines& lines = prepared && prepared->EditorLineCount == lineCount ? prepared->Markers : computed;
     for (const int line : lines.Changed)
         editor->SendScintilla(Sci::SCI_MARKERADD, line, kMarkerChanged);
     for (const int line : lines.Bordering)
         editor->SendScintilla(Sci::SCI_MARKERADD, line, kMarkerBordering);
 }
 
-void TFormPreview::resetScrollWidth(TScintillaEditor* editor, bool measure)
+void TFormPreview::resetScrollWidth(TScintillaEditor* editor, bool measure, const TPreparedText* prepared)
 {
     long widest = 0;
     if (measure) {
         // The longest line is the widest in the fixed font (tabs aside).
         const long lineCount = editor->SendScintilla(Sci::SCI_GETLINECOUNT);
         long longest = 0;
-        long longestLength = -1;
-        for (long line = 0; line < lineCount; ++line) {
-            const long length = editor->SendScintilla(Sci::SCI_LINELENGTH, line);
-            if (length > longestLength) {
-                longestLength = length;
-                longest = line;
+        if (prepared && prepared->EditorLineCount == lineCount) {
+            longest = prepared->LongestLine;
+        } else {
+            long longestLength = -1;
+            for (long line = 0; line < lineCount; ++line) {
+                const long length = editor->SendScintilla(Sci::SCI_LINELENGTH, line);
+                if (length > longestLength) {
+                    longestLength = length;
+                    longest = line;
+                }
             }
         }
         const long start = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, longest);

@@ -42,20 +42,10 @@ class TVYXLabel;
 class TVYXPanel;
 class TjqCheckBox;
 class TjqCheckBoxStyler;
+struct TPreparedText;
 
 // Which editor leads a synchronised scroll (breaks the echo between them).
 enum class TScrollingCtrl { slcNone, slcOriginalMemo, slcEditedMemo };
-
-// The lines of one side that get a marker: changed lines and lines next to a
-// change (0-based, ascending; a changed line is never also a neighbour).
-struct TMarkerLines {
-    std::vector<int> Changed;
-    std::vector<int> Bordering;
-    bool operator==(const TMarkerLines&) const = default;
-};
-
-// The markers of the first `lineCount` lines of a side.
-TMarkerLines MarkerLinesOf(const TDiffOccurrences& side, int lineCount);
 
 // The zoom limits of the editors' font size: 72 points at most, the system
 // font size less 3 at least.
@@ -123,9 +113,12 @@ private:
     void showSelectedTexts(TSourceInfo& item, TProcessingMode mode);
     void showNoTexts();
     // Puts `text` into `editor` when it differs from `shown`; true when replaced.
-    bool putText(TScintillaEditor* editor, QString& shown, const QString& text, bool readOnlyAfter);
-    void placeMarkers(TScintillaEditor* editor, const TDiffOccurrences& side);
-    void resetScrollWidth(TScintillaEditor* editor, bool measure);
+    // `prepared`, when given, is the preview thread's preparation of `text`.
+    bool putText(TScintillaEditor* editor, QString& shown, const QString& text, bool readOnlyAfter,
+                 const TPreparedText* prepared = nullptr);
+    // Places the side's markers; `prepared`, when given, holds them ready.
+    void placeMarkers(TScintillaEditor* editor, const TDiffOccurrences& side, const TPreparedText* prepared);
+    void resetScrollWidth(TScintillaEditor* editor, bool measure, const TPreparedText* prepared);
     void updateLabels();
     void updateFileNameLabel(TProcessingMode mode);
     void updateCommands();
@@ -150,6 +143,10 @@ private:
     bool FAwaitingTypedText = false;
     // The processing mode the left editor was last set up for.
     std::optional<TProcessingMode> FAppliedMode;
+    // The texts the diff state was last compared from (same data means the
+    // same comparison).
+    QString FComparedOriginal;
+    QString FComparedEdited;
     // The counts of the item shown last (for the labels); none before the first.
     std::optional<TDiffInfo> FShownCounts;
 

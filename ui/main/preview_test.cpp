@@ -5,6 +5,7 @@
 
 #include "engine/config/settings.h"
 #include "engine/processing/preview.h"
+#include "engine/processing/previewdisplay.h"
 #include "engine/sources/fileinfo.h"
 #include "engine/sources/sources.h"
 #include "kit/cmdimage.h"
@@ -233,6 +234,48 @@ TEST_F(PreviewWindowTest, ScrollingOneSideScrollsTheOtherThroughTheLineMap)
     EXPECT_EQ(TopLine(Right), 12);
     TMessenger::Instance().InformReceivers(MSG_ORIGINAL_SCROLLED);
     EXPECT_EQ(TopLine(Right), 22);
+}
+
+TEST_F(PreviewWindowTest, TextsPreparedByARunAreShownWithTheirMarkers)
+{
+    const QString original = Lines(300);
+    const QString edited = Lines(300, { { 150, u"geändert"_s } }, { { 10, { u"neu"_s } } });
+    ShowFile(original, edited);
+    const QList<int> leftMarkers = MarkersOf(Left);
+    const QList<int> rightMarkers = MarkersOf(Right);
+    const std::vector<std::int32_t> positions = Preview->DiffManager().Positions();
+    TSourceInfo* item = ShowFile(u"a"_s, u"b"_s);
+    ASSERT_NE(item, nullptr);
+
+    // A run hands the texts over prepared: the window compares nothing itself.
+    const std::shared_ptr<TPreparedDisplay> prepared = PrepareDisplay(item, original, edited, true);
+    item->SetProcessingResult(original, edited, true, CountsOf(original, edited));
+    TPreview::Instance()->SetPreparedDisplay(prepared);
+    Preview->ShowTexts();
+    EXPECT_EQ(Left->text(), original);
+    EXPECT_EQ(Right->text(), edited);
+    EXPECT_EQ(MarkersOf(Left), leftMarkers);
+    EXPECT_EQ(MarkersOf(Right), rightMarkers);
+    EXPECT_EQ(Preview->DiffManager().Positions(), positions);
+    EXPECT_EQ(TopLine(Left), 9) << "the first change with one line above it";
+    EXPECT_FALSE(TPreview::Instance()->TakePreparedDisplay()) << "the window took it";
+
+    // The window places the prepared markers as they come.
+    const std::shared_ptr<TPreparedDisplay> marked = PrepareDisplay(item, edited, original, true);
+    marked->Original.Markers = TMarkerLines{ { 5 }, {} };
+    item->SetProcessingResult(edited, original, true, CountsOf(edited, original));
+    TPreview::Instance()->SetPreparedDisplay(marked);
+    Preview->ShowTexts();
+    EXPECT_EQ(MarkersOf(Left).mid(4, 3), QList<int>({ 0, 1, 0 }));
+
+    // A preparation of other texts is left aside: the window compares itself.
+    TPreview::Instance()->SetPreparedDisplay(PrepareDisplay(item, original, edited, true));
+    const QString unedited = u"eins\r\nzwei"_s, changed = u"eins\r\nZWEI"_s;
+    item->SetProcessingResult(unedited, changed, true, CountsOf(unedited, changed));
+    Preview->ShowTexts();
+    EXPECT_EQ(Right->text(), u"eins\r\nZWEI"_s);
+    EXPECT_EQ(MarkersOf(Left), QList<int>({ 2, 1 }));
+    EXPECT_EQ(MarkersOf(Right), QList<int>({ 2, 1 }));
 }
 
 TEST_F(PreviewWindowTest, UncheckedFilesAndTheStandardPreviewAreNotMarked)
