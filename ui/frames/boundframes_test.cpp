@@ -331,6 +331,18 @@ TEST(BoundFrames, RepeatedLinesReadTextAndMaxLinesInEitherLanguage)
     EXPECT_EQ(count->text(), u"Max. lines:"_s);
 }
 
+TEST(BoundFrames, TermListRepeatReadsRepeatNotRetryInEnglish)
+{
+    TFrames frames;
+    auto* frame = testing::FrameOf<TFrameLinesAsColumn>(frames, P::optInsertLineTextList);
+    auto* repeat = testing::FindChildByName<QCheckBox>(frame, u"chkRepeat"_s);
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_EQ(repeat->text(), u"Wiederholen"_s);
+    testing::TEnglishLanguage english;
+    frames.UpdateCtrlsLanguage();
+    EXPECT_EQ(repeat->text(), u"Repeat"_s);
+}
+
 TEST(BoundFrames, TermListKeepsEveryTermOnItsOwnLine)
 {
     TFrames frames;

@@ -1,5 +1,6 @@
 #include "ui/frames/textframes.h"
 
+#include "kit/controltranslation.h"
 #include "kit/dpi.h"
 #include "kit/dropdownbutton.h"
 #include "kit/edit.h"
@@ -73,6 +74,8 @@ TFrameLinesAsColumn::TFrameLinesAsColumn(TOperationPartType partType) : TBoundFr
     suffixLabel->setBuddy(FSuffix->Edit());
     Bind(FSuffix, &TLinesAsColumnData::FSuffix);
     FRepeat = NewCheck(QStringLiteral("chkRepeat"), QStringLiteral("Wiederholen"));
+    // "Wiederholen" alone is the "Retry" of message boxes; here the list repeats.
+    FRepeat->setProperty(kTranslationContextProperty, QStringLiteral("Operation"));
     Bind(FRepeat, &TLinesAsColumnData::FRepeatText);
 
     auto* memoPanel = new TVYXPanel(this);

@@ -96,9 +96,12 @@ TFrameSaveToVariable::TFrameSaveToVariable(TOperationPartType partType) : TBound
     QLabel* newLabel = NewLabel(QStringLiteral("lblNewName"), QStringLiteral("Neuer Name:"));
     FNewName = NewEdit(QStringLiteral("edtNewName"));
     newLabel->setBuddy(FNewName->Edit());
-    const int labelWidth = ScaleForDpi(110);
+    // One width for both labels, so the two edits start in one column.
+    int labelWidth = ScaleForDpi(110);
     for (QLabel* label : { currentLabel, newLabel })
-        label->setMinimumWidth(std::max(labelWidth, label->sizeHint().width()));
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    for (QLabel* label : { currentLabel, newLabel })
+        label->setMinimumWidth(labelWidth);
     AddWidget(descr);
     AddRow(QStringLiteral("pnlMain"), { FType });
     AddRow(QStringLiteral("pnlCurrentName"), { currentLabel, FCurrentName }, true);
