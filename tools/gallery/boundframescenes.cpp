@@ -5,6 +5,7 @@
 #include "kit/controltranslation.h"
 #include "kit/dpi.h"
 #include "kit/memo.h"
+#include "tools/gallery/framewindow.h"
 #include "tools/gallery/gallery.h"
 #include "ui/frames/blanklines.h"
 #include "ui/frames/frametable.h"
@@ -24,29 +25,6 @@ namespace {
 
 using P = TOperationPartType;
 
-// A window of `width` x `height` design pixels holding `frame` as the action
-// editor shows it: named, translated, loaded with `data`.
-template <class TData>
-std::unique_ptr<QWidget> frameWindow(TSceneContext& scene, TSettingsFrame* frame, const TData& data, int width,
-                                     int height)
-{
-    auto window = scene.NewWindow();
-    auto* layout = new QVBoxLayout(window.get());
-    const int gap = ScaleForDpi(12);
-    layout->setContentsMargins(gap, gap, gap, gap);
-    frame->setObjectName(GetFrameName(frame->GetOpPartType()));
-    AddControlProperties(frame);
-    ReadControlNames(frame);
-    UpdateControlProperties(frame);
-    frame->UpdateLanguage();
-    ApplySynEditOptions(frame);
-    frame->setParent(window.get());
-    layout->addWidget(frame);
-    frame->Load(data);
-    window->resize(ScaleForDpi(width), ScaleForDpi(height));
-    return window;
-}
-
 TIndentData indent(TAmountType amount, int value, TWhiteSpace whiteSpace)
 {
     TIndentData data;
@@ -62,26 +40,26 @@ TIndentData indent(TAmountType amount, int value, TWhiteSpace whiteSpace)
 const TScene kNotation("ui-frame-notation", [](TSceneContext& scene) {
     TNotationData data;
     data.FOperation = TNotationOperation::nooUpAfterNonLit;
-    return frameWindow(scene, new TFrameNotationCriteria(P::optChangeTextCaseBySpecification), data, 420, 90);
+    return FrameWindow(scene, new TFrameNotationCriteria(P::optChangeTextCaseBySpecification), data, 420, 90);
 });
 
 const TScene kIndent("ui-frame-indent", [](TSceneContext& scene) {
-    return frameWindow(scene, new TFrameIndent(P::optIndentLinesLikeSpecified),
+    return FrameWindow(scene, new TFrameIndent(P::optIndentLinesLikeSpecified),
                        indent(TAmountType::amtExactly, 4, TWhiteSpace::wstSpace), 420, 90);
 });
 
 const TScene kIndentLikeLineX("ui-frame-indent-likelinex", [](TSceneContext& scene) {
-    return frameWindow(scene, new TFrameIndentLikeLineX(P::optIndentLinesLikeLineByNumber),
+    return FrameWindow(scene, new TFrameIndentLikeLineX(P::optIndentLinesLikeLineByNumber),
                        indent(TAmountType::amtMinus, 1, TWhiteSpace::wstTab), 420, 120);
 });
 
 const TScene kIndentLikeLineRel("ui-frame-indent-likelinerel", [](TSceneContext& scene) {
-    return frameWindow(scene, new TFrameIndentLikeLineRel(P::optIndentLinesLikeRelativeLine),
+    return FrameWindow(scene, new TFrameIndentLikeLineRel(P::optIndentLinesLikeRelativeLine),
                        indent(TAmountType::amtPlus, 2, TWhiteSpace::wstSpace), 420, 120);
 });
 
 const TScene kIndentLikeLineWithTxt("ui-frame-indent-likelinewithtxt", [](TSceneContext& scene) {
-    return frameWindow(scene, new TFrameIndentLikeLineWithTxt(P::optIndentLinesLikeLineWithText),
+    return FrameWindow(scene, new TFrameIndentLikeLineWithTxt(P::optIndentLinesLikeLineWithText),
                        indent(TAmountType::amtPlus, 1, TWhiteSpace::wstTab), 460, 120);
 });
 
@@ -89,19 +67,19 @@ const TScene kLineBreak("ui-frame-linebreak", [](TSceneContext& scene) {
     TLineBreakData data;
     data.FLineBreak = TLineBreak::lbr10;
     data.FCount = 2;
-    return frameWindow(scene, new TFrameLineBreak(P::optInsertTextLineBreak), data, 420, 120);
+    return FrameWindow(scene, new TFrameLineBreak(P::optInsertTextLineBreak), data, 420, 120);
 });
 
 const TScene kRemoveLineBreaks("ui-frame-removelinebreaks", [](TSceneContext& scene) {
     TLineBreakData data;
     data.FDeleteOperation = TDeleteOperation::deoDeleteTrailingLineBreak;
-    return frameWindow(scene, new TFrameRemoveLineBreaks(P::optRemoveTextLineBreaks), data, 420, 90);
+    return FrameWindow(scene, new TFrameRemoveLineBreaks(P::optRemoveTextLineBreaks), data, 420, 90);
 });
 
 const TScene kConvertLineBreaks("ui-frame-convertlinebreaks", [](TSceneContext& scene) {
     TLineBreakData data;
     data.FLineBreak = TLineBreak::lbr10;
-    return frameWindow(scene, new TFrameConvertLineBreaks(P::optChangeLineBreaks), data, 420, 130);
+    return FrameWindow(scene, new TFrameConvertLineBreaks(P::optChangeLineBreaks), data, 420, 130);
 });
 
 const TScene kRemoveBlankLines("ui-frame-removeblanklines", [](TSceneContext& scene) {
@@ -109,14 +87,14 @@ const TScene kRemoveBlankLines("ui-frame-removeblanklines", [](TSceneContext& sc
     data.FOperation = TLineDeleteOperation::ldoDeleteBlanksLineNumber;
     data.FOcrIndex = 2;
     data.FOcrType = TOccurrenceType::octIndexFromEnd;
-    return frameWindow(scene, new TFrameRemoveBlankLines(P::optRemoveLinesBlanks), data, 420, 180);
+    return FrameWindow(scene, new TFrameRemoveBlankLines(P::optRemoveLinesBlanks), data, 420, 180);
 });
 
 const TScene kTextAndCount("ui-frame-textandcount", [](TSceneContext& scene) {
     TTextAndCountData data;
     data.FText = scene.Text(u"Seite"_s, u"Page"_s);
     data.FCount = 2;
-    return frameWindow(scene, new TFrameTextAndCount(P::optRemoveLinesRepetitions), data, 420, 100);
+    return FrameWindow(scene, new TFrameTextAndCount(P::optRemoveLinesRepetitions), data, 420, 100);
 });
 
 const TScene kLinesAsColumn("ui-frame-linesascolumn", [](TSceneContext& scene) {
@@ -125,27 +103,27 @@ const TScene kLinesAsColumn("ui-frame-linesascolumn", [](TSceneContext& scene) {
     data.FPrefix = u"- "_s;
     data.FSuffix = u";"_s;
     data.FRepeatText = true;
-    return frameWindow(scene, new TFrameLinesAsColumn(P::optInsertLineTextList), data, 460, 200);
+    return FrameWindow(scene, new TFrameLinesAsColumn(P::optInsertLineTextList), data, 460, 200);
 });
 
 const TScene kEncoding("ui-frame-encoding", [](TSceneContext& scene) {
     TEncodingData data;
     data.FCodePage = 65001;
     data.FWriteBOM = true;
-    return frameWindow(scene, new TFrameEncoding(P::optChangeEncoding), data, 420, 110);
+    return FrameWindow(scene, new TFrameEncoding(P::optChangeEncoding), data, 420, 110);
 });
 
 const TScene kVariable("ui-frame-variable", [](TSceneContext& scene) {
     TVariableData data;
     data.FValue = 11;
-    return frameWindow(scene, new TFrameVariable(P::optInsertTextFromVariable), data, 420, 90);
+    return FrameWindow(scene, new TFrameVariable(P::optInsertTextFromVariable), data, 420, 90);
 });
 
 const TScene kSaveToVariable("ui-frame-savetovariable", [](TSceneContext& scene) {
     TVariableData data;
     data.FValue = 2;
     data.FName = scene.Text(u"Rechnungsnummer"_s, u"Invoice number"_s);
-    return frameWindow(scene, new TFrameSaveToVariable(P::optSaveToVariable), data, 420, 140);
+    return FrameWindow(scene, new TFrameSaveToVariable(P::optSaveToVariable), data, 420, 140);
 });
 
 const TScene kFileContent("ui-frame-filecontent", [](TSceneContext& scene) {
@@ -153,13 +131,13 @@ const TScene kFileContent("ui-frame-filecontent", [](TSceneContext& scene) {
     data.FFilePath = u"/home/anna/Vorlagen/kopf.txt"_s;
     data.FExecuteScript = true;
     data.FScriptPath = u"/home/anna/bin/kopf-erzeugen.sh"_s;
-    return frameWindow(scene, new TFrameFileContent(P::optSaveFileContent), data, 460, 140);
+    return FrameWindow(scene, new TFrameFileContent(P::optSaveFileContent), data, 460, 140);
 });
 
 const TScene kCurrentDate("ui-frame-currentdate", [](TSceneContext& scene) {
     TDateTimeFormatData data;
     data.FText = u"dd.mm.yyyy hh:nn"_s;
-    return frameWindow(scene, new TFrameCurrentDate(P::optSaveCurrentDateTime), data, 420, 90);
+    return FrameWindow(scene, new TFrameCurrentDate(P::optSaveCurrentDateTime), data, 420, 90);
 });
 
 } // namespace

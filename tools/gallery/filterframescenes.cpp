@@ -5,6 +5,7 @@
 #include "kit/dpi.h"
 #include "kit/linefilterlistview.h"
 #include "kit/memo.h"
+#include "tools/gallery/framewindow.h"
 #include "tools/gallery/gallery.h"
 #include "ui/frames/areafilterframe.h"
 #include "ui/frames/csvframe.h"
@@ -29,31 +30,6 @@ using P = TOperationPartType;
 using T = TOccurrenceType;
 using W = TWorkAreaRestriction;
 
-// A window of `width` x `height` design pixels holding `frame` as the action
-// editor shows it: named, translated, loaded with `data`.
-template <class TFrame, class TData>
-std::unique_ptr<QWidget> frameWindow(TSceneContext& scene, TFrame* frame, const TData& data, int width, int height,
-                                     const std::function<void(TFrame*)>& after = {})
-{
-    auto window = scene.NewWindow();
-    auto* layout = new QVBoxLayout(window.get());
-    const int gap = ScaleForDpi(12);
-    layout->setContentsMargins(gap, gap, gap, gap);
-    frame->setObjectName(GetFrameName(frame->GetOpPartType()));
-    AddControlProperties(frame);
-    ReadControlNames(frame);
-    UpdateControlProperties(frame);
-    frame->UpdateLanguage();
-    ApplySynEditOptions(frame);
-    frame->setParent(window.get());
-    layout->addWidget(frame);
-    frame->Load(data);
-    if (after)
-        after(frame);
-    window->resize(ScaleForDpi(width), ScaleForDpi(height));
-    return window;
-}
-
 TLineFilterData lineFilter(TSceneContext& scene)
 {
     TLineFilterData data;
@@ -69,15 +45,15 @@ TLineFilterData lineFilter(TSceneContext& scene)
 }
 
 const TScene kLineFilterGroup("ui-frame-linefilter-group", [](TSceneContext& scene) {
-    return frameWindow(scene, new TFrameLineFilter(P::optLineFilter), lineFilter(scene), 560, 320);
+    return FrameWindow(scene, new TFrameLineFilter(P::optLineFilter), lineFilter(scene), 560, 320);
 });
 
 const TScene kLineFilterFull("ui-frame-linefilter-full", [](TSceneContext& scene) {
-    return frameWindow(scene, new TFrameLineFilter(P::optRemoveLinesByFilter), lineFilter(scene), 560, 360);
+    return FrameWindow(scene, new TFrameLineFilter(P::optRemoveLinesByFilter), lineFilter(scene), 560, 360);
 });
 
 const TScene kLineFilterSimple("ui-frame-linefilter-simple", [](TSceneContext& scene) {
-    return frameWindow(scene, new TFrameLineFilter(P::optMoveLinesToAfterLineByFilter), lineFilter(scene), 560, 360);
+    return FrameWindow(scene, new TFrameLineFilter(P::optMoveLinesToAfterLineByFilter), lineFilter(scene), 560, 360);
 });
 
 TAreaFilterData area(TSceneContext& scene)
@@ -100,23 +76,23 @@ TAreaFilterData area(TSceneContext& scene)
 }
 
 const TScene kAreaBegin("ui-frame-areafilter-begin", [](TSceneContext& scene) {
-    return frameWindow(scene, new TFrameAreaFilter(P::optAreaLimiter, TRepeatType::rptAllowRepeat), area(scene), 460,
+    return FrameWindow(scene, new TFrameAreaFilter(P::optAreaLimiter, TRepeatType::rptAllowRepeat), area(scene), 460,
                        190);
 });
 
 const TScene kAreaEnd("ui-frame-areafilter-end", [](TSceneContext& scene) {
-    return frameWindow(scene, new TFrameAreaFilter(P::optMoveLinesRangeByText, TRepeatType::rptDoNotAllowRepeat),
+    return FrameWindow(scene, new TFrameAreaFilter(P::optMoveLinesRangeByText, TRepeatType::rptDoNotAllowRepeat),
                        area(scene), 460, 190,
                        std::function([](TFrameAreaFilter* frame) { frame->Pages()->setCurrentIndex(1); }));
 });
 
 const TScene kAreaOther("ui-frame-areafilter-other", [](TSceneContext& scene) {
-    return frameWindow(scene, new TFrameAreaFilter(P::optAreaLimiter, TRepeatType::rptAllowRepeat), area(scene), 460,
+    return FrameWindow(scene, new TFrameAreaFilter(P::optAreaLimiter, TRepeatType::rptAllowRepeat), area(scene), 460,
                        190, std::function([](TFrameAreaFilter* frame) { frame->Pages()->setCurrentIndex(2); }));
 });
 
 const TScene kAreaRepeat("ui-frame-areafilter-repeat", [](TSceneContext& scene) {
-    return frameWindow(scene, new TFrameAreaFilter(P::optAreaLimiter, TRepeatType::rptAllowRepeat), area(scene), 460,
+    return FrameWindow(scene, new TFrameAreaFilter(P::optAreaLimiter, TRepeatType::rptAllowRepeat), area(scene), 460,
                        190, std::function([](TFrameAreaFilter* frame) { frame->Pages()->setCurrentIndex(3); }));
 });
 
@@ -126,7 +102,7 @@ const TScene kTextFilter("ui-frame-textfilter", [](TSceneContext& scene) {
     data.FText = scene.Text(u"Entwurf\r\nVorlage"_s, u"Draft\r\nTemplate"_s);
     data.FIgnoreCase = false;
     data.FWholeWords = true;
-    return frameWindow(scene, new TFrameTextFilter(P::optTextFilter), data, 460, 170);
+    return FrameWindow(scene, new TFrameTextFilter(P::optTextFilter), data, 460, 170);
 });
 
 const TScene kVariableFilter("ui-frame-variablefilter", [](TSceneContext& scene) {
@@ -135,7 +111,7 @@ const TScene kVariableFilter("ui-frame-variablefilter", [](TSceneContext& scene)
     data.FCompareType = TCompareType::cmpMatchesRegex;
     data.FText = u"^\\d{4}-\\d{2}$"_s;
     data.FVarIndex = 11;
-    return frameWindow(scene, new TFrameVariableFilter(P::optVariableFilter), data, 460, 170);
+    return FrameWindow(scene, new TFrameVariableFilter(P::optVariableFilter), data, 460, 170);
 });
 
 const TScene kRepeater("ui-frame-repeater", [](TSceneContext& scene) {
@@ -143,11 +119,11 @@ const TScene kRepeater("ui-frame-repeater", [](TSceneContext& scene) {
     data.FRepetitionType = TActionRepetitionType::artRepeatWhile;
     data.FRepetitionCount = 25;
     data.FAllowedNumberOfNoChanges = 3;
-    return frameWindow(scene, new TFrameRepeater(P::optRepeater), data, 420, 140);
+    return FrameWindow(scene, new TFrameRepeater(P::optRepeater), data, 420, 140);
 });
 
 const TScene kLabel("ui-frame-label", [](TSceneContext& scene) {
-    return frameWindow(scene, new TFrameLabel(P::optChangeCaseOfLineTextWholeText), TSerData(), 300, 80);
+    return FrameWindow(scene, new TFrameLabel(P::optChangeCaseOfLineTextWholeText), TSerData(), 300, 80);
 });
 
 const TScene kMultiReplace("ui-frame-multireplace", [](TSceneContext& scene) {
@@ -156,7 +132,7 @@ const TScene kMultiReplace("ui-frame-multireplace", [](TSceneContext& scene) {
                    TStringListData::PairToStr(scene.Text(u"Telefon:"_s, u"Phone:"_s), u"Tel.:"_s),
                    TStringListData::PairToStr(u"\u0151\u2192"_s, u"o->"_s), TStringListData::PairToStr(u"GmbH"_s, {}) };
     data.FReplaceFlags = { TReplaceFlag::rfReplaceAll, TReplaceFlag::rfWholeWordsOnly };
-    return frameWindow(scene, new TFrameMultiReplace(P::optMultiReplace), data, 460, 200);
+    return FrameWindow(scene, new TFrameMultiReplace(P::optMultiReplace), data, 460, 200);
 });
 
 const TScene kCsv("ui-frame-csv", [](TSceneContext& scene) {
@@ -167,7 +143,7 @@ const TScene kCsv("ui-frame-csv", [](TSceneContext& scene) {
     data.FValuePairs = { TCsvData::ValuesToStr(1, 2), TCsvData::ValuesToStr(3, 4) };
     data.FReplaceFlags = { TReplaceFlag::rfReplaceAll, TReplaceFlag::rfWholeWordsOnly };
     data.FIgnoreFirstRow = true;
-    return frameWindow(scene, new TFrameCsv(P::optCsv), data, 480, 330);
+    return FrameWindow(scene, new TFrameCsv(P::optCsv), data, 480, 330);
 });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "kit/dpi.h"
 #include "kit/dropdownbutton.h"
 #include "kit/memo.h"
+#include "tools/gallery/framewindow.h"
 #include "tools/gallery/gallery.h"
 #include "ui/frames/chartypesimple.h"
 #include "ui/frames/fileinfo.h"
@@ -39,31 +40,6 @@ using P = TOperationPartType;
 using R = TRelativePosition;
 using T = TOccurrenceType;
 
-// A window of `width` x `height` design pixels holding `frame` as the action
-// editor shows it: named, translated, loaded with `data`.
-template <class TFrame, class TData>
-std::unique_ptr<QWidget> frameWindow(TSceneContext& scene, TFrame* frame, const TData& data, int width, int height,
-                                     const std::function<void(TFrame*)>& after = {})
-{
-    auto window = scene.NewWindow();
-    auto* layout = new QVBoxLayout(window.get());
-    const int gap = ScaleForDpi(12);
-    layout->setContentsMargins(gap, gap, gap, gap);
-    frame->setObjectName(GetFrameName(frame->GetOpPartType()));
-    AddControlProperties(frame);
-    ReadControlNames(frame);
-    UpdateControlProperties(frame);
-    frame->UpdateLanguage();
-    ApplySynEditOptions(frame);
-    frame->setParent(window.get());
-    layout->addWidget(frame);
-    frame->Load(data);
-    if (after)
-        after(frame);
-    window->resize(ScaleForDpi(width), ScaleForDpi(height));
-    return window;
-}
-
 TTextOcsData textOcs(const QString& text, bool caseSensitive, bool wholeWords, bool regex, T type, int index)
 {
     TTextOcsData data;
@@ -78,7 +54,7 @@ TTextOcsData textOcs(const QString& text, bool caseSensitive, bool wholeWords, b
 
 const TScene kTextOcsAll("ui-frame-textocs-all", [](TSceneContext& scene) {
     auto* frame = new TFrameTextOcs(P::optReplaceText, TTextOcsType::tooAllOcs, TTextOcsLines::tolMultiLine);
-    return frameWindow(scene, frame,
+    return FrameWindow(scene, frame,
                        textOcs(scene.Text(u"Sehr geehrte Damen\r\nund Herren"_s, u"Dear Sir\r\nor Madam"_s), true, true,
                                false, T::octIndexFromEnd, 2),
                        460, 170);
@@ -87,13 +63,13 @@ const TScene kTextOcsAll("ui-frame-textocs-all", [](TSceneContext& scene) {
 const TScene kTextOcsRegexOnly("ui-frame-textocs-regex", [](TSceneContext& scene) {
     auto* frame = new TFrameTextOcs(P::optReplaceTextWithText, TTextOcsType::tooSimpleOcsRegexOnly,
                                     TTextOcsLines::tolMultiLine);
-    return frameWindow(scene, frame, textOcs(u"(\\d{4})-(\\d{2})"_s, true, false, true, T::octIndexFromStart, 3), 460,
+    return FrameWindow(scene, frame, textOcs(u"(\\d{4})-(\\d{2})"_s, true, false, true, T::octIndexFromStart, 3), 460,
                        170);
 });
 
 const TScene kTextOcsSingle("ui-frame-textocs-single", [](TSceneContext& scene) {
     auto* frame = new TFrameTextOcs(P::optMoveLineText, TTextOcsType::tooSimpleOcs, TTextOcsLines::tolSingleLine);
-    return frameWindow(scene, frame, textOcs(scene.Text(u"Rechnung"_s, u"Invoice"_s), false, true, false,
+    return FrameWindow(scene, frame, textOcs(scene.Text(u"Rechnung"_s, u"Invoice"_s), false, true, false,
                                              T::octIndexFromEnd, 2),
                        460, 110);
 });
@@ -102,7 +78,7 @@ const TScene kText("ui-frame-text", [](TSceneContext& scene) {
     auto* frame = new TFrameText(P::optSaveConstant);
     TTextOcsData data;
     data.FText = scene.Text(u"Stand: 2026\r\nAbteilung Einkauf"_s, u"As of: 2026\r\nPurchasing department"_s);
-    return frameWindow(scene, frame, data, 420, 130);
+    return FrameWindow(scene, frame, data, 420, 130);
 });
 
 TTextPartWordData between(TSceneContext& scene, R position)
@@ -129,23 +105,23 @@ const TScene kTextPartWordOne("ui-frame-textpartword-one", [](TSceneContext& sce
     data.FWholeWords = true;
     data.FOcrType = T::octIndexFromEnd;
     data.FOcrIndex = 2;
-    return frameWindow(scene, frame, data, 460, 170);
+    return FrameWindow(scene, frame, data, 460, 170);
 });
 
 const TScene kTextPartWordBetween("ui-frame-textpartword-fromto", [](TSceneContext& scene) {
     auto* frame = new TFrameTextPartWord(P::optRemoveTextPartByText, true, true);
-    return frameWindow(scene, frame, between(scene, R::repFromTo), 460, 210);
+    return FrameWindow(scene, frame, between(scene, R::repFromTo), 460, 210);
 });
 
 const TScene kTextPartWordRepeat("ui-frame-textpartword-repeat", [](TSceneContext& scene) {
     auto* frame = new TFrameTextPartWord(P::optRemoveLineTextPartByText, false, true);
-    return frameWindow<TFrameTextPartWord>(scene, frame, between(scene, R::repBetween), 460, 210,
+    return FrameWindow<TFrameTextPartWord>(scene, frame, between(scene, R::repBetween), 460, 210,
                                            [](TFrameTextPartWord* f) { f->Pager()->Pages()->setCurrentIndex(2); });
 });
 
 const TScene kTextPartWordSecond("ui-frame-textpartword-second", [](TSceneContext& scene) {
     auto* frame = new TFrameTextPartWord(P::optExtractLineTextPartByText, false, true);
-    return frameWindow<TFrameTextPartWord>(scene, frame, between(scene, R::repBetween), 460, 210,
+    return FrameWindow<TFrameTextPartWord>(scene, frame, between(scene, R::repBetween), 460, 210,
                                            [](TFrameTextPartWord* f) { f->Pager()->Pages()->setCurrentIndex(1); });
 });
 
@@ -155,7 +131,7 @@ const TScene kTextPartWordInsert("ui-frame-textpartword-insert", [](TSceneContex
     data.FRelativePos = R::repAfter;
     data.FSearchWord = u";"_s;
     data.FOcrType = T::octAll;
-    return frameWindow(scene, frame, data, 460, 120);
+    return FrameWindow(scene, frame, data, 460, 120);
 });
 
 const TScene kTextPartWordMenu("ui-frame-textpartword-menu", [](TSceneContext& scene) {
@@ -163,7 +139,7 @@ const TScene kTextPartWordMenu("ui-frame-textpartword-menu", [](TSceneContext& s
     TTextPartWordData data;
     data.FRelativePos = R::repFrom;
     data.FSearchWord = u"#"_s;
-    auto window = frameWindow(scene, frame, data, 460, 230);
+    auto window = FrameWindow(scene, frame, data, 460, 230);
     scene.OpenPopup([frame]() -> QWidget* {
         frame->RelTextPos()->TypeButton()->OpenMenu();
         return frame->RelTextPos()->TypeButton()->PopupMenu();
@@ -179,7 +155,7 @@ const TScene kRelCharPosFromTo("ui-frame-relcharpos-fromto", [](TSceneContext& s
     data.FStartPosType = T::octIndexFromEnd;
     data.FEndPos = 2;
     data.FEndPosType = T::octIndexFromEnd;
-    return frameWindow(scene, frame, data, 460, 110);
+    return FrameWindow(scene, frame, data, 460, 110);
 });
 
 const TScene kRelCharPosLines("ui-frame-relcharpos-lines", [](TSceneContext& scene) {
@@ -187,7 +163,7 @@ const TScene kRelCharPosLines("ui-frame-relcharpos-lines", [](TSceneContext& sce
     TRelCharPosData data;
     data.FRelativePos = R::repFrom;
     data.FStartPos = 5;
-    return frameWindow(scene, frame, data, 460, 90);
+    return FrameWindow(scene, frame, data, 460, 90);
 });
 
 const TScene kRelCharPosMenu("ui-frame-relcharpos-menu", [](TSceneContext& scene) {
@@ -196,7 +172,7 @@ const TScene kRelCharPosMenu("ui-frame-relcharpos-menu", [](TSceneContext& scene
     data.FRelativePos = R::repBetween;
     data.FStartPos = 10;
     data.FEndPos = 20;
-    auto window = frameWindow(scene, frame, data, 460, 170);
+    auto window = FrameWindow(scene, frame, data, 460, 170);
     scene.OpenPopup([frame]() -> QWidget* {
         frame->EndTypeButton()->OpenMenu();
         return frame->EndTypeButton()->PopupMenu();
@@ -209,7 +185,7 @@ const TScene kRelChars("ui-frame-relchars", [](TSceneContext& scene) {
     TTextPartWordData data;
     data.FSearchWord = u".,;:"_s;
     data.FRelativePos = R::repSurround;
-    return frameWindow(scene, frame, data, 420, 90);
+    return FrameWindow(scene, frame, data, 420, 90);
 });
 
 const TScene kSequence("ui-frame-sequence", [](TSceneContext& scene) {
@@ -220,7 +196,7 @@ const TScene kSequence("ui-frame-sequence", [](TSceneContext& scene) {
     data.FIncrement = 2;
     data.FPrefix = scene.Text(u"Nr. "_s, u"No. "_s);
     data.FSuffix = u") "_s;
-    return frameWindow(scene, frame, data, 480, 100);
+    return FrameWindow(scene, frame, data, 480, 100);
 });
 
 const TScene kShiftPos("ui-frame-shiftpos", [](TSceneContext& scene) {
@@ -228,7 +204,7 @@ const TScene kShiftPos("ui-frame-shiftpos", [](TSceneContext& scene) {
     TShiftData data;
     data.FMoveToType = TMoveToOperation::mtoMoveToLeft;
     data.FValue = 3;
-    return frameWindow(scene, frame, data, 420, 90);
+    return FrameWindow(scene, frame, data, 420, 90);
 });
 
 const TScene kShiftPosLines("ui-frame-shiftpos-lines", [](TSceneContext& scene) {
@@ -236,7 +212,7 @@ const TScene kShiftPosLines("ui-frame-shiftpos-lines", [](TSceneContext& scene) 
     TShiftData data;
     data.FMoveToType = TMoveToOperation::mtoMoveToLeft;
     data.FValue = 12;
-    return frameWindow(scene, frame, data, 420, 90);
+    return FrameWindow(scene, frame, data, 420, 90);
 });
 
 const TScene kSimplePos("ui-frame-simplepos-line", [](TSceneContext& scene) {
@@ -244,14 +220,14 @@ const TScene kSimplePos("ui-frame-simplepos-line", [](TSceneContext& scene) {
     TSimplePosData data;
     data.FPos = 12;
     data.FPosType = T::octIndexFromEnd;
-    return frameWindow(scene, frame, data, 420, 90);
+    return FrameWindow(scene, frame, data, 420, 90);
 });
 
 const TScene kFileInfo("ui-frame-fileinfo", [](TSceneContext& scene) {
     auto* frame = new TFrameFileInfo(P::optSaveFileInfo);
     TFileInfoData data;
     data.FFileProperty = TFileProperty::sokNameWithoutExt;
-    auto window = frameWindow(scene, frame, data, 420, 200);
+    auto window = FrameWindow(scene, frame, data, 420, 200);
     scene.OpenPopup([frame]() -> QWidget* {
         frame->TypeButton()->OpenMenu();
         return frame->TypeButton()->PopupMenu();
@@ -270,12 +246,12 @@ TTextTypeData textType(TCharType type, T ocrType, int index)
 
 const TScene kCharTypeSimple("ui-frame-chartypesimple", [](TSceneContext& scene) {
     auto* frame = new TFrameCharTypeSimple(P::optSwapTextCharType);
-    return frameWindow(scene, frame, textType(TCharType::chtPunctExclAp, T::octIndexFromEnd, 2), 420, 100);
+    return FrameWindow(scene, frame, textType(TCharType::chtPunctExclAp, T::octIndexFromEnd, 2), 420, 100);
 });
 
 const TScene kTypeOcs("ui-frame-typeocs", [](TSceneContext& scene) {
     auto* frame = new TFrameTypeOcs(P::optRemoveTextCharType);
-    auto window = frameWindow(scene, frame, textType(TCharType::chtAlnumGroup, T::octAll, 1), 420, 330);
+    auto window = FrameWindow(scene, frame, textType(TCharType::chtAlnumGroup, T::octAll, 1), 420, 330);
     scene.OpenPopup([frame]() -> QWidget* {
         frame->TypeButton()->OpenMenu();
         return frame->TypeButton()->PopupMenu();
@@ -290,7 +266,7 @@ const TScene kTextPartTypeOne("ui-frame-textparttype-one", [](TSceneContext& sce
     data.FCharType = TCharType::chtUpper;
     data.FOcrType = T::octIndexFromEnd;
     data.FOcrIndex = 2;
-    return frameWindow(scene, frame, data, 460, 100);
+    return FrameWindow(scene, frame, data, 460, 100);
 });
 
 const TScene kTextPartTypeFromTo("ui-frame-textparttype-fromto", [](TSceneContext& scene) {
@@ -301,7 +277,7 @@ const TScene kTextPartTypeFromTo("ui-frame-textparttype-fromto", [](TSceneContex
     data.FCharType2 = TCharType::chtSpace;
     data.FOcrType2 = T::octIndexFromEnd;
     data.FOcrIndex2 = 2;
-    return frameWindow<TFrameTextPartType>(scene, frame, data, 460, 170,
+    return FrameWindow<TFrameTextPartType>(scene, frame, data, 460, 170,
                                            [](TFrameTextPartType* f) { f->Pager()->Pages()->setCurrentIndex(1); });
 });
 
@@ -311,7 +287,7 @@ const TScene kTextPartTypeInsert("ui-frame-textparttype-insert", [](TSceneContex
     data.FRelativePos = R::repAfter;
     data.FCharType = TCharType::chtDigitGroup;
     data.FOcrType = T::octAll;
-    return frameWindow(scene, frame, data, 460, 100);
+    return FrameWindow(scene, frame, data, 460, 100);
 });
 
 const TScene kRemoveSpaces("ui-frame-removespaces", [](TSceneContext& scene) {
@@ -319,7 +295,7 @@ const TScene kRemoveSpaces("ui-frame-removespaces", [](TSceneContext& scene) {
     TTrimData data;
     data.FTrimType = TTrimType::trtLinesWoText;
     data.FTrimOptions = TTrimOptions{ TTrimOption::trmSpaces, TTrimOption::trmControlChars };
-    return frameWindow(scene, frame, data, 460, 90);
+    return FrameWindow(scene, frame, data, 460, 90);
 });
 
 } // namespace
