@@ -1,6 +1,7 @@
 #include "ui/frames/areapart.h"
 
 #include "ui/frames/occurrenceitems.h"
+#include "ui/frames/termeditor.h"
 
 #include "kit/dpi.h"
 #include "kit/dropdownbutton.h"
@@ -21,16 +22,6 @@ constexpr int kMaxOcrNumber = 10000;
 constexpr int kNoValue = 0;
 constexpr int kTextValue = 1;
 constexpr int kLineNumberValue = 2;
-
-TVYXTextCheckBox* NewToggle(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
-{
-    auto* box = new TVYXTextCheckBox(parent);
-    box->setObjectName(name);
-    box->SetCaption(caption);
-    box->SetHint(hint);
-    box->setFixedSize(ScaleForDpi(28), ScaleForDpi(25));
-    return box;
-}
 
 bool IsRegexRestriction(W restriction)
 {
@@ -60,9 +51,9 @@ TFrameAreaPart::TFrameAreaPart(QWidget* parent) : TSubFrame(parent)
     FLineText->setObjectName(QStringLiteral("edtLineText"));
     FTextOptions = new QWidget(FTextRow);
     FTextOptions->setObjectName(QStringLiteral("pnlTextOptions"));
-    FCase = NewToggle(FTextOptions, QStringLiteral("chkCase"), QStringLiteral("Aa"),
+    FCase = NewTermToggle(FTextOptions, QStringLiteral("chkCase"), QStringLiteral("Aa"),
                       QStringLiteral("Groß-/Kleinschreibung beachten"));
-    FWholeWords = NewToggle(FTextOptions, QStringLiteral("chkWholeWords"), QStringLiteral("W"),
+    FWholeWords = NewTermToggle(FTextOptions, QStringLiteral("chkWholeWords"), QStringLiteral("W"),
                             QStringLiteral("Nur ganze Wörter"));
     auto* toggles = new QHBoxLayout(FTextOptions);
     toggles->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "ui/frames/multireplace.h"
 
+#include "ui/frames/termeditor.h"
+
 #include "kit/dpi.h"
 #include "kit/memo.h"
 #include "kit/textcheckbox.h"
@@ -15,16 +17,6 @@ namespace pyrax {
 namespace {
 
 constexpr int kNumberMargin = 0;
-
-TVYXTextCheckBox* NewToggle(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
-{
-    auto* box = new TVYXTextCheckBox(parent);
-    box->setObjectName(name);
-    box->SetCaption(caption);
-    box->SetHint(hint);
-    box->setFixedSize(ScaleForDpi(28), ScaleForDpi(25));
-    return box;
-}
 
 // The line-number margin as wide as the widest number needs, and a digit more.
 void FitNumberMargin(TSynEditMemo* memo)
@@ -97,10 +89,10 @@ TFrameMultiReplace::TFrameMultiReplace(TOperationPartType partType) : TSettingsF
     newLabel->setBuddy(FNew);
     auto* controls = new QWidget(this);
     controls->setObjectName(QStringLiteral("pnlCtrls"));
-    FCase = NewToggle(controls, QStringLiteral("chkCase"), QStringLiteral("Aa"),
+    FCase = NewTermToggle(controls, QStringLiteral("chkCase"), QStringLiteral("Aa"),
                       QStringLiteral("Groß-/Kleinschreibung beachten"));
     FWholeWords =
-        NewToggle(controls, QStringLiteral("chkWholeWords"), QStringLiteral("W"), QStringLiteral("Nur ganze Wörter"));
+        NewTermToggle(controls, QStringLiteral("chkWholeWords"), QStringLiteral("W"), QStringLiteral("Nur ganze Wörter"));
     auto* toggles = new QVBoxLayout(controls);
     toggles->setContentsMargins(0, 0, 0, 0);
     toggles->setSpacing(ScaleForDpi(2));

@@ -14,9 +14,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace pyrax {
-namespace {
 
-TVYXTextCheckBox* newToggle(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
+TVYXTextCheckBox* NewTermToggle(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
 {
     auto* box = new TVYXTextCheckBox(parent);
     box->setObjectName(name);
@@ -25,8 +24,6 @@ TVYXTextCheckBox* newToggle(QWidget* parent, const QString& name, const QString&
     box->setFixedSize(ScaleForDpi(28), ScaleForDpi(25));
     return box;
 }
-
-} // namespace
 
 TTermEditor::TTermEditor(QWidget* parent) : QWidget(parent)
 {
@@ -47,11 +44,11 @@ TTermEditor::TTermEditor(QWidget* parent) : QWidget(parent)
 
     FButtons = new QWidget(this);
     FButtons->setObjectName(QStringLiteral("pnlButtons"));
-    FCase = newToggle(FButtons, QStringLiteral("chkCase"), QStringLiteral("Aa"),
+    FCase = NewTermToggle(FButtons, QStringLiteral("chkCase"), QStringLiteral("Aa"),
                       QStringLiteral("Groß-/Kleinschreibung beachten"));
-    FWholeWords = newToggle(FButtons, QStringLiteral("chkWholeWords"), QStringLiteral("W"),
+    FWholeWords = NewTermToggle(FButtons, QStringLiteral("chkWholeWords"), QStringLiteral("W"),
                             QStringLiteral("Nur ganze Wörter"));
-    FRegex = newToggle(FButtons, QStringLiteral("chkRegex"), QStringLiteral("Rx"),
+    FRegex = NewTermToggle(FButtons, QStringLiteral("chkRegex"), QStringLiteral("Rx"),
                        QStringLiteral("Eingegebenen Text als regulären Ausdruck interpretieren"));
     auto* buttons = new QHBoxLayout(FButtons);
     buttons->setContentsMargins(0, 0, 0, 0);

@@ -16,6 +16,10 @@ class TVYXEdit;
 class TVYXPanel;
 class TVYXTextCheckBox;
 
+// A term switch as the search-term editors show it ("Aa", "W", "Rx"): a small
+// text check box named `name` showing `caption`, with the hint `hint`.
+TVYXTextCheckBox* NewTermToggle(QWidget* parent, const QString& name, const QString& caption, const QString& hint);
+
 class TTermEditor : public QWidget {
     Q_OBJECT
 public:
