@@ -162,6 +162,9 @@ public:
     // How many staging files of dead runs the folder walks removed so far.
     int LeftoversRemoved() const { return FLeftoversRemoved.load(); }
     void AddLeftoversRemoved(int count) { FLeftoversRemoved += count; }
+    // The count of removed leftovers not yet reported, which starts again at
+    // zero, so each removal is told once.
+    int TakeLeftoversRemoved() { return FLeftoversRemoved.exchange(0); }
 
     // Fills `sources` with the items that pass the filters and `filtered`
     // with the others (both emptied first), each sorted by full path

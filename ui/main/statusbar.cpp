@@ -1,5 +1,6 @@
 #include "ui/main/statusbar.h"
 
+#include "engine/events/messages.h"
 #include "engine/processing/preview.h"
 #include "engine/sources/sources.h"
 #include "kit/button.h"
@@ -18,6 +19,7 @@ namespace pyrax {
 namespace {
 
 constexpr const char16_t* kCancel = u"Vorgang abbrechen";
+constexpr const char16_t* kLeftoversRemoved = u"%s1 vorübergehende Dateien eines abgebrochenen Laufs entfernt";
 constexpr int kHeight = 34; // design pixels
 
 } // namespace
@@ -25,7 +27,7 @@ constexpr int kHeight = 34; // design pixels
 void RegisterStatusBarTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kCancel });
+        RegisterTexts({ kCancel, kLeftoversRemoved });
         RegisterHintDisplayTexts();
         return true;
     }();
@@ -67,10 +69,13 @@ TFormStatusBar::TFormStatusBar(QWidget* parent) : QWidget(parent)
     FHintDisplay = new THintDisplay(FImgProgress, FLblDescr, this);
     PlaceInHost(this);
     TActionHandler::Instance().AddReceiver(this);
+    TMessenger::Instance().AddReceiverForPostedMsg(this, MSG_ADDING_FILES_FINISHED,
+                                                   [this](int32_t) { ReportLeftoversRemoved(); });
 }
 
 TFormStatusBar::~TFormStatusBar()
 {
+    TMessenger::Instance().RemoveReceiverForPostedMsg(this, MSG_ADDING_FILES_FINISHED);
     TActionHandler::Instance().RemoveReceiver(this);
 }
 
@@ -121,6 +126,15 @@ void TFormStatusBar::CancelClicked()
     case TCancelAction::caNone:
         break;
     }
+}
+
+void TFormStatusBar::ReportLeftoversRemoved()
+{
+    TSourceInfoRoot* root = TSourceInfoRoot::Instance();
+    const int removed = root ? root->TakeLeftoversRemoved() : 0;
+    if (removed > 0)
+        SetHintText(TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kLeftoversRemoved),
+                                                              QString::number(removed)));
 }
 
 void TFormStatusBar::SetHintText(const QString& text)

@@ -37,6 +37,10 @@ public:
 
     // The hint of the control under the mouse.
     void SetHintText(const QString& text) override;
+    // Shows, as a hint, how many staging files of a killed run the last
+    // folder walk removed; nothing when it removed none. Called when adding
+    // files ends.
+    void ReportLeftoversRemoved();
     const QString& HintText() const { return FHintText; }
 
     // What a hand-out of the state named `stateName` shows (empty: none runs).

@@ -4,7 +4,9 @@
 #include "ui/main/statusbar.h"
 
 #include "engine/events/actionhandler.h"
+#include "engine/events/messages.h"
 #include "engine/processing/preview.h"
+#include "engine/sources/sources.h"
 #include "kit/label.h"
 #include "testing/widgets.h"
 #include "ui/main/busyindicator.h"
@@ -232,5 +234,26 @@ TEST_F(StatusBarInProgramTest, AFullPreviewIsCancelledOnlyWhileItComputesAllFile
     EXPECT_EQ(bar->HintText(), u"Hinweis"_s);
 }
 
+
+TEST_F(StatusBarInProgramTest, StagingLeftoversRemovedWhileAddingAreToldOnce)
+{
+    TProgram program({});
+    program.Start();
+    auto* bar = FormAs<TFormStatusBar>(TFormId::fiStatusBar);
+    ASSERT_NE(bar, nullptr);
+    TSourceInfoRoot* root = TSourceInfoRoot::Instance();
+    ASSERT_NE(root, nullptr);
+    root->AddLeftoversRemoved(3);
+    TMessenger::Instance().InformReceiversUsingPost(MSG_ADDING_FILES_FINISHED);
+    QTest::qWait(50);
+    EXPECT_TRUE(bar->HintDisplay().HintShowing());
+    EXPECT_EQ(bar->HintDisplay().HintText(), u"3 vorübergehende Dateien eines abgebrochenen Laufs entfernt"_s);
+    EXPECT_EQ(root->LeftoversRemoved(), 0);
+    // The next adding that removed nothing says nothing.
+    bar->HintDisplay().SetNewHint(QString());
+    TMessenger::Instance().InformReceiversUsingPost(MSG_ADDING_FILES_FINISHED);
+    QTest::qWait(50);
+    EXPECT_FALSE(bar->HintDisplay().HintShowing());
+}
 } // namespace
 } // namespace pyrax
