@@ -2,6 +2,9 @@
 
 #include "runtime/system/parallel.h"
 
+#include <mutex>
+#include <shared_mutex>
+
 namespace pyrax {
 
 namespace {
@@ -37,7 +40,45 @@ void MeasureLines(TPreparedText& prepared)
     prepared.EditorLineCount = line;
 }
 
+struct TBuilderSlot {
+    // Builds hold it shared; a removal waits for them.
+    std::shared_mutex Lock;
+    const void* Owner = nullptr;
+    TEditorDocumentBuilder Builder;
+};
+
+TBuilderSlot& BuilderSlot()
+{
+    static TBuilderSlot slot;
+    return slot;
+}
+
+std::shared_ptr<void> BuildEditorDocument(const QByteArray& utf8)
+{
+    TBuilderSlot& slot = BuilderSlot();
+    std::shared_lock lock(slot.Lock);
+    return slot.Builder ? slot.Builder(utf8) : nullptr;
+}
+
 } // namespace
+
+void SetEditorDocumentBuilder(const void* owner, TEditorDocumentBuilder builder)
+{
+    TBuilderSlot& slot = BuilderSlot();
+    std::unique_lock lock(slot.Lock);
+    slot.Owner = owner;
+    slot.Builder = std::move(builder);
+}
+
+void RemoveEditorDocumentBuilder(const void* owner)
+{
+    TBuilderSlot& slot = BuilderSlot();
+    std::unique_lock lock(slot.Lock);
+    if (slot.Owner != owner)
+        return;
+    slot.Owner = nullptr;
+    slot.Builder = nullptr;
+}
 
 bool TPreparedText::IsMadeFrom(const QString& text) const
 {
@@ -50,6 +91,8 @@ TPreparedText PrepareText(const QString& text)
     prepared.Text = text;
     prepared.Utf8 = text.toUtf8();
     MeasureLines(prepared);
+    if (prepared.Utf8.size() >= kEditorDocumentMinSize)
+        prepared.EditorDocument = BuildEditorDocument(prepared.Utf8);
     return prepared;
 }
 

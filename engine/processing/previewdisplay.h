@@ -14,6 +14,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <functional>
 #include <memory>
 
 namespace pyrax {
@@ -35,6 +36,11 @@ struct TPreparedText {
     // The marker lines of this side among the editor's lines (none when the
     // texts were not compared or are equal).
     TMarkerLines Markers;
+    // For a large text, the editor document built from Utf8 off the main
+    // thread by the registered builder (see SetEditorDocumentBuilder); null
+    // when none is registered, the text is small or the build failed. Its
+    // deleter frees the document, on whichever thread drops the last owner.
+    std::shared_ptr<void> EditorDocument;
 
     // True when `text` is the very text this was made from (same data), which
     // answers at once, even for 40 MB.
@@ -50,7 +56,22 @@ struct TPreparedDisplay {
     std::shared_ptr<const TDiffState> Diff;
 };
 
-// The UTF-8 bytes and line facts of `text` (no markers).
+// Builds an editor document from UTF-8 bytes; may run on any thread; null
+// when it cannot.
+using TEditorDocumentBuilder = std::function<std::shared_ptr<void>(const QByteArray& utf8)>;
+
+// Texts of at least this many UTF-8 bytes get an editor document.
+constexpr qsizetype kEditorDocumentMinSize = 2 * 1024 * 1024;
+
+// Registers the builder PrepareText uses for large texts, in place of any
+// other; `owner` names the registration for RemoveEditorDocumentBuilder.
+void SetEditorDocumentBuilder(const void* owner, TEditorDocumentBuilder builder);
+// Removes the builder `owner` registered (no other); returns once no build
+// of it is running any more.
+void RemoveEditorDocumentBuilder(const void* owner);
+
+// The UTF-8 bytes and line facts of `text` (no markers), with an editor
+// document when the text is large and a builder is registered.
 TPreparedText PrepareText(const QString& text);
 
 // Prepares both texts of `item` and, with `compare`, compares them and puts

@@ -13,6 +13,7 @@
 #include "kit/memo.h"
 #include "runtime/gui/fonts.h"
 #include "runtime/system/translation.h"
+#include "ui/main/editordocument.h"
 #include "ui/main/findbar.h"
 #include "ui/main/formaccess.h"
 #include "ui/main/hinttable.h"
@@ -23,6 +24,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace pyrax {
 namespace {
@@ -135,6 +137,11 @@ TFormPreview::TFormPreview(QWidget* parent) : QWidget(parent)
     RegisterPreviewWindowTexts();
     setObjectName(FormName(TFormId::fiPreview));
     buildWindow();
+    for (TScintillaEditor* editor : { FEditOriginal, FEditPreview }) {
+        TEditorDocuments& documents = documentsOf(editor);
+        documents.Own = reinterpret_cast<void*>(editor->SendScintilla(Sci::SCI_GETDOCPOINTER));
+        editor->SendScintilla(Sci::SCI_ADDREFDOCUMENT, 0UL, documents.Own);
+    }
     const TSettings* settings = TSettings::Instance();
     setFontSize(settings ? settings->FEditorFontSize : GetSystemFontSize());
     applyModeToLeftEditor();
@@ -145,12 +152,25 @@ TFormPreview::TFormPreview(QWidget* parent) : QWidget(parent)
     PlaceInHost(this);
     TActionHandler::Instance().AddReceiver(this);
     TMessenger::Instance().AddReceiver(this);
+    // Large texts of a preview run come with their documents built on the
+    // preview thread; an editor of this window only creates them.
+    SetEditorDocumentBuilder(this, [factory = FEditPreview](const QByteArray& utf8) {
+        return LoadEditorDocument(factory, utf8);
+    });
 }
 
 TFormPreview::~TFormPreview()
 {
+    RemoveEditorDocumentBuilder(this);
     TActionHandler::Instance().RemoveReceiver(this);
     TMessenger::Instance().RemoveReceiver(this);
+    // Each editor leaves with its own document, as it came.
+    for (TScintillaEditor* editor : { FEditOriginal, FEditPreview }) {
+        TEditorDocuments& documents = documentsOf(editor);
+        if (documents.Loaded)
+            showDocument(editor, nullptr);
+        editor->SendScintilla(Sci::SCI_RELEASEDOCUMENT, 0UL, documents.Own);
+    }
 }
 
 void TFormPreview::buildWindow()
@@ -616,6 +636,8 @@ void TFormPreview::showSelectedTexts(TSourceInfo& item, TProcessingMode currentM
     placeMarkers(FEditPreview, FDiffManager.Edited(), preparedMarkers ? preparedEdited : nullptr);
     resetScrollWidth(FEditOriginal, freeText, preparedOriginal);
     resetScrollWidth(FEditPreview, freeText, preparedEdited);
+    // What is left of the preparation (40 MB of bytes among it) is freed on a worker.
+    ReleaseOnWorker(std::move(prepared));
 
     FShownCounts = item.DiffInfo();
     updateLabels();
@@ -639,21 +661,29 @@ bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QStri
     }
     const long top = firstVisibleLine(editor);
     const long xOffset = editor->SendScintilla(Sci::SCI_GETXOFFSET);
-    editor->setReadOnly(false);
-    // The editor keeps no undo steps of texts the window sets: replacing a
-    // large text would copy it into the undo history twice.
-    editor->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0);
-    // The bytes come ready from the preview thread when it made them.
-    const QByteArray bytes = prepared ? prepared->Utf8 : text.toUtf8();
-    // No modification notice for the window's own text: its receivers (the
-    // accessibility bridge among them) would copy the whole text once more.
-    const long eventMask = editor->SendScintilla(Sci::SCI_GETMODEVENTMASK);
-    editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, 0UL);
-    editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
-    editor->SendScintilla(Sci::SCI_SETTARGETRANGE, 0UL, editor->SendScintilla(Sci::SCI_GETLENGTH));
-    // With its length: a text may hold NUL characters.
-    editor->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
-    editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+    if (prepared && prepared->EditorDocument) {
+        // Built and filled on the preview thread: the editor only switches.
+        showDocument(editor, prepared->EditorDocument);
+        editor->setReadOnly(false);
+    } else {
+        if (documentsOf(editor).Loaded)
+            showDocument(editor, nullptr);
+        editor->setReadOnly(false);
+        // The editor keeps no undo steps of texts the window sets: replacing a
+        // large text would copy it into the undo history twice.
+        editor->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0);
+        // The bytes come ready from the preview thread when it made them.
+        const QByteArray bytes = prepared ? prepared->Utf8 : text.toUtf8();
+        // No modification notice for the window's own text: its receivers (the
+        // accessibility bridge among them) would copy the whole text once more.
+        const long eventMask = editor->SendScintilla(Sci::SCI_GETMODEVENTMASK);
+        editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, 0UL);
+        editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
+        editor->SendScintilla(Sci::SCI_SETTARGETRANGE, 0UL, editor->SendScintilla(Sci::SCI_GETLENGTH));
+        // With its length: a text may hold NUL characters.
+        editor->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+        editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+    }
     // The one notice the window's parts need (the find bar reads the text anew).
     emit editor->textChanged();
     editor->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
@@ -664,6 +694,35 @@ bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QStri
     editor->SendScintilla(Sci::SCI_SETXOFFSET, xOffset);
     shown = text;
     return true;
+}
+
+TFormPreview::TEditorDocuments& TFormPreview::documentsOf(const TScintillaEditor* editor)
+{
+    return editor == FEditOriginal ? FDocumentsOriginal : FDocumentsPreview;
+}
+
+void TFormPreview::showDocument(TScintillaEditor* editor, std::shared_ptr<void> loaded)
+{
+    TEditorDocuments& documents = documentsOf(editor);
+    // What belongs to the document rather than the view goes with the switch.
+    const unsigned int settings[][2] = {
+        { Sci::SCI_GETCODEPAGE, Sci::SCI_SETCODEPAGE },
+        { Sci::SCI_GETEOLMODE, Sci::SCI_SETEOLMODE },
+        { Sci::SCI_GETTABWIDTH, Sci::SCI_SETTABWIDTH },
+        { Sci::SCI_GETUSETABS, Sci::SCI_SETUSETABS },
+        { Sci::SCI_GETINDENT, Sci::SCI_SETINDENT },
+        { Sci::SCI_GETREADONLY, Sci::SCI_SETREADONLY },
+        { Sci::SCI_GETINDICATORCURRENT, Sci::SCI_SETINDICATORCURRENT },
+        { Sci::SCI_GETINDICATORVALUE, Sci::SCI_SETINDICATORVALUE },
+    };
+    long values[std::size(settings)];
+    for (std::size_t i = 0; i < std::size(settings); ++i)
+        values[i] = editor->SendScintilla(settings[i][0]);
+    void* const document = loaded ? EditorDocumentPointer(loaded) : documents.Own;
+    editor->SendScintilla(Sci::SCI_SETDOCPOINTER, 0UL, document);
+    for (std::size_t i = 0; i < std::size(settings); ++i)
+        editor->SendScintilla(settings[i][1], static_cast<unsigned long>(values[i]));
+    ReleaseOnWorker(std::exchange(documents.Loaded, std::move(loaded)));
 }
 
 void TFormPreview::placeMarkers(TScintillaEditor* editor, const TDiffOccurrences& side, const TPreparedText* prepared)

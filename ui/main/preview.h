@@ -27,6 +27,7 @@
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -119,6 +120,18 @@ private:
     // Places the side's markers; `prepared`, when given, holds them ready.
     void placeMarkers(TScintillaEditor* editor, const TDiffOccurrences& side, const TPreparedText* prepared);
     void resetScrollWidth(TScintillaEditor* editor, bool measure, const TPreparedText* prepared);
+
+    // The documents of one editor: its own first one (the window holds a
+    // reference; it takes the texts put in directly) and the document loaded
+    // off the main thread that it shows instead, if any.
+    struct TEditorDocuments {
+        void* Own = nullptr;
+        std::shared_ptr<void> Loaded;
+    };
+    TEditorDocuments& documentsOf(const TScintillaEditor* editor);
+    // Makes `editor` show `loaded`, or its own document when null, with the
+    // document settings it had; the document shown before is freed on a worker.
+    void showDocument(TScintillaEditor* editor, std::shared_ptr<void> loaded);
     void updateLabels();
     void updateFileNameLabel(TProcessingMode mode);
     void updateCommands();
@@ -149,6 +162,9 @@ private:
     QString FComparedEdited;
     // The counts of the item shown last (for the labels); none before the first.
     std::optional<TDiffInfo> FShownCounts;
+
+    TEditorDocuments FDocumentsOriginal;
+    TEditorDocuments FDocumentsPreview;
 
     QSplitter* FSplitter = nullptr;
     QWidget* FPnlOriginal = nullptr;

@@ -406,6 +406,53 @@ TEST_F(PreviewWindowTest, ZoomStaysWithinItsLimits)
         << "both sides zoom";
 }
 
+TEST_F(PreviewWindowTest, LargePreparedTextsAreShownAndEditedLikeOthers)
+{
+    ASSERT_EQ(TProcessingManager::Instance()->GetMode(), TProcessingMode::procFreeText);
+    QString original, edited;
+    for (int line = 0; line < 45000; ++line) {
+        const QString text = u"Zeile %1: grün, blau und gelb, mit etwas Text dazu\r\n"_s.arg(line);
+        original += text;
+        edited += line == 20000 ? u"geändert\r\n"_s : text;
+    }
+    TSourceInfo& item = TProcessingManager::Instance()->SourceInfo();
+    const std::shared_ptr<TPreparedDisplay> prepared = PrepareDisplay(&item, original, edited, true);
+    ASSERT_TRUE(prepared->Original.EditorDocument) << "large texts come with their documents";
+    ASSERT_TRUE(prepared->Edited.EditorDocument);
+    TMessageSpy spy;
+    item.SetProcessingResult(original, edited, true, CountsOf(original, edited));
+    TPreview::Instance()->SetPreparedDisplay(prepared);
+    Preview->ShowTexts();
+    EXPECT_EQ(spy.Updates, 0) << "loading is no edit";
+    EXPECT_EQ(Left->text(), original);
+    EXPECT_EQ(Right->text(), edited);
+    EXPECT_EQ(Left->lines(), 45001);
+    EXPECT_EQ(MarkersOf(Right).mid(19999, 3), QList<int>({ 2, 1, 2 }));
+    for (TScintillaEditor* editor : { Left, Right }) {
+        EXPECT_EQ(editor->SendScintilla(Sci::SCI_GETCODEPAGE), long(Sci::SC_CP_UTF8));
+        EXPECT_EQ(editor->SendScintilla(Sci::SCI_GETEOLMODE), long(Sci::SC_EOL_CRLF));
+    }
+    EXPECT_FALSE(Left->isReadOnly());
+    EXPECT_TRUE(Right->isReadOnly());
+
+    // Typing edits the loaded text: one change, no undo step of the loading.
+    Left->setFocus();
+    Left->SendScintilla(Sci::SCI_DOCUMENTEND);
+    QTest::keyClick(Left, Qt::Key_X);
+    EXPECT_EQ(spy.Updates, 1);
+    EXPECT_EQ(item.OriginalText(), original + u"x"_s);
+    Left->undo();
+    EXPECT_EQ(Left->text(), original);
+    ShowFreeText(original, edited);
+
+    // A small text goes back into the editors' own documents.
+    ShowFreeText(u"klein"_s, u"KLEIN"_s);
+    EXPECT_EQ(Left->text(), u"klein"_s);
+    EXPECT_EQ(Right->text(), u"KLEIN"_s);
+    EXPECT_EQ(Right->SendScintilla(Sci::SCI_GETCODEPAGE), long(Sci::SC_CP_UTF8));
+    EXPECT_TRUE(Right->isReadOnly());
+}
+
 TEST_F(PreviewWindowTest, TypingInTheFreeTextAsksForOnePreviewPerChange)
 {
     ASSERT_EQ(TProcessingManager::Instance()->GetMode(), TProcessingMode::procFreeText);

@@ -1,0 +1,28 @@
+#pragma once
+// Editor documents built away from the main thread: a 40 MB text goes into
+// a document of its own on a worker, and the editor then only switches to
+// it, which costs the main thread no copy and no zero-filled buffer. The
+// documents carry no style bytes (the preview editors use no styling).
+
+#include <QtCore/QByteArray>
+
+#include <memory>
+
+class QsciScintillaBase;
+
+namespace pyrax {
+
+// A new document holding `utf8`, made through `factory` (any editor: it only
+// creates the document, and may be called from any thread while `factory`
+// lives); null when the component cannot hold the bytes. Dropping the last
+// owner frees the document.
+std::shared_ptr<void> LoadEditorDocument(const QsciScintillaBase* factory, const QByteArray& utf8);
+
+// The document pointer of a loaded document, for SCI_SETDOCPOINTER.
+void* EditorDocumentPointer(const std::shared_ptr<void>& document);
+
+// Drops `document` on a worker thread: freeing 40 MB would hold up the main
+// thread for hundreds of milliseconds.
+void ReleaseOnWorker(std::shared_ptr<const void> document);
+
+} // namespace pyrax
