@@ -278,6 +278,8 @@ void walkRoot(TWalkMode mode, QWidget* root, TLanguageManager& manager)
 
 void AddControlProperties(QWidget* root, TLanguageManager& manager)
 {
+    if (manager.Language() != TLanguageType::lngDe)
+        return;
     walkRoot(TWalkMode::Register, root, manager);
 }
 

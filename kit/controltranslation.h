@@ -49,7 +49,9 @@ inline constexpr char kTranslationContextProperty[] = "TranslationContext";
 // texts equal to the control's name, each in its control's context. A widget that holds child controls
 // (named widgets that are not Qt's own parts) registers none of its four
 // texts, unless it is a window, a tab page or a line edit.
-// `root` null: every parentless window of the application.
+// `root` null: every parentless window of the application. Registers nothing
+// while `manager` shows another language than German: the controls may then
+// show translations, which must not become German texts.
 void AddControlProperties(QWidget* root, TLanguageManager& manager = TLanguageManager::Instance());
 
 // Records the texts `root` and everything inside it show now. A control that

@@ -231,6 +231,19 @@ TEST(ControlTranslation, RegistersTextsExceptThoseOfContainersAndNames)
     EXPECT_FALSE(manager.IsRegistered(QStringLiteral("btnNamed"))) << "a text equal to the name";
 }
 
+TEST(ControlTranslation, RegistersNothingWhileAnotherLanguageIsShown)
+{
+    // A window made while English is shown may carry English captions; they
+    // must not be taken for German texts.
+    TLanguageManager manager;
+    manager.SetLanguage(TLanguageType::lngEn);
+    auto window = makeWindow();
+    FindChildByName<QPushButton>(window.get(), QStringLiteral("btnCancel"))->setText(QStringLiteral("Cancel"));
+    AddControlProperties(window.get(), manager);
+    EXPECT_FALSE(manager.IsRegistered(QStringLiteral("Cancel")));
+    EXPECT_TRUE(manager.RegisteredTexts().isEmpty());
+}
+
 TEST(ControlTranslation, TextsWithoutTranslationStay)
 {
     TLanguageManager manager;
