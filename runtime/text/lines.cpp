@@ -1,7 +1,17 @@
 #include "runtime/text/lines.h"
 
+#include "runtime/system/hugepages.h"
+
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -9,24 +19,91 @@ namespace pyrax {
 
 namespace {
 
-bool IsBlank(const std::unique_ptr<TLine>& line)
+bool IsBlank(const TLinePtr& line)
 {
     return line->Text().isEmpty();
 }
 
-// A line's text as a slice of `whole`'s buffer: no copy and no allocation of
-// its own. Qt's copy on write gives the line its own buffer as soon as it is
-// changed while the buffer is shared. Without a shared buffer (raw data) the
-// slice is copied.
-QString SharedSlice(const QString& whole, qsizetype start, qsizetype length)
+bool IsBreakChar(char16_t c)
 {
-    if (length == 0)
-        return QString(whole.constData(), 0); // empty, not null, as a copied slice
-    QString::DataPointer& shared = const_cast<QString&>(whole).data_ptr();
-    if (!shared.d_ptr())
-        return QString(whole.constData() + start, length);
-    shared.d_ptr()->ref();
-    return QString(QString::DataPointer(shared.d_ptr(), shared.data() + start, length));
+    return c == u'\r' || c == u'\n' || c == 0;
+}
+
+// The position of the first CR, LF or NUL at or behind `pos`; `size` when none.
+qsizetype FindBreakChar(const char16_t* data, qsizetype pos, qsizetype size)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i zero = _mm_setzero_si128();
+    const auto breaksIn = [&](__m128i v) {
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)), _mm_cmpeq_epi16(v, zero));
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    };
+    for (; pos + 16 <= size; pos += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + 8));
+        // Every break character is at most CR: most blocks of text have no such
+        // character and are passed with one test.
+        const __m128i low =
+            _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(a, cr), zero), _mm_cmpeq_epi16(_mm_subs_epu16(b, cr), zero));
+        if (_mm_movemask_epi8(low) == 0)
+            continue;
+        const unsigned mask = breaksIn(a) | (breaksIn(b) << 16);
+        if (mask != 0)
+            return pos + std::countr_zero(mask) / 2;
+    }
+#endif
+    for (; pos < size; ++pos) {
+        if (IsBreakChar(data[pos]))
+            return pos;
+    }
+    return size;
+}
+
+// The number of lines cutting the first `size` characters gives: each LF, NUL
+// and CR not followed by LF ends one, and a rest behind the last of them is
+// one more.
+qsizetype CountCutLines(const char16_t* data, qsizetype size)
+{
+    qsizetype ends = 0;
+    for (qsizetype pos = 0; pos < size; ++pos) {
+        const char16_t c = data[pos];
+        if (c == u'\n' || c == 0 || (c == u'\r' && (pos + 1 == size || data[pos + 1] != u'\n')))
+            ++ends;
+    }
+    return ends + (size > 0 && !IsBreakChar(data[size - 1]) ? 1 : 0);
+}
+
+// The number of lines expected in `rest` characters at `linesPerChar`, with a
+// margin, so that storage sized by it rarely has to grow.
+std::size_t ExpectedLines(qsizetype rest, double linesPerChar)
+{
+    return static_cast<std::size_t>(static_cast<double>(rest) * linesPerChar * (17.0 / 16.0)) + 16;
+}
+
+// A string of `size` characters, not yet written. A large one starts on a huge
+// page boundary and its last huge page lies inside it, so that writing it
+// costs one page fault per huge page.
+QString NewUninitializedString(qsizetype size)
+{
+    const auto bytes = static_cast<std::size_t>(size) * sizeof(char16_t);
+    if (bytes < kHugePageMinBytes)
+        return QString(size, Qt::Uninitialized);
+    constexpr auto kPageChars = static_cast<qsizetype>(kHugePageBytes / sizeof(char16_t));
+    // Room to move the start to the next boundary, round the end up to one and
+    // keep the terminating NUL.
+    auto [header, storage] = QTypedArrayData<char16_t>::allocate(size + 2 * kPageChars + 1);
+    if (header == nullptr)
+        throw std::bad_alloc();
+    const auto address = reinterpret_cast<std::uintptr_t>(storage);
+    const std::uintptr_t aligned = (address + kHugePageBytes - 1) & ~(std::uintptr_t{ kHugePageBytes } - 1);
+    char16_t* begin = storage + (aligned - address) / sizeof(char16_t);
+    const std::size_t advised = (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    AdviseHugePages(begin, advised);
+    begin[size] = 0;
+    return QString(QString::DataPointer(header, begin, size));
 }
 
 // Writes the characters of `lineBreak` at `out`; returns the position behind them.
@@ -61,7 +138,7 @@ QString LineListToString(const TLineList& list)
         length += line->Text().size() + LineBreakLength(line->LineBreak());
     if (length == 0)
         return QString(u""_s); // empty, not null, as before
-    QString result(length, Qt::Uninitialized);
+    QString result = NewUninitializedString(length);
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
     for (const auto& line : list) {
         const QString& text = line->Text();
@@ -121,12 +198,165 @@ void AddFromFilteredLines(TFilteredLinesList& target, TFilteredLinesList& source
         AddFromLineList(target.back(), layer);
 }
 
+// --- Line memory -------------------------------------------------------------
+
+void* AllocateLineMemory(std::size_t bytes)
+{
+    if (bytes < kHugePageMinBytes)
+        return ::operator new(bytes);
+    const std::size_t rounded = (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    void* memory = std::aligned_alloc(kHugePageBytes, rounded);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    AdviseHugePages(memory, rounded);
+    return memory;
+}
+
+void FreeLineMemory(void* memory, std::size_t bytes) noexcept
+{
+    if (bytes < kHugePageMinBytes)
+        ::operator delete(memory);
+    else
+        std::free(memory);
+}
+
+// The block that holds the lines of one cut: a header, then the lines in
+// slots 0, 1, ... It counts its living lines and frees itself with the last.
+class TLineBlocks {
+public:
+    struct THeader {
+        std::atomic<std::size_t> Lines;
+        std::size_t Bytes;
+    };
+    static constexpr std::size_t kLinesOffset =
+        (sizeof(THeader) + alignof(TLine) - 1) / alignof(TLine) * alignof(TLine);
+
+    // A block with room for `capacity` lines (at most kOwnSlot of them) and no line yet.
+    static THeader* New(std::size_t capacity)
+    {
+        const std::size_t bytes = kLinesOffset + capacity * sizeof(TLine);
+        auto* header = new (AllocateLineMemory(bytes)) THeader{ {}, bytes };
+        header->Lines.store(0, std::memory_order_relaxed);
+        return header;
+    }
+    static TLine* Slot(THeader* header, std::size_t slot)
+    {
+        return reinterpret_cast<TLine*>(reinterpret_cast<char*>(header) + kLinesOffset) + slot;
+    }
+    // The block of a line from a block; null for a line of its own.
+    static THeader* Of(const TLine* line)
+    {
+        if (line->FSlot == TLine::kOwnSlot)
+            return nullptr;
+        const TLine* first = line - line->FSlot;
+        return reinterpret_cast<THeader*>(const_cast<char*>(reinterpret_cast<const char*>(first)) - kLinesOffset);
+    }
+    // Notes that `count` lines of the block are gone; frees it after its last line.
+    static void Release(THeader* header, std::size_t count) noexcept
+    {
+        if (header == nullptr || count == 0)
+            return;
+        if (header->Lines.fetch_sub(count, std::memory_order_acq_rel) == count) {
+            const std::size_t bytes = header->Bytes;
+            header->~THeader();
+            FreeLineMemory(header, bytes);
+        }
+    }
+    // Builds new lines in the slots of blocks, one block after the other.
+    class TFiller {
+    public:
+        // True when the next line needs a new block (StartBlock).
+        bool Full() const { return FUsed == FRoom; }
+        // Starts a block with room for `room` lines (at least one).
+        void StartBlock(std::size_t room)
+        {
+            FRoom = std::clamp<std::size_t>(room, 1, TLine::kOwnSlot);
+            FUsed = 0;
+            FBlock = New(FRoom);
+        }
+        // A new line in the next slot of the block, which must not be Full().
+        TLinePtr Place(QString text, TLineBreak lineBreak) noexcept
+        {
+            TLine* line = new (Slot(FBlock, FUsed)) TLine(std::move(text), lineBreak);
+            line->FSlot = static_cast<std::uint32_t>(FUsed++);
+            FBlock->Lines.store(FUsed, std::memory_order_relaxed);
+            return TLinePtr(line);
+        }
+
+    private:
+        THeader* FBlock = nullptr;
+        std::size_t FUsed = 0;
+        std::size_t FRoom = 0;
+    };
+
+    // Frees every line of `list` and empties it; the lines of one block are
+    // counted off together.
+    static void FreeAll(TLineList& list) noexcept
+    {
+        THeader* run = nullptr;
+        std::size_t runCount = 0;
+        for (TLinePtr& owner : list) {
+            TLine* line = owner.get();
+            if (line == nullptr)
+                continue;
+            THeader* header = Of(line);
+            if (header == nullptr) {
+                owner.reset();
+                continue;
+            }
+            if (header != run) {
+                Release(run, runCount);
+                run = header;
+                runCount = 0;
+            }
+            // Lines this one hides may belong to the same block; they count
+            // themselves off while this run still holds the block.
+            owner.release();
+            line->~TLine();
+            ++runCount;
+        }
+        Release(run, runCount);
+        list.clear();
+    }
+};
+
+void TLineDelete::operator()(TLine* line) const noexcept
+{
+    TLineBlocks::THeader* header = TLineBlocks::Of(line);
+    if (header == nullptr) {
+        delete line;
+        return;
+    }
+    line->~TLine();
+    TLineBlocks::Release(header, 1);
+}
+
+TLinePtr MakeLine(QString text, TLineBreak lineBreak)
+{
+    return TLinePtr(new TLine(std::move(text), lineBreak));
+}
+
 // --- TLine -------------------------------------------------------------------
 
 TLine::TLine(QString text, TLineBreak lineBreak)
     : FText(std::move(text))
     , FLineBreak(lineBreak)
 {
+}
+
+TLine::TLine(TLine&& other) noexcept
+    : FText(std::move(other.FText))
+    , FFilteredLines(std::move(other.FFilteredLines))
+    , FLineBreak(other.FLineBreak)
+{
+}
+
+TLine& TLine::operator=(TLine&& other) noexcept
+{
+    FText = std::move(other.FText);
+    FFilteredLines = std::move(other.FFilteredLines);
+    FLineBreak = other.FLineBreak;
+    return *this;
 }
 
 void TLine::Clear()
@@ -188,12 +418,12 @@ void TLine::AssignFilteredListOnly(const TLine& source)
     AssignEmptyFilteredLines(FFilteredLines, source.FFilteredLines);
 }
 
-std::unique_ptr<TLine> TLine::SimpleCopy() const
+TLinePtr TLine::SimpleCopy() const
 {
-    return std::make_unique<TLine>(FText, FLineBreak);
+    return MakeLine(FText, FLineBreak);
 }
 
-std::unique_ptr<TLine> TLine::Clone() const
+TLinePtr TLine::Clone() const
 {
     auto copy = SimpleCopy();
     AssignFilteredLines(copy->FFilteredLines, FFilteredLines);
@@ -244,58 +474,100 @@ TLines::TLines(const QString& text)
     Cut(text, text, -1);
 }
 
-TLines::~TLines() = default;
+TLines::~TLines()
+{
+    TLineBlocks::FreeAll(FList);
+}
 
 bool TLines::Cut(const QString& owner, QStringView text, qsizetype maxLines)
 {
-    // Lines share `owner`'s buffer when `text` lies in it; otherwise each is copied.
-    const bool share = !owner.isEmpty() && text.constData() == owner.constData() && text.size() == owner.size();
-    const auto lineText = [&](qsizetype start, qsizetype length) {
-        return share ? SharedSlice(owner, start, length) : text.sliced(start, length).toString();
-    };
     const char16_t* data = text.utf16();
     const qsizetype size = text.size();
+    if (size == 0 || maxLines == 0)
+        return size > 0;
+    const std::size_t end = maxLines < 0 ? SIZE_MAX : FList.size() + static_cast<std::size_t>(maxLines);
+
+    // Lines share `owner`'s buffer when `text` is all of it; otherwise each is
+    // copied. Shared lines take their references on the buffer all at once.
+    QTypedArrayData<char16_t>* shared = nullptr;
+    if (!owner.isEmpty() && text.constData() == owner.constData() && text.size() == owner.size())
+        shared = const_cast<QString&>(owner).data_ptr().d_ptr();
+    char16_t* sharedData = shared != nullptr ? const_cast<char16_t*>(data) : nullptr;
+    const QString emptyText(reinterpret_cast<const QChar*>(data), 0); // empty, not null, no buffer
+    int sharedRefs = 0;
+    const auto takeSharedRefs = [&] {
+        if (sharedRefs > 0)
+            shared->ref_.fetchAndAddRelaxed(sharedRefs);
+        sharedRefs = 0;
+    };
+
+    // The lines go into one block, sized by the lines of a sample of the
+    // text; should the text hold more, further blocks follow, sized by the
+    // lines met so far. The list grows the same way.
+    const std::size_t first = FList.size();
+    const qsizetype sample = std::min<qsizetype>(size, 32768);
+    double linesPerChar = static_cast<double>(CountCutLines(data, sample) + 1) / static_cast<double>(sample);
+    TLineBlocks::TFiller filler;
     qsizetype lineStart = 0;
-    qsizetype pos = 0;
-    while (pos < size) {
-        const char16_t c = data[pos];
-        if (c > u'\r' || (c != u'\r' && c != u'\n' && c != 0)) {
-            ++pos;
-            continue;
+    const auto addLine = [&](qsizetype length, TLineBreak lineBreak) {
+        if (filler.Full()) {
+            if (FList.size() > first)
+                linesPerChar = static_cast<double>(FList.size() - first) / static_cast<double>(lineStart);
+            const std::size_t expected = std::min(ExpectedLines(size - lineStart, linesPerChar), end - FList.size());
+            if (FList.capacity() - FList.size() < expected)
+                FList.reserve(FList.size() + expected);
+            takeSharedRefs(); // the lines made so far stay sound when allocating fails
+            filler.StartBlock(expected);
         }
-        if (maxLines >= 0 && static_cast<qsizetype>(FList.size()) >= maxLines)
+        QString lineText;
+        if (length == 0) {
+            lineText = emptyText;
+        } else if (sharedData != nullptr) {
+            lineText = QString(QString::DataPointer(shared, sharedData + lineStart, length));
+            ++sharedRefs;
+        } else {
+            lineText = text.sliced(lineStart, length).toString();
+        }
+        FList.push_back(filler.Place(std::move(lineText), lineBreak));
+    };
+
+    while (lineStart < size) {
+        if (FList.size() == end) {
+            takeSharedRefs();
             return true;
+        }
+        const qsizetype pos = FindBreakChar(data, lineStart, size);
+        if (pos == size) {
+            addLine(size - lineStart, TLineBreak::lbrNone);
+            break;
+        }
         TLineBreak lineBreak = TLineBreak::lbrNone;
         qsizetype next = pos + 1;
-        if (c == u'\r') {
+        if (data[pos] == u'\r') {
             if (next < size && data[next] == u'\n') {
                 lineBreak = TLineBreak::lbr1310;
                 ++next;
             } else {
                 lineBreak = TLineBreak::lbr13;
             }
-        } else if (c == u'\n') {
+        } else if (data[pos] == u'\n') {
             lineBreak = TLineBreak::lbr10;
         }
-        FList.push_back(std::make_unique<TLine>(lineText(lineStart, pos - lineStart), lineBreak));
-        lineStart = pos = next;
+        addLine(pos - lineStart, lineBreak);
+        lineStart = next;
     }
-    if (lineStart < size) {
-        if (maxLines >= 0 && static_cast<qsizetype>(FList.size()) >= maxLines)
-            return true;
-        FList.push_back(std::make_unique<TLine>(lineText(lineStart, size - lineStart), TLineBreak::lbrNone));
-    }
+    takeSharedRefs();
     return false;
 }
 
 void TLines::Clear()
 {
-    FList.clear();
+    TLineBlocks::FreeAll(FList);
     FLine.Clear();
     FLine.SetLineBreak(TLineBreak::lbrNone);
 }
 
-TLine* TLines::AddLine(std::unique_ptr<TLine> line)
+TLine* TLines::AddLine(TLinePtr line)
 {
     FList.push_back(std::move(line));
     return FList.back().get();
@@ -303,10 +575,10 @@ TLine* TLines::AddLine(std::unique_ptr<TLine> line)
 
 TLine* TLines::AddLine(const QString& text, TLineBreak lineBreak)
 {
-    return AddLine(std::make_unique<TLine>(text, lineBreak));
+    return AddLine(MakeLine(text, lineBreak));
 }
 
-TLine* TLines::InsertLine(qsizetype index, std::unique_ptr<TLine> line)
+TLine* TLines::InsertLine(qsizetype index, TLinePtr line)
 {
     TLine* result = line.get();
     index = std::clamp<qsizetype>(index, 0, GetCount());
@@ -314,9 +586,9 @@ TLine* TLines::InsertLine(qsizetype index, std::unique_ptr<TLine> line)
     return result;
 }
 
-std::unique_ptr<TLine> TLines::TakeLine(qsizetype index)
+TLinePtr TLines::TakeLine(qsizetype index)
 {
-    std::unique_ptr<TLine> line = std::move(FList[index]);
+    TLinePtr line = std::move(FList[index]);
     FList.erase(FList.begin() + index);
     return line;
 }
@@ -410,8 +682,12 @@ void TLines::SimpleCopyFromList(const TLines& source)
     FLine.SetText(source.FLine.Text());
     FLine.SetLineBreak(source.FLine.LineBreak());
     FList.reserve(source.FList.size());
-    for (const auto& line : source.FList)
-        FList.push_back(line->SimpleCopy());
+    TLineBlocks::TFiller filler;
+    for (const auto& line : source.FList) {
+        if (filler.Full())
+            filler.StartBlock(source.FList.size() - FList.size());
+        FList.push_back(filler.Place(line->Text(), line->LineBreak()));
+    }
 }
 
 TLineList TLines::DeleteRange(TRange range)
@@ -586,8 +862,12 @@ TLineList TLines::GetLineArrayCopy(const TLineArray& array)
 {
     TLineList copy;
     copy.reserve(array.size());
-    for (const TLine* line : array)
-        copy.push_back(line->SimpleCopy());
+    TLineBlocks::TFiller filler;
+    for (const TLine* line : array) {
+        if (filler.Full())
+            filler.StartBlock(array.size() - copy.size());
+        copy.push_back(filler.Place(line->Text(), line->LineBreak()));
+    }
     return copy;
 }
 

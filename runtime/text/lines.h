@@ -12,8 +12,13 @@
 // Memory: the lines cut from one text share that text's buffer (copy on
 // write), so cutting allocates no characters per line; a line that is changed
 // gets its own buffer. An unchanged line keeps the whole text's buffer alive.
+// The line objects of one cut live side by side in one block (one allocation
+// per cut, not one per line); the block is freed when the last of its lines
+// is destroyed, wherever and on whichever thread that happens, so one
+// surviving line keeps its whole block alive too. Single new lines (MakeLine)
+// come from the heap. Large blocks and line lists lie on huge pages.
 //
-// Ownership: every line has exactly one owner, held by std::unique_ptr: the
+// Ownership: every line has exactly one owner, held by a TLinePtr: the
 // visible list of its TLines, or the one layer it is hidden in. Destroying a
 // TLines therefore frees its hidden lines too, also with filters still applied.
 // TLineArray holds plain references that own nothing.
@@ -23,6 +28,7 @@
 
 #include <QtCore/QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,8 +38,39 @@ namespace pyrax {
 
 class TLine;
 
+// Frees a line however it was made (alone or in the block of a cut).
+struct TLineDelete {
+    void operator()(TLine* line) const noexcept;
+};
+// The one owner of a line.
+using TLinePtr = std::unique_ptr<TLine, TLineDelete>;
+
+// Memory for line lists: from the heap, and huge-page aligned and advised
+// when large (a million lines), so that filling it costs few page faults.
+// Throws std::bad_alloc when out of memory.
+void* AllocateLineMemory(std::size_t bytes);
+// Frees what AllocateLineMemory(bytes) returned, given the same `bytes`.
+void FreeLineMemory(void* memory, std::size_t bytes) noexcept;
+
+template <typename T>
+struct TLineMemoryAllocator {
+    using value_type = T;
+    TLineMemoryAllocator() noexcept = default;
+    template <typename U>
+    TLineMemoryAllocator(const TLineMemoryAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t count) { return static_cast<T*>(AllocateLineMemory(count * sizeof(T))); }
+    void deallocate(T* items, std::size_t count) noexcept { FreeLineMemory(items, count * sizeof(T)); }
+    template <typename U>
+    bool operator==(const TLineMemoryAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
 // An ordered list of lines that owns them.
-using TLineList = std::vector<std::unique_ptr<TLine>>;
+using TLineList = std::vector<TLinePtr, TLineMemoryAllocator<TLinePtr>>;
 // Plain references to lines owned elsewhere.
 using TLineArray = std::vector<TLine*>;
 // The filter layers of a line, oldest first; each layer owns its hidden lines.
@@ -56,6 +93,9 @@ void AssignEmptyFilteredLines(TFilteredLinesList& target, const TFilteredLinesLi
 // (which first gets one layer when it has none); the layers of `source` stay, empty.
 void AddFromFilteredLines(TFilteredLinesList& target, TFilteredLinesList& source);
 
+// A new line of its own (from the heap) with no layers.
+TLinePtr MakeLine(QString text, TLineBreak lineBreak);
+
 class TLine {
 public:
     TLine() = default;
@@ -63,8 +103,10 @@ public:
     TLine(QString text, TLineBreak lineBreak);
     TLine(const TLine&) = delete;
     TLine& operator=(const TLine&) = delete;
-    TLine(TLine&&) noexcept = default;
-    TLine& operator=(TLine&&) noexcept = default;
+    // Moving takes text, break and layers; where the line's memory came from
+    // stays with each object.
+    TLine(TLine&& other) noexcept;
+    TLine& operator=(TLine&& other) noexcept;
 
     const QString& Text() const { return FText; }
     QString& Text() { return FText; }
@@ -92,14 +134,21 @@ public:
     // Gives this line as many empty layers as `source` has.
     void AssignFilteredListOnly(const TLine& source);
     // A new line with this line's text and break and no layers.
-    std::unique_ptr<TLine> SimpleCopy() const;
+    TLinePtr SimpleCopy() const;
     // A new line that is a deep copy of this one.
-    std::unique_ptr<TLine> Clone() const;
+    TLinePtr Clone() const;
 
 private:
+    friend class TLines;
+    friend struct TLineDelete;
+    friend class TLineBlocks;
+    // The place of a line in the block of its cut; kOwnSlot for a line of its own.
+    static constexpr std::uint32_t kOwnSlot = 0xFFFFFFFFu;
+
     QString FText;
-    TLineBreak FLineBreak = TLineBreak::lbrAuto;
     TFilteredLinesList FFilteredLines;
+    TLineBreak FLineBreak = TLineBreak::lbrAuto;
+    std::uint32_t FSlot = kOwnSlot;
 };
 
 // The lengths of lines (their breaks included), or any list of line numbers.
@@ -153,13 +202,13 @@ public:
     // Frees every line (hidden ones too) and resets the head line to lbrNone.
     void Clear();
     // Appends a line, which this TLines then owns; returns it.
-    TLine* AddLine(std::unique_ptr<TLine> line);
+    TLine* AddLine(TLinePtr line);
     // Appends a new line with no layers; returns it.
     TLine* AddLine(const QString& text, TLineBreak lineBreak);
     // Inserts a line before the visible line at `index` (at the end for index >= count).
-    TLine* InsertLine(qsizetype index, std::unique_ptr<TLine> line);
+    TLine* InsertLine(qsizetype index, TLinePtr line);
     // Removes the visible line at a valid `index` and hands it to the caller.
-    std::unique_ptr<TLine> TakeLine(qsizetype index);
+    TLinePtr TakeLine(qsizetype index);
 
     // Hides the lines whose text `accepts` rejects, as a new layer.
     void AddFilter(const std::function<bool(const QString& lineText)>& accepts);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -208,7 +210,7 @@ TEST(Lines, EditsWhileFilteredSurviveRemoval)
     other.HeadLine().AddFilteredLines(*first);
     // As a line worker does: the old last line gets a break, the new last none.
     other.GetLine(0)->SetLineBreak(LB::lbr1310);
-    other.InsertLine(1, std::make_unique<TLine>(QStringLiteral("new"), LB::lbrNone));
+    other.InsertLine(1, MakeLine(QStringLiteral("new"), LB::lbrNone));
     other.RemoveFilter();
     EXPECT_EQ(other.ToString(), S(u"drop\r\nkeep 2\r\nnew"));
 }
@@ -405,6 +407,158 @@ TEST(Lines, WholeTextRoutines)
     EXPECT_EQ(numbers.Count(), 0);
     numbers.AssignList(lengths);
     EXPECT_EQ(numbers.Items(), lengths.Items());
+}
+
+// Cuts `text` one character at a time, as the rules say.
+TExpectedLines CutSlowly(const QString& text)
+{
+    TExpectedLines result;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            result.emplace_back(current, LB::lbr1310);
+            ++i;
+        } else if (c == u'\r') {
+            result.emplace_back(current, LB::lbr13);
+        } else if (c == u'\n') {
+            result.emplace_back(current, LB::lbr10);
+        } else if (c == QChar(0)) {
+            result.emplace_back(current, LB::lbrNone);
+        } else {
+            current += c;
+            continue;
+        }
+        current.clear();
+    }
+    if (!current.isEmpty())
+        result.emplace_back(current, LB::lbrNone);
+    return result;
+}
+
+TEST(Lines, CuttingFindsEveryBreakWhereverItStands)
+{
+    // Breaks at every place of a text, also a CR LF split between two blocks
+    // of characters that are scanned together, and a text that ends in them.
+    std::mt19937 random(31);
+    const char16_t alphabet[] = { u'a', u'b', u'\r', u'\n', 0, u'\t', 0x00E4, 0x2028 };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = static_cast<int>(random() % 41);
+        for (int i = 0; i < length; ++i)
+            text += QChar(alphabet[random() % (round % 3 == 0 ? 8 : 4)]);
+        const TLines lines(text);
+        ASSERT_EQ(Visible(lines), CutSlowly(text)) << round;
+        QString withoutNul = text;
+        withoutNul.remove(QChar(0));
+        ASSERT_EQ(lines.ToString(), withoutNul) << round;
+        const TLines copied{ QStringView(text) };
+        ASSERT_EQ(Visible(copied), Visible(lines)) << round;
+        const qsizetype limit = static_cast<qsizetype>(random() % 6);
+        const QString firstLines = TLines::GetLimitedLineRange(text, limit);
+        if (lines.GetCount() <= limit) {
+            ASSERT_EQ(firstLines, text) << round;
+        } else {
+            QString expected;
+            for (qsizetype i = 0; i < limit; ++i)
+                expected += lines.GetLine(i)->ToString();
+            ASSERT_EQ(firstLines, expected) << round;
+        }
+    }
+}
+
+TEST(Lines, ATextWhoseLinesGetShorterIsCutWhole)
+{
+    // The storage is sized by the start of the text; here the start has one
+    // long line and the rest many short ones, so more storage follows.
+    QString text(50000, u'a');
+    text += u'\n';
+    for (int i = 0; i < 30000; ++i)
+        text += (i % 7 == 0) ? QStringLiteral("\r") : QStringLiteral("b%1\n").arg(i % 10);
+    TLines lines(text);
+    EXPECT_EQ(Visible(lines), CutSlowly(text));
+    EXPECT_EQ(lines.ToString(), text);
+    lines.AddFilter([](const QString& line) { return line.size() != 2; });
+    TLinePtr first = lines.TakeLine(0); // hides lines of later storage
+    lines.RemoveFilter();
+    EXPECT_EQ(first->GetFilteredLinesCount() + lines.GetCount() + 1, CutSlowly(text).size());
+    EXPECT_EQ(TLines::GetLimitedLineRange(text, 3), text.left(50001) + QStringLiteral("\rb1\n"));
+}
+
+TEST(Lines, ALineOutlivesTheLinesItWasCutWith)
+{
+    TLinePtr kept;
+    TLinePtr hiding;
+    {
+        TLines lines(S(u"one\ntwo\nthree\nfour\n"));
+        lines.AddFilter(Accepting({ "one", "three" }));
+        kept = lines.TakeLine(1);   // "three", hiding "four"
+        hiding = lines.TakeLine(0); // "one", hiding "two"
+    }
+    EXPECT_EQ(kept->Text(), S(u"three"));
+    EXPECT_EQ(kept->FilteredLines().back().front()->Text(), S(u"four"));
+    kept->Text() += S(u"!");
+    EXPECT_EQ(kept->ToString(), S(u"three!\n"));
+    kept.reset();
+    EXPECT_EQ(hiding->FilteredLines().back().front()->ToString(), S(u"two\n"));
+    hiding.reset();
+}
+
+TEST(Lines, LinesOfOneCutMayDieOnDifferentThreads)
+{
+    // Lines of one cut spread over several TLines, each freed on its own
+    // thread while the first still holds lines of the same cut.
+    QString text;
+    for (int i = 0; i < 4000; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i);
+    for (int round = 0; round < 20; ++round) {
+        auto source = std::make_unique<TLines>(text);
+        source->AddFilter([](const QString& line) { return !line.endsWith(u'7'); });
+        std::vector<TLines> parts(4);
+        for (qsizetype i = source->GetCount() - 1; i >= 0; i -= 2)
+            parts[static_cast<std::size_t>(i % 4)].InsertLine(0, source->TakeLine(i));
+        std::vector<std::thread> threads;
+        std::vector<QString> joined(parts.size());
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            threads.emplace_back([&, p] {
+                TLines mine = std::move(parts[p]);
+                joined[p] = mine.ToString();
+            });
+        }
+        const QString rest = source->ToString();
+        source.reset();
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_FALSE(rest.isEmpty());
+        for (const QString& part : joined)
+            EXPECT_TRUE(part.isEmpty() || part.startsWith(QStringLiteral("line "))) << round;
+    }
+}
+
+TEST(Lines, LargeTextsCutAndJoinWhole)
+{
+    // Large enough for the line list, the lines and the joined text to lie
+    // on huge pages; the joined text is an ordinary string afterwards.
+    QString text;
+    text.reserve(6000000);
+    for (int i = 0; text.size() < 5900000; ++i)
+        text += (i % 5 == 0) ? QStringLiteral("\n") : QStringLiteral("x%1\r\n").arg(i);
+    TLines lines(text);
+    EXPECT_EQ(lines.GetCount(), TLines::CountLines(text));
+    QString joined = lines.ToString();
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(joined.utf16()[joined.size()], 0);
+    const QString unchanged = joined;
+    joined.append(QStringLiteral("end"));
+    joined.prepend(QStringLiteral("start"));
+    joined.replace(5, 1, QStringLiteral("\n"));
+    EXPECT_EQ(joined.size(), text.size() + 8);
+    EXPECT_EQ(unchanged, text);
+    joined.squeeze();
+    EXPECT_TRUE(joined.endsWith(QStringLiteral("end")));
+    lines.GetLine(1)->SetText(QStringLiteral("changed"));
+    EXPECT_EQ(lines.GetLine(1)->Text(), QStringLiteral("changed"));
+    EXPECT_EQ(text.left(2), QStringLiteral("\nx"));
 }
 
 TEST(Lines, CuttingALargeTextKeepsItWhole)

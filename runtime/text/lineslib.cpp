@@ -119,7 +119,7 @@ TLineRangeKind SwapWithKind(TLineSwapWithOperation operation)
 
 // Collects the hidden followers of the lines first..last (list indexes) into
 // one carrier line, in text order.
-std::unique_ptr<TLine> GatherHiddenLines(TLines& lines, qsizetype first, qsizetype last)
+TLinePtr GatherHiddenLines(TLines& lines, qsizetype first, qsizetype last)
 {
     const qsizetype layerCount = lines.FilterCount();
     auto carrier = NewWorkerLine(QString(), TLineBreak::lbrNone, layerCount);
@@ -315,10 +315,9 @@ bool HasHiddenLines(const TLine& line)
     return false;
 }
 
-std::unique_ptr<TLine> NewWorkerLine(const QString& text, TLineBreak lineBreak,
-                                     qsizetype layerCount)
+TLinePtr NewWorkerLine(const QString& text, TLineBreak lineBreak, qsizetype layerCount)
 {
-    auto line = std::make_unique<TLine>(text, lineBreak);
+    auto line = MakeLine(text, lineBreak);
     line->FilteredLines().resize(static_cast<std::size_t>(std::max<qsizetype>(layerCount, 0)));
     return line;
 }
@@ -401,7 +400,7 @@ TLines& TLineMover::Move(TLines& lines) const
     TTrailingLbInfo trailing;
     trailing.InitializeLines(lines);
     const qsizetype layerCount = lines.FilterCount();
-    std::unique_ptr<TLine> hidden = GatherHiddenLines(lines, start, stop);
+    TLinePtr hidden = GatherHiddenLines(lines, start, stop);
 
     TLineList& list = lines.List();
     const auto first = list.begin();
@@ -442,8 +441,8 @@ TLines& TLineSwapper::Swap(TLines& lines) const
     TTrailingLbInfo trailing;
     trailing.InitializeLines(lines);
     const qsizetype layerCount = lines.FilterCount();
-    std::unique_ptr<TLine> hiddenOfA = GatherHiddenLines(lines, a.Start, a.Stop);
-    std::unique_ptr<TLine> hiddenOfB = GatherHiddenLines(lines, b.Start, b.Stop);
+    TLinePtr hiddenOfA = GatherHiddenLines(lines, a.Start, a.Stop);
+    TLinePtr hiddenOfB = GatherHiddenLines(lines, b.Start, b.Stop);
 
     // A, gap, B becomes B, gap, A by reversing each part and then the whole.
     TLineList& list = lines.List();

@@ -118,8 +118,7 @@ void HandOverHiddenLines(TLine& source, TLine& receiver, qsizetype layerCount);
 // True when some layer of `line` holds a hidden line.
 bool HasHiddenLines(const TLine& line);
 // A new line with `text` and `lineBreak` and `layerCount` empty layers.
-std::unique_ptr<TLine> NewWorkerLine(const QString& text, TLineBreak lineBreak,
-                                     qsizetype layerCount);
+TLinePtr NewWorkerLine(const QString& text, TLineBreak lineBreak, qsizetype layerCount);
 
 // --- Move ---------------------------------------------------------------------
 

@@ -186,7 +186,7 @@ TEST(LinesLib, HandOverKeepsEachLayer)
     lines.AddFilter(kNoHash);
     lines.AddFilter(kNoDash);
     ASSERT_EQ(VisibleTexts(lines), (QStringList{ "A", "B", "C" }));
-    std::unique_ptr<TLine> removed = lines.TakeLine(0);
+    TLinePtr removed = lines.TakeLine(0);
     HandOverHiddenLines(*removed, lines.HeadLine(), lines.FilterCount());
     EXPECT_FALSE(HasHiddenLines(*removed));
     EXPECT_EQ(removed->FilteredLines().size(), 2u);
@@ -203,7 +203,7 @@ TEST(LinesLib, HandOverBehindTheReceiversHiddenLines)
     lines.AddFilter(kNoHash);
     lines.AddFilter(kNoDash);
     ASSERT_EQ(VisibleTexts(lines), (QStringList{ "A", "B", "C" }));
-    std::unique_ptr<TLine> removed = lines.TakeLine(1);
+    TLinePtr removed = lines.TakeLine(1);
     HandOverHiddenLines(*removed, *lines.GetLine(0), lines.FilterCount());
     EXPECT_EQ(Restored(lines), S("A\n#1\n-x\n#2\n#3\n-y\n#4\nC\n"));
 }

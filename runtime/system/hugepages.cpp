@@ -1,0 +1,34 @@
+#include "runtime/system/hugepages.h"
+
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace pyrax {
+
+void AdviseHugePages(void* data, std::size_t bytes) noexcept
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (data == nullptr || bytes < kHugePageMinBytes)
+        return;
+    static const std::uintptr_t pageBytes = [] {
+        const long size = ::sysconf(_SC_PAGESIZE);
+        return size > 0 ? static_cast<std::uintptr_t>(size) : std::uintptr_t{ 4096 };
+    }();
+    // madvise wants whole pages; the pages the buffer shares with its
+    // neighbours stay as they are.
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + pageBytes - 1) & ~(pageBytes - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(pageBytes - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE); // a hint: errors are ignored
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+} // namespace pyrax

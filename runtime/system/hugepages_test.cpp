@@ -1,0 +1,87 @@
+#include "runtime/system/hugepages.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QString>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace pyrax {
+namespace {
+
+// The VmFlags line of the mapping in /proc/self/smaps that holds `address`;
+// empty when it cannot be read.
+QByteArray VmFlagsAt(const void* address)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return {};
+    const auto wanted = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (QByteArray line = smaps.readLine(); !line.isEmpty(); line = smaps.readLine()) {
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
+        if (dash > 0 && space > dash && !line.startsWith("VmFlags")) {
+            bool okFrom = false;
+            bool okTo = false;
+            const auto from = line.left(dash).toULongLong(&okFrom, 16);
+            const auto to = line.mid(dash + 1, space - dash - 1).toULongLong(&okTo, 16);
+            if (okFrom && okTo) {
+                inside = wanted >= from && wanted < to;
+                continue;
+            }
+        }
+        if (inside && line.startsWith("VmFlags"))
+            return line.trimmed();
+    }
+    return {};
+}
+
+TEST(HugePages, AdviceKeepsEveryBufferAsItWas)
+{
+    const struct {
+        std::size_t Bytes;
+        std::size_t Offset; // an odd start, as inside another allocation
+    } cases[] = {
+        { 0, 0 },
+        { 100, 3 },
+        { kHugePageMinBytes - 1, 1 },
+        { kHugePageMinBytes, 0 },
+        { kHugePageMinBytes + 12345, 7 },
+        { 3 * kHugePageBytes + 1, 4095 },
+    };
+    AdviseHugePages(nullptr, kHugePageMinBytes * 2); // nothing to advise, no crash
+    for (const auto& c : cases) {
+        std::vector<unsigned char> buffer(c.Bytes + c.Offset + 16);
+        for (std::size_t i = 0; i < buffer.size(); ++i)
+            buffer[i] = static_cast<unsigned char>(i * 7);
+        const std::vector<unsigned char> before = buffer;
+        AdviseHugePages(buffer.data() + c.Offset, c.Bytes);
+        EXPECT_EQ(buffer, before) << c.Bytes;
+        buffer[c.Offset] = 1; // still writable
+        EXPECT_EQ(buffer[c.Offset], 1);
+    }
+}
+
+TEST(HugePages, LargeBuffersAreAdvisedWhereTheSystemOffersIt)
+{
+    if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+        GTEST_SKIP() << "no transparent huge pages here";
+    const std::size_t bytes = 4 * kHugePageBytes;
+    void* buffer = std::aligned_alloc(kHugePageBytes, bytes);
+    ASSERT_NE(buffer, nullptr);
+    AdviseHugePages(buffer, bytes);
+    const QByteArray flags = VmFlagsAt(static_cast<char*>(buffer) + kHugePageBytes);
+    std::memset(buffer, 0, bytes);
+    std::free(buffer);
+    if (flags.isEmpty())
+        GTEST_SKIP() << "no readable memory map";
+    EXPECT_TRUE(flags.split(' ').contains("hg")) << flags.constData();
+}
+
+} // namespace
+} // namespace pyrax
