@@ -33,45 +33,130 @@ constexpr std::int64_t kWalkBudgetBase = 100'000;
 constexpr std::int32_t kNoPartner = -1;
 constexpr std::int32_t kManyPartners = -2;
 
+// Lets the vectors of line data below grow without zeroing them: their first
+// writes come from one pass over all of them (FillAll), shared out over the
+// cores, so the first touch of their pages does not fall on one thread.
+template <class T>
+struct TNoInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TNoInitAllocator<U>;
+    };
+    TNoInitAllocator() = default;
+    template <class U>
+    TNoInitAllocator(const TNoInitAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... TArgs>
+    void construct(U* p, TArgs&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<TArgs>(args)...);
+    }
+};
+
+using TLineInts = std::vector<std::int32_t, TNoInitAllocator<std::int32_t>>;
+
+// One vector to be sized and filled with one value.
+struct TFill {
+    TLineInts* Vector;
+    std::size_t Size;
+    std::int32_t Value;
+};
+
+// Sizes every vector and fills it with its value; large ones in blocks on all cores.
+void FillAll(const std::vector<TFill>& fills)
+{
+    constexpr std::size_t kBlock = std::size_t{ 1 } << 16;
+    std::size_t total = 0;
+    std::vector<std::size_t> firstBlock{ 0 };
+    for (const TFill& fill : fills) {
+        fill.Vector->resize(fill.Size);
+        total += fill.Size;
+        firstBlock.push_back(firstBlock.back() + (fill.Size + kBlock - 1) / kBlock);
+    }
+    const auto fillBlock = [&](qsizetype block) {
+        const std::size_t b = static_cast<std::size_t>(block);
+        const std::size_t k = static_cast<std::size_t>(
+            std::upper_bound(firstBlock.begin(), firstBlock.end(), b) - firstBlock.begin() - 1);
+        const TFill& fill = fills[k];
+        const std::size_t from = (b - firstBlock[k]) * kBlock;
+        std::fill(fill.Vector->begin() + static_cast<std::ptrdiff_t>(from),
+                  fill.Vector->begin() + static_cast<std::ptrdiff_t>(std::min(from + kBlock, fill.Size)), fill.Value);
+    };
+    const qsizetype blocks = static_cast<qsizetype>(firstBlock.back());
+    if (total < 4 * kBlock) {
+        for (qsizetype b = 0; b < blocks; ++b)
+            fillBlock(b);
+        return;
+    }
+    ParallelFor(blocks, fillBlock);
+}
+
 // One text reduced to the ids of its lines, with the indexes the search needs.
+// Allocate sizes and fills the vectors; Build and BuildPartners compute them.
 struct TSide {
     std::int32_t Count = 0;
     std::vector<std::int32_t> Id;       // id of each line
-    std::vector<std::int32_t> RunFwd;   // length of the run of equal ids starting at i
-    std::vector<std::int32_t> RunBack;  // length of the run of equal ids ending at i
+    TLineInts RunFwd;   // length of the run of equal ids starting at i
+    TLineInts RunBack;  // length of the run of equal ids ending at i
     // Per period P from 2 to kMaxPeriod: the length of the stretch from i in
     // which every line equals the line P before it (the first P lines free).
-    std::array<std::vector<std::int32_t>, kMaxPeriod + 1> PeriodRun;
-    std::vector<std::int32_t> OccStart; // per id: first entry of its lines in OccPos
-    std::vector<std::int32_t> OccPos;   // line indexes grouped by id, ascending
+    std::array<TLineInts, kMaxPeriod + 1> PeriodRun;
+    TLineInts OccStart; // per id: first entry of its lines in OccPos
+    TLineInts OccPos;   // line indexes grouped by id, ascending
     // Per entry of OccPos: the nearest earlier entry of the same id whose
     // line follows a different line (OccStart[id] - 1 when there is none).
-    std::vector<std::int32_t> OtherPredecessor;
-    std::vector<std::int32_t> NextRare; // first j >= i whose id is rare in the other text
+    TLineInts OtherPredecessor;
+    TLineInts NextRare; // first j >= i whose id is rare in the other text
     // For a line whose id occurs once in the other text: that line's index;
     // kNoPartner when it does not occur there, kManyPartners when more often.
-    std::vector<std::int32_t> Partner;
+    TLineInts Partner;
     // For a line with a partner: how many lines from it on pair with the lines
     // from its partner on, partner after partner (at least 1). Negative (the
     // count negated) when the pair after them may still be equal; otherwise
     // the run of equal pairs from the line ends exactly there.
-    std::vector<std::int32_t> PartnerRun;
+    TLineInts PartnerRun;
     // An upper bound of the longest run of equal pairs from line i with any
     // line of the other text (0 when line i does not occur there).
-    std::vector<std::int32_t> Reach;
+    TLineInts Reach;
     // A segment tree over the lines: per node the largest Reach, and the
     // smallest distance |i - Partner[i]| (0 for lines with several partners)
     // among its lines that occur in the other text.
     std::int32_t TreeSize = 1;
-    std::vector<std::int32_t> TreeReach;
-    std::vector<std::int32_t> TreeDistance;
+    TLineInts TreeReach;
+    TLineInts TreeDistance;
 
     std::int32_t Occurrences(std::int32_t id) const { return OccStart[id + 1] - OccStart[id]; }
 
+    // Adds the sizes and first values of the vectors to `fills`.
+    void Allocate(std::int32_t idCount, std::vector<TFill>& fills)
+    {
+        const std::size_t count = static_cast<std::size_t>(Count);
+        fills.push_back(TFill{ &RunFwd, count, 1 });
+        fills.push_back(TFill{ &RunBack, count, 1 });
+        for (std::int32_t period = 2; period <= kMaxPeriod; ++period)
+            fills.push_back(TFill{ &PeriodRun[static_cast<std::size_t>(period)], count, 0 });
+        fills.push_back(TFill{ &OccStart, static_cast<std::size_t>(idCount) + 1, 0 });
+        fills.push_back(TFill{ &OccPos, count, 0 });
+        fills.push_back(TFill{ &OtherPredecessor, count, 0 });
+        fills.push_back(TFill{ &NextRare, count, 0 });
+        fills.push_back(TFill{ &Partner, count, 0 });
+        fills.push_back(TFill{ &PartnerRun, count, 0 });
+        fills.push_back(TFill{ &Reach, count + 1, 0 });
+        TreeSize = 1;
+        while (TreeSize < Count)
+            TreeSize *= 2;
+        fills.push_back(TFill{ &TreeReach, 2 * static_cast<std::size_t>(TreeSize), 0 });
+        fills.push_back(TFill{ &TreeDistance, 2 * static_cast<std::size_t>(TreeSize), INT32_MAX });
+    }
+
     void Build(std::int32_t idCount)
     {
-        RunFwd.assign(Count, 1);
-        RunBack.assign(Count, 1);
         for (std::int32_t i = Count - 2; i >= 0; --i)
             if (Id[i] == Id[i + 1])
                 RunFwd[i] = RunFwd[i + 1] + 1;
@@ -79,24 +164,20 @@ struct TSide {
             if (Id[i] == Id[i - 1])
                 RunBack[i] = RunBack[i - 1] + 1;
         for (std::int32_t period = 2; period <= kMaxPeriod; ++period) {
-            std::vector<std::int32_t>& run = PeriodRun[static_cast<std::size_t>(period)];
-            run.assign(Count, 0);
+            TLineInts& run = PeriodRun[static_cast<std::size_t>(period)];
             std::int32_t repeats = 0; // lines from i on that equal the line `period` after them
             for (std::int32_t i = Count - 1; i >= 0; --i) {
                 repeats = i + period < Count && Id[i + period] == Id[i] ? repeats + 1 : 0;
                 run[i] = std::min(repeats + period, Count - i);
             }
         }
-        OccStart.assign(static_cast<std::size_t>(idCount) + 1, 0);
         for (std::int32_t id : Id)
             ++OccStart[id + 1];
         for (std::int32_t k = 0; k < idCount; ++k)
             OccStart[k + 1] += OccStart[k];
-        OccPos.resize(Count);
         std::vector<std::int32_t> fill(OccStart.begin(), OccStart.end() - 1);
         for (std::int32_t i = 0; i < Count; ++i)
             OccPos[fill[Id[i]]++] = i;
-        OtherPredecessor.resize(Count);
         auto predecessor = [&](std::int32_t k) { return OccPos[k] > 0 ? Id[OccPos[k] - 1] : -1; };
         for (std::int32_t id = 0; id < idCount; ++id) {
             for (std::int32_t k = OccStart[id]; k < OccStart[id + 1]; ++k) {
@@ -110,9 +191,6 @@ struct TSide {
 
     void BuildPartners(const TSide& other)
     {
-        NextRare.resize(Count);
-        Partner.resize(Count);
-        PartnerRun.assign(Count, 0);
         std::int32_t next = Count;
         for (std::int32_t i = Count - 1; i >= 0; --i) {
             const std::int32_t occurrences = other.Occurrences(Id[i]);
@@ -134,7 +212,6 @@ struct TSide {
                 PartnerRun[i] = open ? -1 : 1;
             }
         }
-        Reach.assign(static_cast<std::size_t>(Count) + 1, 0);
         for (std::int32_t i = Count - 1; i >= 0; --i) {
             if (Partner[i] == kManyPartners) {
                 Reach[i] = 1 + Reach[i + 1];
@@ -143,10 +220,6 @@ struct TSide {
                 Reach[i] = known > 0 ? known : -known + Reach[i - known];
             }
         }
-        while (TreeSize < Count)
-            TreeSize *= 2;
-        TreeReach.assign(2 * static_cast<std::size_t>(TreeSize), 0);
-        TreeDistance.assign(2 * static_cast<std::size_t>(TreeSize), INT32_MAX);
         for (std::int32_t i = 0; i < Count; ++i) {
             TreeReach[TreeSize + i] = Reach[i];
             if (Partner[i] != kNoPartner)
@@ -966,6 +1039,10 @@ void FindDifferences(std::vector<std::int32_t>&& ids1, std::vector<std::int32_t>
         }
         ParallelFor(2, [&](qsizetype side) { side == 0 ? build(left, right) : build(right, left); });
     };
+    std::vector<TFill> fills;
+    left.Allocate(idCount, fills);
+    right.Allocate(idCount, fills);
+    FillAll(fills);
     bothSides([idCount](TSide& side, TSide&) { side.Build(idCount); });
     bothSides([](TSide& side, TSide& other) { side.BuildPartners(other); });
 
