@@ -10,10 +10,14 @@
 // The texts are cut into lines once; the time is the comparison alone.
 // BM_ReadAndCompareFiles times the whole task on the code-like 2,000,000-line
 // pair written as UTF-8 files: reading and decoding both, cutting them into
-// lines and comparing (for timing against `diff` on the same files).
+// lines and comparing (for timing against `diff` on the same files);
+// BM_ReadAndCompareWordFiles the same on a 39 MB text of words against a copy
+// with 1 % of its lines changed. The "AsLines" twins cut through TLines.
 // With PYRAX_BENCH_DUMP_DIR set, each pair is also written there as
 // "<name>.left.txt" and "<name>.right.txt" (for timing other tools).
+#include "bench/benchtext.h"
 #include "runtime/encodings/encodings.h"
+#include "runtime/system/parallel.h"
 #include "runtime/text/diff.h"
 #include "runtime/text/lines.h"
 
@@ -27,6 +31,8 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -193,44 +199,135 @@ void BM_Compare2MEveryOtherLineChanged(benchmark::State& state)
 }
 BENCHMARK(BM_Compare2MEveryOtherLineChanged)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ReadAndCompareFiles(benchmark::State& state)
+// 1 % of the lines of `left` changed, deleted or inserted, as in LargePair.
+TPair OnePercentChanged(const QString& left, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> percent(0, 999);
+    TPair pair;
+    pair.Left = left;
+    pair.Right.reserve(left.size() + left.size() / 50);
+    qsizetype start = 0;
+    int index = 0;
+    while (start < left.size()) {
+        qsizetype end = left.indexOf(QLatin1Char('\n'), start);
+        end = end < 0 ? left.size() : end + 1;
+        const QStringView line = QStringView(left).sliced(start, end - start);
+        const int p = percent(rng);
+        if (p < 6) // changed
+            pair.Right += QStringLiteral("changed %1\r\n").arg(index);
+        // 6 and 7: deleted; 8 and 9: inserted before it
+        if (p >= 8 && p < 10)
+            pair.Right += QStringLiteral("inserted %1\r\n").arg(index);
+        if (p >= 8)
+            pair.Right += line;
+        start = end;
+        ++index;
+    }
+    return pair;
+}
+
+// The word text cut to 39 MB at a line end, against a copy with 1 % of its lines changed.
+TPair WordTextPair()
+{
+    const QString& words = pyrax::bench::WordText();
+    const qsizetype cut = words.lastIndexOf(QLatin1Char('\n'), 39'000'000) + 1;
+    return OnePercentChanged(words.first(cut), 12);
+}
+
+// User and system time of the whole process so far.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Writes the pair as UTF-8 files into a temporary folder once per name;
+// returns their paths (empty on failure).
+std::pair<QString, QString> PairFiles(const char* name, TPair (*make)())
 {
     static QTemporaryDir dir;
-    static const QString leftPath = dir.filePath(QStringLiteral("left.txt"));
-    static const QString rightPath = dir.filePath(QStringLiteral("right.txt"));
-    static const bool written = [] {
-        const TPair pair = LargePair(true);
-        Dump("diff2m-codelike", pair);
-        for (const auto& [path, text] : { std::pair{ leftPath, &pair.Left }, std::pair{ rightPath, &pair.Right } }) {
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(text->toUtf8()) < 0)
-                return false;
-        }
-        return true;
-    }();
-    if (!written) {
+    static std::map<std::string, std::pair<QString, QString>> written;
+    auto it = written.find(name);
+    if (it != written.end())
+        return it->second;
+    const TPair pair = make();
+    Dump(name, pair);
+    const QString base = dir.filePath(QLatin1String(name));
+    std::pair<QString, QString> paths{ base + QStringLiteral(".left.txt"), base + QStringLiteral(".right.txt") };
+    for (const auto& [path, text] : { std::pair{ paths.first, &pair.Left }, std::pair{ paths.second, &pair.Right } }) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text->toUtf8()) < 0)
+            paths = {};
+    }
+    written.emplace(name, paths);
+    return paths;
+}
+
+// The whole task on a pair of files: reading and decoding both (side by
+// side), cutting them into lines and comparing. `asLines`: through TLines.
+void RunReadAndCompare(benchmark::State& state, const char* name, TPair (*make)(), bool asLines)
+{
+    const auto [leftPath, rightPath] = PairFiles(name, make);
+    if (leftPath.isEmpty()) {
         state.SkipWithError("cannot write the files");
         return;
     }
     pyrax::TStandardTextComparer comparer;
-    qint64 bytes = 0;
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
-        // The pair is a little above the program's 40 MB limit.
-        const auto left = pyrax::LoadTextFromFile(leftPath, 65001, qint64{ 64 } << 20);
-        const auto right = pyrax::LoadTextFromFile(rightPath, 65001, qint64{ 64 } << 20);
-        if (!left || !right) {
+        // The pairs are a little above the program's 40 MB limit.
+        QString texts[2];
+        bool read[2] = { false, false };
+        pyrax::ParallelFor(2, [&](qsizetype side) {
+            auto text = pyrax::LoadTextFromFile(side == 0 ? leftPath : rightPath, 65001, qint64{ 64 } << 20);
+            read[side] = bool(text);
+            if (text)
+                texts[side] = std::move(text.Value());
+        });
+        if (!read[0] || !read[1]) {
             state.SkipWithError("cannot read the files");
             return;
         }
-        const pyrax::TLines leftLines(left.Value()), rightLines(right.Value());
-        comparer.Compare(leftLines, rightLines);
+        if (asLines)
+            comparer.Compare(pyrax::TLines(texts[0]), pyrax::TLines(texts[1]));
+        else
+            comparer.CompareTexts(texts[0], texts[1]);
         benchmark::DoNotOptimize(comparer.Count());
-        bytes = QFileInfo(leftPath).size() + QFileInfo(rightPath).size();
     }
+    // The time of all threads (the column "CPU" counts this thread alone).
+    state.counters["cpu_all_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations());
     state.counters["differences"] = comparer.Count();
-    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["MB"] = static_cast<double>(QFileInfo(leftPath).size() + QFileInfo(rightPath).size()) / 1e6;
 }
-BENCHMARK(BM_ReadAndCompareFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The code-like 2,000,000-line pair (about 45 MB per side).
+void BM_ReadAndCompareFiles(benchmark::State& state)
+{
+    RunReadAndCompare(state, "diff2m-codelike", [] { return LargePair(true); }, false);
+}
+BENCHMARK(BM_ReadAndCompareFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ReadAndCompareFilesAsLines(benchmark::State& state)
+{
+    RunReadAndCompare(state, "diff2m-codelike", [] { return LargePair(true); }, true);
+}
+BENCHMARK(BM_ReadAndCompareFilesAsLines)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A 39 MB text of words (CR LF) against a copy with 1 % of its lines changed.
+void BM_ReadAndCompareWordFiles(benchmark::State& state)
+{
+    RunReadAndCompare(state, "diff39mb-words", WordTextPair, false);
+}
+BENCHMARK(BM_ReadAndCompareWordFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ReadAndCompareWordFilesAsLines(benchmark::State& state)
+{
+    RunReadAndCompare(state, "diff39mb-words", WordTextPair, true);
+}
+BENCHMARK(BM_ReadAndCompareWordFilesAsLines)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_CutIntoLines2M(benchmark::State& state)
 {

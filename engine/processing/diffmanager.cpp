@@ -2,7 +2,6 @@
 
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
-#include "runtime/text/lines.h"
 
 #include <algorithm>
 #include <numeric>
@@ -20,27 +19,6 @@ void RegisterDiffTexts()
 {
     static const bool registered = (RegisterText(QString::fromUtf16(kChanges)), true);
     (void)registered;
-}
-
-// Gives every run of empty lines that a non-empty line follows the texts "1",
-// "2", ... from its first line on, so that the second comparison pairs blank
-// lines by their place in the run; a run at the end stays empty.
-void NumberBlankRuns(TLines& lines)
-{
-    const qsizetype count = lines.GetCount();
-    qsizetype runStart = -1;
-    for (qsizetype i = 0; i < count; ++i) {
-        TLine* line = lines.GetLine(i);
-        if (line->Text().isEmpty()) {
-            if (runStart < 0)
-                runStart = i;
-            continue;
-        }
-        if (runStart >= 0)
-            for (qsizetype k = runStart; k < i; ++k)
-                lines.GetLine(k)->SetText(QString::number(k - runStart + 1));
-        runStart = -1;
-    }
 }
 
 } // namespace
@@ -148,9 +126,8 @@ TDiffState TDiffManager::Compare(const QString& unedited, const QString& edited)
     // The two comparisons are independent; on large texts they run side by side.
     const auto exactComparison = [&] {
         // Changed and bordering lines from the exact comparison.
-        const TLines list1(unedited), list2(edited);
         TStandardTextComparer differ;
-        differ.Compare(list1, list2);
+        differ.CompareTexts(unedited, edited);
         for (const TDifference& d : differ.Differences()) {
             original.AddSurrounding(d.Left);
             changed.AddSurrounding(d.Right);
@@ -163,15 +140,13 @@ TDiffState TDiffManager::Compare(const QString& unedited, const QString& edited)
         // blank lines are told apart by their place in their run, so that the
         // map pairs blank lines in step. Each map is read with the other
         // side's indexes, so it has one entry per line of the other side.
-        TLines list1(unedited), list2(edited);
-        NumberBlankRuns(list1);
-        NumberBlankRuns(list2);
-        changed.FLineIndices.resize(static_cast<std::size_t>(list1.GetCount()));
-        std::iota(changed.FLineIndices.begin(), changed.FLineIndices.end(), 0);
-        original.FLineIndices.resize(static_cast<std::size_t>(list2.GetCount()));
-        std::iota(original.FLineIndices.begin(), original.FLineIndices.end(), 0);
         TStandardTextComparer differ;
-        differ.Compare(list1, list2);
+        differ.SetNumberBlankRuns(true);
+        differ.CompareTexts(unedited, edited);
+        changed.FLineIndices.resize(static_cast<std::size_t>(differ.LeftLineCount()));
+        std::iota(changed.FLineIndices.begin(), changed.FLineIndices.end(), 0);
+        original.FLineIndices.resize(static_cast<std::size_t>(differ.RightLineCount()));
+        std::iota(original.FLineIndices.begin(), original.FLineIndices.end(), 0);
         for (const TDifference& d : differ.Differences()) {
             const std::int32_t a = d.Left.Start, b = d.Left.Stop, c = d.Right.Start, e = d.Right.Stop;
             changed.ShiftMap(a);

@@ -1,6 +1,7 @@
 #include "runtime/text/diff.h"
 
 #include "runtime/text/commonprefix.h"
+#include "runtime/text/lineranges.h"
 #include "runtime/text/lines.h"
 #include "runtime/text/stringutils.h"
 #include "runtime/system/parallel.h"
@@ -32,45 +33,130 @@ constexpr std::int64_t kWalkBudgetBase = 100'000;
 constexpr std::int32_t kNoPartner = -1;
 constexpr std::int32_t kManyPartners = -2;
 
+// Lets the vectors of line data below grow without zeroing them: their first
+// writes come from one pass over all of them (FillAll), shared out over the
+// cores, so the first touch of their pages does not fall on one thread.
+template <class T>
+struct TNoInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TNoInitAllocator<U>;
+    };
+    TNoInitAllocator() = default;
+    template <class U>
+    TNoInitAllocator(const TNoInitAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... TArgs>
+    void construct(U* p, TArgs&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<TArgs>(args)...);
+    }
+};
+
+using TLineInts = std::vector<std::int32_t, TNoInitAllocator<std::int32_t>>;
+
+// One vector to be sized and filled with one value.
+struct TFill {
+    TLineInts* Vector;
+    std::size_t Size;
+    std::int32_t Value;
+};
+
+// Sizes every vector and fills it with its value; large ones in blocks on all cores.
+void FillAll(const std::vector<TFill>& fills)
+{
+    constexpr std::size_t kBlock = std::size_t{ 1 } << 16;
+    std::size_t total = 0;
+    std::vector<std::size_t> firstBlock{ 0 };
+    for (const TFill& fill : fills) {
+        fill.Vector->resize(fill.Size);
+        total += fill.Size;
+        firstBlock.push_back(firstBlock.back() + (fill.Size + kBlock - 1) / kBlock);
+    }
+    const auto fillBlock = [&](qsizetype block) {
+        const std::size_t b = static_cast<std::size_t>(block);
+        const std::size_t k = static_cast<std::size_t>(
+            std::upper_bound(firstBlock.begin(), firstBlock.end(), b) - firstBlock.begin() - 1);
+        const TFill& fill = fills[k];
+        const std::size_t from = (b - firstBlock[k]) * kBlock;
+        std::fill(fill.Vector->begin() + static_cast<std::ptrdiff_t>(from),
+                  fill.Vector->begin() + static_cast<std::ptrdiff_t>(std::min(from + kBlock, fill.Size)), fill.Value);
+    };
+    const qsizetype blocks = static_cast<qsizetype>(firstBlock.back());
+    if (total < 4 * kBlock) {
+        for (qsizetype b = 0; b < blocks; ++b)
+            fillBlock(b);
+        return;
+    }
+    ParallelFor(blocks, fillBlock);
+}
+
 // One text reduced to the ids of its lines, with the indexes the search needs.
+// Allocate sizes and fills the vectors; Build and BuildPartners compute them.
 struct TSide {
     std::int32_t Count = 0;
     std::vector<std::int32_t> Id;       // id of each line
-    std::vector<std::int32_t> RunFwd;   // length of the run of equal ids starting at i
-    std::vector<std::int32_t> RunBack;  // length of the run of equal ids ending at i
+    TLineInts RunFwd;   // length of the run of equal ids starting at i
+    TLineInts RunBack;  // length of the run of equal ids ending at i
     // Per period P from 2 to kMaxPeriod: the length of the stretch from i in
     // which every line equals the line P before it (the first P lines free).
-    std::array<std::vector<std::int32_t>, kMaxPeriod + 1> PeriodRun;
-    std::vector<std::int32_t> OccStart; // per id: first entry of its lines in OccPos
-    std::vector<std::int32_t> OccPos;   // line indexes grouped by id, ascending
+    std::array<TLineInts, kMaxPeriod + 1> PeriodRun;
+    TLineInts OccStart; // per id: first entry of its lines in OccPos
+    TLineInts OccPos;   // line indexes grouped by id, ascending
     // Per entry of OccPos: the nearest earlier entry of the same id whose
     // line follows a different line (OccStart[id] - 1 when there is none).
-    std::vector<std::int32_t> OtherPredecessor;
-    std::vector<std::int32_t> NextRare; // first j >= i whose id is rare in the other text
+    TLineInts OtherPredecessor;
+    TLineInts NextRare; // first j >= i whose id is rare in the other text
     // For a line whose id occurs once in the other text: that line's index;
     // kNoPartner when it does not occur there, kManyPartners when more often.
-    std::vector<std::int32_t> Partner;
+    TLineInts Partner;
     // For a line with a partner: how many lines from it on pair with the lines
     // from its partner on, partner after partner (at least 1). Negative (the
     // count negated) when the pair after them may still be equal; otherwise
     // the run of equal pairs from the line ends exactly there.
-    std::vector<std::int32_t> PartnerRun;
+    TLineInts PartnerRun;
     // An upper bound of the longest run of equal pairs from line i with any
     // line of the other text (0 when line i does not occur there).
-    std::vector<std::int32_t> Reach;
+    TLineInts Reach;
     // A segment tree over the lines: per node the largest Reach, and the
     // smallest distance |i - Partner[i]| (0 for lines with several partners)
     // among its lines that occur in the other text.
     std::int32_t TreeSize = 1;
-    std::vector<std::int32_t> TreeReach;
-    std::vector<std::int32_t> TreeDistance;
+    TLineInts TreeReach;
+    TLineInts TreeDistance;
 
     std::int32_t Occurrences(std::int32_t id) const { return OccStart[id + 1] - OccStart[id]; }
 
+    // Adds the sizes and first values of the vectors to `fills`.
+    void Allocate(std::int32_t idCount, std::vector<TFill>& fills)
+    {
+        const std::size_t count = static_cast<std::size_t>(Count);
+        fills.push_back(TFill{ &RunFwd, count, 1 });
+        fills.push_back(TFill{ &RunBack, count, 1 });
+        for (std::int32_t period = 2; period <= kMaxPeriod; ++period)
+            fills.push_back(TFill{ &PeriodRun[static_cast<std::size_t>(period)], count, 0 });
+        fills.push_back(TFill{ &OccStart, static_cast<std::size_t>(idCount) + 1, 0 });
+        fills.push_back(TFill{ &OccPos, count, 0 });
+        fills.push_back(TFill{ &OtherPredecessor, count, 0 });
+        fills.push_back(TFill{ &NextRare, count, 0 });
+        fills.push_back(TFill{ &Partner, count, 0 });
+        fills.push_back(TFill{ &PartnerRun, count, 0 });
+        fills.push_back(TFill{ &Reach, count + 1, 0 });
+        TreeSize = 1;
+        while (TreeSize < Count)
+            TreeSize *= 2;
+        fills.push_back(TFill{ &TreeReach, 2 * static_cast<std::size_t>(TreeSize), 0 });
+        fills.push_back(TFill{ &TreeDistance, 2 * static_cast<std::size_t>(TreeSize), INT32_MAX });
+    }
+
     void Build(std::int32_t idCount)
     {
-        RunFwd.assign(Count, 1);
-        RunBack.assign(Count, 1);
         for (std::int32_t i = Count - 2; i >= 0; --i)
             if (Id[i] == Id[i + 1])
                 RunFwd[i] = RunFwd[i + 1] + 1;
@@ -78,24 +164,20 @@ struct TSide {
             if (Id[i] == Id[i - 1])
                 RunBack[i] = RunBack[i - 1] + 1;
         for (std::int32_t period = 2; period <= kMaxPeriod; ++period) {
-            std::vector<std::int32_t>& run = PeriodRun[static_cast<std::size_t>(period)];
-            run.assign(Count, 0);
+            TLineInts& run = PeriodRun[static_cast<std::size_t>(period)];
             std::int32_t repeats = 0; // lines from i on that equal the line `period` after them
             for (std::int32_t i = Count - 1; i >= 0; --i) {
                 repeats = i + period < Count && Id[i + period] == Id[i] ? repeats + 1 : 0;
                 run[i] = std::min(repeats + period, Count - i);
             }
         }
-        OccStart.assign(static_cast<std::size_t>(idCount) + 1, 0);
         for (std::int32_t id : Id)
             ++OccStart[id + 1];
         for (std::int32_t k = 0; k < idCount; ++k)
             OccStart[k + 1] += OccStart[k];
-        OccPos.resize(Count);
         std::vector<std::int32_t> fill(OccStart.begin(), OccStart.end() - 1);
         for (std::int32_t i = 0; i < Count; ++i)
             OccPos[fill[Id[i]]++] = i;
-        OtherPredecessor.resize(Count);
         auto predecessor = [&](std::int32_t k) { return OccPos[k] > 0 ? Id[OccPos[k] - 1] : -1; };
         for (std::int32_t id = 0; id < idCount; ++id) {
             for (std::int32_t k = OccStart[id]; k < OccStart[id + 1]; ++k) {
@@ -109,9 +191,6 @@ struct TSide {
 
     void BuildPartners(const TSide& other)
     {
-        NextRare.resize(Count);
-        Partner.resize(Count);
-        PartnerRun.assign(Count, 0);
         std::int32_t next = Count;
         for (std::int32_t i = Count - 1; i >= 0; --i) {
             const std::int32_t occurrences = other.Occurrences(Id[i]);
@@ -133,7 +212,6 @@ struct TSide {
                 PartnerRun[i] = open ? -1 : 1;
             }
         }
-        Reach.assign(static_cast<std::size_t>(Count) + 1, 0);
         for (std::int32_t i = Count - 1; i >= 0; --i) {
             if (Partner[i] == kManyPartners) {
                 Reach[i] = 1 + Reach[i + 1];
@@ -142,10 +220,6 @@ struct TSide {
                 Reach[i] = known > 0 ? known : -known + Reach[i - known];
             }
         }
-        while (TreeSize < Count)
-            TreeSize *= 2;
-        TreeReach.assign(2 * static_cast<std::size_t>(TreeSize), 0);
-        TreeDistance.assign(2 * static_cast<std::size_t>(TreeSize), INT32_MAX);
         for (std::int32_t i = 0; i < Count; ++i) {
             TreeReach[TreeSize + i] = Reach[i];
             if (Partner[i] != kNoPartner)
@@ -573,17 +647,90 @@ struct TKeyParts {
     QStringView Marker;
 };
 
-TKeyParts KeyParts(const TLine& line)
+// Empty lines that have a number (1, 2, ...) in `blankNumbers` take part as that number.
+struct TBlankNumbers {
+    const std::vector<std::int32_t>* Numbers = nullptr; // per line; null for none
+    const std::vector<QString>* Texts = nullptr;         // the text of each number
+};
+
+// The lines of a TLines as the comparer reads them.
+class TListKeys {
+public:
+    explicit TListKeys(const TLines& lines) : FLines(&lines), FMarkers(&BreakMarkers()) {}
+    // The same lines with blank runs numbered.
+    TListKeys WithBlanks(TBlankNumbers blanks) const
+    {
+        TListKeys keys = *this;
+        keys.FBlanks = blanks;
+        return keys;
+    }
+    std::int32_t Count() const { return static_cast<std::int32_t>(FLines->GetCount()); }
+    bool IsEmpty(qsizetype index) const { return FLines->GetLine(index)->Text().isEmpty(); }
+    TKeyParts operator()(qsizetype index) const
+    {
+        const TLine& line = *FLines->GetLine(index);
+        const QStringView marker = (*FMarkers)[static_cast<std::size_t>(line.LineBreak())];
+        if (FBlanks.Numbers && line.Text().isEmpty()) {
+            const std::int32_t number = (*FBlanks.Numbers)[static_cast<std::size_t>(index)];
+            if (number > 0)
+                return TKeyParts{ (*FBlanks.Texts)[static_cast<std::size_t>(number)], marker };
+        }
+        return TKeyParts{ line.Text(), marker };
+    }
+
+private:
+    const TLines* FLines;
+    const std::array<QString, 5>* FMarkers;
+    TBlankNumbers FBlanks;
+};
+
+// The lines of a text cut into ranges as the comparer reads them.
+class TRangeKeys {
+public:
+    explicit TRangeKeys(const TLineRanges& ranges) : FRanges(&ranges), FText(ranges.Text()), FMarkers(&BreakMarkers()) {}
+    // The same lines with blank runs numbered.
+    TRangeKeys WithBlanks(TBlankNumbers blanks) const
+    {
+        TRangeKeys keys = *this;
+        keys.FBlanks = blanks;
+        return keys;
+    }
+    std::int32_t Count() const { return static_cast<std::int32_t>(FRanges->Count()); }
+    bool IsEmpty(qsizetype index) const { return (*FRanges)[index].Length == 0; }
+    TKeyParts operator()(qsizetype index) const
+    {
+        const TLineRange& r = (*FRanges)[index];
+        const QStringView marker = (*FMarkers)[static_cast<std::size_t>(r.Break)];
+        if (FBlanks.Numbers && r.Length == 0) {
+            const std::int32_t number = (*FBlanks.Numbers)[static_cast<std::size_t>(index)];
+            if (number > 0)
+                return TKeyParts{ (*FBlanks.Texts)[static_cast<std::size_t>(number)], marker };
+        }
+        return TKeyParts{ FText.sliced(r.Start, r.Length), marker };
+    }
+
+private:
+    const TLineRanges* FRanges;
+    QStringView FText;
+    const std::array<QString, 5>* FMarkers;
+    TBlankNumbers FBlanks;
+};
+
+QString KeyString(const TKeyParts& key)
 {
-    return TKeyParts{ line.Text(), BreakMarkers()[static_cast<std::size_t>(line.LineBreak())] };
+    QString s;
+    s.reserve(key.Text.size() + key.Marker.size());
+    s.append(key.Text);
+    s.append(key.Marker);
+    return s;
 }
 
+// The hash of text + marker as one sequence of units, so that keys which
+// EqualParts calls equal always hash alike.
 std::uint64_t HashParts(const TKeyParts& key)
 {
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(key.Text.size() + key.Marker.size());
-    for (QStringView part : { key.Text, key.Marker }) {
-        const char16_t* u = part.utf16();
-        const qsizetype n = part.size();
+    const auto words = [&h](const char16_t* u, qsizetype n) {
         qsizetype i = 0;
         for (; i + 4 <= n; i += 4) {
             std::uint64_t w;
@@ -591,9 +738,20 @@ std::uint64_t HashParts(const TKeyParts& key)
             h = (h ^ w) * 0xFF51AFD7ED558CCDull;
             h ^= h >> 29;
         }
-        for (; i < n; ++i)
-            h = (h ^ u[i]) * 0xC4CEB9FE1A85EC53ull;
-    }
+        return i;
+    };
+    const char16_t* text = key.Text.utf16();
+    const qsizetype done = words(text, key.Text.size());
+    // The text's last units and the marker go on as one sequence.
+    char16_t rest[4 + 16];
+    const qsizetype textRest = key.Text.size() - done;
+    const qsizetype markerUnits = std::min<qsizetype>(key.Marker.size(), 16);
+    std::memcpy(rest, text + done, static_cast<std::size_t>(textRest) * sizeof(char16_t));
+    std::memcpy(rest + textRest, key.Marker.utf16(), static_cast<std::size_t>(markerUnits) * sizeof(char16_t));
+    const qsizetype restUnits = textRest + markerUnits;
+    qsizetype i = words(rest, restUnits);
+    for (; i < restUnits; ++i)
+        h = (h ^ rest[i]) * 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 33;
@@ -618,59 +776,351 @@ bool EqualParts(const TKeyParts& a, const TKeyParts& b)
 
 // Gives every line of both texts the id of its exact key (text and break
 // marker), numbered from 0 in order of first appearance; returns the number of ids.
-std::int32_t AssignExactIds(const TLines& list1, const TLines& list2, std::vector<std::int32_t>& ids1,
+//
+// The first text's classes are found in tables by hash. Large texts are
+// shared out over the cores: their lines fall into shards by the top bits of
+// their hash, and each shard has a table of its own, small enough to stay in
+// the cache. A line of the second text is first tried against the line after
+// the previous line's match, since compared texts mostly run in step; that
+// reads both texts in order. Only the lines where that fails are looked up
+// in the tables, and the few that are not found there get new classes on one
+// thread at the end.
+template <class TKeys>
+std::int32_t AssignExactIds(const TKeys& keys1, const TKeys& keys2, std::vector<std::int32_t>& ids1,
                             std::vector<std::int32_t>& ids2)
 {
-    const std::size_t total = ids1.size() + ids2.size();
-    std::size_t capacity = 16;
-    while (capacity < total + total / 2)
-        capacity *= 2;
+    const std::size_t count1 = ids1.size(), count2 = ids2.size();
+    const std::size_t total = count1 + count2;
+    if (total == 0)
+        return 0;
+    // Hashing reads every character of both texts: large texts share it out.
+    std::unique_ptr<std::uint64_t[]> hashes1(new std::uint64_t[count1]), hashes2(new std::uint64_t[count2]);
+    const int shardBits = count1 >= 2 * kChunkLines ? 6 : 0;
+    const std::size_t shards = std::size_t{ 1 } << shardBits;
+    const auto shardOf = [shardBits](std::uint64_t h) {
+        return shardBits == 0 ? std::size_t{ 0 } : static_cast<std::size_t>(h >> (64 - shardBits));
+    };
+    const std::size_t chunks1 = (count1 + kChunkLines - 1) / kChunkLines;
+    // Per chunk of the first text's lines: how many of them fall into each shard.
+    std::vector<std::uint32_t> counts(chunks1 * shards, 0);
+    RunLargeWork(total, kChunkLines, [&](qsizetype chunk) {
+        const std::size_t from = static_cast<std::size_t>(chunk) * kChunkLines;
+        const std::size_t to = std::min(from + kChunkLines, total);
+        for (std::size_t i = from; i < std::min(to, count1); ++i) {
+            hashes1[i] = HashParts(keys1(static_cast<qsizetype>(i)));
+            ++counts[(i / kChunkLines) * shards + shardOf(hashes1[i])];
+        }
+        for (std::size_t i = std::max(from, count1); i < to; ++i)
+            hashes2[i - count1] = HashParts(keys2(static_cast<qsizetype>(i - count1)));
+    });
+
+    // The first text's lines of each shard in ascending order, shard after shard.
+    std::vector<std::size_t> shardStart(shards + 1, 0);
+    for (std::size_t c = 0; c < chunks1; ++c)
+        for (std::size_t sh = 0; sh < shards; ++sh)
+            shardStart[sh + 1] += counts[c * shards + sh];
+    for (std::size_t sh = 0; sh < shards; ++sh)
+        shardStart[sh + 1] += shardStart[sh];
+    std::unique_ptr<std::uint32_t[]> order(new std::uint32_t[count1]);
+    {
+        std::vector<std::size_t> next(chunks1 * shards); // per chunk and shard: where its lines go
+        for (std::size_t sh = 0; sh < shards; ++sh) {
+            std::size_t at = shardStart[sh];
+            for (std::size_t c = 0; c < chunks1; ++c) {
+                next[c * shards + sh] = at;
+                at += counts[c * shards + sh];
+            }
+        }
+        RunLargeWork(count1, kChunkLines, [&](qsizetype chunk) {
+            const std::size_t from = static_cast<std::size_t>(chunk) * kChunkLines;
+            std::size_t* chunkNext = next.data() + static_cast<std::size_t>(chunk) * shards;
+            for (std::size_t i = from; i < std::min(from + kChunkLines, count1); ++i)
+                order[chunkNext[shardOf(hashes1[i])]++] = static_cast<std::uint32_t>(i);
+        });
+    }
+
+    // Per shard: a table of the classes of its lines, numbered from 0 within
+    // the shard, and each class's first line.
     struct TSlot {
         std::uint32_t Tag = 0;
         std::int32_t Id = -1;
     };
-    std::vector<TSlot> table(capacity);
-    std::vector<TKeyParts> samples;
-    // Hashing reads every character of both texts: large texts share it out.
-    std::vector<std::uint64_t> hashes1(ids1.size()), hashes2(ids2.size());
-    RunLargeWork(total, kChunkLines, [&](qsizetype chunk) {
-        const std::size_t from = static_cast<std::size_t>(chunk) * kChunkLines;
-        for (std::size_t i = from; i < std::min(from + kChunkLines, total); ++i) {
-            if (i < ids1.size())
-                hashes1[i] = HashParts(KeyParts(*list1.GetLine(static_cast<qsizetype>(i))));
-            else
-                hashes2[i - ids1.size()] = HashParts(KeyParts(*list2.GetLine(static_cast<qsizetype>(i - ids1.size()))));
-        }
-    });
-    std::int32_t idCount = 0;
-    auto assign = [&](const TLines& list, std::vector<std::int32_t>& ids, const std::vector<std::uint64_t>& hashes) {
-        const std::size_t count = ids.size();
-        constexpr std::size_t kAhead = 16; // table slots are fetched this many lines ahead
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count)
-                __builtin_prefetch(&table[static_cast<std::size_t>(hashes[i + kAhead]) & (capacity - 1)]);
-            const TKeyParts key = KeyParts(*list.GetLine(static_cast<qsizetype>(i)));
-            const std::uint64_t h = hashes[i];
+    struct TShard {
+        std::vector<TSlot> Table;
+        std::vector<std::uint32_t> FirstLine;
+    };
+    std::vector<TShard> tables(shards);
+    const auto buildShard = [&](qsizetype shardIndex) {
+        const std::size_t sh = static_cast<std::size_t>(shardIndex);
+        const std::size_t first = shardStart[sh], last = shardStart[sh + 1];
+        std::size_t capacity = 16;
+        while (capacity < (last - first) + (last - first) / 2)
+            capacity *= 2;
+        TShard& shard = tables[sh];
+        shard.Table.assign(capacity, TSlot{});
+        constexpr std::size_t kAhead = 8; // table slots are fetched this many lines ahead
+        for (std::size_t k = first; k < last; ++k) {
+            if (k + kAhead < last)
+                __builtin_prefetch(&shard.Table[static_cast<std::size_t>(hashes1[order[k + kAhead]]) & (capacity - 1)]);
+            const std::uint32_t line = order[k];
+            const std::uint64_t h = hashes1[line];
             const std::uint32_t tag = static_cast<std::uint32_t>(h >> 32);
-            std::size_t slot = static_cast<std::size_t>(h) & (capacity - 1);
-            for (;; slot = (slot + 1) & (capacity - 1)) {
-                TSlot& entry = table[slot];
+            for (std::size_t slot = static_cast<std::size_t>(h) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+                TSlot& entry = shard.Table[slot];
                 if (entry.Id < 0) {
-                    entry = TSlot{ tag, idCount };
-                    samples.push_back(key);
-                    ids[i] = idCount++;
+                    entry = TSlot{ tag, static_cast<std::int32_t>(shard.FirstLine.size()) };
+                    order[k] = static_cast<std::uint32_t>(shard.FirstLine.size()); // now the line's class in the shard
+                    shard.FirstLine.push_back(line);
                     break;
                 }
-                if (entry.Tag == tag && EqualParts(samples[static_cast<std::size_t>(entry.Id)], key)) {
-                    ids[i] = entry.Id;
+                if (entry.Tag == tag &&
+                    EqualParts(keys1(shard.FirstLine[static_cast<std::size_t>(entry.Id)]), keys1(line))) {
+                    order[k] = static_cast<std::uint32_t>(entry.Id);
                     break;
                 }
             }
         }
     };
-    assign(list1, ids1, hashes1);
-    assign(list2, ids2, hashes2);
+    if (shards == 1)
+        buildShard(0);
+    else
+        ParallelFor(static_cast<qsizetype>(shards), buildShard);
+
+    // The first text's classes numbered in order of first appearance.
+    std::vector<std::size_t> shardClasses(shards + 1, 0);
+    for (std::size_t sh = 0; sh < shards; ++sh)
+        shardClasses[sh + 1] = shardClasses[sh] + tables[sh].FirstLine.size();
+    std::vector<std::int32_t> number(shardClasses[shards], -1);
+    {
+        std::vector<std::size_t> next(shardStart.begin(), shardStart.end() - 1); // per shard: its next line in `order`
+        std::int32_t idCount = 0;
+        for (std::size_t i = 0; i < count1; ++i) {
+            const std::size_t sh = shardOf(hashes1[i]);
+            std::int32_t& id = number[shardClasses[sh] + order[next[sh]++]];
+            if (id < 0)
+                id = idCount++;
+            ids1[i] = id;
+        }
+    }
+    std::int32_t idCount = static_cast<std::int32_t>(number.size());
+
+    // The second text: in step with the first where it can, else through the
+    // tables; -1 for lines whose class the first text does not have.
+    const auto findInFirst = [&](std::size_t j, std::int64_t& partner) {
+        const std::uint64_t h = hashes2[j];
+        const TKeyParts key = keys2(static_cast<qsizetype>(j));
+        const std::size_t guess = static_cast<std::size_t>(partner + 1);
+        if (partner >= 0 && guess < count1 && hashes1[guess] == h &&
+            EqualParts(keys1(static_cast<qsizetype>(guess)), key)) {
+            partner = static_cast<std::int64_t>(guess);
+            return ids1[guess];
+        }
+        const std::size_t sh = shardOf(h);
+        const TShard& shard = tables[sh];
+        const std::size_t mask = shard.Table.size() - 1;
+        const std::uint32_t tag = static_cast<std::uint32_t>(h >> 32);
+        for (std::size_t slot = static_cast<std::size_t>(h) & mask;; slot = (slot + 1) & mask) {
+            const TSlot& entry = shard.Table[slot];
+            if (entry.Id < 0)
+                break;
+            const std::uint32_t firstLine = shard.FirstLine[static_cast<std::size_t>(entry.Id)];
+            if (entry.Tag == tag && hashes1[firstLine] == h && EqualParts(keys1(firstLine), key)) {
+                partner = firstLine;
+                return number[shardClasses[sh] + static_cast<std::size_t>(entry.Id)];
+            }
+        }
+        partner = -1;
+        return std::int32_t{ -1 };
+    };
+    RunLargeWork(count2, kChunkLines, [&](qsizetype chunk) {
+        const std::size_t from = static_cast<std::size_t>(chunk) * kChunkLines;
+        std::int64_t partner = -1;
+        for (std::size_t j = from; j < std::min(from + kChunkLines, count2); ++j)
+            ids2[j] = findInFirst(j, partner);
+    });
+
+    // Classes of the second text alone, in order of first appearance.
+    std::size_t missing = 0;
+    for (std::int32_t id : ids2)
+        missing += id < 0;
+    if (missing > 0) {
+        std::size_t capacity = 16;
+        while (capacity < missing + missing / 2)
+            capacity *= 2;
+        std::vector<TSlot> table(capacity);
+        std::vector<std::uint32_t> firstLine;
+        const std::int32_t firstNew = idCount;
+        for (std::size_t j = 0; j < count2; ++j) {
+            if (ids2[j] >= 0)
+                continue;
+            const std::uint64_t h = hashes2[j];
+            const std::uint32_t tag = static_cast<std::uint32_t>(h >> 32);
+            for (std::size_t slot = static_cast<std::size_t>(h) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+                TSlot& entry = table[slot];
+                if (entry.Id < 0) {
+                    entry = TSlot{ tag, idCount };
+                    firstLine.push_back(static_cast<std::uint32_t>(j));
+                    ids2[j] = idCount++;
+                    break;
+                }
+                if (entry.Tag == tag && EqualParts(keys2(firstLine[static_cast<std::size_t>(entry.Id - firstNew)]),
+                                                   keys2(static_cast<qsizetype>(j)))) {
+                    ids2[j] = entry.Id;
+                    break;
+                }
+            }
+        }
+    }
     return idCount;
+}
+
+// Gives every line of both texts the id of its equality class under `keying`
+// (see TCustomTextComparer::TKeying); returns the number of ids.
+template <class TKeys, class TKeying>
+std::int32_t AssignIds(const TKeys& keys1, const TKeys& keys2, const TKeying& keying, std::vector<std::int32_t>& ids1,
+                       std::vector<std::int32_t>& ids2)
+{
+    std::int32_t idCount = 0;
+    if (keying.Hash && keying.Equal) {
+        std::unordered_map<std::uint32_t, std::vector<std::int32_t>> buckets;
+        std::vector<QString> samples;
+        auto idOf = [&](QString key) {
+            std::vector<std::int32_t>& bucket = buckets[keying.Hash(key)];
+            for (std::int32_t id : bucket)
+                if (keying.Equal(samples[id], key))
+                    return id;
+            bucket.push_back(idCount);
+            samples.push_back(std::move(key));
+            return idCount++;
+        };
+        for (std::size_t i = 0; i < ids1.size(); ++i)
+            ids1[i] = idOf(KeyString(keys1(static_cast<qsizetype>(i))));
+        for (std::size_t i = 0; i < ids2.size(); ++i)
+            ids2[i] = idOf(KeyString(keys2(static_cast<qsizetype>(i))));
+    } else if (keying.Normalize) {
+        QHash<QString, std::int32_t> ids;
+        ids.reserve(static_cast<qsizetype>(ids1.size() + ids2.size()));
+        auto idOf = [&](const QString& key) {
+            const QString normal = keying.Normalize(key);
+            auto it = ids.constFind(normal);
+            if (it != ids.constEnd())
+                return it.value();
+            ids.insert(normal, idCount);
+            return idCount++;
+        };
+        for (std::size_t i = 0; i < ids1.size(); ++i)
+            ids1[i] = idOf(KeyString(keys1(static_cast<qsizetype>(i))));
+        for (std::size_t i = 0; i < ids2.size(); ++i)
+            ids2[i] = idOf(KeyString(keys2(static_cast<qsizetype>(i))));
+    } else {
+        idCount = AssignExactIds(keys1, keys2, ids1, ids2);
+    }
+    return idCount;
+}
+
+// The differences of two texts given as line ids, passed to `add` in text order.
+template <class TAdd>
+void FindDifferences(std::vector<std::int32_t>&& ids1, std::vector<std::int32_t>&& ids2, std::int32_t idCount,
+                     int heuristic, std::int64_t walkBudget, TAdd&& add)
+{
+    TSide left, right;
+    left.Count = static_cast<std::int32_t>(ids1.size());
+    right.Count = static_cast<std::int32_t>(ids2.size());
+    left.Id = std::move(ids1);
+    right.Id = std::move(ids2);
+    // The two sides' indexes are independent of each other: on large texts
+    // each side is built on a thread of its own.
+    const std::size_t lines = static_cast<std::size_t>(left.Count) + static_cast<std::size_t>(right.Count);
+    const auto bothSides = [&](const std::function<void(TSide&, TSide&)>& build) {
+        if (lines < 2 * kChunkLines) {
+            build(left, right);
+            build(right, left);
+            return;
+        }
+        ParallelFor(2, [&](qsizetype side) { side == 0 ? build(left, right) : build(right, left); });
+    };
+    std::vector<TFill> fills;
+    left.Allocate(idCount, fills);
+    right.Allocate(idCount, fills);
+    FillAll(fills);
+    bothSides([idCount](TSide& side, TSide&) { side.Build(idCount); });
+    bothSides([](TSide& side, TSide& other) { side.BuildPartners(other); });
+
+    // Split at the longest block, the part before it first; an explicit stack
+    // of the parts after each block keeps deep splits off the call stack.
+    struct TTask {
+        std::int32_t S1, E1, S2, E2;
+    };
+    TBlockSearch search(left, right, idCount, heuristic, walkBudget);
+    std::vector<TTask> pending{ TTask{ 0, left.Count, 0, right.Count } };
+    while (!pending.empty()) {
+        TTask task = pending.back();
+        pending.pop_back();
+        for (;;) {
+            if (task.S1 < task.E1 && task.S2 < task.E2) {
+                const TBlock block = search.Find(task.S1, task.E1, task.S2, task.E2);
+                if (block.Length > 0) {
+                    pending.push_back(TTask{ block.Left + block.Length, task.E1,
+                                             block.Right + block.Length, task.E2 });
+                    task.E1 = block.Left;
+                    task.E2 = block.Right;
+                    continue;
+                }
+            }
+            if (task.S1 != task.E1 || task.S2 != task.E2)
+                add(TDifference{ { task.S1, task.E1 }, { task.S2, task.E2 } });
+            break;
+        }
+    }
+}
+
+// Per line: its number within a run of empty lines that a non-empty line
+// follows (1, 2, ...), else 0; `maxNumber` becomes the largest number.
+template <class TKeys>
+std::vector<std::int32_t> BlankRunNumbers(const TKeys& keys, std::int32_t& maxNumber)
+{
+    const qsizetype count = keys.Count();
+    std::vector<std::int32_t> numbers(static_cast<std::size_t>(count), 0);
+    maxNumber = 0;
+    qsizetype runStart = -1;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (keys.IsEmpty(i)) {
+            if (runStart < 0)
+                runStart = i;
+            continue;
+        }
+        if (runStart >= 0) {
+            for (qsizetype k = runStart; k < i; ++k)
+                numbers[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(k - runStart + 1);
+            maxNumber = std::max(maxNumber, static_cast<std::int32_t>(i - runStart));
+        }
+        runStart = -1;
+    }
+    return numbers;
+}
+
+// Ids of both texts' lines under `keying`, blank runs numbered when asked, then
+// their differences passed to `add`.
+template <class TKeys, class TKeying, class TAdd>
+void CompareKeys(TKeys keys1, TKeys keys2, const TKeying& keying, bool numberBlankRuns, int heuristic,
+                 std::int64_t walkBudget, TAdd&& add)
+{
+    std::vector<std::int32_t> blanks1, blanks2;
+    std::vector<QString> numberTexts;
+    if (numberBlankRuns) {
+        std::int32_t max1 = 0, max2 = 0;
+        blanks1 = BlankRunNumbers(keys1, max1);
+        blanks2 = BlankRunNumbers(keys2, max2);
+        const std::int32_t max = std::max(max1, max2);
+        numberTexts.reserve(static_cast<std::size_t>(max) + 1);
+        for (std::int32_t n = 0; n <= max; ++n)
+            numberTexts.push_back(QString::number(n));
+        keys1 = keys1.WithBlanks(TBlankNumbers{ &blanks1, &numberTexts });
+        keys2 = keys2.WithBlanks(TBlankNumbers{ &blanks2, &numberTexts });
+    }
+    std::vector<std::int32_t> ids1(static_cast<std::size_t>(keys1.Count())), ids2(static_cast<std::size_t>(keys2.Count()));
+    const std::int32_t idCount = AssignIds(keys1, keys2, keying, ids1, ids2);
+    FindDifferences(std::move(ids1), std::move(ids2), idCount, heuristic, walkBudget, add);
 }
 
 } // namespace
@@ -692,6 +1142,7 @@ void TCustomTextComparer::Clear()
 {
     FDiffs = TDifferenceArray();
     FAlloc = 0;
+    FLeftLineCount = FRightLineCount = 0;
 }
 
 TDifference TCustomTextComparer::GetDifference(int index) const
@@ -710,101 +1161,56 @@ void TCustomTextComparer::AddDifference(const TDifference& difference)
     FDiffs.push_back(difference);
 }
 
-void TCustomTextComparer::Compare(const TLines& list1, const TLines& list2)
+TCustomTextComparer::TKeying TCustomTextComparer::HookKeying() const
 {
     TKeying keying;
     if (FOnHash && FOnCompare) {
         keying.Hash = FOnHash;
         keying.Equal = FOnCompare;
     }
-    CompareWith(list1, list2, keying);
+    return keying;
+}
+
+void TCustomTextComparer::Compare(const TLines& list1, const TLines& list2)
+{
+    CompareWith(list1, list2, HookKeying());
+}
+
+void TCustomTextComparer::CompareTexts(QStringView text1, QStringView text2)
+{
+    CompareTextsWith(text1, text2, HookKeying());
 }
 
 void TCustomTextComparer::CompareWith(const TLines& list1, const TLines& list2, const TKeying& keying)
 {
     Clear();
-    TSide left, right;
-    left.Count = static_cast<std::int32_t>(list1.GetCount());
-    right.Count = static_cast<std::int32_t>(list2.GetCount());
-    left.Id.resize(left.Count);
-    right.Id.resize(right.Count);
+    FLeftLineCount = static_cast<std::int32_t>(list1.GetCount());
+    FRightLineCount = static_cast<std::int32_t>(list2.GetCount());
+    CompareKeys(TListKeys(list1), TListKeys(list2), keying, FNumberBlankRuns, FHeuristic, FRunIndexBudget,
+                [this](const TDifference& d) { AddDifference(d); });
+}
 
-    // Every line gets the id of its equality class, shared by both texts.
-    std::int32_t idCount = 0;
-    if (keying.Hash && keying.Equal) {
-        std::unordered_map<std::uint32_t, std::vector<std::int32_t>> buckets;
-        std::vector<QString> samples;
-        auto idOf = [&](QString key) {
-            std::vector<std::int32_t>& bucket = buckets[keying.Hash(key)];
-            for (std::int32_t id : bucket)
-                if (keying.Equal(samples[id], key))
-                    return id;
-            bucket.push_back(idCount);
-            samples.push_back(std::move(key));
-            return idCount++;
-        };
-        for (std::int32_t i = 0; i < left.Count; ++i)
-            left.Id[i] = idOf(LineKey(list1, i));
-        for (std::int32_t i = 0; i < right.Count; ++i)
-            right.Id[i] = idOf(LineKey(list2, i));
-    } else if (keying.Normalize) {
-        QHash<QString, std::int32_t> ids;
-        ids.reserve(left.Count + right.Count);
-        auto idOf = [&](const QString& key) {
-            const QString normal = keying.Normalize(key);
-            auto it = ids.constFind(normal);
-            if (it != ids.constEnd())
-                return it.value();
-            ids.insert(normal, idCount);
-            return idCount++;
-        };
-        for (std::int32_t i = 0; i < left.Count; ++i)
-            left.Id[i] = idOf(LineKey(list1, i));
-        for (std::int32_t i = 0; i < right.Count; ++i)
-            right.Id[i] = idOf(LineKey(list2, i));
+void TCustomTextComparer::CompareTextsWith(QStringView text1, QStringView text2, const TKeying& keying)
+{
+    Clear();
+    // Each cut spreads over the cores; cutting both at once keeps them busy
+    // while one text's last pieces finish.
+    TLineRanges ranges1, ranges2;
+    if (text1.size() + text2.size() < qsizetype{ 1 } << 20) {
+        ranges1 = TLineRanges(text1);
+        ranges2 = TLineRanges(text2);
     } else {
-        idCount = AssignExactIds(list1, list2, left.Id, right.Id);
+        ParallelFor(2, [&](qsizetype side) {
+            if (side == 0)
+                ranges1 = TLineRanges(text1);
+            else
+                ranges2 = TLineRanges(text2);
+        });
     }
-    // The two sides' indexes are independent of each other: on large texts
-    // each side is built on a thread of its own.
-    const std::size_t lines = static_cast<std::size_t>(left.Count) + static_cast<std::size_t>(right.Count);
-    const auto bothSides = [&](const std::function<void(TSide&, TSide&)>& build) {
-        if (lines < 2 * kChunkLines) {
-            build(left, right);
-            build(right, left);
-            return;
-        }
-        ParallelFor(2, [&](qsizetype side) { side == 0 ? build(left, right) : build(right, left); });
-    };
-    bothSides([idCount](TSide& side, TSide&) { side.Build(idCount); });
-    bothSides([](TSide& side, TSide& other) { side.BuildPartners(other); });
-
-    // Split at the longest block, the part before it first; an explicit stack
-    // of the parts after each block keeps deep splits off the call stack.
-    struct TTask {
-        std::int32_t S1, E1, S2, E2;
-    };
-    TBlockSearch search(left, right, idCount, FHeuristic, FRunIndexBudget);
-    std::vector<TTask> pending{ TTask{ 0, left.Count, 0, right.Count } };
-    while (!pending.empty()) {
-        TTask task = pending.back();
-        pending.pop_back();
-        for (;;) {
-            if (task.S1 < task.E1 && task.S2 < task.E2) {
-                const TBlock block = search.Find(task.S1, task.E1, task.S2, task.E2);
-                if (block.Length > 0) {
-                    pending.push_back(TTask{ block.Left + block.Length, task.E1,
-                                             block.Right + block.Length, task.E2 });
-                    task.E1 = block.Left;
-                    task.E2 = block.Right;
-                    continue;
-                }
-            }
-            if (task.S1 != task.E1 || task.S2 != task.E2)
-                AddDifference(TDifference{ { task.S1, task.E1 }, { task.S2, task.E2 } });
-            break;
-        }
-    }
+    FLeftLineCount = static_cast<std::int32_t>(ranges1.Count());
+    FRightLineCount = static_cast<std::int32_t>(ranges2.Count());
+    CompareKeys(TRangeKeys(ranges1), TRangeKeys(ranges2), keying, FNumberBlankRuns, FHeuristic,
+                FRunIndexBudget, [this](const TDifference& d) { AddDifference(d); });
 }
 
 QString TStandardTextComparer::NormalizeLine(QString s, bool ignoreCase, bool ignoreSpaces, bool spacesAsOne)
@@ -832,7 +1238,7 @@ QString TStandardTextComparer::NormalizeLine(QString s, bool ignoreCase, bool ig
     return s;
 }
 
-void TStandardTextComparer::Compare(const TLines& list1, const TLines& list2)
+TCustomTextComparer::TKeying TStandardTextComparer::OptionKeying() const
 {
     TKeying keying;
     if (FIgnoreCase || FIgnoreSpaces || FSpacesAsOne) {
@@ -841,7 +1247,17 @@ void TStandardTextComparer::Compare(const TLines& list1, const TLines& list2)
             return NormalizeLine(std::move(s), ignoreCase, ignoreSpaces, spacesAsOne);
         };
     }
-    CompareWith(list1, list2, keying);
+    return keying;
+}
+
+void TStandardTextComparer::Compare(const TLines& list1, const TLines& list2)
+{
+    CompareWith(list1, list2, OptionKeying());
+}
+
+void TStandardTextComparer::CompareTexts(QStringView text1, QStringView text2)
+{
+    CompareTextsWith(text1, text2, OptionKeying());
 }
 
 } // namespace pyrax

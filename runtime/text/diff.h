@@ -85,6 +85,10 @@ public:
     // in text order. Uses OnHash/OnCompare when both are set, otherwise exact
     // equality of the lines (text and break kind).
     virtual void Compare(const TLines& list1, const TLines& list2);
+    // The same as Compare of TLines(text1) and TLines(text2), without making
+    // them: the texts are cut into lines as ranges (see lineranges.h) and
+    // compared in place. The texts must stay unchanged during the call.
+    virtual void CompareTexts(QStringView text1, QStringView text2);
 
     // The number of differences of the last comparison.
     int Count() const { return static_cast<int>(FDiffs.size()); }
@@ -93,6 +97,9 @@ public:
     TDifference GetDifference(int index) const;
     // All differences of the last comparison, in text order.
     const TDifferenceArray& Differences() const { return FDiffs; }
+    // The number of lines of the first and of the second text of the last comparison.
+    std::int32_t LeftLineCount() const { return FLeftLineCount; }
+    std::int32_t RightLineCount() const { return FRightLineCount; }
     // The capacity of the difference list, counted in steps of 32 entries.
     int Capacity() const { return FAlloc; }
 
@@ -101,6 +108,13 @@ public:
     int Heuristic() const { return FHeuristic; }
     // Sets Heuristic().
     void SetHeuristic(int heuristic) { FHeuristic = heuristic; }
+    // With this on, every run of empty lines that a non-empty line follows
+    // takes part as the texts "1", "2", ... from its first line on (a run at
+    // the end stays empty), so that blank lines pair by their place in their
+    // run. Off on creation.
+    bool NumberBlankRuns() const { return FNumberBlankRuns; }
+    // Sets NumberBlankRuns().
+    void SetNumberBlankRuns(bool value) { FNumberBlankRuns = value; }
     // The hash used when both hooks are set.
     const TTextComparerHash& OnHash() const { return FOnHash; }
     // Sets OnHash() (an empty function unsets it).
@@ -127,6 +141,8 @@ protected:
     };
     // Clears, then compares with the given keying.
     void CompareWith(const TLines& list1, const TLines& list2, const TKeying& keying);
+    // Clears, then compares the texts' lines (as CompareTexts) with the given keying.
+    void CompareTextsWith(QStringView text1, QStringView text2, const TKeying& keying);
     // How many lines measuring runs may walk in one comparison before runs are
     // measured through a common-prefix index of both texts instead (same
     // result); negative (the default): in proportion to the texts' length.
@@ -134,6 +150,8 @@ protected:
 
 private:
     void AddDifference(const TDifference& difference);
+    // The OnHash/OnCompare hooks as a keying (empty unless both are set).
+    TKeying HookKeying() const;
 
     TDifferenceArray FDiffs;
     int FAlloc = 0;
@@ -141,6 +159,9 @@ private:
     TTextComparerHash FOnHash;
     TTextComparerCompare FOnCompare;
     std::int64_t FRunIndexBudget = -1;
+    bool FNumberBlankRuns = false;
+    std::int32_t FLeftLineCount = 0;
+    std::int32_t FRightLineCount = 0;
 };
 
 // The comparer with the usual options; all false on creation (exact compare).
@@ -156,6 +177,8 @@ public:
     // Compares with the equality that the options choose (see NormalizeLine);
     // the OnHash/OnCompare hooks are not used and stay as they were.
     void Compare(const TLines& list1, const TLines& list2) override;
+    // CompareTexts with the options' equality, as Compare.
+    void CompareTexts(QStringView text1, QStringView text2) override;
 
     // A line key as the options normalise it: white space (units 0, 9, 10, 13,
     // 32) removed with ignoreSpaces, else collapsed with spacesAsOne (none
@@ -164,6 +187,8 @@ public:
     static QString NormalizeLine(QString s, bool ignoreCase, bool ignoreSpaces, bool spacesAsOne);
 
 private:
+    TKeying OptionKeying() const;
+
     bool FIgnoreCase = false;
     bool FIgnoreSpaces = false;
     bool FSpacesAsOne = false;

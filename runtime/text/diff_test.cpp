@@ -197,10 +197,16 @@ TEST(TextComparer, TableOfTextPairs)
         { "tie: nearer diagonal replaces", u"a\n", u"a\nb\na\n", { D(1, 1, 1, 3) } },
         { "tie: first block stays", u"a\nb\nc\nd\n", u"c\nx\na\ny\n", { D(0, 2, 0, 0), D(3, 4, 1, 4) } },
         { "line after a range is no candidate", u"Y\nZ\nA\nB\nC\n", u"A\nA\nB\nC\n", { D(0, 2, 0, 1) } },
+        // A line takes part as its text followed by its break marker, so a
+        // text that ends in a marker equals the line with that break.
+        { "text ending in a break marker", u"x\na\u00a7\u00a7lbr10\u00a7\u00a7", u"x\na\n", {} },
     };
     for (const TDiffCase& c : cases) {
         const QString left = QString::fromUtf16(c.Left), right = QString::fromUtf16(c.Right);
         EXPECT_EQ(Show(Diffs(left, right)), Show(c.Expected)) << c.Name;
+        TStandardTextComparer texts;
+        texts.CompareTexts(left, right);
+        EXPECT_EQ(Show(texts.Differences()), Show(c.Expected)) << c.Name << " (texts)";
         TPlainComparer plain(PlainHash, PlainEqual, 0);
         EXPECT_EQ(Show(plain.Compare(TLines(left), TLines(right))), Show(c.Expected)) << c.Name << " (plain)";
     }
@@ -424,8 +430,17 @@ TEST(TextComparer, SameDifferencesAsThePlainSearch)
             indexed.SetOnCompare(PlainEqual);
         }
         indexed.Compare(l1, l2);
+        TCustomTextComparer texts;
+        texts.SetHeuristic(heuristic);
+        if (weak) {
+            texts.SetOnHash(weakHash);
+            texts.SetOnCompare(PlainEqual);
+        }
+        texts.CompareTexts(t1, t2);
         TPlainComparer plain(weak ? weakHash : TTextComparerHash(PlainHash), PlainEqual, heuristic);
         const std::string expected = Show(plain.Compare(l1, l2));
+        ASSERT_EQ(Show(texts.Differences()), expected)
+            << "texts, round " << round << "\n" << t1.toStdString() << "--\n" << t2.toStdString();
         ASSERT_EQ(Show(fast.Differences()), expected)
             << "round " << round << "\n" << t1.toStdString() << "--\n" << t2.toStdString();
         ASSERT_EQ(Show(indexed.Differences()), expected)
@@ -584,6 +599,76 @@ TEST(TextComparer, EveryOtherLineChanged)
         TPlainComparer plain(PlainHash, PlainEqual, 0);
         EXPECT_EQ(Show(comparer.Differences()), Show(plain.Compare(l1, l2))) << shift;
         EXPECT_EQ(comparer.Count(), 150 + (shift > 0 ? 1 : 0)) << shift;
+    }
+}
+
+// Large texts find their line classes on several threads (by hash, and the
+// second text in step with the first). Texts without lower-case letters give
+// the same classes when case is ignored, which goes through one plain hash
+// table instead: both must give the same differences, through TLines and
+// through the texts. Lines repeat often, breaks are mixed, and the second
+// text has lines of its own, some repeated.
+TEST(TextComparer, LargeTextsGiveTheSameDifferencesOnAllPaths)
+{
+    std::mt19937 rng(31);
+    std::uniform_int_distribution<int> percent(0, 999);
+    const QString breaks[] = { QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r") };
+    QString left, right;
+    for (int i = 0; i < 300'000; ++i) {
+        const int kind = percent(rng);
+        QString line = kind < 150   ? QString()
+                       : kind < 300 ? QStringLiteral("}")
+                       : kind < 350 ? QStringLiteral("LINE %1").arg(rng() % 50)
+                                    : QStringLiteral("LINE %1 = %2;").arg(i).arg(rng() % 1000);
+        line += breaks[kind % 100 == 0 ? 1 + kind % 2 : 0];
+        left += line;
+        const int edit = percent(rng);
+        if (edit < 10)
+            right += QStringLiteral("NEW %1\n").arg(rng() % 2000); // changed, some new lines repeat
+        else if (edit < 15)
+            continue; // deleted
+        else if (edit < 20)
+            right += QStringLiteral("INSERTED\n") + line;
+        else
+            right += line;
+    }
+    TStandardTextComparer exact;
+    exact.CompareTexts(left, right);
+    const std::string expected = Show(exact.Differences());
+    EXPECT_GT(exact.Count(), 1000);
+    const TLines l1(left), l2(right);
+    exact.Compare(l1, l2);
+    EXPECT_EQ(Show(exact.Differences()), expected) << "through TLines";
+    TStandardTextComparer ignoringCase;
+    ignoringCase.SetIgnoreCase(true);
+    ignoringCase.CompareTexts(left, right);
+    EXPECT_EQ(Show(ignoringCase.Differences()), expected) << "one table";
+}
+
+// Numbered blank runs pair blank lines by their place in their run: the same
+// as comparing texts whose blank lines carry those numbers.
+TEST(TextComparer, NumberedBlankRunsAreComparedAsTheirNumbers)
+{
+    const struct {
+        const char16_t* Left;
+        const char16_t* Right;
+        const char16_t* LeftNumbered;
+        const char16_t* RightNumbered;
+    } cases[] = {
+        { u"a\n\n\nb\n", u"a\n\nb\n", u"a\n1\n2\nb\n", u"a\n1\nb\n" },
+        { u"\n\na\n\n", u"\na\n\n\n", u"1\n2\na\n\n", u"1\na\n\n\n" },
+        { u"1\n\nx\n", u"\n1\nx\n", u"1\n1\nx\n", u"1\n1\nx\n" },
+        { u"a\r\n\r\n\nb", u"a\n\r\n\nb", u"a\r\n1\r\n2\nb", u"a\n1\r\n2\nb" },
+    };
+    for (const auto& c : cases) {
+        const QString left = QString::fromUtf16(c.Left), right = QString::fromUtf16(c.Right);
+        const TDifferenceArray expected = Diffs(QString::fromUtf16(c.LeftNumbered), QString::fromUtf16(c.RightNumbered));
+        TStandardTextComparer comparer;
+        comparer.SetNumberBlankRuns(true);
+        comparer.CompareTexts(left, right);
+        EXPECT_EQ(Show(comparer.Differences()), Show(expected)) << QString::fromUtf16(c.Left).toStdString();
+        comparer.Compare(TLines(left), TLines(right));
+        EXPECT_EQ(Show(comparer.Differences()), Show(expected)) << "TLines " << QString::fromUtf16(c.Left).toStdString();
     }
 }
 
