@@ -5,7 +5,6 @@
 #include "runtime/fileprops/date.h"
 #include "runtime/files/durable.h"
 #include "runtime/files/files.h"
-#include "runtime/files/readfile.h"
 #include "runtime/storage/base64.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/messagedialog.h"
@@ -19,7 +18,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <cstring>
 #include <vector>
 
@@ -43,8 +41,9 @@ const char16_t* const kDeletionFailed = u"Ein Fehler trat beim Löschen auf! Mö
 constexpr int kMaxSameSecondSuffix = 999;
 
 // The originals read into memory at once while the archive is written hold
-// at most this much memory; a larger original is streamed.
-constexpr qint64 kReadAheadBytes = qint64{ 512 } * 1024 * 1024;
+// at most this much memory, used again for each batch; a larger original is
+// streamed. Small, because fresh memory costs more than a few more batches.
+constexpr qint64 kReadAheadBytes = qint64{ 32 } * 1024 * 1024;
 
 QString SystemErrorText(int error)
 {
@@ -194,7 +193,8 @@ TOriginalCheck CheckOriginal(const QString& fullPath)
         check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(EINVAL));
         return check;
     }
-    if (::stat(QFile::encodeName(fullPath).constData(), &check.St) != 0) {
+    const QByteArray encoded = QFile::encodeName(fullPath);
+    if (::stat(encoded.constData(), &check.St) != 0) {
         check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(errno));
         return check;
     }
@@ -203,10 +203,9 @@ TOriginalCheck CheckOriginal(const QString& fullPath)
         return check;
     }
     // The file is read only when the archive is written; find out now
-    // whether it can be read, so the failure is reported for this file.
-    if (const TResult<void, TReadFailure> readable = CheckRegularFile(fullPath, std::numeric_limits<qint64>::max());
-        !readable)
-        check.Outcome = Fail(TBackupFailure::bkfOriginal, readable.ErrorText());
+    // whether it may be read, so the failure is reported for this file.
+    if (::faccessat(AT_FDCWD, encoded.constData(), R_OK, AT_EACCESS) != 0)
+        check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(errno));
     return check;
 }
 

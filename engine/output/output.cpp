@@ -10,7 +10,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 
 #include <algorithm>
@@ -37,6 +36,17 @@ QString WriteErrorText(const QString& reason)
 {
     RegisterOutputTexts();
     return TLanguageManager::Instance().GetWithParam(QString::fromUtf16(outputtexts::kWriteError), reason);
+}
+
+// The write time of the file at `path` (a link: of its file), as the file
+// list keeps it; none when there is no such file.
+std::optional<QDateTime> ModifiedTime(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    const qint64 ms = qint64{ st.st_mtim.tv_sec } * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
 }
 
 bool PathExists(const QString& path)
@@ -482,12 +492,8 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
         work.PrecommitFailure = committed ? TStageFailure::sfNone : committed.Reason();
         work.PrecommitText = committed ? QString() : committed.ErrorText();
         work.PrecommitModified.reset();
-        if (committed) {
-            const QString path = FList.Item(index).SourceInfo()->FileInfo().FullPath();
-            const QFileInfo info(path);
-            if (!path.isEmpty() && info.exists())
-                work.PrecommitModified = info.lastModified().toLocalTime();
-        }
+        if (committed)
+            work.PrecommitModified = ModifiedTime(FList.Item(index).SourceInfo()->FileInfo().FullPath());
         work.Precommitted = true;
     }, parallel);
 }

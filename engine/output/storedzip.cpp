@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -527,6 +528,16 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
     const auto canceled = [&options] { return options.IsCanceled && options.IsCanceled(); };
     const qint64 bound = std::max<qint64>(options.MemoryBound, 1);
     std::vector<TEntryData> written(entries.size());
+    // One block serves every batch: memory a process touches for the first
+    // time costs a fault per page (dearly so in a virtual machine), memory it
+    // touches again costs nothing.
+    qint64 blockBytes = 0;
+    for (const TStoredZipEntry& entry : entries)
+        if (entry.PlannedSize <= bound)
+            blockBytes = std::min(bound, blockBytes + std::max<qint64>(entry.PlannedSize, 0));
+    std::unique_ptr<TBlock> block;
+    if (blockBytes > 0)
+        block = std::make_unique<TBlock>(blockBytes);
     qint64 offset = 0;
     size_t next = 0;
     while (next < entries.size()) {
@@ -552,12 +563,11 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
             batchBytes += std::max<qint64>(entries[next].PlannedSize, 0);
             ++next;
         }
-        const TBlock block(batchBytes);
-        if (!block.Data())
+        if (batchBytes > 0 && (!block || !block->Data()))
             return WriteFailure(ENOMEM);
         const size_t count = next - first;
         if (const TResult<void, TStoredZipFailure> batch =
-                WriteBatch(fd, entries.data() + first, count, block.Data(), slot, options, offset,
+                WriteBatch(fd, entries.data() + first, count, block ? block->Data() : nullptr, slot, options, offset,
                            written.data() + first);
             !batch)
             return batch;

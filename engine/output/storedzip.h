@@ -37,9 +37,9 @@ struct TStoredZipEntry {
 };
 
 struct TStoredZipOptions {
-    // Files read ahead at once hold at most this much memory; a larger file
-    // is streamed through a small buffer.
-    qint64 MemoryBound = qint64{ 512 } * 1024 * 1024;
+    // Files read ahead at once hold at most this much memory (one block,
+    // used again for each batch); a larger file is streamed through a small buffer.
+    qint64 MemoryBound = qint64{ 32 } * 1024 * 1024;
     // Asked between files; answering true ends the writing with a failure.
     std::function<bool()> IsCanceled;
     // Writes the Zip64 records for every entry and the archive even where

@@ -157,6 +157,21 @@ TEST_P(StoredZipTest, ManyEntriesInSeveralBatches)
         EXPECT_EQ(read[static_cast<size_t>(i)].Bytes, QByteArray(i % 37, static_cast<char>('a' + i % 26))) << i;
 }
 
+TEST_P(StoredZipTest, OnlyEmptyFiles)
+{
+    TStoredZipEntry empty;
+    empty.SourcePath = FDir.writeFile(u"empty"_s, QByteArray());
+    empty.Name = "empty";
+    TStoredZipEntry again = empty;
+    again.Name = "again";
+    ASSERT_EQ(Write({ empty, again }, {}), TStoredZipFailure::szfNone);
+    int error = 0;
+    const std::vector<TReadEntry> read = ReadWithLibzip(Archive(), error);
+    ASSERT_EQ(read.size(), 2u) << error;
+    EXPECT_TRUE(read[0].Bytes.isEmpty());
+    EXPECT_EQ(read[1].Name, "again");
+}
+
 TEST_P(StoredZipTest, FailuresNameTheFileOrTheCancel)
 {
     TStoredZipEntry present;
