@@ -184,6 +184,9 @@ namespace {
 struct TOriginalCheck {
     TResult<void, TBackupFailure> Outcome = Success();
     struct stat St {};
+    // The entry's name (the path without its leading "/") and comment.
+    QString Name;
+    QByteArray Comment;
 };
 
 TOriginalCheck CheckOriginal(const QString& fullPath)
@@ -204,8 +207,15 @@ TOriginalCheck CheckOriginal(const QString& fullPath)
     }
     // The file is read only when the archive is written; find out now
     // whether it may be read, so the failure is reported for this file.
-    if (::faccessat(AT_FDCWD, encoded.constData(), R_OK, AT_EACCESS) != 0)
+    if (::faccessat(AT_FDCWD, encoded.constData(), R_OK, AT_EACCESS) != 0) {
         check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(errno));
+        return check;
+    }
+    qsizetype slashes = 0;
+    while (slashes < fullPath.size() && fullPath.at(slashes) == u'/')
+        ++slashes;
+    check.Name = fullPath.mid(slashes);
+    check.Comment = EncodeBase64(fullPath).toLatin1();
     return check;
 }
 
@@ -230,6 +240,9 @@ TResult<void, TBackupFailure> TBackup::AddAll(const QStringList& fullPaths, qsiz
 
     // The checks only ask the system, so they run on all cores; the originals
     // are then taken in order, up to the first that fails.
+    FZip->Entries.reserve(FZip->Entries.size() + static_cast<size_t>(fullPaths.size()));
+    FZip->Added.reserve(FZip->Added.size() + fullPaths.size());
+    FZip->Names.reserve(FZip->Names.size() + fullPaths.size());
     std::vector<TOriginalCheck> checks(static_cast<size_t>(fullPaths.size()));
     TParallelOptions parallel;
     parallel.MinItemsPerThread = 64;
@@ -248,9 +261,7 @@ TResult<void, TBackupFailure> TBackup::AddAll(const QStringList& fullPaths, qsiz
             return check.Outcome;
         }
         // The entry name is informative only; keep it unique all the same.
-        QString name = fullPath;
-        while (name.startsWith(u'/'))
-            name.remove(0, 1);
+        QString name = check.Name;
         if (name.isEmpty() || FZip->Names.contains(name))
             name += u'~' + QString::number(FCount + 1);
         FZip->Names.insert(name);
@@ -258,7 +269,7 @@ TResult<void, TBackupFailure> TBackup::AddAll(const QStringList& fullPaths, qsiz
         TStoredZipEntry entry;
         entry.SourcePath = fullPath;
         entry.Name = name.toUtf8();
-        entry.Comment = EncodeBase64(fullPath).toLatin1();
+        entry.Comment = check.Comment;
         entry.UnixMode = static_cast<std::uint32_t>(check.St.st_mode);
         entry.Modified = check.St.st_mtime;
         entry.PlannedSize = static_cast<qint64>(check.St.st_size);
