@@ -110,3 +110,4 @@ if [ "${#peers[@]}" -gt 1 ]; then print_time "sd" "$(median_time run_sd "$work/t
 print_time "pyrax, no backup" "$(median_time run_pyrax_nobackup "$work/tree")" "$base"
 print_time "pyrax, zip backup" "$(median_time run_pyrax "$work/tree")" "$base"
 echo "(last column: ratio to sed -i)"
+echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg) (a busy machine stretches wall times; cpu times less so)"

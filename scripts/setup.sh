@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config ccache python3
   qt6-base-dev libqscintilla2-qt6-dev
-  libpcre2-dev libicu-dev libpugixml-dev libzip-dev
+  libpcre2-dev libicu-dev libpugixml-dev libzip-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip
   breeze-icon-theme libqt6svg6 fonts-dejavu-core

@@ -119,17 +119,34 @@ TTextProcessing ProcessorProcessing(const TSerInfoList& list)
     };
 }
 
+// For each of `paths`, whether it is a symbolic link (only those in `among`
+// are asked when it is given). The system is asked on all cores.
+std::vector<char> LinkFlags(const QStringList& paths, const QSet<QString>* among)
+{
+    std::vector<char> isLink(static_cast<size_t>(paths.size()), 0);
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = 256;
+    ParallelFor(paths.size(), [&](qsizetype i) {
+        struct stat status {};
+        isLink[static_cast<size_t>(i)] = (!among || among->contains(paths[i]))
+                                         && ::lstat(QFile::encodeName(paths[i]).constData(), &status) == 0
+                                         && S_ISLNK(status.st_mode);
+    }, parallel);
+    return isLink;
+}
+
 // `paths` without the symbolic links whose file is also in the run (named
 // itself or through an earlier link): writing one file twice in a run would
 // make the second write a conflict with the first.
 QStringList WithoutLinkedTwins(const QStringList& paths, const QSet<QString>& all)
 {
+    const std::vector<char> isLink = LinkFlags(paths, nullptr);
     QStringList result;
     result.reserve(paths.size());
     QSet<QString> linkTargets;
-    for (const QString& path : paths) {
-        struct stat status {};
-        if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
+        if (isLink[static_cast<size_t>(i)]) {
             const QString target = QFileInfo(path).canonicalFilePath();
             if (!target.isEmpty() && target != path) {
                 if (all.contains(target) || linkTargets.contains(target))
@@ -149,12 +166,12 @@ QStringList WithoutOutsideLinks(const QStringList& paths, const QSet<QString>& w
                                 const QStringList& bookedFolders, const QSet<QString>& namedFiles,
                                 const std::function<void(const QString&, const QString&)>& skip)
 {
+    const std::vector<char> isLink = LinkFlags(paths, &walked);
     QStringList result;
     result.reserve(paths.size());
-    for (const QString& path : paths) {
-        struct stat status {};
-        if (walked.contains(path) && ::lstat(QFile::encodeName(path).constData(), &status) == 0
-            && S_ISLNK(status.st_mode)) {
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
+        if (isLink[static_cast<size_t>(i)]) {
             const QString target = QFileInfo(path).canonicalFilePath();
             const bool inside = !target.isEmpty()
                 && (namedFiles.contains(target)

@@ -1,10 +1,10 @@
 #include "engine/output/backup.h"
 
 #include "engine/config/parammanager.h"
+#include "engine/output/storedzip.h"
 #include "runtime/fileprops/date.h"
 #include "runtime/files/durable.h"
 #include "runtime/files/files.h"
-#include "runtime/files/readfile.h"
 #include "runtime/storage/base64.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/messagedialog.h"
@@ -18,15 +18,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -43,9 +40,10 @@ const char16_t* const kDeletionFailed = u"Ein Fehler trat beim Löschen auf! Mö
 // Highest "_NNN" suffix tried for archives of the same second.
 constexpr int kMaxSameSecondSuffix = 999;
 
-// The originals read ahead of writing the archive, on all cores, hold at most
-// this much memory together; libzip reads the rest itself while it writes.
-constexpr qint64 kReadAheadBytes = qint64{ 512 } * 1024 * 1024;
+// The originals read into memory at once while the archive is written hold
+// at most this much memory, used again for each batch; a larger original is
+// streamed. Small, because fresh memory costs more than a few more batches.
+constexpr qint64 kReadAheadBytes = qint64{ 32 } * 1024 * 1024;
 
 QString SystemErrorText(int error)
 {
@@ -110,96 +108,20 @@ QStringList ListBackupArchives(const QString& folder)
 // --- TBackup ---------------------------------------------------------------
 
 struct TBackup::TZip {
-    zip_t* Archive = nullptr;
+    // The archive under its temporary name, open for writing; -1 before Open().
+    int Fd = -1;
     QSet<QString> Added;
-    // The entries in the order they were added: the original and its size then.
-    struct TEntry {
-        zip_uint64_t Index = 0;
-        QString Path;
-        qint64 Size = 0;
-        time_t Modified = 0;
-    };
-    std::vector<TEntry> Entries;
-    // The originals read ahead, one after the other in one block of memory
-    // (large pages where the system gives them: one fault per 2 MB, not per
-    // 4 KB); alive until the archive is closed.
-    struct TReadAhead {
-        char* Data = nullptr;
-        size_t Size = 0;
-        ~TReadAhead() { Release(); }
-        void Release()
-        {
-            if (Data)
-                ::munmap(Data, Size);
-            Data = nullptr;
-            Size = 0;
-        }
-    } ReadAhead;
+    QSet<QString> Names;
+    // The entries in the order they were added.
+    std::vector<TStoredZipEntry> Entries;
 
-    // Reads the originals on all cores and hands each to libzip as the data
-    // of its entry, so that closing the archive only checksums and writes in
-    // one pass. An original that cannot be read ahead (or does not fit the
-    // memory bound) stays with libzip, which reads it as before.
-    void ReadAheadOriginals();
+    void Close()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+        Fd = -1;
+    }
 };
-
-void TBackup::TZip::ReadAheadOriginals()
-{
-    std::vector<qint64> start(Entries.size(), -1);
-    qint64 total = 0;
-    for (size_t i = 0; i < Entries.size(); ++i) {
-        if (Entries[i].Size > 0 && total + Entries[i].Size <= kReadAheadBytes) {
-            start[i] = total;
-            total += Entries[i].Size;
-        }
-    }
-    if (total == 0)
-        return;
-    void* block = ::mmap(nullptr, static_cast<size_t>(total), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
-        return; // libzip reads every original itself
-    ReadAhead.Data = static_cast<char*>(block);
-    ReadAhead.Size = static_cast<size_t>(total);
-    (void)::madvise(block, ReadAhead.Size, MADV_HUGEPAGE);
-    std::vector<qint64> filled(Entries.size(), -1);
-    TParallelOptions options;
-    options.MinItemsPerThread = 16;
-    ParallelFor(static_cast<qsizetype>(Entries.size()), [&](qsizetype k) {
-        const auto i = static_cast<size_t>(k);
-        if (start[i] < 0)
-            return;
-        // The size seen when the original was added bounds the read: an
-        // original that grew since is left to libzip.
-        char* const slot = ReadAhead.Data + start[i];
-        qint64 count = 0;
-        bool fits = true;
-        const TResult<void, TReadFailure> read =
-            ReadRegularFileChunks(Entries[i].Path, 1 << 16, [&](QByteArrayView chunk) {
-                if (count + chunk.size() > Entries[i].Size) {
-                    fits = false;
-                    return false;
-                }
-                std::memcpy(slot + count, chunk.data(), static_cast<size_t>(chunk.size()));
-                count += chunk.size();
-                return true;
-            });
-        if (read && fits)
-            filled[i] = count;
-    }, options);
-    for (size_t i = 0; i < Entries.size(); ++i) {
-        if (filled[i] < 0)
-            continue;
-        zip_source_t* const source = ::zip_source_buffer(Archive, ReadAhead.Data + start[i],
-                                                         static_cast<zip_uint64_t>(filled[i]), 0);
-        if (!source)
-            continue;
-        // Only the data changes: name, comment, attributes and storing stay.
-        if (::zip_file_replace(Archive, Entries[i].Index, source, 0) != 0)
-            ::zip_source_free(source);
-        else // the entry keeps the original's time, as when libzip reads the file
-            ::zip_file_set_mtime(Archive, Entries[i].Index, Entries[i].Modified, 0);
-    }
-}
 
 TBackup::TBackup(const QString& backupFolder, const QDateTime& runTime)
     : FZip(std::make_unique<TZip>())
@@ -236,23 +158,19 @@ void TBackup::SetCancelTest(std::function<bool()> cancelTest)
 bool TBackup::Open()
 {
     // A hidden name that is no archive name, so that neither the limiter nor
-    // the restorer ever sees an unfinished archive.
+    // the restorer ever sees an unfinished archive. Readable by its owner only.
     for (int attempt = 0; attempt < 16; ++attempt) {
         FTempFileName = FFolder + u"/."_s + FStamp + u'-'
                         + QString::number(QRandomGenerator::global()->generate64(), 16)
                         + u".zip.tmp"_s;
-        int error = 0;
-        FZip->Archive = ::zip_open(QFile::encodeName(FTempFileName).constData(),
-                                   ZIP_CREATE | ZIP_EXCL, &error);
-        if (FZip->Archive) {
+        FZip->Fd = ::open(QFile::encodeName(FTempFileName).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+        if (FZip->Fd >= 0) {
             FStatus = TArchiveStatus::arcOpened;
             return true;
         }
-        if (error != ZIP_ER_EXISTS) {
-            zip_error_t zipError;
-            zip_error_init_with_code(&zipError, error);
-            FArchiveError = QString::fromUtf8(zip_error_strerror(&zipError));
-            zip_error_fini(&zipError);
+        if (errno != EEXIST) {
+            FArchiveError = SystemErrorText(errno);
             break;
         }
     }
@@ -260,60 +178,104 @@ bool TBackup::Open()
     return false;
 }
 
+namespace {
+
+// What Add() learns about an original before it takes it.
+struct TOriginalCheck {
+    TResult<void, TBackupFailure> Outcome = Success();
+    struct stat St {};
+    // The entry's name (the path without its leading "/") and comment.
+    QString Name;
+    QByteArray Comment;
+};
+
+TOriginalCheck CheckOriginal(const QString& fullPath)
+{
+    TOriginalCheck check;
+    if (!fullPath.startsWith(u'/') || HasParentPart(fullPath)) {
+        check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(EINVAL));
+        return check;
+    }
+    const QByteArray encoded = QFile::encodeName(fullPath);
+    if (::stat(encoded.constData(), &check.St) != 0) {
+        check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(errno));
+        return check;
+    }
+    if (!S_ISREG(check.St.st_mode)) {
+        check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(S_ISDIR(check.St.st_mode) ? EISDIR : EINVAL));
+        return check;
+    }
+    // The file is read only when the archive is written; find out now
+    // whether it may be read, so the failure is reported for this file.
+    if (::faccessat(AT_FDCWD, encoded.constData(), R_OK, AT_EACCESS) != 0) {
+        check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(errno));
+        return check;
+    }
+    qsizetype slashes = 0;
+    while (slashes < fullPath.size() && fullPath.at(slashes) == u'/')
+        ++slashes;
+    check.Name = fullPath.mid(slashes);
+    check.Comment = EncodeBase64(fullPath).toLatin1();
+    return check;
+}
+
+} // namespace
+
 TResult<void, TBackupFailure> TBackup::Add(const QString& fullPath)
 {
+    qsizetype failedAt = 0;
+    return AddAll({ fullPath }, &failedAt);
+}
+
+TResult<void, TBackupFailure> TBackup::AddAll(const QStringList& fullPaths, qsizetype* failedAt)
+{
+    if (failedAt)
+        *failedAt = 0;
+    if (fullPaths.isEmpty())
+        return Success();
     if (FStatus == TArchiveStatus::arcReady)
         Open();
     if (FStatus != TArchiveStatus::arcOpened)
         return Fail(TBackupFailure::bkfArchive, FArchiveError.isEmpty() ? SystemErrorText(EBADF) : FArchiveError);
-    if (!fullPath.startsWith(u'/') || HasParentPart(fullPath))
-        return Fail(TBackupFailure::bkfOriginal, SystemErrorText(EINVAL));
-    if (FZip->Added.contains(fullPath))
-        return Success();
 
-    const QByteArray encoded = QFile::encodeName(fullPath);
-    struct stat st {};
-    if (::stat(encoded.constData(), &st) != 0)
-        return Fail(TBackupFailure::bkfOriginal, SystemErrorText(errno));
-    if (!S_ISREG(st.st_mode))
-        return Fail(TBackupFailure::bkfOriginal, SystemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
-    // libzip reads the file only when the archive is written; find out now
-    // whether it can be read, so the failure is reported for this file.
-    const TResult<void, TReadFailure> readable =
-        ReadRegularFileChunks(fullPath, 1, [](QByteArrayView) { return false; });
-    if (!readable)
-        return Fail(TBackupFailure::bkfOriginal, readable.ErrorText());
-
-    zip_t* const za = FZip->Archive;
-    // The entry name is informative only; keep it unique so that libzip accepts it.
-    QString name = fullPath;
-    while (name.startsWith(u'/'))
-        name.remove(0, 1);
-    if (name.isEmpty() || ::zip_name_locate(za, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0)
-        name += u'~' + QString::number(FCount + 1);
-
-    zip_source_t* const source = ::zip_source_file(za, encoded.constData(), 0, 0);
-    if (!source)
-        return Fail(TBackupFailure::bkfArchive, QString::fromUtf8(::zip_strerror(za)));
-    const zip_int64_t index = ::zip_file_add(za, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        ::zip_source_free(source);
-        return Fail(TBackupFailure::bkfArchive, QString::fromUtf8(::zip_strerror(za)));
+    // The checks only ask the system, so they run on all cores; the originals
+    // are then taken in order, up to the first that fails.
+    FZip->Entries.reserve(FZip->Entries.size() + static_cast<size_t>(fullPaths.size()));
+    FZip->Added.reserve(FZip->Added.size() + fullPaths.size());
+    FZip->Names.reserve(FZip->Names.size() + fullPaths.size());
+    std::vector<TOriginalCheck> checks(static_cast<size_t>(fullPaths.size()));
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = 64;
+    ParallelFor(fullPaths.size(), [&](qsizetype i) {
+        if (!FZip->Added.contains(fullPaths[i]))
+            checks[static_cast<size_t>(i)] = CheckOriginal(fullPaths[i]);
+    }, parallel);
+    for (qsizetype i = 0; i < fullPaths.size(); ++i) {
+        const QString& fullPath = fullPaths[i];
+        if (FZip->Added.contains(fullPath))
+            continue;
+        const TOriginalCheck& check = checks[static_cast<size_t>(i)];
+        if (!check.Outcome) {
+            if (failedAt)
+                *failedAt = i;
+            return check.Outcome;
+        }
+        // The entry name is informative only; keep it unique all the same.
+        QString name = check.Name;
+        if (name.isEmpty() || FZip->Names.contains(name))
+            name += u'~' + QString::number(FCount + 1);
+        FZip->Names.insert(name);
+        FZip->Added.insert(fullPath);
+        TStoredZipEntry entry;
+        entry.SourcePath = fullPath;
+        entry.Name = name.toUtf8();
+        entry.Comment = check.Comment;
+        entry.UnixMode = static_cast<std::uint32_t>(check.St.st_mode);
+        entry.Modified = check.St.st_mtime;
+        entry.PlannedSize = static_cast<qint64>(check.St.st_size);
+        FZip->Entries.push_back(std::move(entry));
+        ++FCount;
     }
-    const QByteArray comment = EncodeBase64(fullPath).toLatin1();
-    const auto entry = static_cast<zip_uint64_t>(index);
-    if (::zip_set_file_compression(za, entry, ZIP_CM_STORE, 0) != 0
-        || ::zip_file_set_comment(za, entry, comment.constData(),
-                                  static_cast<zip_uint16_t>(comment.size()), 0) != 0
-        || ::zip_file_set_external_attributes(za, entry, 0, ZIP_OPSYS_UNIX,
-                                              static_cast<zip_uint32_t>(st.st_mode) << 16) != 0) {
-        const QString text = QString::fromUtf8(::zip_strerror(za));
-        ::zip_delete(za, entry);
-        return Fail(TBackupFailure::bkfArchive, text);
-    }
-    FZip->Added.insert(fullPath);
-    FZip->Entries.push_back({ entry, fullPath, static_cast<qint64>(st.st_size), st.st_mtime });
-    ++FCount;
     return Success();
 }
 
@@ -331,39 +293,36 @@ TResult<void, TBackupFailure> TBackup::Commit()
         break;
     }
 
-    zip_t* const za = FZip->Archive;
-    FZip->ReadAheadOriginals();
-    if (FCancelTest) {
-        ::zip_register_cancel_callback_with_state(
-            za, [](zip_t*, void* state) { return (*static_cast<std::function<bool()>*>(state))() ? 1 : 0; },
-            nullptr, &FCancelTest);
-    }
-    if (::zip_close(za) != 0) {
-        const QString text = QString::fromUtf8(::zip_strerror(za));
-        Discard();
-        FStatus = TArchiveStatus::arcError;
-        return ArchiveFailure(text);
-    }
-    FZip->Archive = nullptr;
-    FZip->ReadAhead.Release();
-
     const QByteArray temp = QFile::encodeName(FTempFileName);
-    auto failAfterClose = [&](const QString& text, const QByteArray& written) {
+    auto failAfterWrite = [&](const QString& text, const QByteArray& written) {
+        FZip->Close();
         ::unlink(written.constData());
         FTempFileName.clear();
         FStatus = TArchiveStatus::arcError;
         return ArchiveFailure(text);
     };
-    if (FCount == 0 && !QFileInfo::exists(FTempFileName)) {
-        // libzip writes no file for an archive without entries.
+    if (FCount == 0) {
+        // Nothing was added: no archive.
+        FZip->Close();
+        ::unlink(temp.constData());
         FTempFileName.clear();
         FStatus = TArchiveStatus::arcCommitted;
         return Success();
     }
-    if (::chmod(temp.constData(), S_IRUSR | S_IWUSR) != 0)
-        return failAfterClose(SystemErrorText(errno), temp);
-    if (const TResult<void, TFileFailure> synced = SyncPath(temp, false); !synced)
-        return failAfterClose(synced.ErrorText(), temp);
+    TStoredZipOptions options;
+    options.MemoryBound = kReadAheadBytes;
+    options.IsCanceled = FCancelTest;
+    if (const TResult<void, TStoredZipFailure> written = WriteStoredZip(FZip->Fd, FZip->Entries, options); !written)
+        return failAfterWrite(written.ErrorText().isEmpty() ? SystemErrorText(ECANCELED) : written.ErrorText(), temp);
+    if (::fchmod(FZip->Fd, S_IRUSR | S_IWUSR) != 0)
+        return failAfterWrite(SystemErrorText(errno), temp);
+    if (::fsync(FZip->Fd) != 0)
+        return failAfterWrite(SystemErrorText(errno), temp);
+    const int fd = FZip->Fd;
+    FZip->Fd = -1;
+    if (::close(fd) != 0)
+        return failAfterWrite(SystemErrorText(errno), temp);
+    auto failAfterClose = failAfterWrite;
 
     QByteArray target;
     bool renamed = false;
@@ -395,10 +354,8 @@ TFailure<TBackupFailure> TBackup::ArchiveFailure(const QString& text)
 
 void TBackup::Discard()
 {
-    if (FZip && FZip->Archive) {
-        ::zip_discard(FZip->Archive);
-        FZip->Archive = nullptr;
-    }
+    if (FZip)
+        FZip->Close();
     if (!FTempFileName.isEmpty()) {
         QFile::remove(FTempFileName);
         FTempFileName.clear();

@@ -17,8 +17,8 @@
 //   user's files, some of which may have been private.
 //
 // Durability: the archive is built under a hidden temporary name in the backup
-// folder. Commit() closes it (libzip reads the originals only then, file by
-// file, so no archive or file is ever held in memory), syncs it to disk,
+// folder. Commit() writes it (the originals are read only then, on all cores,
+// a bounded amount at a time: engine/output/storedzip.h), syncs it to disk,
 // renames it to its final name without replacing anything, and syncs the
 // folder. A writing run must therefore add every original, then Commit(), and
 // only then replace any file. A failed or abandoned backup leaves no file.
@@ -95,6 +95,11 @@ public:
     // arcOpened or the archive cannot be opened, bkfOriginal when the path is
     // not absolute or holds a ".." part, or it is not a readable regular file.
     TResult<void, TBackupFailure> Add(const QString& fullPath);
+
+    // Adds the originals of `fullPaths` in their order as Add() would one by
+    // one (the checks run on all cores), up to the first that fails; that
+    // one's index goes to `failedAt`. Nothing after it is added.
+    TResult<void, TBackupFailure> AddAll(const QStringList& fullPaths, qsizetype* failedAt);
 
     // Writes the archive: closes it, syncs it, renames it to its unique final
     // name and syncs the folder. Succeeds when the archive is safely on disk,

@@ -8,14 +8,18 @@
 #include "runtime/system/translation.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <exception>
+#include <utility>
 #include <new>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -25,10 +29,24 @@ namespace pyrax {
 
 namespace {
 
+// How often the replacing loop lets the thread handle its events.
+constexpr std::chrono::milliseconds kEventInterval{ 10 };
+
 QString WriteErrorText(const QString& reason)
 {
     RegisterOutputTexts();
     return TLanguageManager::Instance().GetWithParam(QString::fromUtf16(outputtexts::kWriteError), reason);
+}
+
+// The write time of the file at `path` (a link: of its file), as the file
+// list keeps it; none when there is no such file.
+std::optional<QDateTime> ModifiedTime(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    const qint64 ms = qint64{ st.st_mtim.tv_sec } * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
 }
 
 bool PathExists(const QString& path)
@@ -64,11 +82,18 @@ struct TOutputGenerator::TWork {
     TFileSnapshot ReadSnapshot;
     // The source file as it was when it was backed up in this run.
     TFileSnapshot BackedUp;
+    // The source file as it was just after every file was prepared, taken on
+    // all cores for the check that it is still as read (HasChecked).
+    TFileSnapshot Checked;
+    bool HasChecked = false;
     TStagedFile Staged;
     // Set when the rename already ran on a worker (CommitInParallel), with its outcome.
     bool Precommitted = false;
     TStageFailure PrecommitFailure = TStageFailure::sfNone;
     QString PrecommitText;
+    // The replaced file's write time, read on the worker that renamed it
+    // (none when the file could not be found then).
+    std::optional<QDateTime> PrecommitModified;
     std::uint32_t CodePage = 0;
     TBomType Bom = TBomType::bomUnknown;
 };
@@ -229,12 +254,30 @@ void TOutputGenerator::PrepareItem(int index)
     work.State = TWork::TState::wsStaged;
 }
 
+void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
+{
+    if (FList.OutputType() != TOutputType::outOverwrite)
+        return;
+    TParallelOptions parallel;
+    parallel.Threads = FSettings.ThreadCount;
+    parallel.MinItemsPerThread = 64;
+    ParallelFor(static_cast<qsizetype>(indexes.size()), [&](qsizetype k) {
+        const int index = indexes[static_cast<size_t>(k)];
+        TWork& work = *FWork[static_cast<size_t>(index)];
+        work.HasChecked = work.State == TWork::TState::wsStaged;
+        if (work.HasChecked)
+            work.Checked = TakeFileSnapshot(FList.Item(index).SourceInfo()->FileInfo().FullPath());
+    }, parallel);
+}
+
 bool TOutputGenerator::CheckStillAsRead(int index)
 {
     TWork& work = *FWork[static_cast<size_t>(index)];
+    const bool hasChecked = std::exchange(work.HasChecked, false);
     if (work.State != TWork::TState::wsStaged || FList.OutputType() != TOutputType::outOverwrite)
         return true;
-    const TFileSnapshot now = TakeFileSnapshot(FList.Item(index).SourceInfo()->FileInfo().FullPath());
+    const TFileSnapshot now =
+        hasChecked ? work.Checked : TakeFileSnapshot(FList.Item(index).SourceInfo()->FileInfo().FullPath());
     if (now.SameContentState(work.ReadSnapshot))
         return true;
     work.Staged.Discard();
@@ -278,11 +321,19 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
         return TOutputResult::oprCancelled;
     }
 
-    // Conflicts of the preparation, one at a time in list order.
+    // Conflicts of the preparation, one at a time in list order. The files
+    // are checked all at once first; once someone was asked about a conflict
+    // (which may take a while), each file is checked again when its turn comes.
+    TakeCheckSnapshots(indexes);
+    bool answered = false;
     for (const int index : indexes) {
         TWork& work = *FWork[static_cast<size_t>(index)];
+        if (answered)
+            work.HasChecked = false;
         CheckStillAsRead(index);
         while (work.State == TState::wsFailed) {
+            if (FSettings.Conflicts.Handling == TErrorHandling::ehAsk && FSettings.Conflicts.Ask)
+                answered = true;
             const TConflictResponse response = Decide(index);
             if (response == TConflictResponse::crCancel) {
                 DiscardAll(indexes);
@@ -381,11 +432,13 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
         return TOutputResult::oprBackupFailed;
     };
     backup.SetCancelTest([this] { return Canceled(); });
-    for (const int index : toAdd) {
-        if (const TResult<void, TBackupFailure> added = backup.Add(FList.Item(index).SourceInfo()->FileInfo().FullPath());
-            !added)
-            return failed({ index }, added.ErrorText());
-    }
+    QStringList originals;
+    originals.reserve(static_cast<qsizetype>(toAdd.size()));
+    for (const int index : toAdd)
+        originals.append(FList.Item(index).SourceInfo()->FileInfo().FullPath());
+    qsizetype failedAt = 0;
+    if (const TResult<void, TBackupFailure> added = backup.AddAll(originals, &failedAt); !added)
+        return failed({ toAdd[static_cast<size_t>(failedAt)] }, added.ErrorText());
     if (const TResult<void, TBackupFailure> committed = backup.Commit(); !committed)
         return failed(toAdd, committed.ErrorText());
     for (const int index : toAdd) {
@@ -433,10 +486,14 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
     // Workers only rename and note the outcome; the items are updated in
     // list order on this thread afterwards (Replace).
     ParallelFor(static_cast<qsizetype>(staged.size()), [&](qsizetype k) {
-        TWork& work = *FWork[static_cast<size_t>(staged[static_cast<size_t>(k)])];
+        const int index = staged[static_cast<size_t>(k)];
+        TWork& work = *FWork[static_cast<size_t>(index)];
         const TResult<void, TStageFailure> committed = work.Staged.Commit(mode, work.ReadSnapshot, false);
         work.PrecommitFailure = committed ? TStageFailure::sfNone : committed.Reason();
         work.PrecommitText = committed ? QString() : committed.ErrorText();
+        work.PrecommitModified.reset();
+        if (committed)
+            work.PrecommitModified = ModifiedTime(FList.Item(index).SourceInfo()->FileInfo().FullPath());
         work.Precommitted = true;
     }, parallel);
 }
@@ -448,6 +505,7 @@ bool TOutputGenerator::Replace(int index)
     const TOutputType type = FList.OutputType();
     TStageFailure failure = TStageFailure::sfNone;
     QString failureText;
+    const bool precommitted = work.Precommitted;
     if (work.Precommitted) {
         work.Precommitted = false;
         failure = work.PrecommitFailure;
@@ -483,7 +541,10 @@ bool TOutputGenerator::Replace(int index)
     const std::uint32_t codePage = work.CodePage;
     const TBomType bom = work.Bom;
     item.SourceInfo()->EditFileInfo([&](TFileInfo& info) {
-        info.RereadLastModifiedDate();
+        if (!precommitted)
+            info.RereadLastModifiedDate();
+        else if (work.PrecommitModified)
+            info.SetLastModified(*work.PrecommitModified);
         if (type == TOutputType::outOverwrite) {
             // The file on disk is now in its new code page; the next read must use it.
             info.SetSize(size);
@@ -506,30 +567,42 @@ void TOutputGenerator::FinishItem(int index)
         OnItemProcessed(index);
     if (OnProgress)
         OnProgress(static_cast<int>(std::nearbyint((index + 1) * 100.0 / FList.Count())));
-    QCoreApplication::processEvents();
+    // Events are handled often enough to keep a window responsive, not after
+    // each of tens of thousands of files.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - FEventsHandled >= kEventInterval || index + 1 == FList.Count()) {
+        QCoreApplication::processEvents();
+        FEventsHandled = std::chrono::steady_clock::now();
+    }
 }
 
 void TOutputGenerator::SyncFolders()
 {
-    // One sync per folder after all its files were renamed; a folder that
-    // cannot be synced is reported for its files (they are replaced, but the
-    // system could not confirm it on disk).
-    QHash<QString, QString> failures;
+    // One sync per folder after all its files were renamed, the folders on
+    // all cores; a folder that cannot be synced is reported for its files
+    // (they are replaced, but the system could not confirm it on disk).
+    QHash<QString, qsizetype> folderIndex;
+    QStringList folders;
     for (const int index : FReplaced) {
         const QString folder = FWork[static_cast<size_t>(index)]->Staged.Folder();
-        if (failures.contains(folder)) {
-            if (!failures.value(folder).isNull()) {
-                FList.Item(index).SetFileOutputStatus(TFileOutputStatus::fosFailed);
-                FList.Item(index).SetErrorMsg(WriteErrorText(failures.value(folder)));
-            }
-            continue;
+        if (!folderIndex.contains(folder)) {
+            folderIndex.insert(folder, folders.size());
+            folders.append(folder);
         }
-        const TResult<void, TFileFailure> synced = SyncFolder(folder);
-        const QString reason = synced.ErrorText();
-        if (synced) {
-            failures.insert(folder, QString());
-        } else {
-            failures.insert(folder, reason.isEmpty() ? u"fsync"_s : reason);
+    }
+    std::vector<QString> failures(static_cast<size_t>(folders.size()));
+    TParallelOptions parallel;
+    parallel.Threads = FSettings.ThreadCount;
+    parallel.MinItemsPerThread = 16;
+    ParallelFor(folders.size(), [&](qsizetype k) {
+        const TResult<void, TFileFailure> synced = SyncFolder(folders[k]);
+        if (!synced)
+            failures[static_cast<size_t>(k)] = synced.ErrorText().isEmpty() ? u"fsync"_s : synced.ErrorText();
+    }, parallel);
+    for (const int index : FReplaced) {
+        const QString& reason =
+            failures[static_cast<size_t>(folderIndex.value(FWork[static_cast<size_t>(index)]->Staged.Folder()))];
+        if (!reason.isNull()) {
             FList.Item(index).SetFileOutputStatus(TFileOutputStatus::fosFailed);
             FList.Item(index).SetErrorMsg(WriteErrorText(reason));
         }

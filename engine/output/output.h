@@ -35,6 +35,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -142,6 +143,7 @@ private:
     bool Canceled() const;
     void PrepareItems(const std::vector<int>& indexes);
     void PrepareItem(int index);
+    void TakeCheckSnapshots(const std::vector<int>& indexes);
     bool CheckStillAsRead(int index);
     TConflictResponse Decide(int index);
     TOutputResult RunCycle(const std::vector<int>& indexes, bool report);
@@ -161,6 +163,7 @@ private:
     QStringList FBackupFileNames;
     TBackupFailureInfo FBackupFailure;
     std::vector<int> FReplaced;
+    std::chrono::steady_clock::time_point FEventsHandled{};
 };
 
 } // namespace pyrax

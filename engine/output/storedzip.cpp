@@ -1,0 +1,585 @@
+#include "engine/output/storedzip.h"
+
+#include "runtime/system/parallel.h"
+
+#include <QtCore/QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <zlib.h>
+
+using namespace Qt::StringLiterals;
+
+namespace pyrax {
+
+namespace {
+
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint32_t kEnd64Signature = 0x06064b50;
+constexpr std::uint32_t kEnd64LocatorSignature = 0x07064b50;
+constexpr std::uint16_t kZip64ExtraId = 0x0001;
+// Made by: Unix, format version 6.3.
+constexpr std::uint16_t kVersionMadeBy = (3 << 8) | 63;
+constexpr std::uint16_t kVersionStored = 10;
+constexpr std::uint16_t kVersionZip64 = 45;
+constexpr std::uint16_t kFlagUtf8 = 0x0800;
+constexpr std::uint32_t kMax32 = 0xFFFFFFFFu;
+constexpr std::uint16_t kMax16 = 0xFFFFu;
+constexpr qsizetype kLocalHeaderSize = 30;
+constexpr qsizetype kLocalZip64ExtraSize = 20;
+// A streamed file may grow while it is read; from this planned size on, its
+// entry carries 64-bit sizes from the start.
+constexpr qint64 kStreamZip64From = qint64{ kMax32 } / 2;
+constexpr qsizetype kStreamChunk = qsizetype{ 1 } << 20;
+// Pieces handed to one write call (the system takes at most IOV_MAX).
+constexpr size_t kWriteParts = 1024;
+
+void Put16(QByteArray& out, std::uint16_t value)
+{
+    const char bytes[2] = { static_cast<char>(value & 0xFF), static_cast<char>(value >> 8) };
+    out.append(bytes, 2);
+}
+
+void Put32(QByteArray& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void Put64(QByteArray& out, std::uint64_t value)
+{
+    for (int shift = 0; shift < 64; shift += 8)
+        out.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+bool IsAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+QString SystemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// DOS date and time in local time, as zip tools write them; before 1980 the
+// earliest DOS date.
+void DosDateTime(std::time_t when, std::uint16_t& date, std::uint16_t& time)
+{
+    std::tm local{};
+    if (!::localtime_r(&when, &local) || local.tm_year < 80) {
+        date = (1 << 5) | 1;
+        time = 0;
+        return;
+    }
+    date = static_cast<std::uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+}
+
+// What is written for one entry.
+struct TEntryData {
+    std::uint32_t Crc = 0;
+    qint64 Size = 0;
+    qint64 Offset = 0; // of the local header
+    bool Zip64Sizes = false;
+};
+
+// The fields shared by the local and the central header of an entry.
+struct THeaderFields {
+    std::uint16_t Version = kVersionStored;
+    std::uint16_t Flags = 0;
+    std::uint16_t Date = 0;
+    std::uint16_t Time = 0;
+};
+
+THeaderFields FieldsOf(const TStoredZipEntry& entry, const TEntryData& data)
+{
+    THeaderFields fields;
+    fields.Version = data.Zip64Sizes ? kVersionZip64 : kVersionStored;
+    fields.Flags = IsAscii(entry.Name) && IsAscii(entry.Comment) ? 0 : kFlagUtf8;
+    DosDateTime(entry.Modified, fields.Date, fields.Time);
+    return fields;
+}
+
+qsizetype LocalHeaderSize(const TStoredZipEntry& entry, bool zip64Sizes)
+{
+    return kLocalHeaderSize + entry.Name.size() + (zip64Sizes ? kLocalZip64ExtraSize : 0);
+}
+
+QByteArray LocalHeader(const TStoredZipEntry& entry, const TEntryData& data)
+{
+    const THeaderFields fields = FieldsOf(entry, data);
+    QByteArray out;
+    out.reserve(LocalHeaderSize(entry, data.Zip64Sizes));
+    Put32(out, kLocalSignature);
+    Put16(out, fields.Version);
+    Put16(out, fields.Flags);
+    Put16(out, 0); // stored
+    Put16(out, fields.Time);
+    Put16(out, fields.Date);
+    Put32(out, data.Crc);
+    const std::uint32_t size32 = data.Zip64Sizes ? kMax32 : static_cast<std::uint32_t>(data.Size);
+    Put32(out, size32);
+    Put32(out, size32);
+    Put16(out, static_cast<std::uint16_t>(entry.Name.size()));
+    Put16(out, data.Zip64Sizes ? static_cast<std::uint16_t>(kLocalZip64ExtraSize) : 0);
+    out.append(entry.Name);
+    if (data.Zip64Sizes) {
+        Put16(out, kZip64ExtraId);
+        Put16(out, 16);
+        Put64(out, static_cast<std::uint64_t>(data.Size));
+        Put64(out, static_cast<std::uint64_t>(data.Size));
+    }
+    return out;
+}
+
+void AppendCentralRecord(QByteArray& out, const TStoredZipEntry& entry, const TEntryData& data, bool forceZip64)
+{
+    const THeaderFields fields = FieldsOf(entry, data);
+    const bool zip64Offset = forceZip64 || data.Offset >= qint64{ kMax32 };
+    QByteArray extra;
+    if (data.Zip64Sizes) {
+        Put64(extra, static_cast<std::uint64_t>(data.Size));
+        Put64(extra, static_cast<std::uint64_t>(data.Size));
+    }
+    if (zip64Offset)
+        Put64(extra, static_cast<std::uint64_t>(data.Offset));
+    Put32(out, kCentralSignature);
+    Put16(out, kVersionMadeBy);
+    Put16(out, zip64Offset ? kVersionZip64 : fields.Version);
+    Put16(out, fields.Flags);
+    Put16(out, 0);
+    Put16(out, fields.Time);
+    Put16(out, fields.Date);
+    Put32(out, data.Crc);
+    const std::uint32_t size32 = data.Zip64Sizes ? kMax32 : static_cast<std::uint32_t>(data.Size);
+    Put32(out, size32);
+    Put32(out, size32);
+    Put16(out, static_cast<std::uint16_t>(entry.Name.size()));
+    Put16(out, static_cast<std::uint16_t>(extra.isEmpty() ? 0 : extra.size() + 4));
+    Put16(out, static_cast<std::uint16_t>(entry.Comment.size()));
+    Put16(out, 0); // disk
+    Put16(out, 0); // internal attributes
+    Put32(out, entry.UnixMode << 16);
+    Put32(out, zip64Offset ? kMax32 : static_cast<std::uint32_t>(data.Offset));
+    out.append(entry.Name);
+    if (!extra.isEmpty()) {
+        Put16(out, kZip64ExtraId);
+        Put16(out, static_cast<std::uint16_t>(extra.size()));
+        out.append(extra);
+    }
+    out.append(entry.Comment);
+}
+
+QByteArray EndRecords(qint64 entryCount, qint64 centralOffset, qint64 centralSize, bool forceZip64)
+{
+    const bool zip64 = forceZip64 || entryCount >= kMax16 || centralOffset >= qint64{ kMax32 }
+                       || centralSize >= qint64{ kMax32 };
+    QByteArray out;
+    if (zip64) {
+        const qint64 end64Offset = centralOffset + centralSize;
+        Put32(out, kEnd64Signature);
+        Put64(out, 44);
+        Put16(out, kVersionMadeBy);
+        Put16(out, kVersionZip64);
+        Put32(out, 0);
+        Put32(out, 0);
+        Put64(out, static_cast<std::uint64_t>(entryCount));
+        Put64(out, static_cast<std::uint64_t>(entryCount));
+        Put64(out, static_cast<std::uint64_t>(centralSize));
+        Put64(out, static_cast<std::uint64_t>(centralOffset));
+        Put32(out, kEnd64LocatorSignature);
+        Put32(out, 0);
+        Put64(out, static_cast<std::uint64_t>(end64Offset));
+        Put32(out, 1);
+    }
+    // Values that fit stay in the classic record, so it agrees with the Zip64 one.
+    const auto count16 = static_cast<std::uint16_t>(std::min<qint64>(entryCount, kMax16));
+    Put32(out, kEndSignature);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, count16);
+    Put16(out, count16);
+    Put32(out, static_cast<std::uint32_t>(std::min<qint64>(centralSize, kMax32)));
+    Put32(out, static_cast<std::uint32_t>(std::min<qint64>(centralOffset, kMax32)));
+    Put16(out, 0); // no archive comment
+    return out;
+}
+
+// Writes all of `parts` at `offset`; the system's error number, or 0.
+int WriteAt(int fd, iovec* parts, int count, qint64 offset)
+{
+    while (count > 0) {
+        const ssize_t written = ::pwritev(fd, parts, count, offset);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return EIO;
+        offset += written;
+        auto left = static_cast<size_t>(written);
+        while (count > 0 && left >= parts->iov_len) {
+            left -= parts->iov_len;
+            ++parts;
+            --count;
+        }
+        if (count > 0) {
+            parts->iov_base = static_cast<char*>(parts->iov_base) + left;
+            parts->iov_len -= left;
+        }
+    }
+    return 0;
+}
+
+int WriteAt(int fd, const QByteArray& bytes, qint64 offset)
+{
+    iovec part{ const_cast<char*>(bytes.constData()), static_cast<size_t>(bytes.size()) };
+    return WriteAt(fd, &part, 1, offset);
+}
+
+// Reads what it can into `buffer` (at most `capacity` bytes): the count, or
+// -1 with errno set.
+qint64 ReadFull(int fd, char* buffer, qint64 capacity)
+{
+    qint64 filled = 0;
+    while (filled < capacity) {
+        const ssize_t n = ::read(fd, buffer + filled, static_cast<size_t>(capacity - filled));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    return filled;
+}
+
+class TFileHandle {
+public:
+    explicit TFileHandle(const QString& path)
+        : FFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK))
+    {
+    }
+    ~TFileHandle()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+    int Fd() const { return FFd; }
+
+private:
+    int FFd;
+};
+
+// One file read into memory.
+struct TLoaded {
+    const char* Data = nullptr;
+    QByteArray Own; // when the file outgrew its place in the block
+    TEntryData Entry;
+    int Error = 0;
+};
+
+// Reads the file into `slot` (room for its planned size); a file that grew
+// since is read whole into memory of its own, up to `growthLimit` bytes.
+void Load(const TStoredZipEntry& entry, char* slot, qint64 growthLimit, TLoaded& loaded)
+{
+    const TFileHandle file(entry.SourcePath);
+    if (file.Fd() < 0) {
+        loaded.Error = errno;
+        return;
+    }
+    const qint64 capacity = entry.PlannedSize;
+    const qint64 filled = ReadFull(file.Fd(), slot, capacity);
+    if (filled < 0) {
+        loaded.Error = errno;
+        return;
+    }
+    loaded.Data = slot;
+    loaded.Entry.Size = filled;
+    if (filled == capacity) {
+        // Grown since it was added? Then it moves into memory of its own.
+        char probe[4096];
+        qint64 more = ReadFull(file.Fd(), probe, sizeof probe);
+        if (more < 0) {
+            loaded.Error = errno;
+            return;
+        }
+        if (more > 0) {
+            loaded.Own.reserve(capacity + more);
+            loaded.Own.append(slot, capacity);
+            loaded.Own.append(probe, more);
+            while (more > 0) {
+                if (loaded.Own.size() > growthLimit) {
+                    loaded.Error = EFBIG;
+                    return;
+                }
+                more = ReadFull(file.Fd(), probe, sizeof probe);
+                if (more < 0) {
+                    loaded.Error = errno;
+                    return;
+                }
+                loaded.Own.append(probe, more);
+            }
+            loaded.Data = loaded.Own.constData();
+            loaded.Entry.Size = loaded.Own.size();
+        }
+    }
+    loaded.Entry.Crc = static_cast<std::uint32_t>(
+        ::crc32_z(::crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(loaded.Data),
+                  static_cast<z_size_t>(loaded.Entry.Size)));
+}
+
+// Anonymous memory for one batch of files, in large pages where the system
+// gives them (one fault per 2 MB instead of per 4 KB).
+class TBlock {
+public:
+    explicit TBlock(qint64 size)
+        : FSize(static_cast<size_t>(std::max<qint64>(size, 1)))
+    {
+        void* block = ::mmap(nullptr, FSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            return;
+        FData = static_cast<char*>(block);
+        (void)::madvise(block, FSize, MADV_HUGEPAGE);
+    }
+    ~TBlock()
+    {
+        if (FData)
+            ::munmap(FData, FSize);
+    }
+    TBlock(const TBlock&) = delete;
+    TBlock& operator=(const TBlock&) = delete;
+    char* Data() const { return FData; }
+
+private:
+    char* FData = nullptr;
+    size_t FSize;
+};
+
+TFailure<TStoredZipFailure> ReadFailure(const TStoredZipEntry& entry, int error)
+{
+    return Fail(TStoredZipFailure::szfRead, entry.SourcePath + u": "_s + SystemErrorText(error));
+}
+
+TFailure<TStoredZipFailure> WriteFailure(int error)
+{
+    return Fail(TStoredZipFailure::szfWrite, SystemErrorText(error));
+}
+
+// Streams a file too large for memory into the archive at `offset`.
+TResult<void, TStoredZipFailure> StreamEntry(int fd, const TStoredZipEntry& entry, bool forceZip64,
+                                             qint64 offset, TEntryData& data)
+{
+    data = TEntryData();
+    data.Offset = offset;
+    data.Zip64Sizes = forceZip64 || entry.PlannedSize >= kStreamZip64From;
+    const TFileHandle file(entry.SourcePath);
+    if (file.Fd() < 0)
+        return ReadFailure(entry, errno);
+    QByteArray buffer(kStreamChunk, Qt::Uninitialized);
+    qint64 at = offset + LocalHeaderSize(entry, data.Zip64Sizes);
+    uLong crc = ::crc32_z(0, nullptr, 0);
+    for (;;) {
+        const qint64 n = ReadFull(file.Fd(), buffer.data(), buffer.size());
+        if (n < 0)
+            return ReadFailure(entry, errno);
+        if (n == 0)
+            break;
+        crc = ::crc32_z(crc, reinterpret_cast<const Bytef*>(buffer.constData()), static_cast<z_size_t>(n));
+        iovec part{ buffer.data(), static_cast<size_t>(n) };
+        if (const int error = WriteAt(fd, &part, 1, at))
+            return WriteFailure(error);
+        at += n;
+        data.Size += n;
+    }
+    if (!data.Zip64Sizes && data.Size >= qint64{ kMax32 })
+        return ReadFailure(entry, EFBIG);
+    data.Crc = static_cast<std::uint32_t>(crc);
+    if (const int error = WriteAt(fd, LocalHeader(entry, data), offset))
+        return WriteFailure(error);
+    return Success();
+}
+
+// Reads the `count` files of `entries` into their slots of `block` on all
+// cores and writes them at `offset` on this thread as they come in, in order
+// and in few large calls (writers of one file would only queue for its lock).
+// Moves `offset` past them and notes what was written in `written`.
+TResult<void, TStoredZipFailure> WriteBatch(int fd, const TStoredZipEntry* entries, size_t count, char* block,
+                                            const std::vector<qint64>& slot, const TStoredZipOptions& options,
+                                            qint64& offset, TEntryData* written)
+{
+    const auto canceled = [&options] { return options.IsCanceled && options.IsCanceled(); };
+    const qint64 bound = std::max<qint64>(options.MemoryBound, 1);
+    std::vector<TLoaded> loaded(count);
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<char> ready(count, 0); // guarded by mutex
+    bool loadingEnded = false;         // guarded by mutex
+    std::atomic<bool> stop{ false };
+    bool outOfMemory = false;
+    const auto load = [&] {
+        TParallelOptions parallel;
+        parallel.MinItemsPerThread = 8;
+        parallel.IsCanceled = [&] { return stop.load(std::memory_order_relaxed) || canceled(); };
+        try {
+            ParallelFor(static_cast<qsizetype>(count), [&](qsizetype k) {
+                const auto i = static_cast<size_t>(k);
+                Load(entries[i], block + slot[i], bound, loaded[i]);
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    ready[i] = 1;
+                }
+                arrived.notify_one();
+            }, parallel);
+        } catch (...) {
+            outOfMemory = true; // the only thing reading can throw
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            loadingEnded = true;
+        }
+        arrived.notify_all();
+    };
+    std::thread loader;
+    try {
+        loader = std::thread(load);
+    } catch (const std::system_error&) {
+        return WriteFailure(EAGAIN);
+    }
+
+    TResult<void, TStoredZipFailure> outcome = Success();
+    std::vector<QByteArray> headers;
+    std::vector<iovec> parts;
+    for (size_t i = 0; i < count;) {
+        size_t end = i;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            arrived.wait(lock, [&] { return ready[i] || loadingEnded; });
+            while (end < count && ready[end] && end - i < kWriteParts / 2)
+                ++end;
+        }
+        if (end == i) { // loading ended early
+            outcome = outOfMemory ? WriteFailure(ENOMEM) : Fail(TStoredZipFailure::szfCanceled);
+            break;
+        }
+        if (canceled()) {
+            outcome = Fail(TStoredZipFailure::szfCanceled);
+            break;
+        }
+        headers.clear();
+        parts.clear();
+        const qint64 at = offset;
+        for (size_t k = i; k < end; ++k) {
+            if (loaded[k].Error) {
+                outcome = ReadFailure(entries[k], loaded[k].Error);
+                break;
+            }
+            TEntryData& data = loaded[k].Entry;
+            data.Offset = offset;
+            data.Zip64Sizes = options.ForceZip64 || data.Size >= qint64{ kMax32 };
+            offset += LocalHeaderSize(entries[k], data.Zip64Sizes) + data.Size;
+            written[k] = data;
+            headers.push_back(LocalHeader(entries[k], data));
+        }
+        if (!outcome)
+            break;
+        for (size_t k = i; k < end; ++k) {
+            QByteArray& header = headers[k - i];
+            parts.push_back({ header.data(), static_cast<size_t>(header.size()) });
+            if (loaded[k].Entry.Size > 0)
+                parts.push_back({ const_cast<char*>(loaded[k].Data), static_cast<size_t>(loaded[k].Entry.Size) });
+        }
+        if (const int error = WriteAt(fd, parts.data(), static_cast<int>(parts.size()), at)) {
+            outcome = WriteFailure(error);
+            break;
+        }
+        i = end;
+    }
+    stop = true;
+    loader.join();
+    return outcome;
+}
+
+} // namespace
+
+TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStoredZipEntry>& entries,
+                                                const TStoredZipOptions& options)
+{
+    const auto canceled = [&options] { return options.IsCanceled && options.IsCanceled(); };
+    const qint64 bound = std::max<qint64>(options.MemoryBound, 1);
+    std::vector<TEntryData> written(entries.size());
+    // One block serves every batch: memory a process touches for the first
+    // time costs a fault per page (dearly so in a virtual machine), memory it
+    // touches again costs nothing.
+    qint64 blockBytes = 0;
+    for (const TStoredZipEntry& entry : entries)
+        if (entry.PlannedSize <= bound)
+            blockBytes = std::min(bound, blockBytes + std::max<qint64>(entry.PlannedSize, 0));
+    std::unique_ptr<TBlock> block;
+    if (blockBytes > 0)
+        block = std::make_unique<TBlock>(blockBytes);
+    qint64 offset = 0;
+    size_t next = 0;
+    while (next < entries.size()) {
+        if (canceled())
+            return Fail(TStoredZipFailure::szfCanceled);
+        if (entries[next].PlannedSize > bound) {
+            if (const TResult<void, TStoredZipFailure> streamed =
+                    StreamEntry(fd, entries[next], options.ForceZip64, offset, written[next]);
+                !streamed)
+                return streamed;
+            offset += LocalHeaderSize(entries[next], written[next].Zip64Sizes) + written[next].Size;
+            ++next;
+            continue;
+        }
+
+        // A batch of files that fit the memory bound together.
+        const size_t first = next;
+        qint64 batchBytes = 0;
+        std::vector<qint64> slot;
+        while (next < entries.size() && entries[next].PlannedSize <= bound
+               && batchBytes + entries[next].PlannedSize <= bound) {
+            slot.push_back(batchBytes);
+            batchBytes += std::max<qint64>(entries[next].PlannedSize, 0);
+            ++next;
+        }
+        if (batchBytes > 0 && (!block || !block->Data()))
+            return WriteFailure(ENOMEM);
+        const size_t count = next - first;
+        if (const TResult<void, TStoredZipFailure> batch =
+                WriteBatch(fd, entries.data() + first, count, block ? block->Data() : nullptr, slot, options, offset,
+                           written.data() + first);
+            !batch)
+            return batch;
+    }
+
+    QByteArray central;
+    for (size_t i = 0; i < entries.size(); ++i)
+        AppendCentralRecord(central, entries[i], written[i], options.ForceZip64);
+    central.append(EndRecords(static_cast<qint64>(entries.size()), offset, central.size(), options.ForceZip64));
+    if (const int error = WriteAt(fd, central, offset))
+        return WriteFailure(error);
+    return Success();
+}
+
+} // namespace pyrax

@@ -1,0 +1,66 @@
+#pragma once
+// Writes a zip archive whose entries are files stored without compression,
+// on all cores: the files are read and checksummed in parallel, each entry is
+// written at its own place in the archive, and the central directory follows
+// in one write. The result is a plain zip archive (Zip64 records only where
+// sizes, offsets or the entry count need them) that libzip, `unzip` and the
+// restorer read as usual.
+
+#include "runtime/system/result.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace pyrax {
+
+// One file to store.
+struct TStoredZipEntry {
+    // The file whose bytes are stored (read when the archive is written;
+    // a symbolic link stores the file it points to).
+    QString SourcePath;
+    // The entry's name and comment as stored; the name gets the UTF-8 flag
+    // when it is not plain ASCII.
+    QByteArray Name;
+    QByteArray Comment;
+    // The Unix mode kept in the external attributes (host system Unix).
+    std::uint32_t UnixMode = 0;
+    // The entry's time (local time, DOS resolution).
+    std::time_t Modified = 0;
+    // The file's size when it was added: only plans memory; the archive holds
+    // the bytes the file has when it is read.
+    qint64 PlannedSize = 0;
+};
+
+struct TStoredZipOptions {
+    // Files read ahead at once hold at most this much memory (one block,
+    // used again for each batch); a larger file is streamed through a small buffer.
+    qint64 MemoryBound = qint64{ 32 } * 1024 * 1024;
+    // Asked between files; answering true ends the writing with a failure.
+    std::function<bool()> IsCanceled;
+    // Writes the Zip64 records for every entry and the archive even where
+    // nothing needs them (tests use it to check those records are read).
+    bool ForceZip64 = false;
+};
+
+// Why writing the archive failed.
+enum class TStoredZipFailure : std::uint8_t {
+    szfNone,
+    szfRead,     // a file could not be read (or grew beyond what an entry can hold)
+    szfWrite,    // the archive could not be written
+    szfCanceled, // the cancel test answered true
+};
+
+// Writes the archive of `entries` (in their order) into the empty regular
+// file open for writing as `fd`, starting at offset 0. Syncs nothing. On
+// failure the text names the file that could not be read, or the system's
+// reason; the file then holds an unusable partial archive that the caller
+// removes.
+TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStoredZipEntry>& entries,
+                                   const TStoredZipOptions& options = {});
+
+} // namespace pyrax

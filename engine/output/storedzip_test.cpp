@@ -1,0 +1,203 @@
+#include "engine/output/storedzip.h"
+
+#include "testing/tempdir.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace pyrax {
+namespace {
+
+struct TReadEntry {
+    QByteArray Name;
+    QByteArray Comment;
+    QByteArray Bytes;
+    std::uint32_t Attributes = 0;
+    time_t Modified = 0;
+};
+
+// The entries as libzip reads them, checking that local and central headers
+// agree; empty with `error` set when the archive cannot be opened.
+std::vector<TReadEntry> ReadWithLibzip(const QString& archive, int& error)
+{
+    std::vector<TReadEntry> entries;
+    error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!za)
+        return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        TReadEntry entry;
+        entry.Name = zip_get_name(za, index, ZIP_FL_ENC_RAW);
+        zip_uint32_t length = 0;
+        const char* comment = zip_file_get_comment(za, index, &length, ZIP_FL_ENC_RAW);
+        entry.Comment = QByteArray(comment, static_cast<qsizetype>(length));
+        zip_stat_t st;
+        zip_stat_index(za, index, 0, &st);
+        entry.Modified = st.mtime;
+        zip_uint8_t opsys = 0;
+        zip_file_get_external_attributes(za, index, 0, &opsys, &entry.Attributes);
+        entry.Bytes.resize(static_cast<qsizetype>(st.size));
+        zip_file_t* file = zip_fopen_index(za, index, 0);
+        if (file) {
+            // Reading to the end checks the CRC.
+            const zip_int64_t n = zip_fread(file, entry.Bytes.data(), st.size);
+            char more = 0;
+            if (n != static_cast<zip_int64_t>(st.size) || zip_fread(file, &more, 1) != 0)
+                entry.Bytes = "<read error>";
+            zip_fclose(file);
+        }
+        entries.push_back(entry);
+    }
+    zip_discard(za);
+    return entries;
+}
+
+class StoredZipTest : public ::testing::TestWithParam<bool> {
+protected:
+    // Writes `entries` into a new archive; the failure's reason or szfNone.
+    TStoredZipFailure Write(const std::vector<TStoredZipEntry>& entries, TStoredZipOptions options, QString* text = nullptr)
+    {
+        options.ForceZip64 = GetParam();
+        const int fd = ::open(QFile::encodeName(Archive()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        EXPECT_GE(fd, 0);
+        const TResult<void, TStoredZipFailure> written = WriteStoredZip(fd, entries, options);
+        ::close(fd);
+        if (text)
+            *text = written.ErrorText();
+        return written ? TStoredZipFailure::szfNone : written.Reason();
+    }
+    QString Archive() const { return FDir.filePath(u"out.zip"_s); }
+
+    pyrax::testing::TTempDir FDir;
+};
+
+TEST_P(StoredZipTest, WritesEveryEntryAsLibzipAndUnzipReadIt)
+{
+    QByteArray large;
+    for (int i = 0; i < 300000; ++i)
+        large.append(static_cast<char>(i * 7));
+    const struct {
+        QByteArray name;
+        QByteArray bytes;
+        qint64 plannedSize; // -1: the true size
+    } files[] = {
+        { "plain.txt", "hello\r\n", -1 },
+        { "Grüße/ä.txt", "\xE4\xF6\xFC", -1 },
+        { "empty.txt", QByteArray(), -1 },
+        { "large.bin", large, -1 },          // streamed: larger than the memory bound
+        { "grown.txt", "grown since", 3 },   // outgrew its planned place
+        { "shrunk.txt", "short", 100 },       // shorter than planned
+        { "after.txt", "after the large one", -1 },
+    };
+    std::vector<TStoredZipEntry> entries;
+    const time_t when = 1700000000; // an even second: DOS times have two seconds resolution
+    for (const auto& f : files) {
+        TStoredZipEntry entry;
+        entry.SourcePath = FDir.writeFile(QString::fromUtf8(f.name).replace(u'/', u'_'), f.bytes);
+        entry.Name = f.name;
+        entry.Comment = "comment of " + f.name;
+        entry.UnixMode = 0100640;
+        entry.Modified = when;
+        entry.PlannedSize = f.plannedSize < 0 ? f.bytes.size() : f.plannedSize;
+        entries.push_back(entry);
+    }
+    TStoredZipOptions options;
+    options.MemoryBound = 100000;
+    ASSERT_EQ(Write(entries, options), TStoredZipFailure::szfNone);
+
+    int error = 0;
+    const std::vector<TReadEntry> read = ReadWithLibzip(Archive(), error);
+    ASSERT_EQ(error, 0);
+    ASSERT_EQ(read.size(), std::size(files));
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(files[i].name.toStdString());
+        EXPECT_EQ(read[i].Name, files[i].name);
+        EXPECT_EQ(read[i].Comment, "comment of " + files[i].name);
+        EXPECT_EQ(read[i].Bytes, files[i].bytes);
+        EXPECT_EQ(read[i].Attributes, 0100640u << 16);
+        EXPECT_EQ(read[i].Modified, when);
+    }
+
+    const QString unzip = QStandardPaths::findExecutable(u"unzip"_s);
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    QProcess test;
+    test.start(unzip, { u"-tqq"_s, Archive() });
+    ASSERT_TRUE(test.waitForFinished(30000));
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString()
+                                  << test.readAllStandardError().toStdString();
+}
+
+TEST_P(StoredZipTest, ManyEntriesInSeveralBatches)
+{
+    std::vector<TStoredZipEntry> entries;
+    for (int i = 0; i < 500; ++i) {
+        TStoredZipEntry entry;
+        entry.SourcePath = FDir.writeFile(u"f%1"_s.arg(i), QByteArray(i % 37, static_cast<char>('a' + i % 26)));
+        entry.Name = "f" + QByteArray::number(i);
+        entry.PlannedSize = i % 37;
+        entries.push_back(entry);
+    }
+    TStoredZipOptions options;
+    options.MemoryBound = 200;
+    ASSERT_EQ(Write(entries, options), TStoredZipFailure::szfNone);
+    int error = 0;
+    const std::vector<TReadEntry> read = ReadWithLibzip(Archive(), error);
+    ASSERT_EQ(read.size(), entries.size()) << error;
+    for (int i = 0; i < 500; ++i)
+        EXPECT_EQ(read[static_cast<size_t>(i)].Bytes, QByteArray(i % 37, static_cast<char>('a' + i % 26))) << i;
+}
+
+TEST_P(StoredZipTest, OnlyEmptyFiles)
+{
+    TStoredZipEntry empty;
+    empty.SourcePath = FDir.writeFile(u"empty"_s, QByteArray());
+    empty.Name = "empty";
+    TStoredZipEntry again = empty;
+    again.Name = "again";
+    ASSERT_EQ(Write({ empty, again }, {}), TStoredZipFailure::szfNone);
+    int error = 0;
+    const std::vector<TReadEntry> read = ReadWithLibzip(Archive(), error);
+    ASSERT_EQ(read.size(), 2u) << error;
+    EXPECT_TRUE(read[0].Bytes.isEmpty());
+    EXPECT_EQ(read[1].Name, "again");
+}
+
+TEST_P(StoredZipTest, FailuresNameTheFileOrTheCancel)
+{
+    TStoredZipEntry present;
+    present.SourcePath = FDir.writeFile(u"present"_s, "p");
+    present.Name = "present";
+    present.PlannedSize = 1;
+    TStoredZipEntry missing = present;
+    missing.SourcePath = FDir.filePath(u"missing"_s);
+    missing.Name = "missing";
+    missing.PlannedSize = 10;
+    for (const qint64 bound : { qint64{ 1000 }, qint64{ 5 } }) { // read ahead, streamed
+        TStoredZipOptions options;
+        options.MemoryBound = bound;
+        QString text;
+        EXPECT_EQ(Write({ present, missing }, options, &text), TStoredZipFailure::szfRead);
+        EXPECT_TRUE(text.startsWith(missing.SourcePath)) << text.toStdString();
+    }
+    TStoredZipOptions canceled;
+    canceled.IsCanceled = [] { return true; };
+    EXPECT_EQ(Write({ present }, canceled), TStoredZipFailure::szfCanceled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zip64, StoredZipTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Zip64Records" : "Classic";
+                         });
+
+} // namespace
+} // namespace pyrax
