@@ -291,9 +291,10 @@ TEST(RegexPieces, RandomTextsAgreeWithOneSearch)
 {
     // Short texts over few letters make matches, empty matches and line
     // breaks fall on every border.
+    // Line breaks and surrogates, paired or alone, fall on borders too.
     const char* const patterns[] = { "a+", "a*", "ab|ba", "(a)(b)?", "(?<=b)a", "a(?=b)", "^a|b$",
-                                     "\\r\\n|\\n", "(?:ab)+", "b*a?", "[ab]{2,3}" };
-    const char16_t letters[] = { u'a', u'b', u'\r', u'\n', u'_' };
+                                     "\\r\\n|\\n", "(?:ab)+", "b*a?", "[ab]{2,3}", ".", "[^a]+", "\\X" };
+    const char16_t letters[] = { u'a', u'b', u'\r', u'\n', u'_', char16_t(0xD83D), char16_t(0xDE00) };
     std::uint32_t seed = 31;
     const auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
