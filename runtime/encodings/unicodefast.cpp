@@ -1,9 +1,14 @@
 #include "runtime/encodings/unicodefast.h"
 
+#include "runtime/system/parallel.h"
+
 #include <QtCore/QChar>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -93,19 +98,18 @@ qsizetype AsciiPrefixLength(const unsigned char* bytes, qsizetype count)
     return p - bytes;
 }
 
-bool DecodeUtf8Fast(QByteArrayView bytes, QString& text)
+namespace {
+
+// Decodes the UTF-8 in [p, end) to `dst`, which has room up to `dstEnd` (at
+// least the units the bytes give); the end of what was written, or null when
+// the bytes are not valid UTF-8. Block stores never reach past `dstEnd`.
+char16_t* DecodeUtf8Into(const unsigned char* p, const unsigned char* const end, char16_t* dst,
+                         const char16_t* const dstEnd)
 {
-    const qsizetype n = bytes.size();
-    // Never more UTF-16 units than bytes, so every store below has room.
-    QString out(n, Qt::Uninitialized);
-    char16_t* const first = reinterpret_cast<char16_t*>(out.data());
-    char16_t* dst = first;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const unsigned char* const end = p + n;
     while (p < end) {
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
-        while (end - p >= 16) {
+        while (end - p >= 16 && dstEnd - dst >= 16) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(chunk, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(chunk, zero));
@@ -132,7 +136,7 @@ bool DecodeUtf8Fast(QByteArrayView bytes, QString& text)
         const qsizetype left = end - p;
         if (b >= 0xC2 && b <= 0xDF) {
             if (left < 2 || !IsContinuation(p[1]))
-                return false;
+                return nullptr;
             *dst++ = static_cast<char16_t>(((b & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
         } else if (b >= 0xE0 && b <= 0xEF) {
@@ -140,7 +144,7 @@ bool DecodeUtf8Fast(QByteArrayView bytes, QString& text)
             const unsigned low = b == 0xE0 ? 0xA0 : 0x80;
             const unsigned high = b == 0xED ? 0x9F : 0xBF;
             if (left < 3 || p[1] < low || p[1] > high || !IsContinuation(p[2]))
-                return false;
+                return nullptr;
             *dst++ = static_cast<char16_t>(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
             p += 3;
         } else if (b >= 0xF0 && b <= 0xF4) {
@@ -148,31 +152,150 @@ bool DecodeUtf8Fast(QByteArrayView bytes, QString& text)
             const unsigned low = b == 0xF0 ? 0x90 : 0x80;
             const unsigned high = b == 0xF4 ? 0x8F : 0xBF;
             if (left < 4 || p[1] < low || p[1] > high || !IsContinuation(p[2]) || !IsContinuation(p[3]))
-                return false;
+                return nullptr;
             const char32_t code = (char32_t(b & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12)
                                   | (char32_t(p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
             *dst++ = QChar::highSurrogate(code);
             *dst++ = QChar::lowSurrogate(code);
             p += 4;
         } else {
-            return false;
+            return nullptr;
         }
     }
-    out.truncate(dst - first);
+    return dst;
+}
+
+// The UTF-16 units that valid UTF-8 in [p, end) gives: one per byte that
+// starts a character, two for a four-byte one.
+qsizetype Utf8Units(const unsigned char* p, const unsigned char* const end)
+{
+    qsizetype units = 0;
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(chunk) == 0) {
+            units += 16;
+            p += 16;
+            continue;
+        }
+        for (int i = 0; i < 16; ++i)
+            units += IsContinuation(p[i]) ? 0 : (p[i] >= 0xF0 ? 2 : 1);
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p)
+        units += IsContinuation(*p) ? 0 : (*p >= 0xF0 ? 2 : 1);
+    return units;
+}
+
+// The UTF-8 bytes that [s, end) gives; each surrogate counts two (a pair four).
+qsizetype Utf8Bytes(const char16_t* s, const char16_t* const end)
+{
+    qsizetype bytes = 0;
+#if defined(__SSE2__)
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    while (end - s >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), zero)) == 0xFFFF) {
+            bytes += 8;
+            s += 8;
+            continue;
+        }
+        for (int i = 0; i < 8; ++i)
+            bytes += s[i] < 0x80 ? 1 : (s[i] < 0x800 || IsSurrogate(s[i]) ? 2 : 3);
+        s += 8;
+    }
+#endif
+    for (; s < end; ++s)
+        bytes += *s < 0x80 ? 1 : (*s < 0x800 || IsSurrogate(*s) ? 2 : 3);
+    return bytes;
+}
+
+// Texts from this size on are converted in pieces on several threads.
+constexpr qsizetype kPiecesFrom = qsizetype{ 4 } << 20;
+// The smallest piece worth a thread of its own.
+constexpr qsizetype kMinPiece = qsizetype{ 1 } << 20;
+
+qsizetype PieceSize(qsizetype size)
+{
+    const int threads = ParallelThreadCount(size / kMinPiece);
+    return threads > 1 ? std::max(kMinPiece, size / (4 * qsizetype{ threads })) : size;
+}
+
+// Pieces of small size (tests cut tiny ones) share a thread.
+TParallelOptions PieceThreads(qsizetype pieceSize)
+{
+    TParallelOptions options;
+    options.MinItemsPerThread = std::max<qsizetype>(1, kMinPiece / std::max<qsizetype>(pieceSize, 1));
+    return options;
+}
+
+} // namespace
+
+bool DecodeUtf8Fast(QByteArrayView bytes, QString& text)
+{
+    return DecodeUtf8InPieces(bytes, text, bytes.size() >= kPiecesFrom ? PieceSize(bytes.size()) : bytes.size());
+}
+
+bool DecodeUtf8InPieces(QByteArrayView bytes, QString& text, qsizetype pieceBytes)
+{
+    const qsizetype n = bytes.size();
+    const auto* const first = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (pieceBytes < 1 || n <= pieceBytes) {
+        // Never more UTF-16 units than bytes, so every store has room.
+        QString out(n, Qt::Uninitialized);
+        char16_t* const dst = reinterpret_cast<char16_t*>(out.data());
+        const char16_t* const written = DecodeUtf8Into(first, first + n, dst, dst + n);
+        if (!written)
+            return false;
+        out.truncate(written - dst);
+        text = std::move(out);
+        return true;
+    }
+    // Pieces start at a byte that starts a character, so no valid character
+    // is cut; where continuation bytes run on too long, the bytes are invalid
+    // and a piece says so.
+    std::vector<qsizetype> borders{ 0 };
+    for (qsizetype at = pieceBytes; at < n; at += pieceBytes) {
+        qsizetype border = at;
+        while (border < n && border - at < 4 && IsContinuation(first[border]))
+            ++border;
+        if (border > borders.back() && border < n)
+            borders.push_back(border);
+    }
+    borders.push_back(n);
+    const auto pieces = static_cast<qsizetype>(borders.size()) - 1;
+    const TParallelOptions threads = PieceThreads(pieceBytes);
+    std::vector<qsizetype> outStart(borders.size(), 0);
+    ParallelFor(pieces, [&](qsizetype i) {
+        const auto k = static_cast<size_t>(i);
+        outStart[k + 1] = Utf8Units(first + borders[k], first + borders[k + 1]);
+    }, threads);
+    for (size_t k = 1; k < outStart.size(); ++k)
+        outStart[k] += outStart[k - 1];
+    QString out(outStart.back(), Qt::Uninitialized);
+    char16_t* const dst = reinterpret_cast<char16_t*>(out.data());
+    std::atomic<bool> valid{ true };
+    ParallelFor(pieces, [&](qsizetype i) {
+        const auto k = static_cast<size_t>(i);
+        char16_t* const pieceEnd = dst + outStart[k + 1];
+        if (DecodeUtf8Into(first + borders[k], first + borders[k + 1], dst + outStart[k], pieceEnd) != pieceEnd)
+            valid = false;
+    }, threads);
+    if (!valid)
+        return false;
     text = std::move(out);
     return true;
 }
 
-bool EncodeUtf8Fast(QStringView text, QByteArray& bytes)
+namespace {
+
+// Encodes [s, end) in UTF-8 to `dst`, which has room for the bytes they
+// give (Utf8Bytes); the end of what was written, or null at a lone
+// surrogate. Block stores stay within that room: every unit gives a byte.
+unsigned char* EncodeUtf8Into(const char16_t* s, const char16_t* const end, unsigned char* dst)
 {
-    const qsizetype start = bytes.size();
-    const qsizetype n = text.size();
-    // At most three bytes per unit (a pair of units gives four).
-    bytes.resize(start + 3 * n);
-    auto* const base = reinterpret_cast<unsigned char*>(bytes.data());
-    unsigned char* dst = base + start;
-    const char16_t* s = text.utf16();
-    const char16_t* const end = s + n;
     while (s < end) {
 #if defined(__SSE2__)
         const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
@@ -220,12 +343,61 @@ bool EncodeUtf8Fast(QStringView text, QByteArray& bytes)
             *dst++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
             s += 2;
         } else {
-            bytes.truncate(start);
-            return false;
+            return nullptr;
         }
     }
-    bytes.truncate(dst - base);
-    return true;
+    return dst;
+}
+
+} // namespace
+
+bool EncodeUtf8Fast(QStringView text, QByteArray& bytes)
+{
+    return EncodeUtf8InPieces(text, bytes, text.size() >= kPiecesFrom ? PieceSize(text.size()) : text.size());
+}
+
+bool EncodeUtf8InPieces(QStringView text, QByteArray& bytes, qsizetype pieceUnits)
+{
+    const qsizetype start = bytes.size();
+    const qsizetype n = text.size();
+    const char16_t* const first = text.utf16();
+    if (pieceUnits < 1 || n <= pieceUnits) {
+        // At most three bytes per unit (a pair of units gives four).
+        bytes.resize(start + 3 * n);
+        auto* const base = reinterpret_cast<unsigned char*>(bytes.data());
+        const unsigned char* const written = EncodeUtf8Into(first, first + n, base + start);
+        bytes.truncate(written ? written - base : start);
+        return written != nullptr;
+    }
+    // Pieces never part a surrogate pair.
+    std::vector<qsizetype> borders{ 0 };
+    for (qsizetype at = pieceUnits; at < n; at += pieceUnits) {
+        const qsizetype border = IsLowSurrogate(first[at]) && IsHighSurrogate(first[at - 1]) ? at + 1 : at;
+        if (border > borders.back() && border < n)
+            borders.push_back(border);
+    }
+    borders.push_back(n);
+    const auto pieces = static_cast<qsizetype>(borders.size()) - 1;
+    const TParallelOptions threads = PieceThreads(pieceUnits);
+    std::vector<qsizetype> outStart(borders.size(), 0);
+    ParallelFor(pieces, [&](qsizetype i) {
+        const auto k = static_cast<size_t>(i);
+        outStart[k + 1] = Utf8Bytes(first + borders[k], first + borders[k + 1]);
+    }, threads);
+    outStart[0] = start;
+    for (size_t k = 1; k < outStart.size(); ++k)
+        outStart[k] += outStart[k - 1];
+    bytes.resize(outStart.back());
+    auto* const base = reinterpret_cast<unsigned char*>(bytes.data());
+    std::atomic<bool> valid{ true };
+    ParallelFor(pieces, [&](qsizetype i) {
+        const auto k = static_cast<size_t>(i);
+        if (EncodeUtf8Into(first + borders[k], first + borders[k + 1], base + outStart[k]) != base + outStart[k + 1])
+            valid = false;
+    }, threads);
+    if (!valid)
+        bytes.truncate(start);
+    return valid;
 }
 
 bool DecodeUtf16Fast(QByteArrayView bytes, bool bigEndian, QString& text)

@@ -24,6 +24,12 @@ bool DecodeUtf8Fast(QByteArrayView bytes, QString& text);
 // text holds a lone surrogate.
 bool EncodeUtf8Fast(QStringView text, QByteArray& bytes);
 
+// The same two conversions with the work cut into pieces of about the given
+// size on several threads, and the same results. The two above do this
+// themselves for texts of some megabytes; tests pass small pieces.
+bool DecodeUtf8InPieces(QByteArrayView bytes, QString& text, qsizetype pieceBytes);
+bool EncodeUtf8InPieces(QStringView text, QByteArray& bytes, qsizetype pieceUnits);
+
 // `text` becomes the characters of the UTF-16 `bytes` (no mark) in the given
 // byte order; false when their count is odd or they hold a lone surrogate.
 bool DecodeUtf16Fast(QByteArrayView bytes, bool bigEndian, QString& text);

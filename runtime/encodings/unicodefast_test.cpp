@@ -136,6 +136,61 @@ TEST(UnicodeFast, EncodingAcceptsExactlyWhatIcuAcceptsAndWritesTheSameBytes)
     }
 }
 
+TEST(UnicodeFast, PiecesOnSeveralThreadsGiveExactlyTheResultOfOnePass)
+{
+    // Several random stretches in a row, so every kind of character and
+    // every invalid byte falls on a border for some piece size.
+    QRandomGenerator random(7);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        QString text;
+        for (int part = 0; part < 4; ++part) {
+            bytes += RandomUtf8ish(random);
+            text += RandomUtf16ish(random);
+        }
+        if (round % 2 == 0) {
+            // Mostly valid text too: valid UTF-8 from valid characters.
+            bytes = u"äöü€ab😀x\u0800"_s.repeated(1 + round % 5).toUtf8() + bytes.left(round % 3);
+            text = QString::fromUtf8(bytes);
+        }
+        QString whole;
+        const bool decoded = DecodeUtf8InPieces(bytes, whole, bytes.size());
+        QByteArray wholeBytes("mark");
+        const bool encoded = EncodeUtf8InPieces(text, wholeBytes, text.size());
+        for (const qsizetype piece : { 1, 2, 3, 4, 5, 7, 16, 17 }) {
+            QString inPieces;
+            ASSERT_EQ(DecodeUtf8InPieces(bytes, inPieces, piece), decoded)
+                << piece << ' ' << bytes.toHex(' ').toStdString();
+            if (decoded) {
+                ASSERT_EQ(inPieces, whole) << piece << ' ' << bytes.toHex(' ').toStdString();
+            }
+            QByteArray bytesInPieces("mark");
+            ASSERT_EQ(EncodeUtf8InPieces(text, bytesInPieces, piece), encoded)
+                << piece << ' ' << text.toUtf8().toHex(' ').toStdString();
+            ASSERT_EQ(bytesInPieces, wholeBytes) << piece;
+        }
+    }
+}
+
+TEST(UnicodeFast, LargeTextsTakeTheSameWayBack)
+{
+    // Large enough for the conversions to work in pieces on their own.
+    const QString text = u"Grüße, 😀 and plain ASCII words_of_text\n"_s.repeated(150000);
+    QByteArray bytes;
+    ASSERT_TRUE(EncodeUtf8Fast(text, bytes));
+    EXPECT_EQ(bytes, text.toUtf8());
+    QString back;
+    ASSERT_TRUE(DecodeUtf8Fast(bytes, back));
+    EXPECT_EQ(back, text);
+    bytes[bytes.size() / 2 + 1] = char(0xFF);
+    EXPECT_FALSE(DecodeUtf8Fast(bytes, back));
+    QString lone = text;
+    lone[lone.size() - 3] = QChar(0xD800);
+    QByteArray refused("mark");
+    EXPECT_FALSE(EncodeUtf8Fast(lone, refused));
+    EXPECT_EQ(refused, "mark");
+}
+
 TEST(UnicodeFast, Utf16DecodingRefusesOddCountsAndLoneSurrogates)
 {
     const TIcu icu("UTF-16LE");

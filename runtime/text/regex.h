@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace pyrax {
@@ -102,6 +103,17 @@ public:
     QString Replace(QStringView subject, const QString& replacementTemplate, bool all,
                     qsizetype* count = nullptr) const;
 
+    // The same as Replace(subject, replacementTemplate, true, count), with
+    // the subject searched in pieces of `chunkUnits` on several threads and
+    // the pieces' matches joined into exactly the matches of one search from
+    // the start. Replace() does this itself for large subjects; a pattern
+    // whose matches depend on where a search starts (\G, verbs such as
+    // (*COMMIT)) is searched in one piece, and so is a text where a piece
+    // hits a limit or a match needs PCRE2 to expand the template.
+    // `inPieces` tells whether the pieces' result was taken.
+    QString ReplaceAllInChunks(QStringView subject, const QString& replacementTemplate, qsizetype chunkUnits,
+                               qsizetype* count = nullptr, bool* inPieces = nullptr) const;
+
     // Replaces only the n-th successive match (n from 1); `found` tells
     // whether it existed.
     QString ReplaceNth(QStringView subject, const QString& replacementTemplate, qsizetype n,
@@ -128,10 +140,18 @@ private:
     QString Substitute(QStringView subject, const QString& replacementTemplate,
                        const std::function<bool(qsizetype index)>& take, qsizetype* count) const;
 
+    // The pattern compiled once more so that a search can be held to starts
+    // before an offset (for searching in pieces); made on first use, null
+    // when it cannot be.
+    void* LimitCode() const;
+
     QString FPattern;
     QString FError;
     void* FCode = nullptr;        // pcre2_code_16*
     void* FMatchContext = nullptr; // pcre2_match_context_16*
+    std::uint32_t FCompileFlags = 0;
+    mutable std::once_flag FLimitOnce;
+    mutable void* FLimitCode = nullptr; // pcre2_code_16*, see LimitCode()
 };
 
 // While it exists, notes whether a search on its thread hit the match or depth

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -225,6 +228,130 @@ TEST(RegexLimit, TheJitStackIsNoLimit)
     ASSERT_TRUE(found) << found.ErrorText().toStdString();
     ASSERT_TRUE(found.Value().has_value());
     EXPECT_EQ(found.Value()->End, line.size());
+}
+
+// --- Searching in pieces --------------------------------------------------------
+
+// Replaces every match in pieces of every size from 1 to `largest` and
+// expects exactly what one search from the start gives, found in pieces
+// where `inPieces` says so.
+void ExpectPiecesAgreeWithOneSearch(const TRegex& regex, const QString& subject, const QString& templ,
+                                    qsizetype largest, bool inPieces)
+{
+    qsizetype expectedCount = -1;
+    const QString expected = regex.ReplaceAllInChunks(subject, templ, subject.size() + 1, &expectedCount);
+    qsizetype replaceCount = -1;
+    ASSERT_EQ(regex.Replace(subject, templ, true, &replaceCount), expected);
+    ASSERT_EQ(replaceCount, expectedCount);
+    for (qsizetype chunk = 1; chunk <= largest; ++chunk) {
+        qsizetype count = -1;
+        bool piecesTaken = false;
+        EXPECT_EQ(regex.ReplaceAllInChunks(subject, templ, chunk, &count, &piecesTaken), expected)
+            << "pieces of " << chunk;
+        EXPECT_EQ(count, expectedCount) << "pieces of " << chunk;
+        if (chunk < subject.size()) {
+            EXPECT_EQ(piecesTaken, inPieces) << "pieces of " << chunk;
+        }
+    }
+}
+
+TEST(RegexPieces, MatchesAcrossBordersAreThoseOfOneSearch)
+{
+    struct Case { const char* pattern; bool multiLine; const char* subject; const char* templ; bool inPieces; };
+    const Case cases[] = {
+        { "([a-z]+)_([a-z]+)", false, "ab_cd ef_gh_ij k_l_m_n __ o_", "$2_$1", true }, // matches overlap borders
+        { "x*", false, "axxbxc", "-", true },                 // empty matches next to non-empty ones
+        { "", false, "abc\r\nd", "|", true },                  // an empty match everywhere but inside CR LF
+        { "$", true, "a\r\nb\n\r\nc\r", "!", true },           // line ends, never between CR and LF
+        { "^\\w", true, "ab\ncd\r\nef", "#$0", true },
+        { "^a", false, "aaa\naaa", "X", true },                // "^" only at the very start
+        { "(?<=a)b+", false, "abbbcabbab", "<$0>", true },     // lookbehind before the piece's start
+        { "b(?=c)", false, "abcbcbbc", "X", true },            // lookahead past the piece's end
+        { "a|ab|abc", false, "abcabcab", "[$0]", true },
+        { "a\\Kb", false, "abab aab", "X", true },             // reported start behind the search start
+        { "\\w+\\s*", false, "one two  three\tfour", "<$0>", true },
+        { ".", false, "a\xF0\x9F\x98\x80" "b\xF0\x9F\x98\x80\xF0\x9F\x98\x80" "c", "[$0]", true }, // pairs never split
+        { "\\Ga", false, "aaab aa", "X", false },               // \G: searched in one piece
+        { "a(*COMMIT)b", false, "ac ab", "X", false },          // a verb: searched in one piece
+        { "(a)|(b)", false, "abab", "[$2]", false },            // an unset group: PCRE2 decides
+        { "(?<n>a)", false, "banana", "${n}${n}", false },      // a name: PCRE2 expands it
+        { "(a)", false, "banana", "$$1$1", true },
+        { "q", false, "abc", "z", true },                      // nothing to replace
+        { "[", false, "abc", "z", false },                      // invalid pattern
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " / " + c.templ);
+        const auto regex = TRegex::Get(QString::fromUtf8(c.pattern), { false, c.multiLine });
+        ExpectPiecesAgreeWithOneSearch(*regex, QString::fromUtf8(c.subject), QString::fromUtf8(c.templ), 8,
+                                       c.inPieces);
+    }
+}
+
+TEST(RegexPieces, RandomTextsAgreeWithOneSearch)
+{
+    // Short texts over few letters make matches, empty matches and line
+    // breaks fall on every border.
+    // Line breaks and surrogates, paired or alone, fall on borders too.
+    const char* const patterns[] = { "a+", "a*", "ab|ba", "(a)(b)?", "(?<=b)a", "a(?=b)", "^a|b$",
+                                     "\\r\\n|\\n", "(?:ab)+", "b*a?", "[ab]{2,3}", ".", "[^a]+", "\\X" };
+    const char16_t letters[] = { u'a', u'b', u'\r', u'\n', u'_', char16_t(0xD83D), char16_t(0xDE00) };
+    std::uint32_t seed = 31;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (const char* pattern : patterns) {
+        for (const bool multiLine : { false, true }) {
+            const auto regex = TRegex::Get(QString::fromUtf8(pattern), { false, multiLine });
+            for (int round = 0; round < 40; ++round) {
+                QString subject;
+                const auto length = static_cast<int>(next() % 40);
+                for (int i = 0; i < length; ++i)
+                    subject.append(QChar(letters[next() % std::size(letters)]));
+                SCOPED_TRACE(std::string(pattern) + " in \"" + subject.toStdString() + "\"");
+                ExpectPiecesAgreeWithOneSearch(*regex, subject, u"<$0>"_s, 6, true);
+                // Without a group 1 the template is PCRE2's to refuse.
+                ExpectPiecesAgreeWithOneSearch(*regex, subject, u"$1-"_s, 3,
+                                               regex->Pattern().startsWith(u"(a)"));
+            }
+        }
+    }
+}
+
+TEST(RegexPieces, LargeTextsAreReplacedAsByOneSearch)
+{
+    // Large enough that Replace() searches it in pieces on its own.
+    QString subject;
+    for (int i = 0; subject.size() < (qsizetype{ 1 } << 21); ++i)
+        subject += u"w%1_x%2 %3\n"_s.arg(i % 7).arg(i % 13).arg(i);
+    const auto regex = Rx("([a-z]\\d+)_([a-z]\\d+)");
+    qsizetype count = 0;
+    qsizetype oneCount = 0;
+    const QString replaced = regex->Replace(subject, u"$2_$1"_s, true, &count);
+    EXPECT_EQ(replaced, regex->ReplaceAllInChunks(subject, u"$2_$1"_s, subject.size(), &oneCount));
+    bool inPieces = false;
+    EXPECT_EQ(replaced, regex->ReplaceAllInChunks(subject, u"$2_$1"_s, subject.size() / 7, nullptr, &inPieces));
+    EXPECT_TRUE(inPieces);
+    EXPECT_EQ(count, oneCount);
+    EXPECT_GT(count, 100000);
+    EXPECT_TRUE(replaced.startsWith(u"x0_w0 0\nx1_w1 1\n"));
+}
+
+TEST(RegexPieces, ALimitInAPieceIsNotedAsInOneSearch)
+{
+    const auto catastrophic = Rx("(a+)+$");
+    const QString subject = u"ab "_s + CatastrophicSubject(40) + u" ba"_s;
+    TRegexLimitWatch watch;
+    qsizetype count = -1;
+    bool inPieces = true;
+    const QString replaced = catastrophic->ReplaceAllInChunks(subject, u"x"_s, 5, &count, &inPieces);
+    EXPECT_TRUE(watch.Hit());
+    EXPECT_FALSE(inPieces);
+    TRegexLimitWatch one;
+    qsizetype oneCount = -1;
+    EXPECT_EQ(replaced, catastrophic->ReplaceAllInChunks(subject, u"x"_s, subject.size(), &oneCount));
+    EXPECT_EQ(count, oneCount);
+    EXPECT_TRUE(one.Hit());
 }
 
 TEST(Regex, CacheSharesCompiledPatterns)
