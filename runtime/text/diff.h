@@ -1,6 +1,7 @@
 #pragma once
-// The line comparer: compares two texts held as TLines line by line and yields
-// the differences as pairs of half-open line ranges (which lines of the first
+// The line comparer: compares two texts line by line, held as TLines or as
+// plain texts (cut into line ranges in place, CompareTexts), and yields the
+// differences as pairs of half-open line ranges (which lines of the first
 // text were replaced by which lines of the second).
 //
 // Method: find the longest run of equal lines in the current pair of ranges,
@@ -13,16 +14,16 @@
 // A line takes part as its text followed by a marker of its break kind, so two
 // lines that differ only in the kind of break are different.
 //
-// Speed: every line is reduced once to an integer id of its equality class,
-// so the search compares integers; runs of one repeated line are handled as a
-// whole, lines that are unique or rare in the other text narrow the
-// candidates, and only pairs that start a diagonal of equal lines are
-// measured. Where measuring runs still walks far (a group of five or more
-// lines repeated throughout a text), the runs are measured in constant time
-// through a common-prefix index of both texts, built once per comparison.
-// Texts of millions of lines, also of one line or of a group of lines
-// repeated throughout, take about a second at most, with exactly the result
-// of the plain line-by-line search.
+// Speed: every line is reduced once to an integer id of its equality class
+// (hashing and the class tables on all cores), so the search compares
+// integers; runs of one repeated line are handled as a whole, lines that are
+// unique or rare in the other text narrow the candidates, and only pairs that
+// start a diagonal of equal lines are measured. Where measuring runs still
+// walks far (a group of five or more lines repeated throughout a text), the
+// runs are measured in constant time through a common-prefix index of both
+// texts, built once per comparison. Texts of millions of lines, also of one
+// line or of a group of lines repeated throughout, take about a second at
+// most, with exactly the result of the plain line-by-line search.
 
 #include <QtCore/QString>
 #include <QtCore/QStringView>
