@@ -17,9 +17,9 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
-#include <utility>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 

@@ -2,7 +2,9 @@
 
 #include "testing/tempdir.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <gtest/gtest.h>
@@ -155,6 +157,57 @@ TEST_P(StoredZipTest, ManyEntriesInSeveralBatches)
     ASSERT_EQ(read.size(), entries.size()) << error;
     for (int i = 0; i < 500; ++i)
         EXPECT_EQ(read[static_cast<size_t>(i)].Bytes, QByteArray(i % 37, static_cast<char>('a' + i % 26))) << i;
+}
+
+TEST(StoredZipLayoutTest, SameBytesAsLibzipWritesForTheseEntries)
+{
+    // Readers that know libzip's archives find nothing new: for small
+    // archives the bytes are the ones libzip writes for the same entries.
+    pyrax::testing::TTempDir dir;
+    std::vector<TStoredZipEntry> entries;
+    const struct {
+        QString file;
+        QByteArray name;
+        QByteArray bytes;
+        mode_t mode;
+    } files[] = {
+        { u"a.txt"_s, "a.txt", "a struct b\n", 0100640 },
+        { u"ü.txt"_s, "Grüße/ü.txt", "struct \xC3\xA4\n", 0100644 },
+        { u"e.txt"_s, "e.txt", QByteArray(), 0100600 },
+    };
+    const QString ours = dir.filePath(u"ours.zip"_s);
+    const QString theirs = dir.filePath(u"theirs.zip"_s);
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(theirs).constData(), ZIP_CREATE | ZIP_EXCL, &error);
+    ASSERT_TRUE(za);
+    for (const auto& f : files) {
+        TStoredZipEntry entry;
+        entry.SourcePath = dir.writeFile(f.file, f.bytes);
+        entry.Name = f.name;
+        entry.Comment = "Y29tbWVudA==";
+        entry.UnixMode = f.mode;
+        entry.Modified = QFileInfo(entry.SourcePath).lastModified().toSecsSinceEpoch();
+        entry.PlannedSize = f.bytes.size();
+        entries.push_back(entry);
+
+        zip_source_t* source = zip_source_file(za, QFile::encodeName(entry.SourcePath).constData(), 0, 0);
+        ASSERT_TRUE(source);
+        const zip_int64_t index = zip_file_add(za, f.name.constData(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0);
+        const auto at = static_cast<zip_uint64_t>(index);
+        zip_set_file_compression(za, at, ZIP_CM_STORE, 0);
+        zip_file_set_comment(za, at, entry.Comment.constData(), static_cast<zip_uint16_t>(entry.Comment.size()), 0);
+        zip_file_set_external_attributes(za, at, 0, ZIP_OPSYS_UNIX, f.mode << 16);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+    const int fd = ::open(QFile::encodeName(ours).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(WriteStoredZip(fd, entries));
+    ::close(fd);
+    QFile a(ours);
+    QFile b(theirs);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll().toHex(), b.readAll().toHex());
 }
 
 TEST_P(StoredZipTest, OnlyEmptyFiles)
