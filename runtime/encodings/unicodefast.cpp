@@ -1,5 +1,6 @@
 #include "runtime/encodings/unicodefast.h"
 
+#include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
 
 #include <QtCore/QChar>
@@ -246,6 +247,7 @@ bool DecodeUtf8InPieces(QByteArrayView bytes, QString& text, qsizetype pieceByte
         // Never more UTF-16 units than bytes, so every store has room.
         QString out(n, Qt::Uninitialized);
         char16_t* const dst = reinterpret_cast<char16_t*>(out.data());
+        AdviseHugePages(dst, static_cast<std::size_t>(n) * sizeof(char16_t));
         const char16_t* const written = DecodeUtf8Into(first, first + n, dst, dst + n);
         if (!written)
             return false;
@@ -276,6 +278,7 @@ bool DecodeUtf8InPieces(QByteArrayView bytes, QString& text, qsizetype pieceByte
         outStart[k] += outStart[k - 1];
     QString out(outStart.back(), Qt::Uninitialized);
     char16_t* const dst = reinterpret_cast<char16_t*>(out.data());
+    AdviseHugePages(dst, static_cast<std::size_t>(out.size()) * sizeof(char16_t));
     std::atomic<bool> valid{ true };
     ParallelFor(pieces, [&](qsizetype i) {
         const auto k = static_cast<size_t>(i);
@@ -365,6 +368,7 @@ bool EncodeUtf8InPieces(QStringView text, QByteArray& bytes, qsizetype pieceUnit
         // At most three bytes per unit (a pair of units gives four).
         bytes.resize(start + 3 * n);
         auto* const base = reinterpret_cast<unsigned char*>(bytes.data());
+        AdviseHugePages(base + start, static_cast<std::size_t>(3 * n));
         const unsigned char* const written = EncodeUtf8Into(first, first + n, base + start);
         bytes.truncate(written ? written - base : start);
         return written != nullptr;
@@ -389,6 +393,7 @@ bool EncodeUtf8InPieces(QStringView text, QByteArray& bytes, qsizetype pieceUnit
         outStart[k] += outStart[k - 1];
     bytes.resize(outStart.back());
     auto* const base = reinterpret_cast<unsigned char*>(bytes.data());
+    AdviseHugePages(base + start, static_cast<std::size_t>(outStart.back() - start));
     std::atomic<bool> valid{ true };
     ParallelFor(pieces, [&](qsizetype i) {
         const auto k = static_cast<size_t>(i);
@@ -407,6 +412,7 @@ bool DecodeUtf16Fast(QByteArrayView bytes, bool bigEndian, QString& text)
     const qsizetype units = bytes.size() / 2;
     QString out(units, Qt::Uninitialized);
     auto* dst = reinterpret_cast<char16_t*>(out.data());
+    AdviseHugePages(dst, static_cast<std::size_t>(units) * sizeof(char16_t));
     if (units > 0)
         std::memcpy(dst, bytes.data(), static_cast<size_t>(bytes.size()));
     const bool swap = bigEndian != (QSysInfo::ByteOrder == QSysInfo::BigEndian);
@@ -427,6 +433,7 @@ bool EncodeUtf16Fast(QStringView text, bool bigEndian, QByteArray& bytes)
         return false;
     const qsizetype start = bytes.size();
     bytes.resize(start + 2 * n);
+    AdviseHugePages(bytes.data() + start, static_cast<std::size_t>(2 * n));
     // The mark before may have an odd length: bytes, not units, are moved.
     char* dst = bytes.data() + start;
     if (n > 0)

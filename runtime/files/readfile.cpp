@@ -1,5 +1,6 @@
 #include "runtime/files/readfile.h"
 
+#include "runtime/system/hugepages.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QFile>
@@ -100,6 +101,7 @@ TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 ma
     // The size may change while reading: read to the end, within the limit.
     // One byte beyond the known size tells whether the file grew.
     QByteArray bytes(static_cast<qsizetype>(file.Size()) + 1, Qt::Uninitialized);
+    AdviseHugePages(bytes.data(), static_cast<std::size_t>(bytes.size()));
     qsizetype total = 0;
     for (;;) {
         const TResult<qsizetype, TReadFailure> read = file.Fill(bytes.data() + total, bytes.size() - total);

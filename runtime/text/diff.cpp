@@ -4,6 +4,7 @@
 #include "runtime/text/lineranges.h"
 #include "runtime/text/lines.h"
 #include "runtime/text/stringutils.h"
+#include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
 
 #include <QtCore/QHash>
@@ -46,6 +47,13 @@ struct TNoInitAllocator : std::allocator<T> {
     template <class U>
     TNoInitAllocator(const TNoInitAllocator<U>&) noexcept
     {
+    }
+    // Large arrays lie on huge pages: their first touch is the costly part.
+    T* allocate(std::size_t n)
+    {
+        T* p = std::allocator<T>::allocate(n);
+        AdviseHugePages(p, n * sizeof(T));
+        return p;
     }
     template <class U>
     void construct(U* p) noexcept

@@ -1,5 +1,6 @@
 #include "runtime/text/lineranges.h"
 
+#include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
 
 #include <algorithm>
@@ -127,6 +128,7 @@ TLineRanges::TLineRanges(QStringView text)
         first[p + 1] += first[p];
     FCount = first.back();
     FRanges.reset(new TLineRange[static_cast<std::size_t>(FCount)]);
+    AdviseHugePages(FRanges.get(), static_cast<std::size_t>(FCount) * sizeof(TLineRange));
     eachPiece([&](qsizetype p) {
         TLineRange* out = FRanges.get() + first[p];
         CutPiece(data, size, borders[p], borders[p + 1], [&](qsizetype start, qsizetype length, TLineBreak kind) {

@@ -1,5 +1,6 @@
 #include "runtime/text/regex.h"
 
+#include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 
@@ -812,6 +813,7 @@ QString TRegex::ReplaceAllInChunks(QStringView subject, const QString& replaceme
     }
 
     QString result(outputStart.back(), Qt::Uninitialized);
+    AdviseHugePages(result.data(), static_cast<std::size_t>(result.size()) * sizeof(char16_t));
     char16_t* const out = reinterpret_cast<char16_t*>(result.data());
     std::atomic<bool> written{ true };
     ParallelFor(pieces, [&](qsizetype piece) {
