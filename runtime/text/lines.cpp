@@ -464,7 +464,9 @@ TLines::TLines(QStringView text)
     : TLines()
 {
     // One copy of the whole text, which the lines then share.
-    const QString whole = text.toString();
+    QString whole = NewUninitializedString(text.size());
+    if (!text.isEmpty())
+        std::memcpy(whole.data(), text.data(), static_cast<std::size_t>(text.size()) * sizeof(char16_t));
     Cut(whole, whole, -1);
 }
 

@@ -545,6 +545,7 @@ TEST(Lines, LargeTextsCutAndJoinWhole)
         text += (i % 5 == 0) ? QStringLiteral("\n") : QStringLiteral("x%1\r\n").arg(i);
     TLines lines(text);
     EXPECT_EQ(lines.GetCount(), TLines::CountLines(text));
+    EXPECT_EQ(TLines(QStringView(text)).ToString(), text); // cut from its own copy
     QString joined = lines.ToString();
     EXPECT_EQ(joined, text);
     EXPECT_EQ(joined.utf16()[joined.size()], 0);
