@@ -120,13 +120,11 @@ qsizetype LocalHeaderSize(const TStoredZipEntry& entry, bool zip64Sizes)
     return kLocalHeaderSize + entry.Name.size() + (zip64Sizes ? kLocalZip64ExtraSize : 0);
 }
 
-QByteArray LocalHeader(const TStoredZipEntry& entry, const TEntryData& data)
+// The fields a local header and its central record share, in their order:
+// flags, method (stored), time, date, CRC, both sizes and the name's length.
+void PutSharedFields(QByteArray& out, const TStoredZipEntry& entry, const TEntryData& data,
+                     const THeaderFields& fields)
 {
-    const THeaderFields fields = FieldsOf(entry, data);
-    QByteArray out;
-    out.reserve(LocalHeaderSize(entry, data.Zip64Sizes));
-    Put32(out, kLocalSignature);
-    Put16(out, fields.Version);
     Put16(out, fields.Flags);
     Put16(out, 0); // stored
     Put16(out, fields.Time);
@@ -136,6 +134,16 @@ QByteArray LocalHeader(const TStoredZipEntry& entry, const TEntryData& data)
     Put32(out, size32);
     Put32(out, size32);
     Put16(out, static_cast<std::uint16_t>(entry.Name.size()));
+}
+
+QByteArray LocalHeader(const TStoredZipEntry& entry, const TEntryData& data)
+{
+    const THeaderFields fields = FieldsOf(entry, data);
+    QByteArray out;
+    out.reserve(LocalHeaderSize(entry, data.Zip64Sizes));
+    Put32(out, kLocalSignature);
+    Put16(out, fields.Version);
+    PutSharedFields(out, entry, data, fields);
     Put16(out, data.Zip64Sizes ? static_cast<std::uint16_t>(kLocalZip64ExtraSize) : 0);
     out.append(entry.Name);
     if (data.Zip64Sizes) {
@@ -161,15 +169,7 @@ void AppendCentralRecord(QByteArray& out, const TStoredZipEntry& entry, const TE
     Put32(out, kCentralSignature);
     Put16(out, kVersionMadeBy);
     Put16(out, zip64Offset ? kVersionZip64 : fields.Version);
-    Put16(out, fields.Flags);
-    Put16(out, 0);
-    Put16(out, fields.Time);
-    Put16(out, fields.Date);
-    Put32(out, data.Crc);
-    const std::uint32_t size32 = data.Zip64Sizes ? kMax32 : static_cast<std::uint32_t>(data.Size);
-    Put32(out, size32);
-    Put32(out, size32);
-    Put16(out, static_cast<std::uint16_t>(entry.Name.size()));
+    PutSharedFields(out, entry, data, fields);
     Put16(out, static_cast<std::uint16_t>(extra.isEmpty() ? 0 : extra.size() + 4));
     Put16(out, static_cast<std::uint16_t>(entry.Comment.size()));
     Put16(out, 0); // disk

@@ -416,26 +416,21 @@ TEST(TextComparer, SameDifferencesAsThePlainSearch)
         const int heuristic = round % 5 == 4 ? 1 + round % 3 : 0;
         const bool weak = round % 4 == 3;
 
+        const auto configure = [&](TCustomTextComparer& comparer) {
+            comparer.SetHeuristic(heuristic);
+            if (weak) {
+                comparer.SetOnHash(weakHash);
+                comparer.SetOnCompare(PlainEqual);
+            }
+        };
         TCustomTextComparer fast;
-        fast.SetHeuristic(heuristic);
-        if (weak) {
-            fast.SetOnHash(weakHash);
-            fast.SetOnCompare(PlainEqual);
-        }
+        configure(fast);
         fast.Compare(l1, l2);
         TIndexed<TCustomTextComparer> indexed;
-        indexed.SetHeuristic(heuristic);
-        if (weak) {
-            indexed.SetOnHash(weakHash);
-            indexed.SetOnCompare(PlainEqual);
-        }
+        configure(indexed);
         indexed.Compare(l1, l2);
         TCustomTextComparer texts;
-        texts.SetHeuristic(heuristic);
-        if (weak) {
-            texts.SetOnHash(weakHash);
-            texts.SetOnCompare(PlainEqual);
-        }
+        configure(texts);
         texts.CompareTexts(t1, t2);
         TPlainComparer plain(weak ? weakHash : TTextComparerHash(PlainHash), PlainEqual, heuristic);
         const std::string expected = Show(plain.Compare(l1, l2));
