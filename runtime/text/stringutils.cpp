@@ -74,11 +74,16 @@ int LineBreakLength(TLineBreak kind)
 
 TLineBreak DetectLineBreak(QStringView text)
 {
-    if (text.contains(u"\r\n"))
-        return TLineBreak::lbr1310;
+    // Single characters are found with Qt's vectorized search; a search for
+    // the pair CR LF would walk a CR-less text far more slowly.
+    const qsizetype firstCr = text.indexOf(QChar(kCr));
+    for (qsizetype cr = firstCr; cr >= 0; cr = text.indexOf(QChar(kCr), cr + 1)) {
+        if (cr + 1 < text.size() && text[cr + 1] == QChar(kLf))
+            return TLineBreak::lbr1310;
+    }
     if (text.contains(QChar(kLf)))
         return TLineBreak::lbr10;
-    if (text.contains(QChar(kCr)))
+    if (firstCr >= 0)
         return TLineBreak::lbr13;
     return TLineBreak::lbr1310;
 }

@@ -27,6 +27,8 @@ TEST(StringUtils, LineBreaks)
         { u"a\nb\r\nc", TLineBreak::lbr1310 }, { u"a\rb\nc", TLineBreak::lbr10 },
         { u"a\rb", TLineBreak::lbr13 },        { u"abc", TLineBreak::lbr1310 },
         { u"", TLineBreak::lbr1310 },          { u"\n\r", TLineBreak::lbr10 },
+        { u"a\r\rb\r\n", TLineBreak::lbr1310 }, { u"a\r", TLineBreak::lbr13 },
+        { u"\r\r\r", TLineBreak::lbr13 },       { u"a\r\rb\n", TLineBreak::lbr10 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(DetectLineBreak(S(c.Text)), c.Expected) << QString::fromUtf16(c.Text).size();
