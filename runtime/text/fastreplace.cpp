@@ -1,5 +1,6 @@
 #include "runtime/text/fastreplace.h"
 
+#include "runtime/text/findunits.h"
 #include "runtime/text/stringutils.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ std::vector<qsizetype> FindTermHits(QStringView text, QStringView term, TReplace
     const bool wholeWords = flags.contains(TReplaceFlag::rfWholeWordsOnly);
     qsizetype from = 0;
     for (;;) {
-        const qsizetype hit = text.indexOf(term, from);
+        const qsizetype hit = FindUnits(text, term, from);
         if (hit < 0)
             break;
         if (wholeWords && !IsWholeWord(term, text, hit + 1)) {

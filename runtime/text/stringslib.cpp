@@ -1,6 +1,7 @@
 #include "runtime/text/stringslib.h"
 
 #include "runtime/text/fastreplace.h"
+#include "runtime/text/findunits.h"
 #include "runtime/text/stringutils.h"
 
 #include <algorithm>
@@ -124,7 +125,7 @@ qsizetype TTermSearch::Nth(qsizetype n, qsizetype from) const
     qsizetype count = 0;
     qsizetype position = std::max<qsizetype>(from, 0);
     for (;;) {
-        const qsizetype hit = FText.indexOf(FTerm, position);
+        const qsizetype hit = FindUnits(FText, FTerm, position);
         if (hit < 0)
             return -1;
         if ((!FWholeWords || IsWholeWord(FTerm, FText, hit + 1)) && ++count == n)
@@ -140,7 +141,7 @@ qsizetype TTermSearch::Count(qsizetype from) const
     qsizetype count = 0;
     qsizetype position = std::max<qsizetype>(from, 0);
     for (;;) {
-        const qsizetype hit = FText.indexOf(FTerm, position);
+        const qsizetype hit = FindUnits(FText, FTerm, position);
         if (hit < 0)
             return count;
         if (FWholeWords && !IsWholeWord(FTerm, FText, hit + 1)) {

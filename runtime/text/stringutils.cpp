@@ -1,6 +1,7 @@
 #include "runtime/text/stringutils.h"
 
 #include "runtime/text/fastreplace.h"
+#include "runtime/text/findunits.h"
 
 #include <QtCore/QLocale>
 
@@ -159,7 +160,7 @@ bool ContainsWholeWord(QStringView subText, QStringView text, bool ignoreCase)
     }
     qsizetype from = 0;
     for (;;) {
-        const qsizetype hit = text.indexOf(subText, from);
+        const qsizetype hit = FindUnits(text, subText, from);
         if (hit < 0)
             return false;
         if (IsWholeWord(subText, text, hit + 1))
