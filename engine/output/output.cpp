@@ -3,6 +3,7 @@
 #include "engine/output/backup.h"
 #include "runtime/encodings/ansi.h"
 #include "runtime/files/durable.h"
+#include "runtime/files/filesystemsyncs.h"
 #include "runtime/files/stagedfile.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
@@ -31,6 +32,9 @@ namespace {
 
 // How often the replacing loop lets the thread handle its events.
 constexpr std::chrono::milliseconds kEventInterval{ 10 };
+// From this many files on, one sync per file system is cheaper than one per
+// file (a sync of a file system also writes what other programs left unsynced).
+constexpr std::size_t kFileSystemSyncMinFiles = 16;
 
 QString WriteErrorText(const QString& reason)
 {
@@ -246,7 +250,8 @@ void TOutputGenerator::PrepareItem(int index)
     if (!bytes)
         return fail(bytes.ErrorText());
     output.Text = QString(); // only the bytes are needed from here on
-    if (const TResult<void, TStageFailure> staged = work.Staged.Stage(target, bytes.Value(), work.ReadSnapshot);
+    if (const TResult<void, TStageFailure> staged =
+            work.Staged.Stage(target, bytes.Value(), work.ReadSnapshot, FFileSystems.get());
         !staged)
         return fail(WriteErrorText(staged.ErrorText()));
     work.CodePage = output.CodePage;
@@ -312,10 +317,36 @@ void TOutputGenerator::DiscardAll(const std::vector<int>& indexes)
             FWork[static_cast<size_t>(index)]->Staged.Discard();
 }
 
+void TOutputGenerator::SyncStagedFileSystems(const std::vector<int>& indexes)
+{
+    if (!FFileSystems)
+        return;
+    // Files staged again after a conflict sync themselves.
+    const std::unique_ptr<TFileSystemSyncs> syncs = std::move(FFileSystems);
+    if (syncs->SyncAll())
+        return;
+    for (const int index : indexes) {
+        TWork& work = *FWork[static_cast<size_t>(index)];
+        QString reason;
+        if (work.State != TWork::TState::wsStaged || !work.Staged.SyncedLater()
+            || syncs->Synced(work.Staged.Folder(), &reason))
+            continue;
+        // Not known to be on the disk: never put in place of the original.
+        work.Staged.Discard();
+        work.Error = WriteErrorText(reason);
+        work.State = TWork::TState::wsFailed;
+    }
+}
+
 TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool report)
 {
     using TState = TWork::TState;
+    // Many files are made durable with one sync per file system (before any
+    // is replaced) instead of one per file.
+    if (indexes.size() >= kFileSystemSyncMinFiles && TFileSystemSyncs::Available())
+        FFileSystems = std::make_unique<TFileSystemSyncs>();
     PrepareItems(indexes);
+    SyncStagedFileSystems(indexes);
     if (Canceled()) {
         DiscardAll(indexes);
         return TOutputResult::oprCancelled;

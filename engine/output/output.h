@@ -43,6 +43,8 @@
 
 namespace pyrax {
 
+class TFileSystemSyncs;
+
 // What the producer gives for one file of a writing run.
 struct TProducedOutput {
     // True only when the file was read and every action ran to its end in this
@@ -153,6 +155,7 @@ private:
     void FinishItem(int index);
     void DiscardAll(const std::vector<int>& indexes);
     void SyncFolders();
+    void SyncStagedFileSystems(const std::vector<int>& indexes);
     TOutputResult EndedByConflict() const;
 
     TOutputInfoList& FList;
@@ -160,6 +163,9 @@ private:
     TOutputRunSettings FSettings;
     TConflictResponse FConflictResponse = TConflictResponse::crUnknown;
     std::vector<std::unique_ptr<TWork>> FWork;
+    // While the files of a cycle are staged: their file systems, synced once
+    // each before any file is replaced (null when each file syncs itself).
+    std::unique_ptr<TFileSystemSyncs> FFileSystems;
     QStringList FBackupFileNames;
     TBackupFailureInfo FBackupFailure;
     std::vector<int> FReplaced;

@@ -1,6 +1,7 @@
 #include "runtime/files/stagedfile.h"
 
 #include "runtime/files/durable.h"
+#include "runtime/files/filesystemsyncs.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
@@ -335,11 +336,12 @@ void TStagedFile::Discard()
 }
 
 TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArrayView bytes,
-                                               const TFileSnapshot& like)
+                                               const TFileSnapshot& like, TFileSystemSyncs* syncs)
 {
     Discard();
     FSize = 0;
     FCommitted = false;
+    FSyncedLater = false;
     FRealTarget = target;
     if (target.isEmpty())
         return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
@@ -370,6 +372,8 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
     }
 
     const QString folder = Folder();
+    // The file system is taken into the caller's sync before this file is written.
+    const bool syncedLater = syncs && syncs->Note(folder);
     const QString name = FRealTarget.mid(FRealTarget.lastIndexOf(u'/') + 1);
     // Never half a surrogate pair, whose bytes would not name the file.
     QString head = name.left(60);
@@ -406,7 +410,7 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
         const mode_t mode = like.Exists ? static_cast<mode_t>(like.Mode) : (0666 & ~ProcessUmask());
         ok = ::fchmod(fd, mode) == 0;
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (syncedLater || ::fsync(fd) == 0);
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -417,6 +421,7 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
         return Fail(TStageFailure::sfError, SystemErrorText(error));
     }
     FSize = bytes.size();
+    FSyncedLater = syncedLater;
     return Success();
 }
 

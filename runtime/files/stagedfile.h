@@ -21,6 +21,8 @@
 
 namespace pyrax {
 
+class TFileSystemSyncs;
+
 // What identifies a file's state at one moment: which file it is (device and
 // inode), its size and its last write time to the nanosecond. Links are followed.
 struct TFileSnapshot {
@@ -91,8 +93,11 @@ public:
     // usual bits of a new file when `like` does not exist. An existing target
     // that has no write permission bit, or that the user may not write, is
     // refused. On a failure (sfError, with the system's reason) no temporary
-    // file is left.
-    TResult<void, TStageFailure> Stage(const QString& target, QByteArrayView bytes, const TFileSnapshot& like);
+    // file is left. With `syncs`, which takes the folder's file system, the
+    // file is not synced here: the caller syncs the file systems (SyncAll)
+    // before it commits, and then commits only what they synced.
+    TResult<void, TStageFailure> Stage(const QString& target, QByteArrayView bytes, const TFileSnapshot& like,
+                                       TFileSystemSyncs* syncs = nullptr);
 
     // Renames the temporary file over the target. cmReplaceSame fails with
     // sfVanished or sfChanged unless the target is still as `expected`
@@ -115,12 +120,15 @@ public:
     QString Folder() const;
     // The number of bytes staged.
     qint64 Size() const { return FSize; }
+    // True when the staged file was left to the caller's file-system sync.
+    bool SyncedLater() const { return FSyncedLater; }
 
 private:
     QString FRealTarget;
     QString FTempPath;
     qint64 FSize = 0;
     bool FCommitted = false;
+    bool FSyncedLater = false;
 };
 
 } // namespace pyrax

@@ -1,0 +1,109 @@
+#include "runtime/files/filesystemsyncs.h"
+
+#include <QtCore/QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace pyrax {
+
+namespace {
+
+int SyncFileSystem(int fd)
+{
+    return ::syncfs(fd) == 0 ? 0 : errno;
+}
+
+// syncfs() reports write-back errors from Linux 5.8 on; before, it answers 0
+// even when data was lost, which would be less than an fsync per file.
+bool KernelReportsSyncErrors()
+{
+    struct utsname name {};
+    int major = 0;
+    int minor = 0;
+    if (::uname(&name) != 0 || std::sscanf(name.release, "%d.%d", &major, &minor) != 2)
+        return false;
+    return major > 5 || (major == 5 && minor >= 8);
+}
+
+} // namespace
+
+TFileSystemSyncs::TFileSystemSyncs()
+    : TFileSystemSyncs(SyncFileSystem)
+{
+}
+
+TFileSystemSyncs::TFileSystemSyncs(TSyncFunction sync)
+    : FSync(std::move(sync))
+{
+}
+
+TFileSystemSyncs::~TFileSystemSyncs()
+{
+    for (const auto& [device, fileSystem] : FFileSystems)
+        ::close(fileSystem.Fd);
+}
+
+bool TFileSystemSyncs::Available()
+{
+    static const bool available = KernelReportsSyncErrors();
+    return available;
+}
+
+bool TFileSystemSyncs::Note(const QString& folder)
+{
+    if (!Available() || folder.isEmpty())
+        return false;
+    std::lock_guard lock(FLock);
+    if (FFolderDevice.contains(folder))
+        return true;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const auto device = static_cast<std::uint64_t>(status.st_dev);
+    // The first descriptor of a file system stays: it was opened before any
+    // file noted for it was written.
+    if (!FFileSystems.emplace(device, TFileSystem{ fd, false, 0 }).second)
+        ::close(fd);
+    FFolderDevice.insert(folder, device);
+    return true;
+}
+
+bool TFileSystemSyncs::SyncAll()
+{
+    std::lock_guard lock(FLock);
+    bool all = true;
+    for (auto& [device, fileSystem] : FFileSystems) {
+        if (fileSystem.Synced)
+            continue;
+        fileSystem.Error = FSync(fileSystem.Fd);
+        fileSystem.Synced = fileSystem.Error == 0;
+        all = all && fileSystem.Synced;
+    }
+    return all;
+}
+
+bool TFileSystemSyncs::Synced(const QString& folder, QString* reason) const
+{
+    std::lock_guard lock(FLock);
+    const auto device = FFolderDevice.constFind(folder);
+    if (device == FFolderDevice.constEnd())
+        return false;
+    const TFileSystem& fileSystem = FFileSystems.at(*device);
+    if (!fileSystem.Synced && reason)
+        *reason = QString::fromLocal8Bit(std::strerror(fileSystem.Error != 0 ? fileSystem.Error : EIO));
+    return fileSystem.Synced;
+}
+
+} // namespace pyrax

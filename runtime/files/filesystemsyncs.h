@@ -1,0 +1,56 @@
+#pragma once
+// One sync per file system for many staged files, in place of one fsync per
+// file. Each file system is opened once, before the first file in it is
+// written, and synced with syncfs() before any staged file is renamed: the
+// kernel then reports every write error on that file system since it was
+// opened (Linux 5.8 and later; on older kernels nothing is noted, so the
+// callers sync each file as before). Shared by the threads that stage.
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+
+namespace pyrax {
+
+class TFileSystemSyncs {
+public:
+    // The sync of one open file system (syncfs() by default; tests put in a
+    // failing one): 0 or an errno value.
+    using TSyncFunction = std::function<int(int fd)>;
+
+    TFileSystemSyncs();
+    explicit TFileSystemSyncs(TSyncFunction sync);
+    ~TFileSystemSyncs();
+    TFileSystemSyncs(const TFileSystemSyncs&) = delete;
+    TFileSystemSyncs& operator=(const TFileSystemSyncs&) = delete;
+
+    // Whether this system reports write errors through syncfs().
+    static bool Available();
+
+    // Takes the file system of `folder` into the later sync, opening it when
+    // it is new. Call it before a file in the folder is written. False when
+    // that cannot be done (then the file must be synced on its own).
+    bool Note(const QString& folder);
+    // Syncs every noted file system once; false when any sync failed.
+    bool SyncAll();
+    // After SyncAll(): whether the file system of `folder` was noted and
+    // synced without error; `reason` gets the system's text when it failed.
+    bool Synced(const QString& folder, QString* reason = nullptr) const;
+
+private:
+    struct TFileSystem {
+        int Fd = -1;
+        bool Synced = false;
+        int Error = 0;
+    };
+    TSyncFunction FSync;
+    mutable std::mutex FLock;
+    QHash<QString, std::uint64_t> FFolderDevice;
+    std::map<std::uint64_t, TFileSystem> FFileSystems;
+};
+
+} // namespace pyrax
