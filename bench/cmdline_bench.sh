@@ -47,28 +47,7 @@ prepare() {
   rm -rf "$XDG_DATA_HOME/Pyrax"
 }
 
-# One replace, case-sensitive, every occurrence. Texts are stored in Base64.
-b64() { printf '%s' "$1" | base64; }
-cat > "$work/Replace.PyxProfile" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<Profile>
-  <Info><Version>3</Version></Info>
-  <Actions>
-    <Item>
-      <OpType>otTextReplace</OpType>
-      <Checked>True</Checked>
-      <ActionType>tatAction</ActionType>
-      <FrameL><TTextOcsData>
-        <OpPartType>optReplaceText</OpPartType><Text>$(b64 "$search")</Text>
-        <IgnoreCase>False</IgnoreCase><OcrType>octAll</OcrType>
-      </TTextOcsData></FrameL>
-      <FrameR><TTextOcsData>
-        <OpPartType>optReplaceTextWithText</OpPartType><Text>$(b64 "$replacement")</Text>
-      </TTextOcsData></FrameR>
-    </Item>
-  </Actions>
-</Profile>
-XML
+write_replace_profile "$work/Replace.PyxProfile" "$search" "$replacement" False
 
 run_sed() { find "$1" -type f -print0 | xargs -0 sed -i "s/$search/$replacement/g"; }
 run_sd() { find "$1" -type f -print0 | xargs -0 sd -s "$search" "$replacement"; }

@@ -39,3 +39,32 @@ print_time() {
 }
 
 have() { command -v "$1" > /dev/null 2>&1; }
+
+# Writes to $1 a profile of one replace action, every occurrence, letter case
+# counting: $2 by $3, $2 a regular expression when $4 is True. Texts are
+# stored in Base64.
+write_replace_profile() {
+  local b64s b64r
+  b64s=$(printf '%s' "$2" | base64 -w0)
+  b64r=$(printf '%s' "$3" | base64 -w0)
+  cat > "$1" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<Profile>
+  <Info><Version>3</Version></Info>
+  <Actions>
+    <Item>
+      <OpType>otTextReplace</OpType>
+      <Checked>True</Checked>
+      <ActionType>tatAction</ActionType>
+      <FrameL><TTextOcsData>
+        <OpPartType>optReplaceText</OpPartType><Text>$b64s</Text>
+        <IgnoreCase>False</IgnoreCase><Regex>$4</Regex><OcrType>octAll</OcrType>
+      </TTextOcsData></FrameL>
+      <FrameR><TTextOcsData>
+        <OpPartType>optReplaceTextWithText</OpPartType><Text>$b64r</Text>
+      </TTextOcsData></FrameR>
+    </Item>
+  </Actions>
+</Profile>
+XML
+}

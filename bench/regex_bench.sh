@@ -46,27 +46,7 @@ perl -e '
     if (length($line) > 70) { print "$line\n"; $size += length($line) + 1; $line = ""; }
   }' > "$work/original.txt"
 
-b64() { printf '%s' "$1" | base64 -w0; }
-cat > "$work/Regex.PyxProfile" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<Profile>
-  <Info><Version>3</Version></Info>
-  <Actions>
-    <Item>
-      <OpType>otTextReplace</OpType>
-      <Checked>True</Checked>
-      <ActionType>tatAction</ActionType>
-      <FrameL><TTextOcsData>
-        <OpPartType>optReplaceText</OpPartType><Text>$(b64 '([a-z]+)_([a-z]+)')</Text>
-        <IgnoreCase>False</IgnoreCase><Regex>True</Regex><OcrType>octAll</OcrType>
-      </TTextOcsData></FrameL>
-      <FrameR><TTextOcsData>
-        <OpPartType>optReplaceTextWithText</OpPartType><Text>$(b64 '$2_$1')</Text>
-      </TTextOcsData></FrameR>
-    </Item>
-  </Actions>
-</Profile>
-XML
+write_replace_profile "$work/Regex.PyxProfile" '([a-z]+)_([a-z]+)' '$2_$1' True
 
 file="$work/data/words.txt"
 prepare() {

@@ -9,6 +9,7 @@
 #include "kit/dpi.h"
 #include "kit/dropdownbutton.h"
 #include "tools/gallery/gallery.h"
+#include "tools/gallery/programscene.h"
 #include "ui/dialogs/actionlistwindow.h"
 #include "ui/dialogs/actionsettingswindow.h"
 #include "ui/frames/framemanager.h"
@@ -172,19 +173,10 @@ const TScene kSettingsVerbMenu("ui-action-settings-verb-menu", [](TSceneContext&
 // The program's main window on its actions page, the list with nested groups
 // beside the settings of a replace action.
 const TScene kMainActions("ui-main-actions", [](TSceneContext& scene) -> std::unique_ptr<QWidget> {
-    auto* program = new TProgram({});
-    program->Start();
-    if (TOptions* options = TOptions::Instance()) {
-        options->FLanguageType = scene.Language();
-        // The scene's list is thrown away unasked when the picture is taken.
-        options->FConfirmClearActionList = false;
-    }
-    ApplyLanguage();
+    // The scene's list is thrown away unasked when the picture is taken.
+    TProgram* program = StartSceneProgram(scene, [](TOptions& options) { options.FConfirmClearActionList = false; });
     TFormMain* main = program->MainWindow();
-    // The rest of the program goes at the next turn of the event loop after
-    // the main window, once the form access has forgotten it.
-    QObject::connect(main, &QObject::destroyed,
-                     [program] { QTimer::singleShot(0, qApp, [program] { delete program; }); });
+    EndProgramWith(main, program);
     if (auto* pages = main->findChild<QTabWidget*>(QStringLiteral("pcBottomArea")))
         pages->setCurrentWidget(main->findChild<QWidget*>(QStringLiteral("tbsActions")));
     if (TOpActionList* list = TOpActionList::Instance())

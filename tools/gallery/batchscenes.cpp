@@ -4,6 +4,7 @@
 #include "engine/actions/profileio.h"
 #include "engine/config/options.h"
 #include "tools/gallery/gallery.h"
+#include "tools/gallery/programscene.h"
 #include "ui/dialogs/batchgenerator.h"
 #include "ui/dialogs/foldercheckmodel.h"
 #include "ui/dialogs/folderselection.h"
@@ -33,15 +34,7 @@ void WaitFor(const std::function<bool()>& done, int ms = 3000)
 template <class TForm>
 TForm* StartWith(TSceneContext& scene, TFormId id)
 {
-    auto* program = new TProgram({});
-    program->Start();
-    if (TOptions* options = TOptions::Instance())
-        options->FLanguageType = scene.Language();
-    ApplyLanguage();
-    auto* form = FormAs<TForm>(id);
-    QObject::connect(form, &QObject::destroyed,
-                     [program] { QTimer::singleShot(0, qApp, [program] { delete program; }); });
-    return form;
+    return ProgramForm<TForm>(scene, id);
 }
 
 void WriteFile(const QString& path)

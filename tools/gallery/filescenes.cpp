@@ -8,6 +8,7 @@
 #include "kit/filterlistview.h"
 #include "runtime/fileprops/filepropertyfilter.h"
 #include "tools/gallery/gallery.h"
+#include "tools/gallery/programscene.h"
 #include "ui/dialogs/filefilter.h"
 #include "ui/dialogs/filelistview.h"
 #include "ui/dialogs/files.h"
@@ -25,19 +26,6 @@
 
 namespace pyrax::gallery {
 namespace {
-
-std::unique_ptr<QWidget> StartWholeProgram(TSceneContext& scene)
-{
-    auto* program = new TProgram({});
-    program->Start();
-    if (TOptions* options = TOptions::Instance())
-        options->FLanguageType = scene.Language();
-    ApplyLanguage();
-    TFormMain* main = program->MainWindow();
-    QObject::connect(main, &QObject::destroyed,
-                     [program] { QTimer::singleShot(0, qApp, [program] { delete program; }); });
-    return std::unique_ptr<QWidget>(main);
-}
 
 void WaitUntil(const std::function<bool()>& done, int ms = 5000)
 {
@@ -80,7 +68,7 @@ QString SampleFiles(TSceneContext& scene)
 // changed by a pretended preview, two selected.
 std::unique_ptr<QWidget> ProgramWithFiles(TSceneContext& scene)
 {
-    auto window = StartWholeProgram(scene);
+    auto window = ProgramMainWindow(scene);
     window->resize(1180, 640);
     scene.AfterShown([&scene] {
         if (auto* pages = Form(TFormId::fiMain)->findChild<QTabWidget*>(QStringLiteral("pcBottomArea")))
@@ -121,7 +109,7 @@ const TScene kFileList("ui-files-states", [](TSceneContext& scene) { return Prog
 // The filter window over the list: a criterion on the extension, one on the
 // size and one on the modification date keep files out.
 const TScene kFileFilter("ui-file-filter", [](TSceneContext& scene) {
-    auto window = StartWholeProgram(scene);
+    auto window = ProgramMainWindow(scene);
     window->resize(1180, 720);
     scene.AfterShown([&scene] {
         if (auto* pages = Form(TFormId::fiMain)->findChild<QTabWidget*>(QStringLiteral("pcBottomArea")))

@@ -12,6 +12,7 @@
 #include "kit/memo.h"
 #include "runtime/text/lines.h"
 #include "tools/gallery/gallery.h"
+#include "tools/gallery/programscene.h"
 #include "ui/main/findbar.h"
 #include "ui/main/formaccess.h"
 #include "ui/main/mainwindow.h"
@@ -29,19 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace pyrax::gallery {
 namespace {
-
-std::unique_ptr<QWidget> StartProgram(TSceneContext& scene)
-{
-    auto* program = new TProgram({});
-    program->Start();
-    if (TOptions* options = TOptions::Instance())
-        options->FLanguageType = scene.Language();
-    ApplyLanguage();
-    TFormMain* main = program->MainWindow();
-    QObject::connect(main, &QObject::destroyed,
-                     [program] { QTimer::singleShot(0, qApp, [program] { delete program; }); });
-    return std::unique_ptr<QWidget>(main);
-}
 
 // The start's work ends; then the scene hands the texts to the window itself.
 void HoldScheduler()
@@ -137,7 +125,7 @@ void ShowFile(const TSample& sample)
 }
 
 const TScene kPreviewChanges("ui-preview-changes", [](TSceneContext& scene) {
-    auto window = StartProgram(scene);
+    auto window = ProgramMainWindow(scene);
     const TSample sample = ConfigSample(scene);
     scene.AfterShown([sample] {
         HoldScheduler();
@@ -148,7 +136,7 @@ const TScene kPreviewChanges("ui-preview-changes", [](TSceneContext& scene) {
 });
 
 const TScene kPreviewFindBar("ui-preview-findbar", [](TSceneContext& scene) {
-    auto window = StartProgram(scene);
+    auto window = ProgramMainWindow(scene);
     const TSample sample = ConfigSample(scene);
     scene.AfterShown([sample] {
         HoldScheduler();
@@ -171,7 +159,7 @@ const TScene kPreviewFindBar("ui-preview-findbar", [](TSceneContext& scene) {
 });
 
 const TScene kPreviewFreeText("ui-preview-freetext", [](TSceneContext& scene) {
-    auto window = StartProgram(scene);
+    auto window = ProgramMainWindow(scene);
     const QString original = scene.Text(u"Sehr geehrte Damen und Herren,\r\n\r\nanbei die Liste:\r\n"
                                         u"- Äpfel\r\n- Birnen\r\n- Kirschen\r\n\r\nMit freundlichen Grüßen"_s,
                                         u"Dear Sir or Madam,\r\n\r\nplease find the list:\r\n"

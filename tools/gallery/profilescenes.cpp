@@ -7,6 +7,7 @@
 #include "kit/dropdownbutton.h"
 #include "kit/edit.h"
 #include "tools/gallery/gallery.h"
+#include "tools/gallery/programscene.h"
 #include "ui/dialogs/acloverview.h"
 #include "ui/dialogs/profileaddcategory.h"
 #include "ui/dialogs/profileload.h"
@@ -56,15 +57,10 @@ void WriteSampleProfiles()
 template <class TForm>
 TForm* StartWith(TSceneContext& scene, TFormId id)
 {
-    auto* program = new TProgram({});
-    program->Start();
-    if (TOptions* options = TOptions::Instance())
-        options->FLanguageType = scene.Language();
-    ApplyLanguage();
+    TProgram* program = StartSceneProgram(scene);
     WriteSampleProfiles();
     auto* form = FormAs<TForm>(id);
-    QObject::connect(form, &QObject::destroyed,
-                     [program] { QTimer::singleShot(0, qApp, [program] { delete program; }); });
+    EndProgramWith(form, program);
     return form;
 }
 

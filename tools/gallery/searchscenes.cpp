@@ -6,6 +6,7 @@
 #include "kit/dropdownbutton.h"
 #include "kit/memo.h"
 #include "tools/gallery/gallery.h"
+#include "tools/gallery/programscene.h"
 #include "ui/dialogs/filesearch.h"
 #include "ui/dialogs/searchprogress.h"
 #include "ui/dialogs/searchresultview.h"
@@ -29,15 +30,7 @@ namespace {
 template <class T>
 std::unique_ptr<T> SearchProgramWindow(TSceneContext& scene, TFormId id)
 {
-    auto* program = new TProgram({});
-    program->Start();
-    if (TOptions* options = TOptions::Instance())
-        options->FLanguageType = scene.Language();
-    ApplyLanguage();
-    T* window = FormAs<T>(id);
-    QObject::connect(window, &QObject::destroyed,
-                     [program] { QTimer::singleShot(0, qApp, [program] { delete program; }); });
-    return std::unique_ptr<T>(window);
+    return std::unique_ptr<T>(ProgramForm<T>(scene, id));
 }
 
 // A small web site with a term in some of its files.

@@ -10,6 +10,7 @@
 #include "kit/controltranslation.h"
 #include "kit/dpi.h"
 #include "tools/gallery/gallery.h"
+#include "tools/gallery/programscene.h"
 #include "ui/dialogs/exceptioninfo.h"
 #include "ui/dialogs/invalidfiles.h"
 #include "ui/main/crashwindow.h"
@@ -30,23 +31,6 @@
 
 namespace pyrax::gallery {
 namespace {
-
-// Starts the whole program in the scene's language; the program ends with
-// its main window, which the scene hands to the gallery.
-std::unique_ptr<QWidget> StartProgram(TSceneContext& scene)
-{
-    auto* program = new TProgram({});
-    program->Start();
-    if (TOptions* options = TOptions::Instance())
-        options->FLanguageType = scene.Language();
-    ApplyLanguage();
-    TFormMain* main = program->MainWindow();
-    // Once the main window is gone, the rest of the program goes: at the next
-    // turn of the event loop, when the form access has forgotten the window.
-    QObject::connect(main, &QObject::destroyed,
-                     [program] { QTimer::singleShot(0, qApp, [program] { delete program; }); });
-    return std::unique_ptr<QWidget>(main);
-}
 
 // A window built on its own shows its texts in the scene's language, as the
 // program's start does for its windows.
@@ -80,10 +64,10 @@ void WaitFor(const std::function<bool()>& done, int ms = 5000)
         Settle(20);
 }
 
-const TScene kMainEmpty("ui-main-empty", [](TSceneContext& scene) { return StartProgram(scene); });
+const TScene kMainEmpty("ui-main-empty", [](TSceneContext& scene) { return ProgramMainWindow(scene); });
 
 const TScene kMainWithFiles("ui-main-files", [](TSceneContext& scene) {
-    auto window = StartProgram(scene);
+    auto window = ProgramMainWindow(scene);
     scene.AfterShown([] {
         AddFilesAndFolders({ SampleFolder() });
         WaitFor([] {
@@ -96,7 +80,7 @@ const TScene kMainWithFiles("ui-main-files", [](TSceneContext& scene) {
 });
 
 const TScene kMainPreviewRunning("ui-main-preview-running", [](TSceneContext& scene) {
-    auto window = StartProgram(scene);
+    auto window = ProgramMainWindow(scene);
     scene.AfterShown([] {
         auto* bar = FormAs<TFormStatusBar>(TFormId::fiStatusBar);
         if (!bar)
@@ -116,7 +100,7 @@ const TScene kMainPreviewRunning("ui-main-preview-running", [](TSceneContext& sc
 });
 
 const TScene kStatusBarHint("ui-statusbar-hint", [](TSceneContext& scene) {
-    auto window = StartProgram(scene);
+    auto window = ProgramMainWindow(scene);
     scene.AfterShown([] {
         auto* bar = FormAs<TFormStatusBar>(TFormId::fiStatusBar);
         if (!bar)
@@ -144,7 +128,7 @@ std::function<QWidget*()> HeaderMenu(const char* name)
 }
 
 const TScene kProfileMenu("ui-header-profile-menu", [](TSceneContext& scene) {
-    auto window = StartProgram(scene);
+    auto window = ProgramMainWindow(scene);
     // Three recently used profiles.
     const QString folder = QDir::homePath() + QStringLiteral("/.local/share/Pyrax/1.0.0/Profiles/");
     const char* const profiles[][2] = { { "Allgemein", "Kommentare entfernen" }, { "Web", "Links anpassen" },
@@ -177,19 +161,19 @@ const TScene kProfileMenu("ui-header-profile-menu", [](TSceneContext& scene) {
 });
 
 const TScene kMainMenu("ui-header-main-menu", [](TSceneContext& scene) {
-    auto window = StartProgram(scene);
+    auto window = ProgramMainWindow(scene);
     scene.OpenPopup(HeaderMenu("dbtnMainMenu"));
     return window;
 });
 
 const TScene kPreviewDetailMenu("ui-header-preview-detail-menu", [](TSceneContext& scene) {
-    auto window = StartProgram(scene);
+    auto window = ProgramMainWindow(scene);
     scene.OpenPopup(HeaderMenu("dbtnPreviewDetail"));
     return window;
 });
 
 const TScene kUpdateAvailable("ui-header-update-available", [](TSceneContext& scene) {
-    auto window = StartProgram(scene);
+    auto window = ProgramMainWindow(scene);
     scene.AfterShown([] {
         TMessenger::Instance().InformReceivers(MSG_UPDATE_AVAILABLE);
         Settle(100);

@@ -12,6 +12,7 @@
 #include "kit/button.h"
 #include "kit/controltranslation.h"
 #include "tools/gallery/gallery.h"
+#include "tools/gallery/programscene.h"
 #include "ui/dialogs/options.h"
 #include "ui/dialogs/outputconflict.h"
 #include "ui/dialogs/restore.h"
@@ -37,15 +38,7 @@ namespace {
 template <class T>
 std::unique_ptr<T> ProgramWindow(TSceneContext& scene, TFormId id)
 {
-    auto* program = new TProgram({});
-    program->Start();
-    if (TOptions* options = TOptions::Instance())
-        options->FLanguageType = scene.Language();
-    ApplyLanguage();
-    T* window = FormAs<T>(id);
-    QObject::connect(window, &QObject::destroyed,
-                     [program] { QTimer::singleShot(0, qApp, [program] { delete program; }); });
-    return std::unique_ptr<T>(window);
+    return std::unique_ptr<T>(ProgramForm<T>(scene, id));
 }
 
 void WaitFor(const std::function<bool()>& done, int ms = 10000)

@@ -1,0 +1,39 @@
+#include "tools/gallery/programscene.h"
+
+#include "engine/config/options.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/program.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+namespace pyrax::gallery {
+
+TProgram* StartSceneProgram(TSceneContext& scene, const std::function<void(TOptions&)>& adjust)
+{
+    auto* program = new TProgram({});
+    program->Start();
+    if (TOptions* options = TOptions::Instance()) {
+        options->FLanguageType = scene.Language();
+        if (adjust)
+            adjust(*options);
+    }
+    ApplyLanguage();
+    return program;
+}
+
+void EndProgramWith(QObject* window, TProgram* program)
+{
+    QObject::connect(window, &QObject::destroyed,
+                     [program] { QTimer::singleShot(0, qApp, [program] { delete program; }); });
+}
+
+std::unique_ptr<QWidget> ProgramMainWindow(TSceneContext& scene)
+{
+    TProgram* program = StartSceneProgram(scene);
+    TFormMain* main = program->MainWindow();
+    EndProgramWith(main, program);
+    return std::unique_ptr<QWidget>(main);
+}
+
+} // namespace pyrax::gallery
