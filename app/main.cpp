@@ -4,24 +4,23 @@
 // window that may ask about files it cannot write (no error switch) and has a
 // display gets a QApplication too, to show the conflict window; should the
 // display not answer, it runs without one and skips such files.
+//
+// The executable holds the runtime, the engine and the run without a window,
+// and links Qt Core only; the windows come from a module beside it
+// (engine/app/windowsmodule.h), loaded only for the runs that show them.
 
 #include "engine/app/commandlinerun.h"
+#include "engine/app/commandlinesorting.h"
+#include "engine/app/crashhandler.h"
+#include "engine/app/windowsmodule.h"
 #include "engine/config/parammanager.h"
-#include "kit/controltranslation.h"
-#include "ui/dialogs/outputconflict.h"
-#include "ui/main/application.h"
-#include "ui/main/commandlinesorting.h"
-#include "ui/main/crashhandler.h"
-#include "ui/main/program.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
-#include <memory>
 
 namespace {
 
@@ -40,11 +39,19 @@ void PrintLine(const QString& line)
     std::fflush(stderr);
 }
 
-int RunWithoutWindow(int argc, char** argv)
+// `failedModule`: the windows module that could not be loaded for a run that
+// wanted to show the conflict window.
+int RunWithoutWindow(int& argc, char** argv, const pyrax::TWindowsModule* failedModule = nullptr,
+                     const QString& modulePath = {})
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pyrax"));
     try {
+        if (failedModule) {
+            // The run goes on as without a display: it skips what it cannot write.
+            pyrax::LoadOptionsAndLanguage();
+            PrintLine(pyrax::WindowsModuleFailureText(modulePath, failedModule->Error));
+        }
         return pyrax::RunFromCommandLine(QCoreApplication::arguments().mid(1), PrintLine);
     } catch (const std::exception& error) {
         pyrax::TCrashHandler::HandleError(QString::fromLocal8Bit(error.what()));
@@ -64,43 +71,31 @@ bool MayAskAboutConflicts(const QStringList& arguments)
     return probe.CheckParams(arguments) && probe.ErrorHandling() == pyrax::TErrorHandling::ehAsk;
 }
 
-int RunAskingAboutConflicts(int argc, char** argv)
+// The module's failure in the user's language (the options are read for it).
+QString ModuleFailureText(int& argc, char** argv, const QString& path, const QString& error)
 {
-    // Without a display that answers, Qt falls back to none instead of ending
-    // the process: the run then goes on and skips what it cannot write.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;xcb;offscreen" : "xcb;offscreen");
-    pyrax::TPyraxApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Pyrax"));
-    std::unique_ptr<pyrax::TFormOutputConflict> window;
-    pyrax::TConflictQuestions questions;
-    pyrax::TConflictAsker ask;
-    if (QGuiApplication::platformName() != u"offscreen") {
-        ask = [&window, &questions](const QString& target, const QString& error) {
-            if (!window) {
-                // Built when first needed, in the language the run has set.
-                window = std::make_unique<pyrax::TFormOutputConflict>();
-                pyrax::ReadControlNames(window.get());
-                pyrax::UpdateControlProperties(window.get());
-                window->AfterLanguageChanged();
-            }
-            return questions.Ask(*window, target, error);
-        };
-    }
-    try {
-        return pyrax::RunFromCommandLine(QCoreApplication::arguments().mid(1), PrintLine, ask);
-    } catch (const std::exception& error) {
-        pyrax::TCrashHandler::HandleError(QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        pyrax::TCrashHandler::HandleError(QStringLiteral("unknown exception"));
-    }
-    return pyrax::kExitFailed;
+    QCoreApplication app(argc, argv);
+    pyrax::LoadOptionsAndLanguage();
+    return pyrax::WindowsModuleFailureText(path, error);
 }
 
-int RunWithWindow(int argc, char** argv)
+int RunWithWindow(int& argc, char** argv)
 {
-    pyrax::TPyraxApplication app(argc, argv);
-    return pyrax::RunProgramWindow(QCoreApplication::arguments().mid(1));
+    const QString path = pyrax::WindowsModulePath();
+    const pyrax::TWindowsModule module = pyrax::LoadWindowsModule(path);
+    if (module.Entry)
+        return module.Entry->RunWindow(argc, argv);
+    PrintLine(ModuleFailureText(argc, argv, path, module.Error));
+    return pyrax::kExitInvalid;
+}
+
+int RunAskingAboutConflicts(int& argc, char** argv)
+{
+    const QString path = pyrax::WindowsModulePath();
+    const pyrax::TWindowsModule module = pyrax::LoadWindowsModule(path);
+    if (module.Entry)
+        return module.Entry->RunAskingAboutConflicts(argc, argv);
+    return RunWithoutWindow(argc, argv, &module, path);
 }
 
 } // namespace

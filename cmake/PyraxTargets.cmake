@@ -43,6 +43,22 @@ function(pyrax_check_headers library headers)
   endif()
 endfunction()
 
+# The runtime and the engine exist once in a process. A module loaded into the
+# executable (the windows, app/CMakeLists.txt) sets PYRAX_ENGINE_FROM_HOST and
+# then links neither library, whichever library asks for them: its references
+# resolve to the executable's copy. Every other program links them as usual.
+function(pyrax_engine_from_host out)
+  set(result "")
+  foreach(item ${ARGN})
+    if(item STREQUAL "pyrax_runtime" OR item STREQUAL "pyrax_engine")
+      list(APPEND result "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:PYRAX_ENGINE_FROM_HOST>>>:${item}>")
+    else()
+      list(APPEND result ${item})
+    endif()
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
 # pyrax_add_library(<name> DIRS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...]
 #                   [TEST_LINKS <lib>...] [GUI_TESTS] [OBJECT])
 # LINKS are what the library's headers use (its users get them too);
@@ -76,7 +92,8 @@ function(pyrax_add_library name)
     add_library(${name} STATIC ${sources})
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  pyrax_engine_from_host(links ${ARG_LINKS})
+  target_link_libraries(${name} PUBLIC ${links} PRIVATE ${ARG_PRIVATE_LINKS})
   pyrax_warnings(${name})
   pyrax_strict_strings(${name})
   pyrax_check_headers(${name} "${headers}")

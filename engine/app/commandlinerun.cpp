@@ -585,17 +585,23 @@ void TCommandLineRun::Summarize()
 
 // --- the program's start without a window ------------------------------------
 
+void LoadOptionsAndLanguage()
+{
+    TOptions& options = TOptions::Instance() ? *TOptions::Instance() : TOptions::CreateInstance();
+    options.Load();
+    TLanguageManager& languages = TLanguageManager::Instance();
+    // German is the texts themselves: the file is read only for another language.
+    const QString translations = GetProgramFolder() + u"languages.xml"_s;
+    if (options.FLanguageType != TLanguageType::lngDe && QFileInfo::exists(translations))
+        languages.Load(translations);
+    languages.SetLanguage(options.FLanguageType);
+}
+
 int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print,
                        TConflictAsker ask)
 {
     RegisterCommandLineRunTexts();
-    TOptions& options = TOptions::Instance() ? *TOptions::Instance() : TOptions::CreateInstance();
-    options.Load();
-    TLanguageManager& languages = TLanguageManager::Instance();
-    const QString translations = GetProgramFolder() + u"languages.xml"_s;
-    if (QFileInfo::exists(translations))
-        languages.Load(translations);
-    languages.SetLanguage(options.FLanguageType);
+    LoadOptionsAndLanguage();
 
     TParamManager& params = TParamManager::Instance();
     const TStartKind start = params.DetermineStart(arguments);

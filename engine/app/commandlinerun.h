@@ -147,6 +147,11 @@ private:
 // not told to use a platform without one ("offscreen", "minimal").
 bool DisplayAvailable();
 
+// Creates the options instance unless it exists, loads the options, sets the
+// options' language and, for a language other than German, loads the
+// translation file beside the program.
+void LoadOptionsAndLanguage();
+
 // The windowless run for `arguments` (without the program name): reads the
 // options and the translation file, checks the command line and runs it
 // (SIGINT and SIGTERM then cancel the run). A command line that is no

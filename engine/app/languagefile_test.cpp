@@ -6,6 +6,8 @@
 #include "engine/actions/profilehistory.h"
 #include "engine/actions/profileio.h"
 #include "engine/app/commandlinerun.h"
+#include "engine/app/crashhandler.h"
+#include "engine/app/windowsmodule.h"
 #include "engine/config/parammanager.h"
 #include "engine/config/pathes.h"
 #include "engine/operations/operationtexts.h"
@@ -77,6 +79,8 @@ void RegisterAllTexts()
     RegisterProfileIOTexts();
     (void)TProfileHistoryInfo();
     RegisterCommandLineRunTexts();
+    RegisterCrashReportTexts();
+    RegisterWindowsModuleTexts();
     RegisterParamManagerTexts();
     RegisterSaveErrorTexts();
     RegisterPreviewTexts();

@@ -25,14 +25,6 @@ constexpr char16_t kServerUnreachable[] =
 constexpr int kTotalTimeoutFactor = 4;
 constexpr int kMaxRedirects = 5;
 
-// `text` as a 32-bit number, or `fallback`.
-std::int32_t NumberOr(QStringView text, std::int32_t fallback)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : fallback;
-}
-
 bool StartsWithIgnoringCase(QStringView text, QStringView prefix)
 {
     return text.size() >= prefix.size() && UpCaseUnits(text.left(prefix.size())) == UpCaseUnits(prefix);
@@ -48,47 +40,6 @@ QString DecodeAnswer(const QByteArray& bytes)
 }
 
 } // namespace
-
-QString VersionToStr(const TVersionInfoRec& version)
-{
-    return QStringLiteral("%1.%2.%3")
-        .arg(version.MajorVersion)
-        .arg(version.MinorVersion)
-        .arg(version.ReleaseVersion);
-}
-
-std::int64_t VersionToNumber(const TVersionInfoRec& version)
-{
-    return std::int64_t{version.MajorVersion} * 1000000 + std::int64_t{version.MinorVersion} * 1000 +
-           version.ReleaseVersion;
-}
-
-TVersionInfoRec StrToVersion(QStringView text)
-{
-    const QList<QStringView> parts = text.split(u'.');
-    if (parts.size() != 3)
-        return {};
-    TVersionInfoRec version;
-    version.Valid = true;
-    version.MajorVersion = NumberOr(parts[0], 1);
-    version.MinorVersion = NumberOr(parts[1], 0);
-    version.ReleaseVersion = NumberOr(parts[2], 0);
-    return version;
-}
-
-TVersionInfoRec GetAppVersion()
-{
-#ifdef PYRAX_APP_VERSION
-    return StrToVersion(QStringLiteral(PYRAX_APP_VERSION));
-#else
-    return {};
-#endif
-}
-
-QString GetAppVersionStr()
-{
-    return VersionToStr(GetAppVersion());
-}
 
 bool TUpdateInfo::LoadFromCSVString(const QString& content, QStringView applicationName)
 {

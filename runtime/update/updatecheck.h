@@ -12,6 +12,8 @@
 // The update list is plain text, one line per product: name ";" version with
 // four numbers "major.minor.release.build", for instance "Pyrax;1.2.4.0".
 
+#include "runtime/system/appversion.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -37,25 +39,6 @@ inline constexpr QStringView UpdateApplicationName = u"Pyrax";
 inline constexpr int DefaultDownloadTimeoutMs = 15000;
 // The largest answer a download accepts, in bytes.
 inline constexpr qint64 MaxDownloadSize = 1024 * 1024;
-
-struct TVersionInfoRec {
-    bool Valid = false;
-    std::int32_t MajorVersion = 1;
-    std::int32_t MinorVersion = 0;
-    std::int32_t ReleaseVersion = 0;
-};
-
-// "major.minor.release".
-QString VersionToStr(const TVersionInfoRec& version);
-// major * 1000000 + minor * 1000 + release (a minor of 1000 spills into major).
-std::int64_t VersionToNumber(const TVersionInfoRec& version);
-// A valid version from exactly three numbers joined by "." (a part that is no
-// number reads as 1 for major, 0 otherwise); else the empty, invalid record.
-TVersionInfoRec StrToVersion(QStringView text);
-// The program's own version, built in from the project's version.
-TVersionInfoRec GetAppVersion();
-// VersionToStr(GetAppVersion()).
-QString GetAppVersionStr();
 
 enum class TUpdateState { updNoInfo, updAvailable, updNotAvailable };
 

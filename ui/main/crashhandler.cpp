@@ -1,80 +1,10 @@
 #include "ui/main/crashhandler.h"
 
-#include "runtime/files/safesave.h"
-#include "runtime/system/systempaths.h"
-#include "runtime/system/translation.h"
-#include "runtime/update/updatecheck.h"
 #include "ui/main/crashwindow.h"
 #include "ui/main/uiservices.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDateTime>
-#include <QtCore/QDir>
-#include <QtCore/QFileInfo>
-#include <QtCore/QProcess>
-#include <QtCore/QSysInfo>
-#include <QtCore/QThread>
-
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <exception>
-#include <unistd.h>
-
 namespace pyrax {
 namespace {
-
-constexpr const char16_t* kReport = u"Fehlerbericht";
-
-bool gWindowRun = false;
-
-TCrashHandler::TAsker& Asker()
-{
-    static TCrashHandler::TAsker asker;
-    return asker;
-}
-
-void WriteToStandardError(const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
-}
-
-// Async-signal-safe: only write() and constant texts.
-void WriteRaw(const char* text)
-{
-    const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
-    (void)ignored;
-}
-
-extern "C" void OnFatalSignal(int signal)
-{
-    WriteRaw("Pyrax: fatal error (signal ");
-    char digits[4] = { static_cast<char>('0' + (signal / 10) % 10), static_cast<char>('0' + signal % 10), ')', '\0' };
-    WriteRaw(digits);
-    WriteRaw("\n");
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void OnTerminate()
-{
-    QString what = QStringLiteral("std::terminate");
-    if (const std::exception_ptr current = std::current_exception()) {
-        try {
-            std::rethrow_exception(current);
-        } catch (const std::exception& error) {
-            what = QString::fromLocal8Bit(error.what());
-        } catch (...) {
-            what = QStringLiteral("unknown exception");
-        }
-    }
-    WriteToStandardError(TCrashHandler::ReportText(what));
-    std::signal(SIGABRT, SIG_DFL);
-    std::abort();
-}
 
 TCrashChoice AskWithWindow(const QString& report, const QString& reportFile)
 {
@@ -85,84 +15,16 @@ TCrashChoice AskWithWindow(const QString& report, const QString& reportFile)
 
 } // namespace
 
+void InstallCrashWindow()
+{
+    TCrashHandler::SetCrashWindow(AskWithWindow);
+    TCrashHandler::SetWindowRun(true);
+}
+
 void RegisterCrashTexts()
 {
     RegisterCrashWindowTexts();
-    RegisterText(QString::fromUtf16(kReport));
-}
-
-void TCrashHandler::SetWindowRun(bool windowRun)
-{
-    gWindowRun = windowRun;
-}
-
-bool TCrashHandler::WindowRun()
-{
-    return gWindowRun;
-}
-
-void TCrashHandler::SetAsker(TAsker ask)
-{
-    Asker() = std::move(ask);
-}
-
-QString TCrashHandler::ReportText(const QString& what)
-{
-    QStringList lines;
-    lines << QStringLiteral("Pyrax %1").arg(GetAppVersionStr());
-    lines << QStringLiteral("%1, Qt %2").arg(QSysInfo::prettyProductName(), QString::fromLatin1(qVersion()));
-    lines << QDateTime::currentDateTime().toString(Qt::ISODate);
-    lines << QStringLiteral("Thread: %1").arg(QThread::currentThread() == QCoreApplication::instance()->thread()
-                                                  ? QStringLiteral("main")
-                                                  : QStringLiteral("worker"));
-    lines << QString();
-    lines << what;
-    return lines.join(u'\n');
-}
-
-QString TCrashHandler::ReportFileName()
-{
-    RegisterCrashTexts();
-    TSystemPaths paths;
-    GetSystemPaths(paths);
-    // The desktop, or the home folder where there is none.
-    QString folder = paths.Desktop;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + QStringLiteral("Pyrax ") + Tr(QString::fromUtf16(kReport)) + QStringLiteral(".txt");
-}
-
-TCrashChoice TCrashHandler::HandleError(const QString& what)
-{
-    const QString report = ReportText(what);
-    if (!gWindowRun || !QCoreApplication::instance()) {
-        WriteToStandardError(report);
-        return TCrashChoice::ccClose;
-    }
-    // The report is kept even when the window cannot be shown.
-    const QString file = ReportFileName();
-    if (!SaveBytesToFile(file, report.toUtf8()).Ok())
-        WriteToStandardError(report);
-    return Asker() ? Asker()(report, file) : AskWithWindow(report, file);
-}
-
-void TCrashHandler::Carry(TCrashChoice choice)
-{
-    if (choice == TCrashChoice::ccContinue)
-        return;
-    if (choice == TCrashChoice::ccRestart && QCoreApplication::instance())
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
-}
-
-void TCrashHandler::InstallFatalHandlers()
-{
-    std::set_terminate(OnTerminate);
-    for (int signal : { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT })
-        std::signal(signal, OnFatalSignal);
+    RegisterCrashReportTexts();
 }
 
 } // namespace pyrax

@@ -33,7 +33,7 @@ TdmData::TdmData()
     LoadSettingsAndAnnounce();
     ApplyOptions();
     // The report file's name follows the language just chosen.
-    TCrashHandler::SetWindowRun(true);
+    InstallCrashWindow();
     FHttpFile = std::make_unique<THttpFileDownloader>();
     const TOptions* options = TOptions::Instance();
     if (options && options->FCheckForUpdates && !TParamManager::Instance().CmdMode()) {

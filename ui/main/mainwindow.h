@@ -13,7 +13,7 @@
 #include "engine/actions/actionlist.h"
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
-#include "ui/main/commandlinesorting.h"
+#include "engine/app/commandlinesorting.h"
 #include "ui/main/forminterfaces.h"
 
 #include <QtCore/QStringList>

@@ -12,7 +12,7 @@
 // first), then the engine's instances: every window unregisters from
 // instances that still exist.
 
-#include "ui/main/commandlinesorting.h"
+#include "engine/app/commandlinesorting.h"
 #include "ui/main/formaccess.h"
 
 #include <QtCore/QStringList>

@@ -1,6 +1,6 @@
 // How the program starts for its command line.
 
-#include "ui/main/commandlinesorting.h"
+#include "engine/app/commandlinesorting.h"
 
 #include "testing/tempdir.h"
 

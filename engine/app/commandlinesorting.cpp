@@ -1,4 +1,4 @@
-#include "ui/main/commandlinesorting.h"
+#include "engine/app/commandlinesorting.h"
 
 #include "engine/config/parammanager.h"
 

@@ -1,0 +1,70 @@
+// The windows module in a program that hosts the runtime and the engine as
+// the executable does: it loads with every symbol resolved, and it sees the
+// host's instances, also those set before it was loaded.
+
+#include "engine/app/windowsmodule.h"
+#include "engine/config/options.h"
+#include "engine/config/parammanager.h"
+#include "runtime/system/translation.h"
+#include "testing/tempdir.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace pyrax {
+namespace {
+
+TEST(WindowsModule, SeesTheInstancesTheHostSetBeforeLoadingIt)
+{
+    TOptions& options = TOptions::Instance() ? *TOptions::Instance() : TOptions::CreateInstance();
+    TLanguageManager::Instance().SetLanguage(TLanguageType::lngEn);
+    const TWindowsModule module = LoadWindowsModule(QStringLiteral(PYRAX_WINDOWS_MODULE));
+    ASSERT_NE(module.Entry, nullptr) << module.Error.toStdString();
+    EXPECT_TRUE(module.Error.isEmpty());
+    EXPECT_EQ(module.Entry->InterfaceVersion, kWindowsInterfaceVersion);
+    const TEngineInstancesSeen seen = module.Entry->SeenInstances();
+    EXPECT_EQ(seen.Options, &options);
+    EXPECT_EQ(seen.Params, &TParamManager::Instance());
+    EXPECT_EQ(seen.Languages, &TLanguageManager::Instance());
+    // Loading again hands out the same module.
+    EXPECT_EQ(LoadWindowsModule(QStringLiteral(PYRAX_WINDOWS_MODULE)).Entry, module.Entry);
+    TLanguageManager::Instance().SetLanguage(TLanguageType::lngDe);
+}
+
+TEST(WindowsModule, WhatIsNoModuleBesideTheProgramIsRefusedWithTheLoadersReason)
+{
+    testing::TTempDir dir;
+    const QString notALibrary = dir.writeFile(u"libpyrax-windows.so"_s, "not a library");
+    const struct {
+        const char* Name;
+        QString Path;
+        QString Reason;
+    } cases[] = {
+        { "a name the loader would search for", u"libpyrax-windows.so"_s, u"Kein vollständiger Pfad"_s },
+        { "a relative path", u"./libpyrax-windows.so"_s, u"Kein vollständiger Pfad"_s },
+        { "empty", QString(), u"Kein vollständiger Pfad"_s },
+        { "missing", dir.filePath(u"none/libpyrax-windows.so"_s), u"No such file"_s },
+        { "no library", notALibrary, notALibrary },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TWindowsModule module = LoadWindowsModule(c.Path);
+        EXPECT_EQ(module.Entry, nullptr);
+        EXPECT_TRUE(module.Error.contains(c.Reason)) << module.Error.toStdString();
+        const QString message = WindowsModuleFailureText(c.Path, module.Error);
+        EXPECT_TRUE(message.startsWith(u"Die Programmfenster ("_s + c.Path + u") können nicht geladen werden: "_s))
+            << message.toStdString();
+    }
+}
+
+TEST(WindowsModule, IsLookedForBesideTheRunningProgram)
+{
+    EXPECT_EQ(WindowsModulePath(), QCoreApplication::applicationDirPath() + u"/libpyrax-windows.so"_s);
+    EXPECT_TRUE(ExecutableFolder().endsWith(u'/'));
+}
+
+} // namespace
+} // namespace pyrax

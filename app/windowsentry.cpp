@@ -1,0 +1,75 @@
+// The windows module (libpyrax-windows.so): the runs that show windows. The
+// executable loads it only for them (engine/app/windowsmodule.h); the runtime
+// and the engine it uses are the executable's.
+
+#include "engine/app/commandlinerun.h"
+#include "engine/app/crashhandler.h"
+#include "engine/app/windowsmodule.h"
+#include "kit/controltranslation.h"
+#include "ui/dialogs/outputconflict.h"
+#include "ui/main/application.h"
+#include "ui/main/program.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+void PrintLine(const QString& line)
+{
+    const QByteArray bytes = line.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+int RunAskingAboutConflicts(int& argc, char** argv)
+{
+    // Without a display that answers, Qt falls back to none instead of ending
+    // the process: the run then goes on and skips what it cannot write.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;xcb;offscreen" : "xcb;offscreen");
+    pyrax::TPyraxApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Pyrax"));
+    std::unique_ptr<pyrax::TFormOutputConflict> window;
+    pyrax::TConflictQuestions questions;
+    pyrax::TConflictAsker ask;
+    if (QGuiApplication::platformName() != u"offscreen") {
+        ask = [&window, &questions](const QString& target, const QString& error) {
+            if (!window) {
+                // Built when first needed, in the language the run has set.
+                window = std::make_unique<pyrax::TFormOutputConflict>();
+                pyrax::ReadControlNames(window.get());
+                pyrax::UpdateControlProperties(window.get());
+                window->AfterLanguageChanged();
+            }
+            return questions.Ask(*window, target, error);
+        };
+    }
+    try {
+        return pyrax::RunFromCommandLine(QCoreApplication::arguments().mid(1), PrintLine, ask);
+    } catch (const std::exception& error) {
+        pyrax::TCrashHandler::HandleError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        pyrax::TCrashHandler::HandleError(QStringLiteral("unknown exception"));
+    }
+    return pyrax::kExitFailed;
+}
+
+int RunWindow(int& argc, char** argv)
+{
+    pyrax::TPyraxApplication app(argc, argv);
+    return pyrax::RunProgramWindow(QCoreApplication::arguments().mid(1));
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const pyrax::TWindowsEntry* PyraxWindowsEntry()
+{
+    static const pyrax::TWindowsEntry entry{ pyrax::kWindowsInterfaceVersion, RunWindow, RunAskingAboutConflicts,
+                                             pyrax::SeenEngineInstances };
+    return &entry;
+}
