@@ -6,7 +6,7 @@
 #include "app/pyraxrun_test.h"
 #include "engine/config/pathes.h"
 #include "engine/output/backup.h"
-#include "engine/output/restore.h"
+#include "engine/restore/restore.h"
 #include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
 

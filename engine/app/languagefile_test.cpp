@@ -14,7 +14,7 @@
 #include "engine/operations/variableoperations.h"
 #include "engine/output/backup.h"
 #include "engine/output/outputinfo.h"
-#include "engine/output/restore.h"
+#include "engine/restore/restore.h"
 #include "engine/processing/actioncheck.h"
 #include "engine/processing/diffmanager.h"
 #include "engine/processing/preview.h"

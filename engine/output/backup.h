@@ -2,7 +2,7 @@
 // Zip backups of the originals that a writing run overwrites, and the limiter
 // that removes the oldest backups.
 //
-// Archive format (read back by the restorer, engine/output/restore.h):
+// Archive format (read back by the restorer, engine/restore/restore.h):
 // - File name: the backup folder, the run's compact stamp "yyyymmddThhnnss"
 //   and ".zip". A second archive of the same second gets "_001" (then "_002",
 //   ...) behind the stamp, so that names stay unique and still sort by time.

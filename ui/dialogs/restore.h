@@ -11,7 +11,7 @@
 // checked (and read) again.
 
 #include "engine/events/messages.h"
-#include "engine/output/restore.h"
+#include "engine/restore/restore.h"
 #include "ui/main/forminterfaces.h"
 
 #include <QtCore/QAbstractTableModel>

@@ -1,4 +1,4 @@
-#include "engine/output/restore.h"
+#include "engine/restore/restore.h"
 
 #include "runtime/files/durable.h"
 

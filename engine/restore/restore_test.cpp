@@ -1,4 +1,4 @@
-#include "engine/output/restore.h"
+#include "engine/restore/restore.h"
 
 #include "engine/output/backup.h"
 #include "runtime/storage/base64.h"
