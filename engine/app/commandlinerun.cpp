@@ -119,37 +119,56 @@ TTextProcessing ProcessorProcessing(const TSerInfoList& list)
     };
 }
 
-// For each of `paths`, whether it is a symbolic link (only those in `among`
-// are asked when it is given). The system is asked on all cores.
-std::vector<char> LinkFlags(const QStringList& paths, const QSet<QString>* among)
+// Whether `filter` tests a file's code page (to read or to write), so that
+// filling the list needs the code page of every file before processing.
+bool FilterReadsCodePage(const fileprops::TFilterItemList& filter)
 {
-    std::vector<char> isLink(static_cast<size_t>(paths.size()), 0);
-    TParallelOptions parallel;
-    parallel.MinItemsPerThread = 256;
-    ParallelFor(paths.size(), [&](qsizetype i) {
-        struct stat status {};
-        isLink[static_cast<size_t>(i)] = (!among || among->contains(paths[i]))
-                                         && ::lstat(QFile::encodeName(paths[i]).constData(), &status) == 0
-                                         && S_ISLNK(status.st_mode);
-    }, parallel);
-    return isLink;
+    for (int i = 0; i < filter.Count(); ++i) {
+        const TFileProperty property = filter.Item(i).FileProperty();
+        if (property == TFileProperty::sokTextEncoding || property == TFileProperty::sokNewTextEncoding)
+            return true;
+    }
+    return false;
 }
 
-// `paths` without the symbolic links whose file is also in the run (named
-// itself or through an earlier link): writing one file twice in a run would
-// make the second write a conflict with the first.
-QStringList WithoutLinkedTwins(const QStringList& paths, const QSet<QString>& all)
+// Asks the system whether each of `paths` whose entry in `isLink` is not
+// known (-1: a file named itself, not met in a folder walk) is a symbolic
+// link; on all cores.
+void CompleteLinkFlags(const QStringList& paths, std::vector<signed char>& isLink)
 {
-    const std::vector<char> isLink = LinkFlags(paths, nullptr);
+    std::vector<qsizetype> unknown;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (isLink[static_cast<size_t>(i)] < 0)
+            unknown.push_back(i);
+    }
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = 256;
+    ParallelFor(static_cast<qsizetype>(unknown.size()), [&](qsizetype k) {
+        const qsizetype i = unknown[static_cast<size_t>(k)];
+        struct stat status {};
+        isLink[static_cast<size_t>(i)] =
+            ::lstat(QFile::encodeName(paths[i]).constData(), &status) == 0 && S_ISLNK(status.st_mode) ? 1 : 0;
+    }, parallel);
+}
+
+// `paths` without the symbolic links whose file is also in the run (one of
+// `all`, or the file of an earlier link): writing one file twice in a run
+// would make the second write a conflict with the first.
+QStringList WithoutLinkedTwins(const QStringList& paths, const std::vector<signed char>& isLink,
+                               const QStringList& all)
+{
+    if (std::find(isLink.cbegin(), isLink.cend(), 1) == isLink.cend())
+        return paths;
+    const QSet<QString> allSet(all.cbegin(), all.cend());
     QStringList result;
     result.reserve(paths.size());
     QSet<QString> linkTargets;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString& path = paths[i];
-        if (isLink[static_cast<size_t>(i)]) {
+        if (isLink[static_cast<size_t>(i)] == 1) {
             const QString target = QFileInfo(path).canonicalFilePath();
             if (!target.isEmpty() && target != path) {
-                if (all.contains(target) || linkTargets.contains(target))
+                if (allSet.contains(target) || linkTargets.contains(target))
                     continue;
                 linkTargets.insert(target);
             }
@@ -159,19 +178,24 @@ QStringList WithoutLinkedTwins(const QStringList& paths, const QSet<QString>& al
     return result;
 }
 
-// `paths` without the links met in a folder walk (`walked`) whose file lies
-// outside every booked folder and is not named itself: a link planted in a
-// shared folder must not get an outside file edited. Each is handed to `skip`.
-QStringList WithoutOutsideLinks(const QStringList& paths, const QSet<QString>& walked,
-                                const QStringList& bookedFolders, const QSet<QString>& namedFiles,
+// `paths` (and their `isLink` flags) without the links met in a folder walk
+// (`fromWalk`) whose file lies outside every booked folder and is not named
+// itself: a link planted in a shared folder must not get an outside file
+// edited. Each is handed to `skip`.
+QStringList WithoutOutsideLinks(const QStringList& paths, std::vector<signed char>& isLink,
+                                const std::vector<char>& fromWalk, const QStringList& bookedFolders,
+                                const QSet<QString>& namedFiles,
                                 const std::function<void(const QString&, const QString&)>& skip)
 {
-    const std::vector<char> isLink = LinkFlags(paths, &walked);
+    if (std::find(isLink.cbegin(), isLink.cend(), 1) == isLink.cend())
+        return paths;
     QStringList result;
     result.reserve(paths.size());
+    std::vector<signed char> kept;
+    kept.reserve(isLink.size());
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString& path = paths[i];
-        if (isLink[static_cast<size_t>(i)]) {
+        if (isLink[static_cast<size_t>(i)] == 1 && fromWalk[static_cast<size_t>(i)]) {
             const QString target = QFileInfo(path).canonicalFilePath();
             const bool inside = !target.isEmpty()
                 && (namedFiles.contains(target)
@@ -185,7 +209,9 @@ QStringList WithoutOutsideLinks(const QStringList& paths, const QSet<QString>& w
             }
         }
         result.append(path);
+        kept.push_back(isLink[static_cast<size_t>(i)]);
     }
+    isLink = std::move(kept);
     return result;
 }
 
@@ -246,6 +272,9 @@ struct TCommandLineRun::TState {
     TSourceInfoRoot Root;
     // The files to write, sorted by path.
     TSourceInfoList Files;
+    // Whether gathering leaves the code pages to processing, which detects
+    // each from the bytes it reads anyway: nothing before needs them.
+    bool DetectWhileProcessing = false;
 };
 
 TCommandLineRun::TCommandLineRun(TCommandLineRunSettings settings)
@@ -305,6 +334,8 @@ int TCommandLineRun::Execute()
     TState state;
     if (FSettings.UseProfileSettings)
         state.Root.SetProfileFilter(list.SerProfile().FilterList(), true);
+    state.DetectWhileProcessing =
+        !(FSettings.UseProfileSettings && FilterReadsCodePage(list.SerProfile().FilterList()));
     GatherFiles(state);
     if (!IsCanceled()) {
         if (list.Count() == 0) {
@@ -359,12 +390,25 @@ void TCommandLineRun::GatherFiles(TState& state)
 {
     const auto canceled = [this] { return IsCanceled(); };
     QStringList paths;
-    QSet<QString> seen;
-    const auto addPath = [&](const QString& path) {
-        if (!seen.contains(path)) {
-            seen.insert(path);
-            paths.append(path);
+    // Per path: whether it is a symbolic link (-1: not known yet), and
+    // whether a folder walk met it (and it was not named itself).
+    std::vector<signed char> isLink;
+    std::vector<char> fromWalk;
+    // One walk or one file gives no path twice; only more sources need the index.
+    const bool mayRepeat = FSettings.Sources.size() > 1;
+    QHash<QString, qsizetype> indexOf;
+    const auto find = [&](const QString& path) -> qsizetype {
+        return mayRepeat ? indexOf.value(path, -1) : -1;
+    };
+    const auto addPath = [&](const QString& path, signed char link, bool walkedPath) {
+        if (mayRepeat) {
+            if (indexOf.contains(path))
+                return;
+            indexOf.insert(path, paths.size());
         }
+        paths.append(path);
+        isLink.push_back(link);
+        fromWalk.push_back(walkedPath ? 1 : 0);
     };
     const auto skip = [this](const QString& path, const QString& why) {
         ++FReport.Rejected;
@@ -377,7 +421,6 @@ void TCommandLineRun::GatherFiles(TState& state)
     // a file named itself.
     QStringList bookedFolders;
     QSet<QString> namedFiles;
-    QSet<QString> walked;
     int leftovers = 0;
     for (const QString& source : std::as_const(FSettings.Sources)) {
         if (canceled())
@@ -388,12 +431,16 @@ void TCommandLineRun::GatherFiles(TState& state)
             if (FSettings.AddType == TAddType::addFilesOnly)
                 continue;
             bookedFolders.append(info.canonicalFilePath());
-            for (const QString& file : ListFolderFiles(key, FSettings.IncludeSubfolders, FSettings.Exclusions,
-                                                       canceled, walkSkipped, &leftovers)) {
-                if (!seen.contains(file))
-                    walked.insert(file);
-                addPath(file);
-            }
+            TWalkOptions walk;
+            walk.Recursive = FSettings.IncludeSubfolders;
+            walk.Canceled = canceled;
+            walk.Skipped = walkSkipped;
+            walk.Threads = FSettings.ThreadCount;
+            const TWalkedFiles walked = WalkFolder(key, FSettings.Exclusions, walk);
+            leftovers += walked.LeftoversRemoved;
+            paths.reserve(paths.size() + walked.Paths.size());
+            for (qsizetype i = 0; i < walked.Paths.size(); ++i)
+                addPath(walked.Paths[i], walked.IsLink[static_cast<size_t>(i)], true);
         } else if (info.exists()) {
             if (FSettings.AddType == TAddType::addFoldersOnly)
                 continue;
@@ -402,11 +449,12 @@ void TCommandLineRun::GatherFiles(TState& state)
                 continue;
             }
             namedFiles.insert(info.canonicalFilePath());
-            walked.remove(key);
+            if (const qsizetype index = find(key); index >= 0)
+                fromWalk[static_cast<size_t>(index)] = 0;
             // Files that the options' masks exclude, and anything that is no
             // regular file, are left out as adding them in the window would.
             if (TSourceInfoRoot::IsAcceptedPath(key, FSettings.Exclusions))
-                addPath(key);
+                addPath(key, -1, false);
         } else {
             ++FReport.Failed;
             Line(TextWith(kLineFailed, key, Text(kNotFound)));
@@ -416,16 +464,20 @@ void TCommandLineRun::GatherFiles(TState& state)
     if (leftovers > 0)
         Line(TextWith(kLeftoversRemoved, QString::number(leftovers)));
 
-    paths = WithoutOutsideLinks(paths, walked, bookedFolders, namedFiles, skip);
-    paths = WithoutLinkedTwins(paths, seen);
+    // The walks told which files are links; only named files are asked.
+    CompleteLinkFlags(paths, isLink);
+    const QStringList gathered = paths;
+    paths = WithoutOutsideLinks(paths, isLink, fromWalk, bookedFolders, namedFiles, skip);
+    paths = WithoutLinkedTwins(paths, isLink, gathered);
 
-    // Dates, size and code page of each file: a few system calls and a read
-    // of its head, shared by several threads.
+    // Dates and size of each file, and its code page where the filter needs
+    // it (a read of the file); shared by several threads.
     TFileInfoReader reader;
     TAddSettings add;
     add.IncludeSubFolders = FSettings.IncludeSubfolders;
     add.Exclusions = FSettings.Exclusions;
     add.DefaultCodePage = FSettings.DefaultCodePage;
+    add.DetectCodePage = !state.DetectWhileProcessing;
     std::vector<std::unique_ptr<TSourceInfo>> items(static_cast<size_t>(paths.size()));
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
@@ -467,10 +519,12 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
         processing = ProcessorProcessing(list);
 
     const auto afterProcessing = FSettings.AfterProcessing;
-    TOutputProducer producer = [&, afterProcessing](const TOutputInfo& item,
-                                                    const std::function<bool()>& isCanceled) {
+    const bool detect = state.DetectWhileProcessing;
+    const std::uint32_t defaultCodePage = FSettings.DefaultCodePage;
+    TOutputProducer producer = [&, afterProcessing, detect, defaultCodePage](const TOutputInfo& item,
+                                                                             const std::function<bool()>& isCanceled) {
         TProducedOutput output;
-        const TFileInfo info = item.SourceInfo()->FileInfo();
+        TFileInfo info = item.SourceInfo()->FileInfo();
         const int index = indexOf.value(item.SourceInfo(), -1);
         const auto reject = [&](TFileCheckResult why) {
             if (index >= 0)
@@ -489,6 +543,23 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
             return output;
         }
         const QByteArray& bytes = read.Value();
+        if (detect) {
+            // The same rules as while gathering; everything after this (the
+            // writing too) takes the page from the source's information.
+            std::uint32_t codePage = 0;
+            TBomType bom = TBomType::bomUnknown;
+            DetectEncodingOfBytes(bytes, defaultCodePage, codePage, bom);
+            info.SetCodePage(codePage);
+            info.SetBom(bom);
+            info.SetNewCodePage(codePage);
+            info.SetNewBOM(bom);
+            item.SourceInfo()->EditFileInfo([&](TFileInfo& stored) {
+                stored.SetCodePage(codePage);
+                stored.SetBom(bom);
+                stored.SetNewCodePage(codePage);
+                stored.SetNewBOM(bom);
+            });
+        }
         QString text;
         const TFileCheckResult check = TFileParameterChecker::IsValidFile(info, bytes, text);
         if (check != TFileCheckResult::fcrValid)

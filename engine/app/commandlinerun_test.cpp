@@ -12,8 +12,11 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
 
 #include <atomic>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -272,6 +275,102 @@ TEST_F(CommandLineRun, FilesThatAreNoTextAreSkippedWithoutFailingTheRun)
     EXPECT_EQ(FReport.Rejected, 2);
     EXPECT_EQ(LinesAbout(u"data.bin"_s).size(), 1);
     EXPECT_EQ(LinesAbout(u"picture.png"_s).size(), 1);
+}
+
+// Without a filter on the code page, gathering reads no file and the
+// processing detects each code page from the bytes it reads; a filter that
+// tests the code page has it detected while gathering. Both give the same
+// pages, marks, rejections, bytes and report.
+TEST_F(CommandLineRun, CodePageDetectedWhileProcessingEqualsDetectionWhileGathering)
+{
+    const QByteArray large = QByteArray(1200 * 1024, 'b') + "a \xc3\xa4\n"; // above the whole-read limit
+    const QByteArray largeAnsi = QByteArray(1200 * 1024, 'b') + "a \xe4\n";
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } files[] = {
+        { "utf8.txt", "a \xc3\xa4\n" },
+        { "utf8-mark.txt", "\xef\xbb\xbf" "a \xc3\xa4\n" },
+        { "utf16le.txt", QByteArray("\xff\xfe" "a\0 \0\xe4\0", 8) },
+        { "utf16be.txt", QByteArray("\xfe\xff\0a\0 \0\xe4", 8) },
+        { "mark-only.txt", "\xef\xbb\xbf" },
+        { "ansi.txt", "a \xe4\r\n" },
+        { "ascii.txt", "a b\n" },
+        { "empty.txt", "" },
+        { "binary.dat", QByteArray("a\0b\0a", 5) },
+        { "large-utf8.txt", large },
+        { "large-ansi.txt", largeAnsi },
+    };
+    struct TSeen {
+        std::uint32_t CodePage;
+        TBomType Bom;
+        bool operator==(const TSeen&) const = default;
+    };
+    // Each route: what the processing saw per file, the bytes written, the report.
+    const auto runRoute = [&](const QByteArray& filter) {
+        for (const auto& file : files)
+            Write(QString::fromLatin1(file.Name), file.Bytes);
+        FSettings.ProfilePath = FDir.writeFile(u"route.PyxProfile"_s, ProfileXml(filter));
+        QMutex lock;
+        QHash<QString, TSeen> seen;
+        FSettings.CreateProcessing = ReplaceA(u"A"_s, [&](const TFileInfo& info) {
+            QMutexLocker locker(&lock);
+            seen.insert(info.Name(), { info.CodePage(), info.Bom() });
+        });
+        Run();
+        QHash<QString, QByteArray> written;
+        for (const auto& file : files)
+            written.insert(QString::fromLatin1(file.Name), Read(QString::fromLatin1(file.Name)));
+        return std::make_tuple(seen, written, FReport, FLines);
+    };
+    FSettings.DefaultCodePage = 1252;
+    FSettings.BackupType = TBackupType::bakNoBackup;
+    // Every file passes both filters.
+    const auto [seenLater, writtenLater, reportLater, linesLater] = runRoute(
+        "<Item0><FileProperty>sokName</FileProperty><CompareType>cmpIsNotEmpty</CompareType>"
+        "<SizeUnit>suByte</SizeUnit><Text></Text></Item0>");
+    const auto [seenFirst, writtenFirst, reportFirst, linesFirst] = runRoute(
+        "<Item0><FileProperty>sokTextEncoding</FileProperty><CompareType>cmpIsNotEmpty</CompareType>"
+        "<SizeUnit>suByte</SizeUnit><Text></Text></Item0>");
+
+    EXPECT_EQ(seenLater.value(u"utf8.txt"_s), (TSeen{ 65001, TBomType::bomUnknown }));
+    EXPECT_EQ(seenLater.value(u"utf8-mark.txt"_s), (TSeen{ 65001, TBomType::bomUTF8 }));
+    EXPECT_EQ(seenLater.value(u"utf16le.txt"_s), (TSeen{ 1200, TBomType::bomUTF16LE }));
+    EXPECT_EQ(seenLater.value(u"utf16be.txt"_s), (TSeen{ 1201, TBomType::bomUTF16BE }));
+    EXPECT_EQ(seenLater.value(u"ascii.txt"_s), (TSeen{ 1252, TBomType::bomUnknown }));
+    EXPECT_EQ(seenLater.value(u"large-utf8.txt"_s), (TSeen{ 65001, TBomType::bomUnknown }));
+    EXPECT_FALSE(seenLater.contains(u"binary.dat"_s)); // rejected before processing
+    for (const auto& file : files) {
+        const QString name = QString::fromLatin1(file.Name);
+        SCOPED_TRACE(file.Name);
+        EXPECT_EQ(seenLater.contains(name), seenFirst.contains(name));
+        EXPECT_EQ(seenLater.value(name), seenFirst.value(name));
+        EXPECT_EQ(writtenLater.value(name), writtenFirst.value(name));
+    }
+    EXPECT_EQ(writtenLater.value(u"utf16be.txt"_s), QByteArray("\xfe\xff\0A\0 \0\xe4", 8));
+    EXPECT_EQ(writtenLater.value(u"ansi.txt"_s), "A \xe4\r\n");
+    EXPECT_EQ(reportLater.Written, reportFirst.Written);
+    EXPECT_EQ(reportLater.Unchanged, reportFirst.Unchanged);
+    EXPECT_EQ(reportLater.Rejected, reportFirst.Rejected);
+    EXPECT_EQ(reportLater.Failed, reportFirst.Failed);
+    EXPECT_EQ(reportLater.Rejected, 1);
+    EXPECT_EQ(linesLater, linesFirst);
+}
+
+// A filter on the code page sees each file's detected page while gathering.
+TEST_F(CommandLineRun, FilterOnTheCodePageSeesTheDetectedPage)
+{
+    Write(u"utf16.txt"_s, QByteArray("\xff\xfe" "a\0", 4));
+    Write(u"utf8.txt"_s, "a \xc3\xa4\n");
+    // Files whose code page to read contains "UTF-8" ("VVRGLTg=" is its stored form).
+    FSettings.ProfilePath = FDir.writeFile(
+        u"filter.PyxProfile"_s,
+        ProfileXml("<Item0><FileProperty>sokTextEncoding</FileProperty><CompareType>cmpContainsStr</CompareType>"
+                   "<SizeUnit>suByte</SizeUnit><Text>VVRGLTg=</Text></Item0>"));
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Read(u"utf16.txt"_s), QByteArray("\xff\xfe" "a\0", 4));
+    EXPECT_EQ(Read(u"utf8.txt"_s), "A \xc3\xa4\n");
+    EXPECT_EQ(FReport.Filtered, 1);
 }
 
 TEST_F(CommandLineRun, CharacterTheCodePageCannotHoldLeavesTheFileWhole)

@@ -223,6 +223,8 @@ void TOutputGenerator::PrepareItem(int index)
             QString::fromUtf16(outputtexts::kProcessingFailed), QStringLiteral("?"));
     }
     TSourceInfo* source = item.SourceInfo();
+    // The producer may have detected the code page from the bytes it read.
+    const std::uint32_t readCodePage = source->FileInfo().CodePage();
     if (source != FSettings.SelectedItem) {
         // Files are prepared long before they are done; holding every text
         // until then would hold the whole run in memory. The preview reads
@@ -236,7 +238,7 @@ void TOutputGenerator::PrepareItem(int index)
     }
     if (!output.Complete)
         return fail(output.ErrorText);
-    if (!output.Changed && ResolveCodePage(output.CodePage) == ResolveCodePage(fileInfo.CodePage())) {
+    if (!output.Changed && ResolveCodePage(output.CodePage) == ResolveCodePage(readCodePage)) {
         work.State = TWork::TState::wsUnchanged;
         return;
     }
@@ -246,7 +248,7 @@ void TOutputGenerator::PrepareItem(int index)
     if (type == TOutputType::outNew && PathExists(target))
         return fail(OutputText(outputtexts::kFileExists));
     const TResult<QByteArray, TCodePageError> bytes =
-        EncodeTextReadIn(output.Text, fileInfo.CodePage(), output.CodePage, output.Bom);
+        EncodeTextReadIn(output.Text, readCodePage, output.CodePage, output.Bom);
     if (!bytes)
         return fail(bytes.ErrorText());
     output.Text = QString(); // only the bytes are needed from here on

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace pyrax {
@@ -37,11 +38,9 @@ void RegisterFileInfoTexts()
 
 std::atomic<TFileInfo::TImageIndexProvider> gImageIndexProvider{ nullptr };
 
-// The creation time where the file system records one, else the last write time.
-QDateTime CreationTime(const QFileInfo& info)
+qint64 MSecsOf(const statx_timestamp& time)
 {
-    const QDateTime birth = info.birthTime();
-    return birth.isValid() ? birth.toLocalTime() : info.lastModified().toLocalTime();
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000;
 }
 
 bool NameTooLong(const QString& path)
@@ -139,8 +138,11 @@ bool TFileInfoReader::ReadBasicFileInfo(const QString& path, TFileInfo& info)
         AddFailure(fullPath, kPathTooLong);
         return false;
     }
-    struct stat status {};
-    if (::stat(QFile::encodeName(fullPath).constData(), &status) != 0) {
+    // One call gives kind, size and both dates (what QFileInfo would ask in two).
+    struct statx status {};
+    if (::statx(AT_FDCWD, QFile::encodeName(fullPath).constData(), 0,
+                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &status)
+        != 0) {
         const int error = errno;
         if (error == ENAMETOOLONG) {
             AddFailure(fullPath, kPathTooLong);
@@ -152,10 +154,13 @@ bool TFileInfoReader::ReadBasicFileInfo(const QString& path, TFileInfo& info)
         }
         return false;
     }
-    const QFileInfo file(fullPath);
-    info.SetLastModified(file.lastModified().toLocalTime());
-    info.SetCreated(CreationTime(file));
-    info.SetSize(file.isFile() ? file.size() : 0);
+    // Milliseconds, as QFileInfo gives them.
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(MSecsOf(status.stx_mtime)).toLocalTime();
+    info.SetLastModified(modified);
+    // The creation time where the file system records one, else the last write time.
+    const bool hasBirth = (status.stx_mask & STATX_BTIME) != 0 && MSecsOf(status.stx_btime) != 0;
+    info.SetCreated(hasBirth ? QDateTime::fromMSecsSinceEpoch(MSecsOf(status.stx_btime)).toLocalTime() : modified);
+    info.SetSize(S_ISREG(status.stx_mode) ? static_cast<qint64>(status.stx_size) : 0);
     // Asked once here so that the extension's icon is in the image list.
     (void)info.ImageIndex();
     return true;

@@ -5,6 +5,10 @@
 #include "testing/tempdir.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,35 @@ TEST(FileInfoReader, RereadsTheLastWriteTime)
     QFile::remove(path);
     info.RereadLastModifiedDate();
     EXPECT_EQ(info.LastModified(), later);
+}
+
+// The dates and size come from one call and equal what QFileInfo reads.
+TEST(FileInfoReader, DatesAndSizeAreThoseQFileInfoReads)
+{
+    testing::TTempDir dir;
+    const QString file = dir.writeFile(QStringLiteral("a.txt"), "four");
+    // A write time with a fraction of a millisecond.
+    const timespec times[2] = { { 1'600'000'000, 123'456'789 }, { 1'700'000'000, 987'654'321 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(file, link));
+    for (const QString& path : { file, link, dir.path() }) {
+        SCOPED_TRACE(path.toStdString());
+        TFileInfoReader reader;
+        TFileInfo info;
+        ASSERT_TRUE(reader.ReadBasicFileInfo(path, info));
+        const QFileInfo expected(path);
+        EXPECT_EQ(info.LastModified(), expected.lastModified().toLocalTime());
+        EXPECT_EQ(info.LastModified().timeSpec(), expected.lastModified().toLocalTime().timeSpec());
+        const QDateTime birth = expected.birthTime();
+        EXPECT_EQ(info.Created(), birth.isValid() ? birth.toLocalTime() : expected.lastModified().toLocalTime());
+        EXPECT_EQ(info.Size(), expected.isFile() ? expected.size() : 0);
+    }
+    TFileInfoReader reader;
+    TFileInfo info;
+    ASSERT_TRUE(reader.ReadBasicFileInfo(file, info));
+    EXPECT_EQ(info.LastModified().toMSecsSinceEpoch(), qint64{ 1'700'000'000'987 });
+    EXPECT_EQ(info.Size(), 4);
 }
 
 TEST(FileInfoReader, FailuresAreCollectedWithTheirReason)

@@ -17,6 +17,9 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <utility>
 
 #include <cerrno>
@@ -70,7 +73,7 @@ enum class TEntryKind { Other, File, Folder };
 
 // What `path` is, following links for files; a link to a folder counts as
 // Other when `followFolderLinks` is off, so walks never loop.
-TEntryKind KindOf(const QByteArray& path, unsigned char direntType, bool followFolderLinks)
+TEntryKind KindOf(const QByteArray& path, unsigned char direntType, bool followFolderLinks, bool* isLink = nullptr)
 {
     struct stat status {};
     switch (direntType) {
@@ -79,6 +82,8 @@ TEntryKind KindOf(const QByteArray& path, unsigned char direntType, bool followF
     case DT_DIR:
         return TEntryKind::Folder;
     case DT_LNK:
+        if (isLink)
+            *isLink = true;
         if (::stat(path.constData(), &status) != 0)
             return TEntryKind::Other; // a dangling link
         if (S_ISREG(status.st_mode))
@@ -88,7 +93,7 @@ TEntryKind KindOf(const QByteArray& path, unsigned char direntType, bool followF
         if (::lstat(path.constData(), &status) != 0)
             return TEntryKind::Other;
         if (S_ISLNK(status.st_mode))
-            return KindOf(path, DT_LNK, followFolderLinks);
+            return KindOf(path, DT_LNK, followFolderLinks, isLink);
         if (S_ISREG(status.st_mode))
             return TEntryKind::File;
         return S_ISDIR(status.st_mode) ? TEntryKind::Folder : TEntryKind::Other;
@@ -108,12 +113,12 @@ constexpr qint64 kWholeReadBytes = qint64{ 1 } << 20;
 // Reads what the store keeps of a file. The code page of a file above the
 // text size limit is not detected: that would read it whole, and the file
 // check rejects it anyway.
-bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info,
-              std::uint32_t defaultCodePage)
+bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, const TAddSettings& settings)
 {
     if (!reader.ReadBasicFileInfo(path, info))
         return false;
-    if (info.Size() <= kMaxTextFileBytes) {
+    if (settings.DetectCodePage && info.Size() <= kMaxTextFileBytes) {
+        const std::uint32_t defaultCodePage = settings.DefaultCodePage;
         TBomType bom = TBomType::bomUnknown;
         std::uint32_t codePage = 0;
         if (!DetectSmallFileEncoding(info.FullPath(), defaultCodePage, codePage, bom)) {
@@ -139,14 +144,9 @@ struct TDirCloser {
 
 // --- the code page of small files -------------------------------------------
 
-bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage, std::uint32_t& codePage,
-                             TBomType& bom)
+void DetectEncodingOfBytes(QByteArrayView bytes, std::uint32_t defaultCodePage, std::uint32_t& codePage,
+                           TBomType& bom)
 {
-    // Files above the limit are left to the streaming detection.
-    const TResult<QByteArray, TReadFailure> read = ReadRegularFile(path, kWholeReadBytes);
-    if (!read)
-        return false;
-    const QByteArray& bytes = read.Value();
     const QByteArrayView head(bytes.constData(), std::min<qsizetype>(bytes.size(), 4));
     bom = TBomType::bomUnknown;
     // Longest marks first: FF FE 00 00 is UTF-32LE, not UTF-16LE.
@@ -159,7 +159,7 @@ bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage,
     }
     if (bom != TBomType::bomUnknown) {
         codePage = BomTypeToCodePage(bom);
-        return true;
+        return;
     }
     bool ascii = false;
     if (IsUtf8Text(bytes.constData(), bytes.size(), ascii))
@@ -168,6 +168,16 @@ bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage,
         codePage = ResolveCodePage(defaultCodePage);
     else
         codePage = SystemAnsiCodePage(); // also for an empty file
+}
+
+bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage, std::uint32_t& codePage,
+                             TBomType& bom)
+{
+    // Files above the limit are left to the streaming detection.
+    const TResult<QByteArray, TReadFailure> read = ReadRegularFile(path, kWholeReadBytes);
+    if (!read)
+        return false;
+    DetectEncodingOfBytes(read.Value(), defaultCodePage, codePage, bom);
     return true;
 }
 
@@ -187,80 +197,239 @@ TAddSettings TAddSettings::Current()
 
 // --- the folder walk -------------------------------------------------------
 
-QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclusionFilter& exclusions,
-                            const std::function<bool()>& canceled, const TWalkSkipped& skipped,
-                            int* leftoversRemoved)
-{
-    const auto skip = [&skipped](const QByteArray& path, TWalkSkip why) {
-        if (skipped)
-            skipped(QFile::decodeName(path), why);
-    };
-    QStringList files;
-    const QString root = TSourceInfoRoot::KeyOf(folder);
-    if (root.isEmpty() || !FolderTreeAccepted(exclusions, root))
-        return files;
-    const bool filterFolders = !exclusions.Folders().isEmpty();
-    const bool filterFiles = !exclusions.Files().isEmpty();
-    std::vector<QByteArray> pending { QFile::encodeName(root) };
-    std::vector<QByteArray> subFolders;
-    while (!pending.empty()) {
-        if (canceled && canceled())
-            break;
-        QByteArray dirPath = std::move(pending.back());
-        pending.pop_back();
+namespace {
+
+// One folder of a walk: what reading it found, in the order it was listed.
+struct TWalkFolder {
+    QByteArray Path;
+    QStringList Files;
+    std::vector<char> Links;
+    std::vector<std::pair<QByteArray, TWalkSkip>> Skips;
+    std::vector<TWalkFolder*> SubFolders;
+    int Leftovers = 0;
+};
+
+class TFolderReader {
+public:
+    TFolderReader(const TExclusionFilter& exclusions, bool recursive)
+        : FExclusions(exclusions)
+        , FRecursive(recursive)
+        , FFilterFolders(!exclusions.Folders().isEmpty())
+        , FFilterFiles(!exclusions.Files().isEmpty())
+    {
+    }
+
+    // Lists `folder`'s entries into it; the paths of its sub-folders to walk
+    // go to `subFolders`, in the order they were listed.
+    void Read(TWalkFolder& folder, std::vector<QByteArray>& subFolders) const
+    {
+        subFolders.clear();
         // A folder that cannot be read (vanished, no permission, not a
         // folder any more) is skipped; the rest of the tree is still added.
-        DIR* dir = ::opendir(dirPath.constData());
+        DIR* dir = ::opendir(folder.Path.constData());
         if (!dir) {
             if (errno == ENAMETOOLONG)
-                skip(dirPath, TWalkSkip::wskPathTooLong);
-            continue;
+                folder.Skips.emplace_back(folder.Path, TWalkSkip::wskPathTooLong);
+            return;
         }
         const TDirCloser closer { dir };
+        QByteArray dirPath = folder.Path;
         if (!dirPath.endsWith('/'))
             dirPath.append('/');
-        subFolders.clear();
         while (const dirent* entry = ::readdir(dir)) {
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
             QByteArray path = dirPath + name;
             if (!QByteArrayView(name).isValidUtf8()) {
-                skip(path, TWalkSkip::wskNameNotUtf8);
+                folder.Skips.emplace_back(std::move(path), TWalkSkip::wskNameNotUtf8);
                 continue;
             }
             if (path.size() >= PATH_MAX) {
-                skip(path, TWalkSkip::wskPathTooLong);
+                folder.Skips.emplace_back(std::move(path), TWalkSkip::wskPathTooLong);
                 continue;
             }
-            switch (KindOf(path, entry->d_type, false)) {
+            bool isLink = false;
+            switch (KindOf(path, entry->d_type, false, &isLink)) {
             case TEntryKind::File: {
                 // A write that was cut off may have left its temporary file;
                 // a dead run's are removed, every other one is left alone.
                 if (name[0] == '.' && IsStagingFileName(QFile::decodeName(name))) {
-                    if (RemoveStagingLeftover(::dirfd(dir), name) && leftoversRemoved)
-                        ++*leftoversRemoved;
+                    if (RemoveStagingLeftover(::dirfd(dir), name))
+                        ++folder.Leftovers;
                     break;
                 }
                 QString filePath = QFile::decodeName(path);
-                if (!filterFiles || exclusions.IsValidFile(filePath))
-                    files.append(std::move(filePath));
+                if (!FFilterFiles || FExclusions.IsValidFile(filePath)) {
+                    folder.Files.append(std::move(filePath));
+                    folder.Links.push_back(isLink ? 1 : 0);
+                }
                 break;
             }
             case TEntryKind::Folder:
-                if (recursive
-                    && (!filterFolders || exclusions.IsValidFolder(QFile::decodeName(path))))
+                if (FRecursive && (!FFilterFolders || FExclusions.IsValidFolder(QFile::decodeName(path))))
                     subFolders.push_back(std::move(path));
                 break;
             case TEntryKind::Other:
                 break;
             }
         }
-        // Reversed, so that the stack visits them in the order they were listed.
-        pending.insert(pending.end(), std::make_move_iterator(subFolders.rbegin()),
-                       std::make_move_iterator(subFolders.rend()));
     }
-    return files;
+
+private:
+    const TExclusionFilter& FExclusions;
+    const bool FRecursive;
+    const bool FFilterFolders;
+    const bool FFilterFiles;
+};
+
+// The folders of one walk. Folders are read in any order and on any thread;
+// the result is put together in the order a depth-first walk on one thread
+// meets them: a folder's files, then each sub-folder's tree in listing order.
+class TWalk {
+public:
+    TWalk(const TExclusionFilter& exclusions, const TWalkOptions& options)
+        : FReader(exclusions, options.Recursive), FOptions(options)
+    {
+    }
+
+    TWalkedFiles Run(const QByteArray& root)
+    {
+        TWalkFolder& top = NewFolder(root);
+        FPending.push_back(&top);
+        // The top folder alone shows whether the tree is worth more threads.
+        std::vector<QByteArray> subFolders;
+        if (TWalkFolder* folder = Take()) {
+            FReader.Read(*folder, subFolders);
+            Give(*folder, subFolders);
+        }
+        if (!FPending.empty()) {
+            if (FOptions.Threads == 1) {
+                WorkUntilDone();
+            } else {
+                TParallelOptions parallel;
+                parallel.Threads = FOptions.Threads;
+                const int threads = FOptions.Threads > 0 ? FOptions.Threads : QThread::idealThreadCount();
+                RunParallel(threads, parallel, [this](TParallelQueue&) { WorkUntilDone(); });
+            }
+        }
+        return Collect(top);
+    }
+
+private:
+    TWalkFolder& NewFolder(QByteArray path)
+    {
+        TWalkFolder& folder = FFolders.emplace_back();
+        folder.Path = std::move(path);
+        return folder;
+    }
+
+    // The next folder to read, or null when the walk is done or canceled.
+    // Waits while other threads read folders that may add more.
+    TWalkFolder* Take()
+    {
+        std::unique_lock lock(FLock);
+        for (;;) {
+            if (!FStopped && FOptions.Canceled && FOptions.Canceled())
+                FStopped = true;
+            if (FStopped) {
+                FPending.clear();
+                FMore.notify_all();
+                return nullptr;
+            }
+            if (!FPending.empty()) {
+                TWalkFolder* folder = FPending.back();
+                FPending.pop_back();
+                ++FReading;
+                return folder;
+            }
+            if (FReading == 0) {
+                FMore.notify_all();
+                return nullptr;
+            }
+            FMore.wait(lock);
+        }
+    }
+
+    // Books the sub-folders that reading `folder` found.
+    void Give(TWalkFolder& folder, std::vector<QByteArray>& subFolders)
+    {
+        std::lock_guard lock(FLock);
+        --FReading;
+        folder.SubFolders.reserve(subFolders.size());
+        for (QByteArray& path : subFolders)
+            folder.SubFolders.push_back(&NewFolder(std::move(path)));
+        // Reversed, so that one thread alone reads them in listing order.
+        FPending.insert(FPending.end(), folder.SubFolders.rbegin(), folder.SubFolders.rend());
+        FMore.notify_all();
+    }
+
+    void WorkUntilDone()
+    {
+        std::vector<QByteArray> subFolders;
+        while (TWalkFolder* folder = Take()) {
+            try {
+                FReader.Read(*folder, subFolders);
+            } catch (...) {
+                Give(*folder, subFolders);
+                throw;
+            }
+            Give(*folder, subFolders);
+        }
+    }
+
+    TWalkedFiles Collect(TWalkFolder& top)
+    {
+        TWalkedFiles result;
+        std::vector<const TWalkFolder*> stack { &top };
+        while (!stack.empty()) {
+            const TWalkFolder* folder = stack.back();
+            stack.pop_back();
+            for (const auto& [path, why] : folder->Skips) {
+                if (FOptions.Skipped)
+                    FOptions.Skipped(QFile::decodeName(path), why);
+            }
+            result.Paths.append(folder->Files);
+            result.IsLink.insert(result.IsLink.end(), folder->Links.begin(), folder->Links.end());
+            result.LeftoversRemoved += folder->Leftovers;
+            stack.insert(stack.end(), folder->SubFolders.rbegin(), folder->SubFolders.rend());
+        }
+        return result;
+    }
+
+    TFolderReader FReader;
+    const TWalkOptions& FOptions;
+    std::mutex FLock; // guards all below, and FFolders' growth
+    std::condition_variable FMore;
+    std::deque<TWalkFolder> FFolders;
+    std::vector<TWalkFolder*> FPending;
+    int FReading = 0;
+    bool FStopped = false;
+};
+
+} // namespace
+
+TWalkedFiles WalkFolder(const QString& folder, const TExclusionFilter& exclusions, const TWalkOptions& options)
+{
+    const QString root = TSourceInfoRoot::KeyOf(folder);
+    if (root.isEmpty() || !FolderTreeAccepted(exclusions, root))
+        return {};
+    TWalk walk(exclusions, options);
+    return walk.Run(QFile::encodeName(root));
+}
+
+QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclusionFilter& exclusions,
+                            const std::function<bool()>& canceled, const TWalkSkipped& skipped,
+                            int* leftoversRemoved)
+{
+    TWalkOptions options;
+    options.Recursive = recursive;
+    options.Canceled = canceled;
+    options.Skipped = skipped;
+    TWalkedFiles walked = WalkFolder(folder, exclusions, options);
+    if (leftoversRemoved)
+        *leftoversRemoved += walked.LeftoversRemoved;
+    return std::move(walked.Paths);
 }
 
 // --- TSourceInfoRoot -------------------------------------------------------
@@ -320,7 +489,7 @@ std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const QString& fullPat
                                                           TFileInfoReader& reader)
 {
     TFileInfo info;
-    if (!ReadInfo(reader, fullPath, info, settings.DefaultCodePage))
+    if (!ReadInfo(reader, fullPath, info, settings))
         return nullptr;
     return std::make_unique<TSourceInfo>(info);
 }

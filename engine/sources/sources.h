@@ -25,6 +25,7 @@
 #include "runtime/fileprops/filepropertyfilter.h"
 #include "runtime/system/enumnames.h"
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
 #include <QtCore/QString>
@@ -62,10 +63,22 @@ struct TAddSettings {
     TExclusionFilter Exclusions;
     // The code page of ASCII files.
     std::uint32_t DefaultCodePage = 65001;
+    // Whether the code page and mark are detected while adding (a read of
+    // each file). Without, they keep TFileInfo's defaults and whoever reads
+    // the file later detects them from its bytes (DetectEncodingOfBytes).
+    bool DetectCodePage = true;
 
     // From the program-wide settings and options; defaults for what does not exist.
     static TAddSettings Current();
 };
+
+// The code page and mark of a file whose bytes (all of them) are `bytes`, by
+// the rules of DetectFileCodePage and GetFileBomType (the mark decides, else
+// UTF-8, else `defaultCodePage` for ASCII, else the ANSI code page; a mark
+// only with a Unicode page). Both detections give the same for every size:
+// the streaming one reads the file only because it may not fit in memory.
+void DetectEncodingOfBytes(QByteArrayView bytes, std::uint32_t defaultCodePage, std::uint32_t& codePage,
+                           TBomType& bom);
 
 // The code page and mark of the regular file `path` of at most 1 MB, found
 // with one read, by the rules of DetectFileCodePage and GetFileBomType. False
@@ -91,6 +104,37 @@ bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage,
 #define PYRAX_WALK_SKIP_MEMBERS(X) X(wskNameNotUtf8) X(wskPathTooLong)
 PYRAX_ENUM(TWalkSkip, PYRAX_WALK_SKIP_MEMBERS)
 using TWalkSkipped = std::function<void(const QString& path, TWalkSkip why)>;
+
+struct TWalkOptions {
+    // Whether sub-folders are walked at every depth.
+    bool Recursive = true;
+    // Asked before each folder is read, on any of the walk's threads (one at
+    // a time); may be empty.
+    std::function<bool()> Canceled;
+    // Called on the calling thread after the walk, in walk order; may be empty.
+    TWalkSkipped Skipped;
+    // Threads reading folders at once: 0 for one per core, 1 for the calling
+    // thread alone. The result does not depend on it.
+    int Threads = 0;
+};
+
+// What a folder walk found.
+struct TWalkedFiles {
+    // The files as ListFolderFiles lists them, in its order.
+    QStringList Paths;
+    // For each of Paths, whether its name is a symbolic link (told by the
+    // folder listing; asked of the system only where it does not say).
+    std::vector<char> IsLink;
+    // The staging files of dead runs that were removed.
+    int LeftoversRemoved = 0;
+};
+
+// The walk of ListFolderFiles (below), with the kind of each file. Sub-folders
+// are read on several threads; paths, order, skips and removals are those of
+// a walk on one thread. A canceled walk gives the files of the folders read
+// until then.
+TWalkedFiles WalkFolder(const QString& folder, const TExclusionFilter& exclusions, const TWalkOptions& options);
+
 QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclusionFilter& exclusions,
                             const std::function<bool()>& canceled = {}, const TWalkSkipped& skipped = {},
                             int* leftoversRemoved = nullptr);

@@ -6,6 +6,8 @@
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
 #include "engine/sources/fileparameters.h"
+#include "runtime/files/stagedfile.h"
+#include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,9 @@
 #include <atomic>
 #include <thread>
 
+#include <climits>
+
+#include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -320,6 +325,129 @@ TEST_F(FileList, LeftoverTemporaryFilesOfAWriteAreNotListed)
     QStringList files = ListFolderFiles(P(u"tree"_s), true, TExclusionFilter());
     files.sort();
     EXPECT_EQ(files, (QStringList { P(u"tree/a.txt"_s), P(u"tree/sub/.notes"_s) }));
+}
+
+// A walk on all cores gives what a walk on one thread gives: the same paths
+// in the same order, link flags, skips in the same order, exclusions and
+// removed leftovers, over a tree with links of every kind, names that are
+// not UTF-8 and paths longer than the system allows.
+TEST_F(FileList, WalkOnAllCoresEqualsTheWalkOnOneThread)
+{
+    const QString root = P(u"tree"_s);
+    const QString owner = StagingOwnerOfThisProcess();
+    ASSERT_FALSE(owner.isEmpty());
+    // A staging name of the parent's id with another start: a dead run's.
+    const QString deadStaging = u".x.txt.pyrax-"_s + owner.section(u'-', 0, 0) + u'-'
+                                + QString::number(::getppid()) + u"-1-k3j9x0qa.tmp"_s;
+    const auto plantLeftovers = [&] {
+        for (const QString& folder : { u"tree"_s, u"tree/d3"_s, u"tree/d3/e1/f2"_s })
+            Write(folder + u'/' + deadStaging);
+    };
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            for (int k = 0; k < 3; ++k)
+                Write(u"tree/d%1/e%2/f%3/file.txt"_s.arg(i).arg(j).arg(k));
+            Write(u"tree/d%1/e%2/a.txt"_s.arg(i).arg(j));
+            Write(u"tree/d%1/e%2/b.bak"_s.arg(i).arg(j));
+        }
+        Write(u"tree/d%1/top.txt"_s.arg(i));
+        Write(u"tree/d%1/skipme/hidden.txt"_s.arg(i));
+    }
+    const auto link = [&](const QByteArray& target, const QString& name) {
+        ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(P(name)).constData()), 0);
+    };
+    link("../e1/a.txt", u"tree/d2/e0/to-file.txt"_s);
+    link("../e1", u"tree/d2/e0/to-folder"_s);
+    link("gone.txt", u"tree/d2/e0/dangling.txt"_s);
+    link("../..", u"tree/d4/e3/loop"_s);
+    link("loop-b", u"tree/d4/e3/loop-a"_s);
+    link("loop-a", u"tree/d4/e3/loop-b"_s);
+    // Names that are not UTF-8: a file and a folder with a file in it.
+    const QByteArray badFile = QFile::encodeName(P(u"tree/d1/e2"_s)) + "/bad\xff.txt";
+    const QByteArray badFolder = QFile::encodeName(P(u"tree/d5"_s)) + "/bad\xfe";
+    ASSERT_EQ(::close(::open(badFile.constData(), O_CREAT | O_WRONLY, 0644)), 0);
+    ASSERT_EQ(::mkdir(badFolder.constData(), 0755), 0);
+    ASSERT_EQ(::close(::open((badFolder + "/in.txt").constData(), O_CREAT | O_WRONLY, 0644)), 0);
+    // A chain of folders whose paths grow past the system's limit.
+    const QByteArray longName(200, 'n');
+    int depth = 0;
+    {
+        int fd = ::open(QFile::encodeName(P(u"tree/d0"_s)).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        for (qsizetype length = QFile::encodeName(P(u"tree/d0"_s)).size(); length < PATH_MAX + 400; ++depth) {
+            ASSERT_EQ(::mkdirat(fd, longName.constData(), 0755), 0);
+            ::close(::openat(fd, "f.txt", O_CREAT | O_WRONLY, 0644));
+            const int next = ::openat(fd, longName.constData(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            ASSERT_GE(next, 0);
+            fd = next;
+            length += longName.size() + 1;
+        }
+        ::close(fd);
+    }
+
+    TExclusionFilter exclusions;
+    exclusions.UpdateFolders({ TExclusion::xclFolders }, EncodeBase64(u"skipme"_s));
+    exclusions.UpdateFiles({ TExclusion::xclFiles }, EncodeBase64(u"*.bak"_s));
+    struct TRun {
+        TWalkedFiles Walked;
+        QList<std::pair<QString, TWalkSkip>> Skips;
+    };
+    const auto walk = [&](int threads) {
+        plantLeftovers();
+        TRun run;
+        TWalkOptions options;
+        options.Threads = threads;
+        options.Skipped = [&run](const QString& path, TWalkSkip why) { run.Skips.append({ path, why }); };
+        run.Walked = WalkFolder(root, exclusions, options);
+        return run;
+    };
+    const TRun one = walk(1);
+    const TRun all = walk(8);
+
+    EXPECT_EQ(all.Walked.Paths, one.Walked.Paths);
+    EXPECT_EQ(all.Walked.IsLink, one.Walked.IsLink);
+    EXPECT_EQ(all.Skips, one.Skips);
+    EXPECT_EQ(all.Walked.LeftoversRemoved, one.Walked.LeftoversRemoved);
+    EXPECT_EQ(one.Walked.LeftoversRemoved, 3);
+    EXPECT_EQ(ListFolderFiles(root, true, exclusions), one.Walked.Paths);
+
+    // The reference itself: a folder's files before its sub-folders' files,
+    // links to files listed and flagged, nothing excluded, no loop followed.
+    const QStringList& paths = one.Walked.Paths;
+    ASSERT_EQ(static_cast<size_t>(paths.size()), one.Walked.IsLink.size());
+    const qsizetype inChain = paths.filter(u"/f.txt"_s).size();
+    EXPECT_GT(inChain, 0);
+    EXPECT_EQ(paths.size() - inChain, 6 * (5 * 4 + 1) + 1);
+    const qsizetype linkIndex = paths.indexOf(P(u"tree/d2/e0/to-file.txt"_s));
+    ASSERT_GE(linkIndex, 0);
+    EXPECT_EQ(std::count(one.Walked.IsLink.begin(), one.Walked.IsLink.end(), 1), 1);
+    EXPECT_EQ(one.Walked.IsLink[static_cast<size_t>(linkIndex)], 1);
+    EXPECT_LT(paths.indexOf(P(u"tree/d2/e0/a.txt"_s)), paths.indexOf(P(u"tree/d2/e0/f0/file.txt"_s)));
+    EXPECT_LT(paths.indexOf(P(u"tree/d2/top.txt"_s)), paths.indexOf(P(u"tree/d2/e0/a.txt"_s)));
+    for (const QString& path : paths) {
+        EXPECT_FALSE(path.endsWith(u".bak"_s) || path.contains(u"/skipme/"_s) || path.contains(u"/loop"_s)
+                     || path.contains(u"/to-folder/"_s) || path.contains(u"/.x.txt.pyrax-"_s))
+            << path.toStdString();
+    }
+    const auto skipsOf = [&one](TWalkSkip why) {
+        return std::count_if(one.Skips.begin(), one.Skips.end(), [why](const auto& skip) { return skip.second == why; });
+    };
+    EXPECT_EQ(skipsOf(TWalkSkip::wskNameNotUtf8), 2);
+    EXPECT_GE(skipsOf(TWalkSkip::wskPathTooLong), 1);
+
+    // The chain is removed here: paths past the limit need relative names.
+    int fd = ::open(QFile::encodeName(P(u"tree/d0"_s)).constData(), O_RDONLY | O_DIRECTORY);
+    std::vector<int> fds { fd };
+    for (int i = 0; i < depth; ++i)
+        fds.push_back(fd = ::openat(fd, longName.constData(), O_RDONLY | O_DIRECTORY));
+    for (int i = depth; i > 0; --i) {
+        ::unlinkat(fds[static_cast<size_t>(i)], "f.txt", 0);
+        ::close(fds[static_cast<size_t>(i)]);
+        ::unlinkat(fds[static_cast<size_t>(i - 1)], longName.constData(), AT_REMOVEDIR);
+    }
+    ::unlinkat(fds[0], "f.txt", 0);
+    ::close(fds[0]);
 }
 
 // Blocks every worker of the adding thread at its first file until released.
