@@ -19,7 +19,6 @@
 #include <cmath>
 #include <exception>
 #include <new>
-#include <optional>
 #include <utility>
 
 #include <sys/stat.h>
@@ -42,14 +41,11 @@ QString WriteErrorText(const QString& reason)
     return TLanguageManager::Instance().GetWithParam(QString::fromUtf16(outputtexts::kWriteError), reason);
 }
 
-// The write time of the file at `path` (a link: of its file), as the file
-// list keeps it; none when there is no such file.
-std::optional<QDateTime> ModifiedTime(const QString& path)
+// A write time in nanoseconds since 1970 as the file list keeps it (whole
+// milliseconds, local time).
+QDateTime ModifiedTimeOf(qint64 ns)
 {
-    struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    const qint64 ms = qint64{ st.st_mtim.tv_sec } * 1000 + st.st_mtim.tv_nsec / 1000000;
+    const qint64 ms = ns >= 0 ? ns / 1000000 : -((-ns + 999999) / 1000000);
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
 }
 
@@ -95,9 +91,6 @@ struct TOutputGenerator::TWork {
     bool Precommitted = false;
     TStageFailure PrecommitFailure = TStageFailure::sfNone;
     QString PrecommitText;
-    // The replaced file's write time, read on the worker that renamed it
-    // (none when the file could not be found then).
-    std::optional<QDateTime> PrecommitModified;
     std::uint32_t CodePage = 0;
     TBomType Bom = TBomType::bomUnknown;
 };
@@ -505,29 +498,47 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
         if (work.State == TWork::TState::wsStaged)
             ++perTarget[work.Staged.RealTarget()];
     }
-    std::vector<int> staged;
+    // A rename locks its folder: workers renaming in one folder would wait
+    // for each other. So one worker takes all files of a folder, in list
+    // order, and the folders go in parallel, the largest first.
+    QHash<QString, size_t> folderSlot;
+    std::vector<std::vector<int>> folders;
+    qsizetype stagedCount = 0;
     for (const int index : indexes) {
         const TWork& work = *FWork[static_cast<size_t>(index)];
-        if (work.State == TWork::TState::wsStaged && perTarget.value(work.Staged.RealTarget()) == 1)
-            staged.push_back(index);
+        if (work.State != TWork::TState::wsStaged || perTarget.value(work.Staged.RealTarget()) != 1)
+            continue;
+        auto slot = folderSlot.constFind(work.Staged.Folder());
+        if (slot == folderSlot.cend()) {
+            slot = folderSlot.insert(work.Staged.Folder(), folders.size());
+            folders.emplace_back();
+        }
+        folders[*slot].push_back(index);
+        ++stagedCount;
     }
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const std::vector<int>& a, const std::vector<int>& b) { return a.size() > b.size(); });
     const TStagedFile::TCommitMode mode = CommitMode(FList.OutputType());
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = 32;
+    parallel.Threads = std::min<int>(ParallelThreadCount(stagedCount, parallel), static_cast<int>(folders.size()));
+    parallel.MinItemsPerThread = 1;
     parallel.IsCanceled = [this] { return Canceled(); };
     // Workers only rename and note the outcome; the items are updated in
     // list order on this thread afterwards (Replace).
-    ParallelFor(static_cast<qsizetype>(staged.size()), [&](qsizetype k) {
-        const int index = staged[static_cast<size_t>(k)];
-        TWork& work = *FWork[static_cast<size_t>(index)];
-        const TResult<void, TStageFailure> committed = work.Staged.Commit(mode, work.ReadSnapshot, false);
-        work.PrecommitFailure = committed ? TStageFailure::sfNone : committed.Reason();
-        work.PrecommitText = committed ? QString() : committed.ErrorText();
-        work.PrecommitModified.reset();
-        if (committed)
-            work.PrecommitModified = ModifiedTime(FList.Item(index).SourceInfo()->FileInfo().FullPath());
-        work.Precommitted = true;
+    ParallelFor(static_cast<qsizetype>(folders.size()), [&](qsizetype k) {
+        const std::vector<int>& items = folders[static_cast<size_t>(k)];
+        const TOpenFolder folder(FWork[static_cast<size_t>(items.front())]->Staged.Folder());
+        for (const int index : items) {
+            if (Canceled())
+                return;
+            TWork& work = *FWork[static_cast<size_t>(index)];
+            const TResult<void, TStageFailure> committed = work.Staged.CommitIn(folder, mode, work.ReadSnapshot);
+            work.PrecommitFailure = committed ? TStageFailure::sfNone : committed.Reason();
+            work.PrecommitText = committed ? QString() : committed.ErrorText();
+            work.Precommitted = true;
+        }
     }, parallel);
 }
 
@@ -538,7 +549,6 @@ bool TOutputGenerator::Replace(int index)
     const TOutputType type = FList.OutputType();
     TStageFailure failure = TStageFailure::sfNone;
     QString failureText;
-    const bool precommitted = work.Precommitted;
     if (work.Precommitted) {
         work.Precommitted = false;
         failure = work.PrecommitFailure;
@@ -573,17 +583,19 @@ bool TOutputGenerator::Replace(int index)
     const qint64 size = work.Staged.Size();
     const std::uint32_t codePage = work.CodePage;
     const TBomType bom = work.Bom;
+    const qint64 modifiedNs = work.Staged.ModifiedNs();
     item.SourceInfo()->EditFileInfo([&](TFileInfo& info) {
-        if (!precommitted)
-            info.RereadLastModifiedDate();
-        else if (work.PrecommitModified)
-            info.SetLastModified(*work.PrecommitModified);
-        if (type == TOutputType::outOverwrite) {
-            // The file on disk is now in its new code page; the next read must use it.
-            info.SetSize(size);
-            info.SetCodePage(codePage);
-            info.SetBom(bom);
+        if (type != TOutputType::outOverwrite) {
+            info.RereadLastModifiedDate(); // the source itself was not written
+            return;
         }
+        // The staged file became this one (a rename keeps the file and its
+        // write time): no need to ask the system.
+        info.SetLastModified(ModifiedTimeOf(modifiedNs));
+        // The file on disk is now in its new code page; the next read must use it.
+        info.SetSize(size);
+        info.SetCodePage(codePage);
+        info.SetBom(bom);
     });
     return true;
 }

@@ -565,5 +565,127 @@ TEST_F(OutputTest, FileListedAlsoThroughALinkIsReplacedOnceWhenConflictsAreSkipp
     EXPECT_EQ(Files(), (QStringList{ u"link.txt"_s, u"real.txt"_s }));
 }
 
+// Renaming goes folder by folder on several workers; what each file comes to
+// (status, error, order of the results) is what one by one would give: a file
+// changed after reading, one whose rename fails, a folder made read-only after
+// staging, a link listed before its target.
+TEST_F(OutputTest, RenamesByFolderGiveEveryFileItsOwnOutcomeInListOrder)
+{
+    const QStringList folders{ u"big"_s, u"mid/x"_s, u"small"_s, u""_s, u"ro"_s };
+    const int perFolder[] = { 120, 40, 3, 10, 2 };
+    // Round robin over the folders, so that a folder's files are not adjacent in the list.
+    QStringList names;
+    for (int i = 0; i < 120; ++i)
+        for (qsizetype f = 0; f < folders.size(); ++f)
+            if (i < perFolder[f])
+                names << (folders[f].isEmpty() ? QString() : folders[f] + u'/') + u"f%1.txt"_s.arg(i);
+    const QString changed = u"small/edited.txt"_s;
+    const QString unrenamable = u"mid/x/f7.txt"_s;
+    names.insert(7, changed);
+    // A link first, the file it points to second.
+    names << u"links/l.txt"_s << u"data/real.txt"_s;
+    for (const QString& name : names)
+        if (name != u"links/l.txt"_s)
+            FDir.writeFile(name, "old " + name.toUtf8());
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"links"_s));
+    ASSERT_TRUE(QFile::link(FDir.filePath(u"data/real.txt"_s), FDir.filePath(u"links/l.txt"_s)));
+    for (const QString& name : names)
+        AddFile(FDir.filePath(name), {});
+
+    FProcessor.During = [this, changed](const QString& name, int) {
+        if (name == u"edited.txt"_s)
+            FDir.writeFile(changed, "old, edited elsewhere");
+    };
+    TOutputRunSettings settings;
+    settings.ThreadCount = 8;
+    settings.Conflicts.Handling = TErrorHandling::ehSkip;
+    settings.BackupFolder = FBackups;
+    settings.IsCanceled = [] { return false; };
+    TOutputGenerator generator(FList, FProcessor.Producer(), settings);
+    generator.OnItemProcessed = [this](int index) { FProcessed.push_back(index); };
+    const bool root = ::geteuid() == 0;
+    generator.OnPrepareProgress = [&](int done, int count) {
+        if (done != count)
+            return;
+        // Every file is staged: one staged file vanishes, one folder becomes read-only.
+        const QString folder = FDir.filePath(u"mid/x"_s);
+        for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            if (entry.startsWith(u".f7.txt.pyrax-"_s)) {
+                ASSERT_TRUE(QFile::remove(folder + u'/' + entry));
+            }
+        ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"ro"_s)).constData(), 0555), 0);
+    };
+    EXPECT_EQ(generator.WriteFiles(), TOutputResult::oprSuccess);
+    ::chmod(QFile::encodeName(FDir.filePath(u"ro"_s)).constData(), 0755);
+
+    std::vector<int> inOrder(static_cast<size_t>(names.size()));
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    EXPECT_EQ(FProcessed, inOrder);
+    const QString changedText = u"Die Datei wurde nach dem Lesen von einem anderen Programm geändert"_s;
+    const QString writeError = u"Die Datei konnte nicht geschrieben werden: "_s;
+    int replaced = 0;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        const std::string what = name.toStdString();
+        const bool failsToRename = name == unrenamable || (name.startsWith(u"ro/"_s) && !root);
+        if (name == changed || name == u"data/real.txt"_s) {
+            // The target of the link was replaced through the link just before.
+            EXPECT_EQ(Status(i), TFileOutputStatus::fosFailed) << what;
+            EXPECT_EQ(Error(i), changedText) << what;
+        } else if (failsToRename) {
+            EXPECT_EQ(Status(i), TFileOutputStatus::fosFailed) << what;
+            EXPECT_TRUE(Error(i).startsWith(writeError)) << what << " " << Error(i).toStdString();
+            EXPECT_EQ(FDir.readFile(name), "old " + name.toUtf8()) << what;
+        } else {
+            EXPECT_EQ(Status(i), TFileOutputStatus::fosSuccess) << what;
+            EXPECT_TRUE(Error(i).isEmpty()) << what;
+            if (name != u"links/l.txt"_s) {
+                EXPECT_EQ(FDir.readFile(name), "new " + name.toUtf8()) << what;
+            }
+            ++replaced;
+        }
+    }
+    EXPECT_EQ(FDir.readFile(changed), "old, edited elsewhere");
+    EXPECT_EQ(FDir.readFile(u"data/real.txt"_s), "new data/real.txt");
+    EXPECT_TRUE(QFileInfo(FDir.filePath(u"links/l.txt"_s)).isSymLink());
+    EXPECT_EQ(replaced, names.size() - (root ? 3 : 5));
+    // A staged file in a folder that became read-only cannot be removed either.
+    EXPECT_EQ(Files().size(), names.size() + (root ? 0 : 2));
+}
+
+// A replaced file's write time in the list is the one on disk, whether the
+// renames ran on the workers or one by one.
+TEST_F(OutputTest, ReplacedFilesKeepTheirWriteTimeOnDisk)
+{
+    const QStringList names{ u"a.txt"_s, u"sub/b.txt"_s, u"c.txt"_s };
+    for (const QString& name : names)
+        AddFile(name, "old");
+    FDir.writeFile(u"data/real.txt"_s, "old");
+    ASSERT_TRUE(QFile::link(FDir.filePath(u"data/real.txt"_s), FDir.filePath(u"link.txt"_s)));
+    AddFile(FDir.filePath(u"link.txt"_s), {});
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6));
+    for (const TErrorHandling handling : { TErrorHandling::ehSkip, TErrorHandling::ehAsk }) {
+        for (const QString& name : names + QStringList{ u"data/real.txt"_s }) {
+            FDir.writeFile(name, "old");
+            QFile file(FDir.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+        for (const std::unique_ptr<TSourceInfo>& source : FSources)
+            source->EditFileInfo([&](TFileInfo& info) { info.SetLastModified(longAgo); });
+        TOutputRunSettings settings;
+        settings.ThreadCount = 4;
+        settings.Conflicts.Handling = handling;
+        EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+        for (int i = 0; i < FList.Count(); ++i) {
+            const TFileInfo info = FSources[static_cast<size_t>(i)]->FileInfo();
+            ASSERT_EQ(Status(i), TFileOutputStatus::fosSuccess) << i;
+            const QDateTime onDisk = QFileInfo(info.FullPath()).lastModified();
+            EXPECT_NE(onDisk, longAgo) << i;
+            EXPECT_EQ(info.LastModified(), onDisk) << i << " " << info.FullPath().toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace pyrax

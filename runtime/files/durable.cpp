@@ -38,13 +38,18 @@ TResult<void, TFileFailure> SyncFolder(const QString& folder)
 
 TResult<void, TFileFailure> RenameNoReplace(const QByteArray& from, const QByteArray& to)
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    return RenameNoReplaceAt(AT_FDCWD, from.constData(), AT_FDCWD, to.constData());
+}
+
+TResult<void, TFileFailure> RenameNoReplaceAt(int fromFolderFd, const char* from, int toFolderFd, const char* to)
+{
+    if (::renameat2(fromFolderFd, from, toFolderFd, to, RENAME_NOREPLACE) == 0)
         return Success();
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return SystemFailure(errno);
-    if (::link(from.constData(), to.constData()) != 0)
+    if (::linkat(fromFolderFd, from, toFolderFd, to, 0) != 0)
         return SystemFailure(errno);
-    ::unlink(from.constData());
+    ::unlinkat(fromFolderFd, from, 0);
     return Success();
 }
 

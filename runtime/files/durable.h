@@ -21,4 +21,8 @@ TResult<void, TFileFailure> SyncFolder(const QString& folder);
 // link and unlink on file systems that do not know RENAME_NOREPLACE.
 TResult<void, TFileFailure> RenameNoReplace(const QByteArray& from, const QByteArray& to);
 
+// RenameNoReplace() with each name relative to an open folder (renameat2's
+// rules: AT_FDCWD for the current folder; an absolute name ignores it).
+TResult<void, TFileFailure> RenameNoReplaceAt(int fromFolderFd, const char* from, int toFolderFd, const char* to);
+
 } // namespace pyrax

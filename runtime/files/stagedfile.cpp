@@ -299,22 +299,65 @@ bool TFileSnapshot::SameContentState(const TFileSnapshot& other) const
            && Size == other.Size && ModifiedNs == other.ModifiedNs;
 }
 
-TFileSnapshot TakeFileSnapshot(const QString& path)
+namespace {
+
+qint64 ModifiedNsOf(const struct stat& st)
+{
+    return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+TFileSnapshot SnapshotOf(const struct stat& st)
 {
     TFileSnapshot snapshot;
-    struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return snapshot;
     snapshot.Exists = true;
     snapshot.Regular = S_ISREG(st.st_mode);
     snapshot.Device = static_cast<std::uint64_t>(st.st_dev);
     snapshot.Inode = static_cast<std::uint64_t>(st.st_ino);
     snapshot.Size = static_cast<qint64>(st.st_size);
-    snapshot.ModifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    snapshot.ModifiedNs = ModifiedNsOf(st);
     snapshot.Mode = static_cast<std::uint32_t>(st.st_mode & 07777);
     snapshot.Owner = st.st_uid;
     snapshot.Group = st.st_gid;
     return snapshot;
+}
+
+// The part of `path` after its last slash.
+const char* NameOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return path.constData() + slash + 1;
+}
+
+} // namespace
+
+TFileSnapshot TakeFileSnapshot(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return SnapshotOf(st);
+}
+
+TFileSnapshot TakeFileSnapshotAt(int folderFd, const char* name)
+{
+    struct stat st {};
+    if (!*name || ::fstatat(folderFd, name, &st, 0) != 0)
+        return {};
+    return SnapshotOf(st);
+}
+
+TOpenFolder::TOpenFolder(const QString& folder)
+    : FPath(folder)
+{
+    // A handle only to look names up in: no read access needed, nothing to close but the handle.
+    if (!folder.isEmpty())
+        FFd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+TOpenFolder::~TOpenFolder()
+{
+    if (FFd >= 0)
+        ::close(FFd);
 }
 
 TStagedFile::~TStagedFile()
@@ -340,6 +383,7 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
 {
     Discard();
     FSize = 0;
+    FModifiedNs = 0;
     FCommitted = false;
     FSyncedLater = false;
     FRealTarget = target;
@@ -364,8 +408,13 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
         // protection must hold too: a file marked read-only (no write bit at
         // all, which binds root as well) or one the user may not write (for
         // instance another user's) is not replaced.
+        // The owner's write bit answers for the owner (an access list's owner
+        // entry is that bit); others are asked about. What else may refuse
+        // the owner (an immutable file) refuses the rename too.
+        const bool ownerMayWrite = st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) != 0;
         if ((st.st_mode & 0222) == 0
-            || ::faccessat(AT_FDCWD, QFile::encodeName(FRealTarget).constData(), W_OK, AT_EACCESS) != 0)
+            || (!ownerMayWrite
+                && ::faccessat(AT_FDCWD, QFile::encodeName(FRealTarget).constData(), W_OK, AT_EACCESS) != 0))
             return Fail(TStageFailure::sfError, SystemErrorText(EACCES));
     } else if (errno != ENOENT) {
         return Fail(TStageFailure::sfError, SystemErrorText(errno));
@@ -382,13 +431,20 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
     // The owner part lets a later run tell a dead run's leftovers from a
     // running one's files.
     const QString owner = ThisOwnerPart().isEmpty() ? QString() : ThisOwnerPart() + u'-';
+    const mode_t mode = like.Exists ? static_cast<mode_t>(like.Mode) : (0666 & ~ProcessUmask());
+    // The file is born private, unless its final bits give its group no more
+    // than everyone else: then no group it has for a moment (before fchown)
+    // can read what others could not, and the fchmod is mostly saved.
+    const mode_t groupBits = (mode >> 3) & 07;
+    const mode_t otherBits = mode & 07;
+    const mode_t createMode = (mode & 07000) == 0 && (groupBits & ~otherBits) == 0 ? mode : 0600;
     int fd = -1;
     QString tempPath;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         // Short enough for any name limit, recognizable if a crash leaves it.
         tempPath = folder + u"/."_s + head + u".pyrax-"_s + owner + RandomSuffix() + u".tmp"_s;
         fd = ::open(QFile::encodeName(tempPath).constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, createMode);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -397,19 +453,20 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
     FTempPath = tempPath;
 
     bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    if (ok && like.Exists) {
-        struct stat own {};
-        if (::fstat(fd, &own) == 0 && (own.st_uid != like.Owner || own.st_gid != like.Group)) {
-            // Keeping the owner needs privileges the user may not have; the
-            // permission bits below are kept either way.
-            if (::fchown(fd, like.Owner, like.Group) != 0)
-                (void)::fchown(fd, static_cast<uid_t>(-1), like.Group);
-        }
+    // After the last write: the owner and mode to compare, and the write time
+    // the file keeps (fchown and fchmod change only its status time).
+    struct stat own {};
+    ok = ok && ::fstat(fd, &own) == 0;
+    bool setMode = ok && (own.st_mode & 07777) != mode;
+    if (ok && like.Exists && (own.st_uid != like.Owner || own.st_gid != like.Group)) {
+        // Keeping the owner needs privileges the user may not have; the
+        // permission bits below are kept either way.
+        if (::fchown(fd, like.Owner, like.Group) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), like.Group);
+        setMode = true; // a new owner or group may have cleared bits
     }
-    if (ok) {
-        const mode_t mode = like.Exists ? static_cast<mode_t>(like.Mode) : (0666 & ~ProcessUmask());
+    if (setMode)
         ok = ::fchmod(fd, mode) == 0;
-    }
     ok = ok && (syncedLater || ::fsync(fd) == 0);
     int error = errno;
     if (::close(fd) != 0 && ok) {
@@ -421,16 +478,40 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
         return Fail(TStageFailure::sfError, SystemErrorText(error));
     }
     FSize = bytes.size();
+    FModifiedNs = ModifiedNsOf(own);
     FSyncedLater = syncedLater;
     return Success();
 }
 
 TResult<void, TStageFailure> TStagedFile::Commit(TCommitMode mode, const TFileSnapshot& expected, bool syncFolder)
 {
+    if (const TResult<void, TStageFailure> committed = CommitAt(AT_FDCWD, mode, expected); !committed)
+        return committed;
+    if (syncFolder) {
+        if (const TResult<void, TFileFailure> synced = SyncFolder(Folder()); !synced)
+            return Fail(TStageFailure::sfError, synced.ErrorText());
+    }
+    return Success();
+}
+
+TResult<void, TStageFailure> TStagedFile::CommitIn(const TOpenFolder& folder, TCommitMode mode,
+                                                  const TFileSnapshot& expected)
+{
+    const bool inFolder = folder.IsOpen() && folder.Path() == Folder();
+    return CommitAt(inFolder ? folder.Fd() : AT_FDCWD, mode, expected);
+}
+
+TResult<void, TStageFailure> TStagedFile::CommitAt(int folderFd, TCommitMode mode, const TFileSnapshot& expected)
+{
     if (FTempPath.isEmpty())
         return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
+    // Both files are in Folder(): with it open, their names are enough.
+    const QByteArray fromPath = QFile::encodeName(FTempPath);
+    const QByteArray toPath = QFile::encodeName(FRealTarget);
+    const char* from = folderFd == AT_FDCWD ? fromPath.constData() : NameOf(fromPath);
+    const char* to = folderFd == AT_FDCWD ? toPath.constData() : NameOf(toPath);
     if (mode == TCommitMode::cmReplaceSame) {
-        const TFileSnapshot now = TakeFileSnapshot(FRealTarget);
+        const TFileSnapshot now = TakeFileSnapshotAt(folderFd, to);
         if (!now.Exists) {
             Discard();
             return Fail(TStageFailure::sfVanished, SystemErrorText(ENOENT));
@@ -440,25 +521,19 @@ TResult<void, TStageFailure> TStagedFile::Commit(TCommitMode mode, const TFileSn
             return Fail(TStageFailure::sfChanged, QString());
         }
     }
-    const QByteArray from = QFile::encodeName(FTempPath);
-    const QByteArray to = QFile::encodeName(FRealTarget);
     if (mode == TCommitMode::cmNoReplace) {
-        if (const TResult<void, TFileFailure> renamed = RenameNoReplace(from, to); !renamed) {
+        if (const TResult<void, TFileFailure> renamed = RenameNoReplaceAt(folderFd, from, folderFd, to); !renamed) {
             Discard();
             return Fail(renamed.Reason() == TFileFailure::flfExists ? TStageFailure::sfExists : TStageFailure::sfError,
                         renamed.ErrorText());
         }
-    } else if (::rename(from.constData(), to.constData()) != 0) {
+    } else if (::renameat(folderFd, from, folderFd, to) != 0) {
         const int error = errno;
         Discard();
         return Fail(error == EEXIST ? TStageFailure::sfExists : TStageFailure::sfError, SystemErrorText(error));
     }
     FTempPath.clear();
     FCommitted = true;
-    if (syncFolder) {
-        if (const TResult<void, TFileFailure> synced = SyncFolder(Folder()); !synced)
-            return Fail(TStageFailure::sfError, synced.ErrorText());
-    }
     return Success();
 }
 

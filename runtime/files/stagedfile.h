@@ -44,6 +44,29 @@ struct TFileSnapshot {
 // The state of `path` now; Exists is false when it cannot be found.
 TFileSnapshot TakeFileSnapshot(const QString& path);
 
+// The state of the file `name` in the open folder `folderFd` (AT_FDCWD: the
+// current folder) now, as TakeFileSnapshot() gives it.
+TFileSnapshot TakeFileSnapshotAt(int folderFd, const char* name);
+
+// A folder held open while several of its staged files are committed
+// (TStagedFile::CommitIn): its path is walked once, not once per file.
+class TOpenFolder {
+public:
+    explicit TOpenFolder(const QString& folder);
+    ~TOpenFolder();
+    TOpenFolder(const TOpenFolder&) = delete;
+    TOpenFolder& operator=(const TOpenFolder&) = delete;
+
+    // False when the folder could not be opened.
+    bool IsOpen() const { return FFd >= 0; }
+    int Fd() const { return FFd; }
+    QString Path() const { return FPath; }
+
+private:
+    QString FPath;
+    int FFd = -1;
+};
+
 
 // True when `name` (a file name without folder) has the form Stage() gives
 // its temporary files; folder walks leave such files out. The name carries
@@ -106,6 +129,11 @@ public:
     // before the rename the target is untouched and the temporary file removed.
     TResult<void, TStageFailure> Commit(TCommitMode mode, const TFileSnapshot& expected = {}, bool syncFolder = true);
 
+    // Commit() without the folder sync, finding both files through `folder`
+    // when it is this file's open Folder() (else through their paths).
+    TResult<void, TStageFailure> CommitIn(const TOpenFolder& folder, TCommitMode mode,
+                                          const TFileSnapshot& expected = {});
+
     // Removes the temporary file (nothing when there is none or it was committed).
     void Discard();
 
@@ -122,11 +150,18 @@ public:
     qint64 Size() const { return FSize; }
     // True when the staged file was left to the caller's file-system sync.
     bool SyncedLater() const { return FSyncedLater; }
+    // The staged file's last write time (nanoseconds since 1970, as
+    // TFileSnapshot::ModifiedNs), read after its last write. A rename keeps
+    // the file, so the target has this time once committed.
+    qint64 ModifiedNs() const { return FModifiedNs; }
 
 private:
+    TResult<void, TStageFailure> CommitAt(int folderFd, TCommitMode mode, const TFileSnapshot& expected);
+
     QString FRealTarget;
     QString FTempPath;
     qint64 FSize = 0;
+    qint64 FModifiedNs = 0;
     bool FCommitted = false;
     bool FSyncedLater = false;
 };

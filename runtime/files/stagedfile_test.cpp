@@ -247,5 +247,111 @@ TEST_F(StagedFileTest, NewFileGetsUsualPermissions)
     EXPECT_EQ(TakeFileSnapshot(target).Mode, 0666u & ~mask);
 }
 
+// The write time a staged file reports is the one the replaced file has
+// afterwards, whichever way it is committed; so is every kind of target.
+TEST_F(StagedFileTest, WriteTimeOfTheStagedFileIsTheReplacedFiles)
+{
+    const QString real = FDir.writeFile(u"data/real.txt"_s, "old");
+    const QString link = FDir.filePath(u"link.txt"_s);
+    ASSERT_TRUE(QFile::link(real, link));
+    struct TCase {
+        QString Target;
+        QByteArray Bytes;
+        TStagedFile::TCommitMode Mode;
+        bool InOpenFolder;
+    };
+    const TCase cases[] = {
+        { FDir.writeFile(u"a.txt"_s, "old"), "new", TStagedFile::TCommitMode::cmReplaceSame, false },
+        { FDir.writeFile(u"b.txt"_s, "old"), "", TStagedFile::TCommitMode::cmReplaceSame, true },
+        { FDir.writeFile(u"sub/c.txt"_s, "old"), QByteArray(200000, 'x'), TStagedFile::TCommitMode::cmReplace, true },
+        { link, "through the link", TStagedFile::TCommitMode::cmReplaceSame, true },
+        { FDir.filePath(u"new.txt"_s), "new file", TStagedFile::TCommitMode::cmNoReplace, true },
+    };
+    for (const TCase& c : cases) {
+        const TFileSnapshot read = TakeFileSnapshot(c.Target);
+        TStagedFile staged;
+        ASSERT_TRUE(staged.Stage(c.Target, c.Bytes, read)) << c.Target.toStdString();
+        // Later writes elsewhere and the wait for the commit change nothing.
+        FDir.writeFile(u"other.txt"_s, "x");
+        const TOpenFolder folder(staged.Folder());
+        ASSERT_TRUE(folder.IsOpen());
+        const TResult<void, TStageFailure> done =
+            c.InOpenFolder ? staged.CommitIn(folder, c.Mode, read) : staged.Commit(c.Mode, read);
+        ASSERT_TRUE(done) << c.Target.toStdString() << done.ErrorText().toStdString();
+        const TFileSnapshot after = TakeFileSnapshot(c.Target);
+        EXPECT_EQ(staged.ModifiedNs(), after.ModifiedNs) << c.Target.toStdString();
+        EXPECT_NE(staged.ModifiedNs(), 0);
+        EXPECT_EQ(after.Size, c.Bytes.size());
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(FDir.readFile(u"data/real.txt"_s), "through the link");
+}
+
+// Committing through the open folder checks and renames as through paths: a
+// changed or vanished target is kept, an existing one is not replaced, and a
+// handle of another folder is not used.
+TEST_F(StagedFileTest, CommitInAnOpenFolderKeepsEveryCheck)
+{
+    const QString path = FDir.writeFile(u"a.txt"_s, "old");
+    const TFileSnapshot read = TakeFileSnapshot(path);
+    const TOpenFolder folder(FDir.path());
+    ASSERT_TRUE(folder.IsOpen());
+    TStagedFile staged;
+
+    ASSERT_TRUE(staged.Stage(path, "new", read));
+    FDir.writeFile(u"a.txt"_s, "changed by someone else");
+    EXPECT_EQ(staged.CommitIn(folder, TStagedFile::TCommitMode::cmReplaceSame, read).Reason(), TStageFailure::sfChanged);
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "changed by someone else");
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_s });
+
+    ASSERT_TRUE(staged.Stage(path, "new", read));
+    QFile::remove(path);
+    EXPECT_EQ(staged.CommitIn(folder, TStagedFile::TCommitMode::cmReplaceSame, read).Reason(), TStageFailure::sfVanished);
+    EXPECT_TRUE(FolderContent(FDir.path()).isEmpty());
+
+    const QString target = FDir.writeFile(u"b.txt"_s, "existing");
+    ASSERT_TRUE(staged.Stage(target, "new", TFileSnapshot{}));
+    EXPECT_EQ(staged.CommitIn(folder, TStagedFile::TCommitMode::cmNoReplace).Reason(), TStageFailure::sfExists);
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "existing");
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"b.txt"_s });
+
+    // A file of a subfolder with the parent's handle: found through its path.
+    const QString inner = FDir.writeFile(u"sub/c.txt"_s, "old");
+    ASSERT_TRUE(staged.Stage(inner, "new", TakeFileSnapshot(inner)));
+    ASSERT_TRUE(staged.CommitIn(folder, TStagedFile::TCommitMode::cmReplaceSame, TakeFileSnapshot(inner)));
+    EXPECT_EQ(FDir.readFile(u"sub/c.txt"_s), "new");
+    EXPECT_EQ(FolderContent(FDir.filePath(u"sub"_s)), QStringList{ u"c.txt"_s });
+
+    // The staged file gone before the rename: a failure, the target untouched.
+    ASSERT_TRUE(staged.Stage(target, "new", TakeFileSnapshot(target)));
+    ASSERT_TRUE(QFile::remove(staged.TempPath()));
+    const TResult<void, TStageFailure> gone =
+        staged.CommitIn(folder, TStagedFile::TCommitMode::cmReplaceSame, TakeFileSnapshot(target));
+    EXPECT_EQ(gone.Reason(), TStageFailure::sfError);
+    EXPECT_FALSE(gone.ErrorText().isEmpty());
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "existing");
+
+    const TOpenFolder missing(FDir.filePath(u"missing"_s));
+    EXPECT_FALSE(missing.IsOpen());
+}
+
+// The permission bits of the original are kept exactly, whatever the process's
+// umask would have given a new file, and set-id bits too.
+TEST_F(StagedFileTest, PermissionBitsAreKeptExactly)
+{
+    const mode_t mask = ::umask(027);
+    for (const mode_t mode : { 0644, 0640, 0600, 0664, 0604, 0755, 0666, 0200, 02755, 04711 }) {
+        const QString path = FDir.writeFile(u"m.txt"_s, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        const TFileSnapshot read = TakeFileSnapshot(path);
+        TStagedFile staged;
+        ASSERT_TRUE(staged.Stage(path, "new", read)) << std::oct << mode;
+        ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read)) << std::oct << mode;
+        EXPECT_EQ(TakeFileSnapshot(path).Mode, static_cast<std::uint32_t>(mode)) << std::oct << mode;
+        QFile::remove(path);
+    }
+    ::umask(mask);
+}
+
 } // namespace
 } // namespace pyrax
