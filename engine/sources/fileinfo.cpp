@@ -43,13 +43,20 @@ qint64 MSecsOf(const statx_timestamp& time)
     return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000;
 }
 
-bool NameTooLong(const QString& path)
+// Whether the encoded path `path`, or one of its names, is longer than the
+// system allows.
+bool NameTooLong(QByteArrayView path)
 {
-    if (QFile::encodeName(path).size() >= PATH_MAX)
+    if (path.size() >= PATH_MAX)
         return true;
-    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (QFile::encodeName(part).size() > NAME_MAX)
+    qsizetype start = 0;
+    while (start < path.size()) {
+        qsizetype end = path.indexOf('/', start);
+        if (end < 0)
+            end = path.size();
+        if (end - start > NAME_MAX)
             return true;
+        start = end + 1;
     }
     return false;
 }
@@ -132,15 +139,17 @@ bool TFileInfoReader::ReadBasicFileInfo(const QString& path, TFileInfo& info)
         AddFailure(path, kInvalidChars);
         return false;
     }
-    const QString fullPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString fullPath =
+        QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path : QFileInfo(path).absoluteFilePath());
     info.SetFullPath(fullPath);
-    if (NameTooLong(fullPath)) {
+    const QByteArray encoded = QFile::encodeName(fullPath);
+    if (NameTooLong(encoded)) {
         AddFailure(fullPath, kPathTooLong);
         return false;
     }
     // One call gives kind, size and both dates (what QFileInfo would ask in two).
     struct statx status {};
-    if (::statx(AT_FDCWD, QFile::encodeName(fullPath).constData(), 0,
+    if (::statx(AT_FDCWD, encoded.constData(), 0,
                 STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &status)
         != 0) {
         const int error = errno;

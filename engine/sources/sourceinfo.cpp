@@ -118,6 +118,12 @@ TFileInfo TSourceInfo::FileInfo() const
     return FFileInfo;
 }
 
+QString TSourceInfo::FullPath() const
+{
+    QMutexLocker lock(&FLock);
+    return FFileInfo.FullPath();
+}
+
 void TSourceInfo::SetFileInfo(const TFileInfo& value)
 {
     QMutexLocker lock(&FLock);

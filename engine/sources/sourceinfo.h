@@ -99,6 +99,8 @@ public:
 
     // A copy of the file information.
     TFileInfo FileInfo() const;
+    // The file information's full path (without copying the rest).
+    QString FullPath() const;
     // Replaces the file information.
     void SetFileInfo(const TFileInfo& value);
     // Runs `change` on the file information under the item's lock (keep it short).

@@ -135,6 +135,40 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
     return true;
 }
 
+// Sorts `items` by their paths (ordinal); large lists in parts on several
+// threads, merged after.
+void SortByPath(std::vector<std::pair<QString, TSourceInfo*>>& items)
+{
+    const auto byPath = [](const auto& a, const auto& b) { return a.first < b.first; };
+    constexpr std::size_t kPartSize = 1024;
+    const std::size_t parts = std::min<std::size_t>(
+        (items.size() + kPartSize - 1) / kPartSize, static_cast<std::size_t>(std::max(1, QThread::idealThreadCount())));
+    if (parts <= 1) {
+        std::sort(items.begin(), items.end(), byPath);
+        return;
+    }
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t p = 0; p <= parts; ++p)
+        bounds[p] = items.size() * p / parts;
+    ParallelFor(static_cast<qsizetype>(parts), [&](qsizetype p) {
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(p)]),
+                  items.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(p) + 1]), byPath);
+    });
+    // Neighbouring parts merged pairwise, the pairs of a round on several threads.
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        const std::size_t pairs = (parts + 2 * width - 1) / (2 * width);
+        ParallelFor(static_cast<qsizetype>(pairs), [&](qsizetype q) {
+            const std::size_t first = static_cast<std::size_t>(q) * 2 * width;
+            const std::size_t middle = std::min(first + width, parts);
+            const std::size_t last = std::min(first + 2 * width, parts);
+            if (middle < last)
+                std::inplace_merge(items.begin() + static_cast<std::ptrdiff_t>(bounds[first]),
+                                   items.begin() + static_cast<std::ptrdiff_t>(bounds[middle]),
+                                   items.begin() + static_cast<std::ptrdiff_t>(bounds[last]), byPath);
+        });
+    }
+}
+
 struct TDirCloser {
     DIR* Dir;
     ~TDirCloser() { ::closedir(Dir); }
@@ -496,13 +530,18 @@ std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const QString& fullPat
 
 void TSourceInfoRoot::StoreItems(std::vector<std::unique_ptr<TSourceInfo>>& items)
 {
+    std::vector<QString> keys(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i])
+            keys[i] = items[i]->FullPath();
+    }
     QMutexLocker lock(&FLock);
-    for (std::unique_ptr<TSourceInfo>& item : items) {
-        if (!item)
+    FDict.reserve(FDict.size() + static_cast<qsizetype>(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i])
             continue;
-        const QString key = item->FileInfo().FullPath();
-        RetireLocked(key);
-        FDict.insert(key, item.release());
+        RetireLocked(keys[i]);
+        FDict.insert(keys[i], items[i].release());
         ++FCountInfo.FileCount;
     }
     items.clear();
@@ -580,17 +619,23 @@ bool TSourceInfoRoot::IsAcceptedPath(const QString& path, const TExclusionFilter
 
 bool TSourceInfoRoot::IsValidSource(const TSourceInfo& item, const TExclusionFilter& exclusions) const
 {
-    std::shared_ptr<const fileprops::TFilterItemList> filter;
-    bool enabled = false;
-    {
-        QMutexLocker lock(&FFilterLock);
-        filter = FProfileFilter;
-        enabled = FProfileFilterEnabled;
-    }
+    const fileprops::TFilterItemList* filter = ProfileFilterInForce().get();
+    return IsValidSource(item, item.FullPath(), exclusions, filter);
+}
+
+std::shared_ptr<const fileprops::TFilterItemList> TSourceInfoRoot::ProfileFilterInForce() const
+{
+    QMutexLocker lock(&FFilterLock);
+    return FProfileFilterEnabled ? FProfileFilter : nullptr;
+}
+
+bool TSourceInfoRoot::IsValidSource(const TSourceInfo& item, const QString& fullPath,
+                                    const TExclusionFilter& exclusions, const fileprops::TFilterItemList* filter)
+{
     try {
-        if (!FileAccepted(exclusions, RemoveLongPathPrefix(item.FileInfo().FullPath())))
+        if (!FileAccepted(exclusions, RemoveLongPathPrefix(fullPath)))
             return false;
-        return !enabled || !filter || filter->IsValid(item, true);
+        return !filter || filter->IsValid(item, true);
     } catch (...) {
         return false;
     }
@@ -614,18 +659,19 @@ void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filter
     FillListWithoutUsingFilter(all);
     // Items leave the store only into the retired list, which is freed on
     // this thread: testing them outside the store's lock is safe.
+    const std::shared_ptr<const fileprops::TFilterItemList> filter = ProfileFilterInForce();
     using TKeyed = std::pair<QString, TSourceInfo*>;
     std::vector<TKeyed> shown;
     std::vector<TKeyed> hidden;
     shown.reserve(static_cast<std::size_t>(all.size()));
     for (TSourceInfo* item : std::as_const(all)) {
-        const bool valid = IsValidSource(*item, exclusions);
+        QString path = item->FullPath();
+        const bool valid = IsValidSource(*item, path, exclusions, filter.get());
         item->SetValid(valid);
-        (valid ? shown : hidden).emplace_back(item->FileInfo().FullPath(), item);
+        (valid ? shown : hidden).emplace_back(std::move(path), item);
     }
-    const auto byPath = [](const TKeyed& a, const TKeyed& b) { return a.first < b.first; };
-    std::sort(shown.begin(), shown.end(), byPath);
-    std::sort(hidden.begin(), hidden.end(), byPath);
+    SortByPath(shown);
+    SortByPath(hidden);
     sources.reserve(static_cast<qsizetype>(shown.size()));
     for (const TKeyed& entry : shown)
         sources.append(entry.second);

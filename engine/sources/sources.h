@@ -229,6 +229,11 @@ public:
 
 private:
     void RetireLocked(const QString& key);
+    // The profile filter when it applies, else null.
+    std::shared_ptr<const fileprops::TFilterItemList> ProfileFilterInForce() const;
+    // IsValidSource with the item's full path and the filter in force given.
+    static bool IsValidSource(const TSourceInfo& item, const QString& fullPath, const TExclusionFilter& exclusions,
+                              const fileprops::TFilterItemList* filter);
 
     mutable QMutex FLock; // guards FDict, FRetired, FCountInfo
     QHash<QString, TSourceInfo*> FDict; // owns its values
