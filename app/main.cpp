@@ -40,12 +40,22 @@ void PrintLine(const QString& line)
     std::fflush(stderr);
 }
 
+// Once a run without a window has reported, every file it wrote is closed,
+// synced and renamed and its temporary files are gone: the process ends
+// there, without freeing what the run held and without the libraries'
+// clean-ups, which nothing needs.
+[[noreturn]] void EndProcess(int exitCode)
+{
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
 int RunWithoutWindow(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pyrax"));
     try {
-        return pyrax::RunFromCommandLine(QCoreApplication::arguments().mid(1), PrintLine);
+        return pyrax::RunFromCommandLine(QCoreApplication::arguments().mid(1), PrintLine, {}, EndProcess);
     } catch (const std::exception& error) {
         pyrax::TCrashHandler::HandleError(QString::fromLocal8Bit(error.what()));
     } catch (...) {
