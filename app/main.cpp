@@ -39,6 +39,16 @@ void PrintLine(const QString& line)
     std::fflush(stderr);
 }
 
+// Once a run without a window has reported, every file it wrote is closed,
+// synced and renamed and its temporary files are gone: the process ends
+// there, without freeing what the run held and without the libraries'
+// clean-ups, which nothing needs.
+[[noreturn]] void EndProcess(int exitCode)
+{
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
 // `failedModule`: the windows module that could not be loaded for a run that
 // wanted to show the conflict window.
 int RunWithoutWindow(int& argc, char** argv, const pyrax::TWindowsModule* failedModule = nullptr,
@@ -52,7 +62,7 @@ int RunWithoutWindow(int& argc, char** argv, const pyrax::TWindowsModule* failed
             pyrax::LoadOptionsAndLanguage();
             PrintLine(pyrax::WindowsModuleFailureText(modulePath, failedModule->Error));
         }
-        return pyrax::RunFromCommandLine(QCoreApplication::arguments().mid(1), PrintLine);
+        return pyrax::RunFromCommandLine(QCoreApplication::arguments().mid(1), PrintLine, {}, EndProcess);
     } catch (const std::exception& error) {
         pyrax::TCrashHandler::HandleError(QString::fromLocal8Bit(error.what()));
     } catch (...) {

@@ -362,6 +362,8 @@ int TCommandLineRun::Execute()
     FReport.ExitCode = (FReport.Failed > 0 || FReport.NotWritten > 0 || FReport.Canceled) ? kExitFailed
                                                                                           : kExitSuccess;
     Summarize();
+    if (FSettings.Finished)
+        FSettings.Finished(FReport.ExitCode);
     return FReport.ExitCode;
 }
 
@@ -669,7 +671,7 @@ void LoadOptionsAndLanguage()
 }
 
 int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print,
-                       TConflictAsker ask)
+                       TConflictAsker ask, std::function<void(int exitCode)> finished)
 {
     RegisterCommandLineRunTexts();
     LoadOptionsAndLanguage();
@@ -692,6 +694,7 @@ int RunFromCommandLine(const QStringList& arguments, const std::function<void(co
     TCommandLineRun::InstallCancelSignalHandlers();
     TCommandLineRunSettings settings = TCommandLineRunSettings::FromParams(params);
     settings.Ask = std::move(ask);
+    settings.Finished = std::move(finished);
     TCommandLineRun run(std::move(settings));
     run.OnReportLine = print;
     return run.Execute();

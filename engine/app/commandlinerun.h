@@ -75,6 +75,10 @@ struct TCommandLineRunSettings {
     // Called on a worker thread after a file was processed and before it is
     // written (tests).
     std::function<void(const QString& fullPath)> AfterProcessing;
+    // Called with the exit code once the run is over and its summary
+    // reported, before the run frees what it held: a process that ends with
+    // the run may end there (it need not free 10,000 files one by one).
+    std::function<void(int exitCode)> Finished;
 
     // The settings of the command line `params` (after a successful check) and
     // of the program-wide options and paths.
@@ -159,9 +163,9 @@ void LoadOptionsAndLanguage();
 // no display can show the window) prints (through `print`) why, the usage
 // text, and answers kExitInvalid. `ask` answers about files that cannot be
 // written when the command line names no error switch (empty: they are
-// skipped).
+// skipped). `finished` is the run's Finished (see there).
 int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print,
-                       TConflictAsker ask = {});
+                       TConflictAsker ask = {}, std::function<void(int exitCode)> finished = {});
 
 // Registers the run's German texts with the translation manager (once).
 void RegisterCommandLineRunTexts();

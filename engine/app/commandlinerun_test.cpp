@@ -132,6 +132,32 @@ TEST_F(CommandLineRun, WritesChangedFilesBacksThemUpAndLeavesTheOthers)
     EXPECT_TRUE(FLines.last().contains(FReport.BackupFiles.first()));
 }
 
+// A process may end in Finished: by then every file is written, no staged
+// file is left, the backup is in place and the summary is reported.
+TEST_F(CommandLineRun, FinishedComesWhenNothingIsLeftToDo)
+{
+    Write(u"one.txt"_s, "a\n");
+    Write(u"sub/two.txt"_s, "ba\n");
+    for (const bool failing : { false, true }) {
+        SCOPED_TRACE(failing);
+        FSettings.Sources = { FData };
+        if (failing)
+            FSettings.Sources << FDir.filePath(u"missing"_s);
+        std::vector<int> codes;
+        FSettings.Finished = [&](int exitCode) {
+            codes.push_back(exitCode);
+            EXPECT_FALSE(FLines.isEmpty());
+            EXPECT_EQ(Read(u"sub/two.txt"_s), "bA\n");
+            EXPECT_TRUE(LeftoverTempFiles(FData).isEmpty());
+            EXPECT_FALSE(ListBackupArchives(FSettings.BackupFolder).isEmpty());
+        };
+        const int code = Run();
+        EXPECT_EQ(code, failing ? kExitFailed : kExitSuccess);
+        EXPECT_EQ(codes, std::vector<int>{ code });
+        Write(u"sub/two.txt"_s, "ba\n");
+    }
+}
+
 // Limiting the archives never deletes the one this run just wrote, even when
 // an archive of a clock that ran ahead sorts after it.
 TEST_F(CommandLineRun, LimitingBackupsKeepsTheArchiveOfThisRun)

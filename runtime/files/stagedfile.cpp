@@ -411,7 +411,8 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
         // The owner's write bit answers for the owner (an access list's owner
         // entry is that bit); others are asked about. What else may refuse
         // the owner (an immutable file) refuses the rename too.
-        const bool ownerMayWrite = st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) != 0;
+        static const uid_t user = ::geteuid();
+        const bool ownerMayWrite = st.st_uid == user && (st.st_mode & S_IWUSR) != 0;
         if ((st.st_mode & 0222) == 0
             || (!ownerMayWrite
                 && ::faccessat(AT_FDCWD, QFile::encodeName(FRealTarget).constData(), W_OK, AT_EACCESS) != 0))
