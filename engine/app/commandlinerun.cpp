@@ -582,6 +582,8 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
                 output.Bom = info.Bom();
             }
         }
+        // Handed over for the backup: the bytes the edit was made from.
+        output.ReadBytes = bytes;
         if (afterProcessing)
             afterProcessing(info.FullPath());
         return output;

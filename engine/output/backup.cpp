@@ -178,10 +178,8 @@ bool TBackup::Open()
     return false;
 }
 
-namespace {
-
 // What Add() learns about an original before it takes it.
-struct TOriginalCheck {
+struct TBackup::TOriginalCheck {
     TResult<void, TBackupFailure> Outcome = Success();
     struct stat St {};
     // The entry's name (the path without its leading "/") and comment.
@@ -189,11 +187,29 @@ struct TOriginalCheck {
     QByteArray Comment;
 };
 
-TOriginalCheck CheckOriginal(const QString& fullPath)
+// Bytes in hand were read already, so whether the file may be read is no
+// longer a question; with its state as read, nothing is asked at all.
+TBackup::TOriginalCheck TBackup::CheckOriginal(const TBackupOriginal& original)
 {
+    const QString& fullPath = original.FullPath;
+    const bool inHand = original.InHand.has_value();
     TOriginalCheck check;
     if (!fullPath.startsWith(u'/') || HasParentPart(fullPath)) {
         check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(EINVAL));
+        return check;
+    }
+    const auto nameAndComment = [&check, &fullPath] {
+        qsizetype slashes = 0;
+        while (slashes < fullPath.size() && fullPath.at(slashes) == u'/')
+            ++slashes;
+        check.Name = fullPath.mid(slashes);
+        check.Comment = EncodeBase64(fullPath).toLatin1();
+    };
+    if (inHand && original.AsRead) {
+        check.St.st_mode = static_cast<mode_t>(original.AsRead->UnixMode);
+        check.St.st_mtime = original.AsRead->Modified;
+        check.St.st_size = static_cast<off_t>(original.InHand->Bytes.size());
+        nameAndComment();
         return check;
     }
     const QByteArray encoded = QFile::encodeName(fullPath);
@@ -207,19 +223,13 @@ TOriginalCheck CheckOriginal(const QString& fullPath)
     }
     // The file is read only when the archive is written; find out now
     // whether it may be read, so the failure is reported for this file.
-    if (::faccessat(AT_FDCWD, encoded.constData(), R_OK, AT_EACCESS) != 0) {
+    if (!inHand && ::faccessat(AT_FDCWD, encoded.constData(), R_OK, AT_EACCESS) != 0) {
         check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(errno));
         return check;
     }
-    qsizetype slashes = 0;
-    while (slashes < fullPath.size() && fullPath.at(slashes) == u'/')
-        ++slashes;
-    check.Name = fullPath.mid(slashes);
-    check.Comment = EncodeBase64(fullPath).toLatin1();
+    nameAndComment();
     return check;
 }
-
-} // namespace
 
 TResult<void, TBackupFailure> TBackup::Add(const QString& fullPath)
 {
@@ -229,9 +239,17 @@ TResult<void, TBackupFailure> TBackup::Add(const QString& fullPath)
 
 TResult<void, TBackupFailure> TBackup::AddAll(const QStringList& fullPaths, qsizetype* failedAt)
 {
+    std::vector<TBackupOriginal> originals(static_cast<size_t>(fullPaths.size()));
+    for (qsizetype i = 0; i < fullPaths.size(); ++i)
+        originals[static_cast<size_t>(i)].FullPath = fullPaths[i];
+    return AddAll(std::move(originals), failedAt);
+}
+
+TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> originals, qsizetype* failedAt)
+{
     if (failedAt)
         *failedAt = 0;
-    if (fullPaths.isEmpty())
+    if (originals.empty())
         return Success();
     if (FStatus == TArchiveStatus::arcReady)
         Open();
@@ -240,18 +258,21 @@ TResult<void, TBackupFailure> TBackup::AddAll(const QStringList& fullPaths, qsiz
 
     // The checks only ask the system, so they run on all cores; the originals
     // are then taken in order, up to the first that fails.
-    FZip->Entries.reserve(FZip->Entries.size() + static_cast<size_t>(fullPaths.size()));
-    FZip->Added.reserve(FZip->Added.size() + fullPaths.size());
-    FZip->Names.reserve(FZip->Names.size() + fullPaths.size());
-    std::vector<TOriginalCheck> checks(static_cast<size_t>(fullPaths.size()));
+    const auto count = static_cast<qsizetype>(originals.size());
+    FZip->Entries.reserve(FZip->Entries.size() + originals.size());
+    FZip->Added.reserve(FZip->Added.size() + count);
+    FZip->Names.reserve(FZip->Names.size() + count);
+    std::vector<TOriginalCheck> checks(originals.size());
     TParallelOptions parallel;
     parallel.MinItemsPerThread = 64;
-    ParallelFor(fullPaths.size(), [&](qsizetype i) {
-        if (!FZip->Added.contains(fullPaths[i]))
-            checks[static_cast<size_t>(i)] = CheckOriginal(fullPaths[i]);
+    ParallelFor(count, [&](qsizetype i) {
+        const TBackupOriginal& original = originals[static_cast<size_t>(i)];
+        if (!FZip->Added.contains(original.FullPath))
+            checks[static_cast<size_t>(i)] = CheckOriginal(original);
     }, parallel);
-    for (qsizetype i = 0; i < fullPaths.size(); ++i) {
-        const QString& fullPath = fullPaths[i];
+    for (qsizetype i = 0; i < count; ++i) {
+        TBackupOriginal& original = originals[static_cast<size_t>(i)];
+        const QString& fullPath = original.FullPath;
         if (FZip->Added.contains(fullPath))
             continue;
         const TOriginalCheck& check = checks[static_cast<size_t>(i)];
@@ -260,23 +281,29 @@ TResult<void, TBackupFailure> TBackup::AddAll(const QStringList& fullPaths, qsiz
                 *failedAt = i;
             return check.Outcome;
         }
-        // The entry name is informative only; keep it unique all the same.
-        QString name = check.Name;
-        if (name.isEmpty() || FZip->Names.contains(name))
-            name += u'~' + QString::number(FCount + 1);
-        FZip->Names.insert(name);
-        FZip->Added.insert(fullPath);
-        TStoredZipEntry entry;
-        entry.SourcePath = fullPath;
-        entry.Name = name.toUtf8();
-        entry.Comment = check.Comment;
-        entry.UnixMode = static_cast<std::uint32_t>(check.St.st_mode);
-        entry.Modified = check.St.st_mtime;
-        entry.PlannedSize = static_cast<qint64>(check.St.st_size);
-        FZip->Entries.push_back(std::move(entry));
-        ++FCount;
+        FZip->Entries.push_back(TakeOriginal(std::move(original), check));
     }
     return Success();
+}
+
+TStoredZipEntry TBackup::TakeOriginal(TBackupOriginal original, const TOriginalCheck& check)
+{
+    // The entry name is informative only; keep it unique all the same.
+    QString name = check.Name;
+    if (name.isEmpty() || FZip->Names.contains(name))
+        name += u'~' + QString::number(FCount + 1);
+    FZip->Names.insert(name);
+    FZip->Added.insert(original.FullPath);
+    TStoredZipEntry entry;
+    entry.SourcePath = std::move(original.FullPath);
+    entry.Name = name.toUtf8();
+    entry.Comment = check.Comment;
+    entry.UnixMode = static_cast<std::uint32_t>(check.St.st_mode);
+    entry.Modified = check.St.st_mtime;
+    entry.PlannedSize = static_cast<qint64>(check.St.st_size);
+    entry.InMemory = std::move(original.InHand);
+    ++FCount;
+    return entry;
 }
 
 TResult<void, TBackupFailure> TBackup::Commit()
@@ -312,7 +339,11 @@ TResult<void, TBackupFailure> TBackup::Commit()
     TStoredZipOptions options;
     options.MemoryBound = kReadAheadBytes;
     options.IsCanceled = FCancelTest;
-    if (const TResult<void, TStoredZipFailure> written = WriteStoredZip(FZip->Fd, FZip->Entries, options); !written)
+    const TResult<void, TStoredZipFailure> written = WriteStoredZip(FZip->Fd, FZip->Entries, options);
+    // The central directory is written too: the entries (and any bytes in
+    // hand they hold) are no longer needed.
+    std::vector<TStoredZipEntry>().swap(FZip->Entries);
+    if (!written)
         return failAfterWrite(written.ErrorText().isEmpty() ? SystemErrorText(ECANCELED) : written.ErrorText(), temp);
     if (::fchmod(FZip->Fd, S_IRUSR | S_IWUSR) != 0)
         return failAfterWrite(SystemErrorText(errno), temp);

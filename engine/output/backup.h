@@ -17,13 +17,15 @@
 //   user's files, some of which may have been private.
 //
 // Durability: the archive is built under a hidden temporary name in the backup
-// folder. Commit() writes it (the originals are read only then, on all cores,
-// a bounded amount at a time: engine/output/storedzip.h), syncs it to disk,
+// folder. Commit() writes it (originals whose bytes the run handed over are
+// written from memory; the others are read only then, on all cores, a bounded
+// amount at a time: engine/output/storedzip.h), syncs it to disk,
 // renames it to its final name without replacing anything, and syncs the
 // folder. A writing run must therefore add every original, then Commit(), and
 // only then replace any file. A failed or abandoned backup leaves no file.
 
 #include "engine/events/messages.h"
+#include "engine/output/storedzip.h"
 #include "runtime/system/result.h"
 
 #include <QtCore/QDateTime>
@@ -31,8 +33,11 @@
 #include <QtCore/QStringList>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace pyrax {
 
@@ -62,6 +67,23 @@ enum class TBackupFailure : std::uint8_t {
     bkfNone,
     bkfOriginal, // Add: the original cannot be added (not absolute, no regular file, unreadable)
     bkfArchive,  // the archive cannot be made or written
+};
+
+// One original to back up.
+struct TBackupOriginal {
+    QString FullPath;
+    // The original's bytes exactly as the run read them, with their CRC-32:
+    // the archive stores these and never opens the file again. None: the file
+    // is read when the archive is written.
+    std::optional<TStoredBytes> InHand;
+    // With InHand: the Unix mode and write time of the file as it was read
+    // (a link: of its file), when the caller knows them; the file is then
+    // not asked again.
+    struct TState {
+        std::uint32_t UnixMode = 0;
+        std::time_t Modified = 0;
+    };
+    std::optional<TState> AsRead;
 };
 
 // One writing run's backup archive.
@@ -101,7 +123,15 @@ public:
     // one's index goes to `failedAt`. Nothing after it is added.
     TResult<void, TBackupFailure> AddAll(const QStringList& fullPaths, qsizetype* failedAt);
 
-    // Writes the archive: closes it, syncs it, renames it to its unique final
+    // AddAll() for originals some of whose bytes are in hand. For those the
+    // read permission is not asked (they were read), and with their state as
+    // read the file is not asked at all: it was read as a regular file (a
+    // link: its file). The path checks stay for all. The bytes in hand are
+    // held until Commit() has written them.
+    TResult<void, TBackupFailure> AddAll(std::vector<TBackupOriginal> originals, qsizetype* failedAt);
+
+    // Writes the archive (and lets go of the bytes in hand as soon as they
+    // are written): closes it, syncs it, renames it to its unique final
     // name and syncs the folder. Succeeds when the archive is safely on disk,
     // or when nothing was added (then no archive is made). On failure
     // (bkfArchive) no archive file is left and the status becomes arcError.
@@ -113,6 +143,9 @@ public:
     int Count() const { return FCount; }
 
 private:
+    struct TOriginalCheck;
+    static TOriginalCheck CheckOriginal(const TBackupOriginal& original);
+    TStoredZipEntry TakeOriginal(TBackupOriginal original, const TOriginalCheck& check);
     bool Open();
     void Discard();
     // Notes why the archive became unusable, for the steps after it.

@@ -1,5 +1,6 @@
 #include "engine/output/backup.h"
 
+#include "engine/output/heldoriginals.h"
 #include "runtime/storage/base64.h"
 #include "runtime/system/messagedialog.h"
 #include "testing/tempdir.h"
@@ -8,6 +9,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -149,6 +153,99 @@ TEST_F(BackupTest, OriginalsAreStoredAsTheyAreWhenTheArchiveIsWritten)
         EXPECT_EQ(entries[static_cast<size_t>(i)].Bytes, expected) << i;
         EXPECT_TRUE(entries[static_cast<size_t>(i)].Stored);
     }
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The original at `path` with its bytes in hand, as a writing run hands it
+// over; `asRead`: with the file's state as read (then it is not asked).
+TBackupOriginal InHand(const QString& path, bool asRead)
+{
+    TBackupOriginal original;
+    original.FullPath = path;
+    original.InHand = THeldOriginals::Create(qint64{ 1 } << 20)->Hold(ReadAll(path));
+    EXPECT_TRUE(original.InHand.has_value());
+    if (asRead) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        original.AsRead = TBackupOriginal::TState{ static_cast<std::uint32_t>(st.st_mode), st.st_mtime };
+    }
+    return original;
+}
+
+TEST_F(BackupTest, OriginalsInHandGiveTheArchiveThatReadingThemGives)
+{
+    QByteArray binary;
+    for (int i = 0; i < 256; ++i)
+        binary.append(static_cast<char>(i));
+    const QStringList paths = {
+        FDir.writeFile(u"plain.txt"_s, "hello\r\n"),     FDir.writeFile(u"empty.txt"_s, QByteArray()),
+        FDir.writeFile(u"Папка/日本語 ☃.txt"_s, "text"), FDir.writeFile(u"data.bin"_s, binary + binary),
+        FDir.writeFile(u"run.sh"_s, "#!/bin/sh\n"),      FDir.writeFile(u"sub/plain.txt"_s, "more"),
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(paths[4]).constData(), 0755), 0);
+    const auto archive = [&](const QString& folder, const std::function<void(TBackup&)>& add) {
+        TBackup backup(folder, kRunTime);
+        add(backup);
+        const TResult<void, TBackupFailure> committed = backup.Commit();
+        EXPECT_TRUE(committed) << committed.ErrorText().toStdString();
+        return ReadAll(backup.ZipFileName());
+    };
+    const QByteArray byReading = archive(FDir.filePath(u"read"_s), [&](TBackup& backup) {
+        qsizetype failedAt = 0;
+        ASSERT_TRUE(backup.AddAll(paths, &failedAt));
+    });
+    ASSERT_FALSE(byReading.isEmpty());
+
+    // Any mix of originals in hand (with or without their state as read)
+    // and originals read gives the same archive.
+    const struct {
+        const char* name;
+        std::function<bool(int)> inHand;
+        bool asRead;
+    } cases[] = {
+        { "all in hand", [](int) { return true; }, false },
+        { "all in hand as read", [](int) { return true; }, true },
+        { "every other in hand", [](int i) { return i % 2 == 0; }, true },
+        { "the first ones in hand", [](int i) { return i < 3; }, false },
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray mixed = archive(FDir.filePath(u"mixed%1"_s.arg(++run)), [&](TBackup& backup) {
+            std::vector<TBackupOriginal> originals;
+            for (int i = 0; i < paths.size(); ++i) {
+                TBackupOriginal original = c.inHand(i) ? InHand(paths[i], c.asRead) : TBackupOriginal();
+                original.FullPath = paths[i];
+                originals.push_back(std::move(original));
+            }
+            qsizetype failedAt = 0;
+            ASSERT_TRUE(backup.AddAll(std::move(originals), &failedAt));
+        });
+        EXPECT_TRUE(mixed == byReading);
+    }
+}
+
+TEST_F(BackupTest, BytesInHandAreStoredEvenWhenTheFileChangedSince)
+{
+    // The entry holds the bytes the edit was made from; the checks before
+    // replacing refuse a file that changed after it was read.
+    const QString path = FDir.writeFile(u"a.txt"_s, "as read");
+    TBackupOriginal original = InHand(path, false);
+    FDir.writeFile(u"a.txt"_s, "changed later, and longer");
+    TBackup backup(Backups(), kRunTime);
+    qsizetype failedAt = 0;
+    std::vector<TBackupOriginal> originals;
+    originals.push_back(std::move(original));
+    ASSERT_TRUE(backup.AddAll(std::move(originals), &failedAt));
+    ASSERT_TRUE(backup.Commit());
+    const std::vector<TEntry> entries = ReadEntries(backup.ZipFileName());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Bytes, "as read");
 }
 
 TEST_F(BackupTest, ArchivesOfTheSameSecondGetDistinctNamesInTimeOrder)

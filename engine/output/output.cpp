@@ -1,6 +1,7 @@
 #include "engine/output/output.h"
 
 #include "engine/output/backup.h"
+#include "engine/output/heldoriginals.h"
 #include "runtime/encodings/ansi.h"
 #include "runtime/files/durable.h"
 #include "runtime/files/filesystemsyncs.h"
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <exception>
 #include <new>
 #include <utility>
@@ -47,6 +49,14 @@ QDateTime ModifiedTimeOf(qint64 ns)
 {
     const qint64 ms = ns >= 0 ? ns / 1000000 : -((-ns + 999999) / 1000000);
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
+}
+
+// The whole seconds of a time in nanoseconds, as the system counts them
+// (rounded down, also before 1970).
+std::time_t WholeSeconds(qint64 ns)
+{
+    constexpr qint64 kNsPerSecond = 1000000000;
+    return static_cast<std::time_t>(ns / kNsPerSecond - (ns % kNsPerSecond < 0 ? 1 : 0));
 }
 
 bool PathExists(const QString& path)
@@ -93,6 +103,8 @@ struct TOutputGenerator::TWork {
     QString PrecommitText;
     std::uint32_t CodePage = 0;
     TBomType Bom = TBomType::bomUnknown;
+    // The bytes the staged version was made from, kept for the backup.
+    std::optional<TStoredBytes> Held;
 };
 
 TOutputGenerator::TOutputGenerator(TOutputInfoList& list, TOutputProducer producer,
@@ -142,6 +154,7 @@ TOutputResult TOutputGenerator::WriteFiles()
     TOutputResult result = TOutputResult::oprSuccess;
     if (!all.empty())
         result = Canceled() ? TOutputResult::oprCancelled : RunCycle(all, true);
+    FHeldOriginals.reset();
     DiscardAll(all);
     SyncFolders();
     FWork.clear();
@@ -182,6 +195,7 @@ void TOutputGenerator::PrepareItem(int index)
 {
     TWork& work = *FWork[static_cast<size_t>(index)];
     work.Staged.Discard();
+    work.Held.reset();
     work.Error.clear();
     const auto fail = [&work](const QString& text) {
         work.Staged.Discard();
@@ -252,6 +266,9 @@ void TOutputGenerator::PrepareItem(int index)
     work.CodePage = output.CodePage;
     work.Bom = output.Bom;
     work.State = TWork::TState::wsStaged;
+    // Kept for the backup, checksummed here on all cores while in the cache.
+    if (FHeldOriginals && output.ReadBytes)
+        work.Held = FHeldOriginals->Hold(*output.ReadBytes);
 }
 
 void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
@@ -340,6 +357,11 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
     // is replaced) instead of one per file.
     if (indexes.size() >= kFileSystemSyncMinFiles && TFileSystemSyncs::Available())
         FFileSystems = std::make_unique<TFileSystemSyncs>();
+    FHeldOriginals.reset();
+    if (FList.OutputType() == TOutputType::outOverwrite && FSettings.BackupType == TBackupType::bakBackupToZip
+        && FSettings.BackupMemoryBudget != 0)
+        FHeldOriginals = THeldOriginals::Create(
+            FSettings.BackupMemoryBudget < 0 ? THeldOriginals::DefaultBudget() : FSettings.BackupMemoryBudget);
     PrepareItems(indexes);
     SyncStagedFileSystems(indexes);
     if (Canceled()) {
@@ -434,13 +456,28 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
         return TOutputResult::oprSuccess;
     // An original is backed up once per run, unless it changed after that.
     std::vector<int> toAdd;
+    std::vector<TBackupOriginal> originals;
     for (const int index : indexes) {
-        const TWork& work = *FWork[static_cast<size_t>(index)];
+        TWork& work = *FWork[static_cast<size_t>(index)];
         if (work.State == TWork::TState::wsStaged
             && (FList.Item(index).BackupCreationStatus() != TBackupCreationStatus::bcsCreated
-                || !work.BackedUp.SameContentState(work.ReadSnapshot)))
+                || !work.BackedUp.SameContentState(work.ReadSnapshot))) {
             toAdd.push_back(index);
+            TBackupOriginal original{ FList.Item(index).SourceInfo()->FileInfo().FullPath(), std::move(work.Held),
+                                      std::nullopt };
+            if (original.InHand && work.ReadSnapshot.Regular) {
+                // The file as it was read (the checks made sure it still is),
+                // so the backup need not ask the system about it again.
+                original.AsRead = TBackupOriginal::TState{ S_IFREG | work.ReadSnapshot.Mode,
+                                                           WholeSeconds(work.ReadSnapshot.ModifiedNs) };
+            }
+            originals.push_back(std::move(original));
+        }
+        work.Held.reset();
     }
+    // From here the archive alone holds the bytes kept, and lets them go
+    // once they are written.
+    FHeldOriginals.reset();
     if (toAdd.empty())
         return TOutputResult::oprSuccess;
 
@@ -458,12 +495,8 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
         return TOutputResult::oprBackupFailed;
     };
     backup.SetCancelTest([this] { return Canceled(); });
-    QStringList originals;
-    originals.reserve(static_cast<qsizetype>(toAdd.size()));
-    for (const int index : toAdd)
-        originals.append(FList.Item(index).SourceInfo()->FileInfo().FullPath());
     qsizetype failedAt = 0;
-    if (const TResult<void, TBackupFailure> added = backup.AddAll(originals, &failedAt); !added)
+    if (const TResult<void, TBackupFailure> added = backup.AddAll(std::move(originals), &failedAt); !added)
         return failed({ toAdd[static_cast<size_t>(failedAt)] }, added.ErrorText());
     if (const TResult<void, TBackupFailure> committed = backup.Commit(); !committed)
         return failed(toAdd, committed.ErrorText());

@@ -32,6 +32,7 @@
 #include "engine/output/outputinfo.h"
 #include "runtime/encodings/encodings.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -39,11 +40,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pyrax {
 
 class TFileSystemSyncs;
+class THeldOriginals;
 
 // What the producer gives for one file of a writing run.
 struct TProducedOutput {
@@ -60,6 +63,10 @@ struct TProducedOutput {
     // The code page and byte-order mark to write the file in.
     std::uint32_t CodePage = 0;
     TBomType Bom = TBomType::bomUnknown;
+    // The file's bytes exactly as read for this processing, when the producer
+    // hands them over: a file that is replaced is then backed up from them
+    // instead of being read again.
+    std::optional<QByteArray> ReadBytes;
 };
 
 // Processes the file of `item` once more and gives its edited text.
@@ -99,6 +106,10 @@ struct TOutputRunSettings {
     const TSourceInfo* SelectedItem = nullptr;
     // Threads that prepare files at once; 0: one per core.
     int ThreadCount = 0;
+    // At most this many bytes of the originals read are kept for the backup
+    // (the rest is read again when it is written); -1: the machine's default
+    // (THeldOriginals::DefaultBudget), 0: none.
+    qint64 BackupMemoryBudget = -1;
 };
 
 class TOutputGenerator {
@@ -166,6 +177,9 @@ private:
     // While the files of a cycle are staged: their file systems, synced once
     // each before any file is replaced (null when each file syncs itself).
     std::unique_ptr<TFileSystemSyncs> FFileSystems;
+    // While the files of a cycle are prepared for a backup: the bytes read
+    // of those staged, kept for it (null without a backup).
+    std::shared_ptr<THeldOriginals> FHeldOriginals;
     QStringList FBackupFileNames;
     TBackupFailureInfo FBackupFailure;
     std::vector<int> FReplaced;

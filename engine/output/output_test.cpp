@@ -2,6 +2,7 @@
 
 #include "engine/output/backup.h"
 #include "runtime/files/stagedfile.h"
+#include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
 
 #include <QtCore/QDir>
@@ -15,7 +16,10 @@
 #include <memory>
 #include <numeric>
 #include <set>
+#include <utility>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -56,6 +60,8 @@ struct TFakeProcessor {
     std::atomic<int> Calls{ 0 };
     QMutex Lock;
     QHash<QString, int> CallsPerFile;
+    // Hands the bytes read over with the output, as the processor does.
+    bool HandOverBytes = true;
 
     TOutputProducer Producer()
     {
@@ -63,11 +69,19 @@ struct TFakeProcessor {
             ++Calls;
             TProducedOutput out;
             const TFileInfo info = item.SourceInfo()->FileInfo();
-            const TResult<QString, TCodePageError> read = LoadTextFromFile(info.FullPath(), info.CodePage());
+            // Read as the processor reads, handing the bytes over as it does.
+            const TResult<QByteArray, TCodePageError> bytes = LoadBytesFromFile(info.FullPath());
+            if (!bytes) {
+                out.ErrorText = bytes.ErrorText();
+                return out;
+            }
+            const TResult<QString, TCodePageError> read = DecodeText(bytes.Value(), info.CodePage());
             if (!read) {
                 out.ErrorText = read.ErrorText();
                 return out;
             }
+            if (HandOverBytes)
+                out.ReadBytes = bytes.Value();
             const QString& text = read.Value();
             if (During) {
                 QMutexLocker locker(&Lock);
@@ -160,6 +174,129 @@ TEST_F(OutputTest, WritesChangedFilesAfterBackingThemUp)
     EXPECT_EQ(QFileInfo(FArchives.front()).fileName(), u"20240131T235958.zip"_s);
     EXPECT_EQ(Files(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"sub/c.txt"_s }));
     EXPECT_EQ(FSources[0]->FileInfo().Size(), 5);
+}
+
+// The entries of `archive` as path (decoded comment) and bytes, read with
+// libzip after checking that its headers agree; empty when it cannot be opened.
+std::vector<std::pair<QString, QByteArray>> ArchiveContent(const QString& archive)
+{
+    std::vector<std::pair<QString, QByteArray>> entries;
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!za)
+        return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_uint32_t length = 0;
+        const char* comment = zip_file_get_comment(za, index, &length, ZIP_FL_ENC_RAW);
+        zip_stat_t st;
+        zip_stat_index(za, index, 0, &st);
+        QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+        zip_file_t* file = zip_fopen_index(za, index, 0);
+        // Reading to the end checks the CRC.
+        char more = 0;
+        if (!file || zip_fread(file, bytes.data(), st.size) != static_cast<zip_int64_t>(st.size)
+            || zip_fread(file, &more, 1) != 0)
+            bytes = "<read error>";
+        if (file)
+            zip_fclose(file);
+        entries.emplace_back(DecodeBase64(QString::fromLatin1(comment, static_cast<qsizetype>(length))), bytes);
+    }
+    zip_discard(za);
+    return entries;
+}
+
+TEST_F(OutputTest, BackupIsTheSameWhateverPartOfTheOriginalsIsKeptInMemory)
+{
+    const struct {
+        QString name;
+        QByteArray bytes;
+    } files[] = {
+        { u"a.txt"_s, "old a" },
+        { u"empty.txt"_s, QByteArray() }, // unchanged: never backed up
+        { u"Grüße ☃/b.txt"_s, "old \xC3\xBC" },
+        { u"large.txt"_s, QByteArray(20000, 'x') + "old" },
+        { u"c.txt"_s, "old c" },
+    };
+    for (const auto& f : files)
+        AddFile(f.name, f.bytes);
+    // Budgets: none kept, some kept (the others read), all kept; the
+    // producer not handing its bytes over.
+    const struct {
+        const char* name;
+        qint64 budget;
+        bool handOver;
+        int threads;
+    } cases[] = {
+        { "none kept", 0, true, 0 }, { "some kept", 30, true, 1 }, { "some kept, on all cores", 30, true, 0 },
+        { "all kept", -1, true, 0 }, { "nothing handed over", -1, false, 0 },
+    };
+    QByteArray first;
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& f : files) {
+            const QString path = FDir.writeFile(f.name, f.bytes);
+            // The same write time each round: it is part of the archive.
+            const timespec times[2] = { { 1700000000, 0 }, { 1700000000, 0 } };
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        }
+        FProcessor.HandOverBytes = c.handOver;
+        TOutputRunSettings settings;
+        settings.BackupFolder = FDir.filePath(u"Backups/%1"_s.arg(++run));
+        settings.BackupMemoryBudget = c.budget;
+        settings.ThreadCount = c.threads;
+        ASSERT_EQ(Run(settings), TOutputResult::oprSuccess);
+        ASSERT_EQ(FArchives.size(), 1);
+        const QByteArray archive = FDir.readFile(FArchives.front().mid(FDir.path().size() + 1));
+        if (first.isNull())
+            first = archive;
+        EXPECT_TRUE(archive == first);
+        const std::vector<std::pair<QString, QByteArray>> entries = ArchiveContent(FArchives.front());
+        ASSERT_EQ(entries.size(), 4u);
+        size_t at = 0;
+        for (const auto& f : files) {
+            if (f.bytes.isEmpty())
+                continue;
+            EXPECT_EQ(entries[at].first, FDir.filePath(f.name));
+            EXPECT_EQ(entries[at].second, f.bytes);
+            ++at;
+        }
+        EXPECT_EQ(FDir.readFile(u"c.txt"_s), "new c");
+    }
+}
+
+TEST_F(OutputTest, FileChangedAfterItWasPreparedIsNeitherReplacedNorBackedUp)
+{
+    // The others are backed up from the bytes they were edited from.
+    for (int i = 0; i < 40; ++i)
+        AddFile(u"f%1.txt"_s.arg(i, 2, 10, QLatin1Char('0')), "old " + QByteArray::number(i));
+    TOutputRunSettings settings;
+    settings.BackupFolder = FBackups;
+    settings.IsCanceled = [] { return false; };
+    settings.Conflicts.Handling = TErrorHandling::ehSkip;
+    TOutputGenerator generator(FList, FProcessor.Producer(), settings);
+    generator.OnPrepareProgress = [this](int prepared, int count) {
+        if (prepared == count)
+            FDir.writeFile(u"f07.txt"_s, "old 7, edited elsewhere");
+    };
+    EXPECT_EQ(generator.WriteFiles(), TOutputResult::oprSuccess);
+    EXPECT_EQ(FDir.readFile(u"f07.txt"_s), "old 7, edited elsewhere");
+    EXPECT_EQ(Status(7), TFileOutputStatus::fosFailed);
+    const QStringList archives = generator.BackupFileNames();
+    ASSERT_EQ(archives.size(), 1);
+    const std::vector<std::pair<QString, QByteArray>> entries = ArchiveContent(archives.front());
+    ASSERT_EQ(entries.size(), 39u);
+    size_t at = 0;
+    for (int i = 0; i < 40; ++i) {
+        if (i == 7)
+            continue;
+        const QString name = u"f%1.txt"_s.arg(i, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(FDir.readFile(name), "new " + QByteArray::number(i));
+        EXPECT_EQ(entries[at].first, FDir.filePath(name));
+        EXPECT_EQ(entries[at].second, "old " + QByteArray::number(i));
+        ++at;
+    }
 }
 
 TEST_F(OutputTest, ChangedCodePageIsWrittenAndOnlyAMarkIsNot)

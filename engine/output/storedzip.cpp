@@ -420,8 +420,9 @@ TResult<void, TStoredZipFailure> StreamEntry(int fd, const TStoredZipEntry& entr
     return Success();
 }
 
-// Reads the `count` files of `entries` into their slots of `block` on all
-// cores and writes them at `offset` on this thread as they come in, in order
+// Reads those of the `count` files of `entries` not in memory into their
+// slots of `block` on all cores (on a thread of their own) and writes all of
+// them at `offset` on this thread as they come in, in order
 // and in few large calls (writers of one file would only queue for its lock).
 // Moves `offset` past them and notes what was written in `written`.
 TResult<void, TStoredZipFailure> WriteBatch(int fd, const TStoredZipEntry* entries, size_t count, char* block,
@@ -437,13 +438,25 @@ TResult<void, TStoredZipFailure> WriteBatch(int fd, const TStoredZipEntry* entri
     bool loadingEnded = false;         // guarded by mutex
     std::atomic<bool> stop{ false };
     bool outOfMemory = false;
+    // Entries in memory are ready at once; only the others are read.
+    std::vector<size_t> toRead;
+    for (size_t i = 0; i < count; ++i) {
+        if (const std::optional<TStoredBytes>& bytes = entries[i].InMemory) {
+            loaded[i].Data = bytes->Bytes.data();
+            loaded[i].Entry.Size = bytes->Bytes.size();
+            loaded[i].Entry.Crc = bytes->Crc;
+            ready[i] = 1;
+        } else {
+            toRead.push_back(i);
+        }
+    }
     const auto load = [&] {
         TParallelOptions parallel;
         parallel.MinItemsPerThread = 8;
         parallel.IsCanceled = [&] { return stop.load(std::memory_order_relaxed) || canceled(); };
         try {
-            ParallelFor(static_cast<qsizetype>(count), [&](qsizetype k) {
-                const auto i = static_cast<size_t>(k);
+            ParallelFor(static_cast<qsizetype>(toRead.size()), [&](qsizetype k) {
+                const size_t i = toRead[static_cast<size_t>(k)];
                 Load(entries[i], block + slot[i], bound, loaded[i]);
                 {
                     const std::lock_guard<std::mutex> lock(mutex);
@@ -461,10 +474,14 @@ TResult<void, TStoredZipFailure> WriteBatch(int fd, const TStoredZipEntry* entri
         arrived.notify_all();
     };
     std::thread loader;
-    try {
-        loader = std::thread(load);
-    } catch (const std::system_error&) {
-        return WriteFailure(EAGAIN);
+    if (toRead.empty()) {
+        loadingEnded = true;
+    } else {
+        try {
+            loader = std::thread(load);
+        } catch (const std::system_error&) {
+            return WriteFailure(EAGAIN);
+        }
     }
 
     TResult<void, TStoredZipFailure> outcome = Success();
@@ -516,8 +533,15 @@ TResult<void, TStoredZipFailure> WriteBatch(int fd, const TStoredZipEntry* entri
         i = end;
     }
     stop = true;
-    loader.join();
+    if (loader.joinable())
+        loader.join();
     return outcome;
+}
+
+// The bytes an entry needs in the read-ahead block: none when it is in memory.
+qint64 BytesToRead(const TStoredZipEntry& entry)
+{
+    return entry.InMemory ? 0 : std::max<qint64>(entry.PlannedSize, 0);
 }
 
 } // namespace
@@ -533,8 +557,8 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
     // touches again costs nothing.
     qint64 blockBytes = 0;
     for (const TStoredZipEntry& entry : entries)
-        if (entry.PlannedSize <= bound)
-            blockBytes = std::min(bound, blockBytes + std::max<qint64>(entry.PlannedSize, 0));
+        if (BytesToRead(entry) <= bound)
+            blockBytes = std::min(bound, blockBytes + BytesToRead(entry));
     std::unique_ptr<TBlock> block;
     if (blockBytes > 0)
         block = std::make_unique<TBlock>(blockBytes);
@@ -543,7 +567,7 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
     while (next < entries.size()) {
         if (canceled())
             return Fail(TStoredZipFailure::szfCanceled);
-        if (entries[next].PlannedSize > bound) {
+        if (BytesToRead(entries[next]) > bound) {
             if (const TResult<void, TStoredZipFailure> streamed =
                     StreamEntry(fd, entries[next], options.ForceZip64, offset, written[next]);
                 !streamed)
@@ -557,10 +581,9 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
         const size_t first = next;
         qint64 batchBytes = 0;
         std::vector<qint64> slot;
-        while (next < entries.size() && entries[next].PlannedSize <= bound
-               && batchBytes + entries[next].PlannedSize <= bound) {
+        while (next < entries.size() && batchBytes + BytesToRead(entries[next]) <= bound) {
             slot.push_back(batchBytes);
-            batchBytes += std::max<qint64>(entries[next].PlannedSize, 0);
+            batchBytes += BytesToRead(entries[next]);
             ++next;
         }
         if (batchBytes > 0 && (!block || !block->Data()))

@@ -9,20 +9,36 @@
 #include "runtime/system/result.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace pyrax {
 
+// Bytes of a file already in memory, with their CRC-32.
+struct TStoredBytes {
+    QByteArrayView Bytes;
+    std::uint32_t Crc = 0;
+    // Keeps Bytes valid as long as it is held (null when the caller keeps
+    // them valid otherwise).
+    std::shared_ptr<const void> Keeper;
+};
+
 // One file to store.
 struct TStoredZipEntry {
     // The file whose bytes are stored (read when the archive is written;
-    // a symbolic link stores the file it points to).
+    // a symbolic link stores the file it points to), unless InMemory is set.
     QString SourcePath;
+    // The bytes to store when they are already in memory: the entry holds
+    // exactly these and SourcePath is never opened. The entry is the same as
+    // one whose file held these bytes when it was read.
+    std::optional<TStoredBytes> InMemory;
     // The entry's name and comment as stored; the name gets the UTF-8 flag
     // when it is not plain ASCII.
     QByteArray Name;
@@ -32,7 +48,7 @@ struct TStoredZipEntry {
     // The entry's time (local time, DOS resolution).
     std::time_t Modified = 0;
     // The file's size when it was added: only plans memory; the archive holds
-    // the bytes the file has when it is read.
+    // the bytes the file has when it is read. Unused for an entry in memory.
     qint64 PlannedSize = 0;
 };
 
@@ -56,7 +72,8 @@ enum class TStoredZipFailure : std::uint8_t {
 };
 
 // Writes the archive of `entries` (in their order) into the empty regular
-// file open for writing as `fd`, starting at offset 0. Syncs nothing. On
+// file open for writing as `fd`, starting at offset 0: entries in memory
+// from there, the others read on all cores as they are needed. Syncs nothing. On
 // failure the text names the file that could not be read, or the system's
 // reason; the file then holds an unusable partial archive that the caller
 // removes.

@@ -9,9 +9,12 @@
 #include <QtCore/QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -157,6 +160,68 @@ TEST_P(StoredZipTest, ManyEntriesInSeveralBatches)
     ASSERT_EQ(read.size(), entries.size()) << error;
     for (int i = 0; i < 500; ++i)
         EXPECT_EQ(read[static_cast<size_t>(i)].Bytes, QByteArray(i % 37, static_cast<char>('a' + i % 26))) << i;
+}
+
+TEST_P(StoredZipTest, EntriesInMemoryGiveTheArchiveThatReadingGives)
+{
+    QByteArray large;
+    for (int i = 0; i < 3000; ++i)
+        large.append(static_cast<char>(i * 7));
+    const struct {
+        QByteArray name;
+        QByteArray bytes;
+    } files[] = {
+        { "plain.txt", "hello\r\n" }, { "empty.txt", QByteArray() },   { "Grüße/日本.txt", "\xE4\xF6\xFC" },
+        { "large.bin", large },        { "second.txt", "second" },        { "last.txt", "the last one" },
+    };
+    std::vector<TStoredZipEntry> read;
+    std::vector<TStoredZipEntry> inMemory;
+    std::vector<QByteArray> kept;
+    for (const auto& f : files) {
+        TStoredZipEntry entry;
+        entry.SourcePath = FDir.writeFile(QString::fromUtf8(f.name).replace(u'/', u'_'), f.bytes);
+        entry.Name = f.name;
+        entry.Comment = "comment";
+        entry.UnixMode = 0100644;
+        entry.Modified = 1700000000;
+        entry.PlannedSize = f.bytes.size();
+        read.push_back(entry);
+        kept.push_back(f.bytes);
+        TStoredBytes bytes;
+        bytes.Bytes = QByteArrayView(kept.back());
+        bytes.Crc = static_cast<std::uint32_t>(
+            ::crc32_z(::crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(f.bytes.constData()), f.bytes.size()));
+        entry.InMemory = bytes;
+        entry.SourcePath = u"/nonexistent/never read"_s;
+        inMemory.push_back(entry);
+    }
+    TStoredZipOptions options;
+    options.MemoryBound = 1000; // the large file is streamed when it is read
+    ASSERT_EQ(Write(read, options), TStoredZipFailure::szfNone);
+    const QByteArray expected = FDir.readFile(u"out.zip"_s);
+
+    // All in memory, or some, in any order: the same archive.
+    const struct {
+        const char* name;
+        std::function<bool(size_t)> inMemory;
+    } cases[] = {
+        { "all in memory", [](size_t) { return true; } },
+        { "every other in memory", [](size_t i) { return i % 2 == 1; } },
+        { "the large one read", [](size_t i) { return i != 3; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TStoredZipEntry> mixed;
+        for (size_t i = 0; i < read.size(); ++i)
+            mixed.push_back(c.inMemory(i) ? inMemory[i] : read[i]);
+        ASSERT_EQ(Write(mixed, options), TStoredZipFailure::szfNone);
+        EXPECT_TRUE(FDir.readFile(u"out.zip"_s) == expected);
+    }
+    int error = 0;
+    const std::vector<TReadEntry> entries = ReadWithLibzip(Archive(), error);
+    ASSERT_EQ(entries.size(), std::size(files)) << error;
+    for (size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i].Bytes, files[i].bytes) << i;
 }
 
 TEST(StoredZipLayoutTest, SameBytesAsLibzipWritesForTheseEntries)

@@ -288,17 +288,34 @@ TProcessingOutcome TProcessor::ProcessLoadedText(const TFileInfo& fileInfo, cons
     return outcome;
 }
 
-TProcessingOutcome TProcessor::ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled) const
+TProcessingOutcome TProcessor::ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled,
+                                           QByteArray* readBytes) const
 {
-    const TResult<QString, TCodePageError> text = LoadTextFromFile(fileInfo.FullPath(), fileInfo.CodePage());
-    if (!text) {
+    const auto failed = [&fileInfo](const TResult<QString, TCodePageError>& text) {
         TProcessingOutcome outcome;
         outcome.Target = OwnTarget(fileInfo);
         outcome.ReadFailed = true;
         outcome.ReadError = text.Failure();
         outcome.ErrorText = text.ErrorText();
         return outcome;
+    };
+    if (!readBytes) {
+        const TResult<QString, TCodePageError> text = LoadTextFromFile(fileInfo.FullPath(), fileInfo.CodePage());
+        if (!text)
+            return failed(text);
+        return ProcessLoadedText(fileInfo, text.Value(), isCanceled);
     }
+    // LoadTextFromFile in its two steps, keeping the bytes.
+    TResult<QByteArray, TCodePageError> bytes = LoadBytesFromFile(fileInfo.FullPath());
+    if (!bytes) {
+        TCodePageError error = bytes.Failure();
+        error.CodePage = fileInfo.CodePage();
+        return failed(error);
+    }
+    *readBytes = std::move(bytes).Value();
+    const TResult<QString, TCodePageError> text = DecodeText(*readBytes, fileInfo.CodePage());
+    if (!text)
+        return failed(text);
     return ProcessLoadedText(fileInfo, text.Value(), isCanceled);
 }
 
@@ -388,7 +405,8 @@ TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor
             produced.ErrorText = Tr(QString::fromUtf16(kDebugModeText));
             return produced;
         }
-        const TProcessingOutcome outcome = processor->ProcessFile(source->FileInfo(), isCanceled);
+        QByteArray readBytes;
+        const TProcessingOutcome outcome = processor->ProcessFile(source->FileInfo(), isCanceled, &readBytes);
         if (outcome.ReadFailed)
             if (TConflictedFiles* conflicted = TConflictedFiles::Instance())
                 conflicted->Add(source->FileInfo().FullPath());
@@ -415,6 +433,7 @@ TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor
         produced.Complete = true;
         produced.Changed = outcome.Changed;
         produced.Text = outcome.EditedText;
+        produced.ReadBytes = std::move(readBytes);
         return produced;
     };
 }

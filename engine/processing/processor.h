@@ -162,7 +162,9 @@ public:
     // actions over it. The target starts as the file's own code page and mark
     // on every call, so only an encoding action of this snapshot changes it.
     // `isCanceled` may be empty (never canceled). Thread-safe.
-    TProcessingOutcome ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled) const;
+    // `readBytes`, when given, receives the file's bytes as read.
+    TProcessingOutcome ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled,
+                                   QByteArray* readBytes = nullptr) const;
     // ProcessFile for the file `path`, read in the code page that its mark or
     // content shows (`defaultCodePage` for ASCII text), as adding it to the
     // file list would: the entry point of a run without a file list.
