@@ -60,18 +60,34 @@ bool TFileSystemSyncs::Note(const QString& folder)
 {
     if (!Available() || folder.isEmpty())
         return false;
-    std::lock_guard lock(FLock);
-    if (FFolderDevice.contains(folder))
-        return true;
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    {
+        std::lock_guard lock(FLock);
+        if (FFolderDevice.contains(folder))
+            return true;
+    }
+    const QByteArray path = QFile::encodeName(folder);
+    // Most folders are on a file system that is held open already: a stat
+    // tells, without the lock and without opening the folder.
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    {
+        std::lock_guard lock(FLock);
+        const auto known = static_cast<std::uint64_t>(status.st_dev);
+        if (FFileSystems.count(known) != 0) {
+            FFolderDevice.insert(folder, known);
+            return true;
+        }
+    }
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat status {};
     if (::fstat(fd, &status) != 0) {
         ::close(fd);
         return false;
     }
     const auto device = static_cast<std::uint64_t>(status.st_dev);
+    std::lock_guard lock(FLock);
     // The first descriptor of a file system stays: it was opened before any
     // file noted for it was written.
     if (!FFileSystems.emplace(device, TFileSystem{ fd, false, 0 }).second)
