@@ -113,10 +113,15 @@ constexpr qint64 kWholeReadBytes = qint64{ 1 } << 20;
 // Reads what the store keeps of a file. The code page of a file above the
 // text size limit is not detected: that would read it whole, and the file
 // check rejects it anyway.
-bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, const TAddSettings& settings)
+bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, const TAddSettings& settings,
+              const TFileStatus* status)
 {
-    if (!reader.ReadBasicFileInfo(path, info))
+    if (status) {
+        info.SetFullPath(path);
+        ApplyFileStatus(*status, info);
+    } else if (!reader.ReadBasicFileInfo(path, info)) {
         return false;
+    }
     if (settings.DetectCodePage && info.Size() <= kMaxTextFileBytes) {
         const std::uint32_t defaultCodePage = settings.DefaultCodePage;
         TBomType bom = TBomType::bomUnknown;
@@ -238,6 +243,7 @@ struct TWalkFolder {
     QByteArray Path;
     QStringList Files;
     std::vector<char> Links;
+    std::vector<std::optional<TFileStatus>> Status;
     std::vector<std::pair<QByteArray, TWalkSkip>> Skips;
     std::vector<TWalkFolder*> SubFolders;
     int Leftovers = 0;
@@ -245,9 +251,10 @@ struct TWalkFolder {
 
 class TFolderReader {
 public:
-    TFolderReader(const TExclusionFilter& exclusions, bool recursive)
+    TFolderReader(const TExclusionFilter& exclusions, bool recursive, bool readStatus)
         : FExclusions(exclusions)
         , FRecursive(recursive)
+        , FReadStatus(readStatus)
         , FFilterFolders(!exclusions.Folders().isEmpty())
         , FFilterFiles(!exclusions.Files().isEmpty())
     {
@@ -297,6 +304,13 @@ public:
                 if (!FFilterFiles || FExclusions.IsValidFile(filePath)) {
                     folder.Files.append(std::move(filePath));
                     folder.Links.push_back(isLink ? 1 : 0);
+                    if (FReadStatus) {
+                        TFileStatus status;
+                        if (ReadFileStatus(::dirfd(dir), name, status))
+                            folder.Status.emplace_back(status);
+                        else
+                            folder.Status.emplace_back();
+                    }
                 }
                 break;
             }
@@ -313,6 +327,7 @@ public:
 private:
     const TExclusionFilter& FExclusions;
     const bool FRecursive;
+    const bool FReadStatus;
     const bool FFilterFolders;
     const bool FFilterFiles;
 };
@@ -323,7 +338,7 @@ private:
 class TWalk {
 public:
     TWalk(const TExclusionFilter& exclusions, const TWalkOptions& options)
-        : FReader(exclusions, options.Recursive), FOptions(options)
+        : FReader(exclusions, options.Recursive, options.ReadStatus), FOptions(options)
     {
     }
 
@@ -425,6 +440,7 @@ private:
             }
             result.Paths.append(folder->Files);
             result.IsLink.insert(result.IsLink.end(), folder->Links.begin(), folder->Links.end());
+            result.Status.insert(result.Status.end(), folder->Status.begin(), folder->Status.end());
             result.LeftoversRemoved += folder->Leftovers;
             stack.insert(stack.end(), folder->SubFolders.rbegin(), folder->SubFolders.rend());
         }
@@ -520,10 +536,10 @@ bool TSourceInfoRoot::AddAcceptedFile(const QString& fullPath, const TAddSetting
 }
 
 std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const QString& fullPath, const TAddSettings& settings,
-                                                          TFileInfoReader& reader)
+                                                          TFileInfoReader& reader, const TFileStatus* status)
 {
     TFileInfo info;
-    if (!ReadInfo(reader, fullPath, info, settings))
+    if (!ReadInfo(reader, fullPath, info, settings, status))
         return nullptr;
     return std::make_unique<TSourceInfo>(info);
 }
