@@ -140,38 +140,10 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
     return true;
 }
 
-// Sorts `items` by their paths (ordinal); large lists in parts on several
-// threads, merged after.
+// Sorts `items` by their paths (ordinal).
 void SortByPath(std::vector<std::pair<QString, TSourceInfo*>>& items)
 {
-    const auto byPath = [](const auto& a, const auto& b) { return a.first < b.first; };
-    constexpr std::size_t kPartSize = 1024;
-    const std::size_t parts = std::min<std::size_t>(
-        (items.size() + kPartSize - 1) / kPartSize, static_cast<std::size_t>(std::max(1, QThread::idealThreadCount())));
-    if (parts <= 1) {
-        std::sort(items.begin(), items.end(), byPath);
-        return;
-    }
-    std::vector<std::size_t> bounds(parts + 1);
-    for (std::size_t p = 0; p <= parts; ++p)
-        bounds[p] = items.size() * p / parts;
-    ParallelFor(static_cast<qsizetype>(parts), [&](qsizetype p) {
-        std::sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(p)]),
-                  items.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(p) + 1]), byPath);
-    });
-    // Neighbouring parts merged pairwise, the pairs of a round on several threads.
-    for (std::size_t width = 1; width < parts; width *= 2) {
-        const std::size_t pairs = (parts + 2 * width - 1) / (2 * width);
-        ParallelFor(static_cast<qsizetype>(pairs), [&](qsizetype q) {
-            const std::size_t first = static_cast<std::size_t>(q) * 2 * width;
-            const std::size_t middle = std::min(first + width, parts);
-            const std::size_t last = std::min(first + 2 * width, parts);
-            if (middle < last)
-                std::inplace_merge(items.begin() + static_cast<std::ptrdiff_t>(bounds[first]),
-                                   items.begin() + static_cast<std::ptrdiff_t>(bounds[middle]),
-                                   items.begin() + static_cast<std::ptrdiff_t>(bounds[last]), byPath);
-        });
-    }
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 struct TDirCloser {
@@ -400,17 +372,28 @@ private:
         }
     }
 
-    // Books the sub-folders that reading `folder` found.
+    // Books the sub-folders that reading `folder` found, and wakes as many
+    // waiting threads as there is new work (all of them once the walk is done).
     void Give(TWalkFolder& folder, std::vector<QByteArray>& subFolders)
     {
-        std::lock_guard lock(FLock);
-        --FReading;
-        folder.SubFolders.reserve(subFolders.size());
-        for (QByteArray& path : subFolders)
-            folder.SubFolders.push_back(&NewFolder(std::move(path)));
-        // Reversed, so that one thread alone reads them in listing order.
-        FPending.insert(FPending.end(), folder.SubFolders.rbegin(), folder.SubFolders.rend());
-        FMore.notify_all();
+        std::size_t added = 0;
+        bool done = false;
+        {
+            std::lock_guard lock(FLock);
+            --FReading;
+            folder.SubFolders.reserve(subFolders.size());
+            for (QByteArray& path : subFolders)
+                folder.SubFolders.push_back(&NewFolder(std::move(path)));
+            // Reversed, so that one thread alone reads them in listing order.
+            FPending.insert(FPending.end(), folder.SubFolders.rbegin(), folder.SubFolders.rend());
+            added = subFolders.size();
+            done = FReading == 0 && FPending.empty();
+        }
+        // The thread that gave them takes one itself.
+        if (done || added > 2)
+            FMore.notify_all();
+        else if (added == 2)
+            FMore.notify_one();
     }
 
     void WorkUntilDone()
@@ -421,6 +404,7 @@ private:
                 FReader.Read(*folder, subFolders);
             } catch (...) {
                 Give(*folder, subFolders);
+                FMore.notify_all(); // this thread takes none of them
                 throw;
             }
             Give(*folder, subFolders);
