@@ -23,6 +23,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <csignal>
 #include <vector>
@@ -151,48 +152,44 @@ void CompleteLinkFlags(const QStringList& paths, std::vector<signed char>& isLin
     }, parallel);
 }
 
-// `paths` without the symbolic links whose file is also in the run (one of
-// `all`, or the file of an earlier link): writing one file twice in a run
-// would make the second write a conflict with the first.
-QStringList WithoutLinkedTwins(const QStringList& paths, const std::vector<signed char>& isLink,
-                               const QStringList& all)
+// The indexes of `kept` without the symbolic links whose file is also in the
+// run (one of `paths`, or the file of an earlier link): writing one file twice
+// in a run would make the second write a conflict with the first.
+std::vector<qsizetype> WithoutLinkedTwins(const QStringList& paths, const std::vector<signed char>& isLink,
+                                          const std::vector<qsizetype>& kept)
 {
     if (std::find(isLink.cbegin(), isLink.cend(), 1) == isLink.cend())
-        return paths;
-    const QSet<QString> allSet(all.cbegin(), all.cend());
-    QStringList result;
-    result.reserve(paths.size());
+        return kept;
+    const QSet<QString> all(paths.cbegin(), paths.cend());
+    std::vector<qsizetype> result;
+    result.reserve(kept.size());
     QSet<QString> linkTargets;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
+    for (const qsizetype i : kept) {
         const QString& path = paths[i];
         if (isLink[static_cast<size_t>(i)] == 1) {
             const QString target = QFileInfo(path).canonicalFilePath();
             if (!target.isEmpty() && target != path) {
-                if (allSet.contains(target) || linkTargets.contains(target))
+                if (all.contains(target) || linkTargets.contains(target))
                     continue;
                 linkTargets.insert(target);
             }
         }
-        result.append(path);
+        result.push_back(i);
     }
     return result;
 }
 
-// `paths` (and their `isLink` flags) without the links met in a folder walk
-// (`fromWalk`) whose file lies outside every booked folder and is not named
-// itself: a link planted in a shared folder must not get an outside file
-// edited. Each is handed to `skip`.
-QStringList WithoutOutsideLinks(const QStringList& paths, std::vector<signed char>& isLink,
-                                const std::vector<char>& fromWalk, const QStringList& bookedFolders,
-                                const QSet<QString>& namedFiles,
-                                const std::function<void(const QString&, const QString&)>& skip)
+// The indexes of `paths` without the links met in a folder walk (`fromWalk`)
+// whose file lies outside every booked folder and is not named itself: a link
+// planted in a shared folder must not get an outside file edited. Each is
+// handed to `skip`.
+std::vector<qsizetype> WithoutOutsideLinks(const QStringList& paths, const std::vector<signed char>& isLink,
+                                           const std::vector<char>& fromWalk, const QStringList& bookedFolders,
+                                           const QSet<QString>& namedFiles,
+                                           const std::function<void(const QString&, const QString&)>& skip)
 {
-    if (std::find(isLink.cbegin(), isLink.cend(), 1) == isLink.cend())
-        return paths;
-    QStringList result;
-    result.reserve(paths.size());
-    std::vector<signed char> kept;
-    kept.reserve(isLink.size());
+    std::vector<qsizetype> result;
+    result.reserve(static_cast<size_t>(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString& path = paths[i];
         if (isLink[static_cast<size_t>(i)] == 1 && fromWalk[static_cast<size_t>(i)]) {
@@ -208,10 +205,8 @@ QStringList WithoutOutsideLinks(const QStringList& paths, std::vector<signed cha
                 continue;
             }
         }
-        result.append(path);
-        kept.push_back(isLink[static_cast<size_t>(i)]);
+        result.push_back(i);
     }
-    isLink = std::move(kept);
     return result;
 }
 
@@ -396,13 +391,16 @@ void TCommandLineRun::GatherFiles(TState& state)
     // whether a folder walk met it (and it was not named itself).
     std::vector<signed char> isLink;
     std::vector<char> fromWalk;
+    // Per path: its status as the walk read it (none for a named file).
+    std::vector<std::optional<TFileStatus>> status;
     // One walk or one file gives no path twice; only more sources need the index.
     const bool mayRepeat = FSettings.Sources.size() > 1;
     QHash<QString, qsizetype> indexOf;
     const auto find = [&](const QString& path) -> qsizetype {
         return mayRepeat ? indexOf.value(path, -1) : -1;
     };
-    const auto addPath = [&](const QString& path, signed char link, bool walkedPath) {
+    const auto addPath = [&](const QString& path, signed char link, bool walkedPath,
+                             const std::optional<TFileStatus>& walkedStatus) {
         if (mayRepeat) {
             if (indexOf.contains(path))
                 return;
@@ -411,6 +409,7 @@ void TCommandLineRun::GatherFiles(TState& state)
         paths.append(path);
         isLink.push_back(link);
         fromWalk.push_back(walkedPath ? 1 : 0);
+        status.push_back(walkedStatus);
     };
     const auto skip = [this](const QString& path, const QString& why) {
         ++FReport.Rejected;
@@ -438,11 +437,14 @@ void TCommandLineRun::GatherFiles(TState& state)
             walk.Canceled = canceled;
             walk.Skipped = walkSkipped;
             walk.Threads = FSettings.ThreadCount;
+            walk.ReadStatus = true;
             const TWalkedFiles walked = WalkFolder(key, FSettings.Exclusions, walk);
             leftovers += walked.LeftoversRemoved;
             paths.reserve(paths.size() + walked.Paths.size());
-            for (qsizetype i = 0; i < walked.Paths.size(); ++i)
-                addPath(walked.Paths[i], walked.IsLink[static_cast<size_t>(i)], true);
+            for (qsizetype i = 0; i < walked.Paths.size(); ++i) {
+                const size_t k = static_cast<size_t>(i);
+                addPath(walked.Paths[i], walked.IsLink[k], true, walked.Status[k]);
+            }
         } else if (info.exists()) {
             if (FSettings.AddType == TAddType::addFoldersOnly)
                 continue;
@@ -456,7 +458,7 @@ void TCommandLineRun::GatherFiles(TState& state)
             // Files that the options' masks exclude, and anything that is no
             // regular file, are left out as adding them in the window would.
             if (TSourceInfoRoot::IsAcceptedPath(key, FSettings.Exclusions))
-                addPath(key, -1, false);
+                addPath(key, -1, false, std::nullopt);
         } else {
             ++FReport.Failed;
             Line(TextWith(kLineFailed, key, Text(kNotFound)));
@@ -468,9 +470,8 @@ void TCommandLineRun::GatherFiles(TState& state)
 
     // The walks told which files are links; only named files are asked.
     CompleteLinkFlags(paths, isLink);
-    const QStringList gathered = paths;
-    paths = WithoutOutsideLinks(paths, isLink, fromWalk, bookedFolders, namedFiles, skip);
-    paths = WithoutLinkedTwins(paths, isLink, gathered);
+    const std::vector<qsizetype> kept =
+        WithoutLinkedTwins(paths, isLink, WithoutOutsideLinks(paths, isLink, fromWalk, bookedFolders, namedFiles, skip));
 
     // Dates and size of each file, and its code page where the filter needs
     // it (a read of the file); shared by several threads.
@@ -480,13 +481,16 @@ void TCommandLineRun::GatherFiles(TState& state)
     add.Exclusions = FSettings.Exclusions;
     add.DefaultCodePage = FSettings.DefaultCodePage;
     add.DetectCodePage = !state.DetectWhileProcessing;
-    std::vector<std::unique_ptr<TSourceInfo>> items(static_cast<size_t>(paths.size()));
+    std::vector<std::unique_ptr<TSourceInfo>> items(kept.size());
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = TSourceInfoRoot::kReadItemsPerThread;
     parallel.IsCanceled = canceled;
-    ParallelFor(paths.size(), [&](qsizetype i) {
-        items[static_cast<size_t>(i)] = TSourceInfoRoot::ReadNewItem(paths.at(i), add, reader);
+    ParallelFor(static_cast<qsizetype>(kept.size()), [&](qsizetype k) {
+        const qsizetype i = kept[static_cast<size_t>(k)];
+        const std::optional<TFileStatus>& known = status[static_cast<size_t>(i)];
+        items[static_cast<size_t>(k)] =
+            TSourceInfoRoot::ReadNewItem(paths.at(i), add, reader, known ? &*known : nullptr);
     }, parallel);
     if (canceled())
         return;

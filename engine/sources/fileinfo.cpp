@@ -63,6 +63,32 @@ bool NameTooLong(QByteArrayView path)
 
 } // namespace
 
+bool ReadFileStatus(int folderFd, const char* name, TFileStatus& status)
+{
+    // One call gives kind, size and both dates (what QFileInfo would ask in two).
+    struct statx result {};
+    if (::statx(folderFd, name, 0, STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &result) != 0)
+        return false;
+    status.Regular = S_ISREG(result.stx_mode);
+    status.Size = static_cast<qint64>(result.stx_size);
+    // Milliseconds, as QFileInfo gives them.
+    status.ModifiedMSecs = MSecsOf(result.stx_mtime);
+    status.BirthMSecs = (result.stx_mask & STATX_BTIME) != 0 ? MSecsOf(result.stx_btime) : 0;
+    return true;
+}
+
+void ApplyFileStatus(const TFileStatus& status, TFileInfo& info)
+{
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(status.ModifiedMSecs).toLocalTime();
+    info.SetLastModified(modified);
+    // The creation time where the file system records one, else the last write time.
+    info.SetCreated(status.BirthMSecs != 0 ? QDateTime::fromMSecsSinceEpoch(status.BirthMSecs).toLocalTime()
+                                           : modified);
+    info.SetSize(status.Regular ? status.Size : 0);
+    // Asked once here so that the extension's icon is in the image list.
+    (void)info.ImageIndex();
+}
+
 void TFileInfo::SetImageIndexProvider(TImageIndexProvider provider)
 {
     gImageIndexProvider.store(provider);
@@ -147,11 +173,8 @@ bool TFileInfoReader::ReadBasicFileInfo(const QString& path, TFileInfo& info)
         AddFailure(fullPath, kPathTooLong);
         return false;
     }
-    // One call gives kind, size and both dates (what QFileInfo would ask in two).
-    struct statx status {};
-    if (::statx(AT_FDCWD, encoded.constData(), 0,
-                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &status)
-        != 0) {
+    TFileStatus status;
+    if (!ReadFileStatus(AT_FDCWD, encoded.constData(), status)) {
         const int error = errno;
         if (error == ENAMETOOLONG) {
             AddFailure(fullPath, kPathTooLong);
@@ -163,15 +186,7 @@ bool TFileInfoReader::ReadBasicFileInfo(const QString& path, TFileInfo& info)
         }
         return false;
     }
-    // Milliseconds, as QFileInfo gives them.
-    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(MSecsOf(status.stx_mtime)).toLocalTime();
-    info.SetLastModified(modified);
-    // The creation time where the file system records one, else the last write time.
-    const bool hasBirth = (status.stx_mask & STATX_BTIME) != 0 && MSecsOf(status.stx_btime) != 0;
-    info.SetCreated(hasBirth ? QDateTime::fromMSecsSinceEpoch(MSecsOf(status.stx_btime)).toLocalTime() : modified);
-    info.SetSize(S_ISREG(status.stx_mode) ? static_cast<qint64>(status.stx_size) : 0);
-    // Asked once here so that the extension's icon is in the image list.
-    (void)info.ImageIndex();
+    ApplyFileStatus(status, info);
     return true;
 }
 

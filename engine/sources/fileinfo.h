@@ -69,6 +69,24 @@ private:
     TBomType FNewBOM = TBomType::bomUnknown;
 };
 
+// What one status call tells of a file (links followed).
+struct TFileStatus {
+    bool Regular = false;
+    qint64 Size = 0;
+    // Milliseconds since the epoch.
+    qint64 ModifiedMSecs = 0;
+    // 0 where the file system records no creation time.
+    qint64 BirthMSecs = 0;
+};
+
+// The status of `name` in the folder open as `folderFd` (AT_FDCWD: `name` is
+// a path of its own); false with errno set when it cannot be read.
+bool ReadFileStatus(int folderFd, const char* name, TFileStatus& status);
+
+// Sets the dates and size of `info` from `status`, as
+// TFileInfoReader::ReadBasicFileInfo does after reading it.
+void ApplyFileStatus(const TFileStatus& status, TFileInfo& info);
+
 // A file whose information could not be read, with the untranslated German reason.
 class TExceptionInfo {
 public:

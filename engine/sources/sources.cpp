@@ -113,10 +113,15 @@ constexpr qint64 kWholeReadBytes = qint64{ 1 } << 20;
 // Reads what the store keeps of a file. The code page of a file above the
 // text size limit is not detected: that would read it whole, and the file
 // check rejects it anyway.
-bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, const TAddSettings& settings)
+bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, const TAddSettings& settings,
+              const TFileStatus* status)
 {
-    if (!reader.ReadBasicFileInfo(path, info))
+    if (status) {
+        info.SetFullPath(path);
+        ApplyFileStatus(*status, info);
+    } else if (!reader.ReadBasicFileInfo(path, info)) {
         return false;
+    }
     if (settings.DetectCodePage && info.Size() <= kMaxTextFileBytes) {
         const std::uint32_t defaultCodePage = settings.DefaultCodePage;
         TBomType bom = TBomType::bomUnknown;
@@ -135,38 +140,10 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
     return true;
 }
 
-// Sorts `items` by their paths (ordinal); large lists in parts on several
-// threads, merged after.
+// Sorts `items` by their paths (ordinal).
 void SortByPath(std::vector<std::pair<QString, TSourceInfo*>>& items)
 {
-    const auto byPath = [](const auto& a, const auto& b) { return a.first < b.first; };
-    constexpr std::size_t kPartSize = 1024;
-    const std::size_t parts = std::min<std::size_t>(
-        (items.size() + kPartSize - 1) / kPartSize, static_cast<std::size_t>(std::max(1, QThread::idealThreadCount())));
-    if (parts <= 1) {
-        std::sort(items.begin(), items.end(), byPath);
-        return;
-    }
-    std::vector<std::size_t> bounds(parts + 1);
-    for (std::size_t p = 0; p <= parts; ++p)
-        bounds[p] = items.size() * p / parts;
-    ParallelFor(static_cast<qsizetype>(parts), [&](qsizetype p) {
-        std::sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(p)]),
-                  items.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(p) + 1]), byPath);
-    });
-    // Neighbouring parts merged pairwise, the pairs of a round on several threads.
-    for (std::size_t width = 1; width < parts; width *= 2) {
-        const std::size_t pairs = (parts + 2 * width - 1) / (2 * width);
-        ParallelFor(static_cast<qsizetype>(pairs), [&](qsizetype q) {
-            const std::size_t first = static_cast<std::size_t>(q) * 2 * width;
-            const std::size_t middle = std::min(first + width, parts);
-            const std::size_t last = std::min(first + 2 * width, parts);
-            if (middle < last)
-                std::inplace_merge(items.begin() + static_cast<std::ptrdiff_t>(bounds[first]),
-                                   items.begin() + static_cast<std::ptrdiff_t>(bounds[middle]),
-                                   items.begin() + static_cast<std::ptrdiff_t>(bounds[last]), byPath);
-        });
-    }
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 struct TDirCloser {
@@ -238,6 +215,7 @@ struct TWalkFolder {
     QByteArray Path;
     QStringList Files;
     std::vector<char> Links;
+    std::vector<std::optional<TFileStatus>> Status;
     std::vector<std::pair<QByteArray, TWalkSkip>> Skips;
     std::vector<TWalkFolder*> SubFolders;
     int Leftovers = 0;
@@ -245,9 +223,10 @@ struct TWalkFolder {
 
 class TFolderReader {
 public:
-    TFolderReader(const TExclusionFilter& exclusions, bool recursive)
+    TFolderReader(const TExclusionFilter& exclusions, bool recursive, bool readStatus)
         : FExclusions(exclusions)
         , FRecursive(recursive)
+        , FReadStatus(readStatus)
         , FFilterFolders(!exclusions.Folders().isEmpty())
         , FFilterFiles(!exclusions.Files().isEmpty())
     {
@@ -297,6 +276,13 @@ public:
                 if (!FFilterFiles || FExclusions.IsValidFile(filePath)) {
                     folder.Files.append(std::move(filePath));
                     folder.Links.push_back(isLink ? 1 : 0);
+                    if (FReadStatus) {
+                        TFileStatus status;
+                        if (ReadFileStatus(::dirfd(dir), name, status))
+                            folder.Status.emplace_back(status);
+                        else
+                            folder.Status.emplace_back();
+                    }
                 }
                 break;
             }
@@ -313,6 +299,7 @@ public:
 private:
     const TExclusionFilter& FExclusions;
     const bool FRecursive;
+    const bool FReadStatus;
     const bool FFilterFolders;
     const bool FFilterFiles;
 };
@@ -323,7 +310,7 @@ private:
 class TWalk {
 public:
     TWalk(const TExclusionFilter& exclusions, const TWalkOptions& options)
-        : FReader(exclusions, options.Recursive), FOptions(options)
+        : FReader(exclusions, options.Recursive, options.ReadStatus), FOptions(options)
     {
     }
 
@@ -385,17 +372,28 @@ private:
         }
     }
 
-    // Books the sub-folders that reading `folder` found.
+    // Books the sub-folders that reading `folder` found, and wakes as many
+    // waiting threads as there is new work (all of them once the walk is done).
     void Give(TWalkFolder& folder, std::vector<QByteArray>& subFolders)
     {
-        std::lock_guard lock(FLock);
-        --FReading;
-        folder.SubFolders.reserve(subFolders.size());
-        for (QByteArray& path : subFolders)
-            folder.SubFolders.push_back(&NewFolder(std::move(path)));
-        // Reversed, so that one thread alone reads them in listing order.
-        FPending.insert(FPending.end(), folder.SubFolders.rbegin(), folder.SubFolders.rend());
-        FMore.notify_all();
+        std::size_t added = 0;
+        bool done = false;
+        {
+            std::lock_guard lock(FLock);
+            --FReading;
+            folder.SubFolders.reserve(subFolders.size());
+            for (QByteArray& path : subFolders)
+                folder.SubFolders.push_back(&NewFolder(std::move(path)));
+            // Reversed, so that one thread alone reads them in listing order.
+            FPending.insert(FPending.end(), folder.SubFolders.rbegin(), folder.SubFolders.rend());
+            added = subFolders.size();
+            done = FReading == 0 && FPending.empty();
+        }
+        // The thread that gave them takes one itself.
+        if (done || added > 2)
+            FMore.notify_all();
+        else if (added == 2)
+            FMore.notify_one();
     }
 
     void WorkUntilDone()
@@ -406,6 +404,7 @@ private:
                 FReader.Read(*folder, subFolders);
             } catch (...) {
                 Give(*folder, subFolders);
+                FMore.notify_all(); // this thread takes none of them
                 throw;
             }
             Give(*folder, subFolders);
@@ -425,6 +424,7 @@ private:
             }
             result.Paths.append(folder->Files);
             result.IsLink.insert(result.IsLink.end(), folder->Links.begin(), folder->Links.end());
+            result.Status.insert(result.Status.end(), folder->Status.begin(), folder->Status.end());
             result.LeftoversRemoved += folder->Leftovers;
             stack.insert(stack.end(), folder->SubFolders.rbegin(), folder->SubFolders.rend());
         }
@@ -520,10 +520,10 @@ bool TSourceInfoRoot::AddAcceptedFile(const QString& fullPath, const TAddSetting
 }
 
 std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const QString& fullPath, const TAddSettings& settings,
-                                                          TFileInfoReader& reader)
+                                                          TFileInfoReader& reader, const TFileStatus* status)
 {
     TFileInfo info;
-    if (!ReadInfo(reader, fullPath, info, settings))
+    if (!ReadInfo(reader, fullPath, info, settings, status))
         return nullptr;
     return std::make_unique<TSourceInfo>(info);
 }

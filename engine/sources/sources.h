@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pyrax {
@@ -116,6 +117,9 @@ struct TWalkOptions {
     // Threads reading folders at once: 0 for one per core, 1 for the calling
     // thread alone. The result does not depend on it.
     int Threads = 0;
+    // Whether each file's status is read too (relative to its folder, which
+    // is cheaper than a lookup of its whole path later).
+    bool ReadStatus = false;
 };
 
 // What a folder walk found.
@@ -125,6 +129,9 @@ struct TWalkedFiles {
     // For each of Paths, whether its name is a symbolic link (told by the
     // folder listing; asked of the system only where it does not say).
     std::vector<char> IsLink;
+    // With ReadStatus, for each of Paths its status; empty where it could not
+    // be read (ask again by path to learn why).
+    std::vector<std::optional<TFileStatus>> Status;
     // The staging files of dead runs that were removed.
     int LeftoversRemoved = 0;
 };
@@ -166,8 +173,10 @@ public:
                          TFileInfoReader& reader);
     // A new item for the regular file `fullPath` with its information read;
     // null when the information cannot be read. Touches no store.
+    // With `status` (read by a folder walk) only the code page is read, when
+    // the settings ask for it.
     static std::unique_ptr<TSourceInfo> ReadNewItem(const QString& fullPath, const TAddSettings& settings,
-                                                    TFileInfoReader& reader);
+                                                    TFileInfoReader& reader, const TFileStatus* status = nullptr);
     // ReadNewItem costs a few system calls and a read of the file's head: a
     // thread pays off for this many items (TParallelOptions::MinItemsPerThread).
     static constexpr qsizetype kReadItemsPerThread = 16;

@@ -398,6 +398,7 @@ TEST_F(FileList, WalkOnAllCoresEqualsTheWalkOnOneThread)
         TRun run;
         TWalkOptions options;
         options.Threads = threads;
+        options.ReadStatus = threads != 1;
         options.Skipped = [&run](const QString& path, TWalkSkip why) { run.Skips.append({ path, why }); };
         run.Walked = WalkFolder(root, exclusions, options);
         return run;
@@ -411,6 +412,20 @@ TEST_F(FileList, WalkOnAllCoresEqualsTheWalkOnOneThread)
     EXPECT_EQ(all.Walked.LeftoversRemoved, one.Walked.LeftoversRemoved);
     EXPECT_EQ(one.Walked.LeftoversRemoved, 3);
     EXPECT_EQ(ListFolderFiles(root, true, exclusions), one.Walked.Paths);
+    // The status read beside the listing gives what reading by path gives.
+    EXPECT_TRUE(one.Walked.Status.empty());
+    ASSERT_EQ(all.Walked.Status.size(), static_cast<size_t>(all.Walked.Paths.size()));
+    for (qsizetype i = 0; i < all.Walked.Paths.size(); ++i) {
+        const std::optional<TFileStatus>& status = all.Walked.Status[static_cast<size_t>(i)];
+        ASSERT_TRUE(status.has_value()) << all.Walked.Paths[i].toStdString();
+        TFileInfo fromWalk;
+        ApplyFileStatus(*status, fromWalk);
+        TFileInfo byPath;
+        ASSERT_TRUE(Reader.ReadBasicFileInfo(all.Walked.Paths[i], byPath));
+        EXPECT_EQ(fromWalk.LastModified(), byPath.LastModified());
+        EXPECT_EQ(fromWalk.Created(), byPath.Created());
+        EXPECT_EQ(fromWalk.Size(), byPath.Size());
+    }
 
     // The reference itself: a folder's files before its sub-folders' files,
     // links to files listed and flagged, nothing excluded, no loop followed.
