@@ -1,7 +1,7 @@
 #include "engine/output/output.h"
 
 #include "engine/output/backup.h"
-#include "engine/output/restore.h"
+#include "engine/restore/restore.h"
 #include "runtime/files/stagedfile.h"
 #include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
