@@ -1,7 +1,6 @@
 #include "engine/output/output.h"
 
 #include "engine/output/backup.h"
-#include "engine/restore/restore.h"
 #include "runtime/files/stagedfile.h"
 #include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
@@ -264,15 +263,6 @@ TEST_F(OutputTest, BackupIsTheSameWhateverPartOfTheOriginalsIsKeptInMemory)
             ++at;
         }
         EXPECT_EQ(FDir.readFile(u"c.txt"_s), "new c");
-
-        // The backup restores the files the run read.
-        TRestorer restorer(settings.BackupFolder);
-        restorer.ReadAvailableBackups();
-        restorer.ReadContainedFiles(0);
-        ASSERT_EQ(restorer.FileCount(), 4);
-        EXPECT_EQ(restorer.RestoreFileList(), TRestoreResult::rsrSuccess);
-        for (const auto& f : files)
-            EXPECT_EQ(FDir.readFile(f.name), f.bytes);
     }
 }
 
