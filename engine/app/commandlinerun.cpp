@@ -532,6 +532,9 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
         TProducedOutput output;
         TFileInfo info = item.SourceInfo()->FileInfo();
         const int index = indexOf.value(item.SourceInfo(), -1);
+        // The state of the file as it was opened: what it must still be when
+        // it is replaced.
+        TFileSnapshot readState;
         const auto reject = [&](TFileCheckResult why) {
             if (index >= 0)
                 rejected[static_cast<size_t>(index)] = RejectionText(why);
@@ -539,13 +542,17 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
             output.Complete = true;
             output.CodePage = info.CodePage();
             output.Bom = info.Bom();
+            if (readState.Exists)
+                output.ReadState = readState;
             return output;
         };
-        const TResult<QByteArray, TReadFailure> read = ReadRegularFile(info.FullPath(), kMaxTextFileBytes);
+        const TResult<QByteArray, TReadFailure> read = ReadRegularFile(info.FullPath(), kMaxTextFileBytes, readState);
         if (read.Reason() == TReadFailure::rdfTooLarge)
             return reject(TFileCheckResult::fcrTooLarge);
         if (!read) {
             output.ErrorText = TextWith(kReadError, read.ErrorText());
+            if (readState.Exists)
+                output.ReadState = readState;
             return output;
         }
         const QByteArray& bytes = read.Value();
@@ -588,6 +595,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
         }
         // Handed over for the backup: the bytes the edit was made from.
         output.ReadBytes = bytes;
+        output.ReadState = readState;
         if (afterProcessing)
             afterProcessing(info.FullPath());
         return output;
@@ -600,6 +608,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
     run.Conflicts.Ask = FSettings.Ask;
     run.IsCanceled = [this] { return IsCanceled(); };
     run.ThreadCount = FSettings.ThreadCount;
+    run.ProducerReportsReadState = true;
     TOutputGenerator generator(outputs, std::move(producer), std::move(run));
     const TOutputResult result = generator.WriteFiles();
     FReport.BackupFiles = generator.BackupFileNames();

@@ -208,9 +208,11 @@ void TOutputGenerator::PrepareItem(int index)
     }
     const TOutputInfo& item = FList.Item(index);
     const TFileInfo fileInfo = item.SourceInfo()->FileInfo();
-    work.ReadSnapshot = TakeFileSnapshot(fileInfo.FullPath());
-    if (!work.ReadSnapshot.Exists)
-        return fail(OutputText(outputtexts::kVanished));
+    if (!FSettings.ProducerReportsReadState) {
+        work.ReadSnapshot = TakeFileSnapshot(fileInfo.FullPath());
+        if (!work.ReadSnapshot.Exists)
+            return fail(OutputText(outputtexts::kVanished));
+    }
 
     // Whatever the processing of one file throws fails that file only; no
     // exception may leave a worker thread.
@@ -228,6 +230,15 @@ void TOutputGenerator::PrepareItem(int index)
         output = TProducedOutput();
         output.ErrorText = TLanguageManager::Instance().GetWithParam(
             QString::fromUtf16(outputtexts::kProcessingFailed), QStringLiteral("?"));
+    }
+    if (FSettings.ProducerReportsReadState) {
+        if (output.ReadState) {
+            work.ReadSnapshot = *output.ReadState;
+        } else {
+            work.ReadSnapshot = TakeFileSnapshot(fileInfo.FullPath());
+            if (!work.ReadSnapshot.Exists)
+                return fail(OutputText(outputtexts::kVanished));
+        }
     }
     TSourceInfo* source = item.SourceInfo();
     // The producer may have detected the code page from the bytes it read.

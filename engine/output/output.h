@@ -31,6 +31,7 @@
 #include "engine/config/parammanager.h"
 #include "engine/output/outputinfo.h"
 #include "runtime/encodings/encodings.h"
+#include "runtime/files/stagedfile.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -67,6 +68,10 @@ struct TProducedOutput {
     // hands them over: a file that is replaced is then backed up from them
     // instead of being read again.
     std::optional<QByteArray> ReadBytes;
+    // The state of the file the producer opened to read it (its status when
+    // opened), when the producer reports it (TOutputRunSettings::
+    // ProducerReportsReadState).
+    std::optional<TFileSnapshot> ReadState;
 };
 
 // Processes the file of `item` once more and gives its edited text.
@@ -110,6 +115,12 @@ struct TOutputRunSettings {
     // (the rest is read again when it is written); -1: the machine's default
     // (THeldOriginals::DefaultBudget), 0: none.
     qint64 BackupMemoryBudget = -1;
+    // True when the producer reports the state of every file it could open
+    // (TProducedOutput::ReadState): that state is then the one the file must
+    // still have when it is replaced, and the generator looks up none of its
+    // own before the producer runs. A file the producer could not open is
+    // looked up after it, to tell a vanished file.
+    bool ProducerReportsReadState = false;
 };
 
 class TOutputGenerator {

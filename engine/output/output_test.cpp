@@ -1,6 +1,7 @@
 #include "engine/output/output.h"
 
 #include "engine/output/backup.h"
+#include "runtime/files/readfile.h"
 #include "runtime/files/stagedfile.h"
 #include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
@@ -52,6 +53,19 @@ int ArchiveEntries(const QString& archive)
     return count;
 }
 
+// Reads `path` as the command-line run's producer does, with the state of the
+// file it opened.
+TResult<QByteArray, TCodePageError> ReadReportingState(const QString& path, TFileSnapshot& opened)
+{
+    const TResult<QByteArray, TReadFailure> read = ReadRegularFile(path, qint64{ 1 } << 30, opened);
+    if (read)
+        return read.Value();
+    TCodePageError error;
+    error.Reason = TCodePageFailure::cpfReadFailed;
+    error.Detail = read.ErrorText();
+    return error;
+}
+
 // Stands in for the processor: reads the file in its code page and edits it.
 struct TFakeProcessor {
     std::function<QString(QString)> Edit = [](QString text) { return text.replace(u"old"_s, u"new"_s); };
@@ -62,6 +76,9 @@ struct TFakeProcessor {
     QHash<QString, int> CallsPerFile;
     // Hands the bytes read over with the output, as the processor does.
     bool HandOverBytes = true;
+    // Reports the state of the file it opened, as the command-line run's
+    // producer does (TOutputRunSettings::ProducerReportsReadState).
+    bool ReportReadState = false;
 
     TOutputProducer Producer()
     {
@@ -70,7 +87,11 @@ struct TFakeProcessor {
             TProducedOutput out;
             const TFileInfo info = item.SourceInfo()->FileInfo();
             // Read as the processor reads, handing the bytes over as it does.
-            const TResult<QByteArray, TCodePageError> bytes = LoadBytesFromFile(info.FullPath());
+            TFileSnapshot opened;
+            const TResult<QByteArray, TCodePageError> bytes =
+                ReportReadState ? ReadReportingState(info.FullPath(), opened) : LoadBytesFromFile(info.FullPath());
+            if (opened.Exists)
+                out.ReadState = opened;
             if (!bytes) {
                 out.ErrorText = bytes.ErrorText();
                 return out;
@@ -121,6 +142,7 @@ protected:
             settings.BackupFolder = FBackups;
         if (!settings.IsCanceled)
             settings.IsCanceled = [this] { return FCancel.load(); };
+        settings.ProducerReportsReadState = FProcessor.ReportReadState;
         TOutputGenerator generator(FList, FProcessor.Producer(), settings);
         generator.OnProgress = [this](int percent) { FPercents.push_back(percent); };
         generator.OnItemProcessed = [this](int index) { FProcessed.push_back(index); };
@@ -351,7 +373,19 @@ TEST_F(OutputTest, PageTheProgramCannotConvertIntoIsOnlyWrittenBackInItself)
     EXPECT_TRUE(Error(1).contains(u"10001"_s)) << Error(1).toStdString();
 }
 
-TEST_F(OutputTest, FileThatCannotBeReadOrVanishedIsNeverWritten)
+// Run with the generator looking each file up before the producer reads it,
+// and with the producer reporting the state of the file it opened.
+class OutputReadStateTest : public OutputTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { FProcessor.ReportReadState = GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothReads, OutputReadStateTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? std::string("ProducerReportsState") : std::string("LookedUpBefore");
+                         });
+
+TEST_P(OutputReadStateTest, FileThatCannotBeReadOrVanishedIsNeverWritten)
 {
     AddFile(FDir.filePath(u"gone.txt"_s), {});
     AddFile(u"bad.txt"_s, "old \xFF", 65001);
@@ -376,7 +410,7 @@ TEST_F(OutputTest, FileThatCannotBeReadOrVanishedIsNeverWritten)
     EXPECT_EQ(FPercents, (std::vector<int>{ 25, 50, 75, 100 }));
 }
 
-TEST_F(OutputTest, FileChangedSinceReadIsAConflictAndRetryProcessesItAgain)
+TEST_P(OutputReadStateTest, FileChangedSinceReadIsAConflictAndRetryProcessesItAgain)
 {
     AddFile(u"a.txt"_s, "old");
     FProcessor.During = [this](const QString& name, int call) {

@@ -1,5 +1,7 @@
 #include "runtime/files/readfile.h"
 
+#include "runtime/files/stagedfile.h"
+
 #include "runtime/system/hugepages.h"
 #include "runtime/system/translation.h"
 
@@ -40,7 +42,7 @@ public:
 
     // Opens `path` without blocking and refuses what is not a regular file;
     // what was opened is what is asked, so nothing can be swapped in between.
-    TResult<void, TReadFailure> Open(const QString& path)
+    TResult<void, TReadFailure> Open(const QString& path, TFileSnapshot* openedState = nullptr)
     {
         if (path.isEmpty())
             return Fail(TReadFailure::rdfNotFound, qt_error_string(ENOENT));
@@ -52,6 +54,8 @@ public:
         struct stat status {};
         if (::fstat(FFd, &status) != 0)
             return SystemFailure(errno);
+        if (openedState)
+            *openedState = FileSnapshotOf(status);
         if (S_ISDIR(status.st_mode))
             return Fail(TReadFailure::rdfIsFolder, qt_error_string(EISDIR));
         if (!S_ISREG(status.st_mode)) {
@@ -65,8 +69,10 @@ public:
     // The size when the file was opened.
     qint64 Size() const { return FSize; }
 
-    // Reads until `buffer` holds `count` bytes or the file ends; the number read.
-    TResult<qsizetype, TReadFailure> Fill(char* buffer, qsizetype count)
+    // Reads until `buffer` holds `count` bytes or the file ends; the number
+    // read. A read that stops short with exactly `shortEnd` bytes in the
+    // buffer is taken as the end, without asking again.
+    TResult<qsizetype, TReadFailure> Fill(char* buffer, qsizetype count, qsizetype shortEnd = -1)
     {
         qsizetype total = 0;
         while (total < count) {
@@ -79,6 +85,8 @@ public:
             if (n == 0)
                 break;
             total += n;
+            if (total == shortEnd)
+                break;
         }
         return total;
     }
@@ -88,23 +96,25 @@ private:
     qint64 FSize = 0;
 };
 
-} // namespace
-
-TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes)
+TResult<QByteArray, TReadFailure> ReadOpenedFile(const QString& path, qint64 maxBytes, TFileSnapshot* openedState)
 {
     TOpenFile file;
-    if (TResult<void, TReadFailure> opened = file.Open(path); !opened)
+    if (TResult<void, TReadFailure> opened = file.Open(path, openedState); !opened)
         return opened.Failure();
     if (file.Size() > maxBytes)
         return Fail(TReadFailure::rdfTooLarge);
 
     // The size may change while reading: read to the end, within the limit.
-    // One byte beyond the known size tells whether the file grew.
+    // One byte beyond the known size tells whether the file grew. A first
+    // read that stops short at the known size has met the end: the file is
+    // as it was opened, and one call per file is saved (most files are read
+    // in one call). A file that grows after that was read as it was opened.
     QByteArray bytes(static_cast<qsizetype>(file.Size()) + 1, Qt::Uninitialized);
     AdviseHugePages(bytes.data(), static_cast<std::size_t>(bytes.size()));
     qsizetype total = 0;
     for (;;) {
-        const TResult<qsizetype, TReadFailure> read = file.Fill(bytes.data() + total, bytes.size() - total);
+        const TResult<qsizetype, TReadFailure> read = file.Fill(
+            bytes.data() + total, bytes.size() - total, total == 0 ? static_cast<qsizetype>(file.Size()) : -1);
         if (!read)
             return read.Failure();
         total += read.Value();
@@ -118,6 +128,19 @@ TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 ma
         return Fail(TReadFailure::rdfTooLarge);
     bytes.truncate(total);
     return bytes;
+}
+
+} // namespace
+
+TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes)
+{
+    return ReadOpenedFile(path, maxBytes, nullptr);
+}
+
+TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes, TFileSnapshot& openedState)
+{
+    openedState = TFileSnapshot();
+    return ReadOpenedFile(path, maxBytes, &openedState);
 }
 
 TResult<void, TReadFailure> CheckRegularFile(const QString& path, qint64 maxBytes)

@@ -20,6 +20,8 @@
 
 namespace pyrax {
 
+struct TFileSnapshot;
+
 // Why a file could not be read.
 enum class TReadFailure : std::uint8_t {
     rdfNone,
@@ -34,6 +36,13 @@ enum class TReadFailure : std::uint8_t {
 // bytes. A failure's text is the system's reason where there is one (empty
 // for rdfTooLarge, which the caller words with its limit).
 TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes);
+
+// As ReadRegularFile(path, maxBytes), and gives `openedState` the state of
+// the file it opened (its status when opened, as TakeFileSnapshot() words it)
+// whenever it could open one, even when the read then fails: the state of
+// exactly the file the bytes came from, without a look-up of its path.
+TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes,
+                                                  TFileSnapshot& openedState);
 
 // Whether ReadRegularFile(path, maxBytes) could read the file now: opens it
 // as the reader does (never blocking), refuses what it refuses, reads nothing.

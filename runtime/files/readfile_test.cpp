@@ -1,5 +1,6 @@
 #include "runtime/files/readfile.h"
 
+#include "runtime/files/stagedfile.h"
 #include "testing/tempdir.h"
 
 #include <QtCore/QFile>
@@ -50,6 +51,20 @@ TEST(ReadRegularFile, ReadsWithinTheLimitAndRefusesTheRest)
         if (c.Reason == TReadFailure::rdfNotRegular) {
             EXPECT_FALSE(read.ErrorText().isEmpty());
         }
+        // The same read, telling the state of the file it opened: the state a
+        // look-up of the path gives (through a link: of the file it leads to).
+        TFileSnapshot opened;
+        const TResult<QByteArray, TReadFailure> withState = ReadRegularFile(c.Path, c.Limit, opened);
+        EXPECT_EQ(withState.Reason(), c.Reason) << c.Path.toStdString();
+        EXPECT_EQ(withState.ValueOr("stale"), read.ValueOr("stale")) << c.Path.toStdString();
+        if (c.Reason == TReadFailure::rdfNone || c.Reason == TReadFailure::rdfTooLarge) {
+            const TFileSnapshot looked = TakeFileSnapshot(c.Path);
+            EXPECT_TRUE(opened.SameContentState(looked)) << c.Path.toStdString();
+            EXPECT_EQ(opened.Mode, looked.Mode);
+            EXPECT_EQ(opened.Owner, looked.Owner);
+        } else if (c.Reason == TReadFailure::rdfNotFound) {
+            EXPECT_FALSE(opened.Exists);
+        }
     }
     if (::geteuid() != 0) {
         const QString locked = dir.writeFile(u"locked.txt"_s, "x");
@@ -57,6 +72,23 @@ TEST(ReadRegularFile, ReadsWithinTheLimitAndRefusesTheRest)
         const TResult<QByteArray, TReadFailure> read = ReadRegularFile(locked, 100);
         EXPECT_EQ(read.Reason(), TReadFailure::rdfFailed);
         EXPECT_FALSE(read.ErrorText().isEmpty());
+    }
+}
+
+TEST(ReadRegularFile, ReadsWholeFilesOfEverySizeAroundTheReadsEnd)
+{
+    // Most files end within the first read; the rest are read on.
+    testing::TTempDir dir;
+    for (const qsizetype size : { 1, 4095, 4096, 4097, 65536, (1 << 20) + 3 }) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>('a' + i % 26);
+        const QString path = dir.writeFile(u"f%1.txt"_s.arg(size), bytes);
+        TFileSnapshot opened;
+        const TResult<QByteArray, TReadFailure> read = ReadRegularFile(path, qint64{ 1 } << 30, opened);
+        ASSERT_TRUE(read) << size;
+        EXPECT_EQ(read.Value(), bytes) << size;
+        EXPECT_EQ(opened.Size, size);
     }
 }
 

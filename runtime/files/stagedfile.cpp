@@ -306,7 +306,7 @@ qint64 ModifiedNsOf(const struct stat& st)
     return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-TFileSnapshot SnapshotOf(const struct stat& st)
+TFileSnapshot SnapshotOfStatus(const struct stat& st)
 {
     TFileSnapshot snapshot;
     snapshot.Exists = true;
@@ -330,12 +330,17 @@ const char* NameOf(const QByteArray& path)
 
 } // namespace
 
+TFileSnapshot FileSnapshotOf(const struct ::stat& status)
+{
+    return SnapshotOfStatus(status);
+}
+
 TFileSnapshot TakeFileSnapshot(const QString& path)
 {
     struct stat st {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return SnapshotOf(st);
+    return SnapshotOfStatus(st);
 }
 
 TFileSnapshot TakeFileSnapshotAt(int folderFd, const char* name)
@@ -343,7 +348,7 @@ TFileSnapshot TakeFileSnapshotAt(int folderFd, const char* name)
     struct stat st {};
     if (!*name || ::fstatat(folderFd, name, &st, 0) != 0)
         return {};
-    return SnapshotOf(st);
+    return SnapshotOfStatus(st);
 }
 
 TOpenFolder::TOpenFolder(const QString& folder)

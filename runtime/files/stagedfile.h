@@ -19,6 +19,8 @@
 
 #include <cstdint>
 
+struct stat;
+
 namespace pyrax {
 
 class TFileSystemSyncs;
@@ -43,6 +45,9 @@ struct TFileSnapshot {
 
 // The state of `path` now; Exists is false when it cannot be found.
 TFileSnapshot TakeFileSnapshot(const QString& path);
+
+// The state a status read by stat()/fstat() describes (Exists is true).
+TFileSnapshot FileSnapshotOf(const struct ::stat& status);
 
 // The state of the file `name` in the open folder `folderFd` (AT_FDCWD: the
 // current folder) now, as TakeFileSnapshot() gives it.
