@@ -40,6 +40,14 @@ QByteArray ProfileXml(const QByteArray& filter = {})
              "</TTextOcsData></FrameR></Item></Actions></Profile>";
 }
 
+// A profile whose filter keeps the files whose `property` contains the text
+// of the stored (Base64) form `storedText`.
+QByteArray ContainsFilterProfileXml(const QByteArray& property, const QByteArray& storedText)
+{
+    return ProfileXml("<Item0><FileProperty>" + property + "</FileProperty><CompareType>cmpContainsStr</CompareType>"
+                      "<SizeUnit>suByte</SizeUnit><Text>" + storedText + "</Text></Item0>");
+}
+
 // Every "a" becomes `replacement`; `hook` runs before each file's result is given.
 TTextProcessingFactory ReplaceA(const QString& replacement = u"A"_s,
                                 std::function<void(const TFileInfo&)> hook = {})
@@ -275,8 +283,7 @@ TEST_F(CommandLineRun, ProfileFilterAppliesUnlessProfileSettingsAreIgnored)
     // Files whose name contains "keep" ("a2VlcA==" is its stored form).
     FSettings.ProfilePath = FDir.writeFile(
         u"filter.PyxProfile"_s,
-        ProfileXml("<Item0><FileProperty>sokName</FileProperty><CompareType>cmpContainsStr</CompareType>"
-                   "<SizeUnit>suByte</SizeUnit><Text>a2VlcA==</Text></Item0>"));
+        ContainsFilterProfileXml("sokName", "a2VlcA=="));
     EXPECT_EQ(Run(), kExitSuccess);
     EXPECT_EQ(Read(u"keep-me.txt"_s), "A");
     EXPECT_EQ(Read(u"other.txt"_s), "a");
@@ -391,8 +398,7 @@ TEST_F(CommandLineRun, FilterOnTheCodePageSeesTheDetectedPage)
     // Files whose code page to read contains "UTF-8" ("VVRGLTg=" is its stored form).
     FSettings.ProfilePath = FDir.writeFile(
         u"filter.PyxProfile"_s,
-        ProfileXml("<Item0><FileProperty>sokTextEncoding</FileProperty><CompareType>cmpContainsStr</CompareType>"
-                   "<SizeUnit>suByte</SizeUnit><Text>VVRGLTg=</Text></Item0>"));
+        ContainsFilterProfileXml("sokTextEncoding", "VVRGLTg="));
     EXPECT_EQ(Run(), kExitSuccess);
     EXPECT_EQ(Read(u"utf16.txt"_s), QByteArray("\xff\xfe" "a\0", 4));
     EXPECT_EQ(Read(u"utf8.txt"_s), "A \xc3\xa4\n");
