@@ -22,6 +22,8 @@
 #include <ctime>
 #include <exception>
 
+#include <malloc.h>
+
 namespace {
 
 QStringList ArgumentsOf(int argc, char** argv)
@@ -49,11 +51,25 @@ void PrintLine(const QString& line)
     std::_Exit(exitCode);
 }
 
+// A run without a window lives for one pass over the files and then ends:
+// memory it frees is wanted again at once by the next file. The allocator
+// therefore keeps what it has instead of giving it back to the system after
+// every large file (each page given back costs a fault when touched again),
+// and serves buffers up to 64 MiB from its heaps rather than fresh mappings.
+void KeepFreedMemoryForTheRun()
+{
+    constexpr int kMiB = 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, 256 * kMiB);
+    mallopt(M_TOP_PAD, 64 * kMiB);
+    mallopt(M_MMAP_THRESHOLD, 64 * kMiB);
+}
+
 // `failedModule`: the windows module that could not be loaded for a run that
 // wanted to show the conflict window.
 int RunWithoutWindow(int& argc, char** argv, const pyrax::TWindowsModule* failedModule = nullptr,
                      const QString& modulePath = {})
 {
+    KeepFreedMemoryForTheRun();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pyrax"));
     try {
