@@ -13,12 +13,17 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QSet>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -44,6 +49,12 @@ constexpr int kMaxSameSecondSuffix = 999;
 // at most this much memory, used again for each batch; a larger original is
 // streamed. Small, because fresh memory costs more than a few more batches.
 constexpr qint64 kReadAheadBytes = qint64{ 32 } * 1024 * 1024;
+
+// Originals offered for writing early wait until this many (or this many
+// bytes) have come, so that the writing thread wakes for batches, not for
+// every file.
+constexpr size_t kEarlyBatchFiles = 32;
+constexpr qint64 kEarlyBatchBytes = qint64{ 1 } << 20;
 
 QString SystemErrorText(int error)
 {
@@ -120,6 +131,38 @@ struct TBackup::TZip {
         if (Fd >= 0)
             ::close(Fd);
         Fd = -1;
+    }
+};
+
+// The thread that writes offered originals into the archive while the run
+// goes on (TBackup::StartWritingEarly).
+struct TBackup::TEarlyWriter {
+    std::mutex Mutex;
+    std::condition_variable Offered;
+    // Guarded by Mutex.
+    std::vector<TBackupOriginal> Queue;
+    qint64 QueuedBytes = 0;
+    bool Closing = false; // write what is queued, then end
+    bool Abandon = false; // end without writing what is queued
+    std::thread Thread;
+
+    // The thread's own until it ended.
+    struct TWritten {
+        TStoredZipEntry Entry;
+        TBackupOriginal::TState State;
+    };
+    QHash<QString, TWritten> Written; // by full path
+    qint64 End = 0;                   // where the next entry goes
+    QString Error;                    // why an early write failed
+
+    // True when `original` is the one whose entry `written` is.
+    static bool IsSame(const TWritten& written, const TBackupOriginal& original)
+    {
+        const TStoredBytes& bytes = *written.Entry.InMemory;
+        return original.InHand && original.AsRead && original.InHand->Bytes.data() == bytes.Bytes.data()
+               && original.InHand->Bytes.size() == bytes.Bytes.size() && original.InHand->Crc == bytes.Crc
+               && original.AsRead->UnixMode == written.State.UnixMode
+               && original.AsRead->Modified == written.State.Modified;
     }
 };
 
@@ -245,10 +288,102 @@ TResult<void, TBackupFailure> TBackup::AddAll(const QStringList& fullPaths, qsiz
     return AddAll(std::move(originals), failedAt);
 }
 
+void TBackup::StartWritingEarly()
+{
+    if (FEarly)
+        return;
+    if (FStatus == TArchiveStatus::arcReady)
+        Open();
+    if (FStatus != TArchiveStatus::arcOpened)
+        return;
+    FEarly = std::make_unique<TEarlyWriter>();
+    try {
+        FEarly->Thread = std::thread([this] { WriteEarly(); });
+    } catch (const std::system_error&) {
+        FEarly.reset(); // everything is written by Commit() then
+    }
+}
+
+void TBackup::Offer(const TBackupOriginal& original)
+{
+    if (!FEarly || !original.InHand || !original.AsRead)
+        return;
+    bool wake = false;
+    {
+        const std::lock_guard<std::mutex> lock(FEarly->Mutex);
+        if (FEarly->Closing || FEarly->Abandon)
+            return;
+        FEarly->Queue.push_back(original);
+        FEarly->QueuedBytes += original.InHand->Bytes.size();
+        wake = FEarly->Queue.size() >= kEarlyBatchFiles || FEarly->QueuedBytes >= kEarlyBatchBytes;
+    }
+    if (wake)
+        FEarly->Offered.notify_one();
+}
+
+void TBackup::WriteEarly()
+{
+    TEarlyWriter& early = *FEarly;
+    for (;;) {
+        std::vector<TBackupOriginal> batch;
+        {
+            std::unique_lock<std::mutex> lock(early.Mutex);
+            early.Offered.wait(lock, [&early] {
+                return early.Abandon || early.Closing || early.Queue.size() >= kEarlyBatchFiles
+                       || early.QueuedBytes >= kEarlyBatchBytes;
+            });
+            if (early.Abandon || early.Queue.empty())
+                return;
+            batch.swap(early.Queue);
+            early.QueuedBytes = 0;
+        }
+        if (!early.Error.isEmpty())
+            continue; // Commit() fails; nothing more is written
+        std::vector<TStoredZipEntry> entries;
+        std::vector<TBackupOriginal::TState> states;
+        entries.reserve(batch.size());
+        QSet<QString> inBatch;
+        for (TBackupOriginal& original : batch) {
+            if (early.Written.contains(original.FullPath) || inBatch.contains(original.FullPath))
+                continue;
+            const TOriginalCheck check = CheckOriginal(original);
+            if (!check.Outcome)
+                continue; // AddAll() reports it
+            inBatch.insert(original.FullPath);
+            states.push_back(*original.AsRead);
+            entries.push_back(MakeEntry(std::move(original), check, static_cast<int>(FZip->Names.size()) + 1));
+        }
+        if (entries.empty())
+            continue;
+        if (const TResult<void, TStoredZipFailure> wrote = WriteStoredZipEntries(FZip->Fd, entries, early.End);
+            !wrote) {
+            early.Error = wrote.ErrorText().isEmpty() ? SystemErrorText(EIO) : wrote.ErrorText();
+            continue;
+        }
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const QString path = entries[k].SourcePath;
+            early.Written.insert(path, { std::move(entries[k]), states[k] });
+        }
+    }
+}
+
+void TBackup::StopWritingEarly()
+{
+    if (!FEarly || !FEarly->Thread.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(FEarly->Mutex);
+        FEarly->Closing = true;
+    }
+    FEarly->Offered.notify_one();
+    FEarly->Thread.join();
+}
+
 TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> originals, qsizetype* failedAt)
 {
     if (failedAt)
         *failedAt = 0;
+    StopWritingEarly();
     if (originals.empty())
         return Success();
     if (FStatus == TArchiveStatus::arcReady)
@@ -288,12 +423,27 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
 
 TStoredZipEntry TBackup::TakeOriginal(TBackupOriginal original, const TOriginalCheck& check)
 {
+    FZip->Added.insert(original.FullPath);
+    ++FCount;
+    if (FEarly) {
+        // Written early? Then it is only listed.
+        const auto written = FEarly->Written.find(original.FullPath);
+        if (written != FEarly->Written.end() && TEarlyWriter::IsSame(*written, original)) {
+            TStoredZipEntry entry = std::move(written->Entry);
+            FEarly->Written.erase(written);
+            return entry;
+        }
+    }
+    return MakeEntry(std::move(original), check, FCount);
+}
+
+TStoredZipEntry TBackup::MakeEntry(TBackupOriginal original, const TOriginalCheck& check, int number)
+{
     // The entry name is informative only; keep it unique all the same.
     QString name = check.Name;
     if (name.isEmpty() || FZip->Names.contains(name))
-        name += u'~' + QString::number(FCount + 1);
+        name += u'~' + QString::number(number);
     FZip->Names.insert(name);
-    FZip->Added.insert(original.FullPath);
     TStoredZipEntry entry;
     entry.SourcePath = std::move(original.FullPath);
     entry.Name = name.toUtf8();
@@ -302,7 +452,6 @@ TStoredZipEntry TBackup::TakeOriginal(TBackupOriginal original, const TOriginalC
     entry.Modified = check.St.st_mtime;
     entry.PlannedSize = static_cast<qint64>(check.St.st_size);
     entry.InMemory = std::move(original.InHand);
-    ++FCount;
     return entry;
 }
 
@@ -320,6 +469,7 @@ TResult<void, TBackupFailure> TBackup::Commit()
         break;
     }
 
+    StopWritingEarly();
     const QByteArray temp = QFile::encodeName(FTempFileName);
     auto failAfterWrite = [&](const QString& text, const QByteArray& written) {
         FZip->Close();
@@ -336,13 +486,18 @@ TResult<void, TBackupFailure> TBackup::Commit()
         FStatus = TArchiveStatus::arcCommitted;
         return Success();
     }
+    if (FEarly && !FEarly->Error.isEmpty())
+        return failAfterWrite(FEarly->Error, temp);
     TStoredZipOptions options;
     options.MemoryBound = kReadAheadBytes;
     options.IsCanceled = FCancelTest;
+    options.StartOffset = FEarly ? FEarly->End : 0;
     const TResult<void, TStoredZipFailure> written = WriteStoredZip(FZip->Fd, FZip->Entries, options);
     // The central directory is written too: the entries (and any bytes in
     // hand they hold) are no longer needed.
     std::vector<TStoredZipEntry>().swap(FZip->Entries);
+    if (FEarly)
+        FEarly->Written.clear();
     if (!written)
         return failAfterWrite(written.ErrorText().isEmpty() ? SystemErrorText(ECANCELED) : written.ErrorText(), temp);
     if (::fchmod(FZip->Fd, S_IRUSR | S_IWUSR) != 0)
@@ -385,6 +540,14 @@ TFailure<TBackupFailure> TBackup::ArchiveFailure(const QString& text)
 
 void TBackup::Discard()
 {
+    if (FEarly && FEarly->Thread.joinable()) {
+        {
+            const std::lock_guard<std::mutex> lock(FEarly->Mutex);
+            FEarly->Abandon = true;
+        }
+        FEarly->Offered.notify_one();
+        FEarly->Thread.join();
+    }
     if (FZip)
         FZip->Close();
     if (!FTempFileName.isEmpty()) {

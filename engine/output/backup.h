@@ -23,6 +23,13 @@
 // renames it to its final name without replacing anything, and syncs the
 // folder. A writing run must therefore add every original, then Commit(), and
 // only then replace any file. A failed or abandoned backup leaves no file.
+//
+// Writing early: a run that holds the bytes of its originals may offer each
+// one (Offer) as soon as it has read it; a thread of the backup writes its
+// entry into the archive at once, while the run goes on. Only what AddAll()
+// adds is listed in the archive's directory: an entry offered and never added
+// (its file changed before the run got to it) stays unlisted bytes in the
+// archive, never restored.
 
 #include "engine/events/messages.h"
 #include "engine/output/storedzip.h"
@@ -130,6 +137,17 @@ public:
     // held until Commit() has written them.
     TResult<void, TBackupFailure> AddAll(std::vector<TBackupOriginal> originals, qsizetype* failedAt);
 
+    // Opens the archive (status arcOpened, or arcError when it cannot be
+    // made) and starts the thread that writes offered originals.
+    void StartWritingEarly();
+
+    // Has the entry of `original` written into the archive now (with
+    // StartWritingEarly() only, and only for bytes in hand with their state
+    // as read; others are ignored). A later AddAll() of the same original
+    // (path, bytes and state) then lists that entry instead of writing it.
+    // A failed early write fails Commit(). Safe on any number of threads.
+    void Offer(const TBackupOriginal& original);
+
     // Writes the archive (and lets go of the bytes in hand as soon as they
     // are written): closes it, syncs it, renames it to its unique final
     // name and syncs the folder. Succeeds when the archive is safely on disk,
@@ -146,13 +164,21 @@ private:
     struct TOriginalCheck;
     static TOriginalCheck CheckOriginal(const TBackupOriginal& original);
     TStoredZipEntry TakeOriginal(TBackupOriginal original, const TOriginalCheck& check);
+    // The entry of an original; `number` makes its name unique if need be.
+    TStoredZipEntry MakeEntry(TBackupOriginal original, const TOriginalCheck& check, int number);
+    // The early writing thread's work.
+    void WriteEarly();
     bool Open();
     void Discard();
+    // Waits until every offered original is written and ends the writing thread.
+    void StopWritingEarly();
     // Notes why the archive became unusable, for the steps after it.
     TFailure<TBackupFailure> ArchiveFailure(const QString& text);
 
     struct TZip;
     std::unique_ptr<TZip> FZip;
+    struct TEarlyWriter;
+    std::unique_ptr<TEarlyWriter> FEarly;
     TArchiveStatus FStatus = TArchiveStatus::arcError;
     QString FFolder;
     QString FStamp;

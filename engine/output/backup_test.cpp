@@ -12,7 +12,11 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -203,15 +207,18 @@ TEST_F(BackupTest, OriginalsInHandGiveTheArchiveThatReadingThemGives)
 
     // Any mix of originals in hand (with or without their state as read)
     // and originals read gives the same archive.
+    // Written early in list order, the archive is the same to the byte.
     const struct {
         const char* name;
         std::function<bool(int)> inHand;
         bool asRead;
+        bool early = false;
     } cases[] = {
         { "all in hand", [](int) { return true; }, false },
         { "all in hand as read", [](int) { return true; }, true },
         { "every other in hand", [](int i) { return i % 2 == 0; }, true },
         { "the first ones in hand", [](int i) { return i < 3; }, false },
+        { "all written early", [](int) { return true; }, true, true },
     };
     int run = 0;
     for (const auto& c : cases) {
@@ -223,11 +230,106 @@ TEST_F(BackupTest, OriginalsInHandGiveTheArchiveThatReadingThemGives)
                 original.FullPath = paths[i];
                 originals.push_back(std::move(original));
             }
+            if (c.early) {
+                backup.StartWritingEarly();
+                for (const TBackupOriginal& original : originals)
+                    backup.Offer(original);
+            }
             qsizetype failedAt = 0;
             ASSERT_TRUE(backup.AddAll(std::move(originals), &failedAt));
         });
         EXPECT_TRUE(mixed == byReading);
     }
+}
+
+TEST_F(BackupTest, OriginalsWrittenEarlyAreListedOnlyWhenAddedWithTheSameBytes)
+{
+    std::vector<TBackupOriginal> offered;
+    for (int i = 0; i < 200; ++i)
+        offered.push_back(InHand(FDir.writeFile(u"f%1.txt"_s.arg(i), "original " + QByteArray::number(i)), true));
+    TBackup backup(Backups(), kRunTime);
+    backup.StartWritingEarly();
+    ASSERT_EQ(backup.Status(), TBackup::TArchiveStatus::arcOpened);
+    // Offered from several threads at once, as the workers of a run do.
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&, w] {
+            for (size_t i = static_cast<size_t>(w); i < offered.size(); i += 4)
+                backup.Offer(offered[i]);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+
+    // Every third file is not added (it changed before it was replaced);
+    // file 1 is added from bytes read again.
+    FDir.writeFile(u"f1.txt"_s, "read again");
+    offered[1] = InHand(offered[1].FullPath, true);
+    std::vector<TBackupOriginal> added;
+    std::vector<QByteArray> expected;
+    for (size_t i = 0; i < offered.size(); ++i) {
+        if (i % 3 == 2)
+            continue;
+        added.push_back(offered[i]);
+        expected.push_back(i == 1 ? QByteArray("read again") : "original " + QByteArray::number(qsizetype(i)));
+    }
+    added.push_back(TBackupOriginal{ FDir.writeFile(u"read.txt"_s, "read at commit"), std::nullopt, std::nullopt });
+    expected.push_back("read at commit");
+    qsizetype failedAt = 0;
+    ASSERT_TRUE(backup.AddAll(added, &failedAt));
+    ASSERT_TRUE(backup.Commit());
+
+    const std::vector<TEntry> entries = ReadEntries(backup.ZipFileName());
+    ASSERT_EQ(entries.size(), added.size());
+    for (size_t k = 0; k < entries.size(); ++k) {
+        EXPECT_EQ(entries[k].Path, added[k].FullPath);
+        EXPECT_EQ(entries[k].Bytes, expected[k]) << k;
+    }
+}
+
+TEST_F(BackupTest, AnArchiveWrittenEarlyButNeverCommittedLeavesNoFile)
+{
+    const QString file = FDir.writeFile(u"a.txt"_s, "a");
+    {
+        // An early write that fails (the archive may not grow past 4 KiB
+        // here) fails the commit.
+        const QString large = FDir.writeFile(u"large.txt"_s, QByteArray(64 * 1024, 'x'));
+        TBackup backup(Backups(), kRunTime);
+        backup.StartWritingEarly();
+        const TBackupOriginal original = InHand(large, true);
+        rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        backup.Offer(original);
+        qsizetype failedAt = 0;
+        const TResult<void, TBackupFailure> added = backup.AddAll({ original }, &failedAt);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        ASSERT_TRUE(added);
+        const TResult<void, TBackupFailure> committed = backup.Commit();
+        EXPECT_EQ(committed.Reason(), TBackupFailure::bkfArchive);
+        EXPECT_FALSE(committed.ErrorText().isEmpty());
+        EXPECT_EQ(backup.Status(), TBackup::TArchiveStatus::arcError);
+    }
+    {
+        TBackup backup(Backups(), kRunTime);
+        backup.StartWritingEarly();
+        for (int i = 0; i < 100; ++i)
+            backup.Offer(InHand(file, true));
+    }
+    {
+        // Nothing added after all: no archive either.
+        TBackup backup(Backups(), kRunTime);
+        backup.StartWritingEarly();
+        backup.Offer(InHand(file, true));
+        qsizetype failedAt = 0;
+        EXPECT_TRUE(backup.AddAll(std::vector<TBackupOriginal>(), &failedAt));
+        EXPECT_TRUE(backup.Commit());
+        EXPECT_FALSE(QFileInfo::exists(backup.ZipFileName()));
+    }
+    EXPECT_EQ(FolderContent(Backups()), QStringList());
 }
 
 TEST_F(BackupTest, BytesInHandAreStoredEvenWhenTheFileChangedSince)

@@ -59,6 +59,17 @@ std::time_t WholeSeconds(qint64 ns)
     return static_cast<std::time_t>(ns / kNsPerSecond - (ns % kNsPerSecond < 0 ? 1 : 0));
 }
 
+// An original to back up from the bytes read: as a regular file read, its
+// state as read goes with it (the checks make sure it still is so), and the
+// backup need not ask the system about it again.
+TBackupOriginal BackupOriginal(const QString& path, TStoredBytes held, const TFileSnapshot& read)
+{
+    TBackupOriginal original{ path, std::move(held), std::nullopt };
+    if (read.Regular)
+        original.AsRead = TBackupOriginal::TState{ S_IFREG | read.Mode, WholeSeconds(read.ModifiedNs) };
+    return original;
+}
+
 bool PathExists(const QString& path)
 {
     struct stat st {};
@@ -154,6 +165,7 @@ TOutputResult TOutputGenerator::WriteFiles()
     TOutputResult result = TOutputResult::oprSuccess;
     if (!all.empty())
         result = Canceled() ? TOutputResult::oprCancelled : RunCycle(all, true);
+    FEarlyBackup.reset();
     FHeldOriginals.reset();
     DiscardAll(all);
     SyncFolders();
@@ -277,9 +289,12 @@ void TOutputGenerator::PrepareItem(int index)
     work.CodePage = output.CodePage;
     work.Bom = output.Bom;
     work.State = TWork::TState::wsStaged;
-    // Kept for the backup, checksummed here on all cores while in the cache.
+    // Kept for the backup, checksummed here on all cores while in the cache,
+    // and its entry written while the other files are prepared.
     if (FHeldOriginals && output.ReadBytes)
         work.Held = FHeldOriginals->Hold(*output.ReadBytes);
+    if (FEarlyBackup && work.Held && work.ReadSnapshot.Regular)
+        FEarlyBackup->Offer(BackupOriginal(fileInfo.FullPath(), *work.Held, work.ReadSnapshot));
 }
 
 void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
@@ -373,6 +388,10 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
         && FSettings.BackupMemoryBudget != 0)
         FHeldOriginals = THeldOriginals::Create(
             FSettings.BackupMemoryBudget < 0 ? THeldOriginals::DefaultBudget() : FSettings.BackupMemoryBudget);
+    if (FHeldOriginals && report) {
+        FEarlyBackup = std::make_unique<TBackup>(FSettings.BackupFolder, FList.Item(indexes.front()).StartDt());
+        FEarlyBackup->StartWritingEarly();
+    }
     PrepareItems(indexes);
     SyncStagedFileSystems(indexes);
     if (Canceled()) {
@@ -463,6 +482,9 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
 
 TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
 {
+    // The archive whose entries were written while the files were prepared,
+    // if any; it goes (and with it any file of it not committed) at the end.
+    std::unique_ptr<TBackup> early = std::move(FEarlyBackup);
     if (FList.OutputType() != TOutputType::outOverwrite || FSettings.BackupType != TBackupType::bakBackupToZip)
         return TOutputResult::oprSuccess;
     // An original is backed up once per run, unless it changed after that.
@@ -474,15 +496,9 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
             && (FList.Item(index).BackupCreationStatus() != TBackupCreationStatus::bcsCreated
                 || !work.BackedUp.SameContentState(work.ReadSnapshot))) {
             toAdd.push_back(index);
-            TBackupOriginal original{ FList.Item(index).SourceInfo()->FileInfo().FullPath(), std::move(work.Held),
-                                      std::nullopt };
-            if (original.InHand && work.ReadSnapshot.Regular) {
-                // The file as it was read (the checks made sure it still is),
-                // so the backup need not ask the system about it again.
-                original.AsRead = TBackupOriginal::TState{ S_IFREG | work.ReadSnapshot.Mode,
-                                                           WholeSeconds(work.ReadSnapshot.ModifiedNs) };
-            }
-            originals.push_back(std::move(original));
+            const QString path = FList.Item(index).SourceInfo()->FileInfo().FullPath();
+            originals.push_back(work.Held ? BackupOriginal(path, std::move(*work.Held), work.ReadSnapshot)
+                                          : TBackupOriginal{ path, std::nullopt, std::nullopt });
         }
         work.Held.reset();
     }
@@ -492,7 +508,9 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
     if (toAdd.empty())
         return TOutputResult::oprSuccess;
 
-    TBackup backup(FSettings.BackupFolder, FList.Item(toAdd.front()).StartDt());
+    std::unique_ptr<TBackup> made =
+        early ? std::move(early) : std::make_unique<TBackup>(FSettings.BackupFolder, FList.Item(toAdd.front()).StartDt());
+    TBackup& backup = *made;
     const auto failed = [this, &backup](const std::vector<int>& items, const QString& reason) {
         if (Canceled())
             return TOutputResult::oprCancelled;

@@ -19,6 +19,8 @@
 // 3. With backups on and output over the originals: add every original that
 //    is about to be replaced to the run's zip archive and commit it. A failed
 //    backup ends the run; every temporary file is removed, no file replaced.
+//    (The entries of originals whose bytes were kept are written during
+//    step 1 already; only those added here are listed in the archive.)
 // 4. Replace, in list order: each temporary file is renamed over its target
 //    only when the target is still the file that was read (otherwise it is a
 //    conflict again). Folders are synced afterwards. When every conflict is
@@ -46,6 +48,7 @@
 
 namespace pyrax {
 
+class TBackup;
 class TFileSystemSyncs;
 class THeldOriginals;
 
@@ -191,6 +194,9 @@ private:
     // While the files of a cycle are prepared for a backup: the bytes read
     // of those staged, kept for it (null without a backup).
     std::shared_ptr<THeldOriginals> FHeldOriginals;
+    // While the files of a run's first cycle are prepared with their bytes
+    // held: its backup, which writes each staged original's entry at once.
+    std::unique_ptr<TBackup> FEarlyBackup;
     QStringList FBackupFileNames;
     TBackupFailureInfo FBackupFailure;
     std::vector<int> FReplaced;

@@ -228,6 +228,34 @@ std::vector<std::pair<QString, QByteArray>> ArchiveContent(const QString& archiv
     return entries;
 }
 
+// Everything an archive's directory says of its entries, in its order, with
+// their bytes: archives that list the same are the same backup, wherever in
+// the file their entries lie.
+QByteArray ArchiveListing(const QString& archive)
+{
+    QByteArray listing;
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!za)
+        return "<unreadable>";
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t st;
+        zip_stat_index(za, index, 0, &st);
+        zip_uint32_t length = 0;
+        const char* comment = zip_file_get_comment(za, index, &length, ZIP_FL_ENC_RAW);
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(za, index, 0, &system, &attributes);
+        listing += QByteArray(st.name) + ' ' + QByteArray(comment, static_cast<qsizetype>(length)) + ' '
+                   + QByteArray::number(static_cast<qint64>(st.mtime)) + ' ' + QByteArray::number(system) + ' '
+                   + QByteArray::number(attributes) + ' ' + QByteArray::number(st.comp_method) + ' '
+                   + QByteArray::number(st.crc) + '\n';
+    }
+    zip_discard(za);
+    return listing;
+}
+
 TEST_F(OutputTest, BackupIsTheSameWhateverPartOfTheOriginalsIsKeptInMemory)
 {
     const struct {
@@ -270,10 +298,12 @@ TEST_F(OutputTest, BackupIsTheSameWhateverPartOfTheOriginalsIsKeptInMemory)
         settings.ThreadCount = c.threads;
         ASSERT_EQ(Run(settings), TOutputResult::oprSuccess);
         ASSERT_EQ(FArchives.size(), 1);
-        const QByteArray archive = FDir.readFile(FArchives.front().mid(FDir.path().size() + 1));
+        // Entries written while files are prepared lie in the order the
+        // workers finished them; the directory lists them in list order.
+        const QByteArray listing = ArchiveListing(FArchives.front());
         if (first.isNull())
-            first = archive;
-        EXPECT_TRUE(archive == first);
+            first = listing;
+        EXPECT_EQ(listing, first);
         const std::vector<std::pair<QString, QByteArray>> entries = ArchiveContent(FArchives.front());
         ASSERT_EQ(entries.size(), 4u);
         size_t at = 0;

@@ -91,12 +91,7 @@ void DosDateTime(std::time_t when, std::uint16_t& date, std::uint16_t& time)
 }
 
 // What is written for one entry.
-struct TEntryData {
-    std::uint32_t Crc = 0;
-    qint64 Size = 0;
-    qint64 Offset = 0; // of the local header
-    bool Zip64Sizes = false;
-};
+using TEntryData = TStoredZipPlacement;
 
 // The fields shared by the local and the central header of an entry.
 struct THeaderFields {
@@ -544,14 +539,15 @@ qint64 BytesToRead(const TStoredZipEntry& entry)
     return entry.InMemory ? 0 : std::max<qint64>(entry.PlannedSize, 0);
 }
 
-} // namespace
-
-TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStoredZipEntry>& entries,
-                                                const TStoredZipOptions& options)
+// Writes the entries of `entries` at `offset` (see WriteStoredZip), in
+// batches that fit the memory bound, noting each one's place in `written`.
+TResult<void, TStoredZipFailure> WriteEntries(int fd, const std::vector<TStoredZipEntry>& entries,
+                                              const TStoredZipOptions& options, qint64& offset,
+                                              std::vector<TEntryData>& written)
 {
     const auto canceled = [&options] { return options.IsCanceled && options.IsCanceled(); };
     const qint64 bound = std::max<qint64>(options.MemoryBound, 1);
-    std::vector<TEntryData> written(entries.size());
+    written.assign(entries.size(), TEntryData());
     // One block serves every batch: memory a process touches for the first
     // time costs a fault per page (dearly so in a virtual machine), memory it
     // touches again costs nothing.
@@ -562,7 +558,6 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
     std::unique_ptr<TBlock> block;
     if (blockBytes > 0)
         block = std::make_unique<TBlock>(blockBytes);
-    qint64 offset = 0;
     size_t next = 0;
     while (next < entries.size()) {
         if (canceled())
@@ -595,6 +590,36 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
             !batch)
             return batch;
     }
+    return Success();
+}
+
+} // namespace
+
+TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStoredZipEntry>& entries,
+                                                const TStoredZipOptions& options)
+{
+    qint64 offset = std::max<qint64>(options.StartOffset, 0);
+    std::vector<TEntryData> written;
+    const bool anyPlaced = std::any_of(entries.begin(), entries.end(),
+                                       [](const TStoredZipEntry& entry) { return entry.Placed.has_value(); });
+    if (!anyPlaced) {
+        if (const TResult<void, TStoredZipFailure> wrote = WriteEntries(fd, entries, options, offset, written); !wrote)
+            return wrote;
+    } else {
+        // Only those not placed yet are written; the placed ones keep their place.
+        std::vector<TStoredZipEntry> rest;
+        for (const TStoredZipEntry& entry : entries)
+            if (!entry.Placed)
+                rest.push_back(entry);
+        std::vector<TEntryData> restWritten;
+        if (const TResult<void, TStoredZipFailure> wrote = WriteEntries(fd, rest, options, offset, restWritten);
+            !wrote)
+            return wrote;
+        written.reserve(entries.size());
+        size_t k = 0;
+        for (const TStoredZipEntry& entry : entries)
+            written.push_back(entry.Placed ? *entry.Placed : restWritten[k++]);
+    }
 
     QByteArray central;
     for (size_t i = 0; i < entries.size(); ++i)
@@ -602,6 +627,24 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
     central.append(EndRecords(static_cast<qint64>(entries.size()), offset, central.size(), options.ForceZip64));
     if (const int error = WriteAt(fd, central, offset))
         return WriteFailure(error);
+    return Success();
+}
+
+TResult<void, TStoredZipFailure> WriteStoredZipEntries(int fd, std::vector<TStoredZipEntry>& entries, qint64& offset,
+                                                       bool forceZip64)
+{
+    for (const TStoredZipEntry& entry : entries)
+        if (!entry.InMemory)
+            return Fail(TStoredZipFailure::szfRead, entry.SourcePath + u": "_s + SystemErrorText(EINVAL));
+    TStoredZipOptions options;
+    options.ForceZip64 = forceZip64;
+    qint64 end = offset;
+    std::vector<TEntryData> written;
+    if (const TResult<void, TStoredZipFailure> wrote = WriteEntries(fd, entries, options, end, written); !wrote)
+        return wrote;
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].Placed = written[i];
+    offset = end;
     return Success();
 }
 

@@ -30,6 +30,14 @@ struct TStoredBytes {
     std::shared_ptr<const void> Keeper;
 };
 
+// Where an entry was written into the archive, and what it holds.
+struct TStoredZipPlacement {
+    std::uint32_t Crc = 0;
+    qint64 Size = 0;
+    qint64 Offset = 0; // of the local header
+    bool Zip64Sizes = false;
+};
+
 // One file to store.
 struct TStoredZipEntry {
     // The file whose bytes are stored (read when the archive is written;
@@ -50,6 +58,9 @@ struct TStoredZipEntry {
     // The file's size when it was added: only plans memory; the archive holds
     // the bytes the file has when it is read. Unused for an entry in memory.
     qint64 PlannedSize = 0;
+    // Set when the entry was written already (WriteStoredZipEntries): the
+    // archive then only lists it in its central directory.
+    std::optional<TStoredZipPlacement> Placed;
 };
 
 struct TStoredZipOptions {
@@ -61,6 +72,9 @@ struct TStoredZipOptions {
     // Writes the Zip64 records for every entry and the archive even where
     // nothing needs them (tests use it to check those records are read).
     bool ForceZip64 = false;
+    // Where the entries not yet placed start: the end of those written
+    // already (WriteStoredZipEntries), 0 for none.
+    qint64 StartOffset = 0;
 };
 
 // Why writing the archive failed.
@@ -71,13 +85,25 @@ enum class TStoredZipFailure : std::uint8_t {
     szfCanceled, // the cancel test answered true
 };
 
-// Writes the archive of `entries` (in their order) into the empty regular
-// file open for writing as `fd`, starting at offset 0: entries in memory
-// from there, the others read on all cores as they are needed. Syncs nothing. On
-// failure the text names the file that could not be read, or the system's
-// reason; the file then holds an unusable partial archive that the caller
-// removes.
+// Writes the archive of `entries` (in their order) into the regular file
+// open for writing as `fd`, which is empty up to options.StartOffset: the
+// entries not yet placed from there (those in memory as they are, the others
+// read on all cores as they are needed), then the central directory, which
+// lists every entry of `entries` (placed ones where they were placed) and
+// nothing else. Syncs nothing. On failure the text names the file that could
+// not be read, or the system's reason; the file then holds an unusable
+// partial archive that the caller removes.
 TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStoredZipEntry>& entries,
                                    const TStoredZipOptions& options = {});
+
+// Writes the local entries of `entries`, all of them in memory, one after
+// the other at `offset` into the file open as `fd`, in few large calls, sets
+// each one's Placed and moves `offset` past them. An archive is made of them
+// by a later WriteStoredZip() with StartOffset at the final offset; the bytes
+// of a placed entry it does not list stay in the file, unlisted. Syncs
+// nothing. On failure (szfWrite, or szfRead for an entry not in memory)
+// nothing is placed and the file's content from `offset` on is undefined.
+TResult<void, TStoredZipFailure> WriteStoredZipEntries(int fd, std::vector<TStoredZipEntry>& entries, qint64& offset,
+                                                       bool forceZip64 = false);
 
 } // namespace pyrax

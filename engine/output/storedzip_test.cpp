@@ -224,6 +224,66 @@ TEST_P(StoredZipTest, EntriesInMemoryGiveTheArchiveThatReadingGives)
         EXPECT_EQ(entries[i].Bytes, files[i].bytes) << i;
 }
 
+TEST_P(StoredZipTest, EntriesWrittenAheadAreListedOnlyWhereTheArchiveNamesThem)
+{
+    // Three entries written ahead, in another order than the archive lists
+    // them; the second is never listed, and one more is read at the end.
+    const QByteArray bytes[] = { "first", "never listed", "third\r\n", "read at the end" };
+    std::vector<TStoredZipEntry> ahead;
+    for (int i = 0; i < 3; ++i) {
+        TStoredZipEntry entry;
+        entry.Name = "ahead" + QByteArray::number(i);
+        entry.Comment = "c" + QByteArray::number(i);
+        entry.UnixMode = 0100600;
+        entry.Modified = 1700000000;
+        TStoredBytes held;
+        held.Bytes = QByteArrayView(bytes[i]);
+        held.Crc = static_cast<std::uint32_t>(::crc32_z(::crc32_z(0, nullptr, 0),
+                                                        reinterpret_cast<const Bytef*>(bytes[i].constData()),
+                                                        static_cast<z_size_t>(bytes[i].size())));
+        entry.InMemory = held;
+        ahead.push_back(entry);
+    }
+    TStoredZipEntry last;
+    last.SourcePath = FDir.writeFile(u"last"_s, bytes[3]);
+    last.Name = "last";
+    last.PlannedSize = bytes[3].size();
+
+    const int fd = ::open(QFile::encodeName(Archive()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    qint64 end = 0;
+    ASSERT_TRUE(WriteStoredZipEntries(fd, ahead, end, GetParam()));
+    for (const TStoredZipEntry& entry : ahead)
+        ASSERT_TRUE(entry.Placed.has_value());
+    EXPECT_EQ(ahead[0].Placed->Offset, 0);
+    EXPECT_GT(ahead[2].Placed->Offset, ahead[1].Placed->Offset);
+    TStoredZipOptions options;
+    options.ForceZip64 = GetParam();
+    options.StartOffset = end;
+    EXPECT_TRUE(WriteStoredZip(fd, { ahead[2], last, ahead[0] }, options));
+    ::close(fd);
+
+    int error = 0;
+    const std::vector<TReadEntry> read = ReadWithLibzip(Archive(), error);
+    ASSERT_EQ(read.size(), 3u) << error;
+    EXPECT_EQ(read[0].Name, "ahead2");
+    EXPECT_EQ(read[0].Bytes, bytes[2]);
+    EXPECT_EQ(read[0].Comment, "c2");
+    EXPECT_EQ(read[1].Name, "last");
+    EXPECT_EQ(read[1].Bytes, bytes[3]);
+    EXPECT_EQ(read[2].Name, "ahead0");
+    EXPECT_EQ(read[2].Bytes, bytes[0]);
+
+    const QString unzip = QStandardPaths::findExecutable(u"unzip"_s);
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    QProcess test;
+    test.start(unzip, { u"-tqq"_s, Archive() });
+    ASSERT_TRUE(test.waitForFinished(30000));
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString()
+                                  << test.readAllStandardError().toStdString();
+}
+
 TEST(StoredZipLayoutTest, SameBytesAsLibzipWritesForTheseEntries)
 {
     // Readers that know libzip's archives find nothing new: for small
