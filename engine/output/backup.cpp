@@ -146,23 +146,39 @@ struct TBackup::TEarlyWriter {
     bool Abandon = false; // end without writing what is queued
     std::thread Thread;
 
-    // The thread's own until it ended.
+    std::uint64_t LastTicket = 0; // guarded by Mutex
+
+    // The thread's own until it ended: the entries written (without their
+    // bytes), by ticket.
     struct TWritten {
         TStoredZipEntry Entry;
         TBackupOriginal::TState State;
     };
-    QHash<QString, TWritten> Written; // by full path
-    qint64 End = 0;                   // where the next entry goes
-    QString Error;                    // why an early write failed
+    QHash<std::uint64_t, TWritten> Written;
+    QSet<QString> WrittenPaths;
+    qint64 End = 0; // where the next entry goes
+    QString Error;  // why an early write failed
 
-    // True when `original` is the one whose entry `written` is.
-    static bool IsSame(const TWritten& written, const TBackupOriginal& original)
+    // True when the entry of `original` was written (it is the one offered).
+    bool HasWritten(const TBackupOriginal& original) const
     {
-        const TStoredBytes& bytes = *written.Entry.InMemory;
-        return original.InHand && original.AsRead && original.InHand->Bytes.data() == bytes.Bytes.data()
-               && original.InHand->Bytes.size() == bytes.Bytes.size() && original.InHand->Crc == bytes.Crc
-               && original.AsRead->UnixMode == written.State.UnixMode
-               && original.AsRead->Modified == written.State.Modified;
+        if (original.Offered == 0 || !original.AsRead)
+            return false;
+        const auto written = Written.constFind(original.Offered);
+        return written != Written.cend() && written->Entry.SourcePath == original.FullPath
+               && written->State.UnixMode == original.AsRead->UnixMode
+               && written->State.Modified == original.AsRead->Modified;
+    }
+
+    // That entry, taken out; none when it was not written.
+    std::optional<TStoredZipEntry> TakeWritten(const TBackupOriginal& original)
+    {
+        if (!HasWritten(original))
+            return std::nullopt;
+        const auto written = Written.find(original.Offered);
+        TStoredZipEntry entry = std::move(written->Entry);
+        Written.erase(written);
+        return entry;
     }
 };
 
@@ -231,8 +247,9 @@ struct TBackup::TOriginalCheck {
 };
 
 // Bytes in hand were read already, so whether the file may be read is no
-// longer a question; with its state as read, nothing is asked at all.
-TBackup::TOriginalCheck TBackup::CheckOriginal(const TBackupOriginal& original)
+// longer a question; with its state as read, nothing is asked at all. The
+// entry of an original written early exists already: only its path is checked.
+TBackup::TOriginalCheck TBackup::CheckOriginal(const TBackupOriginal& original, bool writtenEarly)
 {
     const QString& fullPath = original.FullPath;
     const bool inHand = original.InHand.has_value();
@@ -241,6 +258,8 @@ TBackup::TOriginalCheck TBackup::CheckOriginal(const TBackupOriginal& original)
         check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(EINVAL));
         return check;
     }
+    if (writtenEarly)
+        return check;
     const auto nameAndComment = [&check, &fullPath] {
         qsizetype slashes = 0;
         while (slashes < fullPath.size() && fullPath.at(slashes) == u'/')
@@ -304,21 +323,25 @@ void TBackup::StartWritingEarly()
     }
 }
 
-void TBackup::Offer(const TBackupOriginal& original)
+std::uint64_t TBackup::Offer(TBackupOriginal original)
 {
     if (!FEarly || !original.InHand || !original.AsRead)
-        return;
+        return 0;
     bool wake = false;
+    std::uint64_t ticket = 0;
     {
         const std::lock_guard<std::mutex> lock(FEarly->Mutex);
         if (FEarly->Closing || FEarly->Abandon)
-            return;
-        FEarly->Queue.push_back(original);
+            return 0;
+        ticket = ++FEarly->LastTicket;
+        original.Offered = ticket;
         FEarly->QueuedBytes += original.InHand->Bytes.size();
+        FEarly->Queue.push_back(std::move(original));
         wake = FEarly->Queue.size() >= kEarlyBatchFiles || FEarly->QueuedBytes >= kEarlyBatchBytes;
     }
     if (wake)
         FEarly->Offered.notify_one();
+    return ticket;
 }
 
 void TBackup::WriteEarly()
@@ -339,19 +362,20 @@ void TBackup::WriteEarly()
         }
         if (!early.Error.isEmpty())
             continue; // Commit() fails; nothing more is written
+        // A path is written once; AddAll() writes a later offer of it itself.
         std::vector<TStoredZipEntry> entries;
-        std::vector<TBackupOriginal::TState> states;
+        std::vector<const TBackupOriginal*> sources;
         entries.reserve(batch.size());
-        QSet<QString> inBatch;
         for (TBackupOriginal& original : batch) {
-            if (early.Written.contains(original.FullPath) || inBatch.contains(original.FullPath))
+            if (early.WrittenPaths.contains(original.FullPath))
                 continue;
             const TOriginalCheck check = CheckOriginal(original);
             if (!check.Outcome)
                 continue; // AddAll() reports it
-            inBatch.insert(original.FullPath);
-            states.push_back(*original.AsRead);
-            entries.push_back(MakeEntry(std::move(original), check, static_cast<int>(FZip->Names.size()) + 1));
+            early.WrittenPaths.insert(original.FullPath);
+            sources.push_back(&original);
+            TBackupOriginal copy{ original.FullPath, original.InHand, original.AsRead };
+            entries.push_back(MakeEntry(std::move(copy), check, static_cast<int>(FZip->Names.size()) + 1));
         }
         if (entries.empty())
             continue;
@@ -360,9 +384,10 @@ void TBackup::WriteEarly()
             early.Error = wrote.ErrorText().isEmpty() ? SystemErrorText(EIO) : wrote.ErrorText();
             continue;
         }
+        // Only where the entries lie is kept; their bytes go with the batch.
         for (size_t k = 0; k < entries.size(); ++k) {
-            const QString path = entries[k].SourcePath;
-            early.Written.insert(path, { std::move(entries[k]), states[k] });
+            entries[k].InMemory.reset();
+            early.Written.insert(sources[k]->Offered, { std::move(entries[k]), *sources[k]->AsRead });
         }
     }
 }
@@ -403,7 +428,7 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
     ParallelFor(count, [&](qsizetype i) {
         const TBackupOriginal& original = originals[static_cast<size_t>(i)];
         if (!FZip->Added.contains(original.FullPath))
-            checks[static_cast<size_t>(i)] = CheckOriginal(original);
+            checks[static_cast<size_t>(i)] = CheckOriginal(original, FEarly && FEarly->HasWritten(original));
     }, parallel);
     for (qsizetype i = 0; i < count; ++i) {
         TBackupOriginal& original = originals[static_cast<size_t>(i)];
@@ -427,12 +452,8 @@ TStoredZipEntry TBackup::TakeOriginal(TBackupOriginal original, const TOriginalC
     ++FCount;
     if (FEarly) {
         // Written early? Then it is only listed.
-        const auto written = FEarly->Written.find(original.FullPath);
-        if (written != FEarly->Written.end() && TEarlyWriter::IsSame(*written, original)) {
-            TStoredZipEntry entry = std::move(written->Entry);
-            FEarly->Written.erase(written);
-            return entry;
-        }
+        if (std::optional<TStoredZipEntry> written = FEarly->TakeWritten(original))
+            return std::move(*written);
     }
     return MakeEntry(std::move(original), check, FCount);
 }

@@ -24,12 +24,12 @@
 // folder. A writing run must therefore add every original, then Commit(), and
 // only then replace any file. A failed or abandoned backup leaves no file.
 //
-// Writing early: a run that holds the bytes of its originals may offer each
-// one (Offer) as soon as it has read it; a thread of the backup writes its
-// entry into the archive at once, while the run goes on. Only what AddAll()
-// adds is listed in the archive's directory: an entry offered and never added
-// (its file changed before the run got to it) stays unlisted bytes in the
-// archive, never restored.
+// Writing early: a run may offer each original (Offer) with the bytes it
+// read as soon as it has read them; a thread of the backup writes its entry
+// into the archive at once, while the run goes on, and lets the bytes go. Only
+// what AddAll() adds is listed in the archive's directory: an entry offered
+// and never added (its file changed before the run got to it) stays unlisted
+// bytes in the archive, never restored.
 
 #include "engine/events/messages.h"
 #include "engine/output/storedzip.h"
@@ -91,6 +91,9 @@ struct TBackupOriginal {
         std::time_t Modified = 0;
     };
     std::optional<TState> AsRead;
+    // What TBackup::Offer() answered for these bytes (0: not offered): the
+    // entry written then is the one listed, and InHand is not needed.
+    std::uint64_t Offered = 0;
 };
 
 // One writing run's backup archive.
@@ -141,12 +144,13 @@ public:
     // made) and starts the thread that writes offered originals.
     void StartWritingEarly();
 
-    // Has the entry of `original` written into the archive now (with
-    // StartWritingEarly() only, and only for bytes in hand with their state
-    // as read; others are ignored). A later AddAll() of the same original
-    // (path, bytes and state) then lists that entry instead of writing it.
+    // Has the entry of `original` written into the archive soon, and holds
+    // its bytes only until then (with StartWritingEarly() only, and only for
+    // bytes in hand with their state as read; others are refused). Answers
+    // the ticket that an original passed to AddAll() carries in `Offered` to
+    // be listed with that entry (same path and state), or 0 when refused.
     // A failed early write fails Commit(). Safe on any number of threads.
-    void Offer(const TBackupOriginal& original);
+    std::uint64_t Offer(TBackupOriginal original);
 
     // Writes the archive (and lets go of the bytes in hand as soon as they
     // are written): closes it, syncs it, renames it to its unique final
@@ -162,7 +166,7 @@ public:
 
 private:
     struct TOriginalCheck;
-    static TOriginalCheck CheckOriginal(const TBackupOriginal& original);
+    static TOriginalCheck CheckOriginal(const TBackupOriginal& original, bool writtenEarly = false);
     TStoredZipEntry TakeOriginal(TBackupOriginal original, const TOriginalCheck& check);
     // The entry of an original; `number` makes its name unique if need be.
     TStoredZipEntry MakeEntry(TBackupOriginal original, const TOriginalCheck& check, int number);

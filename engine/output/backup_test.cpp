@@ -232,8 +232,11 @@ TEST_F(BackupTest, OriginalsInHandGiveTheArchiveThatReadingThemGives)
             }
             if (c.early) {
                 backup.StartWritingEarly();
-                for (const TBackupOriginal& original : originals)
-                    backup.Offer(original);
+                for (TBackupOriginal& original : originals) {
+                    original.Offered = backup.Offer(original);
+                    ASSERT_NE(original.Offered, 0u);
+                    original.InHand.reset(); // let go once offered, as a run does
+                }
             }
             qsizetype failedAt = 0;
             ASSERT_TRUE(backup.AddAll(std::move(originals), &failedAt));
@@ -242,7 +245,7 @@ TEST_F(BackupTest, OriginalsInHandGiveTheArchiveThatReadingThemGives)
     }
 }
 
-TEST_F(BackupTest, OriginalsWrittenEarlyAreListedOnlyWhenAddedWithTheSameBytes)
+TEST_F(BackupTest, OriginalsWrittenEarlyAreListedOnlyWhenAddedWithTheirTicket)
 {
     std::vector<TBackupOriginal> offered;
     for (int i = 0; i < 200; ++i)
@@ -254,16 +257,22 @@ TEST_F(BackupTest, OriginalsWrittenEarlyAreListedOnlyWhenAddedWithTheSameBytes)
     std::vector<std::thread> workers;
     for (int w = 0; w < 4; ++w)
         workers.emplace_back([&, w] {
-            for (size_t i = static_cast<size_t>(w); i < offered.size(); i += 4)
-                backup.Offer(offered[i]);
+            for (size_t i = static_cast<size_t>(w); i < offered.size(); i += 4) {
+                offered[i].Offered = backup.Offer(offered[i]);
+                offered[i].InHand.reset();
+            }
         });
     for (std::thread& worker : workers)
         worker.join();
 
     // Every third file is not added (it changed before it was replaced);
-    // file 1 is added from bytes read again.
+    // file 1 is added from bytes read again, file 4 with a ticket that is
+    // not its own, file 7 with another state than the one offered: both
+    // are read when the archive is written.
     FDir.writeFile(u"f1.txt"_s, "read again");
     offered[1] = InHand(offered[1].FullPath, true);
+    offered[4].Offered = offered[5].Offered;
+    offered[7].AsRead->Modified += 2;
     std::vector<TBackupOriginal> added;
     std::vector<QByteArray> expected;
     for (size_t i = 0; i < offered.size(); ++i) {

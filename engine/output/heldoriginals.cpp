@@ -7,7 +7,6 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace pyrax {
 
@@ -60,9 +59,7 @@ std::optional<TStoredBytes> THeldOriginals::Hold(QByteArrayView bytes)
         std::memcpy(place, bytes.data(), static_cast<std::size_t>(bytes.size()));
         held.Bytes = QByteArrayView(place, bytes.size());
     }
-    held.Crc = static_cast<std::uint32_t>(::crc32_z(::crc32_z(0, nullptr, 0),
-                                                    reinterpret_cast<const Bytef*>(held.Bytes.data()),
-                                                    static_cast<z_size_t>(held.Bytes.size())));
+    held.Crc = StoredCrc(held.Bytes);
     held.Keeper = shared_from_this();
     return held;
 }

@@ -62,12 +62,25 @@ std::time_t WholeSeconds(qint64 ns)
 // An original to back up from the bytes read: as a regular file read, its
 // state as read goes with it (the checks make sure it still is so), and the
 // backup need not ask the system about it again.
-TBackupOriginal BackupOriginal(const QString& path, TStoredBytes held, const TFileSnapshot& read)
+// `offered`: the backup's ticket for bytes offered to it (TBackup::Offer).
+TBackupOriginal BackupOriginal(const QString& path, std::optional<TStoredBytes> held, const TFileSnapshot& read,
+                               std::uint64_t offered = 0)
 {
-    TBackupOriginal original{ path, std::move(held), std::nullopt };
+    TBackupOriginal original{ path, std::move(held), std::nullopt, offered };
     if (read.Regular)
         original.AsRead = TBackupOriginal::TState{ S_IFREG | read.Mode, WholeSeconds(read.ModifiedNs) };
     return original;
+}
+
+// Bytes read, with their CRC-32, kept alive by what they are in.
+TStoredBytes StoredBytesOf(QByteArray bytes)
+{
+    auto keeper = std::make_shared<const QByteArray>(std::move(bytes));
+    TStoredBytes stored;
+    stored.Bytes = QByteArrayView(*keeper);
+    stored.Crc = StoredCrc(stored.Bytes);
+    stored.Keeper = std::move(keeper);
+    return stored;
 }
 
 bool PathExists(const QString& path)
@@ -114,8 +127,10 @@ struct TOutputGenerator::TWork {
     QString PrecommitText;
     std::uint32_t CodePage = 0;
     TBomType Bom = TBomType::bomUnknown;
-    // The bytes the staged version was made from, kept for the backup.
+    // The bytes the staged version was made from, kept for the backup, or
+    // the backup's ticket for them when they were offered to it (TBackup::Offer).
     std::optional<TStoredBytes> Held;
+    std::uint64_t Offered = 0;
 };
 
 TOutputGenerator::TOutputGenerator(TOutputInfoList& list, TOutputProducer producer,
@@ -208,6 +223,7 @@ void TOutputGenerator::PrepareItem(int index)
     TWork& work = *FWork[static_cast<size_t>(index)];
     work.Staged.Discard();
     work.Held.reset();
+    work.Offered = 0;
     work.Error.clear();
     const auto fail = [&work](const QString& text) {
         work.Staged.Discard();
@@ -289,12 +305,15 @@ void TOutputGenerator::PrepareItem(int index)
     work.CodePage = output.CodePage;
     work.Bom = output.Bom;
     work.State = TWork::TState::wsStaged;
-    // Kept for the backup, checksummed here on all cores while in the cache,
-    // and its entry written while the other files are prepared.
-    if (FHeldOriginals && output.ReadBytes)
+    // The bytes read go to the backup, checksummed here on all cores while
+    // in the cache: written into the archive while the other files are
+    // prepared, or kept until the archive is written.
+    if (FEarlyBackup && output.ReadBytes && work.ReadSnapshot.Regular) {
+        work.Offered = FEarlyBackup->Offer(
+            BackupOriginal(fileInfo.FullPath(), StoredBytesOf(std::move(*output.ReadBytes)), work.ReadSnapshot));
+    } else if (FHeldOriginals && output.ReadBytes) {
         work.Held = FHeldOriginals->Hold(*output.ReadBytes);
-    if (FEarlyBackup && work.Held && work.ReadSnapshot.Regular)
-        FEarlyBackup->Offer(BackupOriginal(fileInfo.FullPath(), *work.Held, work.ReadSnapshot));
+    }
 }
 
 void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
@@ -389,6 +408,8 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
         FHeldOriginals = THeldOriginals::Create(
             FSettings.BackupMemoryBudget < 0 ? THeldOriginals::DefaultBudget() : FSettings.BackupMemoryBudget);
     if (FHeldOriginals && report) {
+        // The first cycle writes its originals into the archive as it goes;
+        // only files prepared again later are kept in memory.
         FEarlyBackup = std::make_unique<TBackup>(FSettings.BackupFolder, FList.Item(indexes.front()).StartDt());
         FEarlyBackup->StartWritingEarly();
     }
@@ -497,8 +518,12 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
                 || !work.BackedUp.SameContentState(work.ReadSnapshot))) {
             toAdd.push_back(index);
             const QString path = FList.Item(index).SourceInfo()->FileInfo().FullPath();
-            originals.push_back(work.Held ? BackupOriginal(path, std::move(*work.Held), work.ReadSnapshot)
-                                          : TBackupOriginal{ path, std::nullopt, std::nullopt });
+            if (work.Held)
+                originals.push_back(BackupOriginal(path, std::move(*work.Held), work.ReadSnapshot));
+            else if (work.Offered != 0)
+                originals.push_back(BackupOriginal(path, std::nullopt, work.ReadSnapshot, work.Offered));
+            else
+                originals.push_back(TBackupOriginal{ path, std::nullopt, std::nullopt });
         }
         work.Held.reset();
     }

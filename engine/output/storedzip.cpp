@@ -339,9 +339,7 @@ void Load(const TStoredZipEntry& entry, char* slot, qint64 growthLimit, TLoaded&
             loaded.Entry.Size = loaded.Own.size();
         }
     }
-    loaded.Entry.Crc = static_cast<std::uint32_t>(
-        ::crc32_z(::crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(loaded.Data),
-                  static_cast<z_size_t>(loaded.Entry.Size)));
+    loaded.Entry.Crc = StoredCrc(QByteArrayView(loaded.Data, loaded.Entry.Size));
 }
 
 // Anonymous memory for one batch of files, in large pages where the system
@@ -594,6 +592,12 @@ TResult<void, TStoredZipFailure> WriteEntries(int fd, const std::vector<TStoredZ
 }
 
 } // namespace
+
+std::uint32_t StoredCrc(QByteArrayView bytes)
+{
+    return static_cast<std::uint32_t>(::crc32_z(::crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()),
+                                                static_cast<z_size_t>(bytes.size())));
+}
 
 TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStoredZipEntry>& entries,
                                                 const TStoredZipOptions& options)

@@ -38,6 +38,9 @@ struct TStoredZipPlacement {
     bool Zip64Sizes = false;
 };
 
+// The CRC-32 of `bytes` as a zip archive stores it.
+std::uint32_t StoredCrc(QByteArrayView bytes);
+
 // One file to store.
 struct TStoredZipEntry {
     // The file whose bytes are stored (read when the archive is written;
