@@ -624,7 +624,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
 
     for (int i = 0; i < outputs.Count(); ++i) {
         const TOutputInfo& item = outputs.Item(i);
-        const QString path = item.SourceInfo()->FileInfo().FullPath();
+        const QString path = item.SourceInfo()->FullPath();
         const QString& rejection = rejected[static_cast<size_t>(i)];
         switch (item.FileOutputStatus()) {
         case TFileOutputStatus::fosSuccess:

@@ -240,7 +240,10 @@ bool TBackup::Open()
 // What Add() learns about an original before it takes it.
 struct TBackup::TOriginalCheck {
     TResult<void, TBackupFailure> Outcome = Success();
-    struct stat St {};
+    // The original's mode, write time and size.
+    std::uint32_t Mode = 0;
+    std::time_t Modified = 0;
+    qint64 Size = 0;
     // The entry's name (the path without its leading "/") and comment.
     QString Name;
     QByteArray Comment;
@@ -268,19 +271,23 @@ TBackup::TOriginalCheck TBackup::CheckOriginal(const TBackupOriginal& original, 
         check.Comment = EncodeBase64(fullPath).toLatin1();
     };
     if (inHand && original.AsRead) {
-        check.St.st_mode = static_cast<mode_t>(original.AsRead->UnixMode);
-        check.St.st_mtime = original.AsRead->Modified;
-        check.St.st_size = static_cast<off_t>(original.InHand->Bytes.size());
+        check.Mode = original.AsRead->UnixMode;
+        check.Modified = original.AsRead->Modified;
+        check.Size = original.InHand->Bytes.size();
         nameAndComment();
         return check;
     }
     const QByteArray encoded = QFile::encodeName(fullPath);
-    if (::stat(encoded.constData(), &check.St) != 0) {
+    struct stat st {};
+    if (::stat(encoded.constData(), &st) != 0) {
         check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(errno));
         return check;
     }
-    if (!S_ISREG(check.St.st_mode)) {
-        check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(S_ISDIR(check.St.st_mode) ? EISDIR : EINVAL));
+    check.Mode = static_cast<std::uint32_t>(st.st_mode);
+    check.Modified = st.st_mtime;
+    check.Size = static_cast<qint64>(st.st_size);
+    if (!S_ISREG(st.st_mode)) {
+        check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
         return check;
     }
     // The file is read only when the archive is written; find out now
@@ -469,9 +476,9 @@ TStoredZipEntry TBackup::MakeEntry(TBackupOriginal original, const TOriginalChec
     entry.SourcePath = std::move(original.FullPath);
     entry.Name = name.toUtf8();
     entry.Comment = check.Comment;
-    entry.UnixMode = static_cast<std::uint32_t>(check.St.st_mode);
-    entry.Modified = check.St.st_mtime;
-    entry.PlannedSize = static_cast<qint64>(check.St.st_size);
+    entry.UnixMode = check.Mode;
+    entry.Modified = check.Modified;
+    entry.PlannedSize = check.Size;
     entry.InMemory = std::move(original.InHand);
     return entry;
 }

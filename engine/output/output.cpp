@@ -170,10 +170,12 @@ TOutputResult TOutputGenerator::WriteFiles()
     FBackupFileNames.clear();
     FBackupFailure = {};
     FReplaced.clear();
-    FWork.clear();
+    // One block for all files: tens of thousands of separate allocations
+    // would cost more than the work of many of them.
+    FWork = std::vector<TWork>(static_cast<size_t>(FList.Count()));
     std::vector<int> all;
+    all.reserve(static_cast<size_t>(FList.Count()));
     for (int i = 0; i < FList.Count(); ++i) {
-        FWork.push_back(std::make_unique<TWork>());
         FList.Item(i).SetSkipped(false);
         all.push_back(i);
     }
@@ -206,7 +208,7 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
             PrepareItem(index);
         } catch (...) {
             // Encoding or staging a huge text may run out of memory too.
-            TWork& work = *FWork[static_cast<size_t>(index)];
+            TWork& work = FWork[static_cast<size_t>(index)];
             work.Staged.Discard();
             work.Error = OutputText(outputtexts::kOutOfMemory);
             work.State = TWork::TState::wsFailed;
@@ -220,7 +222,7 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
 
 void TOutputGenerator::PrepareItem(int index)
 {
-    TWork& work = *FWork[static_cast<size_t>(index)];
+    TWork& work = FWork[static_cast<size_t>(index)];
     work.Staged.Discard();
     work.Held.reset();
     work.Offered = 0;
@@ -325,21 +327,21 @@ void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
     parallel.MinItemsPerThread = 64;
     ParallelFor(static_cast<qsizetype>(indexes.size()), [&](qsizetype k) {
         const int index = indexes[static_cast<size_t>(k)];
-        TWork& work = *FWork[static_cast<size_t>(index)];
+        TWork& work = FWork[static_cast<size_t>(index)];
         work.HasChecked = work.State == TWork::TState::wsStaged;
         if (work.HasChecked)
-            work.Checked = TakeFileSnapshot(FList.Item(index).SourceInfo()->FileInfo().FullPath());
+            work.Checked = TakeFileSnapshot(FList.Item(index).SourceInfo()->FullPath());
     }, parallel);
 }
 
 bool TOutputGenerator::CheckStillAsRead(int index)
 {
-    TWork& work = *FWork[static_cast<size_t>(index)];
+    TWork& work = FWork[static_cast<size_t>(index)];
     const bool hasChecked = std::exchange(work.HasChecked, false);
     if (work.State != TWork::TState::wsStaged || FList.OutputType() != TOutputType::outOverwrite)
         return true;
     const TFileSnapshot now =
-        hasChecked ? work.Checked : TakeFileSnapshot(FList.Item(index).SourceInfo()->FileInfo().FullPath());
+        hasChecked ? work.Checked : TakeFileSnapshot(FList.Item(index).SourceInfo()->FullPath());
     if (now.SameContentState(work.ReadSnapshot))
         return true;
     work.Staged.Discard();
@@ -351,7 +353,7 @@ bool TOutputGenerator::CheckStillAsRead(int index)
 TConflictResponse TOutputGenerator::Decide(int index)
 {
     TOutputInfo& item = FList.Item(index);
-    const TWork& work = *FWork[static_cast<size_t>(index)];
+    const TWork& work = FWork[static_cast<size_t>(index)];
     item.SetErrorMsg(work.Error);
     item.SetFileOutputStatus(TFileOutputStatus::fosFailed);
     if (FConflictResponse == TConflictResponse::crSkipAll)
@@ -371,7 +373,7 @@ void TOutputGenerator::DiscardAll(const std::vector<int>& indexes)
 {
     for (const int index : indexes)
         if (index < static_cast<int>(FWork.size()))
-            FWork[static_cast<size_t>(index)]->Staged.Discard();
+            FWork[static_cast<size_t>(index)].Staged.Discard();
 }
 
 void TOutputGenerator::SyncStagedFileSystems(const std::vector<int>& indexes)
@@ -383,7 +385,7 @@ void TOutputGenerator::SyncStagedFileSystems(const std::vector<int>& indexes)
     if (syncs->SyncAll())
         return;
     for (const int index : indexes) {
-        TWork& work = *FWork[static_cast<size_t>(index)];
+        TWork& work = FWork[static_cast<size_t>(index)];
         QString reason;
         if (work.State != TWork::TState::wsStaged || !work.Staged.SyncedLater()
             || syncs->Synced(work.Staged.Folder(), &reason))
@@ -426,7 +428,7 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
     TakeCheckSnapshots(indexes);
     bool answered = false;
     for (const int index : indexes) {
-        TWork& work = *FWork[static_cast<size_t>(index)];
+        TWork& work = FWork[static_cast<size_t>(index)];
         if (answered)
             work.HasChecked = false;
         CheckStillAsRead(index);
@@ -463,12 +465,12 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
         CommitInParallel(indexes);
     for (size_t k = 0; k < indexes.size(); ++k) {
         const int index = indexes[k];
-        TWork& work = *FWork[static_cast<size_t>(index)];
+        TWork& work = FWork[static_cast<size_t>(index)];
         if (work.State == TState::wsStaged) {
             if (!work.Precommitted && Canceled()) {
                 // What the workers already renamed is taken in all the same.
                 for (size_t rest = k + 1; rest < indexes.size(); ++rest) {
-                    TWork& later = *FWork[static_cast<size_t>(indexes[rest])];
+                    TWork& later = FWork[static_cast<size_t>(indexes[rest])];
                     if (later.State == TState::wsStaged && later.Precommitted
                         && later.PrecommitFailure == TStageFailure::sfNone)
                         Replace(indexes[rest]);
@@ -511,13 +513,15 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
     // An original is backed up once per run, unless it changed after that.
     std::vector<int> toAdd;
     std::vector<TBackupOriginal> originals;
+    toAdd.reserve(indexes.size());
+    originals.reserve(indexes.size());
     for (const int index : indexes) {
-        TWork& work = *FWork[static_cast<size_t>(index)];
+        TWork& work = FWork[static_cast<size_t>(index)];
         if (work.State == TWork::TState::wsStaged
             && (FList.Item(index).BackupCreationStatus() != TBackupCreationStatus::bcsCreated
                 || !work.BackedUp.SameContentState(work.ReadSnapshot))) {
             toAdd.push_back(index);
-            const QString path = FList.Item(index).SourceInfo()->FileInfo().FullPath();
+            const QString path = FList.Item(index).SourceInfo()->FullPath();
             if (work.Held)
                 originals.push_back(BackupOriginal(path, std::move(*work.Held), work.ReadSnapshot));
             else if (work.Offered != 0)
@@ -556,7 +560,7 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
         return failed(toAdd, committed.ErrorText());
     for (const int index : toAdd) {
         FList.Item(index).SetBackupCreationStatus(TBackupCreationStatus::bcsCreated);
-        TWork& work = *FWork[static_cast<size_t>(index)];
+        TWork& work = FWork[static_cast<size_t>(index)];
         work.BackedUp = work.ReadSnapshot;
     }
     FBackupFileNames.append(backup.ZipFileName());
@@ -580,7 +584,7 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
     // to) stay in list order: the second must find the file changed.
     QHash<QString, int> perTarget;
     for (const int index : indexes) {
-        TWork& work = *FWork[static_cast<size_t>(index)];
+        TWork& work = FWork[static_cast<size_t>(index)];
         work.Precommitted = false;
         if (work.State == TWork::TState::wsStaged)
             ++perTarget[work.Staged.RealTarget()];
@@ -592,7 +596,7 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
     std::vector<std::vector<int>> folders;
     qsizetype stagedCount = 0;
     for (const int index : indexes) {
-        const TWork& work = *FWork[static_cast<size_t>(index)];
+        const TWork& work = FWork[static_cast<size_t>(index)];
         if (work.State != TWork::TState::wsStaged || perTarget.value(work.Staged.RealTarget()) != 1)
             continue;
         auto slot = folderSlot.constFind(work.Staged.Folder());
@@ -616,11 +620,11 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
     // list order on this thread afterwards (Replace).
     ParallelFor(static_cast<qsizetype>(folders.size()), [&](qsizetype k) {
         const std::vector<int>& items = folders[static_cast<size_t>(k)];
-        const TOpenFolder folder(FWork[static_cast<size_t>(items.front())]->Staged.Folder());
+        const TOpenFolder folder(FWork[static_cast<size_t>(items.front())].Staged.Folder());
         for (const int index : items) {
             if (Canceled())
                 return;
-            TWork& work = *FWork[static_cast<size_t>(index)];
+            TWork& work = FWork[static_cast<size_t>(index)];
             const TResult<void, TStageFailure> committed = work.Staged.CommitIn(folder, mode, work.ReadSnapshot);
             work.PrecommitFailure = committed ? TStageFailure::sfNone : committed.Reason();
             work.PrecommitText = committed ? QString() : committed.ErrorText();
@@ -631,7 +635,7 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
 
 bool TOutputGenerator::Replace(int index)
 {
-    TWork& work = *FWork[static_cast<size_t>(index)];
+    TWork& work = FWork[static_cast<size_t>(index)];
     TOutputInfo& item = FList.Item(index);
     const TOutputType type = FList.OutputType();
     TStageFailure failure = TStageFailure::sfNone;
@@ -690,7 +694,7 @@ bool TOutputGenerator::Replace(int index)
 void TOutputGenerator::FinishItem(int index)
 {
     TOutputInfo& item = FList.Item(index);
-    const TWork& work = *FWork[static_cast<size_t>(index)];
+    const TWork& work = FWork[static_cast<size_t>(index)];
     if (work.State == TWork::TState::wsUnchanged) {
         item.SetErrorMsg(QString());
         item.SetFileOutputStatus(TFileOutputStatus::fosUnchanged);
@@ -716,7 +720,7 @@ void TOutputGenerator::SyncFolders()
     QHash<QString, qsizetype> folderIndex;
     QStringList folders;
     for (const int index : FReplaced) {
-        const QString folder = FWork[static_cast<size_t>(index)]->Staged.Folder();
+        const QString folder = FWork[static_cast<size_t>(index)].Staged.Folder();
         if (!folderIndex.contains(folder)) {
             folderIndex.insert(folder, folders.size());
             folders.append(folder);
@@ -733,7 +737,7 @@ void TOutputGenerator::SyncFolders()
     }, parallel);
     for (const int index : FReplaced) {
         const QString& reason =
-            failures[static_cast<size_t>(folderIndex.value(FWork[static_cast<size_t>(index)]->Staged.Folder()))];
+            failures[static_cast<size_t>(folderIndex.value(FWork[static_cast<size_t>(index)].Staged.Folder()))];
         if (!reason.isNull()) {
             FList.Item(index).SetFileOutputStatus(TFileOutputStatus::fosFailed);
             FList.Item(index).SetErrorMsg(WriteErrorText(reason));

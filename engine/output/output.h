@@ -187,7 +187,7 @@ private:
     TOutputProducer FProducer;
     TOutputRunSettings FSettings;
     TConflictResponse FConflictResponse = TConflictResponse::crUnknown;
-    std::vector<std::unique_ptr<TWork>> FWork;
+    std::vector<TWork> FWork;
     // While the files of a cycle are staged: their file systems, synced once
     // each before any file is replaced (null when each file syncs itself).
     std::unique_ptr<TFileSystemSyncs> FFileSystems;
