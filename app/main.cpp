@@ -14,6 +14,7 @@
 #include "engine/app/crashhandler.h"
 #include "engine/app/windowsmodule.h"
 #include "engine/config/parammanager.h"
+#include "runtime/system/largeheappages.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -133,11 +134,15 @@ int main(int argc, char** argv)
     if (!std::getenv("TZ"))
         setenv("TZ", ":/etc/localtime", 1);
     tzset();
+    // A run with switches ends with its work: its heaps are served from
+    // large pages (this may start the program once more).
+    const pyrax::TCommandLineSorting sorting = pyrax::SortCommandLine(ArgumentsOf(argc, argv));
+    if (sorting.Mode == pyrax::TStartMode::smCommandLine)
+        pyrax::StartWithLargeHeapPages(argv);
     pyrax::TCrashHandler::InstallFatalHandlers();
 
     // The window opens only where a display can show it; otherwise the
     // windowless run explains why nothing runs.
-    const pyrax::TCommandLineSorting sorting = pyrax::SortCommandLine(ArgumentsOf(argc, argv));
     if (sorting.Mode == pyrax::TStartMode::smWindow && pyrax::DisplayAvailable())
         return RunWithWindow(argc, argv);
     if (sorting.Mode == pyrax::TStartMode::smCommandLine && MayAskAboutConflicts(ArgumentsOf(argc, argv)))

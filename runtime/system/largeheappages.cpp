@@ -1,0 +1,68 @@
+#include "runtime/system/largeheappages.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace pyrax {
+
+namespace {
+
+constexpr char kLargeHeapPages[] = "glibc.malloc.hugetlb=1";
+constexpr char kHeapPagesName[] = "glibc.malloc.hugetlb";
+
+void SetOrUnset(const char* name, const std::optional<std::string>& value)
+{
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+
+} // namespace
+
+std::optional<std::string> TunablesWithLargeHeapPages(const char* current)
+{
+    if (!current || !*current)
+        return std::string(kLargeHeapPages);
+    if (std::strstr(current, kHeapPagesName))
+        return std::nullopt;
+    return std::string(current) + ':' + kLargeHeapPages;
+}
+
+// "-" for none, "=" and the value otherwise.
+std::string EncodeTunablesBefore(const char* current)
+{
+    return current ? std::string("=") + current : std::string("-");
+}
+
+std::optional<std::string> DecodeTunablesBefore(const std::string& encoded)
+{
+    if (!encoded.empty() && encoded.front() == '=')
+        return encoded.substr(1);
+    return std::nullopt;
+}
+
+void StartWithLargeHeapPages(char** argv)
+{
+    if (const char* before = std::getenv(kTunablesBeforeVariable)) {
+        // Started again already: the environment as the user gave it.
+        SetOrUnset(kTunablesVariable, DecodeTunablesBefore(before));
+        ::unsetenv(kTunablesBeforeVariable);
+        return;
+    }
+    const char* current = std::getenv(kTunablesVariable);
+    const std::optional<std::string> tunables = TunablesWithLargeHeapPages(current);
+    if (!tunables)
+        return;
+    const std::optional<std::string> previous = current ? std::optional<std::string>(current) : std::nullopt;
+    ::setenv(kTunablesBeforeVariable, EncodeTunablesBefore(current).c_str(), 1);
+    ::setenv(kTunablesVariable, tunables->c_str(), 1);
+    ::execv("/proc/self/exe", argv);
+    // Not started again: go on as before.
+    SetOrUnset(kTunablesVariable, previous);
+    ::unsetenv(kTunablesBeforeVariable);
+}
+
+} // namespace pyrax

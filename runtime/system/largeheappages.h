@@ -1,0 +1,38 @@
+#pragma once
+// Heaps on large pages for a run that ends when its work is done.
+//
+// Such a run gets much of its memory fresh from the system, and every 4 KiB
+// page costs a fault when it is first touched; on some machines those faults
+// take a large part of the run. The C library serves its heaps from
+// transparent huge pages when its tunable "glibc.malloc.hugetlb" asks for it,
+// but it reads its tunables only when a program starts. So the process starts
+// its own program once more (the same process, arguments and environment),
+// with that tunable added, and afterwards puts the environment back as it
+// was, so that nothing it starts inherits the setting.
+
+#include <optional>
+#include <string>
+
+namespace pyrax {
+
+// The variable that carries the tunables, and the one that carries its value
+// from before the restart across it.
+inline constexpr char kTunablesVariable[] = "GLIBC_TUNABLES";
+inline constexpr char kTunablesBeforeVariable[] = "PYRAX_TUNABLES_BEFORE";
+
+// The tunables to start again with, given those set now (null: none): the
+// current ones with large heap pages added. None when the current ones say
+// something about heap pages already (the user's choice stands).
+std::optional<std::string> TunablesWithLargeHeapPages(const char* current);
+
+// What kTunablesBeforeVariable holds for `current` (null: none), and back.
+std::string EncodeTunablesBefore(const char* current);
+std::optional<std::string> DecodeTunablesBefore(const std::string& encoded);
+
+// Called first thing in main() of a run that ends with its work: starts the
+// program again with heaps on large pages, unless that was done already (then
+// it restores the environment) or the user set the tunable. Returns only when
+// no restart happened; a restart that fails leaves everything as it was.
+void StartWithLargeHeapPages(char** argv);
+
+} // namespace pyrax
