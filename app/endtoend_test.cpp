@@ -7,8 +7,8 @@
 #include "engine/config/pathes.h"
 #include "engine/output/backup.h"
 #include "engine/restore/restore.h"
-#include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
+#include "testing/ziparchive.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMap>
 #include <QtCore/QThread>
-
-#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -39,37 +37,15 @@ using TFiles = QMap<QString, QByteArray>; // path below the data folder -> bytes
 
 // --- archives ------------------------------------------------------------------
 
-struct TEntry {
-    QString Name;
-    QString CommentPath; // the decoded comment
-    QByteArray Bytes;
-};
+using testing::CommentPath;
+using testing::TArchiveEntry;
 
-std::vector<TEntry> ReadArchive(const QString& archive)
+// The entries of `archive`; a failure when it cannot be opened.
+std::vector<TArchiveEntry> ReadArchive(const QString& archive)
 {
-    std::vector<TEntry> entries;
     int error = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    EXPECT_NE(za, nullptr) << archive.toStdString();
-    if (!za)
-        return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        TEntry entry;
-        entry.Name = QString::fromUtf8(zip_get_name(za, index, ZIP_FL_ENC_RAW));
-        zip_uint32_t length = 0;
-        const char* comment = zip_file_get_comment(za, index, &length, ZIP_FL_ENC_RAW);
-        entry.CommentPath = DecodeBase64(QString::fromLatin1(comment, static_cast<qsizetype>(length)));
-        zip_stat_t st;
-        zip_stat_index(za, index, 0, &st);
-        entry.Bytes.resize(static_cast<qsizetype>(st.size));
-        if (zip_file_t* file = zip_fopen_index(za, index, 0)) {
-            zip_fread(file, entry.Bytes.data(), st.size);
-            zip_fclose(file);
-        }
-        entries.push_back(entry);
-    }
-    zip_discard(za);
+    std::vector<TArchiveEntry> entries = testing::ReadArchive(archive, &error);
+    EXPECT_EQ(error, 0) << archive.toStdString();
     return entries;
 }
 
@@ -185,9 +161,10 @@ TEST_F(EndToEnd, ProfilesWriteExactBytesBackUpTheOriginalsAndRestoreThem)
         ASSERT_EQ(archives.size(), 1);
         EXPECT_OUTPUT(result, result.ErrorOutput.contains(archives.first()));
         TFiles archived;
-        for (const TEntry& entry : ReadArchive(archives.first())) {
-            EXPECT_EQ(u'/' + entry.Name, entry.CommentPath);
-            archived.insert(entry.CommentPath, entry.Bytes);
+        for (const TArchiveEntry& entry : ReadArchive(archives.first())) {
+            EXPECT_EQ(u'/' + QString::fromUtf8(entry.Name), CommentPath(entry));
+            archived.insert(CommentPath(entry), entry.Bytes);
+            EXPECT_TRUE(entry.Complete) << entry.Name.toStdString();
         }
         EXPECT_EQ(archived, changed);
 
@@ -335,8 +312,8 @@ TEST_F(EndToEnd, RegularExpressionTooComplexForAFileFailsThatFileOnly)
     EXPECT_OUTPUT(result, lines[1].contains(u"1 fehlgeschlagen"_s));
     // The original was not backed up: it was never going to be replaced.
     for (const QString& archive : ListBackupArchives(Backups()))
-        for (const TEntry& entry : ReadArchive(archive))
-            EXPECT_FALSE(entry.CommentPath.endsWith(u"long.txt"_s));
+        for (const TArchiveEntry& entry : ReadArchive(archive))
+            EXPECT_FALSE(CommentPath(entry).endsWith(u"long.txt"_s));
 }
 
 TEST_F(EndToEnd, CanceledRunLeavesEveryFileWholeAndNoTemporaryFile)

@@ -1,9 +1,9 @@
 #include "engine/output/backup.h"
 
 #include "engine/output/heldoriginals.h"
-#include "runtime/storage/base64.h"
 #include "runtime/system/messagedialog.h"
 #include "testing/tempdir.h"
+#include "testing/ziparchive.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -18,7 +18,6 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,46 +26,11 @@ namespace {
 
 const QDateTime kRunTime(QDate(2024, 1, 31), QTime(23, 59, 58));
 
-// One entry of an archive as the tests see it.
-struct TEntry {
-    QString Path; // decoded comment
-    QByteArray Bytes;
-    bool Stored = false;
-    mode_t Mode = 0;
-};
-
-// The entries of `archive`, read with libzip; empty when it cannot be opened.
-std::vector<TEntry> ReadEntries(const QString& archive)
-{
-    std::vector<TEntry> entries;
-    int error = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!za)
-        return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        TEntry entry;
-        const auto index = static_cast<zip_uint64_t>(i);
-        zip_uint32_t length = 0;
-        const char* comment = zip_file_get_comment(za, index, &length, ZIP_FL_ENC_RAW);
-        entry.Path = DecodeBase64(QString::fromLatin1(comment, static_cast<qsizetype>(length)));
-        zip_stat_t st;
-        zip_stat_index(za, index, 0, &st);
-        entry.Stored = st.comp_method == ZIP_CM_STORE && st.comp_size == st.size;
-        zip_uint8_t opsys = 0;
-        zip_uint32_t attributes = 0;
-        zip_file_get_external_attributes(za, index, 0, &opsys, &attributes);
-        entry.Mode = opsys == ZIP_OPSYS_UNIX ? static_cast<mode_t>(attributes >> 16) : 0;
-        entry.Bytes.resize(static_cast<qsizetype>(st.size));
-        zip_file_t* file = zip_fopen_index(za, index, 0);
-        if (file) {
-            zip_fread(file, entry.Bytes.data(), st.size);
-            zip_fclose(file);
-        }
-        entries.push_back(entry);
-    }
-    zip_discard(za);
-    return entries;
-}
+using testing::CommentPath;
+using testing::IsStored;
+using testing::ReadArchive;
+using testing::TArchiveEntry;
+using testing::UnixMode;
 
 mode_t ModeOf(const QString& path)
 {
@@ -123,15 +87,16 @@ TEST_F(BackupTest, StoresOriginalsWithPathCommentsAndModes)
     EXPECT_EQ(FolderContent(Backups()), QStringList{ u"20240131T235958.zip"_s });
     EXPECT_EQ(ModeOf(backup.ZipFileName()) & 07777, 0600u);
 
-    const std::vector<TEntry> entries = ReadEntries(backup.ZipFileName());
+    const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
     ASSERT_EQ(entries.size(), std::size(files));
     for (size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(files[i].relative.toStdString());
-        EXPECT_EQ(entries[i].Path, FDir.filePath(files[i].relative));
+        EXPECT_EQ(CommentPath(entries[i]), FDir.filePath(files[i].relative));
         EXPECT_EQ(entries[i].Bytes, files[i].bytes);
-        EXPECT_TRUE(entries[i].Stored);
-        EXPECT_TRUE(S_ISREG(entries[i].Mode));
-        EXPECT_EQ(entries[i].Mode & 07777, files[i].mode);
+        EXPECT_TRUE(entries[i].Complete);
+        EXPECT_TRUE(IsStored(entries[i]));
+        EXPECT_TRUE(S_ISREG(UnixMode(entries[i])));
+        EXPECT_EQ(UnixMode(entries[i]) & 07777, files[i].mode);
     }
 }
 
@@ -149,13 +114,15 @@ TEST_F(BackupTest, OriginalsAreStoredAsTheyAreWhenTheArchiveIsWritten)
     FDir.writeFile(u"f3.txt"_s, QByteArray(50, 'g'));
     FDir.writeFile(u"f4.txt"_s, "s");
     ASSERT_TRUE(backup.Commit());
-    const std::vector<TEntry> entries = ReadEntries(backup.ZipFileName());
+    const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
     ASSERT_EQ(entries.size(), 40u);
     for (int i = 0; i < 40; ++i) {
-        EXPECT_EQ(entries[static_cast<size_t>(i)].Path, paths[i]);
+        const TArchiveEntry& entry = entries[static_cast<size_t>(i)];
+        EXPECT_EQ(CommentPath(entry), paths[i]);
         const QByteArray expected = i == 3 ? QByteArray(50, 'g') : i == 4 ? QByteArray("s") : QByteArray(100 + i, 'a');
-        EXPECT_EQ(entries[static_cast<size_t>(i)].Bytes, expected) << i;
-        EXPECT_TRUE(entries[static_cast<size_t>(i)].Stored);
+        EXPECT_EQ(entry.Bytes, expected) << i;
+        EXPECT_TRUE(entry.Complete) << i;
+        EXPECT_TRUE(IsStored(entry)) << i;
     }
 }
 
@@ -287,11 +254,12 @@ TEST_F(BackupTest, OriginalsWrittenEarlyAreListedOnlyWhenAddedWithTheirTicket)
     ASSERT_TRUE(backup.AddAll(added, &failedAt));
     ASSERT_TRUE(backup.Commit());
 
-    const std::vector<TEntry> entries = ReadEntries(backup.ZipFileName());
+    const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
     ASSERT_EQ(entries.size(), added.size());
     for (size_t k = 0; k < entries.size(); ++k) {
-        EXPECT_EQ(entries[k].Path, added[k].FullPath);
+        EXPECT_EQ(CommentPath(entries[k]), added[k].FullPath);
         EXPECT_EQ(entries[k].Bytes, expected[k]) << k;
+        EXPECT_TRUE(entries[k].Complete) << k;
     }
 }
 
@@ -354,9 +322,10 @@ TEST_F(BackupTest, BytesInHandAreStoredEvenWhenTheFileChangedSince)
     originals.push_back(std::move(original));
     ASSERT_TRUE(backup.AddAll(std::move(originals), &failedAt));
     ASSERT_TRUE(backup.Commit());
-    const std::vector<TEntry> entries = ReadEntries(backup.ZipFileName());
+    const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].Bytes, "as read");
+    EXPECT_TRUE(entries[0].Complete);
 }
 
 TEST_F(BackupTest, ArchivesOfTheSameSecondGetDistinctNamesInTimeOrder)

@@ -3,8 +3,8 @@
 #include "engine/output/backup.h"
 #include "runtime/files/readfile.h"
 #include "runtime/files/stagedfile.h"
-#include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
+#include "testing/ziparchive.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -22,7 +22,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -42,15 +41,16 @@ QStringList AllFiles(const QString& folder)
     return files;
 }
 
+using testing::CommentPath;
+using testing::ReadArchive;
+using testing::TArchiveEntry;
+
+// The number of entries of `archive`; -1 when it cannot be opened.
 int ArchiveEntries(const QString& archive)
 {
     int error = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
-    if (!za)
-        return -1;
-    const auto count = static_cast<int>(zip_get_num_entries(za, 0));
-    zip_discard(za);
-    return count;
+    const std::size_t count = ReadArchive(archive, &error).size();
+    return error != 0 ? -1 : static_cast<int>(count);
 }
 
 // Reads `path` as the command-line run's producer does, with the state of the
@@ -198,61 +198,22 @@ TEST_F(OutputTest, WritesChangedFilesAfterBackingThemUp)
     EXPECT_EQ(FSources[0]->FileInfo().Size(), 5);
 }
 
-// The entries of `archive` as path (decoded comment) and bytes, read with
-// libzip after checking that its headers agree; empty when it cannot be opened.
-std::vector<std::pair<QString, QByteArray>> ArchiveContent(const QString& archive)
-{
-    std::vector<std::pair<QString, QByteArray>> entries;
-    int error = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!za)
-        return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        zip_uint32_t length = 0;
-        const char* comment = zip_file_get_comment(za, index, &length, ZIP_FL_ENC_RAW);
-        zip_stat_t st;
-        zip_stat_index(za, index, 0, &st);
-        QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-        zip_file_t* file = zip_fopen_index(za, index, 0);
-        // Reading to the end checks the CRC.
-        char more = 0;
-        if (!file || zip_fread(file, bytes.data(), st.size) != static_cast<zip_int64_t>(st.size)
-            || zip_fread(file, &more, 1) != 0)
-            bytes = "<read error>";
-        if (file)
-            zip_fclose(file);
-        entries.emplace_back(DecodeBase64(QString::fromLatin1(comment, static_cast<qsizetype>(length))), bytes);
-    }
-    zip_discard(za);
-    return entries;
-}
-
 // Everything an archive's directory says of its entries, in its order, with
 // their bytes: archives that list the same are the same backup, wherever in
 // the file their entries lie.
 QByteArray ArchiveListing(const QString& archive)
 {
-    QByteArray listing;
     int error = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!za)
+    const std::vector<TArchiveEntry> entries = ReadArchive(archive, &error);
+    if (error != 0)
         return "<unreadable>";
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        zip_stat_t st;
-        zip_stat_index(za, index, 0, &st);
-        zip_uint32_t length = 0;
-        const char* comment = zip_file_get_comment(za, index, &length, ZIP_FL_ENC_RAW);
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        zip_file_get_external_attributes(za, index, 0, &system, &attributes);
-        listing += QByteArray(st.name) + ' ' + QByteArray(comment, static_cast<qsizetype>(length)) + ' '
-                   + QByteArray::number(static_cast<qint64>(st.mtime)) + ' ' + QByteArray::number(system) + ' '
-                   + QByteArray::number(attributes) + ' ' + QByteArray::number(st.comp_method) + ' '
-                   + QByteArray::number(st.crc) + '\n';
+    QByteArray listing;
+    for (const TArchiveEntry& entry : entries) {
+        listing += entry.Name + ' ' + entry.Comment + ' ' + QByteArray::number(static_cast<qint64>(entry.Modified)) + ' '
+                   + QByteArray::number(entry.System) + ' ' + QByteArray::number(entry.Attributes) + ' '
+                   + QByteArray::number(entry.Method) + ' ' + QByteArray::number(entry.Crc)
+                   + (entry.Complete ? "" : " <read error>") + '\n';
     }
-    zip_discard(za);
     return listing;
 }
 
@@ -304,14 +265,15 @@ TEST_F(OutputTest, BackupIsTheSameWhateverPartOfTheOriginalsIsKeptInMemory)
         if (first.isNull())
             first = listing;
         EXPECT_EQ(listing, first);
-        const std::vector<std::pair<QString, QByteArray>> entries = ArchiveContent(FArchives.front());
+        const std::vector<TArchiveEntry> entries = ReadArchive(FArchives.front());
         ASSERT_EQ(entries.size(), 4u);
         size_t at = 0;
         for (const auto& f : files) {
             if (f.bytes.isEmpty())
                 continue;
-            EXPECT_EQ(entries[at].first, FDir.filePath(f.name));
-            EXPECT_EQ(entries[at].second, f.bytes);
+            EXPECT_EQ(CommentPath(entries[at]), FDir.filePath(f.name));
+            EXPECT_EQ(entries[at].Bytes, f.bytes);
+            EXPECT_TRUE(entries[at].Complete);
             ++at;
         }
         EXPECT_EQ(FDir.readFile(u"c.txt"_s), "new c");
@@ -337,7 +299,7 @@ TEST_F(OutputTest, FileChangedAfterItWasPreparedIsNeitherReplacedNorBackedUp)
     EXPECT_EQ(Status(7), TFileOutputStatus::fosFailed);
     const QStringList archives = generator.BackupFileNames();
     ASSERT_EQ(archives.size(), 1);
-    const std::vector<std::pair<QString, QByteArray>> entries = ArchiveContent(archives.front());
+    const std::vector<TArchiveEntry> entries = ReadArchive(archives.front());
     ASSERT_EQ(entries.size(), 39u);
     size_t at = 0;
     for (int i = 0; i < 40; ++i) {
@@ -345,8 +307,9 @@ TEST_F(OutputTest, FileChangedAfterItWasPreparedIsNeitherReplacedNorBackedUp)
             continue;
         const QString name = u"f%1.txt"_s.arg(i, 2, 10, QLatin1Char('0'));
         EXPECT_EQ(FDir.readFile(name), "new " + QByteArray::number(i));
-        EXPECT_EQ(entries[at].first, FDir.filePath(name));
-        EXPECT_EQ(entries[at].second, "old " + QByteArray::number(i));
+        EXPECT_EQ(CommentPath(entries[at]), FDir.filePath(name));
+        EXPECT_EQ(entries[at].Bytes, "old " + QByteArray::number(i));
+        EXPECT_TRUE(entries[at].Complete) << i;
         ++at;
     }
 }

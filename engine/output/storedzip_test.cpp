@@ -1,6 +1,7 @@
 #include "engine/output/storedzip.h"
 
 #include "testing/tempdir.h"
+#include "testing/ziparchive.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
@@ -21,50 +22,8 @@ using namespace Qt::StringLiterals;
 namespace pyrax {
 namespace {
 
-struct TReadEntry {
-    QByteArray Name;
-    QByteArray Comment;
-    QByteArray Bytes;
-    std::uint32_t Attributes = 0;
-    time_t Modified = 0;
-};
-
-// The entries as libzip reads them, checking that local and central headers
-// agree; empty with `error` set when the archive cannot be opened.
-std::vector<TReadEntry> ReadWithLibzip(const QString& archive, int& error)
-{
-    std::vector<TReadEntry> entries;
-    error = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!za)
-        return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        TReadEntry entry;
-        entry.Name = zip_get_name(za, index, ZIP_FL_ENC_RAW);
-        zip_uint32_t length = 0;
-        const char* comment = zip_file_get_comment(za, index, &length, ZIP_FL_ENC_RAW);
-        entry.Comment = QByteArray(comment, static_cast<qsizetype>(length));
-        zip_stat_t st;
-        zip_stat_index(za, index, 0, &st);
-        entry.Modified = st.mtime;
-        zip_uint8_t opsys = 0;
-        zip_file_get_external_attributes(za, index, 0, &opsys, &entry.Attributes);
-        entry.Bytes.resize(static_cast<qsizetype>(st.size));
-        zip_file_t* file = zip_fopen_index(za, index, 0);
-        if (file) {
-            // Reading to the end checks the CRC.
-            const zip_int64_t n = zip_fread(file, entry.Bytes.data(), st.size);
-            char more = 0;
-            if (n != static_cast<zip_int64_t>(st.size) || zip_fread(file, &more, 1) != 0)
-                entry.Bytes = "<read error>";
-            zip_fclose(file);
-        }
-        entries.push_back(entry);
-    }
-    zip_discard(za);
-    return entries;
-}
+using testing::ReadArchive;
+using testing::TArchiveEntry;
 
 class StoredZipTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -120,7 +79,7 @@ TEST_P(StoredZipTest, WritesEveryEntryAsLibzipAndUnzipReadIt)
     ASSERT_EQ(Write(entries, options), TStoredZipFailure::szfNone);
 
     int error = 0;
-    const std::vector<TReadEntry> read = ReadWithLibzip(Archive(), error);
+    const std::vector<TArchiveEntry> read = ReadArchive(Archive(), &error);
     ASSERT_EQ(error, 0);
     ASSERT_EQ(read.size(), std::size(files));
     for (size_t i = 0; i < read.size(); ++i) {
@@ -128,6 +87,7 @@ TEST_P(StoredZipTest, WritesEveryEntryAsLibzipAndUnzipReadIt)
         EXPECT_EQ(read[i].Name, files[i].name);
         EXPECT_EQ(read[i].Comment, "comment of " + files[i].name);
         EXPECT_EQ(read[i].Bytes, files[i].bytes);
+        EXPECT_TRUE(read[i].Complete);
         EXPECT_EQ(read[i].Attributes, 0100640u << 16);
         EXPECT_EQ(read[i].Modified, when);
     }
@@ -156,10 +116,12 @@ TEST_P(StoredZipTest, ManyEntriesInSeveralBatches)
     options.MemoryBound = 200;
     ASSERT_EQ(Write(entries, options), TStoredZipFailure::szfNone);
     int error = 0;
-    const std::vector<TReadEntry> read = ReadWithLibzip(Archive(), error);
+    const std::vector<TArchiveEntry> read = ReadArchive(Archive(), &error);
     ASSERT_EQ(read.size(), entries.size()) << error;
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 500; ++i) {
         EXPECT_EQ(read[static_cast<size_t>(i)].Bytes, QByteArray(i % 37, static_cast<char>('a' + i % 26))) << i;
+        EXPECT_TRUE(read[static_cast<size_t>(i)].Complete) << i;
+    }
 }
 
 TEST_P(StoredZipTest, EntriesInMemoryGiveTheArchiveThatReadingGives)
@@ -218,10 +180,12 @@ TEST_P(StoredZipTest, EntriesInMemoryGiveTheArchiveThatReadingGives)
         EXPECT_TRUE(FDir.readFile(u"out.zip"_s) == expected);
     }
     int error = 0;
-    const std::vector<TReadEntry> entries = ReadWithLibzip(Archive(), error);
+    const std::vector<TArchiveEntry> entries = ReadArchive(Archive(), &error);
     ASSERT_EQ(entries.size(), std::size(files)) << error;
-    for (size_t i = 0; i < entries.size(); ++i)
+    for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].Bytes, files[i].bytes) << i;
+        EXPECT_TRUE(entries[i].Complete) << i;
+    }
 }
 
 TEST_P(StoredZipTest, EntriesWrittenAheadAreListedOnlyWhereTheArchiveNamesThem)
@@ -264,7 +228,7 @@ TEST_P(StoredZipTest, EntriesWrittenAheadAreListedOnlyWhereTheArchiveNamesThem)
     ::close(fd);
 
     int error = 0;
-    const std::vector<TReadEntry> read = ReadWithLibzip(Archive(), error);
+    const std::vector<TArchiveEntry> read = ReadArchive(Archive(), &error);
     ASSERT_EQ(read.size(), 3u) << error;
     EXPECT_EQ(read[0].Name, "ahead2");
     EXPECT_EQ(read[0].Bytes, bytes[2]);
@@ -273,6 +237,8 @@ TEST_P(StoredZipTest, EntriesWrittenAheadAreListedOnlyWhereTheArchiveNamesThem)
     EXPECT_EQ(read[1].Bytes, bytes[3]);
     EXPECT_EQ(read[2].Name, "ahead0");
     EXPECT_EQ(read[2].Bytes, bytes[0]);
+    for (const TArchiveEntry& entry : read)
+        EXPECT_TRUE(entry.Complete) << entry.Name.toStdString();
 
     const QString unzip = QStandardPaths::findExecutable(u"unzip"_s);
     if (unzip.isEmpty())
@@ -344,9 +310,10 @@ TEST_P(StoredZipTest, OnlyEmptyFiles)
     again.Name = "again";
     ASSERT_EQ(Write({ empty, again }, {}), TStoredZipFailure::szfNone);
     int error = 0;
-    const std::vector<TReadEntry> read = ReadWithLibzip(Archive(), error);
+    const std::vector<TArchiveEntry> read = ReadArchive(Archive(), &error);
     ASSERT_EQ(read.size(), 2u) << error;
     EXPECT_TRUE(read[0].Bytes.isEmpty());
+    EXPECT_TRUE(read[0].Complete && read[1].Complete);
     EXPECT_EQ(read[1].Name, "again");
 }
 

@@ -10,7 +10,7 @@
 #include "kit/dropdownbutton.h"
 #include "kit/memo.h"
 #include "kit/pmmenu.h"
-#include "runtime/storage/base64.h"
+#include "testing/ziparchive.h"
 #include "ui/dialogs/actionlistwindow.h"
 #include "ui/dialogs/actionsettingswindow.h"
 #include "ui/dialogs/restore.h"
@@ -30,8 +30,6 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
-#include <zip.h>
-
 using namespace Qt::StringLiterals;
 
 namespace pyrax {
@@ -40,31 +38,22 @@ namespace {
 using testing::FindChildByName;
 using TBytes = QMap<QString, QByteArray>; // full path -> bytes
 
-// The entries of a zip archive by the full path their comment names.
+// The entries of a zip archive by the full path their comment names; each
+// stored as it is and read whole.
 TBytes ArchiveEntries(const QString& archive)
 {
     TBytes entries;
     int error = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!za) {
+    const std::vector<testing::TArchiveEntry> read = testing::ReadArchive(archive, &error);
+    if (error != 0) {
         ADD_FAILURE() << "cannot open " << archive.toStdString();
         return entries;
     }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        zip_uint32_t length = 0;
-        const char* comment = zip_file_get_comment(za, index, &length, ZIP_FL_ENC_RAW);
-        zip_stat_t st;
-        zip_stat_index(za, index, 0, &st);
-        EXPECT_EQ(st.comp_method, ZIP_CM_STORE);
-        QByteArray bytes(static_cast<qsizetype>(st.size), '\0');
-        if (zip_file_t* file = zip_fopen_index(za, index, 0)) {
-            EXPECT_EQ(zip_fread(file, bytes.data(), st.size), static_cast<zip_int64_t>(st.size));
-            zip_fclose(file);
-        }
-        entries.insert(DecodeBase64(QString::fromLatin1(comment, length)), bytes);
+    for (const testing::TArchiveEntry& entry : read) {
+        EXPECT_EQ(entry.Method, testing::kZipStored);
+        EXPECT_TRUE(entry.Complete) << entry.Name.toStdString();
+        entries.insert(testing::CommentPath(entry), entry.Bytes);
     }
-    zip_close(za);
     return entries;
 }
 
