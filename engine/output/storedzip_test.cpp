@@ -25,6 +25,21 @@ namespace {
 using testing::ReadArchive;
 using testing::TArchiveEntry;
 
+bool UnzipInstalled()
+{
+    return !QStandardPaths::findExecutable(u"unzip"_s).isEmpty();
+}
+
+// `unzip -t` finds every entry of `archive` sound.
+void ExpectUnzipAccepts(const QString& archive)
+{
+    QProcess test;
+    test.start(QStandardPaths::findExecutable(u"unzip"_s), { u"-tqq"_s, archive });
+    ASSERT_TRUE(test.waitForFinished(30000));
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString()
+                                  << test.readAllStandardError().toStdString();
+}
+
 class StoredZipTest : public ::testing::TestWithParam<bool> {
 protected:
     // Writes `entries` into a new archive; the failure's reason or szfNone.
@@ -92,14 +107,9 @@ TEST_P(StoredZipTest, WritesEveryEntryAsLibzipAndUnzipReadIt)
         EXPECT_EQ(read[i].Modified, when);
     }
 
-    const QString unzip = QStandardPaths::findExecutable(u"unzip"_s);
-    if (unzip.isEmpty())
+    if (!UnzipInstalled())
         GTEST_SKIP() << "unzip is not installed";
-    QProcess test;
-    test.start(unzip, { u"-tqq"_s, Archive() });
-    ASSERT_TRUE(test.waitForFinished(30000));
-    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString()
-                                  << test.readAllStandardError().toStdString();
+    ExpectUnzipAccepts(Archive());
 }
 
 TEST_P(StoredZipTest, ManyEntriesInSeveralBatches)
@@ -240,14 +250,9 @@ TEST_P(StoredZipTest, EntriesWrittenAheadAreListedOnlyWhereTheArchiveNamesThem)
     for (const TArchiveEntry& entry : read)
         EXPECT_TRUE(entry.Complete) << entry.Name.toStdString();
 
-    const QString unzip = QStandardPaths::findExecutable(u"unzip"_s);
-    if (unzip.isEmpty())
+    if (!UnzipInstalled())
         GTEST_SKIP() << "unzip is not installed";
-    QProcess test;
-    test.start(unzip, { u"-tqq"_s, Archive() });
-    ASSERT_TRUE(test.waitForFinished(30000));
-    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString()
-                                  << test.readAllStandardError().toStdString();
+    ExpectUnzipAccepts(Archive());
 }
 
 TEST(StoredZipLayoutTest, SameBytesAsLibzipWritesForTheseEntries)
