@@ -25,6 +25,15 @@ namespace {
 using testing::ReadArchive;
 using testing::TArchiveEntry;
 
+// `size` bytes running through every byte value, none of them text.
+QByteArray EveryByteValue(int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes.append(static_cast<char>(i * 7));
+    return bytes;
+}
+
 bool UnzipInstalled()
 {
     return !QStandardPaths::findExecutable(u"unzip"_s).isEmpty();
@@ -61,9 +70,7 @@ protected:
 
 TEST_P(StoredZipTest, WritesEveryEntryAsLibzipAndUnzipReadIt)
 {
-    QByteArray large;
-    for (int i = 0; i < 300000; ++i)
-        large.append(static_cast<char>(i * 7));
+    const QByteArray large = EveryByteValue(300000);
     const struct {
         QByteArray name;
         QByteArray bytes;
@@ -136,9 +143,7 @@ TEST_P(StoredZipTest, ManyEntriesInSeveralBatches)
 
 TEST_P(StoredZipTest, EntriesInMemoryGiveTheArchiveThatReadingGives)
 {
-    QByteArray large;
-    for (int i = 0; i < 3000; ++i)
-        large.append(static_cast<char>(i * 7));
+    const QByteArray large = EveryByteValue(3000);
     const struct {
         QByteArray name;
         QByteArray bytes;
