@@ -19,8 +19,9 @@
 // 3. With backups on and output over the originals: add every original that
 //    is about to be replaced to the run's zip archive and commit it. A failed
 //    backup ends the run; every temporary file is removed, no file replaced.
-//    (The entries of originals whose bytes were kept are written during
-//    step 1 already; only those added here are listed in the archive.)
+//    (In the first cycle, the entries of originals whose bytes the producer
+//    handed over are written during step 1 already; only those added here
+//    are listed in the archive.)
 // 4. Replace, in list order: each temporary file is renamed over its target
 //    only when the target is still the file that was read (otherwise it is a
 //    conflict again). Folders are synced afterwards. When every conflict is
