@@ -404,16 +404,18 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
     // is replaced) instead of one per file.
     if (indexes.size() >= kFileSystemSyncMinFiles && TFileSystemSyncs::Available())
         FFileSystems = std::make_unique<TFileSystemSyncs>();
+    // The bytes read go to the backup: the first cycle writes them into the
+    // archive as it goes, later cycles (files prepared again) keep them.
     FHeldOriginals.reset();
-    if (FList.OutputType() == TOutputType::outOverwrite && FSettings.BackupType == TBackupType::bakBackupToZip
-        && FSettings.BackupMemoryBudget != 0)
-        FHeldOriginals = THeldOriginals::Create(
-            FSettings.BackupMemoryBudget < 0 ? THeldOriginals::DefaultBudget() : FSettings.BackupMemoryBudget);
-    if (FHeldOriginals && report) {
-        // The first cycle writes its originals into the archive as it goes;
-        // only files prepared again later are kept in memory.
+    const bool backupFromBytesRead = FList.OutputType() == TOutputType::outOverwrite
+                                     && FSettings.BackupType == TBackupType::bakBackupToZip
+                                     && FSettings.BackupMemoryBudget != 0;
+    if (backupFromBytesRead && report) {
         FEarlyBackup = std::make_unique<TBackup>(FSettings.BackupFolder, FList.Item(indexes.front()).StartDt());
         FEarlyBackup->StartWritingEarly();
+    } else if (backupFromBytesRead) {
+        FHeldOriginals = THeldOriginals::Create(
+            FSettings.BackupMemoryBudget < 0 ? THeldOriginals::DefaultBudget() : FSettings.BackupMemoryBudget);
     }
     PrepareItems(indexes);
     SyncStagedFileSystems(indexes);

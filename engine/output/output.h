@@ -115,9 +115,11 @@ struct TOutputRunSettings {
     const TSourceInfo* SelectedItem = nullptr;
     // Threads that prepare files at once; 0: one per core.
     int ThreadCount = 0;
-    // At most this many bytes of the originals read are kept for the backup
-    // (the rest is read again when it is written); -1: the machine's default
-    // (THeldOriginals::DefaultBudget), 0: none.
+    // The backup from the bytes read: 0 turns it off (every original is read
+    // again when the archive is written). Otherwise the first cycle writes
+    // them into the archive as it goes, and files prepared again later keep
+    // at most this many bytes for it; -1: the machine's default
+    // (THeldOriginals::DefaultBudget).
     qint64 BackupMemoryBudget = -1;
     // True when the producer reports the state of every file it could open
     // (TProducedOutput::ReadState): that state is then the one the file must
