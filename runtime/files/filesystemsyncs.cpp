@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -32,7 +33,29 @@ bool KernelReportsSyncErrors()
     return major > 5 || (major == 5 && minor >= 8);
 }
 
+bool SyncsWholeFileSystemOf(int fd)
+{
+    struct statfs info {};
+    return ::fstatfs(fd, &info) == 0 && TFileSystemSyncs::SyncsWholeFileSystemOfType(static_cast<long>(info.f_type));
+}
+
 } // namespace
+
+bool TFileSystemSyncs::SyncsWholeFileSystemOfType(long type)
+{
+    constexpr long kExt = 0xEF53; // ext2, ext3, ext4
+    constexpr long kXfs = 0x58465342;
+    constexpr long kBtrfs = 0x9123683E;
+    constexpr long kTmpfs = 0x01021994;
+    return type == kExt || type == kXfs || type == kBtrfs || type == kTmpfs;
+}
+
+bool TFileSystemSyncs::SyncsWholeFileSystem(const QString& folder)
+{
+    struct statfs info {};
+    return ::statfs(QFile::encodeName(folder).constData(), &info) == 0
+           && TFileSystemSyncs::SyncsWholeFileSystemOfType(static_cast<long>(info.f_type));
+}
 
 TFileSystemSyncs::TFileSystemSyncs()
     : TFileSystemSyncs(SyncFileSystem)
@@ -78,6 +101,8 @@ bool TFileSystemSyncs::Note(const QString& folder)
             FFolderDevice.insert(folder, known);
             return true;
         }
+        if (FRefused.count(known) != 0)
+            return false;
     }
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -87,6 +112,12 @@ bool TFileSystemSyncs::Note(const QString& folder)
         return false;
     }
     const auto device = static_cast<std::uint64_t>(status.st_dev);
+    if (!SyncsWholeFileSystemOf(fd)) {
+        ::close(fd);
+        std::lock_guard lock(FLock);
+        FRefused.insert(device);
+        return false;
+    }
     std::lock_guard lock(FLock);
     // The first descriptor of a file system stays: it was opened before any
     // file noted for it was written.

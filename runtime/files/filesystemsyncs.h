@@ -4,7 +4,10 @@
 // written, and synced with syncfs() before any staged file is renamed: the
 // kernel then reports every write error on that file system since it was
 // opened (Linux 5.8 and later; on older kernels nothing is noted, so the
-// callers sync each file as before). Shared by the threads that stage.
+// callers sync each file as before). Only local file systems whose sync is
+// known to reach the disk take part: on FUSE, for one, syncfs() hands the
+// data to the file system's program without asking it to write it, which an
+// fsync() does. Shared by the threads that stage.
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -13,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace pyrax {
 
@@ -30,10 +34,16 @@ public:
 
     // Whether this system reports write errors through syncfs().
     static bool Available();
+    // Whether the file system of `folder` is one whose syncfs() stands for
+    // an fsync() of each of its files (ext2/3/4, XFS, Btrfs, tmpfs).
+    static bool SyncsWholeFileSystem(const QString& folder);
+    // The same for a file system type as statfs() gives it (f_type).
+    static bool SyncsWholeFileSystemOfType(long type);
 
     // Takes the file system of `folder` into the later sync, opening it when
     // it is new. Call it before a file in the folder is written. False when
-    // that cannot be done (then the file must be synced on its own).
+    // that cannot be done, or its file system is not one that
+    // SyncsWholeFileSystem() names (then the file must be synced on its own).
     bool Note(const QString& folder);
     // Syncs every noted file system once; false when any sync failed.
     bool SyncAll();
@@ -51,6 +61,8 @@ private:
     mutable std::mutex FLock;
     QHash<QString, std::uint64_t> FFolderDevice;
     std::map<std::uint64_t, TFileSystem> FFileSystems;
+    // File systems whose files sync themselves.
+    std::set<std::uint64_t> FRefused;
 };
 
 } // namespace pyrax

@@ -22,6 +22,8 @@ protected:
         if (!TFileSystemSyncs::Available())
             GTEST_SKIP() << "this kernel's syncfs reports no write errors";
         ASSERT_TRUE(FDir.isValid());
+        if (!TFileSystemSyncs::SyncsWholeFileSystem(FDir.path()))
+            GTEST_SKIP() << "the temporary folder's file system syncs each file on its own";
         ASSERT_TRUE(QDir().mkpath(FDir.filePath(QStringLiteral("a"))));
         ASSERT_TRUE(QDir().mkpath(FDir.filePath(QStringLiteral("b"))));
     }
@@ -29,6 +31,25 @@ protected:
 
     QTemporaryDir FDir;
 };
+
+TEST(FileSystemSyncTypes, OnlyFileSystemsWhoseSyncReachesTheDiskShareOne)
+{
+    const struct {
+        long type;
+        bool whole;
+    } cases[] = {
+        { 0xEF53, true },      // ext2, ext3, ext4
+        { 0x58465342, true },  // XFS
+        { 0x9123683E, true },  // Btrfs
+        { 0x01021994, true },  // tmpfs
+        { 0x65735546, false }, // FUSE: the sync does not ask the file system's program to write
+        { 0x794C7630, false }, // overlayfs
+        { 0x6969, false },     // NFS
+        { 0x9FA0, false },     // proc
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFileSystemSyncs::SyncsWholeFileSystemOfType(c.type), c.whole) << std::hex << c.type;
+}
 
 TEST_F(FileSystemSyncs, FoldersOfOneFileSystemShareOneSync)
 {
