@@ -27,6 +27,7 @@ TEST(WindowsModule, SeesTheInstancesTheHostSetBeforeLoadingIt)
     EXPECT_EQ(module.Entry->InterfaceVersion, kWindowsInterfaceVersion);
     const TEngineInstancesSeen seen = module.Entry->SeenInstances();
     EXPECT_EQ(seen.Options, &options);
+    EXPECT_EQ(seen.OptionsHolder, TOptions::InstanceHolder());
     EXPECT_EQ(seen.Params, &TParamManager::Instance());
     EXPECT_EQ(seen.Languages, &TLanguageManager::Instance());
     // Loading again hands out the same module.

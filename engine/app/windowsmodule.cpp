@@ -43,7 +43,8 @@ void RegisterWindowsModuleTexts()
 
 TEngineInstancesSeen SeenEngineInstances()
 {
-    return { TOptions::Instance(), &TParamManager::Instance(), &TLanguageManager::Instance() };
+    return { TOptions::Instance(), TOptions::InstanceHolder(), &TParamManager::Instance(),
+             &TLanguageManager::Instance() };
 }
 
 QString ExecutableFolder()
@@ -87,7 +88,8 @@ TWindowsModule LoadWindowsModule(const QString& path)
     }
     const TEngineInstancesSeen seen = entry->SeenInstances();
     const TEngineInstancesSeen own = SeenEngineInstances();
-    if (seen.Params != own.Params || seen.Languages != own.Languages || seen.Options != own.Options) {
+    if (seen.Params != own.Params || seen.Languages != own.Languages || seen.Options != own.Options
+        || seen.OptionsHolder != own.OptionsHolder) {
         module.Error = Text(kOwnEngine);
         return module;
     }

@@ -26,6 +26,9 @@ inline constexpr QStringView kWindowsModuleName = u"libpyrax-windows.so";
 // The instances of the engine as a piece of code sees them.
 struct TEngineInstancesSeen {
     const TOptions* Options = nullptr;
+    // Where the options are held: tells two engines apart before options
+    // exist (both would see none).
+    const void* OptionsHolder = nullptr;
     const TParamManager* Params = nullptr;
     const TLanguageManager* Languages = nullptr;
 };

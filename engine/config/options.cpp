@@ -74,6 +74,11 @@ void TOptions::FreeInstance()
     ProgramOptions().reset();
 }
 
+const void* TOptions::InstanceHolder()
+{
+    return &ProgramOptions();
+}
+
 TXmlLoadResult TOptions::Load()
 {
     return LoadFromFile(GetPathes().OfFile.Options);

@@ -50,6 +50,9 @@ public:
     static TOptions& CreateInstance();
     // Frees the program-wide options.
     static void FreeInstance();
+    // Where the program-wide options are held: the same for the whole life of
+    // the code that holds them, also while there are none.
+    static const void* InstanceHolder();
 
     // Reads the options file of the data folder (see LoadFromFile).
     TXmlLoadResult Load();
