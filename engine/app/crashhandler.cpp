@@ -113,7 +113,9 @@ QString TCrashHandler::ReportText(const QString& what)
     lines << QStringLiteral("Pyrax %1").arg(GetAppVersionStr());
     lines << QStringLiteral("%1, Qt %2").arg(QSysInfo::prettyProductName(), QString::fromLatin1(qVersion()));
     lines << QDateTime::currentDateTime().toString(Qt::ISODate);
-    lines << QStringLiteral("Thread: %1").arg(QThread::currentThread() == QCoreApplication::instance()->thread()
+    // A crash may come before the application object exists (or after it is gone).
+    const QCoreApplication* application = QCoreApplication::instance();
+    lines << QStringLiteral("Thread: %1").arg(!application || QThread::currentThread() == application->thread()
                                                   ? QStringLiteral("main")
                                                   : QStringLiteral("worker"));
     lines << QString();
