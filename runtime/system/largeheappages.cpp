@@ -1,5 +1,6 @@
 #include "runtime/system/largeheappages.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,19 @@ namespace {
 constexpr char kLargeHeapPages[] = "glibc.malloc.hugetlb=1";
 constexpr char kHeapPagesName[] = "glibc.malloc.hugetlb";
 
+// The system's setting for transparent huge pages; empty when it has none.
+std::string SystemHugePageSetting()
+{
+    std::string text;
+    if (std::FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "re")) {
+        char buffer[128];
+        const size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        text.assign(buffer, n);
+        std::fclose(file);
+    }
+    return text;
+}
+
 void SetOrUnset(const char* name, const std::optional<std::string>& value)
 {
     if (value)
@@ -21,6 +35,11 @@ void SetOrUnset(const char* name, const std::optional<std::string>& value)
 }
 
 } // namespace
+
+bool HugePagesOnlyWhenAsked(const std::string& systemSetting)
+{
+    return systemSetting.find("[madvise]") != std::string::npos;
+}
 
 std::optional<std::string> TunablesWithLargeHeapPages(const char* current)
 {
@@ -54,7 +73,7 @@ void StartWithLargeHeapPages(char** argv)
     }
     const char* current = std::getenv(kTunablesVariable);
     const std::optional<std::string> tunables = TunablesWithLargeHeapPages(current);
-    if (!tunables)
+    if (!tunables || !HugePagesOnlyWhenAsked(SystemHugePageSetting()))
         return;
     const std::optional<std::string> previous = current ? std::optional<std::string>(current) : std::nullopt;
     ::setenv(kTunablesBeforeVariable, EncodeTunablesBefore(current).c_str(), 1);

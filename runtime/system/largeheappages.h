@@ -29,9 +29,17 @@ std::optional<std::string> TunablesWithLargeHeapPages(const char* current);
 std::string EncodeTunablesBefore(const char* current);
 std::optional<std::string> DecodeTunablesBefore(const std::string& encoded);
 
+// Whether heaps get huge pages only when the C library asks for them, given
+// the system's setting for transparent huge pages (the text of
+// /sys/kernel/mm/transparent_hugepage/enabled, the chosen mode in brackets).
+// With "always" they get them anyway, with "never" not at all: a restart
+// would gain nothing.
+bool HugePagesOnlyWhenAsked(const std::string& systemSetting);
+
 // Called first thing in main() of a run that ends with its work: starts the
 // program again with heaps on large pages, unless that was done already (then
-// it restores the environment) or the user set the tunable. Returns only when
+// it restores the environment), the user set the tunable, or the system gives
+// huge pages without being asked, or never (HugePagesOnlyWhenAsked). Returns only when
 // no restart happened; a restart that fails leaves everything as it was.
 void StartWithLargeHeapPages(char** argv);
 

@@ -23,6 +23,21 @@ TEST(LargeHeapPagesTest, TunablesGainLargeHeapPagesUnlessTheUserChose)
     }
 }
 
+TEST(LargeHeapPagesTest, RestartsOnlyWhereHugePagesMustBeAskedFor)
+{
+    const struct {
+        const char* setting;
+        bool restart;
+    } cases[] = {
+        { "always madvise [never]\n", false },
+        { "always [madvise] never\n", true },
+        { "[always] madvise never\n", false },
+        { "", false }, // no such setting: no huge pages
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HugePagesOnlyWhenAsked(c.setting), c.restart) << c.setting;
+}
+
 TEST(LargeHeapPagesTest, TheTunablesBeforeSurviveTheRestartExactly)
 {
     // None, empty and any value (also one that looks like the encoding) come back as they were.
