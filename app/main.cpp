@@ -15,6 +15,7 @@
 #include "engine/app/windowsmodule.h"
 #include "engine/config/parammanager.h"
 #include "runtime/system/largeheappages.h"
+#include "runtime/system/system.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -33,13 +34,6 @@ QStringList ArgumentsOf(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     return arguments;
-}
-
-void PrintLine(const QString& line)
-{
-    const QByteArray bytes = line.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
 }
 
 // Once a run without a window has reported, every file it wrote is closed,
@@ -77,9 +71,10 @@ int RunWithoutWindow(int& argc, char** argv, const pyrax::TWindowsModule* failed
         if (failedModule) {
             // The run goes on as without a display: it skips what it cannot write.
             pyrax::LoadOptionsAndLanguage();
-            PrintLine(pyrax::WindowsModuleFailureText(modulePath, failedModule->Error));
+            pyrax::WriteLineToStandardError(pyrax::WindowsModuleFailureText(modulePath, failedModule->Error));
         }
-        return pyrax::RunFromCommandLine(QCoreApplication::arguments().mid(1), PrintLine, {}, EndProcess);
+        return pyrax::RunFromCommandLine(QCoreApplication::arguments().mid(1), pyrax::WriteLineToStandardError, {},
+                                         EndProcess);
     } catch (const std::exception& error) {
         pyrax::TCrashHandler::HandleError(QString::fromLocal8Bit(error.what()));
     } catch (...) {
@@ -112,7 +107,7 @@ int RunWithWindow(int& argc, char** argv)
     const pyrax::TWindowsModule module = pyrax::LoadWindowsModule(path);
     if (module.Entry)
         return module.Entry->RunWindow(argc, argv);
-    PrintLine(ModuleFailureText(argc, argv, path, module.Error));
+    pyrax::WriteLineToStandardError(ModuleFailureText(argc, argv, path, module.Error));
     return pyrax::kExitInvalid;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/app/crashhandler.h"
 #include "engine/app/windowsmodule.h"
 #include "kit/controltranslation.h"
+#include "runtime/system/system.h"
 #include "ui/dialogs/outputconflict.h"
 #include "ui/main/application.h"
 #include "ui/main/program.h"
@@ -13,18 +14,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 
 namespace {
-
-void PrintLine(const QString& line)
-{
-    const QByteArray bytes = line.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
-}
 
 int RunAskingAboutConflicts(int& argc, char** argv)
 {
@@ -50,7 +43,7 @@ int RunAskingAboutConflicts(int& argc, char** argv)
         };
     }
     try {
-        return pyrax::RunFromCommandLine(QCoreApplication::arguments().mid(1), PrintLine, ask);
+        return pyrax::RunFromCommandLine(QCoreApplication::arguments().mid(1), pyrax::WriteLineToStandardError, ask);
     } catch (const std::exception& error) {
         pyrax::TCrashHandler::HandleError(QString::fromLocal8Bit(error.what()));
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "runtime/files/safesave.h"
 #include "runtime/system/appversion.h"
+#include "runtime/system/system.h"
 #include "runtime/system/systempaths.h"
 #include "runtime/system/translation.h"
 
@@ -39,13 +40,6 @@ TCrashHandler::TAsker& CrashWindow()
     return window;
 }
 
-void WriteToStandardError(const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
-}
-
 // Async-signal-safe: only write() and constant texts.
 void WriteRaw(const char* text)
 {
@@ -75,7 +69,7 @@ void OnTerminate()
             what = QStringLiteral("unknown exception");
         }
     }
-    WriteToStandardError(TCrashHandler::ReportText(what));
+    WriteLineToStandardError(TCrashHandler::ReportText(what));
     std::signal(SIGABRT, SIG_DFL);
     std::abort();
 }
@@ -142,13 +136,13 @@ TCrashChoice TCrashHandler::HandleError(const QString& what)
     const QString report = ReportText(what);
     const TAsker& ask = Asker() ? Asker() : CrashWindow();
     if (!gWindowRun || !QCoreApplication::instance() || !ask) {
-        WriteToStandardError(report);
+        WriteLineToStandardError(report);
         return TCrashChoice::ccClose;
     }
     // The report is kept even when the window cannot be shown.
     const QString file = ReportFileName();
     if (!SaveBytesToFile(file, report.toUtf8()).Ok())
-        WriteToStandardError(report);
+        WriteLineToStandardError(report);
     return ask(report, file);
 }
 

@@ -8,6 +8,7 @@
 #include <QtCore/QStandardPaths>
 
 #include <chrono>
+#include <cstdio>
 
 #include <signal.h>
 #include <unistd.h>
@@ -68,6 +69,13 @@ bool IsPatternLetter(QChar c)
 }
 
 } // namespace
+
+void WriteLineToStandardError(const QString& line)
+{
+    const QByteArray bytes = line.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
 
 QDateTime GetPreciseNow()
 {

@@ -13,6 +13,10 @@
 
 namespace pyrax {
 
+// Writes `line` and a line break to standard error in the local encoding,
+// at once (flushed): for reports of a run without a window and of crashes.
+void WriteLineToStandardError(const QString& line);
+
 // The current local date-time, advanced by a monotonic clock from a base taken
 // at the first call: it never goes backwards, also when the system clock is set
 // back. Safe from any thread.
