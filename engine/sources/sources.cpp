@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -158,16 +159,7 @@ struct TDirCloser {
 void DetectEncodingOfBytes(QByteArrayView bytes, std::uint32_t defaultCodePage, std::uint32_t& codePage,
                            TBomType& bom)
 {
-    const QByteArrayView head(bytes.constData(), std::min<qsizetype>(bytes.size(), 4));
-    bom = TBomType::bomUnknown;
-    // Longest marks first: FF FE 00 00 is UTF-32LE, not UTF-16LE.
-    for (const TBomType candidate : { TBomType::bomUTF32LE, TBomType::bomUTF32BE, TBomType::bomUTF8,
-                                      TBomType::bomUTF16LE, TBomType::bomUTF16BE }) {
-        if (head.startsWith(GetBomBytes(candidate))) {
-            bom = candidate;
-            break;
-        }
-    }
+    bom = BomTypeOfBytes(bytes);
     if (bom != TBomType::bomUnknown) {
         codePage = BomTypeToCodePage(bom);
         return;
@@ -330,8 +322,8 @@ public:
             } else {
                 TParallelOptions parallel;
                 parallel.Threads = FOptions.Threads;
-                const int threads = FOptions.Threads > 0 ? FOptions.Threads : QThread::idealThreadCount();
-                RunParallel(threads, parallel, [this](TParallelQueue&) { WorkUntilDone(); });
+                RunParallel(ParallelThreadCount(std::numeric_limits<qsizetype>::max(), parallel), parallel,
+                            [this](TParallelQueue&) { WorkUntilDone(); });
             }
         }
         return Collect(top);

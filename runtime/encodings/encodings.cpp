@@ -892,17 +892,21 @@ TBomType GetFileBomType(const QString& fileName)
         head = chunk.toByteArray();
         return false;
     }).Ignore(); // an unreadable file has no mark
+    return BomTypeOfBytes(head);
+}
+
+TBomType BomTypeOfBytes(QByteArrayView bytes)
+{
     // A file that holds only a mark has it too: it is an empty text, and
     // writing it back must keep the mark.
-    switch (MarkLength(head)) {
+    const bool littleEndian = !bytes.isEmpty() && static_cast<unsigned char>(bytes[0]) == 0xFF;
+    switch (MarkLength(bytes)) {
     case 4:
-        return static_cast<unsigned char>(head[0]) == 0xFF ? TBomType::bomUTF32LE
-                                                           : TBomType::bomUTF32BE;
+        return littleEndian ? TBomType::bomUTF32LE : TBomType::bomUTF32BE;
     case 3:
         return TBomType::bomUTF8;
     case 2:
-        return static_cast<unsigned char>(head[0]) == 0xFF ? TBomType::bomUTF16LE
-                                                           : TBomType::bomUTF16BE;
+        return littleEndian ? TBomType::bomUTF16LE : TBomType::bomUTF16BE;
     default:
         return TBomType::bomUnknown;
     }

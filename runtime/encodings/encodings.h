@@ -85,6 +85,9 @@ bool IsUtf8Text(const char* bytes, qsizetype count, bool& isAscii);
 
 // The mark at the start of the file (bomUnknown when it has none or cannot be read).
 TBomType GetFileBomType(const QString& fileName);
+// The mark at the start of `bytes` (bomUnknown when they have none); bytes
+// that hold only a mark have it too.
+TBomType BomTypeOfBytes(QByteArrayView bytes);
 
 // The code page to read the file in: the mark's code page, else 65001 for UTF-8
 // text, else `defaultCodePage` for ASCII text, else the system's ANSI code page
