@@ -54,6 +54,7 @@ TOutputResult TOutputManager::RunOutput()
     settings.Conflicts.Ask = OnConflict;
     settings.IsCanceled = [this] { return IsCanceled(); };
     settings.SelectedItem = FWiring.SelectedFile ? FWiring.SelectedFile() : nullptr;
+    settings.ProducerReportsReadState = FWiring.ProducerReportsReadState;
 
     TOutputProducer producer = FWiring.CreateProducer ? FWiring.CreateProducer() : TOutputProducer();
     TOutputResult result = TOutputResult::oprFailed;

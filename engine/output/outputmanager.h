@@ -27,6 +27,9 @@ struct TOutputWiring {
     // The processing of one run: called once at the start of each run, so that
     // all files of a run are processed with the same copy of the actions.
     std::function<TOutputProducer()> CreateProducer;
+    // True when those producers report the state of each file they opened
+    // (TOutputRunSettings::ProducerReportsReadState; CreateOutputProducer's do).
+    bool ProducerReportsReadState = false;
     // The folder of the backup archives.
     std::function<QString()> BackupFolder;
     // Called before a run touches any file: cancels a running full preview

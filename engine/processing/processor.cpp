@@ -289,7 +289,7 @@ TProcessingOutcome TProcessor::ProcessLoadedText(const TFileInfo& fileInfo, cons
 }
 
 TProcessingOutcome TProcessor::ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled,
-                                           QByteArray* readBytes) const
+                                           QByteArray* readBytes, TFileSnapshot* readState) const
 {
     const auto failed = [&fileInfo](const TResult<QString, TCodePageError>& text) {
         TProcessingOutcome outcome;
@@ -299,21 +299,19 @@ TProcessingOutcome TProcessor::ProcessFile(const TFileInfo& fileInfo, const TFun
         outcome.ErrorText = text.ErrorText();
         return outcome;
     };
-    if (!readBytes) {
-        const TResult<QString, TCodePageError> text = LoadTextFromFile(fileInfo.FullPath(), fileInfo.CodePage());
-        if (!text)
-            return failed(text);
-        return ProcessLoadedText(fileInfo, text.Value(), isCanceled);
-    }
-    // LoadTextFromFile in its two steps, keeping the bytes.
-    TResult<QByteArray, TCodePageError> bytes = LoadBytesFromFile(fileInfo.FullPath());
+    // LoadTextFromFile in its two steps, keeping the bytes and the state.
+    TFileSnapshot ownState;
+    TResult<QByteArray, TCodePageError> bytes =
+        LoadBytesFromFile(fileInfo.FullPath(), kMaxTextFileBytes, readState ? *readState : ownState);
     if (!bytes) {
         TCodePageError error = bytes.Failure();
         error.CodePage = fileInfo.CodePage();
         return failed(error);
     }
-    *readBytes = std::move(bytes).Value();
-    const TResult<QString, TCodePageError> text = DecodeText(*readBytes, fileInfo.CodePage());
+    QByteArray ownBytes;
+    QByteArray& kept = readBytes ? *readBytes : ownBytes;
+    kept = std::move(bytes).Value();
+    const TResult<QString, TCodePageError> text = DecodeText(kept, fileInfo.CodePage());
     if (!text)
         return failed(text);
     return ProcessLoadedText(fileInfo, text.Value(), isCanceled);
@@ -406,7 +404,13 @@ TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor
             return produced;
         }
         QByteArray readBytes;
-        const TProcessingOutcome outcome = processor->ProcessFile(source->FileInfo(), isCanceled, &readBytes);
+        TFileSnapshot readState;
+        const TProcessingOutcome outcome =
+            processor->ProcessFile(source->FileInfo(), isCanceled, &readBytes, &readState);
+        // The state the file must still have when it is replaced: that of the
+        // file the bytes came from.
+        if (readState.Exists)
+            produced.ReadState = readState;
         if (outcome.ReadFailed)
             if (TConflictedFiles* conflicted = TConflictedFiles::Instance())
                 conflicted->Add(source->FileInfo().FullPath());
@@ -424,7 +428,7 @@ TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor
         // file was listed with: a mark that came or went since (the file was
         // saved anew by another program) would be lost, or kept where it no
         // longer fits the bytes. Such a file is not written.
-        if (GetFileBomType(source->FileInfo().FullPath()) != source->FileInfo().Bom()) {
+        if (BomTypeOfBytes(readBytes) != source->FileInfo().Bom()) {
             RegisterOutputTexts();
             produced.ErrorText = OutputText(outputtexts::kChangedSinceRead);
             return produced;

@@ -162,9 +162,11 @@ public:
     // actions over it. The target starts as the file's own code page and mark
     // on every call, so only an encoding action of this snapshot changes it.
     // `isCanceled` may be empty (never canceled). Thread-safe.
-    // `readBytes`, when given, receives the file's bytes as read.
+    // `readBytes`, when given, receives the file's bytes as read, and
+    // `readState` the state of the file opened to read them (Exists stays
+    // false when none could be opened).
     TProcessingOutcome ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled,
-                                   QByteArray* readBytes = nullptr) const;
+                                   QByteArray* readBytes = nullptr, TFileSnapshot* readState = nullptr) const;
     // ProcessFile for the file `path`, read in the code page that its mark or
     // content shows (`defaultCodePage` for ASCII text), as adding it to the
     // file list would: the entry point of a run without a file list.

@@ -386,6 +386,11 @@ TEST_F(Processor, OutputProducerForTheWriter)
         EXPECT_EQ(produced.CodePage, 1200u);
         EXPECT_EQ(produced.Bom, TBomType::bomUTF16LE);
         EXPECT_EQ(item.FileInfo().NewCodePage(), 1200u);
+        // The state of the file the bytes came from, for the check before replacing.
+        ASSERT_TRUE(produced.ReadState.has_value());
+        EXPECT_TRUE(produced.ReadState->SameContentState(TakeFileSnapshot(path)));
+        ASSERT_TRUE(produced.ReadBytes.has_value());
+        EXPECT_EQ(produced.ReadState->Size, produced.ReadBytes->size());
 
         // Canceled: nothing to write.
         EXPECT_FALSE(produce(output, [] { return true; }).Complete);
@@ -442,6 +447,7 @@ TEST_F(Processor, OutputProducerForTheWriter)
         EXPECT_FALSE(produced.Complete);
         EXPECT_FALSE(produced.ErrorText.isEmpty());
         EXPECT_EQ(item.FileInfo().NewCodePage(), 65001u);
+        EXPECT_FALSE(produced.ReadState.has_value()); // looked up by the writer, which finds it gone
     }
 }
 

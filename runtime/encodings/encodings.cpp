@@ -1063,9 +1063,12 @@ TResult<QByteArray, TCodePageError> EncodeTextReadIn(const QString& text, std::u
     return bytes;
 }
 
-TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, qint64 maxBytes)
+namespace {
+
+// A whole-file read's outcome in the words of the code-page functions
+// (`maxBytes`: the limit the read had).
+TResult<QByteArray, TCodePageError> AsLoadedBytes(TResult<QByteArray, TReadFailure> read, qint64 maxBytes)
 {
-    TResult<QByteArray, TReadFailure> read = ReadRegularFile(fileName, maxBytes);
     if (read)
         return std::move(read).Value();
     TCodePageError error;
@@ -1088,6 +1091,19 @@ TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, q
         break;
     }
     return error;
+}
+
+} // namespace
+
+TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, qint64 maxBytes)
+{
+    return AsLoadedBytes(ReadRegularFile(fileName, maxBytes), maxBytes);
+}
+
+TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, qint64 maxBytes,
+                                                      TFileSnapshot& openedState)
+{
+    return AsLoadedBytes(ReadRegularFile(fileName, maxBytes, openedState), maxBytes);
 }
 
 TResult<QString, TCodePageError> LoadTextFromFile(const QString& fileName, std::uint32_t codePage,

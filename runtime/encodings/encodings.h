@@ -26,6 +26,8 @@
 
 namespace pyrax {
 
+struct TFileSnapshot;
+
 #define PYRAX_BOM_TYPE_MEMBERS(X) \
     X(bomUnknown) X(bomUTF8) X(bomUTF16LE) X(bomUTF16BE) X(bomUTF32LE) X(bomUTF32BE)
 PYRAX_ENUM(TBomType, PYRAX_BOM_TYPE_MEMBERS)
@@ -135,6 +137,10 @@ TResult<QByteArray, TCodePageError> EncodeTextReadIn(const QString& text, std::u
 // (above `maxBytes`) or cpfReadFailed (also for pipes and devices).
 TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName,
                                                       qint64 maxBytes = kMaxTextFileBytes);
+// The same, and gives `openedState` the state of the file it opened whenever
+// it could open one (ReadRegularFile's `openedState`).
+TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, qint64 maxBytes,
+                                                      TFileSnapshot& openedState);
 
 // The whole file in `codePage` (a leading mark is skipped): LoadBytesFromFile,
 // then DecodeText.

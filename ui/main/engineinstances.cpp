@@ -41,6 +41,7 @@ TOutputWiring WindowRunWiring()
     wiring.CreateProducer = [] {
         return CreateOutputProducer(std::shared_ptr<const TProcessor>(TProcessor::CreateForCurrentList()));
     };
+    wiring.ProducerReportsReadState = true;
     wiring.BackupFolder = [] { return GetPathes().OfFolder.Backups; };
     wiring.StopPreview = [] {
         if (TPreview* preview = TPreview::Instance())
