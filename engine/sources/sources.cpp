@@ -784,8 +784,11 @@ void TSources::RebuildLists()
 
 void TSources::CountChangedFiles()
 {
+    // The full preview compares lines only for the file on display; every
+    // other file carries the flag its processing set (what the file list's
+    // "Geändert" column shows), so both count.
     const auto changed = std::count_if(FSourceList.cbegin(), FSourceList.cend(), [](const TSourceInfo* item) {
-        return item->DiffInfo().ChangedLines() != 0;
+        return item->Changed() || item->DiffInfo().ChangedLines() != 0;
     });
     FRoot.SetChangesCount(static_cast<int>(changed));
 }

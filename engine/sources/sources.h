@@ -290,7 +290,8 @@ public:
     // sorts the shown list by the settings' sort order, frees the items that
     // left the store and sends MSG_SOURCE_LIST_REBUILT.
     void RebuildLists();
-    // Sets the store's ChangesCount to the number of shown items with changed lines.
+    // Sets the store's ChangesCount to the number of shown items that their
+    // processing changed or whose comparison has changed lines.
     void CountChangedFiles();
 
     // Runs UpdateDisplayStates when the scheduler hands it out.

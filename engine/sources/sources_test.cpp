@@ -706,6 +706,13 @@ TEST_F(FileList, DisplayStatesCountTheShownChangedFiles)
     RunUntilIdle();
     EXPECT_EQ(Sources.GetCountInfo().ChangesCount, 2);
     EXPECT_EQ(Sources.GetCountInfo().FileCount, 3);
+
+    // The full preview compares no lines of a file not on display: its
+    // processing's flag counts as well.
+    Root.Find(P(u"b.txt"_s))->SetChanged(true);
+    States.UpdateDisplayStates().MarkAsPlanned();
+    RunUntilIdle();
+    EXPECT_EQ(Sources.GetCountInfo().ChangesCount, 3);
 }
 
 // --- the file check after adding ---------------------------------------------
