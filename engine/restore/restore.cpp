@@ -6,9 +6,9 @@
 #include "runtime/fileprops/date.h"
 #include "runtime/files/files.h"
 #include "runtime/storage/base64.h"
-#include "runtime/system/datetimeformat.h"
 #include "runtime/system/system.h"
 #include "runtime/system/translation.h"
+#include "runtime/text/stringutils.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -247,7 +247,7 @@ bool IsSafeRestorePath(const QString& path)
 QString TBackupInfo::GetReadableDT() const
 {
     const QString stamp = QFileInfo(FFullPath).fileName().left(15);
-    return FormatDateTimePattern(GetSystemDateTimeFormat(), CompactStrToDateTime(stamp));
+    return DateTimeToDisplayStr(CompactStrToDateTime(stamp));
 }
 
 QString TRestoreInfo::GetStateAsString() const

@@ -43,8 +43,9 @@ public:
     explicit TBackupInfo(const QString& fullPath) : FFullPath(fullPath) {}
     // The archive's full path.
     const QString& FullPath() const { return FFullPath; }
-    // The date and time of the archive's name in the system's short date and
-    // time format.
+    // The date and time of the archive's name as the file list shows dates:
+    // the system's short date and its time with seconds, so two runs of one
+    // minute read apart.
     QString GetReadableDT() const;
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/output/backup.h"
 #include "kit/button.h"
 #include "kit/dropdownbutton.h"
+#include "runtime/text/stringutils.h"
 #include "ui/dialogs/writingprogram_test.h"
 #include "ui/main/formaccess.h"
 #include "ui/main/header.h"
@@ -36,9 +37,11 @@ protected:
 
     // A backup of the run at 1 March 2024, `hour`:00:00 holding `files`
     // (names in the test folder) with the bytes they have now.
-    QString MakeBackup(int hour, const QStringList& files)
+    QString MakeBackup(int hour, const QStringList& files) { return MakeBackupAt(QTime(hour, 0), files); }
+    // The same at `time` of that day.
+    QString MakeBackupAt(const QTime& time, const QStringList& files)
     {
-        TBackup backup(GetPathes().OfFolder.Backups, QDateTime(QDate(2024, 3, 1), QTime(hour, 0)));
+        TBackup backup(GetPathes().OfFolder.Backups, QDateTime(QDate(2024, 3, 1), time));
         for (const QString& name : files) {
             const TResult<void, TBackupFailure> added = backup.Add(Dir.filePath(name));
             EXPECT_TRUE(added) << added.ErrorText().toStdString();
@@ -104,6 +107,24 @@ TEST_F(RestoreWindowTest, ListsTheBackupsNewestFirstAndTheFilesOfTheChosenOne)
     Backups->clearSelection();
     EXPECT_EQ(Files->model()->rowCount(), 0);
     EXPECT_FALSE(Start->isEnabled());
+    Restore->done(QDialog::Rejected);
+}
+
+TEST_F(RestoreWindowTest, BackupsOfOneMinuteReadApartByTheirSeconds)
+{
+    Dir.writeFile(u"a.txt"_s, "a");
+    MakeBackupAt(QTime(2, 17, 5), { u"a.txt"_s });
+    MakeBackupAt(QTime(2, 17, 40), { u"a.txt"_s });
+
+    Restore->Prepare();
+    ASSERT_EQ(Backups->topLevelItemCount(), 2);
+    const QString newer = Backups->topLevelItem(0)->text(0);
+    const QString older = Backups->topLevelItem(1)->text(0);
+    EXPECT_NE(newer, older);
+    // As the file list shows dates: the short date and the time with seconds.
+    EXPECT_EQ(newer, DateTimeToDisplayStr(QDateTime(QDate(2024, 3, 1), QTime(2, 17, 40))));
+    EXPECT_TRUE(newer.contains(u"17:40"_s)) << newer.toStdString();
+    EXPECT_TRUE(older.contains(u"17:05"_s)) << older.toStdString();
     Restore->done(QDialog::Rejected);
 }
 
