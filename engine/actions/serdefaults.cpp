@@ -3,6 +3,7 @@
 #include "engine/config/pathes.h"
 #include "engine/operations/serutils.h"
 #include "runtime/files/safesave.h"
+#include "runtime/system/translation.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -29,12 +30,17 @@ std::size_t SlotOf(TOperationPartType part)
 }
 
 // A fresh object of `part` with OpPartType set; null when the part type has
-// no data class.
+// no data class. A CSV file's delimiter follows the program's language, as
+// the CSV frame's reset does: German lists take ";", English ones ",".
 std::unique_ptr<TSerData> NewData(TOperationPartType part)
 {
     std::unique_ptr<TSerData> data = CreateSerData(part);
-    if (data)
-        data->FOpPartType = part;
+    if (!data)
+        return data;
+    data->FOpPartType = part;
+    if (auto* csv = dynamic_cast<TCsvData*>(data.get()))
+        csv->FDelimType = TLanguageManager::Instance().Language() == TLanguageType::lngDe ? TCsvDelimType::cdtSemicolon
+                                                                                          : TCsvDelimType::cdtComma;
     return data;
 }
 
