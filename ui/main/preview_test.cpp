@@ -391,6 +391,28 @@ TEST_F(PreviewWindowTest, PatternsAndNonAsciiTermsFindEachHitOnce)
     EXPECT_EQ(count->Caption(), u"1 von 2"_s);
 }
 
+TEST_F(PreviewWindowTest, APatternThatMayMatchNothingCountsOnlyItsMarkedHits)
+{
+    // 29 characters: an empty match between every two would count 30.
+    const QString text = u"abc xx def x ghi xxx jkl mnop"_s;
+    ASSERT_EQ(text.size(), 29);
+    ShowFreeText(text, text);
+    Click(FindChildByName<TjqCheckBox>(Preview, u"chkShowSearchOriginal"_s));
+    TFrameFindText* bar = Preview->OriginalFindBar();
+    auto* count = FindChildByName<TVYXLabel>(bar, u"lblOccurences"_s);
+    Click(FindChildByName<TTextCheckBox>(bar, u"chkFindRegex"_s));
+    QTest::keyClicks(bar->FindTermEdit()->Edit(), u"x*"_s);
+    EXPECT_EQ(count->Caption(), u"1 von 3"_s);
+    auto* next = FindChildByName<QWidget>(bar, u"btnFindNext"_s);
+    Click(next);
+    Click(next);
+    EXPECT_EQ(count->Caption(), u"3 von 3"_s);
+    EXPECT_EQ(Left->selectedText(), u"xxx"_s);
+
+    bar->FindTermEdit()->Edit()->setText(u"^"_s);
+    EXPECT_EQ(count->Caption(), u"0 von 0"_s) << "a bare anchor marks nothing";
+}
+
 TEST_F(PreviewWindowTest, ZoomStaysWithinItsLimits)
 {
     auto* plus = FindChildByName<QWidget>(Preview, u"btnOriginalZoomPlus"_s);

@@ -62,12 +62,18 @@ std::vector<TTextHit> findRegex(const TFindSubject& subject, const QString& patt
         const std::optional<TRegexMatch> match = regex->FindFrom(text, from);
         if (!match)
             break;
+        // An empty match is no hit: it could be neither marked nor selected,
+        // and "x*" would count one per character. The search moves on by one.
+        if (match->End == match->Start) {
+            from = nextStart(text, match->End);
+            continue;
+        }
         if (options.WholeWords && !wholeWordAt(text, match->Start, match->End)) {
             from = nextStart(text, match->Start);
             continue;
         }
         hits.push_back({ match->Start, match->End });
-        from = match->End > match->Start ? match->End : nextStart(text, match->End);
+        from = match->End;
     }
     return hits;
 }

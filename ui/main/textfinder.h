@@ -10,8 +10,10 @@
 //   nothing;
 // - whole words follow the program's rule: no letter or digit continues the
 //   hit on either side (IsWholeWord);
-// - each search goes on behind the end of the last hit, one character further
-//   after an empty hit, so every hit is found once and every search ends.
+// - each search goes on behind the end of the last hit, so every hit is found
+//   once; a pattern's empty match ("x*" between two letters, a bare "^") is
+//   no hit (nothing could be marked or selected) and the search moves one
+//   character on, so every search ends.
 // The editor behind IFindTarget converts the hits to its own positions.
 //
 // Main thread only.
@@ -57,7 +59,7 @@ private:
 };
 
 // Every hit of `term` in the subject, in text order; none for an empty term
-// or an invalid pattern.
+// or an invalid pattern, and no empty match of a pattern.
 std::vector<TTextHit> FindTextHits(const TFindSubject& subject, const QString& term, const TFindOptions& options);
 
 // The editor a finder searches.
