@@ -20,8 +20,9 @@ QString FolderOfSelectionEntry(const QString& entry)
 
 TFolderCheckModel::TFolderCheckModel(QObject* parent) : QFileSystemModel(parent)
 {
-    // No QDir::Hidden: names beginning with "." stay out, as in the file manager.
-    setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    // Hidden folders too: a project's ".config" or ".github" is as much a
+    // source as any other folder, and the user decides what to tick.
+    setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives | QDir::Hidden);
     setReadOnly(true);
     setResolveSymlinks(false);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The folder tree of the folder selection window: the file system's folders
-// (hidden ones left out, as the desktop's file manager shows them) with a
-// check box each. A ticked folder is chosen with all its content; a folder
+// The folder tree of the folder selection window: the file system's folders,
+// hidden ones included, with a check box each. A ticked folder is chosen with all its content; a folder
 // that is not ticked but holds a ticked one shows a partly set box.
 
 #include <QtCore/QSet>

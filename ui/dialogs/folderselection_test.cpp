@@ -39,7 +39,7 @@ protected:
         ASSERT_NE(Window, nullptr);
         Window->Prepare(Dir.path());
         ASSERT_TRUE(testing::ShowAndWait(Window));
-        ASSERT_TRUE(WaitForChildren(Dir.path(), 2));
+        ASSERT_TRUE(WaitForChildren(Dir.path(), 3));
     }
 
     // Waits until the tree lists `count` folders in `folder`.
@@ -76,14 +76,14 @@ protected:
 
 TEST_F(FolderSelectionTest, TickedFoldersSaveAndLoadAsAList)
 {
-    // Hidden folders stay out of the tree.
+    // Hidden folders are in the tree like any other.
     TFolderCheckModel* model = Window->Model();
     const QModelIndex root = model->index(Dir.path());
     QStringList shown;
     for (int row = 0; row < model->rowCount(root); ++row)
         shown << model->index(row, 0, root).data().toString();
     shown.sort();
-    EXPECT_EQ(shown, QStringList({ u"a"_s, u"b"_s }));
+    EXPECT_EQ(shown, QStringList({ u".hidden"_s, u"a"_s, u"b"_s }));
 
     ASSERT_TRUE(WaitForChildren(P(u"a"_s), 1));
     Window->Tree()->expand(model->index(P(u"a"_s)));
@@ -143,6 +143,19 @@ TEST_F(FolderSelectionTest, WithoutSubFoldersATickedFolderAddsItsOwnFiles)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !paths().isEmpty(); }, 10000));
     QTest::qWait(100);
     EXPECT_EQ(paths(), QStringList({ P(u"a/one.txt"_s) }));
+}
+
+TEST_F(FolderSelectionTest, AHiddenFolderCanBeTickedAndAdded)
+{
+    PressSpaceOn(P(u".hidden"_s));
+    ASSERT_EQ(Box(P(u".hidden"_s)), Qt::Checked);
+    EXPECT_EQ(Window->Model()->SelectionList(), QStringList({ P(u".hidden/*"_s) }));
+    Window->Confirm();
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return !TSources::Instance()->List().empty(); }, 10000));
+    QTest::qWait(100);
+    ASSERT_EQ(TSources::Instance()->List().size(), 1);
+    EXPECT_EQ(TSources::Instance()->List().front()->FileInfo().FullPath(), P(u".hidden/four.txt"_s));
 }
 
 } // namespace
