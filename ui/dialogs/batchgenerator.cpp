@@ -332,10 +332,11 @@ void TFormBatchGenerator::appendSources(const QStringList& paths)
 void TFormBatchGenerator::addFolder()
 {
     const TSettings* settings = TSettings::Instance();
-    const QString folder =
-        UiServices().GetExistingFolder(this, T(kChooseFolder).remove(u"..."_s), settings ? settings->FLastPath : QString());
-    if (!folder.isEmpty())
-        appendSources({ folder });
+    // One line per chosen folder: the dialog takes several at once.
+    const QStringList folders = UiServices().GetExistingFolders(this, T(kChooseFolder).remove(u"..."_s),
+                                                                settings ? settings->FLastPath : QString());
+    if (!folders.isEmpty())
+        appendSources(folders);
 }
 
 void TFormBatchGenerator::addFiles()

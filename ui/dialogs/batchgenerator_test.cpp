@@ -16,6 +16,7 @@
 #include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,24 @@ TEST_F(BatchGeneratorTest, PagesButtonsAndTheProfileTree)
     EXPECT_EQ(Wizard->Page(), 0);
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         EXPECT_NE(tree->topLevelItem(i)->text(0), u"[Gemeinsame Profile]"_s);
+}
+
+TEST_F(BatchGeneratorTest, ChooseFoldersAddsOneLinePerChosenFolder)
+{
+    Wizard->SetSources({ u"/data/a.txt"_s });
+    Desktop.Ui->ExistingFolders = { Out.filePath(u"one"_s), Out.filePath(u"two words"_s) };
+    auto* choose = Button(u"btnChooseFolder");
+    QTest::mouseClick(choose, Qt::LeftButton, {}, choose->rect().center());
+    ASSERT_EQ(Desktop.Ui->Asked.size(), 1);
+    EXPECT_TRUE(Desktop.Ui->Asked.front().startsWith(u"folders: "_s)) << "one dialog for several folders";
+    auto* sources = testing::FindChildByName<QPlainTextEdit>(Wizard, u"mmoSource"_s);
+    EXPECT_EQ(sources->toPlainText().split(u'\n'),
+              QStringList({ u"/data/a.txt"_s, Out.filePath(u"one"_s), Out.filePath(u"two words"_s) }));
+
+    // Cancelling the dialog adds nothing.
+    Desktop.Ui->ExistingFolders.clear();
+    QTest::mouseClick(choose, Qt::LeftButton, {}, choose->rect().center());
+    EXPECT_EQ(sources->toPlainText().split(u'\n').size(), 3);
 }
 
 TEST_F(BatchGeneratorTest, ThePreviewFileIsPrivateAndGoesWhenTheWindowCloses)

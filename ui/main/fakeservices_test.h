@@ -60,6 +60,11 @@ public:
         Asked << QStringLiteral("folder: %1 in %2").arg(title, startFolder);
         return ExistingFolder;
     }
+    QStringList GetExistingFolders(QWidget*, const QString& title, const QString& startFolder) override
+    {
+        Asked << QStringLiteral("folders: %1 in %2").arg(title, startFolder);
+        return ExistingFolders;
+    }
     bool ShowInFileManager(const QString& path) override
     {
         ShownInFileManager << path;
@@ -86,6 +91,7 @@ public:
     QList<TTextSaveRequest> TextSaveRequests;
     QStringList OpenedUrls;
     QString ExistingFolder;
+    QStringList ExistingFolders;
     QStringList ShownInFileManager;
     QStringList OpenedWithDefaultProgram;
     // Each start: the program, then its arguments.

@@ -7,6 +7,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
@@ -152,6 +153,30 @@ QString TDesktopUiServices::GetExistingFolder(QWidget* parent, const QString& ti
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+QStringList TDesktopUiServices::GetExistingFolders(QWidget* parent, const QString& title, const QString& startFolder)
+{
+    QFileDialog dialog(parent, title);
+    Prepare(dialog, {});
+    if (QFileInfo(startFolder).isDir())
+        dialog.setDirectory(startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    AllowSeveralFolders(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+void AllowSeveralFolders(QFileDialog& dialog)
+{
+    // Qt's dialog names its views "listView" and "treeView"; with several
+    // rows selected, its name field lists them quoted and selectedFiles()
+    // answers each.
+    for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+        if (view->objectName() == u"listView" || view->objectName() == u"treeView")
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 bool TDesktopUiServices::ShowInFileManager(const QString& path)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace pyrax {
@@ -60,6 +61,9 @@ public:
     // An existing folder, starting in `startFolder` (when not empty); empty
     // when cancelled.
     virtual QString GetExistingFolder(QWidget* parent, const QString& title, const QString& startFolder) = 0;
+    // Existing folders, several chosen at once, starting in `startFolder`
+    // (when not empty); empty when cancelled.
+    virtual QStringList GetExistingFolders(QWidget* parent, const QString& title, const QString& startFolder) = 0;
     // Shows the existing file `path` selected in the desktop's file manager
     // (its folder opens when no file manager answers); false when nothing did.
     virtual bool ShowInFileManager(const QString& path) = 0;
@@ -90,10 +94,16 @@ public:
     TTextSaveChoice GetTextSaveFile(QWidget* parent, const TTextSaveRequest& request) override;
     bool OpenUrl(const QString& address) override;
     QString GetExistingFolder(QWidget* parent, const QString& title, const QString& startFolder) override;
+    QStringList GetExistingFolders(QWidget* parent, const QString& title, const QString& startFolder) override;
     bool ShowInFileManager(const QString& path) override;
     bool OpenWithDefaultProgram(const QString& path) override;
     bool StartProgram(const QString& program, const QStringList& arguments) override;
 };
+
+// Lets Qt's own folder dialog (file mode Directory, not the desktop's
+// dialog) choose several folders at once: its list and detail views select
+// extended ranges. Call after the mode and options are set.
+void AllowSeveralFolders(QFileDialog& dialog);
 
 // Registers the German texts of the real dialogs.
 void RegisterUiServiceTexts();
