@@ -144,6 +144,7 @@ void TFormMain::buildWindow()
     FSplitter->setObjectName(QStringLiteral("Splitter1"));
     FSplitter->setChildrenCollapsible(false);
     FSplitter->setHandleWidth(ScaleForDpi(6));
+    FSplitter->installEventFilter(this);
     layout->addWidget(FSplitter, 1);
 
     FPnlPreview = NewPlace(FSplitter, "pnlPreview");
@@ -340,15 +341,40 @@ void TFormMain::applySettings()
         if (state == TWindowState::wsMaximized)
             setWindowState(windowState() | Qt::WindowMaximized);
     }
-    if (const std::optional<int>& lower = settings->PanelSize(TStoredPanel::spAction)) {
-        const int total = FSplitter->sizes().value(0) + FSplitter->sizes().value(1);
-        const int wanted = qBound(MinLowerAreaHeight(), *lower, qMax(MinLowerAreaHeight(), total));
-        FSplitter->setSizes({ qMax(0, total - wanted), wanted });
-    }
+    // The splitter has its real height only once the window is laid out on
+    // the screen: the stored height waits for that (applyStoredLowerArea).
+    FStoredLowerArea = settings->PanelSize(TStoredPanel::spAction);
+    if (FStoredLowerArea && FSplitter->isVisible())
+        QMetaObject::invokeMethod(
+            this, [this] { applyStoredLowerArea(); }, Qt::QueuedConnection);
     if (const std::optional<int>& width = settings->PanelSize(TStoredPanel::spActionList)) {
         const int total = FActionsSplitter->sizes().value(0) + FActionsSplitter->sizes().value(1);
         FActionsSplitter->setSizes({ *width, qMax(0, total - *width) });
     }
+}
+
+void TFormMain::applyStoredLowerArea()
+{
+    if (!FStoredLowerArea || !FSplitter->isVisible() || FSplitter->height() <= 0)
+        return;
+    const QList<int> sizes = FSplitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0)
+        return;
+    const int upperMin = FPnlPreview->minimumHeight();
+    const int wanted = qBound(MinLowerAreaHeight(), *FStoredLowerArea, qMax(MinLowerAreaHeight(), total - upperMin));
+    FStoredLowerArea.reset();
+    FSplitter->setSizes({ qMax(0, total - wanted), wanted });
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The first time the splitter is laid out on the screen, the stored
+    // height of the lower area is taken (after the splitter's own resize).
+    if (watched == FSplitter && event->type() == QEvent::Resize && FStoredLowerArea && FSplitter->isVisible())
+        QMetaObject::invokeMethod(
+            this, [this] { applyStoredLowerArea(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormMain::StoreSettings(TSettings& settings) const
@@ -362,7 +388,8 @@ void TFormMain::StoreSettings(TSettings& settings) const
         stored.Height = normal.height();
     }
     stored.State = isMaximized() ? TWindowState::wsMaximized : TWindowState::wsNormal;
-    settings.PanelSize(TStoredPanel::spAction) = FPcBottomArea->height();
+    // A window closed before it was ever laid out keeps the stored height.
+    settings.PanelSize(TStoredPanel::spAction) = FStoredLowerArea ? *FStoredLowerArea : FPcBottomArea->height();
     settings.PanelSize(TStoredPanel::spActionList) = Width(FPnlActionList);
 }
 

@@ -20,6 +20,8 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QSplitter;
 
@@ -66,6 +68,7 @@ public:
     void OnStateChanged() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -79,6 +82,8 @@ private:
     void updateFileInfoPanel();
     void processingModeClicked(bool checked);
     void updateSplitterLimits();
+    // Gives the lower area its stored height once the splitter is on screen.
+    void applyStoredLowerArea();
     void runCloseQuery();
     void openHelp();
 
@@ -87,6 +92,8 @@ private:
     bool FLoading = false;
     bool FClosed = false;
     bool FLastWithChanged = false;
+    // The lower area's stored height until the splitter is laid out.
+    std::optional<int> FStoredLowerArea;
     TProfileLoadInfo FProfileLoadInfo;
     QTimer FTimParam;
     // The hint hook (owned unless another one runs already).

@@ -3,6 +3,7 @@
 
 #include "ui/main/mainwindow.h"
 
+#include "engine/config/pathes.h"
 #include "engine/processing/preview.h"
 #include "engine/processing/processingmanager.h"
 #include "kit/hints.h"
@@ -14,6 +15,7 @@
 #include "ui/main/statusbar.h"
 #include "ui/main/webaddresses.h"
 
+#include <QtCore/QFile>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QSplitter>
@@ -94,6 +96,36 @@ TEST_F(MainWindowTest, TheLowerAreaStaysWithinItsLimits)
     splitter->setSizes({ 5000, 10 });
     QTest::qWait(20);
     EXPECT_GE(lower->height(), TFormMain::MinLowerAreaHeight());
+}
+
+TEST(MainWindowLowerArea, TheHeightSetByTheUserComesBackAtTheNextStart)
+{
+    testing::TFakeDesktop desktop;
+    testing::TPinnedDpi dpi{ 96 };
+    QFile::remove(GetPathes().OfFile.Settings);
+    const auto lowerArea = [](TFormMain* main) { return FindChildByName<QTabWidget>(main, u"pcBottomArea"_s); };
+    {
+        TProgram program{ {} };
+        program.Start();
+        TFormMain* main = program.MainWindow();
+        ASSERT_TRUE(testing::ShowAndWait(main));
+        // The user drags the splitter: the lower area becomes 500 pixels high.
+        auto* splitter = FindChildByName<QSplitter>(main, u"Splitter1"_s);
+        const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+        splitter->setSizes({ total - 500, 500 });
+        QTest::qWait(20);
+        ASSERT_EQ(lowerArea(main)->height(), 500);
+        main->close();
+    }
+    {
+        TProgram program{ {} };
+        program.Start();
+        TFormMain* main = program.MainWindow();
+        ASSERT_TRUE(testing::ShowAndWait(main));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lowerArea(main)->height() == 500; }, 2000))
+            << "the lower area is " << lowerArea(main)->height() << " pixels high";
+    }
+    QFile::remove(GetPathes().OfFile.Settings);
 }
 
 TEST_F(MainWindowTest, F1OpensTheOnlineHelpAndHintsGoToTheStatusBar)
