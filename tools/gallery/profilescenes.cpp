@@ -124,6 +124,14 @@ const TScene kRenameProfile("ui-profile-rename", [](TSceneContext& scene) {
     return std::unique_ptr<QWidget>(rename);
 });
 
+// The rename window as the action list opens it (F2, double click, its button).
+const TScene kRenameAction("ui-action-rename", [](TSceneContext& scene) {
+    auto* rename = StartWith<TFormRenameAclOrCat>(scene, TFormId::fiRenameAclOrCat);
+    rename->Prepare(TActionDisplayMode::admAction, QString(), QStringLiteral("Text ersetzen"));
+    rename->findChild<TVYXEdit*>(QStringLiteral("edtNewName"))->SetText(QStringLiteral("Tabulatoren ersetzen"));
+    return std::unique_ptr<QWidget>(rename);
+});
+
 const TScene kRenameCategory("ui-profile-rename-category", [](TSceneContext& scene) {
     auto* rename = StartWith<TFormRenameAclOrCat>(scene, TFormId::fiRenameAclOrCat);
     rename->Prepare(TActionDisplayMode::admCategory, QString(), QStringLiteral("Berichte"));

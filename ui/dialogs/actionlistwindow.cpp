@@ -247,6 +247,12 @@ void TFormActionList::buildControls()
     connect(FModel, &TActionTreeModel::RenameRequested, this, &TFormActionList::renameRequested);
     connect(FModel, &TActionTreeModel::DropRequested, this, &TFormActionList::dropRequested);
     connect(FTree, &TActionTreeView::ContextMenuAt, this, &TFormActionList::showContextMenu);
+    // A double click on a row renames its action, as F2 and the tool button do.
+    connect(FTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        TOpActionList* actions = list();
+        if (TSerInfo* action = FModel->ActionAt(index); action && actions && action == actions->SelInfo())
+            Run(TActionListCommand::acRename);
+    });
 }
 
 void TFormActionList::UpdateLanguage()
@@ -380,11 +386,16 @@ void TFormActionList::Run(TActionListCommand command)
         clearList();
         break;
     case TActionListCommand::acRename:
-        FTree->setFocus(Qt::OtherFocusReason);
-        FTree->edit(FModel->IndexOf(selected));
+        renameAction(selected);
         break;
     case TActionListCommand::acCopy:
-        actions->CopyAction(selected);
+        // The copy is seen whole: its place and every group inside it open.
+        if (TSerInfo* copy = actions->CopyAction(selected)) {
+            const QModelIndex index = FModel->IndexOf(copy);
+            if (index.parent().isValid())
+                FTree->expand(index.parent());
+            FTree->expandRecursively(index);
+        }
         break;
     case TActionListCommand::acCopyToClipboard:
         FClipboard = CopyActionTree(*selected);
@@ -426,6 +437,19 @@ void TFormActionList::checkRequested(TSerInfo* action, bool checked)
         return;
     actions->SetActionChecked(action, checked);
     syncTree();
+}
+
+void TFormActionList::renameAction(TSerInfo* action)
+{
+    // The rename window in its action mode; an empty answer (cancelled, or
+    // only blanks) keeps the caption.
+    const QString name = AskNewActionName(action->Caption()).trimmed();
+    TOpActionList* actions = list();
+    if (name.isEmpty() || !actions || !actions->Contains(action))
+        return;
+    actions->RenameAction(name, action);
+    syncTree();
+    FTree->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormActionList::renameRequested(TSerInfo* action, const QString& caption)

@@ -95,6 +95,8 @@ private:
     void fillAddMenu();
     void currentRowChanged();
     void checkRequested(TSerInfo* action, bool checked);
+    // Asks the rename window for the action's new caption.
+    void renameAction(TSerInfo* action);
     void renameRequested(TSerInfo* action, const QString& caption);
     void dropRequested(TSerInfo* dragged, TSerInfo* target, TDropMode mode);
     void clearList();

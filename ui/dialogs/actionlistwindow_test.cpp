@@ -148,34 +148,19 @@ TEST_F(ActionListWindow, SelectingARowAnnouncesIt)
     EXPECT_EQ(Recorder->Take(), (Msgs { kTree, kList, kSel, kPreview }));
 }
 
-TEST_F(ActionListWindow, RenamesInPlace)
+TEST_F(ActionListWindow, NoRowIsRenamedInPlace)
 {
+    // Renaming is the rename window's job (tested with the program); the
+    // row itself never turns into an edit, by key or by double click.
     TSerInfo* action = add(OT::otTextReplace);
-    Recorder->Take();
     key(Qt::Key_F2);
-    auto* editor = Tree->viewport()->findChild<QLineEdit*>();
-    ASSERT_TRUE(editor);
-    EXPECT_EQ(editor->text(), GetOperationTypeText(OT::otTextReplace));
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("Tabs ersetzen"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The delegate commits on the next turn of the event loop.
     QCoreApplication::processEvents();
-    EXPECT_EQ(action->Caption(), QStringLiteral("Tabs ersetzen"));
-    EXPECT_EQ(rows(), QStringLiteral("Tabs ersetzen"));
-    EXPECT_TRUE(List().Changed());
-    EXPECT_TRUE(Recorder->Take().empty());
-
-    // An empty name keeps the caption.
-    Window->Run(C::acRename);
-    editor = Tree->viewport()->findChild<QLineEdit*>();
-    ASSERT_TRUE(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("   "));
-    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(Tree->viewport()->findChild<QLineEdit*>(), nullptr);
+    const QRect rect = Tree->visualRect(Model->IndexOf(action));
+    QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center() + QPoint(rect.width() / 4, 0));
     QCoreApplication::processEvents();
-    EXPECT_EQ(action->Caption(), QStringLiteral("Tabs ersetzen"));
-    EXPECT_EQ(rows(), QStringLiteral("Tabs ersetzen"));
+    EXPECT_EQ(Tree->viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(action->Caption(), GetOperationTypeText(OT::otTextReplace));
 }
 
 TEST_F(ActionListWindow, DuplicatesCopiesAndPastes)
@@ -194,6 +179,7 @@ TEST_F(ActionListWindow, DuplicatesCopiesAndPastes)
     EXPECT_EQ(rows(), QStringLiteral("r(x-) r(x-)"));
     TSerInfo* copy = current();
     EXPECT_NE(copy, group);
+    EXPECT_TRUE(Tree->isExpanded(Model->IndexOf(copy))) << "the copied group shows what it holds";
     EXPECT_EQ(List().Actions()[1], copy);
 
     // Copy the inner action, paste it while the copy is selected: into the copy.

@@ -40,7 +40,11 @@ TActionTreeView::TActionTreeView(QWidget* parent) : QTreeView(parent)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    // Renaming goes through the rename window (the list window's command), so
+    // no row is edited in place, and a double click opens that window rather
+    // than toggling a group.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setExpandsOnDoubleClick(false);
     FDelegate = new TRowDelegate(this);
     setItemDelegate(FDelegate);
     // Dragging inside the tree; the model decides where an action may land.

@@ -6,11 +6,13 @@
 #include "ui/dialogs/actionsettingswindow.h"
 #include "ui/dialogs/actiontreemodel.h"
 #include "ui/dialogs/actiontreeview.h"
+#include "ui/dialogs/renameaclorcat.h"
 
 #include "engine/actions/actionlist.h"
 #include "engine/config/options.h"
 #include "engine/config/pathes.h"
 #include "kit/dropdownbutton.h"
+#include "kit/edit.h"
 #include "runtime/system/translation.h"
 #include "testing/widgets.h"
 #include "ui/frames/frametesting_test.h"
@@ -22,7 +24,9 @@
 
 #include <QtCore/QFile>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 
@@ -146,6 +150,84 @@ TEST_F(ActionWindowsInProgram, ALanguageChangeReachesBothWindows)
     ApplyLanguage();
     EXPECT_EQ(listTitle->text(), u"Aktionen:"_s);
     EXPECT_EQ(Settings->Left().Description->text(), u"Was soll ersetzt werden?"_s);
+}
+
+TEST_F(ActionWindowsInProgram, RenamingAsksTheRenameWindowInItsActionMode)
+{
+    TOpActionList& actions = *TOpActionList::Instance();
+    ASSERT_TRUE(List->AddButton()->TriggerMenuItem(static_cast<int>(OT::otTextReplace)));
+    TSerInfo* action = actions.SelInfo();
+    ASSERT_NE(action, nullptr);
+    const QString before = action->Caption();
+    auto* dialog = FormAs<TFormRenameAclOrCat>(TFormId::fiRenameAclOrCat);
+    ASSERT_NE(dialog, nullptr);
+
+    // F2 in the tree: the window shows the old name; a new one is typed and confirmed.
+    TActionDisplayMode mode = TActionDisplayMode::admCategory;
+    QString shownOld;
+    Desktop.Ui->OnExec = [&](QDialog& shown) {
+        if (&shown != dialog)
+            return;
+        mode = dialog->DisplayMode();
+        shownOld = FindChildByName<TVYXEdit>(dialog, u"edtOldName"_s)->Text();
+        QLineEdit* edit = FindChildByName<TVYXEdit>(dialog, u"edtNewName"_s)->Edit();
+        edit->selectAll();
+        QTest::keyClicks(edit, u"Tabs ersetzen"_s);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    List->Tree()->setFocus();
+    QTest::keyClick(List->Tree(), Qt::Key_F2);
+    EXPECT_EQ(mode, TActionDisplayMode::admAction);
+    EXPECT_EQ(shownOld, before);
+    EXPECT_EQ(action->Caption(), u"Tabs ersetzen"_s);
+    EXPECT_EQ(List->Model()->IndexOf(action).data().toString(), u"Tabs ersetzen"_s);
+    EXPECT_EQ(List->Tree()->viewport()->findChild<QLineEdit*>(), nullptr) << "nothing is edited in the row";
+
+    // A double click on the row asks too; cancelling keeps the caption.
+    int asked = 0;
+    Desktop.Ui->OnExec = [&](QDialog& shown) { asked += &shown == dialog; };
+    Desktop.Ui->DialogResult = QDialog::Rejected;
+    const QRect row = List->Tree()->visualRect(List->Model()->IndexOf(action));
+    QTest::mouseDClick(List->Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(action->Caption(), u"Tabs ersetzen"_s);
+    Desktop.Ui->DialogResult = QDialog::Accepted;
+    Desktop.Ui->OnExec = {};
+}
+
+TEST_F(ActionWindowsInProgram, InEnglishANewCsvActionTakesTheCommaAndTheRepeaterReadsRepeat)
+{
+    testing::TEnglishLanguage english;
+    TOptions::Instance()->FLanguageType = TLanguageType::lngEn;
+    ApplyLanguage();
+
+    ASSERT_TRUE(List->AddButton()->TriggerMenuItem(static_cast<int>(OT::otTextCsvReplace)));
+    TSerInfo* csv = TOpActionList::Instance()->SelInfo();
+    ASSERT_NE(csv, nullptr);
+    const auto* data = dynamic_cast<const TCsvData*>(csv->FrameLeft());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->FDelimType, TCsvDelimType::cdtComma);
+    TSettingsFrame* frame = frameIn(Settings->Left());
+    ASSERT_NE(frame, nullptr);
+    auto* delimiter = FindChildByName<TVYXDropDownButton>(frame, u"dbtnDelim"_s);
+    EXPECT_EQ(delimiter->TextId(), static_cast<int>(TCsvDelimType::cdtComma));
+    EXPECT_EQ(delimiter->ShownText(), Tr(u"Komma"_s));
+
+    // The repeater: "Repeat" in the list and above its settings, never the button's "Retry".
+    ASSERT_TRUE(List->AddButton()->TriggerMenuItem(static_cast<int>(OT::otRepeater)));
+    TSerInfo* repeater = TOpActionList::Instance()->SelInfo();
+    ASSERT_NE(repeater, nullptr);
+    EXPECT_EQ(List->Model()->IndexOf(repeater).data().toString(), u"Repeat"_s);
+    QStringList shown;
+    for (const QLabel* label : Settings->findChildren<QLabel*>())
+        if (label->isVisibleTo(Settings))
+            shown << label->text();
+    for (const QAbstractButton* button : Settings->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(Settings))
+            shown << button->text();
+    EXPECT_FALSE(shown.join(u'|').contains(u"Retry"_s, Qt::CaseInsensitive)) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.join(u'|').contains(u"repeat"_s, Qt::CaseInsensitive)) << shown.join(u'|').toStdString();
+    TOptions::Instance()->FLanguageType = TLanguageType::lngDe;
 }
 
 } // namespace
