@@ -112,8 +112,10 @@ std::unique_ptr<fileprops::TFilterItem> CriterionOf(const TCriterionRowValues& v
     if (parts.Editor == TCriterionEditor::ceCharType)
         type = CharTypeCounterpart(type);
     item->SetCompareType(type);
-    item->SetCharType(values.CharType);
-    item->SetSizeUnit(values.SizeUnit);
+    // What no editor shows is not kept: the character type only with the
+    // type entry, the size unit only beside a size's number.
+    item->SetCharType(parts.Editor == TCriterionEditor::ceCharType ? values.CharType : TCharType::chtDigit);
+    item->SetSizeUnit(parts.Editor == TCriterionEditor::ceSize ? values.SizeUnit : TSizeUnit::suByte);
     item->SetWholeWordsOnly(values.WholeWordsOnly);
     item->SetIgnoreCase(values.IgnoreCase);
     switch (parts.Editor) {
@@ -132,6 +134,15 @@ std::unique_ptr<fileprops::TFilterItem> CriterionOf(const TCriterionRowValues& v
         break;
     }
     return item;
+}
+
+QLocale PickerLocale(TLanguageType language, const QLocale& system)
+{
+    const QLocale::Language wanted = language == TLanguageType::lngDe ? QLocale::German : QLocale::English;
+    if (system.language() == wanted)
+        return system;
+    return wanted == QLocale::German ? QLocale(QLocale::German, QLocale::Germany)
+                                     : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 QString FourDigitYearDateFormat(const QString& format)

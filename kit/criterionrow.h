@@ -8,10 +8,12 @@
 #include "runtime/fileprops/filepropertyfilter.h"
 #include "runtime/fileprops/size.h"
 #include "runtime/system/enumnames.h"
+#include "runtime/system/translation.h"
 #include "runtime/text/chartypes.h"
 #include "runtime/text/filterutils.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -71,7 +73,8 @@ struct TCriterionRowValues {
 };
 
 // The row's choices for a stored criterion. Everything the criterion holds
-// is taken, so a row read back gives the criterion again: the number is
+// is taken, so a row read back gives the criterion again (apart from a
+// character type or size unit that nothing shows): the number is
 // Text read as a 64-bit integer (0 when it is none), the date and time the
 // compact stamp in Text (none when Text is no valid stamp).
 TCriterionRowValues CriterionRowValuesOf(const fileprops::TFilterItem& item);
@@ -79,8 +82,16 @@ TCriterionRowValues CriterionRowValuesOf(const fileprops::TFilterItem& item);
 // The criterion a row with `values` stands for. Its Text is the shown
 // editor's value: the text, the number in decimal, the compact stamp of
 // the date and time (`defaultDateTime` when the row has none), or empty.
+// The character type and the size unit are taken only where they show
+// (chtDigit and suByte otherwise); whole words and ignore case, which no
+// control shows, are kept as the row got them.
 std::unique_ptr<fileprops::TFilterItem> CriterionOf(const TCriterionRowValues& values,
                                                     const QDateTime& defaultDateTime);
+
+// The locale of the date and time pickers for the program's `language`:
+// `system` when it speaks that language (its territory's formats), else the
+// language's own (German for Germany, English for the United States).
+QLocale PickerLocale(TLanguageType language, const QLocale& system);
 
 // A date format with a four-digit year: `format` (a Qt date format) with a
 // two-digit year widened, so the pickers can show every year of a stamp.

@@ -103,9 +103,9 @@ TEST(CriterionRow, EveryKindOfCriterionComesBackUnchanged)
         // Beyond 32 bits.
         { P::sokSize, C::cmpLessThan, "5000000000", TSizeUnit::suByte, TCharType::chtDigit, false, true },
         { P::sokSize, C::cmpIsUnequal, "9223372036854775807", TSizeUnit::suByte, TCharType::chtDigit, false, true },
-        { P::sokSize, C::cmpContainsStr, "00", TSizeUnit::suKiloByte, TCharType::chtDigit, false, true },
-        { P::sokModificationDate, C::cmpLessThanOrEqual, "20240305T140709", TSizeUnit::suByte,
-          TCharType::chtDigit, false, true },
+        { P::sokSize, C::cmpContainsStr, "00", TSizeUnit::suByte, TCharType::chtDigit, false, true },
+        { P::sokModificationDate, C::cmpLessThanOrEqual, "20240305T140709", TSizeUnit::suByte, TCharType::chtDigit,
+          false, true },
         { P::sokCreationDate, C::cmpIsEqual, "01000101T000000", TSizeUnit::suByte, TCharType::chtDigit, false, true },
         { P::sokIsFile, C::cmpUnknown, "", TSizeUnit::suByte, TCharType::chtDigit, false, true },
         { P::sokHasExifData, C::cmpUnknown, "", TSizeUnit::suByte, TCharType::chtDigit, false, true },
@@ -166,6 +166,25 @@ TEST(CriterionRow, AnEqualityCriterionNeverTurnsIntoACharacterTypeThatPassesEver
     const auto typed = CriterionOf(row, {});
     EXPECT_EQ(typed->CompareType(), C::cmpContainsNotType);
     EXPECT_EQ(typed->Text(), QString());
+}
+
+TEST(CriterionRow, WhatNoEditorShowsIsNotKept)
+{
+    // A size criterion read in, then its operator switched to a text compare:
+    // the unit no longer shows and is not saved.
+    TCriterionRowValues row = CriterionRowValuesOf(
+        makeItem({ P::sokSize, C::cmpGreaterThan, "2", TSizeUnit::suMegaByte, TCharType::chtDigit, false, true }));
+    row.Operator = C::cmpContainsStr;
+    row.Text = QStringLiteral("00");
+    EXPECT_EQ(CriterionOf(row, {})->SizeUnit(), TSizeUnit::suByte);
+    // A character type chosen, then the text entry again.
+    row = CriterionRowValuesOf(
+        makeItem({ P::sokName, C::cmpStartsType, "", TSizeUnit::suByte, TCharType::chtUpper, false, true }));
+    row.TypeEntry = false;
+    row.Text = QStringLiteral("A");
+    const auto text = CriterionOf(row, {});
+    EXPECT_EQ(text->CompareType(), C::cmpStartsStr);
+    EXPECT_EQ(text->CharType(), TCharType::chtDigit);
 }
 
 TEST(CriterionRow, DateFormatsGetFourDigitYears)

@@ -164,12 +164,10 @@ TFilterListItem::TFilterListItem(const TFilterListItemSettings& settings, const 
     FDate->setCalendarPopup(false);
     // Every year a stamp can hold, shown with four digits.
     FDate->setMinimumDate(QDate(100, 1, 1));
-    FDate->setDisplayFormat(FourDigitYearDateFormat(QLocale().dateFormat(QLocale::ShortFormat)));
-    FDate->setMinimumWidth(std::max(ScaleForDpi(110), FDate->sizeHint().width()));
     FTime = new QTimeEdit(FValueBar);
     FTime->setObjectName(QStringLiteral("dtpTime"));
     FTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    FTime->setMinimumWidth(std::max(ScaleForDpi(90), FTime->sizeHint().width()));
+    applyPickerLocale();
     for (QWidget* picker : std::initializer_list<QWidget*>{ FDate, FTime }) {
         picker->setFocusPolicy(Qt::StrongFocus);
         picker->installEventFilter(this);
@@ -269,6 +267,17 @@ void TFilterListItem::applySettings(const TFilterListItemSettings& settings)
     FNumber->Border().SetColor(settings.CtrlBorder);
 }
 
+void TFilterListItem::applyPickerLocale()
+{
+    // The pickers speak the program's language, not the system's.
+    const QLocale locale = PickerLocale(TLanguageManager::Instance().Language(), QLocale());
+    FDate->setLocale(locale);
+    FTime->setLocale(locale);
+    FDate->setDisplayFormat(FourDigitYearDateFormat(locale.dateFormat(QLocale::ShortFormat)));
+    FDate->setMinimumWidth(std::max(ScaleForDpi(110), FDate->sizeHint().width()));
+    FTime->setMinimumWidth(std::max(ScaleForDpi(90), FTime->sizeHint().width()));
+}
+
 void TFilterListItem::translateTexts()
 {
     FText->Edit()->setAccessibleName(translated(valueWord()));
@@ -360,6 +369,7 @@ void TFilterListItem::UpdateLanguage(const TPmItemDataList& properties)
     FCharType->ItemsChanged();
     FUnit->SetCaption(GetFilePropertyUnit(enumOr(property, TFileProperty::sokNone)));
     translateTexts();
+    applyPickerLocale();
 }
 
 bool TFilterListItem::eventFilter(QObject* watched, QEvent* event)
@@ -451,6 +461,20 @@ void TFilterListView::SetFilterItemList(const fileprops::TFilterItemList& items)
     UpdateDelButtons();
     UpdatePositions();
     emit Change();
+}
+
+QStringList TFilterListView::SaveToStringList()
+{
+    return FilterItemList().SaveToStringList();
+}
+
+TResult<void, TFilterLinesFailure> TFilterListView::LoadFromStringList(const QStringList& lines)
+{
+    fileprops::TFilterItemList items;
+    TResult<void, TFilterLinesFailure> read = items.LoadFromStringList(lines);
+    if (read)
+        SetFilterItemList(items);
+    return read;
 }
 
 void TFilterListView::UpdateLanguage()

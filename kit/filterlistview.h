@@ -113,6 +113,8 @@ protected:
 
 private:
     void applySettings(const TFilterListItemSettings& settings);
+    // The pickers' locale and date format in the program's language.
+    void applyPickerLocale();
     // The operators of the chosen property, the first chosen; the text entry.
     void offerOperators();
     // Shows the editors the current choices need.
@@ -161,8 +163,17 @@ public:
     // One row per criterion of `items` (one fresh row for none); raises Change.
     void SetFilterItemList(const fileprops::TFilterItemList& items);
 
-    // Every row gets a fresh copy of DataList (its property stays) and its
-    // texts in the current language; the rows are laid out.
+    // The criteria of the rows as lines (fileprops::TFilterItemList's
+    // SaveToStringList); nothing in the program stores them so, profiles keep
+    // the filter as XML.
+    QStringList SaveToStringList();
+    // One row per criterion read from `lines` and Change, as
+    // SetFilterItemList; lines that cannot be read leave the rows as they were.
+    TResult<void, TFilterLinesFailure> LoadFromStringList(const QStringList& lines);
+
+    // Every row gets a fresh copy of DataList (its property stays), its
+    // texts in the current language and its pickers in that language's
+    // formats; the rows are laid out.
     void UpdateLanguage();
 
     TFilterListItemSettings& ItemSettings() { return FItemSettings; }

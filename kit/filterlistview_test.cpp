@@ -6,6 +6,7 @@
 #include "kit/lvbutton.h"
 #include "kit/spinedit.h"
 #include "runtime/fileprops/date.h"
+#include "runtime/system/translation.h"
 #include "testing/widgets.h"
 
 #include <QtWidgets/QApplication>
@@ -298,6 +299,65 @@ TEST_F(FilterListView, UpdateLanguageRenamesTheEntriesAndKeepsTheChoices)
     EXPECT_EQ(row()->CriteriaTextId(), static_cast<int>(P::sokSize));
     EXPECT_EQ(row()->CriteriaDataList()[0].Caption, QStringLiteral("Dateiname"));
     EXPECT_EQ(row()->OperatorLink()->Caption(), GetCompareTypeText(C::cmpGreaterThan));
+}
+
+TEST_F(FilterListView, TheCriteriaGoToLinesAndComeBack)
+{
+    load({ criterion(P::sokSize, C::cmpGreaterThan, QStringLiteral("2"), TSizeUnit::suMegaByte),
+           criterion(P::sokName, C::cmpContainsStr, QStringLiteral("a;b=c\r\nd")),
+           criterion(P::sokName, C::cmpEndsNotType, QString(), TSizeUnit::suByte, TCharType::chtPunct) });
+    const QStringList lines = view.SaveToStringList();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(
+        lines[0].startsWith(QStringLiteral("FileProperty=sokSize;CompareType=cmpGreaterThan;SizeUnit=suMegaByte;")))
+        << lines[0].toStdString();
+
+    view.Clear();
+    QSignalSpy changes(&view, &TRowListView::Change);
+    ASSERT_TRUE(view.LoadFromStringList(lines));
+    EXPECT_EQ(changes.count(), 1);
+    ASSERT_EQ(view.Count(), 3);
+    EXPECT_EQ(row(0)->NumberEdit()->Value64(), 2);
+    EXPECT_EQ(row(0)->SizeUnitButton()->ShownText(), GetSizeUnitName(TSizeUnit::suMegaByte));
+    EXPECT_EQ(row(1)->TextEdit()->Text(), QStringLiteral("a;b=c\r\nd"));
+    EXPECT_EQ(row(2)->FilterItem()->CompareType(), C::cmpEndsNotType);
+    EXPECT_EQ(row(2)->FilterItem()->CharType(), TCharType::chtPunct);
+    EXPECT_EQ(view.SaveToStringList(), lines);
+
+    // A line that cannot be read names its number and leaves the rows alone.
+    const auto read = view.LoadFromStringList({ lines[0], QStringLiteral("FileProperty=sokNoSuchThing") });
+    ASSERT_FALSE(read);
+    EXPECT_TRUE(read.ErrorText().contains(QStringLiteral("2"))) << read.ErrorText().toStdString();
+    EXPECT_EQ(view.Count(), 3);
+    EXPECT_EQ(view.SaveToStringList(), lines);
+}
+
+TEST_F(FilterListView, ThePickersSpeakTheProgramsLanguage)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TLanguageManager::Instance().SetLanguage(TLanguageType::lngEn);
+    TFilterListView english;
+    english.DataList() = view.DataList();
+    english.UpdateLanguage();
+    english.SetFilterItemList([] {
+        fileprops::TFilterItemList list;
+        list.Add(std::make_unique<fileprops::TFilterItem>(
+            criterion(P::sokModificationDate, C::cmpIsEqual, QStringLiteral("20231224T183000"))));
+        return list;
+    }());
+    QDateEdit* date = english.Item(0)->DatePicker();
+    EXPECT_EQ(date->locale().language(), QLocale::English);
+    EXPECT_EQ(
+        date->displayFormat(),
+        FourDigitYearDateFormat(QLocale(QLocale::English, QLocale::UnitedStates).dateFormat(QLocale::ShortFormat)));
+
+    TLanguageManager::Instance().SetLanguage(TLanguageType::lngDe);
+    english.UpdateLanguage();
+    EXPECT_EQ(date->locale().language(), QLocale::German);
+    EXPECT_EQ(date->displayFormat(), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(date->date(), QDate(2023, 12, 24)) << "the date stays";
+    QLocale::setDefault(before);
 }
 
 } // namespace

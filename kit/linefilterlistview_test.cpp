@@ -130,6 +130,18 @@ TEST_F(LineFilterListView, ChoosingTheTypeEntryShowsTheCharacterTypeInALowerRow)
     EXPECT_EQ(row()->height(), 28);
 }
 
+TEST_F(LineFilterListView, BackOnTheTextEntryTheChosenCharacterTypeIsNotSaved)
+{
+    ASSERT_TRUE(row()->TextOrTypeLink()->TriggerMenuItem(kTypeEntry));
+    ASSERT_TRUE(row()->CharTypeButton()->TriggerMenuItem(static_cast<int>(TCharType::chtPunct)));
+    ASSERT_TRUE(row()->TextOrTypeLink()->TriggerMenuItem(0)); // the text entry
+    row()->TermsEditor()->setText(QStringLiteral("Kapitel"));
+    const auto item = row()->FilterItem();
+    EXPECT_EQ(item->CompareType(), C::cmpContainsStr);
+    EXPECT_EQ(item->Value(), QStringLiteral("Kapitel"));
+    EXPECT_EQ(item->CharType(), TCharType::chtDigit);
+}
+
 TEST_F(LineFilterListView, EqualityOperatorsOfferNoCharacterType)
 {
     row()->TextOrTypeLink()->TriggerMenuItem(kTypeEntry);

@@ -52,7 +52,9 @@ std::unique_ptr<TFilterItem> LineFilterItemOf(const TLineFilterRowValues& values
     const TLineFilterRowParts parts = LineFilterRowParts(values.Operator, values.TypeEntry);
     auto item = std::make_unique<TFilterItem>();
     item->SetCompareType(parts.CharTypeBar ? CharTypeCounterpart(values.Operator) : values.Operator);
-    item->SetCharType(values.CharType);
+    // A character type the row does not show is not kept: after switching
+    // back to the text entry the condition holds the default again.
+    item->SetCharType(parts.CharTypeBar ? values.CharType : TCharType::chtDigit);
     item->SetValue(parts.TermsArea ? values.Terms : QString());
     item->SetIgnoreCase(!values.CaseSensitive);
     item->SetWholeWordsOnly(values.WholeWords);

@@ -57,8 +57,9 @@ TLineFilterRowParts LineFilterRowParts(TCompareType op, bool typeEntry);
 TLineFilterRowValues LineFilterRowValuesOf(const TFilterItem& item);
 
 // The condition a row with `values` stands for: a character-type compare
-// when the character type shows, the terms only when the terms show
-// (empty otherwise); ignore case is "Aa" off, whole words "W".
+// with its type when the character type shows (chtDigit otherwise), the
+// terms only when the terms show (empty otherwise); ignore case is "Aa" off,
+// whole words "W".
 std::unique_ptr<TFilterItem> LineFilterItemOf(const TLineFilterRowValues& values);
 
 } // namespace pyrax

@@ -67,7 +67,7 @@ TEST(LineFilterRow, EveryConditionKindComesBackUnchanged)
     const ItemCase cases[] = {
         { C::cmpContainsStr, TCharType::chtDigit, "foo\r\nbar", true, false },
         { C::cmpContainsNotStr, TCharType::chtDigit, "x", false, true },
-        { C::cmpStartsStr, TCharType::chtAlpha, "Abc", false, false },
+        { C::cmpStartsStr, TCharType::chtDigit, "Abc", false, false },
         { C::cmpStartsNotStr, TCharType::chtDigit, "#", true, true },
         { C::cmpEndsStr, TCharType::chtDigit, ";", true, false },
         { C::cmpEndsNotStr, TCharType::chtDigit, "\\", true, false },
@@ -121,6 +121,7 @@ TEST(LineFilterRow, BuildsTheConditionFromTheRowsChoices)
     row.TypeEntry = false;
     item = LineFilterItemOf(row);
     EXPECT_EQ(item->CompareType(), C::cmpContainsStr);
+    EXPECT_EQ(item->CharType(), TCharType::chtDigit) << "the type no longer shows and is not kept";
     EXPECT_FALSE(item->GetIgnoreCase());
     EXPECT_EQ(item->Value(), QStringLiteral("hidden terms"));
 

@@ -26,6 +26,7 @@
 #include "runtime/encodings/groups.h"
 #include "runtime/fileprops/date.h"
 #include "runtime/fileprops/fileproperties.h"
+#include "runtime/fileprops/filepropertyfilter.h"
 #include "runtime/fileprops/metatexts.h"
 #include "runtime/files/files.h"
 #include "runtime/files/readfile.h"
@@ -64,6 +65,7 @@ void RegisterAllTexts()
     RegisterDateTexts();
     RegisterDateNameTexts();
     RegisterFilePropertyTexts();
+    RegisterFilterLinesTexts();
     RegisterFileTexts();
     RegisterIoValidationTexts();
     RegisterReadFileTexts();
