@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the pictures
-# (scripts/screenshots.sh: Xvfb, the icon theme, SVG icons, fonts) need and is missing.
+# (scripts/screenshots.sh: Xvfb, the icon theme, SVG icons, fonts, Qt's own
+# translations) need and is missing.
 # As root it runs apt-get; otherwise it prints the exact line to run and fails.
 set -euo pipefail
 
@@ -10,7 +11,7 @@ packages=(
   libpcre2-dev libicu-dev libpugixml-dev libzip-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip
-  breeze-icon-theme libqt6svg6 fonts-dejavu-core
+  breeze-icon-theme libqt6svg6 fonts-dejavu-core qt6-translations-l10n
   xvfb xauth x11-utils
 )
 

@@ -27,6 +27,7 @@ constexpr const char16_t* kNoDelimiter =
     u"Das Trennzeichen der Datei %s1 konnte nicht erkannt werden. Bitte wählen Sie es selbst.";
 constexpr const char16_t* kOldColumn = u"Spalte (alt)";
 constexpr const char16_t* kNewColumn = u"Spalte (neu)";
+constexpr const char16_t* kChooseCsvFile = u"CSV-Datei wählen";
 
 QString T(const char16_t* text)
 {
@@ -69,7 +70,7 @@ TCsvDelimType DetectCsvDelimiter(const QString& fileName)
 TFrameCsv::TFrameCsv(TOperationPartType partType) : TSettingsFrameOf(partType)
 {
     RegisterCsvTexts();
-    RegisterTexts({ kCsvFilter, kNoDelimiter, kOldColumn, kNewColumn });
+    RegisterTexts({ kCsvFilter, kNoDelimiter, kOldColumn, kNewColumn, kChooseCsvFile });
     const int gap = ScaleForDpi(6);
     QLabel* fileLabel = NewLabel(this, QStringLiteral("lblFileName"), QStringLiteral("CSV-Datei:"));
     FFileName = new TVYXEdit(this);
@@ -148,7 +149,7 @@ void TFrameCsv::ChooseFile()
 {
     // The dialog starts at the file chosen before, if any.
     const QString chosen =
-        UiServices().GetOpenFileName(this, QString(), FFileName->Text(), DialogFilters(T(kCsvFilter)));
+        UiServices().GetOpenFileName(this, T(kChooseCsvFile), FFileName->Text(), DialogFilters(T(kCsvFilter)));
     if (chosen.isEmpty())
         return;
     {

@@ -6,6 +6,7 @@
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
 #include "kit/controltranslation.h"
+#include "ui/main/qttranslations.h"
 #include "ui/main/uiservices.h"
 
 #include <QtCore/QPointer>
@@ -382,7 +383,11 @@ void ApplyOptions()
 void ApplyLanguage()
 {
     const TOptions* options = TOptions::Instance();
-    SetApplicationLanguage(options ? options->FLanguageType : TLanguageType::lngDe);
+    const TLanguageType language = options ? options->FLanguageType : TLanguageType::lngDe;
+    SetApplicationLanguage(language);
+    // Qt's own dialogs speak the same language; without its translations
+    // installed they stay English.
+    InstallQtTranslations(language);
     if (gFrameCache)
         gFrameCache->RefreshTexts();
     UpdateColorsOf(TFormId::fiMain);
