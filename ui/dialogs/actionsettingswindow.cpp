@@ -349,8 +349,9 @@ void TFormActionSettings::showPart(TFrameType side, TSerData* partData, TOperati
 void TFormActionSettings::showWording(TPart& p, TOperationTextType key)
 {
     const TOperationTextInfo& info = TOperationTexts::Instance().GetTextInfo(key);
-    p.Description->setText(Tr(info.FCaption));
-    p.Verb->SetCaption(Tr(info.FCbCatText));
+    // The repeater's "Wiederholen" is "Repeat" in its context, not the button's "Retry".
+    p.Description->setText(Tr(info.FCaption, info.FContext));
+    p.Verb->SetCaption(Tr(info.FCbCatText, info.FContext));
     p.Verb->ItemsChanged();
 }
 
