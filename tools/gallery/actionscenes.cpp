@@ -159,6 +159,22 @@ const TScene kSettingsReplace("ui-action-settings-replace", [](TSceneContext& sc
     return editor(scene, settings);
 });
 
+// A new CSV action (its delimiter by the language) and the repeater, whose
+// question reads in the operation's sense.
+const TScene kSettingsCsv("ui-action-settings-csv", [](TSceneContext& scene) -> std::unique_ptr<QWidget> {
+    TFormActionSettings* settings = nullptr;
+    auto stage = editor(scene, settings);
+    stage->Add(scene, OT::otTextCsvReplace);
+    return stage;
+});
+
+const TScene kSettingsRepeater("ui-action-settings-repeater", [](TSceneContext& scene) -> std::unique_ptr<QWidget> {
+    TFormActionSettings* settings = nullptr;
+    auto stage = editor(scene, settings);
+    stage->Add(scene, OT::otRepeater);
+    return stage;
+});
+
 const TScene kSettingsVerbMenu("ui-action-settings-verb-menu", [](TSceneContext& scene) -> std::unique_ptr<QWidget> {
     TFormActionSettings* settings = nullptr;
     auto stage = editor(scene, settings);
