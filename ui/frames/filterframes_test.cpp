@@ -437,6 +437,8 @@ TEST(FilterFrames, CsvFrameReadsARealFileWithAHeaderRow)
     EXPECT_EQ(frame->DelimiterButton()->TextId(), static_cast<int>(TCsvDelimType::cdtSemicolon)) << "detected";
     EXPECT_TRUE(desktop.Answerer->Messages.isEmpty());
     EXPECT_TRUE(desktop.Ui->Asked.value(0).contains(u"*.csv"_s)) << desktop.Ui->Asked.value(0).toStdString();
+    EXPECT_TRUE(desktop.Ui->Asked.value(0).startsWith(u"open file: Choose CSV file in "_s))
+        << "the dialog has a title in the program's language: " << desktop.Ui->Asked.value(0).toStdString();
 
     frame->IgnoreFirstRowBox()->click();
     frame->ColumnList()->Last()->SetValue2(2);
