@@ -465,13 +465,13 @@ void TFilterListView::SetFilterItemList(const fileprops::TFilterItemList& items)
 
 QStringList TFilterListView::SaveToStringList()
 {
-    return FilterItemList().SaveToStringList();
+    return SaveFilterItemsToStringList(FilterItemList());
 }
 
 TResult<void, TFilterLinesFailure> TFilterListView::LoadFromStringList(const QStringList& lines)
 {
     fileprops::TFilterItemList items;
-    TResult<void, TFilterLinesFailure> read = items.LoadFromStringList(lines);
+    TResult<void, TFilterLinesFailure> read = LoadFilterItemsFromStringList(items, lines);
     if (read)
         SetFilterItemList(items);
     return read;

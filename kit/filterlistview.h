@@ -22,6 +22,7 @@
 #include "kit/pmitemdata.h"
 #include "kit/rowlistview.h"
 #include "runtime/fileprops/filepropertyfilter.h"
+#include "runtime/fileprops/filterlines.h"
 
 #include <QtGui/QColor>
 
@@ -163,9 +164,8 @@ public:
     // One row per criterion of `items` (one fresh row for none); raises Change.
     void SetFilterItemList(const fileprops::TFilterItemList& items);
 
-    // The criteria of the rows as lines (fileprops::TFilterItemList's
-    // SaveToStringList); nothing in the program stores them so, profiles keep
-    // the filter as XML.
+    // The criteria of the rows as lines (runtime/fileprops/filterlines.h);
+    // nothing in the program stores them so, profiles keep the filter as XML.
     QStringList SaveToStringList();
     // One row per criterion read from `lines` and Change, as
     // SetFilterItemList; lines that cannot be read leave the rows as they were.

@@ -43,8 +43,7 @@ public:
 
     // A new data object of `part` (null for part types without a data class)
     // with OpPartType `part`, holding the saved defaults when there are any and
-    // the class defaults otherwise (a CSV delimiter by the program's language:
-    // ";" in German, "," in English). The caller owns it.
+    // the class defaults otherwise (a CSV delimiter by the language). Caller owns it.
     std::unique_ptr<TSerData> GetDefaultSer(TOperationPartType part) const;
 
     // Replaces the saved defaults by those of the file. A missing, empty,

@@ -43,9 +43,8 @@ public:
     explicit TBackupInfo(const QString& fullPath) : FFullPath(fullPath) {}
     // The archive's full path.
     const QString& FullPath() const { return FFullPath; }
-    // The date and time of the archive's name as the file list shows dates:
-    // the system's short date and its time with seconds, so two runs of one
-    // minute read apart.
+    // The date and time of the archive's name as the file list shows dates
+    // (short date, time with seconds: two runs of one minute read apart).
     QString GetReadableDT() const;
 
 private:

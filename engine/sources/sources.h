@@ -290,8 +290,7 @@ public:
     // sorts the shown list by the settings' sort order, frees the items that
     // left the store and sends MSG_SOURCE_LIST_REBUILT.
     void RebuildLists();
-    // Sets the store's ChangesCount to the number of shown items that their
-    // processing changed or whose comparison has changed lines.
+    // Sets ChangesCount to the shown items changed (flag or changed lines).
     void CountChangedFiles();
 
     // Runs UpdateDisplayStates when the scheduler hands it out.

@@ -1,8 +1,6 @@
 #include "runtime/fileprops/filepropertyfilter.h"
 
 #include "runtime/fileprops/date.h"
-#include "runtime/storage/base64.h"
-#include "runtime/system/translation.h"
 #include "runtime/text/regex.h"
 #include "runtime/text/stringutils.h"
 
@@ -19,8 +17,6 @@
 namespace pyrax {
 
 namespace {
-
-constexpr const char16_t* kUnreadableFilterLine = u"Die Zeile %s1 der Filterliste kann nicht gelesen werden.";
 
 using C = TCompareType;
 
@@ -422,15 +418,6 @@ TCompareTypes GetCompareTypesOfValueKind(TFilePropertyValueKind kind, TCompareTy
     return fallback;
 }
 
-void RegisterFilterLinesTexts()
-{
-    static const bool done = [] {
-        RegisterText(QString::fromUtf16(kUnreadableFilterLine));
-        return true;
-    }();
-    (void)done;
-}
-
 namespace fileprops {
 
 struct TFilterItem::TPrepared {
@@ -707,63 +694,6 @@ void TFilterItemList::Delete(int index)
 {
     if (index >= 0 && index < Count())
         FItems.erase(FItems.begin() + index);
-}
-
-QStringList TFilterItemList::SaveToStringList() const
-{
-    const TPropertyTable& table = TFilterItem::PropertyTable();
-    QStringList lines;
-    for (const auto& item : FItems) {
-        QStringList parts;
-        for (const TPropertyInfo& property : table.Properties()) {
-            QString value = property.GetText(*item);
-            // A text may hold anything, also ";", "=" and line breaks: its
-            // stored Base64 form holds none of them.
-            if (property.Kind == TPropertyKind::pkText)
-                value = EncodeBase64(value).remove(u'\r').remove(u'\n');
-            parts << property.Name + u'=' + value;
-        }
-        lines << parts.join(u';');
-    }
-    return lines;
-}
-
-TResult<void, TFilterLinesFailure> TFilterItemList::LoadFromStringList(const QStringList& lines)
-{
-    RegisterFilterLinesTexts();
-    const TPropertyTable& table = TFilterItem::PropertyTable();
-    std::vector<std::unique_ptr<TFilterItem>> items;
-    for (qsizetype number = 0; number < lines.size(); ++number) {
-        const QString& line = lines[number];
-        if (line.trimmed().isEmpty())
-            continue;
-        const auto unreadable = [&] {
-            return Fail(TFilterLinesFailure::flfUnreadableLine,
-                        TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kUnreadableFilterLine),
-                                                                  QString::number(number + 1)));
-        };
-        auto item = std::make_unique<TFilterItem>();
-        for (const QStringView part : QStringView(line).split(u';')) {
-            const qsizetype equals = part.indexOf(u'=');
-            if (equals <= 0)
-                return unreadable();
-            const TPropertyInfo* property = table.Find(part.left(equals).trimmed().toString());
-            if (!property || !property->SetText)
-                return unreadable();
-            QString value = part.mid(equals + 1).toString();
-            if (property->Kind == TPropertyKind::pkText) {
-                bool ok = false;
-                value = DecodeBase64(value, &ok);
-                if (!ok)
-                    return unreadable();
-            }
-            if (!property->SetText(*item, value))
-                return unreadable();
-        }
-        items.push_back(std::move(item));
-    }
-    FItems = std::move(items);
-    return Success();
 }
 
 bool TFilterItemList::IsValid(const IAmFilterable& object, bool allowSplitting) const

@@ -23,12 +23,10 @@
 #include "runtime/fileprops/fileproperties.h"
 #include "runtime/fileprops/size.h"
 #include "runtime/storage/properties.h"
-#include "runtime/system/result.h"
 #include "runtime/text/chartypes.h"
 #include "runtime/text/filterutils.h"
 
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 
 #include <memory>
 #include <vector>
@@ -42,12 +40,6 @@ public:
     // The value of `property` as text; empty when the object has none.
     virtual QString GetData(TFileProperty property) const = 0;
 };
-
-// Why a list of criteria could not be read from lines.
-enum class TFilterLinesFailure { flfUnreadableLine };
-
-// Registers the German texts of reading criteria from lines.
-void RegisterFilterLinesTexts();
 
 // The compare types offered for a property of `kind`: none for pvkNone, the
 // text compares for pvkText, the value compares for numbers, sizes and dates;
@@ -145,18 +137,6 @@ public:
     void Delete(int index);
     // Removes and frees every item.
     void Clear() { FItems.clear(); }
-
-    // The criteria as lines, one criterion a line: "Name=Value" for each
-    // stored property in storing order, joined by ";", the values in their
-    // stored text form and texts as their stored Base64 (so no value holds a
-    // ";", "=" or line break). LoadFromStringList reads them back.
-    QStringList SaveToStringList() const;
-    // Replaces the criteria by those of `lines` as SaveToStringList writes
-    // them; blank lines are skipped and a property a line leaves out keeps its
-    // default. A line that cannot be read (a part without "=", an unknown
-    // name, a value that does not convert) fails naming its number, and the
-    // list stays as it was.
-    TResult<void, TFilterLinesFailure> LoadFromStringList(const QStringList& lines);
 
     // True when every item passes, checked in order up to the first that
     // fails; an empty list passes everything.
