@@ -109,12 +109,12 @@ TEST(MainWindowLowerArea, TheHeightSetByTheUserComesBackAtTheNextStart)
         program.Start();
         TFormMain* main = program.MainWindow();
         ASSERT_TRUE(testing::ShowAndWait(main));
-        // The user drags the splitter: the lower area becomes 500 pixels high.
+        // The user drags the splitter: the lower area becomes 400 pixels high.
         auto* splitter = FindChildByName<QSplitter>(main, u"Splitter1"_s);
         const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
-        splitter->setSizes({ total - 500, 500 });
+        splitter->setSizes({ total - 400, 400 });
         QTest::qWait(20);
-        ASSERT_EQ(lowerArea(main)->height(), 500);
+        ASSERT_EQ(lowerArea(main)->height(), 400);
         main->close();
     }
     {
@@ -122,7 +122,7 @@ TEST(MainWindowLowerArea, TheHeightSetByTheUserComesBackAtTheNextStart)
         program.Start();
         TFormMain* main = program.MainWindow();
         ASSERT_TRUE(testing::ShowAndWait(main));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return lowerArea(main)->height() == 500; }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lowerArea(main)->height() == 400; }, 2000))
             << "the lower area is " << lowerArea(main)->height() << " pixels high";
     }
     QFile::remove(GetPathes().OfFile.Settings);

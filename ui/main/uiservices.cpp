@@ -175,7 +175,7 @@ void AllowSeveralFolders(QFileDialog& dialog)
     // rows selected, its name field lists them quoted and selectedFiles()
     // answers each.
     for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
-        if (view->objectName() == u"listView" || view->objectName() == u"treeView")
+        if (view->objectName() == QLatin1StringView("listView") || view->objectName() == QLatin1StringView("treeView"))
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 

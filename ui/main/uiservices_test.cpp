@@ -35,7 +35,7 @@ TEST(FolderDialog, SeveralFoldersAreChosenAtOnce)
 
     QAbstractItemView* list = nullptr;
     for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
-        if (view->objectName() == u"listView")
+        if (view->objectName() == QLatin1StringView("listView"))
             list = view;
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -47,6 +47,10 @@ TEST(FolderDialog, SeveralFoldersAreChosenAtOnce)
     // Click "one", Ctrl+click "two", as a user picks them.
     const auto click = [&](const QString& name, Qt::KeyboardModifiers modifiers) {
         const QModelIndex index = model->index(dir.filePath(name));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            list->doItemsLayout();
+            return !list->visualRect(index).isEmpty();
+        }));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(index).center());
     };
     click(u"one"_s, Qt::NoModifier);
