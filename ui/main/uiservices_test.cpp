@@ -6,10 +6,10 @@
 #include "testing/tempdir.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QFileSystemModel>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QFileDialog>
-#include <QtWidgets/QFileSystemModel>
 
 #include <gtest/gtest.h>
 
