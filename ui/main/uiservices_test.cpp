@@ -58,7 +58,7 @@ TEST(FolderDialog, SeveralFoldersAreChosenAtOnce)
     QStringList chosen = dialog.selectedFiles();
     chosen.sort();
     EXPECT_EQ(chosen, QStringList({ dir.filePath(u"one"_s), dir.filePath(u"two"_s) }));
-    dialog.accept();
+    static_cast<QDialog&>(dialog).accept(); // the dialog checks the folders as "Choose" does
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
