@@ -157,7 +157,9 @@ TEST_F(ActionListWindow, NoRowIsRenamedInPlace)
     QCoreApplication::processEvents();
     EXPECT_EQ(Tree->viewport()->findChild<QLineEdit*>(), nullptr);
     const QRect rect = Tree->visualRect(Model->IndexOf(action));
-    QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center() + QPoint(rect.width() / 4, 0));
+    const QPoint at = rect.center() + QPoint(rect.width() / 4, 0);
+    QTest::mouseClick(Tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCoreApplication::processEvents();
     EXPECT_EQ(Tree->viewport()->findChild<QLineEdit*>(), nullptr);
     EXPECT_EQ(action->Caption(), GetOperationTypeText(OT::otTextReplace));

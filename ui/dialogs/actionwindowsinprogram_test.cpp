@@ -188,6 +188,8 @@ TEST_F(ActionWindowsInProgram, RenamingAsksTheRenameWindowInItsActionMode)
     Desktop.Ui->OnExec = [&](QDialog& shown) { asked += &shown == dialog; };
     Desktop.Ui->DialogResult = QDialog::Rejected;
     const QRect row = List->Tree()->visualRect(List->Model()->IndexOf(action));
+    // A double click: the first click, then the second that Qt reports as the double click.
+    QTest::mouseClick(List->Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     QTest::mouseDClick(List->Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(action->Caption(), u"Tabs ersetzen"_s);

@@ -29,7 +29,10 @@ TEST_F(ChangedCountTest, TheFullPreviewCountsEveryChangedFile)
     for (const TSourceInfo* item : TSources::Instance()->List())
         EXPECT_TRUE(item->Changed()) << item->FileInfo().FullPath().toStdString();
 
+    // The counter takes the count when the scheduler hands out the update of
+    // the description controls, a tick after the rest is done.
     auto* counter = FindChildByName<TCustomVYXLabel>(main, u"lblFileCount"_s);
+    WaitFor([&] { return counter->Caption() == u"Geändert: 3/3 Dateien"_s; });
     EXPECT_EQ(counter->Caption(), u"Geändert: 3/3 Dateien"_s);
 }
 

@@ -369,9 +369,11 @@ void TFormMain::applyStoredLowerArea()
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // The first time the splitter is laid out on the screen, the stored
-    // height of the lower area is taken (after the splitter's own resize).
-    if (watched == FSplitter && event->type() == QEvent::Resize && FStoredLowerArea && FSplitter->isVisible())
+    // The first time the splitter is on the screen with its size, the stored
+    // height of the lower area is taken (after the splitter's own handling:
+    // a window shown at the size it had sends its resize before it is visible).
+    const bool shownOrResized = event->type() == QEvent::Show || event->type() == QEvent::Resize;
+    if (watched == FSplitter && shownOrResized && FStoredLowerArea && FSplitter->isVisible())
         QMetaObject::invokeMethod(
             this, [this] { applyStoredLowerArea(); }, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
