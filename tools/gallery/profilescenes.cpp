@@ -127,8 +127,10 @@ const TScene kRenameProfile("ui-profile-rename", [](TSceneContext& scene) {
 // The rename window as the action list opens it (F2, double click, its button).
 const TScene kRenameAction("ui-action-rename", [](TSceneContext& scene) {
     auto* rename = StartWith<TFormRenameAclOrCat>(scene, TFormId::fiRenameAclOrCat);
-    rename->Prepare(TActionDisplayMode::admAction, QString(), QStringLiteral("Text ersetzen"));
-    rename->findChild<TVYXEdit*>(QStringLiteral("edtNewName"))->SetText(QStringLiteral("Tabulatoren ersetzen"));
+    rename->Prepare(TActionDisplayMode::admAction, QString(),
+                    scene.Text(QStringLiteral("Text ersetzen"), QStringLiteral("Replace text")));
+    rename->findChild<TVYXEdit*>(QStringLiteral("edtNewName"))
+        ->SetText(scene.Text(QStringLiteral("Tabulatoren ersetzen"), QStringLiteral("Replace tabs")));
     return std::unique_ptr<QWidget>(rename);
 });
 
