@@ -1086,6 +1086,7 @@ TResult<QByteArray, TCodePageError> AsLoadedBytes(TResult<QByteArray, TReadFailu
     case TReadFailure::rdfNone:
     case TReadFailure::rdfNotRegular:
     case TReadFailure::rdfFailed:
+    case TReadFailure::rdfReplaced:
         error.Reason = TCodePageFailure::cpfReadFailed;
         error.Detail = read.ErrorText();
         break;
@@ -1104,6 +1105,12 @@ TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, q
                                                       TFileSnapshot& openedState)
 {
     return AsLoadedBytes(ReadRegularFile(fileName, maxBytes, openedState), maxBytes);
+}
+
+TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, qint64 maxBytes,
+                                                      TFileSnapshot& openedState, const TFileIdentity& expected)
+{
+    return AsLoadedBytes(ReadRegularFile(fileName, maxBytes, openedState, expected), maxBytes);
 }
 
 TResult<QString, TCodePageError> LoadTextFromFile(const QString& fileName, std::uint32_t codePage,

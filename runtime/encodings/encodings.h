@@ -14,6 +14,7 @@
 //
 // All routines are thread-safe and keep no per-call state between calls.
 
+#include "runtime/files/fileidentity.h"
 #include "runtime/system/enumnames.h"
 #include "runtime/system/result.h"
 
@@ -141,6 +142,10 @@ TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName,
 // it could open one (ReadRegularFile's `openedState`).
 TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, qint64 maxBytes,
                                                       TFileSnapshot& openedState);
+// The same, refusing (cpfReadFailed, nothing read) a file that is not
+// `expected` (ReadRegularFile's expected identity).
+TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, qint64 maxBytes,
+                                                      TFileSnapshot& openedState, const TFileIdentity& expected);
 
 // The whole file in `codePage` (a leading mark is skipped): LoadBytesFromFile,
 // then DecodeText.

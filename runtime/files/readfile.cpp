@@ -19,6 +19,7 @@ namespace pyrax {
 namespace {
 
 constexpr const char16_t* kNotRegular = u"Keine gewöhnliche Datei (eine Pipe, ein Socket oder ein Gerät)";
+constexpr const char16_t* kReplaced = u"Der Name führt nicht mehr zu der Datei, die beim Hinzufügen geprüft wurde";
 
 TFailure<TReadFailure> SystemFailure(int error)
 {
@@ -42,7 +43,8 @@ public:
 
     // Opens `path` without blocking and refuses what is not a regular file;
     // what was opened is what is asked, so nothing can be swapped in between.
-    TResult<void, TReadFailure> Open(const QString& path, TFileSnapshot* openedState = nullptr)
+    TResult<void, TReadFailure> Open(const QString& path, TFileSnapshot* openedState = nullptr,
+                                     const TFileIdentity& expected = {})
     {
         if (path.isEmpty())
             return Fail(TReadFailure::rdfNotFound, qt_error_string(ENOENT));
@@ -56,6 +58,12 @@ public:
             return SystemFailure(errno);
         if (openedState)
             *openedState = FileSnapshotOf(status);
+        if (expected.Known()
+            && (static_cast<std::uint64_t>(status.st_dev) != expected.Device
+                || static_cast<std::uint64_t>(status.st_ino) != expected.Inode)) {
+            RegisterReadFileTexts();
+            return Fail(TReadFailure::rdfReplaced, Tr(QString::fromUtf16(kReplaced)));
+        }
         if (S_ISDIR(status.st_mode))
             return Fail(TReadFailure::rdfIsFolder, qt_error_string(EISDIR));
         if (!S_ISREG(status.st_mode)) {
@@ -96,10 +104,11 @@ private:
     qint64 FSize = 0;
 };
 
-TResult<QByteArray, TReadFailure> ReadOpenedFile(const QString& path, qint64 maxBytes, TFileSnapshot* openedState)
+TResult<QByteArray, TReadFailure> ReadOpenedFile(const QString& path, qint64 maxBytes, TFileSnapshot* openedState,
+                                                 const TFileIdentity& expected = {})
 {
     TOpenFile file;
-    if (TResult<void, TReadFailure> opened = file.Open(path, openedState); !opened)
+    if (TResult<void, TReadFailure> opened = file.Open(path, openedState, expected); !opened)
         return opened.Failure();
     if (file.Size() > maxBytes)
         return Fail(TReadFailure::rdfTooLarge);
@@ -143,6 +152,13 @@ TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 ma
     return ReadOpenedFile(path, maxBytes, &openedState);
 }
 
+TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes, TFileSnapshot& openedState,
+                                                  const TFileIdentity& expected)
+{
+    openedState = TFileSnapshot();
+    return ReadOpenedFile(path, maxBytes, &openedState, expected);
+}
+
 TResult<void, TReadFailure> CheckRegularFile(const QString& path, qint64 maxBytes)
 {
     TOpenFile file;
@@ -176,7 +192,7 @@ TResult<void, TReadFailure> ReadRegularFileChunks(const QString& path, qsizetype
 
 void RegisterReadFileTexts()
 {
-    static const bool registered = (RegisterText(QString::fromUtf16(kNotRegular)), true);
+    static const bool registered = (RegisterTexts({ kNotRegular, kReplaced }), true);
     (void)registered;
 }
 

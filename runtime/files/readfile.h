@@ -7,8 +7,12 @@
 //   open is refused, never read (it could block or never end).
 // - ReadRegularFile refuses a file larger than the caller's limit before it
 //   is read, and one that grows while it is read once it passes the limit.
-// - Links are followed.
+// - Links are followed. A caller that knows which file it means (device and
+//   inode, from the walk that found it) has a file it did not mean refused
+//   before a byte is read, so a name redirected after the check is no way
+//   to another file.
 
+#include "runtime/files/fileidentity.h"
 #include "runtime/system/result.h"
 
 #include <QtCore/QByteArray>
@@ -30,6 +34,7 @@ enum class TReadFailure : std::uint8_t {
     rdfNotRegular, // a pipe, socket or device
     rdfTooLarge,   // more than the limit
     rdfFailed,     // the system refused (permissions, I/O error, ...)
+    rdfReplaced,   // the name led to another file than the one expected
 };
 
 // The bytes of the regular file `path` when it holds at most `maxBytes`
@@ -43,6 +48,12 @@ TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 ma
 // exactly the file the bytes came from, without a look-up of its path.
 TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes,
                                                   TFileSnapshot& openedState);
+
+// As the above, and refuses (rdfReplaced, nothing read) a file whose identity
+// is not `expected`, asked of the opened file itself (no further look-up);
+// an identity that is not Known() accepts any file.
+TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes, TFileSnapshot& openedState,
+                                                  const TFileIdentity& expected);
 
 // Whether ReadRegularFile(path, maxBytes) could read the file now: opens it
 // as the reader does (never blocking), refuses what it refuses, reads nothing.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +74,59 @@ TEST(ReadRegularFile, ReadsWithinTheLimitAndRefusesTheRest)
         const TResult<QByteArray, TReadFailure> read = ReadRegularFile(locked, 100);
         EXPECT_EQ(read.Reason(), TReadFailure::rdfFailed);
         EXPECT_FALSE(read.ErrorText().isEmpty());
+    }
+}
+
+// A caller that knows which file it means gets only that file: a name that
+// leads elsewhere now (a link swapped, the file replaced) is refused before a
+// byte is read, and the state of what was opened is still told.
+TEST(ReadRegularFile, ExpectedIdentityRefusesEveryOtherFile)
+{
+    testing::TTempDir dir;
+    const QString meant = dir.writeFile(u"meant.txt"_s, "meant");
+    const QString other = dir.writeFile(u"other.txt"_s, "other");
+    const QString link = dir.filePath(u"link.txt"_s);
+    ASSERT_TRUE(QFile::link(meant, link));
+    TFileSnapshot opened;
+    ASSERT_TRUE(ReadRegularFile(link, 100, opened));
+    const TFileIdentity identity{ opened.Device, opened.Inode };
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        TReadFailure Reason;
+    } cases[] = {
+        { "unchanged", [] {}, TReadFailure::rdfNone },
+        { "link swapped",
+          [&] {
+              QFile::remove(link);
+              QFile::link(other, link);
+          },
+          TReadFailure::rdfReplaced },
+        { "link back",
+          [&] {
+              QFile::remove(link);
+              QFile::link(meant, link);
+          },
+          TReadFailure::rdfNone },
+        // The new file is made while the old one still holds its inode.
+        { "file replaced",
+          [&] {
+              dir.writeFile(u"fresh.txt"_s, "meant");
+              QFile::remove(meant);
+              QFile::rename(dir.filePath(u"fresh.txt"_s), meant);
+          },
+          TReadFailure::rdfReplaced },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Change();
+        const TResult<QByteArray, TReadFailure> read = ReadRegularFile(link, 100, opened, identity);
+        EXPECT_EQ(read.Reason(), c.Reason);
+        EXPECT_TRUE(opened.Exists);
+        if (read)
+            EXPECT_EQ(read.Value(), "meant");
+        else
+            EXPECT_FALSE(read.ErrorText().isEmpty());
     }
 }
 

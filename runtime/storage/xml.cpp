@@ -265,6 +265,7 @@ TXmlLoadResult LoadXmlFile(const QString& path, pugi::xml_document& doc, QString
         return fail(TXmlLoadResult::xlrUnreadable, QStringLiteral("The file is too large."));
     case TReadFailure::rdfNotRegular:
     case TReadFailure::rdfFailed:
+    case TReadFailure::rdfReplaced:
         return fail(TXmlLoadResult::xlrUnreadable, read.ErrorText());
     }
     const QByteArray& data = read.Value();
