@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace pyrax {
 
@@ -63,18 +64,40 @@ bool NameTooLong(QByteArrayView path)
 
 } // namespace
 
-bool ReadFileStatus(int folderFd, const char* name, TFileStatus& status)
+namespace {
+
+bool ReadStatx(int folderFd, const char* name, int flags, TFileStatus& status)
 {
-    // One call gives kind, size and both dates (what QFileInfo would ask in two).
+    // One call gives kind, identity, size and both dates (what QFileInfo
+    // would ask in two).
     struct statx result {};
-    if (::statx(folderFd, name, 0, STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &result) != 0)
+    if (::statx(folderFd, name, flags, STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME, &result) != 0)
         return false;
     status.Regular = S_ISREG(result.stx_mode);
+    status.Link = S_ISLNK(result.stx_mode);
+    status.Folder = S_ISDIR(result.stx_mode);
+    status.Special =
+        S_ISFIFO(result.stx_mode) || S_ISSOCK(result.stx_mode) || S_ISCHR(result.stx_mode) || S_ISBLK(result.stx_mode);
+    // The device as stat() gives it, so identities from both compare.
+    status.Identity.Device = makedev(result.stx_dev_major, result.stx_dev_minor);
+    status.Identity.Inode = result.stx_ino;
     status.Size = static_cast<qint64>(result.stx_size);
     // Milliseconds, as QFileInfo gives them.
     status.ModifiedMSecs = MSecsOf(result.stx_mtime);
     status.BirthMSecs = (result.stx_mask & STATX_BTIME) != 0 ? MSecsOf(result.stx_btime) : 0;
     return true;
+}
+
+} // namespace
+
+bool ReadFileStatus(int folderFd, const char* name, TFileStatus& status, bool followLinks)
+{
+    return ReadStatx(folderFd, name, followLinks ? 0 : AT_SYMLINK_NOFOLLOW, status);
+}
+
+bool ReadOpenFileStatus(int fd, TFileStatus& status)
+{
+    return ReadStatx(fd, "", AT_EMPTY_PATH, status);
 }
 
 void ApplyFileStatus(const TFileStatus& status, TFileInfo& info)
@@ -128,13 +151,17 @@ void TFileInfo::RereadLastModifiedDate()
         FLastModified = info.lastModified().toLocalTime();
 }
 
-TExceptionInfo::TExceptionInfo(const QString& name, const QString& exceptionMsg)
-    : FName(name), FExceptionMsg(exceptionMsg)
+TExceptionInfo::TExceptionInfo(const QString& name, const QString& exceptionMsg, const QString& param)
+    : FName(name)
+    , FExceptionMsg(exceptionMsg)
+    , FParam(param)
 {
 }
 
 QString TExceptionInfo::GetExceptionMsg() const
 {
+    if (FExceptionMsg.contains(u"%s1"))
+        return TLanguageManager::Instance().GetWithParam(FExceptionMsg, FParam);
     return Tr(FExceptionMsg);
 }
 
@@ -200,6 +227,12 @@ bool TFileInfoReader::ReadFileInfo(const QString& path, TFileInfo& info,
     info.SetNewCodePage(info.CodePage());
     info.SetNewBOM(info.Bom());
     return true;
+}
+
+void TFileInfoReader::AddLeftOut(const QString& path, const QString& reason, const QString& param)
+{
+    QMutexLocker lock(&FLock);
+    FList.append(TExceptionInfo(path, reason, param));
 }
 
 QList<TExceptionInfo> TFileInfoReader::List() const

@@ -5,6 +5,7 @@
 // whose information could not be read.
 
 #include "runtime/encodings/encodings.h"
+#include "runtime/files/fileidentity.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -58,6 +59,20 @@ public:
     // Reads the last write time again; on any error the old value stays.
     void RereadLastModifiedDate();
 
+    // Which file the gathering checked (device and inode): a writing run
+    // reads only that file under this name. Not Known() for an entry that
+    // no gathering filled (it then reads whatever the name leads to).
+    TFileIdentity Identity() const { return FIdentity; }
+    void SetIdentity(const TFileIdentity& value) { FIdentity = value; }
+    // The folder (its canonical path) whose walk met the file; empty for a
+    // file named itself.
+    QString WalkRoot() const { return FWalkRoot; }
+    void SetWalkRoot(const QString& value) { FWalkRoot = value; }
+    // For a link met in a walk: the canonical path of the file it led to
+    // when it was gathered; empty otherwise.
+    QString LinkTarget() const { return FLinkTarget; }
+    void SetLinkTarget(const QString& value) { FLinkTarget = value; }
+
 private:
     QDateTime FLastModified;
     QDateTime FCreated;
@@ -67,11 +82,20 @@ private:
     std::uint32_t FCodePage;
     std::uint32_t FNewCodePage;
     TBomType FNewBOM = TBomType::bomUnknown;
+    TFileIdentity FIdentity;
+    QString FWalkRoot;
+    QString FLinkTarget;
 };
 
-// What one status call tells of a file (links followed).
+// What one status call tells of a file.
 struct TFileStatus {
     bool Regular = false;
+    // Asked without following a link: the name is a symbolic link.
+    bool Link = false;
+    // A pipe, socket or device.
+    bool Special = false;
+    bool Folder = false;
+    TFileIdentity Identity;
     qint64 Size = 0;
     // Milliseconds since the epoch.
     qint64 ModifiedMSecs = 0;
@@ -80,26 +104,32 @@ struct TFileStatus {
 };
 
 // The status of `name` in the folder open as `folderFd` (AT_FDCWD: `name` is
-// a path of its own); false with errno set when it cannot be read.
-bool ReadFileStatus(int folderFd, const char* name, TFileStatus& status);
+// a path of its own), of the file a link leads to unless `followLinks` is
+// off; false with errno set when it cannot be read.
+bool ReadFileStatus(int folderFd, const char* name, TFileStatus& status, bool followLinks = true);
+// The status of the open file `fd` (also one opened with O_PATH).
+bool ReadOpenFileStatus(int fd, TFileStatus& status);
 
 // Sets the dates and size of `info` from `status`, as
 // TFileInfoReader::ReadBasicFileInfo does after reading it.
 void ApplyFileStatus(const TFileStatus& status, TFileInfo& info);
 
-// A file whose information could not be read, with the untranslated German reason.
+// A file whose information could not be read, with the untranslated German
+// reason (and what goes into its "%s1", when it has one).
 class TExceptionInfo {
 public:
-    TExceptionInfo(const QString& name, const QString& exceptionMsg);
+    TExceptionInfo(const QString& name, const QString& exceptionMsg, const QString& param = {});
 
     QString Name() const { return FName; }
     QString ExceptionMsg() const { return FExceptionMsg; }
+    QString Param() const { return FParam; }
     // The reason in the current language.
     QString GetExceptionMsg() const;
 
 private:
     QString FName;
     QString FExceptionMsg;
+    QString FParam;
 };
 
 class TFileInfoReader {
@@ -120,6 +150,10 @@ public:
     // the options' default, for ASCII files) and the file's mark, which also
     // become the code page and mark to write.
     bool ReadFileInfo(const QString& path, TFileInfo& info, std::uint32_t defaultCodePage);
+
+    // Appends a file or folder that a gathering left out, with its German
+    // reason (registered with the translation manager) and its parameter.
+    void AddLeftOut(const QString& path, const QString& reason, const QString& param = {});
 
     // The failures so far, in the order they happened.
     QList<TExceptionInfo> List() const;

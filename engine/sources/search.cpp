@@ -135,8 +135,11 @@ void TSearchFileManager::GatherFromFolder(const TSearchFilesParams& params,
     });
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
     FList.reserve(paths.size());
-    for (const QString& path : paths)
+    const QString walkRoot = root.canonicalFilePath();
+    for (const QString& path : paths) {
         FList.emplace_back(path);
+        FList.back().WalkRoot = walkRoot;
+    }
 }
 
 // --- TSearchManager ----------------------------------------------------------
@@ -171,8 +174,10 @@ TSearchTask& TSearchManager::Next(const TSearchParams& params)
     auto task = std::make_unique<TSearchTask>();
     task->Params.AssignSearchParams(params);
     for (const TSearchFileInfo& file : source) {
-        if (file.Checked)
+        if (file.Checked) {
             task->Files.emplace_back(file.FileName, true);
+            task->Files.back().WalkRoot = file.WalkRoot;
+        }
     }
     FTasks.push_back(std::move(task));
     return *FTasks.back();
@@ -190,6 +195,18 @@ void TSearchManager::Reset()
         return;
     FFileManager.List().clear();
     FTasks.clear();
+}
+
+QList<TBookedSource> TSearchManager::GetFoundSources() const
+{
+    QList<TBookedSource> found;
+    if (FTasks.empty())
+        return found;
+    for (const TSearchFileInfo& file : FTasks.back()->Files) {
+        if (file.Checked)
+            found.append({ file.FileName, file.WalkRoot });
+    }
+    return found;
 }
 
 QStringList TSearchManager::GetFoundFiles() const

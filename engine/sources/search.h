@@ -12,6 +12,7 @@
 // The file list model hands its shown files in through a provider
 // (SetShownFilesProvider); the found files go back as GetFoundFiles().
 
+#include "engine/sources/gathering.h"
 #include "engine/sources/searchtext.h"
 
 #include <QtCore/QString>
@@ -121,6 +122,9 @@ public:
     // The checked files of the newest pass in their order (what the search
     // window hands to the file list); empty without a pass.
     QStringList GetFoundFiles() const;
+    // The same with the folder whose walk met each file (empty for a file
+    // of the file list), for handing them to the file list.
+    QList<TBookedSource> GetFoundSources() const;
 
     TSearchFileManager& FileManager() { return FFileManager; }
     const TSearchFileManager& FileManager() const { return FFileManager; }

@@ -130,6 +130,7 @@ void TSearchFileInfo::Reset()
     State = TSearchFileState::sfsNotSearched;
     ReadError = {};
     NotSearchedReason.clear();
+    WalkRoot.clear();
 }
 
 // --- TSearchTextInfo ---------------------------------------------------------

@@ -102,6 +102,10 @@ struct TSearchFileInfo {
     // With sfsNotSearched after the file was checked: why it could not be
     // searched (a regular expression too complex for its text); translated.
     QString NotSearchedReason;
+    // The folder (canonical) whose walk met the file; empty for a file of
+    // the file list. Handed over with the file, so that the rules for links
+    // met in walks hold when it enters the file list.
+    QString WalkRoot;
 };
 
 // The matcher of one term line.

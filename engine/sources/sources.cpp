@@ -5,10 +5,12 @@
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
 #include "engine/sources/fileparameters.h"
+#include "engine/sources/gathering.h"
 #include "engine/sources/sorting.h"
 #include "runtime/encodings/ansi.h"
 #include "runtime/files/paths.h"
 #include "runtime/files/readfile.h"
+#include "runtime/files/sourcepath.h"
 #include "runtime/files/stagedfile.h"
 #include "runtime/system/parallel.h"
 
@@ -128,6 +130,10 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
         TBomType bom = TBomType::bomUnknown;
         std::uint32_t codePage = 0;
         if (!DetectSmallFileEncoding(info.FullPath(), defaultCodePage, codePage, bom)) {
+            // A file that vanished since the walk saw it is named in the
+            // reader's list (the look-up records why), not stored.
+            if (status && !reader.ReadBasicFileInfo(path, info))
+                return false;
             codePage = DetectFileCodePage(info.FullPath(), defaultCodePage);
             // Only the Unicode pages come with a mark.
             if (CodePageToBomType(codePage) != TBomType::bomUnknown)
@@ -208,10 +214,65 @@ struct TWalkFolder {
     QStringList Files;
     std::vector<char> Links;
     std::vector<std::optional<TFileStatus>> Status;
+    // Of the links among Files: index in Files and where the link leads.
+    std::vector<std::pair<qsizetype, QString>> Targets;
     std::vector<std::pair<QByteArray, TWalkSkip>> Skips;
     std::vector<TWalkFolder*> SubFolders;
     int Leftovers = 0;
 };
+
+// What a symbolic link met in a walk leads to.
+struct TLinkEnd {
+    enum class TKind { None, File, Folder, Special } Kind = TKind::None;
+    TFileStatus Status;
+    // For a file: its canonical path, told by the system for the very file
+    // the status describes; empty when the system cannot tell.
+    QByteArray Target;
+};
+
+// The canonical path of the file open as `fd`, as the system names it.
+QByteArray PathOfOpenFile(int fd)
+{
+    char buffer[PATH_MAX];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = ::readlink(link.constData(), buffer, sizeof buffer);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer || buffer[0] != '/')
+        return {};
+    return QByteArray(buffer, length);
+}
+
+// Follows the link `name` in the folder `folderFd` once: the file it leads to
+// is opened (without reading it), asked for its status and named by the
+// system, so the place and the status belong to one and the same file even if
+// the link is changed meanwhile.
+TLinkEnd FollowLink(int folderFd, const char* name, const QByteArray& path)
+{
+    TLinkEnd end;
+    const int fd = ::openat(folderFd, name, O_PATH | O_CLOEXEC);
+    if (fd < 0)
+        return end; // leads nowhere (or in a loop)
+    if (ReadOpenFileStatus(fd, end.Status)) {
+        if (end.Status.Folder) {
+            end.Kind = TLinkEnd::TKind::Folder;
+        } else if (end.Status.Regular) {
+            end.Kind = TLinkEnd::TKind::File;
+            end.Target = PathOfOpenFile(fd);
+            if (end.Target.isEmpty()) {
+                // Without /proc: the path the system resolves now, taken only
+                // when it still leads to the file that was asked.
+                char resolved[PATH_MAX];
+                TFileStatus again;
+                if (::realpath(path.constData(), resolved) && ReadFileStatus(AT_FDCWD, resolved, again)
+                    && again.Identity == end.Status.Identity)
+                    end.Target = resolved;
+            }
+        } else if (end.Status.Special) {
+            end.Kind = TLinkEnd::TKind::Special;
+        }
+    }
+    ::close(fd);
+    return end;
+}
 
 class TFolderReader {
 public:
@@ -229,19 +290,31 @@ public:
     void Read(TWalkFolder& folder, std::vector<QByteArray>& subFolders) const
     {
         subFolders.clear();
-        // A folder that cannot be read (vanished, no permission, not a
-        // folder any more) is skipped; the rest of the tree is still added.
         DIR* dir = ::opendir(folder.Path.constData());
         if (!dir) {
-            if (errno == ENAMETOOLONG)
+            // A folder that vanished or is no folder any more held nothing to
+            // lose; one that cannot be read is reported, its files with it.
+            const int error = errno;
+            if (error == ENAMETOOLONG)
                 folder.Skips.emplace_back(folder.Path, TWalkSkip::wskPathTooLong);
+            else if (error != ENOENT && error != ENOTDIR)
+                folder.Skips.emplace_back(folder.Path, TWalkSkip::wskFolderUnreadable);
             return;
         }
         const TDirCloser closer { dir };
+        const int fd = ::dirfd(dir);
         QByteArray dirPath = folder.Path;
         if (!dirPath.endsWith('/'))
             dirPath.append('/');
-        while (const dirent* entry = ::readdir(dir)) {
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir);
+            if (!entry) {
+                // The listing broke off (an I/O error): what follows is unknown.
+                if (errno != 0)
+                    folder.Skips.emplace_back(folder.Path, TWalkSkip::wskFolderUnreadable);
+                break;
+            }
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
@@ -254,41 +327,80 @@ public:
                 folder.Skips.emplace_back(std::move(path), TWalkSkip::wskPathTooLong);
                 continue;
             }
-            bool isLink = false;
-            switch (KindOf(path, entry->d_type, false, &isLink)) {
-            case TEntryKind::File: {
-                // A write that was cut off may have left its temporary file;
-                // a dead run's are removed, every other one is left alone.
-                if (name[0] == '.' && IsStagingFileName(QFile::decodeName(name))) {
-                    if (RemoveStagingLeftover(::dirfd(dir), name))
-                        ++folder.Leftovers;
-                    break;
-                }
-                QString filePath = QFile::decodeName(path);
-                if (!FFilterFiles || FExclusions.IsValidFile(filePath)) {
-                    folder.Files.append(std::move(filePath));
-                    folder.Links.push_back(isLink ? 1 : 0);
-                    if (FReadStatus) {
-                        TFileStatus status;
-                        if (ReadFileStatus(::dirfd(dir), name, status))
-                            folder.Status.emplace_back(status);
-                        else
-                            folder.Status.emplace_back();
-                    }
-                }
-                break;
+            unsigned char type = entry->d_type;
+            std::optional<TFileStatus> status;
+            if (type == DT_UNKNOWN || (type == DT_REG && FReadStatus)) {
+                // Asked without following: a name that became a link after
+                // the listing is taken as the link it is now.
+                TFileStatus read;
+                if (!ReadFileStatus(fd, name, read, false))
+                    continue; // vanished
+                type = read.Link ? DT_LNK : read.Regular ? DT_REG : read.Folder ? DT_DIR : read.Special ? DT_FIFO : 0;
+                if (read.Regular)
+                    status = read;
             }
-            case TEntryKind::Folder:
+            switch (type) {
+            case DT_REG:
+                AddFile(folder, fd, name, std::move(path), false, status, {});
+                break;
+            case DT_DIR:
                 if (FRecursive && (!FFilterFolders || FExclusions.IsValidFolder(QFile::decodeName(path))))
                     subFolders.push_back(std::move(path));
                 break;
-            case TEntryKind::Other:
+            case DT_LNK: {
+                // Links to folders are not followed, so a walk never loops.
+                TLinkEnd end = FollowLink(fd, name, path);
+                if (end.Kind == TLinkEnd::TKind::File) {
+                    AddFile(folder, fd, name, std::move(path), true,
+                            FReadStatus ? std::optional(end.Status) : std::nullopt, QFile::decodeName(end.Target));
+                } else if (end.Kind == TLinkEnd::TKind::Special) {
+                    folder.Skips.emplace_back(std::move(path), TWalkSkip::wskNotRegular);
+                }
+                break;
+            }
+            case DT_FIFO:
+            case DT_SOCK:
+            case DT_CHR:
+            case DT_BLK:
+                folder.Skips.emplace_back(std::move(path), TWalkSkip::wskNotRegular);
+                break;
+            default:
                 break;
             }
         }
     }
 
 private:
+    void AddFile(TWalkFolder& folder, int fd, const char* name, QByteArray path, bool isLink,
+                 const std::optional<TFileStatus>& status, const QString& target) const
+    {
+        // A write that was cut off may have left its temporary file; a dead
+        // run's are removed, every other one is left alone.
+        if (name[0] == '.' && IsStagingFileName(QFile::decodeName(name))) {
+            if (RemoveStagingLeftover(fd, name))
+                ++folder.Leftovers;
+            return;
+        }
+        QString filePath = QFile::decodeName(path);
+        if (FFilterFiles && !FExclusions.IsValidFile(filePath))
+            return;
+        if (isLink)
+            folder.Targets.emplace_back(folder.Files.size(), target);
+        folder.Files.append(std::move(filePath));
+        folder.Links.push_back(isLink ? 1 : 0);
+        if (FReadStatus) {
+            if (status) {
+                folder.Status.emplace_back(*status);
+            } else {
+                TFileStatus read;
+                if (ReadFileStatus(fd, name, read))
+                    folder.Status.emplace_back(read);
+                else
+                    folder.Status.emplace_back();
+            }
+        }
+    }
+
     const TExclusionFilter& FExclusions;
     const bool FRecursive;
     const bool FReadStatus;
@@ -414,6 +526,8 @@ private:
                 if (FOptions.Skipped)
                     FOptions.Skipped(QFile::decodeName(path), why);
             }
+            for (const auto& [index, target] : folder->Targets)
+                result.LinkTargets.emplace_back(result.Paths.size() + index, target);
             result.Paths.append(folder->Files);
             result.IsLink.insert(result.IsLink.end(), folder->Links.begin(), folder->Links.end());
             result.Status.insert(result.Status.end(), folder->Status.begin(), folder->Status.end());
@@ -442,6 +556,17 @@ TWalkedFiles WalkFolder(const QString& folder, const TExclusionFilter& exclusion
         return {};
     TWalk walk(exclusions, options);
     return walk.Run(QFile::encodeName(root));
+}
+
+bool FollowPathOnce(const QString& path, TFileStatus& status, QString& target)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const TLinkEnd end = FollowLink(AT_FDCWD, encoded.constData(), encoded);
+    if (end.Kind == TLinkEnd::TKind::None)
+        return false;
+    status = end.Status;
+    target = QFile::decodeName(end.Target);
+    return true;
 }
 
 QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclusionFilter& exclusions,
@@ -477,7 +602,7 @@ QString TSourceInfoRoot::KeyOf(const QString& path)
     const QString plain = RemoveLongPathPrefix(path);
     if (plain.trimmed().isEmpty())
         return QString();
-    return QDir::cleanPath(QFileInfo(plain).absoluteFilePath());
+    return ResolveSourcePath(plain);
 }
 
 bool TSourceInfoRoot::AddFile(const QString& path)
@@ -495,9 +620,19 @@ bool TSourceInfoRoot::AddFile(const QString& path, const TAddSettings& settings,
         QMutexLocker lock(&FLock);
         RetireLocked(key);
     }
-    if (KindOfPath(key) != TEntryKind::File || !FileAccepted(settings.Exclusions, key))
+    // A file named itself, by the one gathering's rules.
+    TGatherSettings gather;
+    gather.AddType = TAddType::addFilesOnly;
+    gather.Exclusions = settings.Exclusions;
+    const TGathering gathered = GatherSources(QStringList{ key }, gather);
+    if (gathered.Files.empty())
         return false;
-    return AddAcceptedFile(key, settings, reader);
+    std::vector<std::unique_ptr<TSourceInfo>> items;
+    items.push_back(ReadNewItem(gathered.Files.front(), settings, reader));
+    if (!items.back())
+        return false;
+    StoreItems(items);
+    return true;
 }
 
 bool TSourceInfoRoot::AddAcceptedFile(const QString& fullPath, const TAddSettings& settings,
@@ -509,6 +644,21 @@ bool TSourceInfoRoot::AddAcceptedFile(const QString& fullPath, const TAddSetting
         return false;
     StoreItems(items);
     return true;
+}
+
+std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const TGatheredFile& file, const TAddSettings& settings,
+                                                          TFileInfoReader& reader)
+{
+    TFileInfo info;
+    if (!ReadInfo(reader, file.Path, info, settings, &file.Status))
+        return nullptr;
+    ApplyGatheredFile(file, info);
+    return std::make_unique<TSourceInfo>(info);
+}
+
+bool TSourceInfoRoot::IsAcceptedFileName(const QString& fullPath, const TExclusionFilter& exclusions)
+{
+    return FileAccepted(exclusions, fullPath);
 }
 
 std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const QString& fullPath, const TAddSettings& settings,
@@ -819,9 +969,9 @@ QStringList TLockedStringList::Snapshot() const
 
 // --- TUpdater --------------------------------------------------------------
 
-TUpdater::TUpdater(TSourceInfoRoot& root, TActionStates& states, TMessenger& messenger,
-                   TFileInfoReader& reader, QStringList folders, QStringList files, TAddSettings settings,
-                   bool imported, TFileFoundHook hook)
+TUpdater::TUpdater(TSourceInfoRoot& root, TActionStates& states, TMessenger& messenger, TFileInfoReader& reader,
+                   QStringList folders, QList<TBookedSource> files, TAddSettings settings, bool imported,
+                   TFileFoundHook hook)
     : FRoot(root)
     , FStates(states)
     , FMessenger(messenger)
@@ -854,44 +1004,42 @@ void TUpdater::run()
 
 void TUpdater::AddBookedItems()
 {
-    for (const QString& folder : std::as_const(FFolders)) {
-        if (IsCanceled())
-            return;
-        AddFolderTree(folder, FSettings.IncludeSubFolders);
-    }
-    for (const QString& file : std::as_const(FFiles)) {
-        if (IsCanceled())
-            return;
-        if (FHook)
-            FHook(file);
-        FRoot.AddFile(file, FSettings, FReader);
-    }
-}
-
-void TUpdater::AddFolderTree(const QString& folder, bool recursive)
-{
-    int leftovers = 0;
-    const QStringList files = ListFolderFiles(folder, recursive, FSettings.Exclusions,
-                                              [this] { return IsCanceled(); }, {}, &leftovers);
-    if (leftovers > 0)
-        FRoot.AddLeftoversRemoved(leftovers);
-    // Reading a file's information (dates, size, code page) costs a few
-    // system calls and a read of its head: several threads share the work,
-    // and each stores what it read in batches, so they seldom wait for the
-    // store's lock.
+    // One gathering for the whole booking: the rules for links met in walks
+    // need every folder of the run. What it leaves out goes to the reader's
+    // list, which the window shows when adding has ended.
+    RegisterGatheringTexts();
+    TGatherSettings gather;
+    gather.Recursive = FSettings.IncludeSubFolders;
+    gather.Exclusions = FSettings.Exclusions;
+    gather.Canceled = [this] { return IsCanceled(); };
+    QList<TBookedSource> sources;
+    sources.reserve(FFolders.size() + FFiles.size());
+    for (const QString& folder : std::as_const(FFolders))
+        sources.append({ folder, {} });
+    sources.append(FFiles);
+    const TGathering gathered = GatherSources(sources, gather);
+    if (gathered.LeftoversRemoved > 0)
+        FRoot.AddLeftoversRemoved(gathered.LeftoversRemoved);
+    for (const TLeftOutFile& file : gathered.LeftOut)
+        FReader.AddLeftOut(file.Path, QString::fromUtf16(LeftOutReasonText(file.Reason)), file.Detail);
+    if (gathered.Canceled)
+        return;
+    // Reading a file's information (its code page) costs a read of its
+    // head: several threads share the work, and each stores what it read in
+    // batches, so they seldom wait for the store's lock.
     constexpr std::size_t kBatch = 256;
     TParallelOptions parallel;
     parallel.MinItemsPerThread = TSourceInfoRoot::kReadItemsPerThread;
     parallel.IsCanceled = [this] { return IsCanceled(); };
-    RunParallel(files.size(), parallel, [&](TParallelQueue& queue) {
+    RunParallel(static_cast<qsizetype>(gathered.Files.size()), parallel, [&](TParallelQueue& queue) {
         std::vector<std::unique_ptr<TSourceInfo>> batch;
         batch.reserve(kBatch);
         qsizetype i = 0;
         while (queue.Next(i)) {
-            const QString& path = files.at(i);
+            const TGatheredFile& file = gathered.Files[static_cast<size_t>(i)];
             if (FHook)
-                FHook(path);
-            if (auto item = TSourceInfoRoot::ReadNewItem(path, FSettings, FReader))
+                FHook(file.Path);
+            if (auto item = TSourceInfoRoot::ReadNewItem(file, FSettings, FReader))
                 batch.push_back(std::move(item));
             if (batch.size() == kBatch)
                 FRoot.StoreItems(batch);
@@ -932,7 +1080,19 @@ void TPlanner::BookAddItems(const QStringList& names, bool imported)
     FImported = imported;
     {
         QMutexLocker lock(&FNewItemsLock);
-        FNewItems.append(names);
+        for (const QString& name : names)
+            FNewItems.append({ name, {} });
+    }
+    FStates.AddItems().MarkAsPlanned();
+}
+
+void TPlanner::BookAddItems(const QList<TBookedSource>& sources, bool imported)
+{
+    QMutexLocker booking(&gBookingLock);
+    FImported = imported;
+    {
+        QMutexLocker lock(&FNewItemsLock);
+        FNewItems.append(sources);
     }
     FStates.AddItems().MarkAsPlanned();
 }
@@ -968,7 +1128,10 @@ QStringList TPlanner::CurrentFilesToAdd() const
 QStringList TPlanner::NewItems() const
 {
     QMutexLocker lock(&FNewItemsLock);
-    return FNewItems;
+    QStringList names;
+    for (const TBookedSource& source : FNewItems)
+        names.append(source.Path);
+    return names;
 }
 
 void TPlanner::OnStateChanged()
@@ -980,6 +1143,7 @@ void TPlanner::OnStateChanged()
             QMutexLocker lock(&FNewItemsLock);
             FCurrentFoldersToAdd.clear();
             FCurrentFilesToAdd.clear();
+            FCurrentFileSources.clear();
             FNewItems.clear();
         }
         s.CancelAddItems().MarkAsExecuted();
@@ -1017,29 +1181,28 @@ void TPlanner::StartAdding()
     FStates.AddItems().MarkAsStarted();
     FreeFinishedThreads();
     QStringList folders;
-    QStringList files;
+    QList<TBookedSource> files;
     {
         QMutexLocker lock(&FNewItemsLock);
         FCurrentFoldersToAdd.clear();
         FCurrentFilesToAdd.clear();
-        for (const QString& name : std::as_const(FNewItems)) {
-            const QString path = TSourceInfoRoot::KeyOf(name);
+        FCurrentFileSources.clear();
+        for (const TBookedSource& source : std::as_const(FNewItems)) {
+            const QString path = TSourceInfoRoot::KeyOf(source.Path);
             if (path.isEmpty())
                 continue;
-            switch (KindOfPath(path)) {
-            case TEntryKind::Folder:
+            // Anything that is no folder is the gathering's to take or to
+            // report (gone, a pipe, a device): nothing is dropped unseen.
+            if (source.WalkRoot.isEmpty() && KindOfPath(path) == TEntryKind::Folder) {
                 FCurrentFoldersToAdd.append(path);
-                break;
-            case TEntryKind::File:
+            } else {
                 FCurrentFilesToAdd.append(path);
-                break;
-            case TEntryKind::Other:
-                break; // gone, or neither a folder nor a regular file
+                FCurrentFileSources.append({ path, source.WalkRoot });
             }
         }
         FNewItems.clear();
         folders = FCurrentFoldersToAdd;
-        files = FCurrentFilesToAdd;
+        files = FCurrentFileSources;
     }
     FMessenger.InformReceivers(MSG_ADDING_FILES_STARTED);
     FUpdater = std::make_unique<TUpdater>(FRoot, FStates, FMessenger, FReader, std::move(folders),

@@ -21,6 +21,7 @@
 
 #include "engine/config/exclusionfilter.h"
 #include "engine/events/actionhandler.h"
+#include "engine/sources/gathering.h"
 #include "engine/sources/sourceinfo.h"
 #include "runtime/fileprops/filepropertyfilter.h"
 #include "runtime/system/enumnames.h"
@@ -91,18 +92,20 @@ bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage,
 // when `recursive`, in all its sub-folders at every depth, as absolute paths.
 // Links to folders are not followed, so a walk never loops; folders that the
 // folder masks exclude are left out with all their content, files that the
-// file masks exclude are left out; folders that cannot be read are skipped.
-// The files of a folder come before those of its sub-folders. Stops early
-// when `canceled` says so.
+// file masks exclude are left out. A link is followed once, by opening what
+// it leads to: its status and its place belong to that one file. Links that
+// lead nowhere are no files. The files of a folder come before those of its
+// sub-folders. Stops early when `canceled` says so.
 //
-// Entries that cannot be named are left out with all their content and
-// handed to `skipped` (when given): a name that is not valid UTF-8 (it could
-// not be opened again by its decoded path) and a path longer than the system
-// allows.
+// What cannot be taken is left out and handed to `skipped` (when given): a
+// name that is not valid UTF-8 (it could not be opened again by its decoded
+// path), a path longer than the system allows, a pipe, socket or device (or a
+// link to one), and a folder that cannot be read (with all its content; a
+// folder that vanished while the walk ran is no loss and no skip).
 //
 // Staging files are never listed; those that a dead run left behind are
 // removed (see RemoveStagingLeftover) and counted in `leftoversRemoved`.
-#define PYRAX_WALK_SKIP_MEMBERS(X) X(wskNameNotUtf8) X(wskPathTooLong)
+#define PYRAX_WALK_SKIP_MEMBERS(X) X(wskNameNotUtf8) X(wskPathTooLong) X(wskNotRegular) X(wskFolderUnreadable)
 PYRAX_ENUM(TWalkSkip, PYRAX_WALK_SKIP_MEMBERS)
 using TWalkSkipped = std::function<void(const QString& path, TWalkSkip why)>;
 
@@ -118,7 +121,8 @@ struct TWalkOptions {
     // thread alone. The result does not depend on it.
     int Threads = 0;
     // Whether each file's status is read too (relative to its folder, which
-    // is cheaper than a lookup of its whole path later).
+    // is cheaper than a lookup of its whole path later): what a run that
+    // reads the files needs, as it tells which file each name led to.
     bool ReadStatus = false;
 };
 
@@ -130,8 +134,14 @@ struct TWalkedFiles {
     // folder listing; asked of the system only where it does not say).
     std::vector<char> IsLink;
     // With ReadStatus, for each of Paths its status; empty where it could not
-    // be read (ask again by path to learn why).
+    // be read (ask again by path to learn why). A regular file's is asked
+    // without following links (a name that turned into a link meanwhile is
+    // taken as a link), a link's is the status of the file it leads to.
     std::vector<std::optional<TFileStatus>> Status;
+    // For each link among Paths: its index and the canonical path of the file
+    // it led to when the walk followed it (empty when the system could not
+    // tell), in the order of Paths.
+    std::vector<std::pair<qsizetype, QString>> LinkTargets;
     // The staging files of dead runs that were removed.
     int LeftoversRemoved = 0;
 };
@@ -141,6 +151,12 @@ struct TWalkedFiles {
 // a walk on one thread. A canceled walk gives the files of the folders read
 // until then.
 TWalkedFiles WalkFolder(const QString& folder, const TExclusionFilter& exclusions, const TWalkOptions& options);
+
+// Follows `path` once: opens the file it leads to (links followed) without
+// reading it, and reads its status and the canonical path the system gives
+// that very file (`target`, empty when the system cannot tell; only for a
+// regular file). False when it leads nowhere.
+bool FollowPathOnce(const QString& path, TFileStatus& status, QString& target);
 
 QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclusionFilter& exclusions,
                             const std::function<bool()>& canceled = {}, const TWalkSkipped& skipped = {},
@@ -156,8 +172,9 @@ public:
     // The program-wide store; null before CreateFileListModel and after FreeFileListModel.
     static TSourceInfoRoot* Instance();
 
-    // The key of `path`: without a long-path prefix, absolute and cleaned
-    // ("a/../b" -> "<current folder>/b"); letter case kept.
+    // The key of `path`: without a long-path prefix, absolute, "." and empty
+    // names removed, ".." resolved as the system resolves it, through links
+    // (ResolveSourcePath); letter case kept.
     static QString KeyOf(const QString& path);
 
     // Adds the file `path` with the current options (see the overload).
@@ -177,6 +194,11 @@ public:
     // the settings ask for it.
     static std::unique_ptr<TSourceInfo> ReadNewItem(const QString& fullPath, const TAddSettings& settings,
                                                     TFileInfoReader& reader, const TFileStatus* status = nullptr);
+    // A new item for a file the gathering took, with what the gathering
+    // learned of it (its identity above all); null (and the reader names
+    // it) when the file vanished before its code page was read.
+    static std::unique_ptr<TSourceInfo> ReadNewItem(const TGatheredFile& file, const TAddSettings& settings,
+                                                    TFileInfoReader& reader);
     // ReadNewItem costs a few system calls and a read of the file's head: a
     // thread pays off for this many items (TParallelOptions::MinItemsPerThread).
     static constexpr qsizetype kReadItemsPerThread = 16;
@@ -197,6 +219,11 @@ public:
     void SetChangesCount(int count);
     // The stored item of `path` (by KeyOf), or null.
     TSourceInfo* Find(const QString& path) const;
+
+    // Whether the masks let the file `fullPath` (absolute) in: the file masks
+    // accept it and the folder masks its folder and every folder above.
+    // Touches no file.
+    static bool IsAcceptedFileName(const QString& fullPath, const TExclusionFilter& exclusions);
 
     // Whether `path` may enter the store: an existing folder that the folder
     // masks accept (it and every folder above it), or an existing regular file
@@ -327,9 +354,10 @@ public:
     using TFileFoundHook = std::function<void(const QString& fullPath)>;
 
     // Does not start the thread (TPlanner starts it); the references must outlive it.
-    TUpdater(TSourceInfoRoot& root, TActionStates& states, TMessenger& messenger,
-             TFileInfoReader& reader, QStringList folders, QStringList files, TAddSettings settings,
-             bool imported, TFileFoundHook hook);
+    // `files` may name files that another walk met (TBookedSource::WalkRoot).
+    TUpdater(TSourceInfoRoot& root, TActionStates& states, TMessenger& messenger, TFileInfoReader& reader,
+             QStringList folders, QList<TBookedSource> files, TAddSettings settings, bool imported,
+             TFileFoundHook hook);
 
     // Whether the run was booked as an import.
     bool Imported() const { return FImported; }
@@ -340,18 +368,17 @@ protected:
     void run() override;
 
 private:
+    // Gathers the run's folders (with their sub-folders when the settings
+    // say so) and files by the one gathering's rules (GatherSources), stores
+    // what it took and hands what it left out to the reader's list.
     void AddBookedItems();
-    // Adds the regular files of `folder` and, when `recursive`, of all its
-    // sub-folders (symbolic links to folders are not followed; folders that
-    // the folder masks exclude are left out with all their content).
-    void AddFolderTree(const QString& folder, bool recursive);
 
     TSourceInfoRoot& FRoot;
     TActionStates& FStates;
     TMessenger& FMessenger;
     TFileInfoReader& FReader;
     QStringList FFolders;
-    QStringList FFiles;
+    QList<TBookedSource> FFiles;
     TAddSettings FSettings;
     bool FImported;
     TFileFoundHook FHook;
@@ -373,6 +400,9 @@ public:
 
     // Books files and folders to add and plans AddItems.
     void BookAddItems(const QStringList& names, bool imported);
+    // Books files (and folders) to add, some of them met by another walk
+    // (the search in a folder), and plans AddItems.
+    void BookAddItems(const QList<TBookedSource>& sources, bool imported);
     // Books paths to remove and plans DelItems.
     void BookRemoveItems(const QStringList& names);
     // Plans ClearList.
@@ -410,8 +440,10 @@ private:
     TFileInfoReader& FReader;
 
     bool FImported = false;
-    mutable QMutex FNewItemsLock; // guards FNewItems and the two current lists
-    QStringList FNewItems;
+    mutable QMutex FNewItemsLock; // guards FNewItems and the current lists
+    QList<TBookedSource> FNewItems;
+    // The files of the current run with the walks that met them.
+    QList<TBookedSource> FCurrentFileSources;
     QStringList FCurrentFoldersToAdd;
     QStringList FCurrentFilesToAdd;
     TLockedStringList FItemsToDel;

@@ -202,15 +202,25 @@ TEST_F(FileList, AddsAFolderWithOrWithoutItsSubFolders)
     EXPECT_EQ(Root.RetiredCount(), 0);
 }
 
-TEST_F(FileList, DropsBookedNamesThatAreNeitherFolderNorFile)
+// No booked name vanishes without a word: what is neither a folder nor a
+// file is reported with its reason in the shared reader's list, which the
+// window shows when adding ends.
+TEST_F(FileList, ReportsBookedNamesThatAreNeitherFolderNorFile)
 {
     const QString file = Write(u"a.txt"_s);
     ASSERT_EQ(::symlink("nowhere", QFile::encodeName(P(u"dangling"_s)).constData()), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(P(u"pipe"_s)).constData(), 0600), 0);
     Add({ file, P(u"missing.txt"_s), P(u"dangling"_s), P(u"pipe"_s), QString() });
     EXPECT_EQ(Shown(), QStringList { u"a.txt"_s });
-    EXPECT_EQ(Planner.CurrentFilesToAdd(), QStringList { file });
+    EXPECT_EQ(Planner.CurrentFilesToAdd(), (QStringList{ file, P(u"missing.txt"_s), P(u"dangling"_s), P(u"pipe"_s) }));
     EXPECT_TRUE(Planner.CurrentFoldersToAdd().isEmpty());
+    QStringList reported;
+    for (const TExceptionInfo& failure : Reader.List())
+        reported << failure.Name() + u" - "_s + failure.GetExceptionMsg();
+    EXPECT_EQ(reported,
+              (QStringList{ P(u"missing.txt"_s) + u" - Die Datei oder der Ordner existiert nicht"_s,
+                            P(u"dangling"_s) + u" - Die Datei oder der Ordner existiert nicht"_s,
+                            P(u"pipe"_s) + u" - Keine gewöhnliche Datei (eine Pipe, ein Socket oder ein Gerät)"_s }));
 }
 
 TEST_F(FileList, ExclusionMasksKeepFilesAndWholeFoldersOut)
@@ -626,6 +636,7 @@ TEST_F(FileList, StoreKeysArePathsCompareExactly)
 {
     const QString upper = Write(u"A.txt"_s);
     const QString lower = Write(u"a.txt"_s);
+    Write(u"sub/x.txt"_s); // ".." is the system's: "sub" must exist to be left again
     const TAddSettings settings;
     EXPECT_TRUE(Root.AddFile(upper, settings, Reader));
     EXPECT_TRUE(Root.AddFile(lower, settings, Reader));
