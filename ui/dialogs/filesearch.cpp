@@ -706,6 +706,21 @@ QStringList TFormFileSearch::CheckedFiles() const
     return manager ? manager->GetFoundFiles() : QStringList();
 }
 
+QList<TBookedSource> TFormFileSearch::CheckedSources() const
+{
+    const TSearchManager* manager = Manager();
+    QList<TBookedSource> sources = manager ? manager->GetFoundSources() : QList<TBookedSource>();
+    // A file of the file list keeps the walk that met it when it was added.
+    const TSourceInfoRoot* store = TSourceInfoRoot::Instance();
+    for (TBookedSource& source : sources) {
+        if (!source.WalkRoot.isEmpty() || !store)
+            continue;
+        if (const TSourceInfo* item = store->Find(source.Path))
+            source.WalkRoot = item->FileInfo().WalkRoot();
+    }
+    return sources;
+}
+
 void TFormFileSearch::clearPreview()
 {
     FCurrentPreviewFilename.clear();
@@ -816,11 +831,11 @@ void TFormFileSearch::ListMenuChosen(int id)
     case lmiAddClearing:
         if (TPlanner* planner = TPlanner::Instance())
             planner->BookClear();
-        BookAddList(files);
+        BookAddSources(CheckedSources());
         break;
     case lmiAdd:
         // Found files are booked as they are: a "*" in a file name is no wildcard.
-        BookAddList(files);
+        BookAddSources(CheckedSources());
         break;
     case lmiSaveAsList:
         saveAsList(files);

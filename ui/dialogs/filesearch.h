@@ -73,6 +73,8 @@ public:
     void ListMenuChosen(int id);
     // The checked files of the newest pass, in their order.
     QStringList CheckedFiles() const;
+    // The same, each with the folder whose walk met it, for the file list.
+    QList<TBookedSource> CheckedSources() const;
     // The file the preview shows; empty when none.
     const QString& CurrentPreviewFilename() const { return FCurrentPreviewFilename; }
     // The pass number the title band shows.

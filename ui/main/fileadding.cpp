@@ -2,6 +2,7 @@
 
 #include "engine/config/settings.h"
 #include "engine/sources/sources.h"
+#include "runtime/files/sourcepath.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/stringutils.h"
 #include "ui/main/uiservices.h"
@@ -23,7 +24,7 @@ QString WithSlash(const QString& folder)
 
 QString Absolute(const QString& path)
 {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    return ResolveSourcePath(path);
 }
 
 void Book(const QStringList& paths)
@@ -74,6 +75,18 @@ void BookAddList(const QStringList& paths)
     Book(paths);
 }
 
+void BookAddSources(const QList<TBookedSource>& sources)
+{
+    if (sources.isEmpty())
+        return;
+    QStringList paths;
+    for (const TBookedSource& source : sources)
+        paths.append(source.Path);
+    SetLastPathFromList(paths);
+    if (TPlanner* planner = TPlanner::Instance())
+        planner->BookAddItems(sources, false);
+}
+
 void AddListWithoutWildcards(const QStringList& paths)
 {
     QStringList plain;
@@ -99,6 +112,8 @@ TSortedSources SortSources(const QStringList& paths)
             sorted.Folders.append(WithSlash(absolute));
         else if (info.isFile())
             sorted.Files.append(absolute);
+        else
+            sorted.Others.append(absolute);
     }
     return sorted;
 }
@@ -110,6 +125,7 @@ QStringList AddFilesAndFolders(const QStringList& paths)
     SetLastPathFromList(accepted);
     Book(sorted.Folders);
     Book(sorted.Files);
+    Book(sorted.Others);
     return accepted;
 }
 

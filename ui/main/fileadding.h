@@ -4,6 +4,9 @@
 // booking goes to the planner (TPlanner::BookAddItems), which adds the files
 // in its own thread once the scheduler hands out AddItems. Main thread only.
 
+#include "engine/sources/gathering.h"
+
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -22,18 +25,24 @@ void SetLastPathFromList(const QStringList& paths);
 
 // Sets LastPath and books `paths` (not imported); nothing for an empty list.
 void BookAddList(const QStringList& paths);
+// Sets LastPath and books `sources`, files that a walk met with that walk's
+// folder (the search's hand-over); nothing for an empty list.
+void BookAddSources(const QList<TBookedSource>& sources);
 // BookAddList with the first "*" of each entry removed (a folder selected
 // with all its content, "folder/*", becomes "folder/").
 void AddListWithoutWildcards(const QStringList& paths);
-// The entries that name an existing folder (with a trailing "/") and an
-// existing file, each made absolute; anything else is left out.
+// The entries that name an existing folder (with a trailing "/"), an
+// existing file, and anything else, each made absolute (".." resolved as the
+// system resolves it).
 struct TSortedSources {
     QStringList Folders;
     QStringList Files;
+    QStringList Others;
 };
 TSortedSources SortSources(const QStringList& paths);
-// Sets LastPath from the accepted entries, then books the folders, then the
-// files. Answers the entries booked (folders first).
+// Sets LastPath from the folders and files, then books the folders, then the
+// files, then the others (the adding run reports why it cannot take them).
+// Answers the folders and files booked (folders first).
 QStringList AddFilesAndFolders(const QStringList& paths);
 
 // The local files and folders of a drop ("text/uri-list" with file:// addresses;
