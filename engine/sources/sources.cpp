@@ -852,8 +852,23 @@ void TSourceInfoRoot::FreeRetired()
     std::vector<std::unique_ptr<TSourceInfo>> retired;
     {
         QMutexLocker lock(&FLock);
+        if (FRetiredHolds > 0)
+            return;
         retired.swap(FRetired);
     }
+}
+
+void TSourceInfoRoot::HoldRetired()
+{
+    QMutexLocker lock(&FLock);
+    ++FRetiredHolds;
+}
+
+void TSourceInfoRoot::ReleaseRetired()
+{
+    QMutexLocker lock(&FLock);
+    if (FRetiredHolds > 0)
+        --FRetiredHolds;
 }
 
 int TSourceInfoRoot::RetiredCount() const

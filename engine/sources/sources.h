@@ -258,8 +258,15 @@ public:
     void FillListWithoutUsingFilter(TSourceInfoList& list) const;
 
     // Frees the items that left the store. Main thread, only when no list
-    // holds them any more (after the lists were rebuilt).
+    // holds them any more (after the lists were rebuilt), and not while they
+    // are held (HoldRetired).
     void FreeRetired();
+    // While held, items that leave the store are kept when the lists are
+    // rebuilt: a window that shows items by pointer beside the file list (the
+    // tasks window's output list) may still read them. Each hold is released
+    // once; the items go at the next rebuild after the last release.
+    void HoldRetired();
+    void ReleaseRetired();
     // The number of items that left the store and are not yet freed.
     int RetiredCount() const;
 
@@ -274,6 +281,7 @@ private:
     mutable QMutex FLock; // guards FDict, FRetired, FCountInfo
     QHash<QString, TSourceInfo*> FDict; // owns its values
     std::vector<std::unique_ptr<TSourceInfo>> FRetired;
+    int FRetiredHolds = 0;
     TCountInfo FCountInfo;
 
     mutable QMutex FFilterLock;

@@ -669,6 +669,25 @@ TEST_F(FileList, StoreKeysArePathsCompareExactly)
     EXPECT_EQ(Shown(), QStringList { u"a.txt"_s });
 }
 
+// A window that shows items by pointer beside the file list holds the items
+// that leave the store: they outlive the rebuild until it lets them go.
+TEST_F(FileList, HeldItemsOutliveTheRebuildUntilReleased)
+{
+    const TAddSettings settings;
+    ASSERT_TRUE(Root.AddFile(Write(u"a.txt"_s), settings, Reader));
+    Sources.RebuildLists();
+    const TSourceInfo* shown = Sources.List().value(0);
+    ASSERT_NE(shown, nullptr);
+    Root.HoldRetired();
+    EXPECT_TRUE(Root.Remove(P(u"a.txt"_s)));
+    Sources.RebuildLists();
+    EXPECT_EQ(Root.RetiredCount(), 1) << "still held";
+    EXPECT_EQ(shown->FullPath(), P(u"a.txt"_s));
+    Root.ReleaseRetired();
+    Sources.RebuildLists();
+    EXPECT_EQ(Root.RetiredCount(), 0);
+}
+
 TEST_F(FileList, AddFileRefusesWhatIsNoAcceptedRegularFile)
 {
     const TAddSettings settings;

@@ -4,6 +4,7 @@
 #include "engine/config/settings.h"
 #include "engine/events/actionhandler.h"
 #include "engine/output/outputmanager.h"
+#include "engine/sources/sources.h"
 #include "kit/button.h"
 #include "kit/dpi.h"
 #include "runtime/system/messagedialog.h"
@@ -232,6 +233,11 @@ void TFormTasks::Prepare()
     FOutcome.reset();
     FLblStatus->setText(T(kWriting));
     setPhase(TPhase::phStart);
+    // The output list shows files of the file list by pointer: none of them
+    // may be freed while the window is open, even when the file list drops
+    // them (an unreadable file is removed once the preview has run).
+    if (!FOpen && (FHeldItems = TSourceInfoRoot::Instance()))
+        FHeldItems->HoldRetired();
     FOpen = true;
     messenger.InformReceivers(MSG_BUILD_OUTPUT_LIST);
     applyOutputOptions();
@@ -371,6 +377,9 @@ void TFormTasks::done(int result)
     if (!FOpen)
         return;
     FOpen = false;
+    if (FHeldItems)
+        FHeldItems->ReleaseRetired();
+    FHeldItems = nullptr;
     TMessenger& messenger = TMessenger::Instance();
     messenger.InformReceivers(MSG_RESTORE_PREVIEW_STATE);
     messenger.InformReceivers(MSG_LIMIT_BACKUPS);

@@ -29,6 +29,8 @@ class QRadioButton;
 
 namespace pyrax {
 
+class TSourceInfoRoot;
+
 class TPager;
 class TVYXButton;
 
@@ -81,6 +83,8 @@ private:
     TPhase FPhase = TPhase::phStart;
     // Between Prepare and the closing steps.
     bool FOpen = false;
+    // The store whose dropped items are kept while the window is open.
+    TSourceInfoRoot* FHeldItems = nullptr;
     // How the last run ended, for the status text.
     std::optional<std::pair<TOutputResult, TOutputCounts>> FOutcome;
 
