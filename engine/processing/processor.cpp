@@ -289,7 +289,8 @@ TProcessingOutcome TProcessor::ProcessLoadedText(const TFileInfo& fileInfo, cons
 }
 
 TProcessingOutcome TProcessor::ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled,
-                                           QByteArray* readBytes, TFileSnapshot* readState) const
+                                           QByteArray* readBytes, TFileSnapshot* readState,
+                                           const TFileIdentity& expected) const
 {
     const auto failed = [&fileInfo](const TResult<QString, TCodePageError>& text) {
         TProcessingOutcome outcome;
@@ -302,7 +303,7 @@ TProcessingOutcome TProcessor::ProcessFile(const TFileInfo& fileInfo, const TFun
     // LoadTextFromFile in its two steps, keeping the bytes and the state.
     TFileSnapshot ownState;
     TResult<QByteArray, TCodePageError> bytes =
-        LoadBytesFromFile(fileInfo.FullPath(), kMaxTextFileBytes, readState ? *readState : ownState);
+        LoadBytesFromFile(fileInfo.FullPath(), kMaxTextFileBytes, readState ? *readState : ownState, expected);
     if (!bytes) {
         TCodePageError error = bytes.Failure();
         error.CodePage = fileInfo.CodePage();
@@ -405,8 +406,11 @@ TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor
         }
         QByteArray readBytes;
         TFileSnapshot readState;
+        // What is written is what the gathering checked: only the file it
+        // saw under this name is read (a link swapped since is not followed).
+        const TFileInfo info = source->FileInfo();
         const TProcessingOutcome outcome =
-            processor->ProcessFile(source->FileInfo(), isCanceled, &readBytes, &readState);
+            processor->ProcessFile(info, isCanceled, &readBytes, &readState, info.Identity());
         // The state the file must still have when it is replaced: that of the
         // file the bytes came from.
         if (readState.Exists)

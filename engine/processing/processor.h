@@ -164,9 +164,11 @@ public:
     // `isCanceled` may be empty (never canceled). Thread-safe.
     // `readBytes`, when given, receives the file's bytes as read, and
     // `readState` the state of the file opened to read them (Exists stays
-    // false when none could be opened).
+    // false when none could be opened). With `expected` Known(), only that
+    // file is read: a name that leads to another now fails to read.
     TProcessingOutcome ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled,
-                                   QByteArray* readBytes = nullptr, TFileSnapshot* readState = nullptr) const;
+                                   QByteArray* readBytes = nullptr, TFileSnapshot* readState = nullptr,
+                                   const TFileIdentity& expected = {}) const;
     // ProcessFile for the file `path`, read in the code page that its mark or
     // content shows (`defaultCodePage` for ASCII text), as adding it to the
     // file list would: the entry point of a run without a file list.

@@ -4,8 +4,10 @@
 
 #include "ui/dialogs/tasks.h"
 
+#include "engine/config/options.h"
 #include "engine/output/outputmanager.h"
 #include "kit/button.h"
+#include "ui/dialogs/exceptioninfo.h"
 #include "ui/dialogs/outputconflict.h"
 #include "ui/dialogs/outputinfo.h"
 #include "ui/dialogs/outputoptions.h"
@@ -14,12 +16,19 @@
 #include "ui/main/formaccess.h"
 
 #include <QtCore/QDirIterator>
+#include <QtCore/QFile>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeView>
+
+#include <algorithm>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -396,6 +405,77 @@ TEST_F(TasksWindowTest, NothingToWriteLeavesStartDisabled)
     EXPECT_TRUE(Button->isEnabled());
     EXPECT_TRUE(FindChildByName<QLabel>(Tasks, u"lblNothingToWrite"_s)->isHidden());
     Tasks->done(QDialog::Rejected);
+}
+
+// The window gathers as the command line does: a link met in a folder that
+// leads outside every chosen folder and a name that is not UTF-8 stay out of
+// the list and are reported with their reasons; a link swapped after adding
+// is not followed when "Speichern..." writes; and a file the run itself
+// replaced is read again by the next run.
+TEST_F(TasksWindowTest, FilesOutsideTheChosenFoldersAreReportedAndNeverWritten)
+{
+    AddReplaceAction(u"alt"_s, u"neu"_s);
+    const QString outside = Dir.writeFile(u"elsewhere/secret.txt"_s, "alt");
+    Dir.writeFile(u"run/a.txt"_s, "alt");
+    // The masks keep t.dat itself out, so its link is the one row of it.
+    Dir.writeFile(u"run/t.dat"_s, "alt");
+    TOptions& options = *TOptions::Instance();
+    options.FActiveExclusions = { TExclusion::xclFiles };
+    options.SetExcludedFilesText(u"*.dat"_s);
+    options.UpdateExclusionFilter();
+    ASSERT_TRUE(QFile::link(outside, Dir.filePath(u"run/out.txt"_s)));
+    ASSERT_TRUE(QFile::link(Dir.filePath(u"run/t.dat"_s), Dir.filePath(u"run/swap.txt"_s)));
+    const QByteArray notUtf8 = QFile::encodeName(Dir.filePath(u"run"_s)) + "/M\xfcller.txt";
+    ASSERT_EQ(::close(::open(notUtf8.constData(), O_CREAT | O_WRONLY, 0644)), 0);
+    // What the report window shows, kept beyond the test's end (a window
+    // may still open while the program shuts down).
+    const auto reportedRows = std::make_shared<QList<QStringList>>();
+    const auto onExec = Desktop.Ui->OnExec;
+    Desktop.Ui->OnExec = [reportedRows, onExec](QDialog& dialog) {
+        if (auto* info = qobject_cast<TFormExceptionInfo*>(&dialog)) {
+            const QAbstractItemModel* model = FindChildByName<QTreeView>(info, u"lvInfo"_s)->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                reportedRows->append(
+                    QStringList{ model->index(row, 0).data().toString(), model->index(row, 1).data().toString() });
+        }
+        onExec(dialog);
+    };
+    QList<QStringList>& reported = *reportedRows;
+
+    AddFiles({ Dir.filePath(u"run"_s) }, 2);
+    QStringList shown;
+    for (const TSourceInfo* item : TSources::Instance()->List())
+        shown << item->FullPath();
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({ Dir.filePath(u"run/a.txt"_s), Dir.filePath(u"run/swap.txt"_s) }));
+    ASSERT_EQ(reported.size(), 2) << "the report window lists both";
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported[0][0], QFile::decodeName(notUtf8));
+    EXPECT_EQ(reported[0][1], u"Der Name ist kein gültiges UTF-8"_s);
+    EXPECT_EQ(reported[1][0], Dir.filePath(u"run/out.txt"_s));
+    EXPECT_TRUE(reported[1][1].startsWith(u"Verknüpfung auf "_s)) << reported[1][1].toStdString();
+
+    // Swapped after adding: "Speichern..." does not follow it.
+    ASSERT_TRUE(QFile::remove(Dir.filePath(u"run/swap.txt"_s)));
+    ASSERT_TRUE(QFile::link(outside, Dir.filePath(u"run/swap.txt"_s)));
+    Answers = { TConflictResponse::crSkip };
+    WriteWithTasksWindow();
+    EXPECT_EQ(Conflicts, QStringList{ Dir.filePath(u"run/swap.txt"_s) });
+    EXPECT_EQ(Dir.readFile(u"elsewhere/secret.txt"_s), "alt");
+    EXPECT_EQ(Dir.readFile(u"run/a.txt"_s), "neu");
+    ASSERT_EQ(Rows.size(), 2);
+    EXPECT_EQ(Rows[1][0], Dir.filePath(u"run/swap.txt"_s));
+    EXPECT_TRUE(Rows[1][1].contains(u"Der Name führt nicht mehr zu der Datei"_s)) << Rows[1][1].toStdString();
+    EXPECT_FALSE(Success);
+
+    // The run replaced a.txt by a new file: the next run reads that one.
+    AddReplaceAction(u"neu"_s, u"neuer"_s);
+    ASSERT_TRUE(WaitFor([] { return Idle(); }));
+    Answers = { TConflictResponse::crSkip }; // swap.txt still leads outside
+    WriteWithTasksWindow();
+    EXPECT_EQ(Dir.readFile(u"run/a.txt"_s), "neuer");
+    EXPECT_EQ(Dir.readFile(u"elsewhere/secret.txt"_s), "alt");
+    ::unlink(notUtf8.constData());
 }
 
 } // namespace

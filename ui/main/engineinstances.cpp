@@ -9,6 +9,7 @@
 #include "engine/config/settings.h"
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
+#include "engine/processing/identityrenewal.h"
 #include "engine/processing/preview.h"
 #include "engine/processing/processingmanager.h"
 #include "engine/processing/processor.h"
@@ -71,6 +72,7 @@ TEngineInstances::TEngineInstances(int editorFontSize)
     TPreview::CreateInstance();
     FOutputManager = std::make_unique<TOutputManager>(TActionHandler::Instance(), TMessenger::Instance(),
                                                       WindowRunWiring());
+    FIdentityRenewal = std::make_unique<TIdentityRenewal>(TMessenger::Instance(), *FOutputManager);
     TDefaultSerValues::CreateInstance().Load(GetPathes().OfFile.DefaultValues);
     TProfile::CreateInstance();
     TProfileHistory::CreateInstance();
@@ -90,6 +92,7 @@ TEngineInstances::~TEngineInstances()
     TProfileHistory::FreeInstance();
     TProfile::FreeInstance();
     TDefaultSerValues::FreeInstance();
+    FIdentityRenewal.reset();
     FOutputManager.reset();
     TPreview::FreeInstance();
     TOpActionList::FreeInstance();

@@ -6,6 +6,7 @@
 // module starts it once the options are applied.
 
 #include "engine/output/outputmanager.h"
+#include "engine/processing/identityrenewal.h"
 
 #include <memory>
 
@@ -33,6 +34,7 @@ public:
 
 private:
     std::unique_ptr<TOutputManager> FOutputManager;
+    std::unique_ptr<TIdentityRenewal> FIdentityRenewal;
 };
 
 } // namespace pyrax
