@@ -25,6 +25,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,10 +191,133 @@ TEST_F(HostileInput, PipeNamedAsSourceIsSkippedWithALine)
     const QString fifo = Fifo(u"source.fifo"_s);
     const TPyraxResult result = RunProfile(ReplaceAction(u"a"_s, u"b"_s), { Path(u"a.txt"_s), fifo });
     ASSERT_TRUE(result.Ended);
-    EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
+    EXPECT_EQ(result.ExitCode, 1) << result.ErrorOutput.toStdString();
     EXPECT_EQ(Read(u"a.txt"_s), "b");
     EXPECT_OUTPUT(result, result.ErrorOutput.contains(fifo + u" - Keine gewöhnliche Datei"_s));
     EXPECT_OUTPUT(result, result.ErrorOutput.contains(u"1 übersprungen"_s));
+}
+
+// --- sources and exit codes ------------------------------------------------------------
+
+// An argument that names an existing path as a whole is that path, "|" or
+// not: a script naming "p|q.txt" edits that file, never "q.txt".
+TEST_F(HostileInput, ArgumentThatNamesAPathWithABarIsThatPath)
+{
+    Write(u"p|q.txt"_s, "a");
+    Write(u"q.txt"_s, "a");
+    Write(u"p"_s, "a");
+    const TPyraxResult result = RunProfile(ReplaceAction(u"a"_s, u"b"_s), { Path(u"p|q.txt"_s) });
+    EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
+    EXPECT_EQ(Read(u"p|q.txt"_s), "b");
+    EXPECT_EQ(Read(u"q.txt"_s), "a");
+    EXPECT_EQ(Read(u"p"_s), "a");
+    // A list that is no path as a whole is still split.
+    const TPyraxResult list = RunProfile(ReplaceAction(u"a"_s, u"c"_s), { Path(u"p"_s), Path(u"q.txt"_s) });
+    EXPECT_EQ(list.ExitCode, 0) << list.ErrorOutput.toStdString();
+    EXPECT_EQ(Read(u"p"_s), "c");
+    EXPECT_EQ(Read(u"q.txt"_s), "c");
+    EXPECT_EQ(Read(u"p|q.txt"_s), "b");
+}
+
+// "dl/../w" with "dl" a link is the "w" the system finds beside the folder
+// the link leads to, not the "w" beside the link.
+TEST_F(HostileInput, DotDotInASourceIsResolvedAsTheSystemDoes)
+{
+    Write(u"real/inner/x.txt"_s, "a");
+    Write(u"real/w/there.txt"_s, "a");
+    Write(u"w/lexical.txt"_s, "a");
+    ASSERT_TRUE(QFile::link(Path(u"real/inner"_s), Path(u"dl"_s)));
+    const TPyraxResult result = RunProfile(ReplaceAction(u"a"_s, u"b"_s), { Path(u"dl/../w"_s) });
+    EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
+    EXPECT_EQ(Read(u"real/w/there.txt"_s), "b");
+    EXPECT_EQ(Read(u"w/lexical.txt"_s), "a");
+    EXPECT_EQ(Read(u"real/inner/x.txt"_s), "a");
+}
+
+// Every named source must exist before anything is read, and a run must
+// name one: otherwise it ends with code 2, a line for each missing source,
+// and nothing read or written.
+TEST_F(HostileInput, MissingOrNoSourceEndsWithCode2AndNothingWritten)
+{
+    Write(u"a.txt"_s, "a");
+    const QString profile = WriteProfile(ReplaceAction(u"a"_s, u"b"_s));
+    const TPyraxResult missing =
+        Run({ u"-profilefilename"_s, profile, Path(u"a.txt"_s) + u'|' + Path(u"gone.txt"_s) + u'|' + Path(u"nix"_s) });
+    EXPECT_EQ(missing.ExitCode, 2) << missing.ErrorOutput.toStdString();
+    EXPECT_EQ(Read(u"a.txt"_s), "a");
+    EXPECT_OUTPUT(missing, missing.ErrorOutput.contains(Path(u"gone.txt"_s)));
+    EXPECT_OUTPUT(missing, missing.ErrorOutput.contains(Path(u"nix"_s)));
+    EXPECT_FALSE(QFileInfo::exists(Backups())) << "no archive";
+
+    const TPyraxResult none = Run({ u"-profilefilename"_s, profile });
+    EXPECT_EQ(none.ExitCode, 2) << none.ErrorOutput.toStdString();
+    EXPECT_OUTPUT(none, none.ErrorOutput.contains(u"keine Datei und kein Ordner"_s));
+    const TPyraxResult emptyList =
+        Run({ u"-profilefilename"_s, profile, u"-textfile"_s, FDir.writeFile(u"empty.txt"_s, "") });
+    EXPECT_EQ(emptyList.ExitCode, 2) << emptyList.ErrorOutput.toStdString();
+    EXPECT_EQ(Read(u"a.txt"_s), "a");
+}
+
+// A name that is not valid UTF-8, named on the command line itself, is
+// reported as such, not as missing; the rest of the run goes on.
+TEST_F(HostileInput, NameThatIsNoUtf8NamedItselfIsReportedAsSuch)
+{
+    Write(u"plain.txt"_s, "a");
+    const QByteArray latin1 = QFile::encodeName(FData) + "/M\xfcller.txt";
+    ASSERT_EQ(::close(::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644)), 0);
+    // Through the shell, which passes the bytes as they are.
+    QProcess process;
+    process.setProgram(u"/bin/sh"_s);
+    process.setArguments(
+        { u"-c"_s, u"exec \"$0\" -profilefilename \"$1\" \"$2/plain.txt|$(printf '%s/M\\374ller.txt' \"$2\")\""_s,
+          QStringLiteral(PYRAX_EXE), WriteProfile(ReplaceAction(u"a"_s, u"b"_s)), FData });
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(kQuickMs));
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(u"ller.txt - Der Name ist kein gültiges UTF-8"_s)) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(u"existiert nicht"_s)) << errors.toStdString();
+    EXPECT_EQ(Read(u"plain.txt"_s), "b");
+    ::unlink(latin1.constData());
+}
+
+// A sub-folder that cannot be read is a line and fails the run; the rest is
+// written. Root reads every folder: the run then goes without the
+// capabilities that let it, so the folder's mode binds it as any user.
+TEST_F(HostileInput, UnreadableSubFolderIsALineAndFailsTheRun)
+{
+    Write(u"a.txt"_s, "a");
+    Write(u"locked/b.txt"_s, "a");
+    ASSERT_EQ(::chmod(QFile::encodeName(Path(u"locked"_s)).constData(), 0), 0);
+    TPyraxRunOptions options{ kQuickMs, [] {
+                                 ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+                                 ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+                             } };
+    const TPyraxResult result =
+        Run({ u"-profilefilename"_s, WriteProfile(ReplaceAction(u"a"_s, u"b"_s)), FData }, options);
+    ::chmod(QFile::encodeName(Path(u"locked"_s)).constData(), 0755);
+    EXPECT_EQ(result.ExitCode, 1) << result.ErrorOutput.toStdString();
+    EXPECT_EQ(Read(u"a.txt"_s), "b");
+    EXPECT_EQ(Read(u"locked/b.txt"_s), "a");
+    EXPECT_OUTPUT(result,
+                  result.ErrorOutput.contains(Path(u"locked"_s) + u" - Der Ordner kann nicht gelesen werden"_s));
+    EXPECT_OUTPUT(result, result.ErrorOutput.contains(u"1 übersprungen"_s));
+}
+
+// Binary files met in a folder are left out without a line, as grep -I does:
+// the run is complete. Named itself, a binary file is a line and code 1.
+TEST_F(HostileInput, BinaryFilesAreQuietInAFolderAndALineWhenNamed)
+{
+    Write(u"a.txt"_s, "a");
+    const QString binary = Write(u"data.bin"_s, QByteArray("a\0b\0", 4));
+    const QString profile = WriteProfile(ReplaceAction(u"a"_s, u"b"_s));
+    const TPyraxResult walked = Run({ u"-profilefilename"_s, profile, FData });
+    EXPECT_EQ(walked.ExitCode, 0) << walked.ErrorOutput.toStdString();
+    EXPECT_EQ(walked.ErrorOutput.split(u'\n', Qt::SkipEmptyParts).size(), 1) << walked.ErrorOutput.toStdString();
+    const TPyraxResult named = Run({ u"-profilefilename"_s, profile, binary });
+    EXPECT_EQ(named.ExitCode, 1) << named.ErrorOutput.toStdString();
+    EXPECT_OUTPUT(named, named.ErrorOutput.contains(binary));
+    EXPECT_EQ(Read(u"data.bin"_s), QByteArray("a\0b\0", 4));
 }
 
 // --- memory ------------------------------------------------------------------------
@@ -313,7 +438,7 @@ TEST_F(HostileInput, LinksInAFolderReachOnlyIntoTheChosenFolders)
     ASSERT_TRUE(QDir().mkpath(Path(u"sub"_s)));
     ASSERT_TRUE(QFile::link(Path(u"inside.txt"_s), Path(u"sub/in.txt"_s)));
     const TPyraxResult result = RunProfile(ReplaceAction(u"a"_s, u"b"_s), { FData });
-    EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
+    EXPECT_EQ(result.ExitCode, 1) << result.ErrorOutput.toStdString();
     EXPECT_EQ(FDir.readFile(u"elsewhere/secret.txt"_s), "a");
     EXPECT_EQ(Read(u"inside.txt"_s), "b");
     EXPECT_TRUE(QFileInfo(Path(u"sub/in.txt"_s)).isSymLink());
@@ -335,7 +460,7 @@ TEST_F(HostileInput, NameThatIsNoUtf8IsSkippedWithItsReason)
     ASSERT_EQ(::write(fd, "a", 1), 1);
     ::close(fd);
     const TPyraxResult result = RunProfile(ReplaceAction(u"a"_s, u"b"_s), { FData });
-    EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
+    EXPECT_EQ(result.ExitCode, 1) << result.ErrorOutput.toStdString();
     EXPECT_EQ(Read(u"plain.txt"_s), "b");
     char byte = 0;
     const int again = ::open(latin1.constData(), O_RDONLY);
@@ -405,7 +530,7 @@ TEST_F(HostileInput, PathLongerThanTheSystemAllowsIsSkippedWithItsReason)
     TDeepFolders deep(FData);
     ASSERT_TRUE(deep.Make());
     const TPyraxResult result = RunProfile(ReplaceAction(u"a"_s, u"b"_s), { FData });
-    EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
+    EXPECT_EQ(result.ExitCode, 1) << result.ErrorOutput.toStdString();
     EXPECT_EQ(Read(u"plain.txt"_s), "b");
     EXPECT_OUTPUT(result, result.ErrorOutput.contains(u" - Der Pfad ist länger, als das System erlaubt"_s));
     EXPECT_OUTPUT(result, result.ErrorOutput.contains(u"1 übersprungen"_s));

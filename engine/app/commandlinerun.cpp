@@ -8,6 +8,7 @@
 #include "engine/processing/actioncheck.h"
 #include "engine/processing/processor.h"
 #include "engine/sources/fileparameters.h"
+#include "engine/sources/gathering.h"
 #include "engine/sources/sources.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/files/readfile.h"
@@ -40,7 +41,6 @@ namespace {
 
 constexpr const char16_t* kLineFailed = u"Fehlgeschlagen: %s1 - %s2";
 constexpr const char16_t* kLineSkipped = u"Übersprungen: %s1 - %s2";
-constexpr const char16_t* kNotFound = u"Die Datei oder der Ordner existiert nicht";
 constexpr const char16_t* kReadError = u"Die Datei konnte nicht gelesen werden: %s1";
 constexpr const char16_t* kTooLarge = u"Die Datei ist größer als 40 MB";
 constexpr const char16_t* kTooManyLines = u"Die Datei hat mehr als zwei Millionen Zeilen";
@@ -58,10 +58,10 @@ constexpr const char16_t* kSummaryNoActions = u"Das Profil enthält keine Aktion
 constexpr const char16_t* kProfileIsFolder = u"Das Profil %s1 ist ein Ordner, keine Datei.";
 constexpr const char16_t* kProfileNotRegular = u"Das Profil %s1 ist keine gewöhnliche Datei.";
 constexpr const char16_t* kProfileMissing = u"Das Profil %s1 existiert nicht.";
-constexpr const char16_t* kNotRegular = u"Keine gewöhnliche Datei (eine Pipe, ein Socket oder ein Gerät)";
-constexpr const char16_t* kLinkOutside = u"Verknüpfung auf %s1 außerhalb der gewählten Ordner";
-constexpr const char16_t* kNameNotUtf8 = u"Der Name ist kein gültiges UTF-8";
-constexpr const char16_t* kPathTooLong = u"Der Pfad ist länger, als das System erlaubt";
+constexpr const char16_t* kSourceMissing = u"Die Datei oder der Ordner %s1 existiert nicht.";
+constexpr const char16_t* kNothingRead = u"Es wurde keine Datei gelesen oder geschrieben.";
+constexpr const char16_t* kNoSource = u"Es wurde keine Datei und kein Ordner angegeben.";
+constexpr const char16_t* kSummaryBinary = u"%s1 Binärdateien ausgelassen";
 constexpr const char16_t* kLeftoversRemoved =
     u"%s1 vorübergehende Dateien eines abgebrochenen Laufs entfernt";
 constexpr const char16_t* kNoDisplay = u"Ohne Anzeige kann das Programmfenster nicht geöffnet werden.";
@@ -132,82 +132,20 @@ bool FilterReadsCodePage(const fileprops::TFilterItemList& filter)
     return false;
 }
 
-// Asks the system whether each of `paths` whose entry in `isLink` is not
-// known (-1: a file named itself, not met in a folder walk) is a symbolic
-// link; on all cores.
-void CompleteLinkFlags(const QStringList& paths, std::vector<signed char>& isLink)
+// The program's arguments as the system gave them (without the program's
+// name): the only form of a name that is not valid UTF-8. Empty when the
+// system does not tell.
+QList<QByteArray> ProgramArgumentBytes()
 {
-    std::vector<qsizetype> unknown;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (isLink[static_cast<size_t>(i)] < 0)
-            unknown.push_back(i);
-    }
-    TParallelOptions parallel;
-    parallel.MinItemsPerThread = 256;
-    ParallelFor(static_cast<qsizetype>(unknown.size()), [&](qsizetype k) {
-        const qsizetype i = unknown[static_cast<size_t>(k)];
-        struct stat status {};
-        isLink[static_cast<size_t>(i)] =
-            ::lstat(QFile::encodeName(paths[i]).constData(), &status) == 0 && S_ISLNK(status.st_mode) ? 1 : 0;
-    }, parallel);
-}
-
-// The indexes of `kept` without the symbolic links whose file is also in the
-// run (one of `paths`, or the file of an earlier link): writing one file twice
-// in a run would make the second write a conflict with the first.
-std::vector<qsizetype> WithoutLinkedTwins(const QStringList& paths, const std::vector<signed char>& isLink,
-                                          const std::vector<qsizetype>& kept)
-{
-    if (std::find(isLink.cbegin(), isLink.cend(), 1) == isLink.cend())
-        return kept;
-    const QSet<QString> all(paths.cbegin(), paths.cend());
-    std::vector<qsizetype> result;
-    result.reserve(kept.size());
-    QSet<QString> linkTargets;
-    for (const qsizetype i : kept) {
-        const QString& path = paths[i];
-        if (isLink[static_cast<size_t>(i)] == 1) {
-            const QString target = QFileInfo(path).canonicalFilePath();
-            if (!target.isEmpty() && target != path) {
-                if (all.contains(target) || linkTargets.contains(target))
-                    continue;
-                linkTargets.insert(target);
-            }
-        }
-        result.push_back(i);
-    }
-    return result;
-}
-
-// The indexes of `paths` without the links met in a folder walk (`fromWalk`)
-// whose file lies outside every booked folder and is not named itself: a link
-// planted in a shared folder must not get an outside file edited. Each is
-// handed to `skip`.
-std::vector<qsizetype> WithoutOutsideLinks(const QStringList& paths, const std::vector<signed char>& isLink,
-                                           const std::vector<char>& fromWalk, const QStringList& bookedFolders,
-                                           const QSet<QString>& namedFiles,
-                                           const std::function<void(const QString&, const QString&)>& skip)
-{
-    std::vector<qsizetype> result;
-    result.reserve(static_cast<size_t>(paths.size()));
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString& path = paths[i];
-        if (isLink[static_cast<size_t>(i)] == 1 && fromWalk[static_cast<size_t>(i)]) {
-            const QString target = QFileInfo(path).canonicalFilePath();
-            const bool inside = !target.isEmpty()
-                && (namedFiles.contains(target)
-                    || std::any_of(bookedFolders.cbegin(), bookedFolders.cend(), [&](const QString& folder) {
-                           return !folder.isEmpty()
-                               && (folder == u"/"_s || target.startsWith(folder + u'/'));
-                       }));
-            if (!inside) {
-                skip(path, TextWith(kLinkOutside, target.isEmpty() ? QFileInfo(path).symLinkTarget() : target));
-                continue;
-            }
-        }
-        result.push_back(i);
-    }
-    return result;
+    QFile file(u"/proc/self/cmdline"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> arguments = file.readAll().split('\0');
+    if (!arguments.isEmpty())
+        arguments.removeLast(); // after the last argument's end
+    if (!arguments.isEmpty())
+        arguments.removeFirst(); // the program's name
+    return arguments;
 }
 
 } // namespace
@@ -223,11 +161,13 @@ bool DisplayAvailable()
 void RegisterCommandLineRunTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kLineFailed, kLineSkipped, kNotFound, kReadError, kTooLarge, kTooManyLines,
-                        kMediaType, kNotText, kProfileUnreadable, kProfileIncompatible, kSummary,
-                        kSummaryFiltered, kSummaryNotWritten, kSummaryBackup, kSummaryNoActions, kNoDisplay,
-                        kProfileIsFolder, kProfileNotRegular, kProfileMissing, kNotRegular, kLinkOutside,
-                        kNameNotUtf8, kPathTooLong, kLeftoversRemoved });
+        RegisterTexts({ kLineFailed,          kLineSkipped,      kReadError,        kTooLarge,
+                        kTooManyLines,        kMediaType,        kNotText,          kProfileUnreadable,
+                        kProfileIncompatible, kSummary,          kSummaryFiltered,  kSummaryNotWritten,
+                        kSummaryBackup,       kSummaryNoActions, kNoDisplay,        kProfileIsFolder,
+                        kProfileNotRegular,   kProfileMissing,   kLeftoversRemoved, kSourceMissing,
+                        kNothingRead,         kNoSource,         kSummaryBinary });
+        RegisterGatheringTexts();
         return true;
     }();
     (void)done;
@@ -239,6 +179,7 @@ TCommandLineRunSettings TCommandLineRunSettings::FromParams(const TParamManager&
 {
     TCommandLineRunSettings settings;
     settings.Sources = params.FileList();
+    settings.NotUtf8Sources = params.NotUtf8Entries();
     settings.AddType = params.AddType();
     settings.IncludeSubfolders = params.IncludeSubfolders();
     settings.ProfilePath = params.ProfilePath();
@@ -307,6 +248,12 @@ void TCommandLineRun::Line(const QString& text)
 int TCommandLineRun::Execute()
 {
     FReport = TCommandLineRunReport();
+    // Every source must exist before anything is read: a run that misses
+    // one would pass for a run over everything the user named.
+    if (!CheckSources()) {
+        FReport.ExitCode = kExitInvalid;
+        return FReport.ExitCode;
+    }
     TSerInfoList list;
     struct TFreeActions {
         TSerInfoList& List;
@@ -332,6 +279,8 @@ int TCommandLineRun::Execute()
     state.DetectWhileProcessing =
         !(FSettings.UseProfileSettings && FilterReadsCodePage(list.SerProfile().FilterList()));
     GatherFiles(state);
+    if (FSettings.AfterGathering)
+        FSettings.AfterGathering();
     if (!IsCanceled()) {
         if (list.Count() == 0) {
             FReport.Unchanged = static_cast<int>(state.Files.size());
@@ -354,8 +303,11 @@ int TCommandLineRun::Execute()
         });
         limiter.Limit();
     }
-    FReport.ExitCode = (FReport.Failed > 0 || FReport.NotWritten > 0 || FReport.Canceled) ? kExitFailed
-                                                                                          : kExitSuccess;
+    // A file skipped with a line is a file the run did not do: a script
+    // must be able to tell such a run from a complete one.
+    FReport.ExitCode = (FReport.Failed > 0 || FReport.Rejected > 0 || FReport.NotWritten > 0 || FReport.Canceled)
+                           ? kExitFailed
+                           : kExitSuccess;
     Summarize();
     if (FSettings.Finished)
         FSettings.Finished(FReport.ExitCode);
@@ -386,112 +338,42 @@ bool TCommandLineRun::LoadProfile(TSerInfoList& list)
 void TCommandLineRun::GatherFiles(TState& state)
 {
     const auto canceled = [this] { return IsCanceled(); };
-    QStringList paths;
-    // Per path: whether it is a symbolic link (-1: not known yet), and
-    // whether a folder walk met it (and it was not named itself).
-    std::vector<signed char> isLink;
-    std::vector<char> fromWalk;
-    // Per path: its status as the walk read it (none for a named file).
-    std::vector<std::optional<TFileStatus>> status;
-    // One walk or one file gives no path twice; only more sources need the index.
-    const bool mayRepeat = FSettings.Sources.size() > 1;
-    QHash<QString, qsizetype> indexOf;
-    const auto find = [&](const QString& path) -> qsizetype {
-        return mayRepeat ? indexOf.value(path, -1) : -1;
-    };
-    const auto addPath = [&](const QString& path, signed char link, bool walkedPath,
-                             const std::optional<TFileStatus>& walkedStatus) {
-        if (mayRepeat) {
-            if (indexOf.contains(path))
-                return;
-            indexOf.insert(path, paths.size());
-        }
-        paths.append(path);
-        isLink.push_back(link);
-        fromWalk.push_back(walkedPath ? 1 : 0);
-        status.push_back(walkedStatus);
-    };
-    const auto skip = [this](const QString& path, const QString& why) {
+    TGatherSettings gather;
+    gather.AddType = FSettings.AddType;
+    gather.Recursive = FSettings.IncludeSubfolders;
+    gather.Exclusions = FSettings.Exclusions;
+    gather.Threads = FSettings.ThreadCount;
+    gather.Canceled = canceled;
+    const TGathering gathered = GatherSources(FSettings.Sources, gather);
+    for (const TLeftOutFile& file : gathered.LeftOut) {
         ++FReport.Rejected;
-        Line(TextWith(kLineSkipped, path, why));
-    };
-    const TWalkSkipped walkSkipped = [&](const QString& path, TWalkSkip why) {
-        skip(path, Text(why == TWalkSkip::wskNameNotUtf8 ? kNameNotUtf8 : kPathTooLong));
-    };
-    // Where links met in a folder walk may lead: into a booked folder, or to
-    // a file named itself.
-    QStringList bookedFolders;
-    QSet<QString> namedFiles;
-    int leftovers = 0;
-    for (const QString& source : std::as_const(FSettings.Sources)) {
-        if (canceled())
-            return;
-        const QString key = TSourceInfoRoot::KeyOf(source);
-        const QFileInfo info(key);
-        if (info.isDir()) {
-            if (FSettings.AddType == TAddType::addFilesOnly)
-                continue;
-            bookedFolders.append(info.canonicalFilePath());
-            TWalkOptions walk;
-            walk.Recursive = FSettings.IncludeSubfolders;
-            walk.Canceled = canceled;
-            walk.Skipped = walkSkipped;
-            walk.Threads = FSettings.ThreadCount;
-            walk.ReadStatus = true;
-            const TWalkedFiles walked = WalkFolder(key, FSettings.Exclusions, walk);
-            leftovers += walked.LeftoversRemoved;
-            paths.reserve(paths.size() + walked.Paths.size());
-            for (qsizetype i = 0; i < walked.Paths.size(); ++i) {
-                const size_t k = static_cast<size_t>(i);
-                addPath(walked.Paths[i], walked.IsLink[k], true, walked.Status[k]);
-            }
-        } else if (info.exists()) {
-            if (FSettings.AddType == TAddType::addFoldersOnly)
-                continue;
-            if (!info.isFile()) {
-                skip(key, Text(kNotRegular));
-                continue;
-            }
-            namedFiles.insert(info.canonicalFilePath());
-            if (const qsizetype index = find(key); index >= 0)
-                fromWalk[static_cast<size_t>(index)] = 0;
-            // Files that the options' masks exclude, and anything that is no
-            // regular file, are left out as adding them in the window would.
-            if (TSourceInfoRoot::IsAcceptedPath(key, FSettings.Exclusions))
-                addPath(key, -1, false, std::nullopt);
-        } else {
-            ++FReport.Failed;
-            Line(TextWith(kLineFailed, key, Text(kNotFound)));
-        }
+        Line(TextWith(kLineSkipped, file.Path, LeftOutText(file)));
     }
+    if (gathered.LeftoversRemoved > 0)
+        Line(TextWith(kLeftoversRemoved, QString::number(gathered.LeftoversRemoved)));
+    if (gathered.Canceled)
+        return;
 
-    if (leftovers > 0)
-        Line(TextWith(kLeftoversRemoved, QString::number(leftovers)));
-
-    // The walks told which files are links; only named files are asked.
-    CompleteLinkFlags(paths, isLink);
-    const std::vector<qsizetype> kept =
-        WithoutLinkedTwins(paths, isLink, WithoutOutsideLinks(paths, isLink, fromWalk, bookedFolders, namedFiles, skip));
-
-    // Dates and size of each file, and its code page where the filter needs
-    // it (a read of the file); shared by several threads.
+    // Dates and size of each file come from the gathering; its code page
+    // where the filter needs it (a read of the file); shared by several threads.
     TFileInfoReader reader;
     TAddSettings add;
     add.IncludeSubFolders = FSettings.IncludeSubfolders;
     add.Exclusions = FSettings.Exclusions;
     add.DefaultCodePage = FSettings.DefaultCodePage;
     add.DetectCodePage = !state.DetectWhileProcessing;
-    std::vector<std::unique_ptr<TSourceInfo>> items(kept.size());
+    std::vector<std::unique_ptr<TSourceInfo>> items(gathered.Files.size());
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = TSourceInfoRoot::kReadItemsPerThread;
     parallel.IsCanceled = canceled;
-    ParallelFor(static_cast<qsizetype>(kept.size()), [&](qsizetype k) {
-        const qsizetype i = kept[static_cast<size_t>(k)];
-        const std::optional<TFileStatus>& known = status[static_cast<size_t>(i)];
-        items[static_cast<size_t>(k)] =
-            TSourceInfoRoot::ReadNewItem(paths.at(i), add, reader, known ? &*known : nullptr);
-    }, parallel);
+    ParallelFor(
+        static_cast<qsizetype>(gathered.Files.size()),
+        [&](qsizetype k) {
+            const size_t i = static_cast<size_t>(k);
+            items[i] = TSourceInfoRoot::ReadNewItem(gathered.Files[i], add, reader);
+        },
+        parallel);
     if (canceled())
         return;
     for (const TExceptionInfo& failure : reader.List()) {
@@ -504,6 +386,35 @@ void TCommandLineRun::GatherFiles(TState& state)
     FReport.Filtered = static_cast<int>(filtered.size());
 }
 
+bool TCommandLineRun::CheckSources()
+{
+    QStringList missing;
+    // Named by bytes that are not UTF-8: the program could not name them
+    // again to read or write them, but it tells which they are.
+    for (const QByteArray& name : std::as_const(FSettings.NotUtf8Sources)) {
+        struct stat status {};
+        const QString shown = QString::fromLocal8Bit(name);
+        if (::lstat(name.constData(), &status) != 0) {
+            missing.append(shown);
+            continue;
+        }
+        ++FReport.Rejected;
+        Line(TextWith(kLineSkipped, shown, LeftOutText({ shown, TLeftOutReason::lofNameNotUtf8, {} })));
+    }
+    missing += MissingSources(FSettings.Sources);
+    for (const QString& path : std::as_const(missing))
+        Line(TextWith(kSourceMissing, path));
+    if (!missing.isEmpty()) {
+        Line(Text(kNothingRead));
+        return false;
+    }
+    if (FSettings.Sources.isEmpty() && FSettings.NotUtf8Sources.isEmpty()) {
+        Line(Text(kNoSource));
+        return false;
+    }
+    return true;
+}
+
 void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
 {
     TOutputInfoList outputs;
@@ -514,9 +425,11 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
         indexOf.insert(file, outputs.Count());
         outputs.Add(file, start);
     }
-    // Why the file check rejected a file; written only by the worker that
-    // prepares that file.
+    // Why the file check rejected a file, and whether it was a binary file
+    // met in a walk (left out without a line); written only by the worker
+    // that prepares that file.
     std::vector<QString> rejected(static_cast<size_t>(outputs.Count()));
+    std::vector<char> binaryInWalk(static_cast<size_t>(outputs.Count()), 0);
 
     TTextProcessing processing;
     if (FSettings.CreateProcessing)
@@ -536,8 +449,13 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
         // it is replaced.
         TFileSnapshot readState;
         const auto reject = [&](TFileCheckResult why) {
-            if (index >= 0)
+            if (index >= 0) {
                 rejected[static_cast<size_t>(index)] = RejectionText(why);
+                // Not text, met in a walk: as grep -I, no line and no failure.
+                binaryInWalk[static_cast<size_t>(index)] =
+                    (why == TFileCheckResult::fcrNotText || why == TFileCheckResult::fcrMediaType)
+                    && !info.WalkRoot().isEmpty();
+            }
             // Left as it is: complete, unchanged, in its own code page.
             output.Complete = true;
             output.CodePage = info.CodePage();
@@ -546,9 +464,16 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
                 output.ReadState = readState;
             return output;
         };
-        const TResult<QByteArray, TReadFailure> read = ReadRegularFile(info.FullPath(), kMaxTextFileBytes, readState);
+        // Only the file the gathering checked: a name that leads elsewhere now
+        // (a link swapped since) is refused before a byte is read.
+        const TResult<QByteArray, TReadFailure> read =
+            ReadRegularFile(info.FullPath(), kMaxTextFileBytes, readState, info.Identity());
         if (read.Reason() == TReadFailure::rdfTooLarge)
             return reject(TFileCheckResult::fcrTooLarge);
+        if (read.Reason() == TReadFailure::rdfReplaced) {
+            output.ErrorText = read.ErrorText();
+            return output;
+        }
         if (!read) {
             output.ErrorText = TextWith(kReadError, read.ErrorText());
             if (readState.Exists)
@@ -579,8 +504,10 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
             return reject(check);
         if (bytes.size() > kLineCountThresholdBytes && TLines::CountLines(text) > kMaxLinesCount)
             return reject(TFileCheckResult::fcrTooManyLines);
-        if (index >= 0)
+        if (index >= 0) {
             rejected[static_cast<size_t>(index)].clear();
+            binaryInWalk[static_cast<size_t>(index)] = 0;
+        }
         output = processing(info, text, isCanceled);
         if (output.Complete && output.Changed && output.Text == text) {
             // Only the code page or the mark is to change. When that gives the
@@ -639,7 +566,9 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
             break;
         case TFileOutputStatus::fosUnchanged:
         case TFileOutputStatus::fosNotYetWritten:
-            if (!rejection.isEmpty()) {
+            if (!rejection.isEmpty() && binaryInWalk[static_cast<size_t>(i)]) {
+                ++FReport.Binary;
+            } else if (!rejection.isEmpty()) {
                 ++FReport.Rejected;
                 Line(TextWith(kLineSkipped, path, rejection));
             } else if (item.FileOutputStatus() == TFileOutputStatus::fosUnchanged) {
@@ -662,6 +591,8 @@ void TCommandLineRun::Summarize()
         line += u", "_s + TextWith(kSummaryNotWritten, QString::number(FReport.NotWritten));
     if (FReport.Filtered > 0)
         line += u", "_s + TextWith(kSummaryFiltered, QString::number(FReport.Filtered));
+    if (FReport.Binary > 0)
+        line += u", "_s + TextWith(kSummaryBinary, QString::number(FReport.Binary));
     if (FReport.Canceled)
         line += u" - "_s + OutputText(outputtexts::kCancelled);
     else if (FReport.Result != TOutputResult::oprSuccess)
@@ -692,6 +623,7 @@ int RunFromCommandLine(const QStringList& arguments, const std::function<void(co
     LoadOptionsAndLanguage();
 
     TParamManager& params = TParamManager::Instance();
+    params.SetArgumentBytes(ProgramArgumentBytes());
     const TStartKind start = params.DetermineStart(arguments);
     if (start != TStartKind::skCommandLine) {
         const QString reason = start == TStartKind::skWindow ? params.ErrorText() : QString();

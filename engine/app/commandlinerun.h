@@ -7,19 +7,26 @@
 //
 // Reporting: one line per file that failed or was skipped, and a one-line
 // summary, each handed to OnReportLine (the program prints them to standard
-// error). Exit codes: 0 when every file was processed, 1 when a file failed or
-// the run was canceled, 2 when the command line or the profile is invalid.
+// error). Exit codes: 0 when every file the sources name or a walk finds was
+// processed (apart from files the profile's file filter or the exclusion
+// masks leave out and binary files met in a folder walk, which are left out
+// without a line); 1 when a file failed or was skipped with a line, or the
+// run was canceled; 2 when the command line, the profile, a source or a
+// checked action is unusable, and then nothing was written.
 //
-// Each file is read whole once: the file check (too large, not text, too
-// many lines) runs on the bytes that are then processed, on all cores, inside
-// the writer's preparation. A file the check rejects is reported as skipped
-// and left untouched; it does not fail the run, as it never enters the file
-// list of a window run either.
+// Files enter the run through the one gathering (engine/sources/gathering.h)
+// that the window uses too. Each file is read whole once: the file check
+// (too large, not text, too many lines) runs on the bytes that are then
+// processed, on all cores, inside the writer's preparation; the file read is
+// the one the gathering checked (same device and inode), never another that
+// a swapped link leads to. A file the check rejects is left untouched.
 
 #include "engine/config/exclusionfilter.h"
 #include "engine/config/parammanager.h"
 #include "engine/output/output.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -48,6 +55,9 @@ using TTextProcessingFactory = std::function<TTextProcessing(const TSerInfoList&
 struct TCommandLineRunSettings {
     // The files and folders to process (absolute paths).
     QStringList Sources;
+    // Sources named by bytes that are not valid UTF-8 (absolute): reported
+    // as such, never processed.
+    QList<QByteArray> NotUtf8Sources;
     TAddType AddType = TAddType::addBoth;
     // Whether a named folder adds the files of its sub-folders at every depth.
     bool IncludeSubfolders = true;
@@ -72,6 +82,8 @@ struct TCommandLineRunSettings {
     int ThreadCount = 0;
     // The processing; empty: the profile's actions through the processor.
     TTextProcessingFactory CreateProcessing;
+    // Called once the files are gathered, before any of them is read (tests).
+    std::function<void()> AfterGathering;
     // Called on a worker thread after a file was processed and before it is
     // written (tests).
     std::function<void(const QString& fullPath)> AfterProcessing;
@@ -92,8 +104,12 @@ struct TCommandLineRunReport {
     int Unchanged = 0;
     // Files that could not be written or read (skipped or ending the run).
     int Failed = 0;
-    // Files the file check rejected (not text, too large, too many lines).
+    // Files skipped with a line: the file check rejected them (too large,
+    // too many lines, not text when named) or the gathering left them out.
     int Rejected = 0;
+    // Binary files (not text) met in a folder walk: left out without a
+    // line, as grep -I does.
+    int Binary = 0;
     // Files the profile's file filter left out.
     int Filtered = 0;
     // Files not written because the run ended early.
@@ -136,6 +152,9 @@ public:
 private:
     struct TState;
     void Line(const QString& text);
+    // Whether every source exists (and one is named); otherwise says which
+    // do not, before anything is read.
+    bool CheckSources();
     bool LoadProfile(TSerInfoList& list);
     void GatherFiles(TState& state);
     void WriteFiles(TState& state, const TSerInfoList& list);

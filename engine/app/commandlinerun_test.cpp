@@ -149,8 +149,9 @@ TEST_F(CommandLineRun, FinishedComesWhenNothingIsLeftToDo)
     for (const bool failing : { false, true }) {
         SCOPED_TRACE(failing);
         FSettings.Sources = { FData };
+        // A binary file named itself is skipped with a line: code 1.
         if (failing)
-            FSettings.Sources << FDir.filePath(u"missing"_s);
+            FSettings.Sources << FDir.writeFile(u"binary.dat"_s, QByteArray("a\0b", 3));
         std::vector<int> codes;
         FSettings.Finished = [&](int exitCode) {
             codes.push_back(exitCode);
@@ -225,15 +226,23 @@ TEST_F(CommandLineRun, SourcesFollowTheSwitches)
     }
 }
 
-TEST_F(CommandLineRun, MissingSourceFailsTheRunButTheOthersAreWritten)
+// Every source must exist before anything is read: a run that misses one
+// would pass for a run over everything the user named.
+TEST_F(CommandLineRun, MissingSourceEndsTheRunBeforeAnyFileIsRead)
 {
     Write(u"one.txt"_s, "a");
     const QString missing = FDir.filePath(u"gone"_s);
-    FSettings.Sources = { missing, FData };
-    EXPECT_EQ(Run(), kExitFailed);
-    EXPECT_EQ(Read(u"one.txt"_s), "A");
-    EXPECT_EQ(FReport.Failed, 1);
-    EXPECT_EQ(LinesAbout(missing).size(), 1);
+    const QString alsoMissing = FDir.filePath(u"gone too.txt"_s);
+    FSettings.Sources = { missing, FData, alsoMissing };
+    EXPECT_EQ(Run(), kExitInvalid);
+    EXPECT_EQ(Read(u"one.txt"_s), "a");
+    EXPECT_EQ(LinesAbout(missing).size(), 2); // "gone" is part of "gone too.txt"
+    EXPECT_EQ(LinesAbout(alsoMissing).size(), 1);
+    EXPECT_TRUE(ListBackupArchives(FSettings.BackupFolder).isEmpty());
+
+    FSettings.Sources.clear();
+    EXPECT_EQ(Run(), kExitInvalid) << "a run over nothing";
+    EXPECT_EQ(FLines.size(), 1);
 }
 
 TEST_F(CommandLineRun, InvalidProfileEndsBeforeAnyFile)
@@ -295,19 +304,29 @@ TEST_F(CommandLineRun, ProfileFilterAppliesUnlessProfileSettingsAreIgnored)
     EXPECT_EQ(FReport.Filtered, 0);
 }
 
-TEST_F(CommandLineRun, FilesThatAreNoTextAreSkippedWithoutFailingTheRun)
+// Binary files met in a folder walk are left out without a line, as grep -I
+// does; named themselves, they are skipped with a line and the run says it
+// did not do everything.
+TEST_F(CommandLineRun, FilesThatAreNoTextAreLeftOutQuietlyOnlyInAWalk)
 {
     const QByteArray binary("a\0b\0a", 5);
-    Write(u"data.bin"_s, binary);
+    const QString data = Write(u"data.bin"_s, binary);
     Write(u"picture.png"_s, "a");
     Write(u"text.txt"_s, "a");
     EXPECT_EQ(Run(), kExitSuccess);
     EXPECT_EQ(Read(u"data.bin"_s), binary);
     EXPECT_EQ(Read(u"picture.png"_s), "a");
     EXPECT_EQ(Read(u"text.txt"_s), "A");
-    EXPECT_EQ(FReport.Rejected, 2);
-    EXPECT_EQ(LinesAbout(u"data.bin"_s).size(), 1);
-    EXPECT_EQ(LinesAbout(u"picture.png"_s).size(), 1);
+    EXPECT_EQ(FReport.Rejected, 0);
+    EXPECT_EQ(FReport.Binary, 2);
+    EXPECT_TRUE(LinesAbout(u"data.bin"_s).isEmpty());
+    EXPECT_EQ(FLines.size(), 1);
+    EXPECT_TRUE(FLines.last().contains(u"2 Binärdateien ausgelassen"_s)) << FLines.last().toStdString();
+
+    FSettings.Sources = { data, FData + u"/text.txt"_s };
+    EXPECT_EQ(Run(), kExitFailed);
+    EXPECT_EQ(FReport.Rejected, 1);
+    EXPECT_EQ(LinesAbout(data).size(), 1);
 }
 
 // Without a filter on the code page, gathering reads no file and the
@@ -385,8 +404,9 @@ TEST_F(CommandLineRun, CodePageDetectedWhileProcessingEqualsDetectionWhileGather
     EXPECT_EQ(reportLater.Written, reportFirst.Written);
     EXPECT_EQ(reportLater.Unchanged, reportFirst.Unchanged);
     EXPECT_EQ(reportLater.Rejected, reportFirst.Rejected);
+    EXPECT_EQ(reportLater.Binary, reportFirst.Binary);
     EXPECT_EQ(reportLater.Failed, reportFirst.Failed);
-    EXPECT_EQ(reportLater.Rejected, 1);
+    EXPECT_EQ(reportLater.Binary, 1) << "met in the walk: left out without a line";
     EXPECT_EQ(linesLater, linesFirst);
 }
 
@@ -527,7 +547,7 @@ TEST_F(CommandLineRun, LinkedFileIsWrittenOnceAndLinksOutOfTheFolderAreSkipped)
     const QString inside = Write(u"inside.txt"_s, "a");
     ASSERT_TRUE(QFile::link(target, FData + u"/link.txt"_s));
     ASSERT_TRUE(QFile::link(inside, FData + u"/twin.txt"_s));
-    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Run(), kExitFailed) << "a file left out with a line";
     EXPECT_EQ(FReport.Written, 1);
     EXPECT_EQ(FReport.Rejected, 1);
     EXPECT_EQ(LinesAbout(FData + u"/link.txt"_s).size(), 1);
@@ -535,6 +555,51 @@ TEST_F(CommandLineRun, LinkedFileIsWrittenOnceAndLinksOutOfTheFolderAreSkipped)
     EXPECT_EQ(Read(u"inside.txt"_s), "A");
     EXPECT_TRUE(QFileInfo(FData + u"/link.txt"_s).isSymLink());
     EXPECT_TRUE(QFileInfo(FData + u"/twin.txt"_s).isSymLink());
+}
+
+// A link that led into the folder when the files were gathered and is swapped
+// to an outside file later never gets that file edited, whenever the swap
+// comes: before the walk (left out), after gathering (the read refuses the
+// other file), after processing (the replace refuses it).
+TEST_F(CommandLineRun, LinkSwappedAtAnyMomentNeverLeadsToAnOutsideFile)
+{
+    const QString outside = FDir.writeFile(u"elsewhere/secret.txt"_s, "a");
+    const QString inside = Write(u"inside/target.txt"_s, "a");
+    const QString link = FData + u"/link.txt"_s;
+    const auto swap = [&] {
+        ASSERT_TRUE(QFile::remove(link));
+        ASSERT_TRUE(QFile::link(outside, link));
+    };
+    enum class TMoment { BeforeGathering, AfterGathering, AfterProcessing };
+    for (const TMoment moment : { TMoment::BeforeGathering, TMoment::AfterGathering, TMoment::AfterProcessing }) {
+        SCOPED_TRACE(static_cast<int>(moment));
+        FDir.writeFile(u"elsewhere/secret.txt"_s, "a");
+        Write(u"inside/target.txt"_s, "a");
+        Write(u"plain.txt"_s, "a");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(inside, link));
+        // Only the link is in the run: its target's own name is not.
+        FSettings.Exclusions.UpdateFolders({ TExclusion::xclFolders }, EncodeBase64(u"inside"_s));
+        FSettings.ErrorHandling = TErrorHandling::ehSkip;
+        FSettings.AfterGathering = {};
+        FSettings.AfterProcessing = {};
+        if (moment == TMoment::BeforeGathering)
+            swap();
+        if (moment == TMoment::AfterGathering)
+            FSettings.AfterGathering = swap;
+        std::atomic<bool> swapped{ false };
+        if (moment == TMoment::AfterProcessing) {
+            FSettings.AfterProcessing = [&](const QString& path) {
+                if (path == link && !swapped.exchange(true))
+                    swap();
+            };
+        }
+        EXPECT_EQ(Run(), kExitFailed);
+        EXPECT_EQ(FDir.readFile(u"elsewhere/secret.txt"_s), "a");
+        EXPECT_EQ(Read(u"plain.txt"_s), "A");
+        EXPECT_EQ(LinesAbout(link).size(), 1) << FLines.join(u'\n').toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
 }
 
 TEST_F(CommandLineRun, ReadOnlyFolderIsSkipped)

@@ -6,12 +6,15 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace pyrax {
 
@@ -42,6 +45,7 @@ constexpr const char16_t* kNoPath =
 constexpr const char16_t* kBadProfile = u"Das Profil %s1 ist ungültig: erwartet wird \"Kategorie|Name\".";
 constexpr const char16_t* kNoProfile = u"Es wurde kein Profil angegeben (-profilefilename oder -profile).";
 constexpr const char16_t* kNoSwitch = u"Es wurde kein Schalter angegeben.";
+constexpr const char16_t* kNoSource = u"Es wurde keine Datei und kein Ordner angegeben.";
 constexpr const char16_t* kUsage =
     u"Aufruf: pyrax [Schalter] [Dateien und Ordner, durch \"|\" getrennt]\n"
     u"  -profilefilename <Datei>       das Profil in dieser Datei anwenden\n"
@@ -70,14 +74,31 @@ QString Absolute(const QString& path)
     return QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
 }
 
+QByteArray AbsoluteBytes(const QByteArray& path)
+{
+    return path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
+}
+
+// Whether the name `path` exists (a link counts, wherever it leads).
+bool NameExists(const QByteArray& path)
+{
+    struct stat status {};
+    return !path.isEmpty() && ::lstat(path.constData(), &status) == 0;
+}
+
+bool NameExists(const QString& path)
+{
+    return NameExists(QFile::encodeName(path));
+}
+
 } // namespace
 
 void RegisterParamManagerTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kUnknownSwitch, kMissingValue, kFileMissing, kFileUnreadable, kFileIsFolder,
-                        kFileNotRegular, kFileUnreadableWhy, kContradictory, kNoPath,
-                        kBadProfile, kNoProfile, kNoSwitch, kUsage });
+        RegisterTexts({ kUnknownSwitch, kMissingValue, kFileMissing, kFileUnreadable, kFileIsFolder, kFileNotRegular,
+                        kFileUnreadableWhy, kContradictory, kNoPath, kBadProfile, kNoProfile, kNoSwitch, kNoSource,
+                        kUsage });
         return true;
     }();
     (void)done;
@@ -93,6 +114,7 @@ void TParamManager::Reset()
 {
     FFileList.clear();
     FFileSet.clear();
+    FNotUtf8Entries.clear();
     FAddType = TAddType::addBoth;
     FProfilePath.clear();
     FIncludeSubfolders = true;
@@ -144,10 +166,19 @@ bool TParamManager::CheckParams()
     return CheckParams(QCoreApplication::arguments().mid(1));
 }
 
+void TParamManager::SetArgumentBytes(const QList<QByteArray>& bytes)
+{
+    FArgumentBytes = bytes;
+}
+
 bool TParamManager::CheckParams(const QStringList& arguments)
 {
     RegisterParamManagerTexts();
     Reset();
+    // The bytes are used only when they are the arguments' own.
+    bool bytesFit = FArgumentBytes.size() == arguments.size();
+    for (qsizetype i = 0; bytesFit && i < arguments.size(); ++i)
+        bytesFit = QString::fromLocal8Bit(FArgumentBytes.at(i)) == arguments.at(i);
     bool switchHandled = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
@@ -170,7 +201,8 @@ bool TParamManager::CheckParams(const QStringList& arguments)
         } else if (argument.startsWith(u'/') && IsSwitch(argument.mid(1))) {
             name = argument.mid(1);
         } else {
-            const TErrorCode code = SetFileListFromParam(argument);
+            const QByteArray& bytes = bytesFit ? FArgumentBytes.at(i) : QByteArray();
+            const TErrorCode code = bytes.isValidUtf8() ? SetFileListFromParam(argument) : SetFileListFromBytes(bytes);
             if (code != TErrorCode::ecOk) {
                 FErrorCode = code;
                 return false;
@@ -201,6 +233,11 @@ bool TParamManager::CheckParams(const QStringList& arguments)
     }
     if (FProfilePath.isEmpty() && FProfileName.isEmpty()) {
         Fail(TErrorCode::ecInvalidProfile, kNoProfile);
+        return false;
+    }
+    // A run over nothing would end as a success that did nothing.
+    if (FFileList.isEmpty() && FNotUtf8Entries.isEmpty()) {
+        Fail(TErrorCode::ecInvalidParams, kNoSource);
         return false;
     }
     FErrorCode = TErrorCode::ecOk;
@@ -349,6 +386,12 @@ TErrorCode TParamManager::CheckParamFile(const QString& fileName)
 
 TErrorCode TParamManager::SetFileListFromParam(const QString& argument)
 {
+    // A path that exists as a whole is that path, "|" or not: a script that
+    // names the file "p|q.txt" means that file, not "p" and "q.txt".
+    if (NameExists(Absolute(argument))) {
+        AddEntry(argument);
+        return TErrorCode::ecOk;
+    }
     QStringList entries;
     for (QStringView entry : QStringView(argument).tokenize(u'|', Qt::SkipEmptyParts))
         entries.append(entry.toString());
@@ -367,6 +410,39 @@ TErrorCode TParamManager::SetFileListFromParam(const QString& argument)
     }
     for (const QString& entry : entries)
         AddEntry(entry);
+    return TErrorCode::ecOk;
+}
+
+TErrorCode TParamManager::SetFileListFromBytes(const QByteArray& argument)
+{
+    // The rules of SetFileListFromParam, on the bytes: a name that is not
+    // valid UTF-8 has no text that could name it again.
+    if (NameExists(AbsoluteBytes(argument))) {
+        FNotUtf8Entries.append(AbsoluteBytes(argument));
+        return TErrorCode::ecOk;
+    }
+    const QList<QByteArray> entries = argument.split('|');
+    bool isPath = false;
+    for (const QByteArray& entry : entries)
+        isPath = isPath || !entry.isEmpty();
+    if (isPath && !argument.contains('/')) {
+        for (const QByteArray& entry : entries) {
+            if (!entry.isEmpty() && !NameExists(AbsoluteBytes(entry)))
+                isPath = false;
+        }
+    }
+    if (!isPath) {
+        Fail(TErrorCode::ecInvalidParams, kNoPath, QString::fromLocal8Bit(argument));
+        return TErrorCode::ecInvalidParams;
+    }
+    for (const QByteArray& entry : entries) {
+        if (entry.isEmpty())
+            continue;
+        if (entry.isValidUtf8())
+            AddEntry(QString::fromUtf8(entry));
+        else if (!FNotUtf8Entries.contains(AbsoluteBytes(entry)))
+            FNotUtf8Entries.append(AbsoluteBytes(entry));
+    }
     return TErrorCode::ecOk;
 }
 

@@ -9,6 +9,8 @@
 // names are compared exactly (letter case counts). A value is taken whole, as
 // the next argument or after "=" in "-name=value".
 
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -54,9 +56,14 @@ public:
     // run. Sets CmdMode() accordingly.
     TStartKind DetermineStart(const QStringList& arguments);
 
+    // The bytes of the arguments as the system gave them (without the program
+    // name), for names that are not valid UTF-8: CheckParams uses them when
+    // they are the bytes of the arguments it checks.
+    void SetArgumentBytes(const QList<QByteArray>& bytes);
+
     // Reads `arguments` (without the program name) into the fields, from their
     // values at creation. True when at least one switch was handled, no argument
-    // failed and a profile is named; ErrorCode() then is ecOk. The first failing
+    // failed, a profile and at least one source are named; ErrorCode() then is ecOk. The first failing
     // argument ends the check and its code stays in ErrorCode(); ErrorText()
     // says why.
     bool CheckParams(const QStringList& arguments);
@@ -90,12 +97,17 @@ public:
     // ecOk when `fileName` can be read as a regular file now; otherwise fails
     // with why (missing, a folder, a pipe or device, unreadable).
     TErrorCode CheckParamFile(const QString& fileName);
-    // Adds the paths of an argument ("|" separates several): ecOk when it
-    // contains "/" or when each of its entries names an existing file or folder,
-    // otherwise ecInvalidParams and nothing is added. Relative entries are made
-    // absolute against the current folder; empty entries and entries already in
-    // the list are skipped.
+    // Adds the paths of an argument: an argument that names an existing path
+    // as a whole is that path, even with "|" in it; otherwise "|" separates
+    // several. ecOk when it is one path, contains "/" or when each of its
+    // entries names an existing file or folder, otherwise ecInvalidParams
+    // and nothing is added. Relative entries are made absolute against the
+    // current folder; empty entries and entries already in the list are skipped.
     TErrorCode SetFileListFromParam(const QString& argument);
+    // The same for an argument that is not valid UTF-8, on its bytes: the
+    // entries that are not valid UTF-8 go to NotUtf8Entries(), the others to
+    // FileList().
+    TErrorCode SetFileListFromBytes(const QByteArray& argument);
 
     // Whether an argument is a switch: it begins with "-", or it is "/" and a
     // switch name. Such a command line asks for a run without a window.
@@ -112,6 +124,9 @@ public:
     static QString UsageText();
 
     const QStringList& FileList() const { return FFileList; }
+    // Sources named by bytes that are not valid UTF-8, absolute: the program
+    // cannot process them (it could not name them again), but says so.
+    const QList<QByteArray>& NotUtf8Entries() const { return FNotUtf8Entries; }
     TAddType AddType() const { return FAddType; }
     const QString& ProfilePath() const { return FProfilePath; }
     bool IncludeSubfolders() const { return FIncludeSubfolders; }
@@ -133,6 +148,8 @@ private:
 
     QStringList FFileList;
     QSet<QString> FFileSet; // the entries of FFileList, for skipping repeats
+    QList<QByteArray> FNotUtf8Entries;
+    QList<QByteArray> FArgumentBytes;
     TAddType FAddType = TAddType::addBoth;
     QString FProfilePath;
     bool FIncludeSubfolders = true;

@@ -3,6 +3,7 @@
 #include "testing/tempdir.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +19,8 @@ protected:
         FDir.writeFile(u"my profiles/Mein Profil.PyxProfile"_s, "<Profile/>");
         FDir.writeFile(u"src/a.txt"_s, "a");
         FDir.writeFile(u"src/b.txt"_s, "b");
+        FDir.writeFile(u"p|q.txt"_s, "pq");
+        FDir.writeFile(u"q.txt"_s, "q");
         FDir.writeFile(u"list.txt"_s, D(u"%D/src/a.txt\r\n\r\n%D/src/b.txt\r\n%D"_s).toUtf8());
         FDir.writeFile(u"sel.fsl"_s, D(u"%D/src/*\n/*\n%D/x*y\n"_s).toUtf8());
         FSavedCurrent = QDir::currentPath();
@@ -57,6 +60,14 @@ TEST_F(ParamManagerTest, ChecksArgumentLists)
         // A "|"-separated list stays whole; repeats are skipped; several arguments add up.
         { { u"%D/src/a.txt|%D/src/b.txt|%D/src/a.txt"_s, u"-profile"_s, u"A|B"_s, u"%D/src"_s },
           true, E::ecOk, { u"%D/src/a.txt"_s, u"%D/src/b.txt"_s, u"%D/src"_s } },
+        // A path that exists as a whole is that path, "|" or not; only
+        // otherwise is "|" a separator.
+        { { u"-profile"_s, u"A|B"_s, u"%D/p|q.txt"_s }, true, E::ecOk, { u"%D/p|q.txt"_s } },
+        { { u"-profile"_s, u"A|B"_s, u"p|q.txt"_s }, true, E::ecOk, { u"%D/p|q.txt"_s } },
+        { { u"-profile"_s, u"A|B"_s, u"%D/src/a.txt|q.txt"_s }, true, E::ecOk, { u"%D/src/a.txt"_s, u"%D/q.txt"_s } },
+        // A run over nothing is no run.
+        { { u"-profile"_s, u"A|B"_s }, false, E::ecInvalidParams, {} },
+        { { u"-profilefilename"_s, u"%D/Test.PyxProfile"_s, u"-nobackup"_s }, false, E::ecInvalidParams, {} },
         // Paths without a switch: a file list, but no command-line run.
         { { u"%D/src/a.txt|%D/src/b.txt"_s }, false, E::ecInvalidParams, { u"%D/src/a.txt"_s, u"%D/src/b.txt"_s } },
         // A switch name in upper case after "/" is a path.
@@ -127,13 +138,14 @@ TEST_F(ParamManagerTest, RecordsSwitchesForTheRun)
     EXPECT_EQ(params.ErrorHandling(), TErrorHandling::ehSkip);
 
     // Each check starts from the values at creation.
-    ASSERT_TRUE(params.CheckParams({ u"-profile"_s, u"A|B"_s, u"/addfilesonly"_s, u"/onerrorabort"_s }));
+    ASSERT_TRUE(params.CheckParams(
+        D({ u"-profile"_s, u"A|B"_s, u"/addfilesonly"_s, u"/onerrorabort"_s, u"%D/src/a.txt"_s })));
     EXPECT_EQ(params.AddType(), TAddType::addFilesOnly);
     EXPECT_EQ(params.ErrorHandling(), TErrorHandling::ehAbort);
     EXPECT_TRUE(params.IncludeSubfolders());
     EXPECT_TRUE(params.Backup());
     EXPECT_TRUE(params.ProfilePath().isEmpty());
-    EXPECT_TRUE(params.FileList().isEmpty());
+    EXPECT_EQ(params.FileList(), D(QStringList { u"%D/src/a.txt"_s }));
 }
 
 TEST_F(ParamManagerTest, TakesValuesWholeAsTheShellPassesThem)
@@ -141,15 +153,40 @@ TEST_F(ParamManagerTest, TakesValuesWholeAsTheShellPassesThem)
     TParamManager params;
     // Quoted values with blanks arrive as one argument each.
     ASSERT_TRUE(params.CheckParams(D({ u"-profilefilename"_s, u"%D/my profiles/Mein Profil.PyxProfile"_s,
-                                       u"-profile"_s, u"Meine Profile|Test mit Leerzeichen"_s })));
+                                       u"-profile"_s, u"Meine Profile|Test mit Leerzeichen"_s, u"%D/src"_s })));
     EXPECT_EQ(params.ProfilePath(), D(u"%D/my profiles/Mein Profil.PyxProfile"_s));
     EXPECT_EQ(params.ProfileCategory(), u"Meine Profile"_s);
     EXPECT_EQ(params.ProfileName(), u"Test mit Leerzeichen"_s);
 
     // A value that begins with "-" or "/" is not shortened; the name keeps later "|".
-    ASSERT_TRUE(params.CheckParams({ u"/profile"_s, u"-Kategorie|/Name|x"_s }));
+    ASSERT_TRUE(params.CheckParams(D({ u"/profile"_s, u"-Kategorie|/Name|x"_s, u"%D/src"_s })));
     EXPECT_EQ(params.ProfileCategory(), u"-Kategorie"_s);
     EXPECT_EQ(params.ProfileName(), u"/Name|x"_s);
+}
+
+// A name that is not valid UTF-8 has no text that could name it again: the
+// check takes it from the argument's bytes, apart from the other sources.
+TEST_F(ParamManagerTest, KeepsNamesThatAreNoUtf8AsTheirBytes)
+{
+    const QByteArray folder = QFile::encodeName(FDir.path());
+    const QByteArray name = folder + "/M\xfcller.txt";
+    const QByteArray list = name + "|" + folder + "/src/a.txt|" + folder + "/gone\xff.txt";
+    const QList<QByteArray> bytes { "-profile", "A|B", list };
+    QStringList arguments;
+    for (const QByteArray& argument : bytes)
+        arguments.append(QString::fromLocal8Bit(argument));
+    TParamManager params;
+    params.SetArgumentBytes(bytes);
+    ASSERT_TRUE(params.CheckParams(arguments)) << params.ErrorText().toStdString();
+    EXPECT_EQ(params.FileList(), D(QStringList { u"%D/src/a.txt"_s }));
+    EXPECT_EQ(params.NotUtf8Entries(), (QList<QByteArray> { name, folder + "/gone\xff.txt" }));
+
+    // Bytes that are not those of the arguments are not used.
+    params.SetArgumentBytes({ "-profile", "A|B", "other" });
+    EXPECT_TRUE(params.CheckParams(arguments));
+    EXPECT_EQ(params.FileList().size(), 3) << "without the bytes the names are only text";
+    EXPECT_TRUE(params.NotUtf8Entries().isEmpty());
+    params.SetArgumentBytes({});
 }
 
 TEST_F(ParamManagerTest, DecidesHowTheProgramStarts)
