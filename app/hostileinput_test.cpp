@@ -574,6 +574,57 @@ TEST_F(HostileInput, HangupAndQuitEndTheRunCleanly)
     }
 }
 
+// A reader of standard error that stops after one line (`2>&1 | head -n 1`)
+// does not end the run: it writes every file, and its exit code still tells
+// that files were skipped.
+TEST_F(HostileInput, ClosedStandardErrorDoesNotStopTheRun)
+{
+    constexpr int kFiles = 50;
+    for (int i = 0; i < kFiles; ++i)
+        Write(u"f%1.txt"_s.arg(i), "a");
+    // Pipes give a line each before any file is written.
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(Path(u"pipe%1"_s.arg(i))).constData(), 0600), 0);
+    QProcess process;
+    process.setProgram(u"/bin/bash"_s);
+    process.setArguments({ u"-c"_s,
+                           u"\"$0\" -profilefilename \"$1\" -nobackup \"$2\" 2>&1 | head -n 1 >/dev/null; "
+                           u"exit ${PIPESTATUS[0]}"_s,
+                           QStringLiteral(PYRAX_EXE), WriteProfile(ReplaceAction(u"a"_s, u"b"_s)), FData });
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(kQuickMs));
+    EXPECT_EQ(process.exitCode(), 1) << "ended by the program, files skipped";
+    for (int i = 0; i < kFiles; ++i)
+        EXPECT_EQ(Read(u"f%1.txt"_s.arg(i)), "b") << i;
+    EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+// A hang-up that the starting process set to be ignored (nohup) stays
+// ignored: the run goes on to its end.
+TEST_F(HostileInput, HangupIgnoredByTheParentStaysIgnored)
+{
+    const QByteArray before = QByteArray("abc abc abc abc abc abc abc abc\n").repeated(400);
+    constexpr int kFiles = 1500;
+    for (int i = 0; i < kFiles; ++i)
+        Write(u"%1/f%2.txt"_s.arg(i % 6).arg(i), before);
+    QProcess process;
+    process.setProgram(QStringLiteral(PYRAX_EXE));
+    process.setArguments({ u"-profilefilename"_s, WriteProfile(ReplaceAction(u"a"_s, u"Z"_s)), u"-nobackup"_s, FData });
+    process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    for (int waited = 0; waited < 30000 && process.state() == QProcess::Running && Leftovers().isEmpty(); ++waited)
+        QThread::msleep(1);
+    ::kill(static_cast<pid_t>(process.processId()), SIGHUP);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QByteArray after = before;
+    after.replace("a", "Z");
+    for (int i = 0; i < kFiles; ++i)
+        ASSERT_EQ(Read(u"%1/f%2.txt"_s.arg(i % 6).arg(i)), after) << i;
+}
+
 // --- leftovers of a killed run --------------------------------------------------------
 
 // A run killed while staging leaves its temporary files; the next run that

@@ -132,8 +132,12 @@ int main(int argc, char** argv)
     // A run with switches ends with its work: its heaps are served from
     // large pages (this may start the program once more).
     const pyrax::TCommandLineSorting sorting = pyrax::SortCommandLine(ArgumentsOf(argc, argv));
-    if (sorting.Mode == pyrax::TStartMode::smCommandLine)
+    if (sorting.Mode == pyrax::TStartMode::smCommandLine) {
+        // Before the first line is written: a reader of standard error that
+        // stops reading must not end the run.
+        pyrax::TCommandLineRun::IgnoreBrokenPipes();
         pyrax::StartWithLargeHeapPages(argv);
+    }
     pyrax::TCrashHandler::InstallFatalHandlers();
 
     // The window opens only where a display can show it; otherwise the

@@ -12,6 +12,7 @@
 #include "ui/main/program.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QSocketNotifier>
 #include <QtGui/QGuiApplication>
 
 #include <exception>
@@ -30,8 +31,23 @@ int RunAskingAboutConflicts(int& argc, char** argv)
     std::unique_ptr<pyrax::TFormOutputConflict> window;
     pyrax::TConflictQuestions questions;
     pyrax::TConflictAsker ask;
+    // A cancel signal while the conflict window waits for an answer closes
+    // it: the run then ends as canceled and removes what it staged. The
+    // handlers only raise a flag; their self-pipe wakes this event loop.
+    pyrax::TCommandLineRun::InstallCancelSignalHandlers();
+    std::unique_ptr<QSocketNotifier> cancelWatch;
+    if (const int fd = pyrax::TCommandLineRun::CancelSignalDescriptor(); fd >= 0) {
+        cancelWatch = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(cancelWatch.get(), &QSocketNotifier::activated, [&window, &cancelWatch] {
+            cancelWatch->setEnabled(false); // it stays readable; once is enough
+            if (window)
+                window->EndWithoutAnswer();
+        });
+    }
     if (QGuiApplication::platformName() != u"offscreen") {
         ask = [&window, &questions](const QString& target, const QString& error) {
+            if (pyrax::TCommandLineRun::GlobalCancelRequested())
+                return pyrax::TConflictResponse::crCancel;
             if (!window) {
                 // Built when first needed, in the language the run has set.
                 window = std::make_unique<pyrax::TFormOutputConflict>();

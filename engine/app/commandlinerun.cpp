@@ -82,10 +82,18 @@ QString TextWith(const char16_t* german, const QString& p1, const QString& p2)
 }
 
 std::atomic<bool> gCancelRequested{ false };
+// The self-pipe of the cancel signals: its reading end becomes readable once
+// one arrived, so an event loop that waits (the conflict window) wakes up.
+int gCancelPipe[2] = { -1, -1 };
 
 extern "C" void OnCancelSignal(int)
 {
     gCancelRequested.store(true);
+    if (gCancelPipe[1] >= 0) {
+        const int saved = errno;
+        [[maybe_unused]] const ssize_t written = ::write(gCancelPipe[1], "x", 1);
+        errno = saved;
+    }
 }
 
 QString RejectionText(TFileCheckResult result)
@@ -229,14 +237,35 @@ bool TCommandLineRun::GlobalCancelRequested()
 
 void TCommandLineRun::InstallCancelSignalHandlers()
 {
+    IgnoreBrokenPipes();
+    if (gCancelPipe[0] < 0 && ::pipe2(gCancelPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        gCancelPipe[0] = gCancelPipe[1] = -1;
     struct sigaction action {};
     action.sa_handler = OnCancelSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     // A closed terminal or ssh session (SIGHUP) and SIGQUIT end the run as
-    // cleanly as SIGINT and SIGTERM: no temporary file may stay behind.
-    for (const int number : { SIGINT, SIGTERM, SIGHUP, SIGQUIT })
+    // cleanly as SIGINT and SIGTERM: no temporary file may stay behind. A
+    // signal the parent set to be ignored (nohup, a script's background job)
+    // stays ignored: the user asked the run to outlive it.
+    for (const int number : { SIGINT, SIGTERM, SIGHUP, SIGQUIT }) {
+        struct sigaction inherited {};
+        if (::sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(number, &action, nullptr);
+    }
+}
+
+void TCommandLineRun::IgnoreBrokenPipes()
+{
+    // A reader of standard error that went away (`2>&1 | head -n 1`) must not
+    // end the run: its lines are lost, its work and its exit code are not.
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
+int TCommandLineRun::CancelSignalDescriptor()
+{
+    return gCancelPipe[0];
 }
 
 void TCommandLineRun::Line(const QString& text)

@@ -142,12 +142,21 @@ public:
     void Cancel() { FCanceled.store(true); }
     bool IsCanceled() const { return FCanceled.load() || GlobalCancelRequested(); }
 
-    // The program-wide cancel request that SIGINT and SIGTERM raise once
-    // InstallCancelSignalHandlers() ran.
+    // The program-wide cancel request that SIGINT, SIGTERM, SIGHUP and
+    // SIGQUIT raise once InstallCancelSignalHandlers() ran.
     static bool GlobalCancelRequested();
-    // Installs handlers for SIGINT and SIGTERM that raise the program-wide
-    // cancel request instead of ending the process.
+    // Installs handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT that raise
+    // the program-wide cancel request instead of ending the process, except
+    // for a signal that the parent process set to be ignored (it stays
+    // ignored); ignores SIGPIPE (IgnoreBrokenPipes).
     static void InstallCancelSignalHandlers();
+    // Ignores SIGPIPE: writing to a standard error that nobody reads any
+    // more fails instead of ending the process.
+    static void IgnoreBrokenPipes();
+    // A descriptor that becomes readable once a cancel signal arrived (for an
+    // event loop that waits, such as the conflict window's); -1 before
+    // InstallCancelSignalHandlers(). Never read it empty: it stays readable.
+    static int CancelSignalDescriptor();
 
 private:
     struct TState;

@@ -124,6 +124,12 @@ void TFormOutputConflict::reject()
     // Closing without an answer would leave the writing without one.
 }
 
+void TFormOutputConflict::EndWithoutAnswer()
+{
+    FAnswered = false;
+    QDialog::done(QDialog::Rejected);
+}
+
 void TFormOutputConflict::updateInfo()
 {
     // Empty until there is a file to name: the text is built here in the

@@ -36,6 +36,9 @@ public:
     void SetResponse(TConflictResponse value);
     // Whether "OK" gave the answer since the last SetResponse.
     bool Answered() const { return FAnswered; }
+    // Ends the question without an answer, as a cancel signal does while the
+    // window waits: the writing then takes it as "Ausgabe abbrechen".
+    void EndWithoutAnswer();
 
     void AfterLanguageChanged() override;
 

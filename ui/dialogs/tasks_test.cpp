@@ -142,6 +142,25 @@ TEST(ConflictWindow, PresetChoiceEnablesOkAndOkGivesTheAnswer)
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.Answered());
+    // A cancel signal ends it; the writing takes that as a cancel.
+    window.EndWithoutAnswer();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.Answered());
+}
+
+// The questions end as a cancel when the window closes without an answer,
+// whichever way it closes while it waits.
+TEST(ConflictWindow, QuestionEndedWithoutAnAnswerIsACancel)
+{
+    testing::TPinnedDpi dpi(96);
+    testing::TFakeDesktop desktop;
+    TFormOutputConflict window;
+    TConflictQuestions questions;
+    desktop.Ui->OnExec = [&window](QDialog& dialog) {
+        ASSERT_EQ(&dialog, &window);
+        window.EndWithoutAnswer();
+    };
+    EXPECT_EQ(questions.Ask(window, u"/daten/b.txt"_s, u"Zugriff verweigert"_s), TConflictResponse::crCancel);
 }
 
 class TasksWindowTest : public testing::TWritingProgram {
