@@ -5,6 +5,7 @@
 #include "runtime/encodings/ansi.h"
 #include "runtime/files/durable.h"
 #include "runtime/files/filesystemsyncs.h"
+#include "runtime/files/leftovers.h"
 #include "runtime/files/stagedfile.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
@@ -81,6 +82,25 @@ TStoredBytes StoredBytesOf(QByteArray bytes)
     stored.Crc = StoredCrc(stored.Bytes);
     stored.Keeper = std::move(keeper);
     return stored;
+}
+
+QString FolderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? u"/"_s : path.left(slash);
+}
+
+// What the item says when its file could not be staged.
+QString StageFailureText(const TResult<void, TStageFailure>& staged)
+{
+    switch (staged.Reason()) {
+    case TStageFailure::sfChanged:
+        return OutputText(outputtexts::kChangedSinceRead);
+    case TStageFailure::sfVanished:
+        return OutputText(outputtexts::kVanished);
+    default:
+        return WriteErrorText(staged.ErrorText());
+    }
 }
 
 bool PathExists(const QString& path)
@@ -173,6 +193,7 @@ TOutputResult TOutputGenerator::WriteFiles()
     // One block for all files: tens of thousands of separate allocations
     // would cost more than the work of many of them.
     FWork = std::vector<TWork>(static_cast<size_t>(FList.Count()));
+    FFolders = std::make_unique<TOpenFolders>();
     std::vector<int> all;
     all.reserve(static_cast<size_t>(FList.Count()));
     for (int i = 0; i < FList.Count(); ++i) {
@@ -187,6 +208,7 @@ TOutputResult TOutputGenerator::WriteFiles()
     DiscardAll(all);
     SyncFolders();
     FWork.clear();
+    FFolders.reset();
     return result;
 }
 
@@ -238,6 +260,9 @@ void TOutputGenerator::PrepareItem(int index)
     }
     const TOutputInfo& item = FList.Item(index);
     const TFileInfo fileInfo = item.SourceInfo()->FileInfo();
+    // A run that touches a folder clears it of the files a dead run left
+    // there (a folder walk did so already; a file named itself is cleared here).
+    SweepStagedLeftoversOnce(FolderOf(fileInfo.FullPath()));
     if (!FSettings.ProducerReportsReadState) {
         work.ReadSnapshot = TakeFileSnapshot(fileInfo.FullPath());
         if (!work.ReadSnapshot.Exists)
@@ -300,10 +325,17 @@ void TOutputGenerator::PrepareItem(int index)
     if (!bytes)
         return fail(bytes.ErrorText());
     output.Text = QString(); // only the bytes are needed from here on
-    if (const TResult<void, TStageFailure> staged =
-            work.Staged.Stage(target, bytes.Value(), work.ReadSnapshot, FFileSystems.get());
+    TStageOptions stage;
+    stage.Syncs = FFileSystems.get();
+    stage.Folders = FFolders.get();
+    // Over the original: what is replaced must be the file that was read.
+    stage.LikeIsTarget = type == TOutputType::outOverwrite;
+    if (const TResult<void, TStageFailure> staged = work.Staged.Stage(target, bytes.Value(), work.ReadSnapshot, stage);
         !staged)
-        return fail(WriteErrorText(staged.ErrorText()));
+        return fail(StageFailureText(staged));
+    // A link's file lies in another folder: that one is touched too.
+    if (work.Staged.Folder() != FolderOf(fileInfo.FullPath()))
+        SweepStagedLeftoversOnce(work.Staged.Folder());
     work.CodePage = output.CodePage;
     work.Bom = output.Bom;
     work.State = TWork::TState::wsStaged;
@@ -342,7 +374,7 @@ bool TOutputGenerator::CheckStillAsRead(int index)
         return true;
     const TFileSnapshot now =
         hasChecked ? work.Checked : TakeFileSnapshot(FList.Item(index).SourceInfo()->FullPath());
-    if (now.SameContentState(work.ReadSnapshot))
+    if (now.SameState(work.ReadSnapshot))
         return true;
     work.Staged.Discard();
     work.Error = OutputText(now.Exists ? outputtexts::kChangedSinceRead : outputtexts::kVanished);
@@ -461,6 +493,13 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
         DiscardAll(indexes);
         return backup;
     }
+    bool replacedAny = false;
+    return ReplaceStaged(indexes, report, replacedAny);
+}
+
+TOutputResult TOutputGenerator::ReplaceStaged(const std::vector<int>& indexes, bool report, bool& replacedAny)
+{
+    using TState = TWork::TState;
 
     // Replacing, in list order; a file that cannot be replaced is a conflict.
     if (FSettings.Conflicts.Handling == TErrorHandling::ehSkip)
@@ -474,13 +513,15 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
                 for (size_t rest = k + 1; rest < indexes.size(); ++rest) {
                     TWork& later = FWork[static_cast<size_t>(indexes[rest])];
                     if (later.State == TState::wsStaged && later.Precommitted
-                        && later.PrecommitFailure == TStageFailure::sfNone)
-                        Replace(indexes[rest]);
+                        && later.PrecommitFailure == TStageFailure::sfNone && Replace(indexes[rest]))
+                        replacedAny = true;
                 }
                 DiscardAll(indexes);
                 return TOutputResult::oprCancelled;
             }
-            if (!Replace(index)) {
+            if (Replace(index)) {
+                replacedAny = true;
+            } else {
                 const TConflictResponse response = Decide(index);
                 if (response == TConflictResponse::crCancel) {
                     DiscardAll(indexes);
@@ -622,12 +663,13 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
     // list order on this thread afterwards (Replace).
     ParallelFor(static_cast<qsizetype>(folders.size()), [&](qsizetype k) {
         const std::vector<int>& items = folders[static_cast<size_t>(k)];
-        const TOpenFolder folder(FWork[static_cast<size_t>(items.front())].Staged.Folder());
+        const std::shared_ptr<const TOpenFolder> folder =
+            FFolders->Open(FWork[static_cast<size_t>(items.front())].Staged.Folder());
         for (const int index : items) {
             if (Canceled())
                 return;
             TWork& work = FWork[static_cast<size_t>(index)];
-            const TResult<void, TStageFailure> committed = work.Staged.CommitIn(folder, mode, work.ReadSnapshot);
+            const TResult<void, TStageFailure> committed = work.Staged.CommitIn(*folder, mode, work.ReadSnapshot);
             work.PrecommitFailure = committed ? TStageFailure::sfNone : committed.Reason();
             work.PrecommitText = committed ? QString() : committed.ErrorText();
             work.Precommitted = true;
@@ -646,7 +688,8 @@ bool TOutputGenerator::Replace(int index)
         work.Precommitted = false;
         failure = work.PrecommitFailure;
         failureText = work.PrecommitText;
-    } else if (const TResult<void, TStageFailure> committed = work.Staged.Commit(CommitMode(type), work.ReadSnapshot, false);
+    } else if (const TResult<void, TStageFailure> committed =
+                   work.Staged.CommitIn(*FFolders->Open(work.Staged.Folder()), CommitMode(type), work.ReadSnapshot);
                !committed) {
         failure = committed.Reason();
         failureText = committed.ErrorText();

@@ -178,6 +178,9 @@ private:
     TConflictResponse Decide(int index);
     TOutputResult RunCycle(const std::vector<int>& indexes, bool report);
     TOutputResult BackUp(const std::vector<int>& indexes);
+    // Replaces the staged files of a cycle in list order; `replacedAny` is set
+    // when at least one was replaced.
+    TOutputResult ReplaceStaged(const std::vector<int>& indexes, bool report, bool& replacedAny);
     void CommitInParallel(const std::vector<int>& indexes);
     bool Replace(int index);
     void FinishItem(int index);
@@ -194,6 +197,9 @@ private:
     // While the files of a cycle are staged: their file systems, synced once
     // each before any file is replaced (null when each file syncs itself).
     std::unique_ptr<TFileSystemSyncs> FFileSystems;
+    // During WriteFiles(): the folders files are staged in, each opened once
+    // for staging and replacing its files.
+    std::unique_ptr<TOpenFolders> FFolders;
     // While the files of a cycle are prepared for a backup: the bytes read
     // of those staged, kept for it (null without a backup).
     std::shared_ptr<THeldOriginals> FHeldOriginals;

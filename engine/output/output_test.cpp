@@ -14,14 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -849,6 +852,125 @@ TEST_F(OutputTest, ReplacedFilesKeepTheirWriteTimeOnDisk)
             EXPECT_EQ(info.LastModified(), onDisk) << i << " " << info.FullPath().toStdString();
         }
     }
+}
+
+// What the user changes in a file between its read and its replacement is
+// never undone, whichever way conflicts are taken: a chmod, a same-size edit
+// whose write time was put back, a new owner. Such a file is reported and
+// kept; an archive none of whose originals was replaced is not kept either.
+TEST_F(OutputTest, ChangesMadeDuringTheRunAreNeverUndoneAndLeaveNoArchive)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(const QString& path)> Change;
+    };
+    std::vector<TCase> cases = {
+        { "chmod", [](const QString& path) { ::chmod(QFile::encodeName(path).constData(), 0600); } },
+        { "same size, write time put back",
+          [](const QString& path) {
+              const QByteArray name = QFile::encodeName(path);
+              struct stat before {};
+              ::stat(name.constData(), &before);
+              const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+              (void)::pwrite(fd, "OLD", 3, 0);
+              ::close(fd);
+              const struct timespec times[2] = { before.st_atim, before.st_mtim };
+              ::utimensat(AT_FDCWD, name.constData(), times, 0);
+          } },
+    };
+    if (::geteuid() == 0)
+        cases.push_back(
+            { "chown", [](const QString& path) { ::chown(QFile::encodeName(path).constData(), 65534, 65534); } });
+    for (const TCase& c : cases) {
+        for (const TErrorHandling handling : { TErrorHandling::ehSkip, TErrorHandling::ehAsk }) {
+            SCOPED_TRACE(std::string(c.Name) + (handling == TErrorHandling::ehSkip ? ", on all cores" : ", in turn"));
+            FSources.clear();
+            FList.Clear();
+            QDir(FBackups).removeRecursively();
+            for (int i = 0; i < 20; ++i) {
+                AddFile(u"f%1.txt"_s.arg(i), "old " + QByteArray::number(i));
+                ::chmod(QFile::encodeName(FDir.filePath(u"f%1.txt"_s.arg(i))).constData(), 0644);
+            }
+            FProcessor.ReportReadState = true;
+            FProcessor.During = [this, &c](const QString& name, int) { c.Change(FDir.filePath(name)); };
+            TOutputRunSettings settings;
+            settings.Conflicts.Handling = handling; // asking nobody: skipped
+            EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+            for (int i = 0; i < 20; ++i) {
+                const QString name = u"f%1.txt"_s.arg(i);
+                const QByteArray bytes = FDir.readFile(name);
+                EXPECT_TRUE(bytes == "old " + QByteArray::number(i) || bytes == "OLD " + QByteArray::number(i)) << i;
+                EXPECT_EQ(Status(i), TFileOutputStatus::fosFailed) << i;
+                EXPECT_EQ(Error(i), u"Die Datei wurde nach dem Lesen von einem anderen Programm geändert"_s) << i;
+            }
+            EXPECT_TRUE(FArchives.isEmpty());
+            EXPECT_TRUE(ListBackupArchives(FBackups).isEmpty());
+            EXPECT_EQ(Files().size(), 20);
+            EXPECT_FALSE(Files().join(u' ').contains(u".pyrax-"_s));
+        }
+    }
+}
+
+// The target of the test's write that lands between the last check and the replace.
+QString gLandOn;
+void LandAWriteOn(const QString& target)
+{
+    if (!gLandOn.isEmpty() && !target.endsWith(gLandOn))
+        return;
+    QFile file(target);
+    if (file.open(QIODevice::Append))
+        file.write(", written in between");
+}
+
+// A write that lands between the last check of a file and its replacement is
+// kept and reported as a change; the run's archive stays only when it backs
+// up a file that was replaced.
+TEST_F(OutputTest, AWriteBetweenTheLastCheckAndTheReplaceIsKept)
+{
+    for (const TErrorHandling handling : { TErrorHandling::ehSkip, TErrorHandling::ehAsk }) {
+        for (const QString& landOn : { QString(), u"/f3.txt"_s }) {
+            SCOPED_TRACE(landOn.isEmpty() ? "every file" : "one file");
+            FSources.clear();
+            FList.Clear();
+            QDir(FBackups).removeRecursively();
+            for (int i = 0; i < 20; ++i)
+                AddFile(u"f%1.txt"_s.arg(i), "old " + QByteArray::number(i));
+            FProcessor.ReportReadState = true;
+            TOutputRunSettings settings;
+            settings.Conflicts.Handling = handling;
+            gLandOn = landOn;
+            SetBeforeReplaceHook(&LandAWriteOn);
+            EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+            SetBeforeReplaceHook(nullptr);
+            for (int i = 0; i < 20; ++i) {
+                const bool landed = landOn.isEmpty() || i == 3;
+                const QByteArray bytes = FDir.readFile(u"f%1.txt"_s.arg(i));
+                EXPECT_EQ(bytes, landed ? "old " + QByteArray::number(i) + ", written in between"
+                                        : "new " + QByteArray::number(i))
+                    << i;
+                EXPECT_EQ(Status(i), landed ? TFileOutputStatus::fosFailed : TFileOutputStatus::fosSuccess) << i;
+            }
+            EXPECT_FALSE(Files().join(u' ').contains(u".pyrax-"_s));
+        }
+    }
+}
+
+// A run that touches a folder (here through a file named on its own, which
+// no folder walk listed) removes what a dead run staged there.
+TEST_F(OutputTest, ADeadRunsStagedFileBesideAFileOfTheRunIsRemoved)
+{
+    AddFile(u"named/a.txt"_s, "old a");
+    const QString owner = StagingOwnerOfThisProcess();
+    ASSERT_FALSE(owner.isEmpty());
+    // This process's system and start, but the parent's id: a dead run's name.
+    const QString dead =
+        u".a.txt.pyrax-"_s + owner.section(u'-', 0, 0) + u'-' + QString::number(::getppid()) + u"-1-k3j9x0qa.tmp"_s;
+    FDir.writeFile(u"named/"_s + dead, "left by a killed run");
+    const QString ownerless = u".a.txt.pyrax-k3j9x0qa.tmp"_s;
+    FDir.writeFile(u"named/"_s + ownerless, "whose?");
+    EXPECT_EQ(Run(), TOutputResult::oprSuccess);
+    EXPECT_EQ(FDir.readFile(u"named/a.txt"_s), "new a");
+    EXPECT_EQ(Files(), (QStringList{ u"named/"_s + ownerless, u"named/a.txt"_s }));
 }
 
 } // namespace

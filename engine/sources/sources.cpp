@@ -8,6 +8,7 @@
 #include "engine/sources/gathering.h"
 #include "engine/sources/sorting.h"
 #include "runtime/encodings/ansi.h"
+#include "runtime/files/leftovers.h"
 #include "runtime/files/paths.h"
 #include "runtime/files/readfile.h"
 #include "runtime/files/sourcepath.h"
@@ -303,6 +304,8 @@ public:
         }
         const TDirCloser closer { dir };
         const int fd = ::dirfd(dir);
+        // This listing clears the folder of dead runs' staged files: the writer need not list it again.
+        NoteLeftoversSwept(folder.Path);
         QByteArray dirPath = folder.Path;
         if (!dirPath.endsWith('/'))
             dirPath.append('/');

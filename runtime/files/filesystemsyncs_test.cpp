@@ -87,7 +87,7 @@ TEST_F(FileSystemSyncs, StagedFilesLeaveTheirSyncToTheFileSystemsOnlyWhenNoted)
     TFileSystemSyncs syncs;
     const QString target = FDir.filePath(QStringLiteral("a/file.txt"));
     TStagedFile staged;
-    ASSERT_TRUE(staged.Stage(target, "new", TFileSnapshot{}, &syncs));
+    ASSERT_TRUE(staged.Stage(target, "new", TFileSnapshot{}, { .Syncs = &syncs }));
     EXPECT_TRUE(staged.SyncedLater());
     EXPECT_TRUE(syncs.SyncAll());
     EXPECT_TRUE(syncs.Synced(staged.Folder()));

@@ -3,17 +3,14 @@
 #include "runtime/files/durable.h"
 #include "runtime/files/filesystemsyncs.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
-#include <QtCore/QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +21,8 @@ using namespace Qt::StringLiterals;
 namespace pyrax {
 
 namespace {
+
+std::atomic<TBeforeReplaceHook> gBeforeReplaceHook{ nullptr };
 
 QString SystemErrorText(int error)
 {
@@ -36,6 +35,16 @@ QString FolderOf(const QString& path)
     if (slash < 0)
         return u"."_s;
     return slash == 0 ? u"/"_s : path.left(slash);
+}
+
+QString NameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 // The process's umask, read without changing it (umask() itself would change
@@ -78,232 +87,9 @@ bool WriteAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-QString RandomSuffix()
+qint64 NanosecondsOf(const struct timespec& time)
 {
-    static const char16_t kChars[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
-    for (int i = 0; i < 8; ++i)
-        suffix += QChar(kChars[QRandomGenerator::global()->bounded(36)]);
-    return suffix;
-}
-
-// The start of a process in clock ticks since boot (field 22 of
-// /proc/<pid>/stat); nothing when the process does not exist or has ended
-// (a zombie has ended), or when /proc cannot tell.
-struct TProcessProbe {
-    bool Running = false;
-    bool Known = false; // false: /proc could not tell whether it runs
-    std::uint64_t Start = 0;
-};
-
-TProcessProbe ProbeProcess(const char* statPath)
-{
-    TProcessProbe probe;
-    const int fd = ::open(statPath, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        probe.Known = errno == ENOENT || errno == ESRCH;
-        return probe;
-    }
-    char buffer[1024];
-    ssize_t size = 0;
-    do
-        size = ::read(fd, buffer, sizeof buffer - 1);
-    while (size < 0 && errno == EINTR);
-    ::close(fd);
-    if (size <= 0)
-        return probe;
-    buffer[size] = 0;
-    // The command name (field 2) may hold spaces and parentheses: the fields
-    // that follow start after its last ')'.
-    const char* cursor = std::strrchr(buffer, ')');
-    if (!cursor)
-        return probe;
-    ++cursor;
-    for (int field = 3; field <= 22; ++field) {
-        while (*cursor == ' ')
-            ++cursor;
-        if (!*cursor)
-            return probe;
-        if (field == 3 && (*cursor == 'Z' || *cursor == 'X')) {
-            probe.Known = true;
-            return probe;
-        }
-        if (field == 22) {
-            char* end = nullptr;
-            probe.Start = std::strtoull(cursor, &end, 10);
-            if (end == cursor)
-                return probe;
-            probe.Known = true;
-            probe.Running = true;
-            return probe;
-        }
-        while (*cursor && *cursor != ' ')
-            ++cursor;
-    }
-    return probe;
-}
-
-// What a staging name tells of the run that made it.
-struct TStagingOwner {
-    QString System;      // boot and process-namespace marker (12 hex digits)
-    qint64 Pid = 0;
-    std::uint64_t Start = 0;
-};
-
-// This system's marker: one boot of one machine, seen from one process
-// namespace (a process id means something only there). Empty when it cannot
-// be read; staging names then carry no owner and are never removed.
-const QString& ThisSystemMarker()
-{
-    static const QString marker = [] {
-        QFile bootFile(u"/proc/sys/kernel/random/boot_id"_s);
-        if (!bootFile.open(QIODevice::ReadOnly))
-            return QString();
-        const QByteArray boot = bootFile.readAll().trimmed();
-        char ns[256];
-        const ssize_t nsSize = ::readlink("/proc/self/ns/pid", ns, sizeof ns);
-        if (boot.isEmpty() || nsSize <= 0)
-            return QString();
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        hash.addData(boot);
-        hash.addData(QByteArrayView("/", 1));
-        hash.addData(QByteArrayView(ns, nsSize));
-        return QString::fromLatin1(hash.result().toHex().left(12));
-    }();
-    return marker;
-}
-
-// The owner part of this process's staging names ("<system>-<pid>-<start>"),
-// empty when the system cannot tell who we are.
-const QString& ThisOwnerPart()
-{
-    static const QString part = [] {
-        if (ThisSystemMarker().isEmpty())
-            return QString();
-        const TProcessProbe self = ProbeProcess("/proc/self/stat");
-        if (!self.Running)
-            return QString();
-        return ThisSystemMarker() + u'-' + QString::number(::getpid()) + u'-' + QString::number(self.Start);
-    }();
-    return part;
-}
-
-bool IsRandomChar(QChar ch)
-{
-    return (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9');
-}
-
-bool IsDigitsOnly(QStringView text)
-{
-    if (text.isEmpty() || text.size() > 20)
-        return false;
-    for (const QChar ch : text)
-        if (ch < u'0' || ch > u'9')
-            return false;
-    return true;
-}
-
-bool IsHexOnly(QStringView text)
-{
-    for (const QChar ch : text)
-        if (!((ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'f')))
-            return false;
-    return true;
-}
-
-constexpr QStringView kMiddle = u".pyrax-";
-constexpr QStringView kEnd = u".tmp";
-constexpr qsizetype kRandomChars = 8;
-constexpr qsizetype kSystemChars = 12;
-
-// Parses a staging name. Names of the form without an owner
-// (".<name>.pyrax-<random>.tmp") are staging names with an empty owner.
-std::optional<TStagingOwner> ParseStagingName(QStringView name)
-{
-    if (name.size() < 2 + kMiddle.size() + kRandomChars + kEnd.size() || !name.startsWith(u'.')
-        || !name.endsWith(kEnd))
-        return std::nullopt;
-    QStringView rest = name.sliced(1).chopped(kEnd.size()); // "<name>.pyrax-[owner-]<random>"
-    for (const QChar ch : rest.last(kRandomChars))
-        if (!IsRandomChar(ch))
-            return std::nullopt;
-    rest.chop(kRandomChars);
-    if (rest.endsWith(kMiddle))
-        return rest.size() > kMiddle.size() ? std::optional<TStagingOwner>(TStagingOwner{}) : std::nullopt;
-    // "<name>.pyrax-<system>-<pid>-<start>-"
-    if (!rest.endsWith(u'-'))
-        return std::nullopt;
-    rest.chop(1);
-    const qsizetype startDash = rest.lastIndexOf(u'-');
-    if (startDash < 0)
-        return std::nullopt;
-    const QStringView start = rest.sliced(startDash + 1);
-    rest.truncate(startDash);
-    const qsizetype pidDash = rest.lastIndexOf(u'-');
-    if (pidDash < 0)
-        return std::nullopt;
-    const QStringView pid = rest.sliced(pidDash + 1);
-    rest.truncate(pidDash);
-    if (!IsDigitsOnly(start) || !IsDigitsOnly(pid) || rest.size() < kSystemChars)
-        return std::nullopt;
-    const QStringView system = rest.last(kSystemChars);
-    rest.chop(kSystemChars);
-    if (!IsHexOnly(system) || !rest.endsWith(kMiddle) || rest.size() <= kMiddle.size())
-        return std::nullopt;
-    TStagingOwner owner;
-    owner.System = system.toString();
-    owner.Pid = pid.toLongLong();
-    owner.Start = start.toULongLong();
-    return owner;
-}
-
-} // namespace
-
-bool IsStagingFileName(QStringView name)
-{
-    return ParseStagingName(name).has_value();
-}
-
-bool RemoveStagingLeftover(int folderFd, const char* name)
-{
-    if (name[0] != '.')
-        return false;
-    const std::optional<TStagingOwner> owner = ParseStagingName(QFile::decodeName(name));
-    // Only a name this system gave can be judged: the process id of another
-    // machine, boot or namespace says nothing here.
-    if (!owner || owner->System.isEmpty() || owner->System != ThisSystemMarker() || owner->Pid <= 0)
-        return false;
-    if (owner->Pid == ::getpid())
-        return false;
-    const QByteArray statPath = "/proc/" + QByteArray::number(owner->Pid) + "/stat";
-    const TProcessProbe probe = ProbeProcess(statPath.constData());
-    // Alive, or unknown: keep. A process with this id but another start is a
-    // later one that reused the id: the owner is gone.
-    if (!probe.Known || (probe.Running && probe.Start == owner->Start))
-        return false;
-    struct stat st {};
-    if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
-        || st.st_uid != ::geteuid())
-        return false;
-    return ::unlinkat(folderFd, name, 0) == 0;
-}
-
-QString StagingOwnerOfThisProcess()
-{
-    return ThisOwnerPart();
-}
-
-bool TFileSnapshot::SameContentState(const TFileSnapshot& other) const
-{
-    return Exists == other.Exists && Device == other.Device && Inode == other.Inode
-           && Size == other.Size && ModifiedNs == other.ModifiedNs;
-}
-
-namespace {
-
-qint64 ModifiedNsOf(const struct stat& st)
-{
-    return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return static_cast<qint64>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
 TFileSnapshot SnapshotOfStatus(const struct stat& st)
@@ -314,21 +100,47 @@ TFileSnapshot SnapshotOfStatus(const struct stat& st)
     snapshot.Device = static_cast<std::uint64_t>(st.st_dev);
     snapshot.Inode = static_cast<std::uint64_t>(st.st_ino);
     snapshot.Size = static_cast<qint64>(st.st_size);
-    snapshot.ModifiedNs = ModifiedNsOf(st);
+    snapshot.ModifiedNs = NanosecondsOf(st.st_mtim);
+    snapshot.ChangedNs = NanosecondsOf(st.st_ctim);
     snapshot.Mode = static_cast<std::uint32_t>(st.st_mode & 07777);
     snapshot.Owner = st.st_uid;
     snapshot.Group = st.st_gid;
     return snapshot;
 }
 
-// The part of `path` after its last slash.
-const char* NameOf(const QByteArray& path)
+// SameState() without the status change time, which moving a file changes
+// on most file systems (ext4, XFS, Btrfs, tmpfs): a file that was only
+// renamed compares equal.
+bool SameStateApartFromChange(const TFileSnapshot& a, const TFileSnapshot& b)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    return path.constData() + slash + 1;
+    return a.SameContentState(b) && a.Regular == b.Regular && a.Mode == b.Mode && a.Owner == b.Owner
+           && a.Group == b.Group;
+}
+
+// Whether renameat2() could not exchange two names because the file system
+// or the kernel does not offer it (as opposed to a failure of the exchange).
+bool ExchangeUnsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
 } // namespace
+
+void SetBeforeReplaceHook(TBeforeReplaceHook hook)
+{
+    gBeforeReplaceHook.store(hook);
+}
+
+bool TFileSnapshot::SameContentState(const TFileSnapshot& other) const
+{
+    return Exists == other.Exists && Device == other.Device && Inode == other.Inode
+           && Size == other.Size && ModifiedNs == other.ModifiedNs;
+}
+
+bool TFileSnapshot::SameState(const TFileSnapshot& other) const
+{
+    return SameStateApartFromChange(*this, other) && ChangedNs == other.ChangedNs;
+}
 
 TFileSnapshot FileSnapshotOf(const struct ::stat& status)
 {
@@ -343,20 +155,31 @@ TFileSnapshot TakeFileSnapshot(const QString& path)
     return SnapshotOfStatus(st);
 }
 
-TFileSnapshot TakeFileSnapshotAt(int folderFd, const char* name)
+TFileSnapshot TakeFileSnapshotAt(int folderFd, const char* name, bool followLink)
 {
     struct stat st {};
-    if (!*name || ::fstatat(folderFd, name, &st, 0) != 0)
+    if (!*name || ::fstatat(folderFd, name, &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
         return {};
     return SnapshotOfStatus(st);
 }
+
+// --- TOpenFolder, TOpenFolders -----------------------------------------------
 
 TOpenFolder::TOpenFolder(const QString& folder)
     : FPath(folder)
 {
     // A handle only to look names up in: no read access needed, nothing to close but the handle.
-    if (!folder.isEmpty())
-        FFd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    FFd = folder.isEmpty() ? -1 : ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    FError = FFd < 0 ? (folder.isEmpty() ? ENOENT : errno) : 0;
+    ReadIdentity();
+}
+
+TOpenFolder::TOpenFolder(const QString& folder, int adoptedFd, int error)
+    : FPath(folder)
+    , FFd(adoptedFd)
+    , FError(adoptedFd < 0 ? (error != 0 ? error : ENOENT) : 0)
+{
+    ReadIdentity();
 }
 
 TOpenFolder::~TOpenFolder()
@@ -364,6 +187,63 @@ TOpenFolder::~TOpenFolder()
     if (FFd >= 0)
         ::close(FFd);
 }
+
+void TOpenFolder::ReadIdentity()
+{
+    if (FFd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(FFd, &st) != 0) {
+        FError = errno;
+        ::close(FFd);
+        FFd = -1;
+        return;
+    }
+    FDevice = static_cast<std::uint64_t>(st.st_dev);
+    FInode = static_cast<std::uint64_t>(st.st_ino);
+}
+
+TOpenFolders::TOpenFolders(int maxOpen) : FMaxOpen(maxOpen > 0 ? maxOpen : 1)
+{
+}
+
+std::shared_ptr<const TOpenFolder> TOpenFolders::Open(const QString& folder)
+{
+    {
+        const std::lock_guard lock(FLock);
+        if (const auto open = FOpen.constFind(folder); open != FOpen.cend())
+            return *open;
+    }
+    // Opened outside the lock: the other threads need not wait for it.
+    auto opened = std::make_shared<const TOpenFolder>(folder);
+    if (!opened->IsOpen())
+        return opened;
+    const std::lock_guard lock(FLock);
+    if (const auto open = FOpen.constFind(folder); open != FOpen.cend())
+        return *open; // another thread was first
+    if (static_cast<int>(FOrder.size()) >= FMaxOpen) {
+        FOpen.remove(FOrder.front());
+        FOrder.pop_front();
+    }
+    FOpen.insert(folder, opened);
+    FOrder.push_back(folder);
+    return opened;
+}
+
+// --- TStagedFile -------------------------------------------------------------
+
+// What Stage() decided about the file to make.
+struct TStagedFile::TNewFile {
+    // The target's name in its folder.
+    QByteArray Name;
+    mode_t Mode = 0;
+    // The owner and group to give it; with OwnerRequired, a file that cannot
+    // get them is not staged.
+    bool SetOwner = false;
+    bool OwnerRequired = false;
+    uid_t Owner = 0;
+    gid_t Group = 0;
+};
 
 TStagedFile::~TStagedFile()
 {
@@ -379,34 +259,70 @@ void TStagedFile::Discard()
 {
     if (FTempPath.isEmpty())
         return;
-    ::unlink(QFile::encodeName(FTempPath).constData());
+    ::unlink(FTempFile.constData());
     FTempPath.clear();
+    FTempFile.clear();
+    FTempName.clear();
 }
 
-TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArrayView bytes,
-                                               const TFileSnapshot& like, TFileSystemSyncs* syncs)
+void TStagedFile::Reset(const QString& realTarget)
 {
     Discard();
+    FRealTarget = realTarget;
+    FTargetName.clear();
+    FFolderDevice = 0;
+    FFolderInode = 0;
     FSize = 0;
     FModifiedNs = 0;
     FCommitted = false;
     FSyncedLater = false;
-    FRealTarget = target;
+}
+
+TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArrayView bytes, const TFileSnapshot& like,
+                                                const TStageOptions& options)
+{
+    Reset(target);
     if (target.isEmpty())
         return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
+    const auto openFolder = [&options](const QString& folder) {
+        return options.Folders ? options.Folders->Open(folder) : std::make_shared<const TOpenFolder>(folder);
+    };
 
-    const QByteArray encodedTarget = QFile::encodeName(target);
+    // The target is looked at through its folder, and so is everything after.
+    std::shared_ptr<const TOpenFolder> folder = openFolder(FolderOf(target));
+    if (!folder->IsOpen())
+        return Fail(TStageFailure::sfError, SystemErrorText(folder->Error()));
+    TNewFile file;
+    file.Name = QFile::encodeName(NameOf(target));
     struct stat st {};
-    if (::lstat(encodedTarget.constData(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            // The link stays; the file it points to gets the new content.
-            char resolved[PATH_MAX];
-            if (!::realpath(encodedTarget.constData(), resolved))
-                return Fail(TStageFailure::sfError, SystemErrorText(errno));
-            FRealTarget = QFile::decodeName(resolved);
-            if (::stat(resolved, &st) != 0)
-                return Fail(TStageFailure::sfError, SystemErrorText(errno));
-        }
+    bool exists = ::fstatat(folder->Fd(), file.Name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT)
+        return Fail(TStageFailure::sfError, SystemErrorText(errno));
+    if (exists && S_ISLNK(st.st_mode)) {
+        // The link stays; the file it points to gets the new content.
+        char resolved[PATH_MAX];
+        if (!::realpath(QFile::encodeName(target).constData(), resolved))
+            return Fail(TStageFailure::sfError, SystemErrorText(errno));
+        FRealTarget = QFile::decodeName(resolved);
+        folder = openFolder(FolderOf(FRealTarget));
+        if (!folder->IsOpen())
+            return Fail(TStageFailure::sfError, SystemErrorText(folder->Error()));
+        file.Name = QFile::encodeName(NameOf(FRealTarget));
+        if (::fstatat(folder->Fd(), file.Name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return Fail(errno == ENOENT ? TStageFailure::sfVanished : TStageFailure::sfError, SystemErrorText(errno));
+        // A link again: one was put where the resolved file was a moment ago.
+        if (S_ISLNK(st.st_mode))
+            return Fail(TStageFailure::sfChanged, QString());
+    }
+    if (options.LikeIsTarget && like.Exists) {
+        // A link that was not there when the file was read, or another file
+        // in its place: what was read is not what would be replaced.
+        if (!exists)
+            return Fail(TStageFailure::sfVanished, SystemErrorText(ENOENT));
+        if (static_cast<std::uint64_t>(st.st_dev) != like.Device || static_cast<std::uint64_t>(st.st_ino) != like.Inode)
+            return Fail(TStageFailure::sfChanged, QString());
+    }
+    if (exists) {
         if (!S_ISREG(st.st_mode))
             return Fail(TStageFailure::sfError, SystemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EPERM));
         // Renaming over a file needs only a writable folder; the file's own
@@ -419,79 +335,131 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
         static const uid_t user = ::geteuid();
         const bool ownerMayWrite = st.st_uid == user && (st.st_mode & S_IWUSR) != 0;
         if ((st.st_mode & 0222) == 0
-            || (!ownerMayWrite
-                && ::faccessat(AT_FDCWD, QFile::encodeName(FRealTarget).constData(), W_OK, AT_EACCESS) != 0))
+            || (!ownerMayWrite && ::faccessat(folder->Fd(), file.Name.constData(), W_OK, AT_EACCESS) != 0))
             return Fail(TStageFailure::sfError, SystemErrorText(EACCES));
-    } else if (errno != ENOENT) {
-        return Fail(TStageFailure::sfError, SystemErrorText(errno));
     }
 
-    const QString folder = Folder();
+    file.Mode = like.Exists ? static_cast<mode_t>(like.Mode) : (0666 & ~ProcessUmask());
+    // Keeping the owner needs privileges the user may not have; the
+    // permission bits are kept either way.
+    file.SetOwner = like.Exists;
+    file.Owner = like.Owner;
+    file.Group = like.Group;
+    const TStageContent content = [bytes](const std::function<bool(QByteArrayView)>& put) {
+        put(bytes);
+        return QString();
+    };
+    return StageAt(*folder, file, content, options.Syncs);
+}
+
+TResult<void, TStageFailure> TStagedFile::StageIn(const TOpenFolder& folder, const QString& name,
+                                                  const TStageContent& content, const TStagedAttributes& attributes)
+{
+    Reset(JoinPath(folder.Path(), name));
+    if (!folder.IsOpen())
+        return Fail(TStageFailure::sfError, SystemErrorText(folder.Error()));
+    TNewFile file;
+    file.Name = QFile::encodeName(name);
+    file.Mode = static_cast<mode_t>(attributes.Mode & 07777);
+    file.SetOwner = attributes.KeepOwner;
+    file.OwnerRequired = attributes.KeepOwner;
+    file.Owner = attributes.Owner;
+    file.Group = attributes.Group;
+    return StageAt(folder, file, content, nullptr);
+}
+
+TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, const TNewFile& file,
+                                                  const TStageContent& content, TFileSystemSyncs* syncs)
+{
     // The file system is taken into the caller's sync before this file is written.
-    const bool syncedLater = syncs && syncs->Note(folder);
-    const QString name = FRealTarget.mid(FRealTarget.lastIndexOf(u'/') + 1);
-    // Never half a surrogate pair, whose bytes would not name the file.
-    QString head = name.left(60);
-    if (head.size() == 60 && head.back().isHighSurrogate())
-        head.chop(1);
-    // The owner part lets a later run tell a dead run's leftovers from a
-    // running one's files.
-    const QString owner = ThisOwnerPart().isEmpty() ? QString() : ThisOwnerPart() + u'-';
-    const mode_t mode = like.Exists ? static_cast<mode_t>(like.Mode) : (0666 & ~ProcessUmask());
+    const bool syncedLater = syncs && syncs->Note(folder.Path());
     // The file is born private, unless its final bits give its group no more
     // than everyone else: then no group it has for a moment (before fchown)
     // can read what others could not, and the fchmod is mostly saved.
-    const mode_t groupBits = (mode >> 3) & 07;
-    const mode_t otherBits = mode & 07;
-    const mode_t createMode = (mode & 07000) == 0 && (groupBits & ~otherBits) == 0 ? mode : 0600;
+    const mode_t groupBits = (file.Mode >> 3) & 07;
+    const mode_t otherBits = file.Mode & 07;
+    const mode_t createMode = (file.Mode & 07000) == 0 && (groupBits & ~otherBits) == 0 ? file.Mode : 0600;
+    // The name carries this run, so that a later run can tell a dead run's
+    // leftover from a running one's file.
+    const QString head = QFile::decodeName(file.Name);
     int fd = -1;
-    QString tempPath;
+    QByteArray tempName;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        // Short enough for any name limit, recognizable if a crash leaves it.
-        tempPath = folder + u"/."_s + head + u".pyrax-"_s + owner + RandomSuffix() + u".tmp"_s;
-        fd = ::open(QFile::encodeName(tempPath).constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, createMode);
+        tempName = QFile::encodeName(NewRunFileName(head, TRunFileKind::rfkStaged));
+        fd = ::openat(folder.Fd(), tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                      createMode);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0)
         return Fail(TStageFailure::sfError, SystemErrorText(errno));
-    FTempPath = tempPath;
+    FTargetName = file.Name;
+    FTempName = tempName;
+    FTempPath = JoinPath(folder.Path(), QFile::decodeName(tempName));
+    FTempFile = QFile::encodeName(folder.Path());
+    if (!FTempFile.endsWith('/'))
+        FTempFile.append('/');
+    FTempFile.append(tempName);
+    FFolderDevice = folder.Device();
+    FFolderInode = folder.Inode();
 
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    int error = 0;
+    const auto put = [fd, &error](QByteArrayView piece) {
+        if (error != 0)
+            return false;
+        if (!WriteAll(fd, piece.data(), piece.size()))
+            error = errno != 0 ? errno : EIO;
+        return error == 0;
+    };
+    const QString contentError = content(put);
+    bool ok = error == 0 && contentError.isEmpty();
     // After the last write: the owner and mode to compare, and the write time
     // the file keeps (fchown and fchmod change only its status time).
     struct stat own {};
-    ok = ok && ::fstat(fd, &own) == 0;
-    bool setMode = ok && (own.st_mode & 07777) != mode;
-    if (ok && like.Exists && (own.st_uid != like.Owner || own.st_gid != like.Group)) {
-        // Keeping the owner needs privileges the user may not have; the
-        // permission bits below are kept either way.
-        if (::fchown(fd, like.Owner, like.Group) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), like.Group);
-        setMode = true; // a new owner or group may have cleared bits
+    if (ok && ::fstat(fd, &own) != 0) {
+        ok = false;
+        error = errno;
     }
-    if (setMode)
-        ok = ::fchmod(fd, mode) == 0;
-    ok = ok && (syncedLater || ::fsync(fd) == 0);
-    int error = errno;
+    bool setMode = ok && (own.st_mode & 07777) != file.Mode;
+    if (ok && file.SetOwner && (own.st_uid != file.Owner || own.st_gid != file.Group)) {
+        if (::fchown(fd, file.Owner, file.Group) != 0) {
+            if (file.OwnerRequired) {
+                ok = false;
+                error = errno;
+            } else {
+                (void)::fchown(fd, static_cast<uid_t>(-1), file.Group);
+            }
+        }
+        setMode = ok; // a new owner or group may have cleared bits
+    }
+    if (setMode && ::fchmod(fd, file.Mode) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && !syncedLater && ::fsync(fd) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
     if (!ok) {
         Discard();
-        return Fail(TStageFailure::sfError, SystemErrorText(error));
+        return Fail(TStageFailure::sfError, error != 0 ? SystemErrorText(error) : contentError);
     }
-    FSize = bytes.size();
-    FModifiedNs = ModifiedNsOf(own);
+    FSize = own.st_size;
+    FModifiedNs = NanosecondsOf(own.st_mtim);
     FSyncedLater = syncedLater;
     return Success();
 }
 
 TResult<void, TStageFailure> TStagedFile::Commit(TCommitMode mode, const TFileSnapshot& expected, bool syncFolder)
 {
-    if (const TResult<void, TStageFailure> committed = CommitAt(AT_FDCWD, mode, expected); !committed)
+    if (FTempPath.isEmpty())
+        return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
+    const TOpenFolder folder(Folder());
+    if (const TResult<void, TStageFailure> committed = CommitAt(folder, mode, expected); !committed)
         return committed;
     if (syncFolder) {
         if (const TResult<void, TFileFailure> synced = SyncFolder(Folder()); !synced)
@@ -503,31 +471,40 @@ TResult<void, TStageFailure> TStagedFile::Commit(TCommitMode mode, const TFileSn
 TResult<void, TStageFailure> TStagedFile::CommitIn(const TOpenFolder& folder, TCommitMode mode,
                                                   const TFileSnapshot& expected)
 {
-    const bool inFolder = folder.IsOpen() && folder.Path() == Folder();
-    return CommitAt(inFolder ? folder.Fd() : AT_FDCWD, mode, expected);
+    if (folder.IsOpen() && folder.Path() == Folder())
+        return CommitAt(folder, mode, expected);
+    if (FTempPath.isEmpty())
+        return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
+    const TOpenFolder own(Folder());
+    return CommitAt(own, mode, expected);
 }
 
-TResult<void, TStageFailure> TStagedFile::CommitAt(int folderFd, TCommitMode mode, const TFileSnapshot& expected)
+TResult<void, TStageFailure> TStagedFile::CommitAt(const TOpenFolder& folder, TCommitMode mode,
+                                                   const TFileSnapshot& expected)
 {
     if (FTempPath.isEmpty())
         return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
-    // Both files are in Folder(): with it open, their names are enough.
-    const QByteArray fromPath = QFile::encodeName(FTempPath);
-    const QByteArray toPath = QFile::encodeName(FRealTarget);
-    const char* from = folderFd == AT_FDCWD ? fromPath.constData() : NameOf(fromPath);
-    const char* to = folderFd == AT_FDCWD ? toPath.constData() : NameOf(toPath);
-    if (mode == TCommitMode::cmReplaceSame) {
-        const TFileSnapshot now = TakeFileSnapshotAt(folderFd, to);
-        if (!now.Exists) {
-            Discard();
-            return Fail(TStageFailure::sfVanished, SystemErrorText(ENOENT));
-        }
-        if (!now.SameContentState(expected)) {
-            Discard();
-            return Fail(TStageFailure::sfChanged, QString());
-        }
+    if (!folder.IsOpen()) {
+        const int error = folder.Error();
+        Discard();
+        return Fail(error == ENOENT ? TStageFailure::sfVanished : TStageFailure::sfError, SystemErrorText(error));
     }
-    if (mode == TCommitMode::cmNoReplace) {
+    if (folder.Device() != FFolderDevice || folder.Inode() != FFolderInode) {
+        // Another folder has taken the path: nothing is looked for in it. The
+        // staged file stays in the folder it was made in, where the next run
+        // removes it as a dead run's.
+        FTempPath.clear();
+        FTempFile.clear();
+        FTempName.clear();
+        return Fail(TStageFailure::sfChanged, QString());
+    }
+    const int folderFd = folder.Fd();
+    const char* from = FTempName.constData();
+    const char* to = FTargetName.constData();
+    if (mode == TCommitMode::cmReplaceSame) {
+        if (const TResult<void, TStageFailure> replaced = ReplaceCheckedAt(folderFd, from, to, expected); !replaced)
+            return replaced;
+    } else if (mode == TCommitMode::cmNoReplace) {
         if (const TResult<void, TFileFailure> renamed = RenameNoReplaceAt(folderFd, from, folderFd, to); !renamed) {
             Discard();
             return Fail(renamed.Reason() == TFileFailure::flfExists ? TStageFailure::sfExists : TStageFailure::sfError,
@@ -539,7 +516,63 @@ TResult<void, TStageFailure> TStagedFile::CommitAt(int folderFd, TCommitMode mod
         return Fail(error == EEXIST ? TStageFailure::sfExists : TStageFailure::sfError, SystemErrorText(error));
     }
     FTempPath.clear();
+    FTempFile.clear();
+    FTempName.clear();
     FCommitted = true;
+    return Success();
+}
+
+TResult<void, TStageFailure> TStagedFile::ReplaceCheckedAt(int folderFd, const char* from, const char* to,
+                                                           const TFileSnapshot& expected)
+{
+    // The last check: a link now at the name is not followed, it is another file.
+    const TFileSnapshot now = TakeFileSnapshotAt(folderFd, to, false);
+    if (!now.Exists) {
+        Discard();
+        return Fail(TStageFailure::sfVanished, SystemErrorText(ENOENT));
+    }
+    if (!now.SameState(expected)) {
+        Discard();
+        return Fail(TStageFailure::sfChanged, QString());
+    }
+    if (const TBeforeReplaceHook hook = gBeforeReplaceHook.load())
+        hook(FRealTarget);
+    if (::renameat2(folderFd, from, folderFd, to, RENAME_EXCHANGE) != 0) {
+        const int error = errno;
+        if (!ExchangeUnsupported(error)) {
+            Discard();
+            return Fail(TStageFailure::sfError, SystemErrorText(error));
+        }
+        // Some file systems cannot exchange two names (many FUSE file
+        // systems, NFS): there the rename follows the check at once, and a
+        // write that lands between the two cannot be told.
+        if (::renameat(folderFd, from, folderFd, to) != 0) {
+            const int renameError = errno;
+            Discard();
+            return Fail(TStageFailure::sfError, SystemErrorText(renameError));
+        }
+        return Success();
+    }
+    // The original now has the temporary name. A write that landed between
+    // the check and the exchange shows here (its write time or size); the
+    // status change time is not compared, the exchange itself moved it.
+    const TFileSnapshot swapped = TakeFileSnapshotAt(folderFd, from, false);
+    if (swapped.Exists && !SameStateApartFromChange(swapped, expected)) {
+        if (::renameat2(folderFd, from, folderFd, to, RENAME_EXCHANGE) == 0) {
+            Discard();
+            return Fail(TStageFailure::sfChanged, QString());
+        }
+        // The names changed under us once more: nothing is removed, and the
+        // report names where the changed original is.
+        const QString text = SystemErrorText(errno) + u" ("_s + FTempPath + u')';
+        FTempPath.clear();
+        FTempFile.clear();
+        FTempName.clear();
+        return Fail(TStageFailure::sfError, text);
+    }
+    // The replaced original goes; a failure leaves it under the temporary
+    // name, which the next run removes.
+    (void)::unlinkat(folderFd, from, 0);
     return Success();
 }
 

@@ -2,22 +2,40 @@
 // Replacing files in two steps, so that a whole run can be prepared before any
 // file is touched: Stage() writes the new content to a hidden temporary file in
 // the target's folder, syncs it and gives it the original's permission bits;
-// Commit() later renames it over the target (or beside nothing, for a new
+// Commit() later puts it in the target's place (or beside nothing, for a new
 // file). Between the two the caller can back up the originals. Discard() (and
 // the destructor) remove a temporary file that was not committed, so a
 // canceled or failed run leaves nothing behind and touches no original.
 //
+// Both steps work through the folder opened once (TOpenFolder): the target is
+// looked at, the temporary file made and the rename done relative to it, so a
+// name cannot be redirected between a check and what follows it.
+//
 // A symbolic link stays a link: the file it finally points to is replaced. The
 // folder is synced after the rename, by Commit() or, for many files in one
 // folder, once by the caller through SyncFolder().
+//
+// A checked commit (cmReplaceSame) compares the target with the state of the
+// file that was read (size, write time, status change time, permission bits,
+// owner), swaps the staged file in (renameat2 RENAME_EXCHANGE), looks at the
+// original once more under the temporary name, and swaps back when a write
+// landed between the check and the swap: nothing written during a run is
+// lost without a report.
 
+#include "runtime/files/leftovers.h"
 #include "runtime/system/result.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 
 struct stat;
 
@@ -26,7 +44,9 @@ namespace pyrax {
 class TFileSystemSyncs;
 
 // What identifies a file's state at one moment: which file it is (device and
-// inode), its size and its last write time to the nanosecond. Links are followed.
+// inode), its size, its last write time and its last status change time to
+// the nanosecond, its permission bits and owner. Links are followed unless
+// said otherwise.
 struct TFileSnapshot {
     bool Exists = false;
     bool Regular = false;
@@ -34,13 +54,20 @@ struct TFileSnapshot {
     std::uint64_t Inode = 0;
     qint64 Size = 0;
     qint64 ModifiedNs = 0;
+    // The status change time (ctime): every write, chmod and chown moves it,
+    // also a write whose write time was put back afterwards.
+    qint64 ChangedNs = 0;
     std::uint32_t Mode = 0; // permission bits (07777)
     std::uint32_t Owner = 0;
     std::uint32_t Group = 0;
 
     // True when both describe the same file with the same size and write time
-    // (permissions and owner are not compared).
+    // (permissions, owner and status change time are not compared).
     bool SameContentState(const TFileSnapshot& other) const;
+
+    // True when nothing about the file differs: the same file and kind, size,
+    // write time, status change time, permission bits, owner and group.
+    bool SameState(const TFileSnapshot& other) const;
 };
 
 // The state of `path` now; Exists is false when it cannot be found.
@@ -50,14 +77,19 @@ TFileSnapshot TakeFileSnapshot(const QString& path);
 TFileSnapshot FileSnapshotOf(const struct ::stat& status);
 
 // The state of the file `name` in the open folder `folderFd` (AT_FDCWD: the
-// current folder) now, as TakeFileSnapshot() gives it.
-TFileSnapshot TakeFileSnapshotAt(int folderFd, const char* name);
+// current folder) now, as TakeFileSnapshot() gives it; with `followLink`
+// false, a link is described itself.
+TFileSnapshot TakeFileSnapshotAt(int folderFd, const char* name, bool followLink = true);
 
-// A folder held open while several of its staged files are committed
-// (TStagedFile::CommitIn): its path is walked once, not once per file.
+// A folder held open while files in it are staged and committed: its path is
+// walked once, and every step after that goes through the handle.
 class TOpenFolder {
 public:
     explicit TOpenFolder(const QString& folder);
+    // Takes `adoptedFd`, a handle of the folder at `folder` opened by the
+    // caller (closed with this object); a negative one stands for a folder
+    // that could not be opened for the reason `error` (an errno value).
+    TOpenFolder(const QString& folder, int adoptedFd, int error = 0);
     ~TOpenFolder();
     TOpenFolder(const TOpenFolder&) = delete;
     TOpenFolder& operator=(const TOpenFolder&) = delete;
@@ -66,39 +98,82 @@ public:
     bool IsOpen() const { return FFd >= 0; }
     int Fd() const { return FFd; }
     QString Path() const { return FPath; }
+    // Why it could not be opened (an errno value); 0 when open.
+    int Error() const { return FError; }
+    // Which folder it is (device and inode, read when it was opened).
+    std::uint64_t Device() const { return FDevice; }
+    std::uint64_t Inode() const { return FInode; }
 
 private:
+    void ReadIdentity();
+
     QString FPath;
     int FFd = -1;
+    int FError = 0;
+    std::uint64_t FDevice = 0;
+    std::uint64_t FInode = 0;
 };
 
+// The folders one run stages files in, each opened once and shared by the
+// staging and the replacing of its files, on any number of threads. At most
+// `maxOpen` stay open; beyond that the oldest is let go (a user that still
+// holds it keeps it open until done).
+class TOpenFolders {
+public:
+    explicit TOpenFolders(int maxOpen = 256);
+    TOpenFolders(const TOpenFolders&) = delete;
+    TOpenFolders& operator=(const TOpenFolders&) = delete;
 
-// True when `name` (a file name without folder) has the form Stage() gives
-// its temporary files; folder walks leave such files out. The name carries
-// its run's owner (system marker, process id and start time) where the
-// system can tell them, so that a later run can recognize a dead run's files.
-bool IsStagingFileName(QStringView name);
+    // The open folder `folder`; one that cannot be opened is not kept, and
+    // its handle tells why (IsOpen() false, Error()).
+    std::shared_ptr<const TOpenFolder> Open(const QString& folder);
 
-// Removes the file `name` in the open folder `folderFd` when it is a staging
-// file that a run of this user on this system left when it died (its process
-// no longer exists, or its id now belongs to a later process); returns
-// whether it was removed. Nothing else is removed: not another user's file,
-// not a running process's, not one whose owner cannot be told (another
-// machine or boot, a name without owner), not a link or anything but a
-// regular file.
-bool RemoveStagingLeftover(int folderFd, const char* name);
-
-// The owner part of this process's staging names ("<system>-<pid>-<start>"),
-// empty when the system cannot tell who this process is.
-QString StagingOwnerOfThisProcess();
+private:
+    const int FMaxOpen;
+    std::mutex FLock;
+    QHash<QString, std::shared_ptr<const TOpenFolder>> FOpen;
+    std::deque<QString> FOrder;
+};
 
 // Why a Stage() or Commit() failed.
 enum class TStageFailure : std::uint8_t {
     sfNone,
-    sfError,     // the system refused (folder missing or not writable, disk full, ...)
-    sfVanished,  // Commit: the file to replace is gone
-    sfChanged,   // Commit: the file to replace is not the one that was read
-    sfExists,    // Commit without replacing: the target exists
+    sfError,    // the system refused (folder missing or not writable, disk full, ...)
+    sfVanished, // the file to replace is gone
+    sfChanged,  // the file to replace is not the one that was read, or it changed
+    sfExists,   // Commit without replacing: the target exists
+};
+
+// What else Stage() may use and check.
+struct TStageOptions {
+    // With it (it takes the folder's file system), the file is not synced
+    // here: the caller syncs the file systems (SyncAll) before it commits,
+    // and then commits only what they synced.
+    TFileSystemSyncs* Syncs = nullptr;
+    // The run's open folders; without them the folder is opened for this
+    // file alone.
+    TOpenFolders* Folders = nullptr;
+    // True when `like` is the state of the target itself as it was read: a
+    // target that is no longer that file (another file in its place, or a
+    // link that was not there when it was read and leads elsewhere) is not
+    // staged (sfChanged), a vanished one neither (sfVanished).
+    bool LikeIsTarget = false;
+};
+
+// Writes a staged file's content: hands each piece to `put`, which answers
+// false when the system refused it (the staging then fails with the system's
+// reason, and the writer should stop). Answers an empty text, or why the
+// content could not be given.
+using TStageContent = std::function<QString(const std::function<bool(QByteArrayView piece)>& put)>;
+
+// How a file staged with StageIn() is to be.
+struct TStagedAttributes {
+    std::uint32_t Mode = 0644; // permission bits (07777)
+    // The owner and group it must get, when it must get any (else the
+    // process's own): a file that cannot be given them is not staged.
+    bool KeepOwner = false;
+    std::uint32_t Owner = 0;
+    std::uint32_t Group = 0;
 };
 
 class TStagedFile {
@@ -120,22 +195,28 @@ public:
     // bits of `like` (and its owner and group where the system allows), or the
     // usual bits of a new file when `like` does not exist. An existing target
     // that has no write permission bit, or that the user may not write, is
-    // refused. On a failure (sfError, with the system's reason) no temporary
-    // file is left. With `syncs`, which takes the folder's file system, the
-    // file is not synced here: the caller syncs the file systems (SyncAll)
-    // before it commits, and then commits only what they synced.
+    // refused. On a failure (sfError, with the system's reason; see
+    // TStageOptions for the others) no temporary file is left.
     TResult<void, TStageFailure> Stage(const QString& target, QByteArrayView bytes, const TFileSnapshot& like,
-                                       TFileSystemSyncs* syncs = nullptr);
+                                       const TStageOptions& options = {});
 
-    // Renames the temporary file over the target. cmReplaceSame fails with
-    // sfVanished or sfChanged unless the target is still as `expected`
-    // describes. With `syncFolder` the folder is synced afterwards (a failing
-    // sync is reported, but the file is then already replaced). On any failure
-    // before the rename the target is untouched and the temporary file removed.
+    // Writes what `content` gives to a new temporary file in the open folder
+    // `folder`, to replace the file `name` there (no link is followed), syncs
+    // it and gives it `attributes`. On a failure no temporary file is left.
+    TResult<void, TStageFailure> StageIn(const TOpenFolder& folder, const QString& name, const TStageContent& content,
+                                         const TStagedAttributes& attributes);
+
+    // Puts the temporary file in the target's place. cmReplaceSame fails with
+    // sfVanished or sfChanged unless the target is still exactly as
+    // `expected` describes (TFileSnapshot::SameState), also when a write
+    // lands between that check and the replacing. With `syncFolder` the
+    // folder is synced afterwards (a failing sync is reported, but the file
+    // is then already replaced). On any failure the target is untouched and
+    // the temporary file removed.
     TResult<void, TStageFailure> Commit(TCommitMode mode, const TFileSnapshot& expected = {}, bool syncFolder = true);
 
-    // Commit() without the folder sync, finding both files through `folder`
-    // when it is this file's open Folder() (else through their paths).
+    // Commit() without the folder sync, through `folder` when it is this
+    // file's folder (else through a handle of its own).
     TResult<void, TStageFailure> CommitIn(const TOpenFolder& folder, TCommitMode mode,
                                           const TFileSnapshot& expected = {});
 
@@ -161,14 +242,34 @@ public:
     qint64 ModifiedNs() const { return FModifiedNs; }
 
 private:
-    TResult<void, TStageFailure> CommitAt(int folderFd, TCommitMode mode, const TFileSnapshot& expected);
+    struct TNewFile;
+    void Reset(const QString& realTarget);
+    TResult<void, TStageFailure> StageAt(const TOpenFolder& folder, const TNewFile& file, const TStageContent& content,
+                                         TFileSystemSyncs* syncs);
+    TResult<void, TStageFailure> CommitAt(const TOpenFolder& folder, TCommitMode mode, const TFileSnapshot& expected);
+    TResult<void, TStageFailure> ReplaceCheckedAt(int folderFd, const char* from, const char* to,
+                                                  const TFileSnapshot& expected);
 
     QString FRealTarget;
     QString FTempPath;
+    // In the file system's encoding: the target's and the temporary file's
+    // names in their folder, and the temporary file's whole path.
+    QByteArray FTargetName;
+    QByteArray FTempName;
+    QByteArray FTempFile;
+    // Which folder the file was staged in (device and inode).
+    std::uint64_t FFolderDevice = 0;
+    std::uint64_t FFolderInode = 0;
     qint64 FSize = 0;
     qint64 FModifiedNs = 0;
     bool FCommitted = false;
     bool FSyncedLater = false;
 };
+
+// For tests: called by a checked commit after its last check of the target
+// and before the staged file takes its place, with the target's path (so a
+// test can land a write in between). None by default.
+using TBeforeReplaceHook = void (*)(const QString& target);
+void SetBeforeReplaceHook(TBeforeReplaceHook hook);
 
 } // namespace pyrax

@@ -7,6 +7,10 @@
 #include <QtCore/QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -351,6 +355,229 @@ TEST_F(StagedFileTest, PermissionBitsAreKeptExactly)
         QFile::remove(path);
     }
     ::umask(mask);
+}
+
+// Every change a user can make to a file shows in its state: its content
+// (size, write time), its bits and owner, and a write whose write time was
+// put back (the status change time). Only the content counts for
+// SameContentState.
+TEST_F(StagedFileTest, SameStateTellsEveryChangeOfTheFile)
+{
+    const TFileSnapshot base = TakeFileSnapshot(FDir.writeFile(u"a.txt"_s, "old"));
+    ASSERT_TRUE(base.Exists);
+    struct TCase {
+        const char* Name;
+        void (*Change)(TFileSnapshot&);
+        bool SameContent;
+    };
+    const TCase cases[] = {
+        { "size", [](TFileSnapshot& s) { ++s.Size; }, false },
+        { "write time", [](TFileSnapshot& s) { ++s.ModifiedNs; }, false },
+        { "another file", [](TFileSnapshot& s) { ++s.Inode; }, false },
+        { "another device", [](TFileSnapshot& s) { ++s.Device; }, false },
+        { "status change time", [](TFileSnapshot& s) { ++s.ChangedNs; }, true },
+        { "permission bits", [](TFileSnapshot& s) { s.Mode ^= 0077; }, true },
+        { "owner", [](TFileSnapshot& s) { ++s.Owner; }, true },
+        { "group", [](TFileSnapshot& s) { ++s.Group; }, true },
+        { "no regular file", [](TFileSnapshot& s) { s.Regular = false; }, true },
+    };
+    EXPECT_TRUE(base.SameState(base));
+    for (const TCase& c : cases) {
+        TFileSnapshot changed = base;
+        c.Change(changed);
+        EXPECT_FALSE(changed.SameState(base)) << c.Name;
+        EXPECT_EQ(changed.SameContentState(base), c.SameContent) << c.Name;
+    }
+}
+
+// What happens to a file between its read and its replacement is never
+// undone: a changed mode, a same-size edit whose write time was put back, a
+// new owner, a link put in its place. The file is not replaced and stays as
+// the change left it; no temporary file is left.
+TEST_F(StagedFileTest, ChangesMadeAfterTheReadAreNeverWrittenOver)
+{
+    const QString outside = FDir.writeFile(u"elsewhere/secret.txt"_s, "secret");
+    struct TCase {
+        const char* Name;
+        std::function<void(const QString& path)> Change;
+        TStageFailure Failure;
+    };
+    const std::vector<TCase> cases = {
+        { "chmod", [](const QString& path) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0); },
+          TStageFailure::sfChanged },
+        { "same size, write time put back",
+          [](const QString& path) {
+              const QByteArray name = QFile::encodeName(path);
+              struct stat before {};
+              ASSERT_EQ(::stat(name.constData(), &before), 0);
+              const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+              ASSERT_GE(fd, 0);
+              ASSERT_EQ(::pwrite(fd, "OLD", 3, 0), 3);
+              ::close(fd);
+              const struct timespec times[2] = { before.st_atim, before.st_mtim };
+              ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+          },
+          TStageFailure::sfChanged },
+        { "a link in its place",
+          [&outside](const QString& path) {
+              ASSERT_TRUE(QFile::remove(path));
+              ASSERT_TRUE(QFile::link(outside, path));
+          },
+          TStageFailure::sfChanged },
+        { "removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, TStageFailure::sfVanished },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = FDir.writeFile(u"a.txt"_s, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        const TFileSnapshot read = TakeFileSnapshot(path);
+        TStagedFile staged;
+        ASSERT_TRUE(staged.Stage(path, "new", read));
+        c.Change(path);
+        const QFileInfo changed(path);
+        const QByteArray bytes = FDir.readFile(u"a.txt"_s);
+        EXPECT_EQ(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read).Reason(), c.Failure);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), changed.isSymLink());
+        EXPECT_EQ(FDir.readFile(u"a.txt"_s), bytes);
+        EXPECT_EQ(FDir.readFile(u"elsewhere/secret.txt"_s), "secret");
+        EXPECT_FALSE(FolderContent(FDir.path()).join(u' ').contains(u".pyrax-"_s));
+        QFile::remove(path);
+    }
+    if (::geteuid() == 0) {
+        const QString path = FDir.writeFile(u"a.txt"_s, "old");
+        const TFileSnapshot read = TakeFileSnapshot(path);
+        TStagedFile staged;
+        ASSERT_TRUE(staged.Stage(path, "new", read));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        EXPECT_EQ(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read).Reason(), TStageFailure::sfChanged);
+        EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old");
+        EXPECT_EQ(TakeFileSnapshot(path).Owner, 65534u);
+    }
+}
+
+// A test's write that lands between the last check and the replace.
+QString gLandingTarget;
+void LandAWrite(const QString& target)
+{
+    gLandingTarget = target;
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("written in between");
+}
+void LandAChmod(const QString& target)
+{
+    gLandingTarget = target;
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+}
+
+// The last check and the replace are not one step: a write or chmod that
+// lands between them is found once the staged file is swapped in, and the
+// original is swapped back with it.
+TEST_F(StagedFileTest, AChangeBetweenTheLastCheckAndTheReplaceIsKept)
+{
+    const struct {
+        const char* Name;
+        TBeforeReplaceHook Hook;
+        QByteArray Bytes;
+        std::uint32_t Mode;
+    } cases[] = {
+        { "write", &LandAWrite, "written in between", 0644 },
+        { "chmod", &LandAChmod, "old", 0600 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = FDir.writeFile(u"a.txt"_s, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        const TFileSnapshot read = TakeFileSnapshot(path);
+        TStagedFile staged;
+        ASSERT_TRUE(staged.Stage(path, "new", read));
+        gLandingTarget.clear();
+        SetBeforeReplaceHook(c.Hook);
+        const TResult<void, TStageFailure> committed = staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read);
+        SetBeforeReplaceHook(nullptr);
+        EXPECT_EQ(gLandingTarget, path);
+        EXPECT_EQ(committed.Reason(), TStageFailure::sfChanged);
+        EXPECT_FALSE(staged.Committed());
+        EXPECT_EQ(FDir.readFile(u"a.txt"_s), c.Bytes);
+        const TFileSnapshot now = TakeFileSnapshot(path);
+        EXPECT_EQ(now.Inode, read.Inode);
+        EXPECT_EQ(now.Mode, c.Mode);
+        EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_s });
+    }
+    // Without a change in between, the original goes and nothing is left beside the new file.
+    const QString path = FDir.writeFile(u"a.txt"_s, "old");
+    const TFileSnapshot read = TakeFileSnapshot(path);
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(path, "new", read));
+    ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "new");
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_s });
+}
+
+// A link put where a file was read is not followed when the file is staged
+// over what was read: the file it leads to is not written, and nothing is
+// made beside it.
+TEST_F(StagedFileTest, ALinkPutInPlaceOfTheFileReadIsNotFollowed)
+{
+    const QString path = FDir.writeFile(u"data/a.txt"_s, "old");
+    const QString outside = FDir.writeFile(u"elsewhere/secret.txt"_s, "secret");
+    const TFileSnapshot read = TakeFileSnapshot(path);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(outside, path));
+    TStagedFile staged;
+    TStageOptions options;
+    options.LikeIsTarget = true;
+    EXPECT_EQ(staged.Stage(path, "new", read, options).Reason(), TStageFailure::sfChanged);
+    EXPECT_FALSE(staged.IsStaged());
+    EXPECT_EQ(FDir.readFile(u"elsewhere/secret.txt"_s), "secret");
+    EXPECT_EQ(FolderContent(FDir.filePath(u"elsewhere"_s)), QStringList{ u"secret.txt"_s });
+    EXPECT_EQ(FolderContent(FDir.filePath(u"data"_s)), QStringList{ u"a.txt"_s });
+
+    // A link that was there when the file was read (it was read through it) is followed.
+    const TFileSnapshot throughLink = TakeFileSnapshot(path);
+    ASSERT_TRUE(staged.Stage(path, "new", throughLink, options));
+    ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, throughLink));
+    EXPECT_EQ(FDir.readFile(u"elsewhere/secret.txt"_s), "new");
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
+// A folder put in place of the one a file was staged in between staging and
+// replacing: nothing in it is replaced.
+TEST_F(StagedFileTest, AFolderSwappedAfterStagingIsNotWrittenInto)
+{
+    const QString path = FDir.writeFile(u"a/x.txt"_s, "old");
+    const TFileSnapshot read = TakeFileSnapshot(path);
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(path, "new", read));
+    ASSERT_TRUE(QDir(FDir.path()).rename(u"a"_s, u"a-before"_s));
+    FDir.writeFile(u"a/x.txt"_s, "old");
+    EXPECT_EQ(staged.Commit(TStagedFile::TCommitMode::cmReplace, read).Reason(), TStageFailure::sfChanged);
+    EXPECT_EQ(FDir.readFile(u"a/x.txt"_s), "old");
+    EXPECT_EQ(FDir.readFile(u"a-before/x.txt"_s), "old");
+    EXPECT_EQ(FolderContent(FDir.filePath(u"a"_s)), QStringList{ u"x.txt"_s });
+}
+
+// The folders of a run are opened once and shared, up to a bound; one that
+// cannot be opened says why and is not kept.
+TEST_F(StagedFileTest, OpenFoldersAreSharedAndBounded)
+{
+    for (const char16_t* name : { u"a", u"b", u"c" })
+        QDir(FDir.path()).mkdir(QString::fromUtf16(name));
+    TOpenFolders folders(2);
+    const std::shared_ptr<const TOpenFolder> a = folders.Open(FDir.filePath(u"a"_s));
+    ASSERT_TRUE(a->IsOpen());
+    EXPECT_EQ(folders.Open(FDir.filePath(u"a"_s)), a);
+    EXPECT_NE(a->Inode(), 0u);
+    EXPECT_EQ(a->Inode(), TakeFileSnapshot(FDir.filePath(u"a"_s)).Inode);
+    folders.Open(FDir.filePath(u"b"_s));
+    folders.Open(FDir.filePath(u"c"_s));
+    const std::shared_ptr<const TOpenFolder> again = folders.Open(FDir.filePath(u"a"_s));
+    EXPECT_NE(again, a);      // let go of once two others came
+    EXPECT_TRUE(a->IsOpen()); // still open for its holder
+    const std::shared_ptr<const TOpenFolder> missing = folders.Open(FDir.filePath(u"missing"_s));
+    EXPECT_FALSE(missing->IsOpen());
+    EXPECT_EQ(missing->Error(), ENOENT);
+    EXPECT_NE(folders.Open(FDir.filePath(u"missing"_s)), missing);
 }
 
 } // namespace

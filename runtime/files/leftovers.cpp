@@ -1,0 +1,348 @@
+#include "runtime/files/leftovers.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QFile>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace pyrax {
+
+namespace {
+
+constexpr QStringView kMiddle = u".pyrax-";
+constexpr qsizetype kRandomChars = 8;
+constexpr qsizetype kSystemChars = 12;
+// Heads are cut to this many characters, so that a temporary name stays
+// within every file system's name limit.
+constexpr qsizetype kHeadChars = 60;
+
+QStringView EndingOf(TRunFileKind kind)
+{
+    return kind == TRunFileKind::rfkArchive ? u".zip.tmp" : u".tmp";
+}
+
+QString RandomPart()
+{
+    static const char16_t kChars[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
+    QString part;
+    for (qsizetype i = 0; i < kRandomChars; ++i)
+        part += QChar(kChars[QRandomGenerator::global()->bounded(36)]);
+    return part;
+}
+
+// The start of a process in clock ticks since boot (field 22 of
+// /proc/<pid>/stat); nothing when the process does not exist or has ended
+// (a zombie has ended), or when /proc cannot tell.
+struct TProcessProbe {
+    bool Running = false;
+    bool Known = false; // false: /proc could not tell whether it runs
+    std::uint64_t Start = 0;
+};
+
+TProcessProbe ProbeProcess(const char* statPath)
+{
+    TProcessProbe probe;
+    const int fd = ::open(statPath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        probe.Known = errno == ENOENT || errno == ESRCH;
+        return probe;
+    }
+    char buffer[1024];
+    ssize_t size = 0;
+    do
+        size = ::read(fd, buffer, sizeof buffer - 1);
+    while (size < 0 && errno == EINTR);
+    ::close(fd);
+    if (size <= 0)
+        return probe;
+    buffer[size] = 0;
+    // The command name (field 2) may hold spaces and parentheses: the fields
+    // that follow start after its last ')'.
+    const char* cursor = std::strrchr(buffer, ')');
+    if (!cursor)
+        return probe;
+    ++cursor;
+    for (int field = 3; field <= 22; ++field) {
+        while (*cursor == ' ')
+            ++cursor;
+        if (!*cursor)
+            return probe;
+        if (field == 3 && (*cursor == 'Z' || *cursor == 'X')) {
+            probe.Known = true;
+            return probe;
+        }
+        if (field == 22) {
+            char* end = nullptr;
+            probe.Start = std::strtoull(cursor, &end, 10);
+            if (end == cursor)
+                return probe;
+            probe.Known = true;
+            probe.Running = true;
+            return probe;
+        }
+        while (*cursor && *cursor != ' ')
+            ++cursor;
+    }
+    return probe;
+}
+
+// What a temporary name tells of the run that made it.
+struct TRunOwner {
+    QString System; // boot and process-namespace marker (12 hex digits); empty: no owner
+    qint64 Pid = 0;
+    std::uint64_t Start = 0;
+};
+
+// This system's marker: one boot of one machine, seen from one process
+// namespace (a process id means something only there). Empty when it cannot
+// be read; names then carry no owner and are never removed.
+const QString& ThisSystemMarker()
+{
+    static const QString marker = [] {
+        QFile bootFile(u"/proc/sys/kernel/random/boot_id"_s);
+        if (!bootFile.open(QIODevice::ReadOnly))
+            return QString();
+        const QByteArray boot = bootFile.readAll().trimmed();
+        char ns[256];
+        const ssize_t nsSize = ::readlink("/proc/self/ns/pid", ns, sizeof ns);
+        if (boot.isEmpty() || nsSize <= 0)
+            return QString();
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(boot);
+        hash.addData(QByteArrayView("/", 1));
+        hash.addData(QByteArrayView(ns, nsSize));
+        return QString::fromLatin1(hash.result().toHex().left(kSystemChars));
+    }();
+    return marker;
+}
+
+const QString& ThisOwnerPart()
+{
+    static const QString part = [] {
+        if (ThisSystemMarker().isEmpty())
+            return QString();
+        const TProcessProbe self = ProbeProcess("/proc/self/stat");
+        if (!self.Running)
+            return QString();
+        return ThisSystemMarker() + u'-' + QString::number(::getpid()) + u'-' + QString::number(self.Start);
+    }();
+    return part;
+}
+
+bool IsRandomChar(QChar ch)
+{
+    return (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9');
+}
+
+bool IsDigitsOnly(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 20)
+        return false;
+    for (const QChar ch : text)
+        if (ch < u'0' || ch > u'9')
+            return false;
+    return true;
+}
+
+bool IsHexOnly(QStringView text)
+{
+    for (const QChar ch : text)
+        if (!((ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'f')))
+            return false;
+    return true;
+}
+
+// Parses a temporary name of `kind`. Names without an owner
+// (".<head>.pyrax-<random><ending>") give an empty owner.
+std::optional<TRunOwner> ParseRunFileName(QStringView name, TRunFileKind kind)
+{
+    const QStringView ending = EndingOf(kind);
+    if (name.size() < 2 + kMiddle.size() + kRandomChars + ending.size() || !name.startsWith(u'.')
+        || !name.endsWith(ending))
+        return std::nullopt;
+    QStringView rest = name.sliced(1).chopped(ending.size()); // "<head>.pyrax-[owner-]<random>"
+    for (const QChar ch : rest.last(kRandomChars))
+        if (!IsRandomChar(ch))
+            return std::nullopt;
+    rest.chop(kRandomChars);
+    if (rest.endsWith(kMiddle))
+        return rest.size() > kMiddle.size() ? std::optional<TRunOwner>(TRunOwner{}) : std::nullopt;
+    // "<head>.pyrax-<system>-<pid>-<start>-"
+    if (!rest.endsWith(u'-'))
+        return std::nullopt;
+    rest.chop(1);
+    const qsizetype startDash = rest.lastIndexOf(u'-');
+    if (startDash < 0)
+        return std::nullopt;
+    const QStringView start = rest.sliced(startDash + 1);
+    rest.truncate(startDash);
+    const qsizetype pidDash = rest.lastIndexOf(u'-');
+    if (pidDash < 0)
+        return std::nullopt;
+    const QStringView pid = rest.sliced(pidDash + 1);
+    rest.truncate(pidDash);
+    if (!IsDigitsOnly(start) || !IsDigitsOnly(pid) || rest.size() < kSystemChars)
+        return std::nullopt;
+    const QStringView system = rest.last(kSystemChars);
+    rest.chop(kSystemChars);
+    if (!IsHexOnly(system) || !rest.endsWith(kMiddle) || rest.size() <= kMiddle.size())
+        return std::nullopt;
+    TRunOwner owner;
+    owner.System = system.toString();
+    owner.Pid = pid.toLongLong();
+    owner.Start = start.toULongLong();
+    return owner;
+}
+
+// The folders swept in this process, per kind of temporary file.
+struct TSweptFolders {
+    std::mutex Mutex;
+    QSet<QByteArray> Folders;
+};
+
+TSweptFolders& SweptFolders()
+{
+    static TSweptFolders swept;
+    return swept;
+}
+
+// The key of `folder` for `kind`: one path form, however it was written.
+QByteArray SweepKey(QByteArrayView folder, TRunFileKind kind)
+{
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    QByteArray key;
+    key.reserve(folder.size() + 1);
+    key.append(kind == TRunFileKind::rfkArchive ? 'a' : 's');
+    key.append(folder);
+    return key;
+}
+
+// True the first time `folder` is claimed for `kind` in this process.
+bool ClaimSweep(QByteArrayView folder, TRunFileKind kind)
+{
+    QByteArray key = SweepKey(folder, kind);
+    TSweptFolders& swept = SweptFolders();
+    const std::lock_guard lock(swept.Mutex);
+    if (swept.Folders.contains(key))
+        return false;
+    swept.Folders.insert(std::move(key));
+    return true;
+}
+
+// Lists `folder` and removes the dead runs' files of `kind` in it.
+int SweepFolder(const QByteArray& folder, TRunFileKind kind)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.' || (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN))
+            continue;
+        if (RemoveDeadRunFile(::dirfd(dir), entry->d_name, kind))
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+int SweepOnce(const QString& folder, TRunFileKind kind)
+{
+    if (folder.isEmpty())
+        return 0;
+    const QByteArray encoded = QFile::encodeName(folder);
+    return ClaimSweep(encoded, kind) ? SweepFolder(encoded, kind) : 0;
+}
+
+} // namespace
+
+QString NewRunFileName(QStringView head, TRunFileKind kind)
+{
+    // Never half a surrogate pair, whose bytes would not name the file.
+    QStringView cut = head.left(kHeadChars);
+    if (cut.size() == kHeadChars && cut.back().isHighSurrogate())
+        cut.chop(1);
+    const QString& owner = ThisOwnerPart();
+    return u'.' + cut.toString() + kMiddle.toString() + (owner.isEmpty() ? QString() : owner + u'-') + RandomPart()
+           + EndingOf(kind).toString();
+}
+
+bool IsRunFileName(QStringView name, TRunFileKind kind)
+{
+    return ParseRunFileName(name, kind).has_value();
+}
+
+bool IsStagingFileName(QStringView name)
+{
+    return IsRunFileName(name, TRunFileKind::rfkStaged);
+}
+
+bool RemoveDeadRunFile(int folderFd, const char* name, TRunFileKind kind)
+{
+    if (name[0] != '.')
+        return false;
+    const std::optional<TRunOwner> owner = ParseRunFileName(QFile::decodeName(name), kind);
+    // Only a name this system gave can be judged: the process id of another
+    // machine, boot or namespace says nothing here.
+    if (!owner || owner->System.isEmpty() || owner->System != ThisSystemMarker() || owner->Pid <= 0)
+        return false;
+    if (owner->Pid == ::getpid())
+        return false;
+    const QByteArray statPath = "/proc/" + QByteArray::number(owner->Pid) + "/stat";
+    const TProcessProbe probe = ProbeProcess(statPath.constData());
+    // Alive, or unknown: keep. A process with this id but another start is a
+    // later one that reused the id: the owner is gone.
+    if (!probe.Known || (probe.Running && probe.Start == owner->Start))
+        return false;
+    struct stat st {};
+    if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return ::unlinkat(folderFd, name, 0) == 0;
+}
+
+bool RemoveStagingLeftover(int folderFd, const char* name)
+{
+    return RemoveDeadRunFile(folderFd, name, TRunFileKind::rfkStaged);
+}
+
+QString StagingOwnerOfThisProcess()
+{
+    return ThisOwnerPart();
+}
+
+int SweepStagedLeftoversOnce(const QString& folder)
+{
+    return SweepOnce(folder, TRunFileKind::rfkStaged);
+}
+
+void NoteLeftoversSwept(QByteArrayView folder)
+{
+    (void)ClaimSweep(folder, TRunFileKind::rfkStaged);
+}
+
+int SweepUnfinishedArchivesOnce(const QString& folder)
+{
+    return SweepOnce(folder, TRunFileKind::rfkArchive);
+}
+
+} // namespace pyrax
