@@ -5,16 +5,16 @@
 #include "runtime/fileprops/date.h"
 #include "runtime/files/durable.h"
 #include "runtime/files/files.h"
+#include "runtime/files/leftovers.h"
 #include "runtime/storage/base64.h"
-#include "runtime/system/parallel.h"
 #include "runtime/system/messagedialog.h"
+#include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
-#include <QtCore/QRandomGenerator>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -116,6 +116,12 @@ QStringList ListBackupArchives(const QString& folder)
     return result;
 }
 
+void RemoveBackupArchive(const QString& archive)
+{
+    if (::unlink(QFile::encodeName(archive).constData()) == 0)
+        SyncFolder(QFileInfo(archive).absolutePath()).Ignore();
+}
+
 // --- TBackup ---------------------------------------------------------------
 
 struct TBackup::TZip {
@@ -188,17 +194,14 @@ TBackup::TBackup(const QString& backupFolder, const QDateTime& runTime)
     , FStamp(DateTimeToCompactStr(runTime))
 {
     FZipFileName = FFolder + u'/' + FStamp + u".zip"_s;
-    if (backupFolder.isEmpty() || !QDir().mkpath(FFolder)) {
-        // mkpath leaves no reliable errno: ask the system once more.
-        int error = ENOENT;
-        if (!backupFolder.isEmpty()) {
-            struct stat st {};
-            if (::stat(QFile::encodeName(FFolder).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
-                error = ENOTDIR;
-            else if (::mkdir(QFile::encodeName(FFolder).constData(), 0777) != 0)
-                error = errno;
-        }
-        FArchiveError = SystemErrorText(error);
+    if (backupFolder.isEmpty()) {
+        FArchiveError = SystemErrorText(ENOENT);
+        return;
+    }
+    // The reason is the step that failed: a parent the user may not write
+    // in says so, not that the folder does not exist.
+    if (const TResult<void, TFileFailure> made = CreateFolders(FFolder); !made) {
+        FArchiveError = made.ErrorText();
         return;
     }
     FStatus = TArchiveStatus::arcReady;
@@ -216,12 +219,14 @@ void TBackup::SetCancelTest(std::function<bool()> cancelTest)
 
 bool TBackup::Open()
 {
+    // What a dead run left unfinished here goes before this run adds its own.
+    SweepUnfinishedArchivesOnce(FFolder);
     // A hidden name that is no archive name, so that neither the limiter nor
-    // the restorer ever sees an unfinished archive. Readable by its owner only.
+    // the restorer ever sees an unfinished archive; it names this run, so
+    // that a later run can tell it from a running one's. Readable by its
+    // owner only.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        FTempFileName = FFolder + u"/."_s + FStamp + u'-'
-                        + QString::number(QRandomGenerator::global()->generate64(), 16)
-                        + u".zip.tmp"_s;
+        FTempFileName = FFolder + u'/' + NewRunFileName(FStamp, TRunFileKind::rfkArchive);
         FZip->Fd = ::open(QFile::encodeName(FTempFileName).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
         if (FZip->Fd >= 0) {

@@ -17,7 +17,8 @@
 //   user's files, some of which may have been private.
 //
 // Durability: the archive is built under a hidden temporary name in the backup
-// folder. Commit() writes it (originals whose bytes the run handed over are
+// folder (runtime/files/leftovers.h: a later run removes the one a dead run
+// left). Commit() writes it (originals whose bytes the run handed over are
 // written from memory; the others are read only then, on all cores, a bounded
 // amount at a time: engine/output/storedzip.h), syncs it to disk,
 // renames it to its final name without replacing anything, and syncs the
@@ -68,6 +69,10 @@ bool IsBackupArchiveName(const QString& fileName);
 // The full paths of the backup archives directly in `folder`, sorted by name
 // (oldest first); empty when the folder does not exist.
 QStringList ListBackupArchives(const QString& folder);
+
+// Removes the committed archive `archive` (of a run that then replaced none
+// of its originals) and syncs its folder.
+void RemoveBackupArchive(const QString& archive);
 
 // Why a backup step failed.
 enum class TBackupFailure : std::uint8_t {

@@ -2,6 +2,8 @@
 
 #include "engine/output/heldoriginals.h"
 #include "runtime/system/messagedialog.h"
+#include "runtime/files/leftovers.h"
+#include "testing/lockedfolder.h"
 #include "testing/tempdir.h"
 #include "testing/ziparchive.h"
 
@@ -10,14 +12,17 @@
 #include <QtCore/QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <csignal>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -399,6 +404,64 @@ TEST_F(BackupTest, FailuresLeaveNoFileBehind)
     EXPECT_EQ(blocked.Status(), TBackup::TArchiveStatus::arcError);
     EXPECT_FALSE(blocked.Add(file));
     EXPECT_FALSE(blocked.Commit());
+}
+
+// A backup folder that cannot be made says why: a file in its way, a
+// parent the user may not write in (never "No such file or directory").
+TEST_F(BackupTest, ABackupFolderThatCannotBeMadeSaysWhy)
+{
+    const QString file = FDir.writeFile(u"a.txt"_s, "a");
+    const QString blocker = FDir.writeFile(u"blocker"_s, "x");
+    const QString locked = FDir.filePath(u"locked"_s);
+    ASSERT_TRUE(QDir().mkpath(locked));
+    testing::TLockedFolder lock(locked);
+    struct TCase {
+        const char* Name;
+        QString Folder;
+        int Error;
+    };
+    std::vector<TCase> cases = { { "a file in the way", blocker + u"/Pyrax/Backups"_s, ENOTDIR } };
+    if (lock.Locked())
+        cases.push_back({ "a parent that may not be written in", locked + u"/Pyrax/Backups"_s,
+                          testing::TLockedFolder::Refusal() });
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBackup backup(c.Folder, kRunTime);
+        EXPECT_EQ(backup.Status(), TBackup::TArchiveStatus::arcError);
+        EXPECT_FALSE(backup.Add(file));
+        const TResult<void, TBackupFailure> committed = backup.Commit();
+        EXPECT_EQ(committed.Reason(), TBackupFailure::bkfArchive);
+        EXPECT_EQ(committed.ErrorText(), qt_error_string(c.Error));
+    }
+}
+
+// The unfinished archive carries its run: a dead run's is removed by the
+// next backup into the folder, a running one's (and one without an owner) is
+// not; an archive whose originals all stayed goes again.
+TEST_F(BackupTest, UnfinishedArchivesOfDeadRunsGoWithTheNextBackup)
+{
+    const QString file = FDir.writeFile(u"a.txt"_s, "a");
+    const QString owner = StagingOwnerOfThisProcess();
+    ASSERT_FALSE(owner.isEmpty());
+    // This process's system and start, the parent's id: a dead run's name.
+    const QString dead = u".20240131T235957.pyrax-"_s + owner.section(u'-', 0, 0) + u'-'
+                         + QString::number(::getppid()) + u"-1-k3j9x0qa.zip.tmp"_s;
+    const QString ownerless = u".20240131T235957-1f2e3d4c5b6a7988.zip.tmp"_s;
+    FDir.writeFile(u"Backups/"_s + dead, "PK unfinished");
+    FDir.writeFile(u"Backups/"_s + ownerless, "PK unfinished");
+    TBackup backup(Backups(), kRunTime);
+    backup.StartWritingEarly();
+    const QStringList open = FolderContent(Backups());
+    EXPECT_FALSE(open.contains(dead));
+    ASSERT_EQ(open.size(), 2);
+    const QString mine = open.at(open.at(0) == ownerless ? 1 : 0);
+    EXPECT_TRUE(IsRunFileName(mine, TRunFileKind::rfkArchive)) << mine.toStdString();
+    EXPECT_TRUE(mine.contains(owner)) << mine.toStdString();
+    ASSERT_TRUE(backup.Add(file));
+    ASSERT_TRUE(backup.Commit());
+    EXPECT_EQ(FolderContent(Backups()), (QStringList{ ownerless, u"20240131T235958.zip"_s }));
+    RemoveBackupArchive(backup.ZipFileName());
+    EXPECT_EQ(FolderContent(Backups()), QStringList{ ownerless });
 }
 
 TEST(BackupNameTest, RecognisesArchiveNames)

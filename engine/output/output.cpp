@@ -488,13 +488,23 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
         }
     }
 
+    const qsizetype archivesBefore = FBackupFileNames.size();
     const TOutputResult backup = BackUp(indexes);
     if (backup != TOutputResult::oprSuccess) {
         DiscardAll(indexes);
         return backup;
     }
+    // This cycle's archive (files prepared again later have their own).
+    const QString archive = FBackupFileNames.size() > archivesBefore ? FBackupFileNames.back() : QString();
     bool replacedAny = false;
-    return ReplaceStaged(indexes, report, replacedAny);
+    const TOutputResult replaced = ReplaceStaged(indexes, report, replacedAny);
+    // An archive none of whose originals was replaced (each changed on disk
+    // in the meantime, or the run ended first) backs up nothing: it goes.
+    if (!replacedAny && !archive.isEmpty()) {
+        RemoveBackupArchive(archive);
+        FBackupFileNames.removeOne(archive);
+    }
+    return replaced;
 }
 
 TOutputResult TOutputGenerator::ReplaceStaged(const std::vector<int>& indexes, bool report, bool& replacedAny)

@@ -950,6 +950,8 @@ TEST_F(OutputTest, AWriteBetweenTheLastCheckAndTheReplaceIsKept)
                     << i;
                 EXPECT_EQ(Status(i), landed ? TFileOutputStatus::fosFailed : TFileOutputStatus::fosSuccess) << i;
             }
+            EXPECT_EQ(FArchives.size(), landOn.isEmpty() ? 0 : 1);
+            EXPECT_EQ(ListBackupArchives(FBackups), FArchives);
             EXPECT_FALSE(Files().join(u' ').contains(u".pyrax-"_s));
         }
     }

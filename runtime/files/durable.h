@@ -1,7 +1,7 @@
 #pragma once
 // The file-system steps that make a replacement durable: syncing a file or a
-// folder to disk, and renaming without replacing an existing file. A failure's
-// text is the system's reason.
+// folder to disk, renaming without replacing an existing file, and making the
+// folders it goes into. A failure's text is the system's reason.
 
 #include "runtime/files/filefailure.h"
 #include "runtime/system/result.h"
@@ -24,5 +24,11 @@ TResult<void, TFileFailure> RenameNoReplace(const QByteArray& from, const QByteA
 // RenameNoReplace() with each name relative to an open folder (renameat2's
 // rules: AT_FDCWD for the current folder; an absolute name ignores it).
 TResult<void, TFileFailure> RenameNoReplaceAt(int fromFolderFd, const char* from, int toFolderFd, const char* to);
+
+// Creates the folder `folder` with its missing parents (mode 0777 less the
+// umask); an existing folder is a success. A failure's text is the reason of
+// the step that failed: a parent that may not be written in says so (never
+// that the folder does not exist), a file in the way that it is no folder.
+TResult<void, TFileFailure> CreateFolders(const QString& folder);
 
 } // namespace pyrax
