@@ -1,6 +1,8 @@
 #include "engine/restore/restore.h"
 
 #include "runtime/files/durable.h"
+#include "runtime/files/leftovers.h"
+#include "runtime/files/stagedfile.h"
 
 #include "engine/output/backup.h"
 #include "runtime/fileprops/date.h"
@@ -20,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,6 +43,10 @@ const char16_t* const kCancelled = u"Wiederherstellung abgebrochen";
 const char16_t* const kReady = u"Bereit zur Wiederherstellung";
 const char16_t* const kRestoring = u"Wird wiederhergestellt";
 const char16_t* const kRestored = u"Wiederhergestellt";
+const char16_t* const kThroughLink = u"Der Pfad führt über eine Verknüpfung";
+const char16_t* const kNotRegularFile = u"Keine gewöhnliche Datei (eine Pipe, ein Socket oder ein Gerät)";
+const char16_t* const kChangedWhileRestoring = u"Die Datei wurde während der Wiederherstellung geändert";
+const char16_t* const kOwnerNotKept = u"Besitzer und Gruppe der Datei lassen sich nicht beibehalten: %s1";
 
 constexpr qsizetype kCopyBlock = 256 * 1024;
 
@@ -101,23 +109,49 @@ private:
     zip_t* FZip = nullptr;
 };
 
-bool WriteAll(int fd, const char* data, qsizetype size)
+QString Text(const char16_t* german)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
+    RegisterRestoreTexts();
+    return Tr(QString::fromUtf16(german));
 }
 
-// Writes entry `index` of `za` over `target` through a temporary file in the
-// same folder; the target is untouched unless everything succeeded.
+// Opens the folder of the absolute path `path` one part at a time from "/",
+// never through a link: a part that is a link (or no folder) refuses the
+// path. Missing folders are made on the way, as real folders. Answers the
+// open folder, or null with the reason in `error`.
+std::unique_ptr<TOpenFolder> OpenFolderWithoutLinks(const QString& path, QString* error)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folderPath = slash <= 0 ? u"/"_s : path.left(slash);
+    int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = SystemErrorText(errno);
+        return nullptr;
+    }
+    for (const QStringView part : QStringView(folderPath).split(u'/', Qt::SkipEmptyParts)) {
+        const QByteArray name = QFile::encodeName(part.toString());
+        constexpr int kFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int next = ::openat(fd, name.constData(), kFlags);
+        if (next < 0 && errno == ENOENT && (::mkdirat(fd, name.constData(), 0777) == 0 || errno == EEXIST))
+            next = ::openat(fd, name.constData(), kFlags);
+        if (next < 0) {
+            const int code = errno;
+            struct stat st {};
+            const bool link = ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+            ::close(fd);
+            *error = link ? Text(kThroughLink) : SystemErrorText(code);
+            return nullptr;
+        }
+        ::close(fd);
+        fd = next;
+    }
+    return std::make_unique<TOpenFolder>(folderPath, fd);
+}
+
+// Writes entry `index` of `za` over `target` as writing a run's files does:
+// through the target's folder opened without links, a staged file that gets
+// the mode of the backup and the current file's owner and group, and a
+// checked replace. The target is untouched unless everything succeeded.
 bool RestoreEntry(zip_t* za, zip_uint64_t index, const QString& target, QString* error)
 {
     auto fail = [error](const QString& text) {
@@ -143,77 +177,74 @@ bool RestoreEntry(zip_t* za, zip_uint64_t index, const QString& target, QString*
     if (::zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return fail(QString::fromUtf8(::zip_strerror(za)));
 
-    // A link stays a link: the file it points to is replaced.
-    QString finalPath = target;
-    const QFileInfo info(target);
-    if (info.isSymLink()) {
-        finalPath = info.canonicalFilePath();
-        if (finalPath.isEmpty())
-            return fail(SystemErrorText(ENOENT));
+    const std::unique_ptr<TOpenFolder> folder = OpenFolderWithoutLinks(target, error);
+    if (!folder)
+        return false;
+    // A dead restore's or run's temporary files in the folder go first.
+    SweepStagedLeftoversOnce(folder->Path());
+    const QString name = target.mid(target.lastIndexOf(u'/') + 1);
+    // Only a regular file is restored over, and never through a link.
+    const TFileSnapshot current = TakeFileSnapshotAt(folder->Fd(), QFile::encodeName(name).constData(), false);
+    if (current.Exists && !current.Regular) {
+        struct stat kind {};
+        ::fstatat(folder->Fd(), QFile::encodeName(name).constData(), &kind, AT_SYMLINK_NOFOLLOW);
+        if (S_ISLNK(kind.st_mode))
+            return fail(Text(kThroughLink));
+        return fail(S_ISDIR(kind.st_mode) ? SystemErrorText(EISDIR) : Text(kNotRegularFile));
     }
-    const QFileInfo finalInfo(finalPath);
-    if (finalInfo.isDir())
-        return fail(SystemErrorText(EISDIR));
-    const QString folder = finalInfo.absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(SystemErrorText(errno ? errno : EACCES));
-    const QByteArray encodedTarget = QFile::encodeName(finalPath);
-    if (!hasMode) {
-        struct stat existing {};
-        mode = ::stat(encodedTarget.constData(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    }
+    TStagedAttributes restored;
+    restored.Mode = hasMode ? mode : current.Exists ? current.Mode : 0644;
+    // The file stays its owner's: it must not come to belong to whoever restores.
+    restored.KeepOwner = current.Exists;
+    restored.Owner = current.Owner;
+    restored.Group = current.Group;
 
-    QByteArray temp = QFile::encodeName(folder + u"/.pyrax-restore-XXXXXX"_s);
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return fail(SystemErrorText(errno));
-    auto failWithTemp = [&](const QString& text) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        return fail(text);
+    const TStageContent content = [za, index, &st](const std::function<bool(QByteArrayView)>& put) -> QString {
+        zip_file_t* const file = ::zip_fopen_index(za, index, 0);
+        if (!file)
+            return QString::fromUtf8(::zip_strerror(za));
+        QByteArray buffer(kCopyBlock, Qt::Uninitialized);
+        zip_uint64_t total = 0;
+        for (;;) {
+            const zip_int64_t n = ::zip_fread(file, buffer.data(), static_cast<zip_uint64_t>(buffer.size()));
+            if (n < 0) {
+                const QString text = QString::fromUtf8(::zip_file_strerror(file));
+                ::zip_fclose(file);
+                return text;
+            }
+            if (n == 0)
+                break;
+            if (!put(QByteArrayView(buffer.constData(), static_cast<qsizetype>(n)))) {
+                ::zip_fclose(file);
+                return QString(); // the system's reason is told
+            }
+            total += static_cast<zip_uint64_t>(n);
+        }
+        // Closing reports a checksum that did not match.
+        if (const int closeCode = ::zip_fclose(file); closeCode != 0)
+            return ZipErrorText(closeCode);
+        if (total != st.size)
+            return ZipErrorText(ZIP_ER_INCONS);
+        return QString();
     };
-
-    zip_file_t* const file = ::zip_fopen_index(za, index, 0);
-    if (!file)
-        return failWithTemp(QString::fromUtf8(::zip_strerror(za)));
-    QByteArray buffer(kCopyBlock, Qt::Uninitialized);
-    zip_uint64_t total = 0;
-    for (;;) {
-        const zip_int64_t n = ::zip_fread(file, buffer.data(), static_cast<zip_uint64_t>(buffer.size()));
-        if (n < 0) {
-            const QString text = QString::fromUtf8(::zip_file_strerror(file));
-            ::zip_fclose(file);
-            return failWithTemp(text);
-        }
-        if (n == 0)
-            break;
-        if (!WriteAll(fd, buffer.constData(), static_cast<qsizetype>(n))) {
-            const int code = errno;
-            ::zip_fclose(file);
-            return failWithTemp(SystemErrorText(code));
-        }
-        total += static_cast<zip_uint64_t>(n);
-    }
-    // Closing reports a checksum that did not match.
-    const int closeCode = ::zip_fclose(file);
-    if (closeCode != 0)
-        return failWithTemp(ZipErrorText(closeCode));
-    if (total != st.size)
-        return failWithTemp(ZipErrorText(ZIP_ER_INCONS));
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        return failWithTemp(SystemErrorText(errno));
-    if (::close(fd) != 0) {
-        const int code = errno;
-        ::unlink(temp.constData());
-        return fail(SystemErrorText(code));
-    }
-    if (::rename(temp.constData(), encodedTarget.constData()) != 0) {
-        const int code = errno;
-        ::unlink(temp.constData());
-        return fail(SystemErrorText(code));
+    TStagedFile staged;
+    if (const TResult<void, TStageFailure> done = staged.StageIn(*folder, name, content, restored); !done)
+        return fail(done.Reason() == TStageFailure::sfOwner
+                        ? TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kOwnerNotKept), done.ErrorText())
+                        : done.ErrorText());
+    // The file must still be the one looked at: an edit made meanwhile is kept.
+    const TResult<void, TStageFailure> committed =
+        current.Exists ? staged.CommitIn(*folder, TStagedFile::TCommitMode::cmReplaceSame, current)
+                       : staged.CommitIn(*folder, TStagedFile::TCommitMode::cmNoReplace);
+    if (!committed) {
+        const TStageFailure reason = committed.Reason();
+        return fail(reason == TStageFailure::sfChanged || reason == TStageFailure::sfVanished
+                            || reason == TStageFailure::sfExists
+                        ? Text(kChangedWhileRestoring)
+                        : committed.ErrorText());
     }
     // The file is in place; a folder that cannot be synced is still reported.
-    if (const TResult<void, TFileFailure> synced = SyncPath(QFile::encodeName(folder), true); !synced)
+    if (const TResult<void, TFileFailure> synced = SyncFolder(folder->Path()); !synced)
         return fail(synced.ErrorText());
     return true;
 }
@@ -223,7 +254,8 @@ bool RestoreEntry(zip_t* za, zip_uint64_t index, const QString& target, QString*
 void RegisterRestoreTexts()
 {
     static const bool registered = [] {
-        RegisterTexts({ kNoChanges, kSuccess, kFailed, kCancelled, kReady, kRestoring, kRestored });
+        RegisterTexts({ kNoChanges, kSuccess, kFailed, kCancelled, kReady, kRestoring, kRestored, kThroughLink,
+                        kNotRegularFile, kChangedWhileRestoring, kOwnerNotKept });
         return true;
     }();
     (void)registered;
@@ -231,15 +263,18 @@ void RegisterRestoreTexts()
 
 bool IsSafeRestorePath(const QString& path)
 {
-    if (!path.startsWith(u'/') || path.endsWith(u'/'))
+    if (!path.startsWith(u'/') || path.size() < 2 || path.endsWith(u'/'))
         return false;
     for (const QChar c : path)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
-    for (const QStringView part : QStringView(path).split(u'/'))
-        if (part == u"..")
+    // Written one way only: no empty, "." or ".." part, so the path names
+    // exactly the place it seems to name.
+    for (const QStringView part : QStringView(path).sliced(1).split(u'/'))
+        if (part.isEmpty() || part == u"." || part == u"..")
             return false;
-    return true;
+    // The file system's name of it gives it back unchanged (no lone surrogates).
+    return QFile::decodeName(QFile::encodeName(path)) == path;
 }
 
 // --- TBackupInfo, TRestoreInfo ---------------------------------------------

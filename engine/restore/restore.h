@@ -3,20 +3,26 @@
 //
 // Hardening: an archive is untrusted input. The entry names are never used as
 // paths; a file is restored only to the path that its entry comment decodes
-// to, and only when that path is absolute, holds no ".." part and no control
-// character (IsSafeRestorePath), so the path the user sees in the restore
-// list is exactly the one written. Entries whose Unix type says they are not
-// regular files (links, devices) are not restored. The permission bits
-// restored are the nine rwx bits; set-user-id, set-group-id and sticky bits
-// from an archive are dropped.
+// to, and only when that path is written one way only (IsSafeRestorePath), so
+// the path the user sees in the restore list is exactly the one written.
+// Entries whose Unix type says they are not regular files (links, devices)
+// are not restored. The permission bits restored are the nine rwx bits;
+// set-user-id, set-group-id and sticky bits from an archive are dropped.
 //
-// Safety: each file is written to a temporary file in its target's folder,
-// synced, given its permission bits and renamed over the target, and the
-// folder is synced; a target that is a symbolic link keeps the link and the
-// file it points to is replaced. A failure at any step (a damaged entry, a
-// checksum that does not match, a full disk) removes the temporary file and
-// leaves the target as it was. Archives and entries are streamed, never held
-// in memory whole.
+// Safety: restoring follows the rules of writing a run's files. The target's
+// folder is opened one part at a time from "/" without following a link
+// (missing folders are made); a path that leads through a link, or whose
+// file is a link or no regular file, is left out and reported, so nothing is
+// ever written through a link planted there. The file is written to a staged
+// file in that folder (runtime/files/stagedfile.h), synced, given the
+// backup's permission bits (also over a read-only file) and the current
+// file's owner and group (a file that cannot keep them is not restored), and
+// put in place only when the current file is still as it was looked at (an
+// edit made meanwhile is kept and reported); then the folder is synced. A
+// failure at any step (a damaged entry, a checksum that does not match, a
+// full disk) removes the temporary file and leaves the target as it was; a
+// crashed restore's temporary file is removed by the next run that touches
+// the folder. Archives and entries are streamed, never held in memory whole.
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -34,7 +40,9 @@ enum class TRestoreState : std::uint8_t { rstReady, rstRestoring, rstRestored, r
 enum class TRestoreResult : std::uint8_t { rsrNoChanges, rsrSuccess, rsrFailed, rsrCancelled };
 
 // True when `path` may be restored to: absolute, not naming a folder (no
-// trailing "/"), without a ".." part and without control characters.
+// trailing "/"), written one way only (no empty, "." or ".." part), without
+// control characters, and a name the file system gives back unchanged.
+// Whether its folders are real folders is asked when it is restored.
 bool IsSafeRestorePath(const QString& path);
 
 // One backup archive.

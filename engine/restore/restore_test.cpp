@@ -1,6 +1,8 @@
 #include "engine/restore/restore.h"
 
 #include "engine/output/backup.h"
+#include "runtime/files/leftovers.h"
+#include "runtime/files/stagedfile.h"
 #include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -334,25 +337,143 @@ TEST_F(RestoreTest, EntryNamesAreNeverPaths)
     EXPECT_FALSE(QFileInfo::exists(FDir.filePath(u"escaped.txt"_s)));
 }
 
-TEST_F(RestoreTest, ALinkStaysALink)
+// Restoring never writes through a link: not one at the restored path (also
+// one planted where a backed-up file was), not one on its folders. Such a
+// file is left out and reported; the link and what it leads to stay.
+TEST_F(RestoreTest, ALinkAtThePathOrOnItsFoldersIsLeftOutAndReported)
 {
     Overwrite();
+    const QString outside = FDir.writeFile(u"outside/readme.txt"_s, "outside");
+    FDir.writeFile(u"outside/Grüße.txt"_s, "outside");
     const QString link = FDir.filePath(u"src/link.txt"_s);
-    ASSERT_TRUE(QFile::link(Src(u"docs/readme.txt"_s), link));
+    ASSERT_TRUE(QFile::link(Src(u"empty.txt"_s), link));
     {
+        // A link named as a source is backed up under its own path.
         TBackup backup(Backups(), kRunTime.addSecs(60));
         ASSERT_TRUE(backup.Add(link));
         ASSERT_TRUE(backup.Commit());
     }
-    FDir.writeFile(u"src/docs/readme.txt"_s, "changed again");
+    // A link planted where a backed-up file was, and a folder that became a link.
+    ASSERT_TRUE(QFile::remove(Src(u"docs/readme.txt"_s)));
+    ASSERT_TRUE(QFile::link(outside, Src(u"docs/readme.txt"_s)));
+    ASSERT_TRUE(QDir(Src(QString())).rename(u"Ordner äöü"_s, u"moved"_s));
+    ASSERT_TRUE(QFile::link(FDir.filePath(u"outside"_s), Src(u"Ordner äöü"_s)));
 
-    TRestorer restorer(Backups());
-    restorer.ReadAvailableBackups();
-    restorer.ReadContainedFiles(0); // the newest
-    ASSERT_EQ(restorer.FileCount(), 1);
-    EXPECT_EQ(restorer.RestoreFileList(), TRestoreResult::rsrSuccess);
+    const auto expectLeftOut = [&](TRestorer& restorer, const QString& path) {
+        for (int i = 0; i < restorer.FileCount(); ++i) {
+            const TRestoreInfo* info = restorer.GetRestoreInfo(i);
+            if (info->FullPath() != path)
+                continue;
+            EXPECT_EQ(info->State(), TRestoreState::rstFailed) << path.toStdString();
+            EXPECT_EQ(info->ErrorText(), u"Der Pfad führt über eine Verknüpfung"_s) << path.toStdString();
+            return;
+        }
+        ADD_FAILURE() << path.toStdString() << " not listed";
+    };
+    TRestorer newest(Backups());
+    newest.ReadAvailableBackups();
+    newest.ReadContainedFiles(0);
+    ASSERT_EQ(newest.FileCount(), 1);
+    EXPECT_EQ(newest.RestoreFileList(), TRestoreResult::rsrFailed);
+    expectLeftOut(newest, link);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(FDir.readFile(u"src/docs/readme.txt"_s), "edited " + FFiles[0].bytes.left(10));
+
+    auto restorer = OpenRestorer();
+    restorer->ReadContainedFiles(1); // the first archive
+    ASSERT_EQ(restorer->FileCount(), static_cast<int>(FFiles.size()));
+    EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrFailed);
+    expectLeftOut(*restorer, Src(u"docs/readme.txt"_s));
+    expectLeftOut(*restorer, Src(u"Ordner äöü/Grüße.txt"_s));
+    EXPECT_EQ(FDir.readFile(u"outside/readme.txt"_s), "outside");
+    EXPECT_EQ(FDir.readFile(u"outside/Grüße.txt"_s), "outside");
+    EXPECT_TRUE(QFileInfo(Src(u"docs/readme.txt"_s)).isSymLink());
+    EXPECT_EQ(AllFiles(FDir.filePath(u"outside"_s)), (QStringList{ u"Grüße.txt"_s, u"readme.txt"_s }));
+    // The others are restored.
+    EXPECT_EQ(FDir.readFile(u"src/data.bin"_s), FFiles[4].bytes);
+    EXPECT_EQ(FDir.readFile(u"src/empty.txt"_s), QByteArray());
+}
+
+// A restored file stays its owner's: it does not come to belong to whoever
+// restores it. Its bits are those of the backup, also over a read-only file.
+TEST_F(RestoreTest, TheRestoredFileKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    Overwrite();
+    const QString path = Src(u"docs/readme.txt"_s);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    SetPermissions(path, 0444);
+    auto restorer = OpenRestorer();
+    EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrSuccess);
+    EXPECT_EQ(FDir.readFile(u"src/docs/readme.txt"_s), FFiles[0].bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, FFiles[0].mode);
+}
+
+QString gRestoring;
+void EditWhileRestoring(const QString& target)
+{
+    if (!target.endsWith(gRestoring))
+        return;
+    QFile file(target);
+    if (file.open(QIODevice::Append))
+        file.write(", edited while restoring");
+}
+
+// An edit that lands while a file is restored is kept and reported, as when
+// a run writes the file.
+TEST_F(RestoreTest, AnEditWhileRestoringIsKept)
+{
+    Overwrite();
+    auto restorer = OpenRestorer();
+    gRestoring = u"/docs/readme.txt"_s;
+    SetBeforeReplaceHook(&EditWhileRestoring);
+    EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrFailed);
+    SetBeforeReplaceHook(nullptr);
+    EXPECT_EQ(FDir.readFile(u"src/docs/readme.txt"_s), "edited " + FFiles[0].bytes.left(10) + ", edited while restoring");
+    for (int i = 0; i < restorer->FileCount(); ++i) {
+        const TRestoreInfo* info = restorer->GetRestoreInfo(i);
+        const bool edited = info->FullPath() == Src(u"docs/readme.txt"_s);
+        EXPECT_EQ(info->State(), edited ? TRestoreState::rstFailed : TRestoreState::rstRestored);
+        if (edited) {
+            EXPECT_EQ(info->ErrorText(), u"Die Datei wurde während der Wiederherstellung geändert"_s);
+        }
+    }
+    EXPECT_FALSE(AllFiles(FDir.filePath(u"src"_s)).join(u' ').contains(u".pyrax-"_s));
+}
+
+// Only regular files are restored over; a dead restore's temporary file in
+// the folder goes with the next restore into it.
+TEST_F(RestoreTest, OnlyRegularFilesAreRestoredOverAndLeftoversGo)
+{
+    Overwrite();
+    const QString fifo = Src(u"empty.txt"_s);
+    ASSERT_TRUE(QFile::remove(fifo));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString owner = StagingOwnerOfThisProcess();
+    ASSERT_FALSE(owner.isEmpty());
+    // This process's system and start, the parent's id: a dead restore's name.
+    const QString dead = u".data.bin.pyrax-"_s + owner.section(u'-', 0, 0) + u'-' + QString::number(::getppid())
+                         + u"-1-k3j9x0qa.tmp"_s;
+    FDir.writeFile(u"src/"_s + dead, "half restored");
+
+    auto restorer = OpenRestorer();
+    EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrFailed);
+    for (int i = 0; i < restorer->FileCount(); ++i) {
+        const TRestoreInfo* info = restorer->GetRestoreInfo(i);
+        const bool isFifo = info->FullPath() == fifo;
+        EXPECT_EQ(info->State(), isFifo ? TRestoreState::rstFailed : TRestoreState::rstRestored);
+        if (isFifo) {
+            EXPECT_EQ(info->ErrorText(), u"Keine gewöhnliche Datei (eine Pipe, ein Socket oder ein Gerät)"_s);
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(QFileInfo::exists(FDir.filePath(u"src/"_s + dead)));
 }
 
 TEST(RestorePathTest, AcceptsOnlyPlainAbsolutePaths)
@@ -371,6 +492,11 @@ TEST(RestorePathTest, AcceptsOnlyPlainAbsolutePaths)
         { u"/home/u/..", false },
         { u"/home/u/a\tb.txt", false },
         { u"C:\\Users\\a.txt", false },
+        { u"/", false },
+        { u"/home//u/a.txt", false },
+        { u"/home/./u/a.txt", false },
+        { u"/home/u/.", false },
+        { u"/home/u/\xD800.txt", false }, // no name the file system could give back
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsSafeRestorePath(QString::fromUtf16(c.path)), c.safe) << QString::fromUtf16(c.path).toStdString();

@@ -421,11 +421,13 @@ TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, con
         error = errno;
     }
     bool setMode = ok && (own.st_mode & 07777) != file.Mode;
+    TStageFailure reason = TStageFailure::sfError;
     if (ok && file.SetOwner && (own.st_uid != file.Owner || own.st_gid != file.Group)) {
         if (::fchown(fd, file.Owner, file.Group) != 0) {
             if (file.OwnerRequired) {
                 ok = false;
                 error = errno;
+                reason = TStageFailure::sfOwner;
             } else {
                 (void)::fchown(fd, static_cast<uid_t>(-1), file.Group);
             }
@@ -446,7 +448,7 @@ TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, con
     }
     if (!ok) {
         Discard();
-        return Fail(TStageFailure::sfError, error != 0 ? SystemErrorText(error) : contentError);
+        return Fail(reason, error != 0 ? SystemErrorText(error) : contentError);
     }
     FSize = own.st_size;
     FModifiedNs = NanosecondsOf(own.st_mtim);

@@ -142,6 +142,7 @@ enum class TStageFailure : std::uint8_t {
     sfVanished, // the file to replace is gone
     sfChanged,  // the file to replace is not the one that was read, or it changed
     sfExists,   // Commit without replacing: the target exists
+    sfOwner,    // StageIn: the owner and group to keep could not be given
 };
 
 // What else Stage() may use and check.
@@ -170,7 +171,7 @@ using TStageContent = std::function<QString(const std::function<bool(QByteArrayV
 struct TStagedAttributes {
     std::uint32_t Mode = 0644; // permission bits (07777)
     // The owner and group it must get, when it must get any (else the
-    // process's own): a file that cannot be given them is not staged.
+    // process's own): a file that cannot be given them is not staged (sfOwner).
     bool KeepOwner = false;
     std::uint32_t Owner = 0;
     std::uint32_t Group = 0;
