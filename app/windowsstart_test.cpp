@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace pyrax {
@@ -87,6 +89,49 @@ TEST(WindowsStart, TheWindowStartWithoutItsModuleSaysWhyAndEndsAsInvalidUse)
             result.ErrorOutput.contains(u"Die Programmfenster ("_s + module + u") können nicht geladen werden: "_s))
             << result.ErrorOutput.toStdString();
         EXPECT_TRUE(result.ErrorOutput.contains(c.LoaderText)) << result.ErrorOutput.toStdString();
+    }
+}
+
+// A module that is cut off or a FIFO in its place neither ends nor hangs a
+// run that may show the conflict window: one line, and the run goes on
+// without it. The window start says why and ends as invalid use.
+TEST(WindowsStart, ACutOffModuleOrAFifoInItsPlaceIsOneLineAndTheRunGoesOn)
+{
+    testing::TTempDir dir;
+    const QString copy = CopyOfExecutable(dir);
+    const QString module = dir.filePath(u"bin/libpyrax-windows.so"_s);
+    const QString profile =
+        dir.writeFile(u"Job.PyxProfile"_s, testing::ProfileXml(testing::ReplaceAction(u"a"_s, u"b"_s)));
+    QFile real(QStringLiteral(PYRAX_WINDOWS_MODULE));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray whole = real.readAll();
+    const struct {
+        const char* Name;
+        bool Fifo;
+        QString Reason;
+    } cases[] = {
+        { "cut off", false, u"Die Datei ist unvollständig"_s },
+        { "a FIFO", true, u"Keine gewöhnliche Datei (eine Pipe, ein Socket oder ein Gerät)"_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(module);
+        if (c.Fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(module).constData(), 0600), 0);
+        else
+            dir.writeFile(u"bin/libpyrax-windows.so"_s, whole.left(1 << 20)); // cut inside its code
+        const QString failure =
+            u"Die Programmfenster ("_s + module + u") können nicht geladen werden: "_s + c.Reason;
+
+        const QString file = dir.writeFile(u"data/a.txt"_s, "aaa");
+        const TStart run = Start(copy, { u"-profilefilename"_s, profile, u"-nobackup"_s, file }, WithUnansweredDisplay());
+        EXPECT_EQ(run.ExitCode, 0) << run.ErrorOutput.toStdString();
+        EXPECT_EQ(dir.readFile(u"data/a.txt"_s), "bbb");
+        EXPECT_EQ(run.ErrorOutput.count(failure), 1) << run.ErrorOutput.toStdString();
+
+        const TStart window = Start(copy, {}, WithUnansweredDisplay());
+        EXPECT_EQ(window.ExitCode, 2) << window.ErrorOutput.toStdString();
+        EXPECT_TRUE(window.ErrorOutput.contains(failure)) << window.ErrorOutput.toStdString();
     }
 }
 

@@ -9,8 +9,11 @@
 #include "testing/tempdir.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +62,44 @@ TEST(WindowsModule, WhatIsNoModuleBesideTheProgramIsRefusedWithTheLoadersReason)
         EXPECT_TRUE(message.startsWith(u"Die Programmfenster ("_s + c.Path + u") können nicht geladen werden: "_s))
             << message.toStdString();
     }
+}
+
+// What would end or hang the process if the loader took it is refused with
+// a reason before the loader sees it: a module cut off anywhere (the loader
+// maps its parts, and touching one beyond the end of the file is a SIGBUS),
+// a FIFO (opening it would wait for a writer), a folder.
+TEST(WindowsModule, ACutOffModuleAndAFifoAreRefusedBeforeTheLoaderSeesThem)
+{
+    testing::TTempDir dir;
+    QFile real(QStringLiteral(PYRAX_WINDOWS_MODULE));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray whole = real.readAll();
+    ASSERT_GT(whole.size(), 4096);
+    const struct {
+        const char* Name;
+        qsizetype Size;
+    } cuts[] = {
+        { "the header only", 64 },
+        { "the first page", 4096 },
+        { "inside its code", 1 << 20 },
+        { "half", whole.size() / 2 },
+        { "all but the last byte", whole.size() - 1 },
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.writeFile(u"cut/libpyrax-windows.so"_s, whole.left(c.Size));
+        const TWindowsModule module = LoadWindowsModule(path);
+        EXPECT_EQ(module.Entry, nullptr);
+        EXPECT_EQ(module.Error, u"Die Datei ist unvollständig"_s);
+    }
+    const QString fifo = dir.filePath(u"libpyrax-windows.so"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const TWindowsModule fromFifo = LoadWindowsModule(fifo);
+    EXPECT_EQ(fromFifo.Entry, nullptr);
+    EXPECT_EQ(fromFifo.Error, u"Keine gewöhnliche Datei (eine Pipe, ein Socket oder ein Gerät)"_s);
+    const TWindowsModule fromFolder = LoadWindowsModule(dir.filePath(u"cut"_s));
+    EXPECT_EQ(fromFolder.Entry, nullptr);
+    EXPECT_TRUE(fromFolder.Error.contains(u"directory"_s)) << fromFolder.Error.toStdString();
 }
 
 TEST(WindowsModule, IsLookedForBesideTheRunningProgram)

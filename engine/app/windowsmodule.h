@@ -73,11 +73,15 @@ struct TWindowsModule {
 };
 
 // Loads the module at `path`, which must be absolute (a relative path or an
-// empty one is refused without trying any search path). Every symbol is
-// resolved at once, so a module that does not fit the executable fails here
-// and not later in the middle of a run. Refused too: a module of another
-// interface version, and one that sees other engine instances than the
-// caller (a module that brought its own engine).
+// empty one is refused without trying any search path). The file is opened
+// once without blocking and must be a regular file that is whole (every part
+// the loader maps, and its section table, inside the file): a FIFO in its
+// place cannot hang the start, and a cut-off module cannot end the process
+// when the loader maps it; the loader then opens that same file. Every
+// symbol is resolved at once, so a module that does not fit the executable
+// fails here and not later in the middle of a run. Refused too: a module of
+// another interface version, and one that sees other engine instances than
+// the caller (a module that brought its own engine).
 TWindowsModule LoadWindowsModule(const QString& path);
 
 // The message that the module at `path` could not be loaded for `error`, in
