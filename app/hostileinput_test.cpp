@@ -7,6 +7,7 @@
 #include "app/profilexml_test.h"
 #include "app/pyraxrun_test.h"
 #include "engine/config/pathes.h"
+#include "engine/output/backup.h"
 #include "runtime/files/stagedfile.h"
 #include "testing/tempdir.h"
 
@@ -17,6 +18,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QThread>
 
 #include <cerrno>
@@ -680,6 +682,74 @@ TEST_F(HostileInput, NextRunRemovesExactlyAKilledRunsLeftovers)
         ASSERT_EQ(Read(u"%1/f%2.txt"_s.arg(i % 6).arg(i)), after) << i;
     EXPECT_EQ(Read(u"3/f3.txt.pyrax-k3j9x0qa.tmp"_s), "not hidden: Zn ordinZry file");
     live.Discard();
+}
+
+
+// The hidden (temporary) files of the backup folder.
+QStringList UnfinishedArchives(const QString& backups)
+{
+    return QDir(backups).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression(u"^\\."_s));
+}
+
+// A run killed while writing with a backup leaves staged files and its
+// unfinished archive. The next run that touches a folder removes the staged
+// files there, also when it only names a file of it; its backup removes the
+// unfinished archive. Folders it does not touch, and a running process's
+// files, stay as they are.
+TEST_F(HostileInput, NextRunRemovesAKilledRunsArchiveAndStagedFilesBesideANamedFile)
+{
+    const QByteArray before = QByteArray("abc abc abc abc abc abc abc abc\n").repeated(400);
+    QByteArray after = before;
+    after.replace("a", "Z");
+    constexpr int kFiles = 1500;
+    for (int i = 0; i < kFiles; ++i)
+        Write(u"%1/f%2.txt"_s.arg(i % 6).arg(i), before);
+    const QString profile = WriteProfile(ReplaceAction(u"a"_s, u"Z"_s));
+    QProcess process;
+    process.setProgram(QStringLiteral(PYRAX_EXE));
+    process.setArguments({ u"-profilefilename"_s, profile, FData });
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const auto inFolder0 = [this] { return Leftovers().filter(Path(u"0/."_s)); };
+    for (int waited = 0; waited < 30000 && process.state() == QProcess::Running
+                         && (inFolder0().isEmpty() || UnfinishedArchives(Backups()).isEmpty());
+         ++waited)
+        QThread::msleep(1);
+    ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QStringList deadArchives = UnfinishedArchives(Backups());
+    ASSERT_FALSE(deadArchives.isEmpty());
+    ASSERT_FALSE(inFolder0().isEmpty());
+    QStringList untouched = Leftovers();
+    untouched.removeIf([this](const QString& path) { return path.startsWith(Path(u"0/"_s)); });
+
+    // A running process's staged file beside the named file stays.
+    const QString named = Path(u"0/f0.txt"_s);
+    TStagedFile live;
+    ASSERT_TRUE(live.Stage(named, "staged by a running process", TakeFileSnapshot(named)));
+
+    const TPyraxResult result = RunProfile(ReplaceAction(u"a"_s, u"Z"_s), { named });
+    EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
+    EXPECT_EQ(Read(u"0/f0.txt"_s), after);
+    EXPECT_EQ(inFolder0(), QStringList{ live.TempPath() });
+    QStringList left = Leftovers();
+    left.removeAll(live.TempPath());
+    left.sort();
+    untouched.sort();
+    EXPECT_EQ(left, untouched);
+    EXPECT_TRUE(UnfinishedArchives(Backups()).isEmpty()) << UnfinishedArchives(Backups()).join(u' ').toStdString();
+    EXPECT_EQ(ListBackupArchives(Backups()).size(), 1);
+    live.Discard();
+}
+
+// A run that changes nothing writes no archive, not even an unfinished one.
+TEST_F(HostileInput, NoArchiveWhenNoFileIsReplaced)
+{
+    Write(u"a.txt"_s, "abc");
+    const TPyraxResult result = RunProfile(ReplaceAction(u"x"_s, u"y"_s), { FData });
+    EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
+    EXPECT_TRUE(ListBackupArchives(Backups()).isEmpty());
+    EXPECT_TRUE(UnfinishedArchives(Backups()).isEmpty());
 }
 
 } // namespace
