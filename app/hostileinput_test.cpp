@@ -376,7 +376,7 @@ TEST_F(HostileInput, UnusableActionsEndTheRunBeforeAnyFileIsRead)
         { "invalid regular expression", RegexReplaceAction(u"(a"_s, u"b"_s), u"Ungültiger regulärer Ausdruck (a"_s },
         { "template names a missing group", RegexReplaceAction(u"(a)"_s, u"$9"_s), u"Ersetzungsvorlage $9"_s },
         { "template brace left open", RegexReplaceAction(u"(a)"_s, u"${x"_s), u"Ersetzungsvorlage ${x"_s },
-        { "stored text no Base64", badBase64, u"Text lässt sich nicht dekodieren"_s },
+        { "stored text no Base64", badBase64, u"Das gespeicherte Feld „Text“ lässt sich nicht dekodieren"_s },
         { "unknown part type", unknownPart, u"Unbekannter Teiltyp optNoSuchPart"_s },
         { "missing right part", noRightPart, u"Der rechte Teil fehlt"_s },
     };

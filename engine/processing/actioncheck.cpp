@@ -24,7 +24,8 @@ constexpr const char16_t* kLine = u"Aktion „%s1“ (%s2): %s3";
 constexpr const char16_t* kLeftMissing = u"Der linke Teil fehlt";
 constexpr const char16_t* kRightMissing = u"Der rechte Teil fehlt";
 constexpr const char16_t* kUnknownPart = u"Unbekannter Teiltyp %s1";
-constexpr const char16_t* kUndecoded = u"Der gespeicherte Text %s1 lässt sich nicht dekodieren";
+// "%s1" is the name of the stored field (often "Text" itself).
+constexpr const char16_t* kUndecoded = u"Das gespeicherte Feld „%s1“ lässt sich nicht dekodieren";
 constexpr const char16_t* kListUndecoded = u"Zeile %s1 der Liste lässt sich nicht dekodieren";
 constexpr const char16_t* kBadRegex = u"Ungültiger regulärer Ausdruck %s1: %s2";
 constexpr const char16_t* kBadTemplate = u"Ungültige Ersetzungsvorlage %s1: %s2";
