@@ -268,8 +268,13 @@ int SweepFolder(const QByteArray& folder, TRunFileKind kind)
 
 int SweepOnce(const QString& folder, TRunFileKind kind)
 {
-    if (folder.isEmpty())
+    // The files of one folder mostly come one after another: a thread that
+    // asked for this folder last time asks no one again.
+    thread_local QString lastAsked[2];
+    QString& last = lastAsked[kind == TRunFileKind::rfkArchive ? 1 : 0];
+    if (folder.isEmpty() || folder == last)
         return 0;
+    last = folder;
     const QByteArray encoded = QFile::encodeName(folder);
     return ClaimSweep(encoded, kind) ? SweepFolder(encoded, kind) : 0;
 }

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <shared_mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -210,7 +212,7 @@ TOpenFolders::TOpenFolders(int maxOpen) : FMaxOpen(maxOpen > 0 ? maxOpen : 1)
 std::shared_ptr<const TOpenFolder> TOpenFolders::Open(const QString& folder)
 {
     {
-        const std::lock_guard lock(FLock);
+        const std::shared_lock lock(FLock);
         if (const auto open = FOpen.constFind(folder); open != FOpen.cend())
             return *open;
     }

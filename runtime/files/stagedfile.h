@@ -35,7 +35,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <shared_mutex>
 
 struct stat;
 
@@ -130,7 +130,7 @@ public:
 
 private:
     const int FMaxOpen;
-    std::mutex FLock;
+    std::shared_mutex FLock;
     QHash<QString, std::shared_ptr<const TOpenFolder>> FOpen;
     std::deque<QString> FOrder;
 };
