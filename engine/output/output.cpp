@@ -22,6 +22,7 @@
 #include <ctime>
 #include <exception>
 #include <new>
+#include <set>
 #include <utility>
 
 #include <sys/stat.h>
@@ -489,25 +490,33 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
     }
 
     const qsizetype archivesBefore = FBackupFileNames.size();
-    const TOutputResult backup = BackUp(indexes);
+    std::vector<int> backedUp;
+    const TOutputResult backup = BackUp(indexes, backedUp);
     if (backup != TOutputResult::oprSuccess) {
         DiscardAll(indexes);
         return backup;
     }
-    // This cycle's archive (files prepared again later have their own).
+    // This cycle's archive (files prepared again later may get their own).
     const QString archive = FBackupFileNames.size() > archivesBefore ? FBackupFileNames.back() : QString();
-    bool replacedAny = false;
-    const TOutputResult replaced = ReplaceStaged(indexes, report, replacedAny);
+    const size_t replacedBefore = FReplaced.size();
+    const TOutputResult replaced = ReplaceStaged(indexes, report);
     // An archive none of whose originals was replaced (each changed on disk
-    // in the meantime, or the run ended first) backs up nothing: it goes.
-    if (!replacedAny && !archive.isEmpty()) {
-        RemoveBackupArchive(archive);
-        FBackupFileNames.removeOne(archive);
+    // in the meantime, or the run ended first) backs up nothing: it goes. A
+    // file replaced after a retry counts too: the archive may be its backup.
+    if (!archive.isEmpty()) {
+        const std::set<int> inArchive(backedUp.cbegin(), backedUp.cend());
+        bool used = false;
+        for (size_t k = replacedBefore; k < FReplaced.size() && !used; ++k)
+            used = inArchive.count(FReplaced[k]) != 0;
+        if (!used) {
+            RemoveBackupArchive(archive);
+            FBackupFileNames.removeOne(archive);
+        }
     }
     return replaced;
 }
 
-TOutputResult TOutputGenerator::ReplaceStaged(const std::vector<int>& indexes, bool report, bool& replacedAny)
+TOutputResult TOutputGenerator::ReplaceStaged(const std::vector<int>& indexes, bool report)
 {
     using TState = TWork::TState;
 
@@ -523,15 +532,13 @@ TOutputResult TOutputGenerator::ReplaceStaged(const std::vector<int>& indexes, b
                 for (size_t rest = k + 1; rest < indexes.size(); ++rest) {
                     TWork& later = FWork[static_cast<size_t>(indexes[rest])];
                     if (later.State == TState::wsStaged && later.Precommitted
-                        && later.PrecommitFailure == TStageFailure::sfNone && Replace(indexes[rest]))
-                        replacedAny = true;
+                        && later.PrecommitFailure == TStageFailure::sfNone)
+                        Replace(indexes[rest]);
                 }
                 DiscardAll(indexes);
                 return TOutputResult::oprCancelled;
             }
-            if (Replace(index)) {
-                replacedAny = true;
-            } else {
+            if (!Replace(index)) {
                 const TConflictResponse response = Decide(index);
                 if (response == TConflictResponse::crCancel) {
                     DiscardAll(indexes);
@@ -556,8 +563,9 @@ TOutputResult TOutputGenerator::ReplaceStaged(const std::vector<int>& indexes, b
     return TOutputResult::oprSuccess;
 }
 
-TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
+TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes, std::vector<int>& backedUp)
 {
+    backedUp.clear();
     // The archive whose entries were written while the files were prepared,
     // if any; it goes (and with it any file of it not committed) at the end.
     std::unique_ptr<TBackup> early = std::move(FEarlyBackup);
@@ -617,6 +625,7 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes)
         work.BackedUp = work.ReadSnapshot;
     }
     FBackupFileNames.append(backup.ZipFileName());
+    backedUp = std::move(toAdd);
     return TOutputResult::oprSuccess;
 }
 

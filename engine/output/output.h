@@ -177,10 +177,11 @@ private:
     bool CheckStillAsRead(int index);
     TConflictResponse Decide(int index);
     TOutputResult RunCycle(const std::vector<int>& indexes, bool report);
-    TOutputResult BackUp(const std::vector<int>& indexes);
-    // Replaces the staged files of a cycle in list order; `replacedAny` is set
-    // when at least one was replaced.
-    TOutputResult ReplaceStaged(const std::vector<int>& indexes, bool report, bool& replacedAny);
+    // Backs up the staged originals of `indexes` that need it; `backedUp`
+    // gets those in the archive made.
+    TOutputResult BackUp(const std::vector<int>& indexes, std::vector<int>& backedUp);
+    // Replaces the staged files of a cycle in list order.
+    TOutputResult ReplaceStaged(const std::vector<int>& indexes, bool report);
     void CommitInParallel(const std::vector<int>& indexes);
     bool Replace(int index);
     void FinishItem(int index);

@@ -975,5 +975,42 @@ TEST_F(OutputTest, ADeadRunsStagedFileBesideAFileOfTheRunIsRemoved)
     EXPECT_EQ(Files(), (QStringList{ u"named/"_s + ownerless, u"named/a.txt"_s }));
 }
 
+
+// The test's staged file that vanishes once, just before it would replace its target.
+bool gStagedFileVanished = false;
+void RemoveTheStagedFileOnce(const QString& target)
+{
+    if (gStagedFileVanished)
+        return;
+    gStagedFileVanished = true;
+    const QFileInfo info(target);
+    for (const QString& name : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(u'.' + info.fileName() + u".pyrax-"_s))
+            QFile::remove(info.absolutePath() + u'/' + name);
+}
+
+// A file whose replacement failed once and that is replaced after a retry,
+// unchanged since its backup, keeps that backup: the archive stays.
+TEST_F(OutputTest, AnArchiveStaysWhenItsFileIsReplacedAfterARetry)
+{
+    AddFile(u"a.txt"_s, "old a");
+    FProcessor.ReportReadState = true;
+    TOutputRunSettings settings;
+    int asked = 0;
+    settings.Conflicts.Ask = [&asked](const QString&, const QString&) {
+        ++asked;
+        return TConflictResponse::crRetry;
+    };
+    gStagedFileVanished = false;
+    SetBeforeReplaceHook(&RemoveTheStagedFileOnce);
+    EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+    SetBeforeReplaceHook(nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "new a");
+    ASSERT_EQ(FArchives.size(), 1);
+    EXPECT_EQ(ListBackupArchives(FBackups), FArchives);
+    EXPECT_EQ(ArchiveEntries(FArchives.front()), 1);
+}
+
 } // namespace
 } // namespace pyrax
