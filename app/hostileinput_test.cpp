@@ -9,6 +9,7 @@
 #include "engine/config/pathes.h"
 #include "engine/output/backup.h"
 #include "runtime/files/stagedfile.h"
+#include "testing/lockedfolder.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -428,6 +429,27 @@ TEST_F(HostileInput, BackupThatCannotBeWrittenIsOneLineAndNoFileChanges)
     EXPECT_OUTPUT(result, lines[0].contains(QDir::cleanPath(Backups()) + u'/') && lines[0].contains(u".zip konnte nicht geschrieben werden: "_s)
                               && lines[0].endsWith(u"keine Datei wurde geändert"_s));
     EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+// A backup folder that may not be made says so, not that it does not exist
+// (its parent is missing too, in a folder that may not be written in).
+TEST_F(HostileInput, BackupFolderThatMayNotBeMadeSaysWhy)
+{
+    Write(u"1.txt"_s, "a");
+    const QString parent = QFileInfo(QDir::cleanPath(Backups())).absolutePath();
+    const QString grandparent = QFileInfo(parent).absolutePath();
+    QDir(parent).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(grandparent));
+    testing::TLockedFolder lock(grandparent);
+    if (!lock.Locked())
+        GTEST_SKIP() << "this file system cannot lock a folder";
+    const TPyraxResult result = RunProfile(ReplaceAction(u"a"_s, u"b"_s), { FData });
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(Read(u"1.txt"_s), "a");
+    EXPECT_OUTPUT(result, result.ErrorOutput.contains(u".zip konnte nicht geschrieben werden: "_s
+                                                      + qt_error_string(testing::TLockedFolder::Refusal())
+                                                      + u" - keine Datei wurde geändert"_s));
+    EXPECT_FALSE(result.ErrorOutput.contains(qt_error_string(ENOENT)));
 }
 
 // --- links and names -----------------------------------------------------------------
