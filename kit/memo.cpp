@@ -14,14 +14,10 @@ namespace {
 constexpr int kTabWidth = 4;
 constexpr int kLineNumberMargin = 0;
 
-// The system's fixed font in the size of the user-interface font.
+// The editors' fixed-pitch font in the size of the user-interface font.
 QFont memoFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(GetSystemFontSize());
-    font.setFixedPitch(true);
-    font.setStyleHint(QFont::Monospace);
-    return font;
+    return GetFixedPitchFont();
 }
 
 // Calls `prepare` for `widget` and every widget below it that is a T.

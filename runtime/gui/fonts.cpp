@@ -1,6 +1,7 @@
 #include "runtime/gui/fonts.h"
 
 #include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 
@@ -9,6 +10,7 @@ namespace pyrax {
 namespace {
 
 constexpr int kDefaultFontSize = 9;
+const char16_t* const kFallbackFixedFamily = u"DejaVu Sans Mono";
 // Scroll bar plus border of a classic desktop, for a run without a style.
 constexpr int kDefaultVScrollBarWidth = 19;
 
@@ -40,6 +42,24 @@ void AdjustFontToSystemFont(QFont& font, bool takeName, bool takeSize)
         font.setFamilies(SystemFont().families());
     if (takeSize)
         font.setPointSize(GetSystemFontSize());
+}
+
+QFont ChooseFixedPitchFont(const QFont& candidate)
+{
+    QFont font = candidate;
+    font.setFixedPitch(true);
+    font.setStyleHint(QFont::Monospace);
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    font.setFamilies({ QString::fromUtf16(kFallbackFixedFamily) });
+    return font;
+}
+
+QFont GetFixedPitchFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(GetSystemFontSize());
+    return ChooseFixedPitchFont(font);
 }
 
 bool IsClearTypeEnabled()

@@ -15,6 +15,17 @@ void AssignSystemFont(QFont& font);
 // Gives `font` the system font's family when `takeName`, its size when `takeSize`.
 void AdjustFontToSystemFont(QFont& font, bool takeName, bool takeSize);
 
+// The fixed-pitch font of the editors and the preview in the size of the
+// system's general font: the system's fixed font when the font it resolves
+// to is fixed-pitch, else "DejaVu Sans Mono" (the project's set-up installs
+// it). A desktop's "monospace" may resolve to a font that does not declare
+// itself fixed-pitch, and an editor must never show proportional text.
+QFont GetFixedPitchFont();
+
+// `candidate` when the font it resolves to is fixed-pitch, else
+// "DejaVu Sans Mono" in the candidate's size.
+QFont ChooseFixedPitchFont(const QFont& candidate);
+
 // Whether ClearType (sub-pixel smoothing) is on. The platform gives no way to
 // ask, so this answers false and callers keep the plain smoothing.
 bool IsClearTypeEnabled();

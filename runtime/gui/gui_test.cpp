@@ -2,6 +2,8 @@
 #include "runtime/gui/fonts.h"
 #include "runtime/gui/icons.h"
 
+#include <QtGui/QFontInfo>
+
 #include <gtest/gtest.h>
 
 namespace pyrax {
@@ -26,6 +28,30 @@ TEST(Fonts, SystemFontGivesFamilyAndSize)
     EXPECT_EQ(font.pointSize(), size);
     EXPECT_FALSE(IsClearTypeEnabled());
     EXPECT_GT(GetVScrollBarWidth(), 0);
+}
+
+// Whatever fonts the machine has besides the set-up's, an editor's font is
+// fixed-pitch: a proportional candidate gives way to "DejaVu Sans Mono".
+TEST(Fonts, EditorFontIsFixedPitchOnAnyMachine)
+{
+    struct Case {
+        const char16_t* family;
+        const char16_t* chosen;
+    };
+    const Case cases[] = {
+        { u"DejaVu Serif", u"DejaVu Sans Mono" },
+        { u"DejaVu Sans", u"DejaVu Sans Mono" },
+        { u"DejaVu Sans Mono", u"DejaVu Sans Mono" },
+    };
+    for (const Case& c : cases) {
+        const QFont font = ChooseFixedPitchFont(QFont(QString::fromUtf16(c.family), 15));
+        EXPECT_EQ(font.family(), QString::fromUtf16(c.chosen)) << QString::fromUtf16(c.family).toStdString();
+        EXPECT_EQ(font.pointSize(), 15) << "the candidate's size stays";
+        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QString::fromUtf16(c.family).toStdString();
+    }
+    const QFont editorFont = GetFixedPitchFont();
+    EXPECT_TRUE(QFontInfo(editorFont).fixedPitch()) << editorFont.family().toStdString();
+    EXPECT_EQ(editorFont.pointSize(), GetSystemFontSize());
 }
 
 TEST(Icons, FileExtensionAndFolderIconsAreNeverNullAndHaveTheAskedSize)

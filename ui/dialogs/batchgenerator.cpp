@@ -5,6 +5,7 @@
 #include "engine/config/settings.h"
 #include "kit/button.h"
 #include "kit/dpi.h"
+#include "runtime/gui/fonts.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 #include "ui/dialogs/batchscript.h"
@@ -152,7 +153,7 @@ TFormBatchGenerator::TFormBatchGenerator(QWidget* parent) : QDialog(parent)
     FMmoScript->setReadOnly(true);
     FMmoScript->setLineWrapMode(QPlainTextEdit::NoWrap);
     FMmoScript->setTabChangesFocus(true);
-    FMmoScript->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    FMmoScript->setFont(GetFixedPitchFont());
     FMmoScript->setAccessibleName(QString::fromUtf16(kScriptLabel));
     scriptLabel->setBuddy(FMmoScript);
     profilesLayout->addWidget(FMmoScript, 1);

@@ -13,6 +13,7 @@
 #include "kit/memo.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/files/safesave.h"
+#include "runtime/gui/fonts.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 #include "ui/dialogs/filelistrules.h"
@@ -432,8 +433,7 @@ void TFormFileSearch::Prepare()
 
     const TSettings* settings = TSettings::Instance();
     FChkSubFolders->setChecked(settings && settings->FFileSearchSubFolders);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFixedPitch(true);
+    QFont font = GetFixedPitchFont();
     if (settings && settings->FEditorFontSize > 0)
         font.setPointSize(settings->FEditorFontSize);
     FEdtSearchTerm->SetEditorFont(font);

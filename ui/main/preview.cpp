@@ -18,7 +18,6 @@
 #include "ui/main/formaccess.h"
 #include "ui/main/hinttable.h"
 
-#include <QtGui/QFontDatabase>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
@@ -372,9 +371,7 @@ void TFormPreview::setUpEditor(TScintillaEditor* editor, bool readOnly)
 
 void TFormPreview::applyFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFixedPitch(true);
-    font.setStyleHint(QFont::Monospace);
+    QFont font = GetFixedPitchFont();
     font.setPointSize(FFontSize);
     for (TScintillaEditor* editor : { FEditOriginal, FEditPreview }) {
         editor->SetEditorFont(font);
