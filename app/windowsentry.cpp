@@ -6,6 +6,7 @@
 #include "engine/app/crashhandler.h"
 #include "engine/app/windowsmodule.h"
 #include "kit/controltranslation.h"
+#include "runtime/gui/icons.h"
 #include "runtime/system/system.h"
 #include "ui/dialogs/outputconflict.h"
 #include "ui/main/application.h"
@@ -27,6 +28,7 @@ int RunAskingAboutConflicts(int& argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;xcb;offscreen" : "xcb;offscreen");
     pyrax::TPyraxApplication app(argc, argv);
+    pyrax::SetFallbackIconTheme();
     QCoreApplication::setApplicationName(QStringLiteral("Pyrax"));
     std::unique_ptr<pyrax::TFormOutputConflict> window;
     pyrax::TConflictQuestions questions;
@@ -71,6 +73,7 @@ int RunAskingAboutConflicts(int& argc, char** argv)
 int RunWindow(int& argc, char** argv)
 {
     pyrax::TPyraxApplication app(argc, argv);
+    pyrax::SetFallbackIconTheme();
     return pyrax::RunProgramWindow(QCoreApplication::arguments().mid(1));
 }
 

@@ -1,6 +1,7 @@
 #include "kit/imagelist.h"
 
 #include "kit/dpi.h"
+#include "runtime/gui/icons.h"
 
 #include <QtGui/QPainter>
 
@@ -23,12 +24,9 @@ int TImageList::Add(const QIcon& icon)
     return Count() - 1;
 }
 
-int TImageList::AddThemeIcon(const QString& name, const QString& fallback)
+int TImageList::AddThemeIcon(const QString& name, const QStringList& fallbacks)
 {
-    QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull() && !fallback.isEmpty())
-        icon = QIcon(fallback);
-    return Add(icon);
+    return Add(ThemeIcon(name, fallbacks));
 }
 
 void TImageList::Replace(int index, const QIcon& icon)

@@ -6,6 +6,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QSize>
+#include <QtCore/QStringList>
 #include <QtGui/QIcon>
 
 class QPainter;
@@ -32,9 +33,10 @@ public:
 
     // Appends a picture; returns its index.
     int Add(const QIcon& icon);
-    // Appends the theme icon `name`, or the picture `fallback` (a file or
-    // resource path) when the theme has none; returns its index.
-    int AddThemeIcon(const QString& name, const QString& fallback = {});
+    // Appends the theme icon `name`, else the first of `fallbacks` the
+    // themes have (one beginning with ':' is a resource picture); returns
+    // its index. See ThemeIcon (runtime/gui/icons.h).
+    int AddThemeIcon(const QString& name, const QStringList& fallbacks = {});
     // Replaces the picture at `index` (ignored outside the list).
     void Replace(int index, const QIcon& icon);
     void Clear();

@@ -89,6 +89,22 @@ QImage Sharpened(const QImage& source, double amount)
 
 } // namespace
 
+void SetFallbackIconTheme()
+{
+    QIcon::setFallbackThemeName(QString::fromUtf16(kFallbackIconTheme));
+}
+
+QIcon ThemeIcon(const QString& name, const QStringList& fallbacks)
+{
+    QIcon icon = QIcon::fromTheme(name);
+    for (const QString& fallback : fallbacks) {
+        if (!icon.isNull())
+            break;
+        icon = fallback.startsWith(u':') ? QIcon(fallback) : QIcon::fromTheme(fallback);
+    }
+    return icon;
+}
+
 QIcon GetFileIcon(const QString& name, bool large, bool open)
 {
     Q_UNUSED(open);

@@ -8,6 +8,7 @@
 
 #include "kit/controltranslation.h"
 #include "kit/dpi.h"
+#include "runtime/gui/icons.h"
 #include "tools/gallery/gallery.h"
 
 #include <QtCore/QDir>
@@ -15,7 +16,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QCursor>
-#include <QtGui/QIcon>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
@@ -154,9 +154,9 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     SetPixelsPerInchOverride(options.Dpi);
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
-        QIcon::setThemeName(QStringLiteral("breeze"));
-    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+    // The icon themes exactly as the program's start sets them, and no theme
+    // of the gallery's own: the pictures show what the program shows.
+    SetFallbackIconTheme();
     TLanguageManager& manager = TLanguageManager::Instance();
     manager.Load(QStringLiteral(PYRAX_LANGUAGE_FILE));
     manager.SetLanguage(options.Language);

@@ -45,9 +45,21 @@ constexpr const char16_t* kImportFilesFilter = u"PyxProfile-Dateien|*.PyxProfile
 // Marks the shared entry of the category list.
 constexpr int kSharedRole = Qt::UserRole + 1;
 
-const char* const kImageNames[oimCount] = { "folder-new",      "edit-rename",         "edit-delete",
-                                            "document-import", "document-export",     "system-file-manager",
-                                            "go-next" };
+// Theme icons, and for names outside the freedesktop naming rules an
+// alternative within them, so a theme without the first name still has one.
+struct TOverviewPicture {
+    const char16_t* Name;
+    const char16_t* Alternative;
+};
+const TOverviewPicture kImages[oimCount] = {
+    { u"folder-new", nullptr },
+    { u"edit-rename", u"insert-text" },
+    { u"edit-delete", nullptr },
+    { u"document-import", u"document-open" },
+    { u"document-export", u"document-save-as" },
+    { u"system-file-manager", nullptr },
+    { u"go-next", nullptr },
+};
 
 QString T(const char16_t* german)
 {
@@ -138,8 +150,12 @@ TFrameAclOverview::TFrameAclOverview(QWidget* parent) : QWidget(parent)
     RegisterAclOverviewTexts();
     setObjectName(QStringLiteral("fraAclOv"));
     FImages = TImageList::ForDpi(16, this);
-    for (const char* name : kImageNames)
-        FImages->AddThemeIcon(QString::fromLatin1(name));
+    for (const TOverviewPicture& picture : kImages) {
+        QStringList alternatives;
+        if (picture.Alternative)
+            alternatives << QString::fromUtf16(picture.Alternative);
+        FImages->AddThemeIcon(QString::fromUtf16(picture.Name), alternatives);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -58,8 +58,9 @@ TImageList* CreateToolImages(QObject* parent)
     images->AddThemeIcon(QStringLiteral("list-add"));
     images->AddThemeIcon(QStringLiteral("edit-delete"));
     images->AddThemeIcon(QStringLiteral("edit-clear-all"));
-    images->AddThemeIcon(QStringLiteral("edit-rename"));
-    images->AddThemeIcon(QStringLiteral("edit-duplicate"));
+    // Outside the freedesktop naming rules: alternatives within them.
+    images->AddThemeIcon(QStringLiteral("edit-rename"), { QStringLiteral("insert-text") });
+    images->AddThemeIcon(QStringLiteral("edit-duplicate"), { QStringLiteral("edit-copy") });
     images->AddThemeIcon(QStringLiteral("edit-copy"));
     images->AddThemeIcon(QStringLiteral("edit-paste"));
     images->Add(QIcon(resource("move-up")));

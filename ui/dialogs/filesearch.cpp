@@ -198,11 +198,11 @@ void TFormFileSearch::buildWindow()
     frame.CenterLayout->addWidget(FPcMain, 1);
 
     FImages = TImageList::ForDpi(16, this);
-    FImages->AddThemeIcon(QStringLiteral("edit-clear-list"), QStringLiteral("list-add"));
+    FImages->AddThemeIcon(QStringLiteral("edit-clear-list"), { QStringLiteral("list-add") });
     FImages->AddThemeIcon(QStringLiteral("list-add"));
     FImages->AddThemeIcon(QStringLiteral("document-save-as"));
     FImages->AddThemeIcon(QStringLiteral("edit-copy"));
-    FImages->AddThemeIcon(QStringLiteral("document-edit"), QStringLiteral("accessories-text-editor"));
+    FImages->AddThemeIcon(QStringLiteral("document-edit"), { QStringLiteral("accessories-text-editor") });
     FDbtnType = new TVYXDropDownButton(frame.Bottom);
     FDbtnType->setObjectName(QStringLiteral("dbtnType"));
     FDbtnType->SetImages(FImages);

@@ -7,6 +7,7 @@
 #include "engine/sources/sources.h"
 #include "kit/button.h"
 #include "kit/dpi.h"
+#include "runtime/gui/icons.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 #include "ui/dialogs/listwindow.h"
@@ -169,7 +170,10 @@ void TFormTasks::buildWindow()
     FImgSuccess = new QLabel(FPnlStatus);
     FImgSuccess->setObjectName(QStringLiteral("imgSuccess"));
     const int picture = ScaleForDpi(20);
-    FImgSuccess->setPixmap(QIcon::fromTheme(QStringLiteral("dialog-ok")).pixmap(picture, picture));
+    // "dialog-ok" is no freedesktop name: the emblem that is, where a theme
+    // lacks it.
+    FImgSuccess->setPixmap(
+        ThemeIcon(QStringLiteral("dialog-ok"), { QStringLiteral("emblem-default") }).pixmap(picture, picture));
     FImgSuccess->setFixedSize(picture, picture);
     statusLine->addWidget(FImgSuccess);
     FLblStatus = new QLabel(QString::fromUtf16(kWriting), FPnlStatus);

@@ -28,6 +28,8 @@
 namespace pyrax {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 constexpr const char16_t* kLoad = u"Laden";
 constexpr const char16_t* kSave = u"Speichern";
 constexpr const char16_t* kRecent = u"Zuletzt verwendet";
@@ -53,16 +55,39 @@ constexpr const char16_t* kSaveTitle = u"Bearbeiteten Text speichern";
 constexpr const char16_t* kSaveFailed = u"Der Text konnte nicht in %s1 gespeichert werden: %s2";
 constexpr const char16_t* kNoEditedText = u"Der bearbeitete Text kann nicht gespeichert werden: %s1";
 
-// The pictures of the menus and of the view switches.
+// The pictures of the menus and of the view switches: a theme icon, else
+// the first alternative the themes have. Names outside the freedesktop
+// naming rules get an alternative within them, or a picture of our own,
+// so a desktop theme without the first name (Adwaita) still shows one.
+struct TThemePicture {
+    const char* Name;
+    QStringList Alternatives;
+};
+
 enum TImage { imgLoad, imgSave, imgRecent, imgRecentItem, imgDetailed, imgStandard, imgHelp, imgOptions,
               imgBatch, imgUpdate, imgAbout };
-const char* const kImageNames[] = { "document-open",   "document-save", "document-open-recent",
-                                    "document-open",   "view-list-details", "view-list-text",
-                                    "help-contents",   "configure",     "tools-wizard",
-                                    "system-software-update", "help-about" };
+const TThemePicture kImages[] = {
+    { "document-open", {} },
+    { "document-save", {} },
+    { "document-open-recent", {} },
+    { "document-open", {} },
+    { "view-list-details", { u"format-justify-fill"_s } },
+    { "view-list-text", { u"format-justify-left"_s } },
+    { "help-contents", {} },
+    { "configure", { u"preferences-system"_s } },
+    { "tools-wizard", { u"system-run"_s } },
+    { "system-software-update", {} },
+    { "help-about", {} },
+};
 
 enum TSwitchImage { swiSyncScrolling, swiJumpToChange, swiLineEnds, swiAllFiles };
-const char* const kSwitchImageNames[] = { "view-split-left-right", "go-jump", nullptr, "view-process-all" };
+// The line-end switch has no theme icon: its picture is drawn (GlyphIcon).
+const TThemePicture kSwitchImages[] = {
+    { "view-split-left-right", { u":/ui/sync-scrolling.svg"_s } },
+    { "go-jump", {} },
+    { nullptr, {} },
+    { "view-process-all", { u":/ui/all-files.svg"_s } },
+};
 
 // A picture of one character (the pilcrow of the line-end switch), drawn for
 // `size`: no theme icon names line ends.
@@ -164,12 +189,12 @@ TFormHeader::TFormHeader(QWidget* parent) : QWidget(parent)
     RegisterHeaderTexts();
     setObjectName(FormName(TFormId::fiHeader));
     FImages = TImageList::ForDpi(16, this);
-    for (const char* name : kImageNames)
-        FImages->AddThemeIcon(QString::fromLatin1(name));
+    for (const TThemePicture& picture : kImages)
+        FImages->AddThemeIcon(QString::fromLatin1(picture.Name), picture.Alternatives);
     FSwitchImages = TImageList::ForDpi(16, this);
-    for (const char* name : kSwitchImageNames) {
-        if (name)
-            FSwitchImages->AddThemeIcon(QString::fromLatin1(name));
+    for (const TThemePicture& picture : kSwitchImages) {
+        if (picture.Name)
+            FSwitchImages->AddThemeIcon(QString::fromLatin1(picture.Name), picture.Alternatives);
         else
             FSwitchImages->Add(GlyphIcon(QChar(0x00B6), FSwitchImages->Size()));
     }

@@ -4,13 +4,14 @@
 #include "ui/main/header.h"
 
 #include "engine/actions/actionlist.h"
-#include "engine/actions/profileio.h"
 #include "engine/actions/profilehistory.h"
+#include "engine/actions/profileio.h"
 #include "engine/config/settings.h"
 #include "engine/processing/preview.h"
 #include "engine/processing/processingmanager.h"
-#include "kit/dropdownbutton.h"
 #include "kit/button.h"
+#include "kit/dropdownbutton.h"
+#include "kit/imagelist.h"
 #include "kit/jqcheckbox.h"
 #include "runtime/encodings/groups.h"
 #include "testing/tempdir.h"
@@ -22,6 +23,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QIcon>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -118,6 +120,36 @@ public:
     void OnMessage(const TMsgInfo& msg) override { Numbers << msg.Msg; }
     QList<int32_t> Numbers;
 };
+
+// The program sets its fallback icon theme at start, and the switches whose
+// pictures no freedesktop name describes show the project's own even where
+// no icon theme is found at all.
+TEST(HeaderPictures, SwitchesShowAPictureWithoutAnyIconTheme)
+{
+    testing::TFakeDesktop desktop;
+    testing::TPinnedDpi dpi(96);
+    testing::TTempDir dir;
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString fallback = QIcon::fallbackThemeName();
+    QIcon::setThemeSearchPaths({ dir.path() });
+    QIcon::setFallbackThemeName(QString());
+    {
+        TProgram program({});
+        program.Start();
+        EXPECT_EQ(QIcon::fallbackThemeName(), u"breeze"_s);
+        auto* header = FormAs<TFormHeader>(TFormId::fiHeader);
+        ASSERT_NE(header, nullptr);
+        for (const QString& name : { u"chkVSyncScrolling"_s, u"chkViewEOL"_s, u"chkBatchPreview"_s }) {
+            auto* box = FindChildByName<TjqCheckBox>(header, name);
+            const TImageList* pictures = box->Styler()->Images().ImageList();
+            ASSERT_NE(pictures, nullptr);
+            const QIcon icon = pictures->Icon(box->Indices().GetIndex(TVisualState::vstInactive, true));
+            EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << name.toStdString();
+        }
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setFallbackThemeName(fallback);
+}
 
 class HeaderTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "engine/events/messages.h"
 #include "runtime/gui/fonts.h"
+#include "runtime/gui/icons.h"
 #include "runtime/gui/messagebox.h"
 #include "runtime/system/messagedialog.h"
 #include "ui/main/absentwindows.h"
@@ -36,6 +37,9 @@ void TProgram::Start()
     if (FStarted)
         return;
     FStarted = true;
+    // Before any window is made: icons of a session without a desktop icon
+    // theme come from the fallback theme.
+    SetFallbackIconTheme();
     QApplication::setApplicationName(QStringLiteral("Pyrax"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pyrax"));
     if (!GetMessageAnswerer())
