@@ -1,27 +1,59 @@
 #include "kit/accessibility.h"
 
-#include "kit/clickpanel.h"
 #include "kit/dropdownbutton.h"
+#include "kit/label.h"
+#include "kit/mouseeventpanel.h"
+#include "runtime/system/translation.h"
 
+#include <QtCore/QVariant>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QAccessibleWidget>
+#include <QtWidgets/QLabel>
 
 namespace pyrax {
 
 namespace {
 
-class TKitAccessible : public QAccessibleWidget {
+// The name a window gave the control, else the one its label gives it, else
+// its own accessible name, else its caption, else its hint.
+QString ControlName(const QAccessibleWidget& face, const QWidget* widget)
+{
+    if (widget->property(kAccessibleNameTextProperty).isValid())
+        return widget->accessibleName();
+    QString name = widget->property(kLabelNameProperty).toString();
+    if (!name.isEmpty())
+        return name;
+    name = face.QAccessibleWidget::text(QAccessible::Name);
+    if (name.isEmpty())
+        name = widget->property("Caption").toString();
+    if (name.isEmpty())
+        name = widget->toolTip();
+    return name;
+}
+
+// The hint as the description, unless it is the name already.
+QString ControlDescription(const QAccessibleWidget& face, const QWidget* widget)
+{
+    QString description = face.QAccessibleWidget::text(QAccessible::Description);
+    if (description.isEmpty() && widget->toolTip() != ControlName(face, widget))
+        description = widget->toolTip();
+    return description;
+}
+
+// The painted buttons, toggles, check boxes and the drop-down button.
+class TKitButtonAccessible : public QAccessibleWidget {
 public:
-    TKitAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    explicit TKitButtonAccessible(TMouseEventPanel* button) : QAccessibleWidget(button, RoleOf(button)) {}
 
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        const QVariant checked = widget()->property("Checked");
-        if (checked.isValid()) {
+        const TMouseEventPanel* control = button();
+        if (control->isCheckable()) {
             state.checkable = true;
-            state.checked = checked.toBool();
+            state.checked = control->isChecked();
         }
+        state.pressed = control->isDown();
         if (role() == QAccessible::ButtonMenu)
             state.hasPopup = true;
         return state;
@@ -29,24 +61,157 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        QString text = QAccessibleWidget::text(kind);
-        if (kind == QAccessible::Name && text.isEmpty())
-            text = widget()->property("Caption").toString();
-        return text;
+        if (kind == QAccessible::Name)
+            return ControlName(*this, widget());
+        if (kind == QAccessible::Description)
+            return ControlDescription(*this, widget());
+        if (kind == QAccessible::Value) {
+            if (auto* dropDown = qobject_cast<TBasicButton*>(widget()))
+                return dropDown->ShownText();
+        }
+        return QAccessibleWidget::text(kind);
     }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled()) {
+            if (role() == QAccessible::ButtonMenu)
+                names << showMenuAction();
+            else if (button()->isCheckable())
+                names << toggleAction();
+            names << pressAction();
+        }
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (!widget()->isEnabled())
+            return;
+        if (action == showMenuAction()) {
+            if (auto* dropDown = qobject_cast<TBasicButton*>(widget()); dropDown && !dropDown->MenuVisible())
+                dropDown->OpenMenu();
+            return;
+        }
+        if (action == pressAction() || action == toggleAction()) {
+            button()->ClickByKeyboard();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == pressAction() || action == toggleAction())
+            return { QStringLiteral("Space") };
+        if (action == showMenuAction())
+            return { QStringLiteral("Alt+Down") };
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    static QAccessible::Role RoleOf(const TMouseEventPanel* button)
+    {
+        if (qobject_cast<const TBasicButton*>(button))
+            return QAccessible::ButtonMenu;
+        return button->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
+    }
+
+    TMouseEventPanel* button() const { return static_cast<TMouseEventPanel*>(widget()); }
 };
 
-QAccessibleInterface* kitAccessible(const QString&, QObject* object)
-{
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget)
-        return nullptr;
-    if (qobject_cast<TBasicButton*>(widget) || qobject_cast<TBasicLabel*>(widget))
-        return new TKitAccessible(widget, QAccessible::ButtonMenu);
-    if (qobject_cast<TClickPanel*>(widget)) {
-        const bool toggle = widget->property("Checked").isValid();
-        return new TKitAccessible(widget, toggle ? QAccessible::CheckBox : QAccessible::Button);
+// The painted labels: a text, a link that acts on a press, or the drop-down
+// link label.
+class TKitLabelAccessible : public QAccessibleWidget {
+public:
+    explicit TKitLabelAccessible(TCustomVYXLabel* label) : QAccessibleWidget(label, RoleOf(label)) {}
+
+    QAccessible::Role role() const override
+    {
+        // A label becomes a link once a window connects its Click.
+        return RoleOf(label());
     }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (role() == QAccessible::ButtonMenu)
+            state.hasPopup = true;
+        if (role() == QAccessible::StaticText)
+            state.readOnly = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name) {
+            if (label()->property(kAccessibleNameTextProperty).isValid())
+                return label()->accessibleName();
+            QString name = label()->property(kLabelNameProperty).toString();
+            if (name.isEmpty())
+                name = QAccessibleWidget::text(kind);
+            return name.isEmpty() ? label()->Caption() : name;
+        }
+        if (kind == QAccessible::Value) {
+            if (auto* dropDown = qobject_cast<TBasicLabel*>(widget()))
+                return dropDown->ShownText();
+        }
+        if (kind == QAccessible::Description) {
+            const QString description = QAccessibleWidget::text(kind);
+            if (!description.isEmpty() || label()->toolTip() == label()->Caption())
+                return description;
+            return label()->toolTip();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled()) {
+            if (role() == QAccessible::ButtonMenu)
+                names << showMenuAction() << pressAction();
+            else if (role() == QAccessible::Link)
+                names << pressAction();
+        }
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (!widget()->isEnabled())
+            return;
+        if (auto* dropDown = qobject_cast<TBasicLabel*>(widget())) {
+            if ((action == showMenuAction() || action == pressAction()) && !dropDown->MenuVisible()) {
+                dropDown->OpenMenu();
+                return;
+            }
+        } else if (auto* link = qobject_cast<TVYXLabel*>(widget()); link && action == pressAction()) {
+            link->ClickByKeyboard();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    static QAccessible::Role RoleOf(const TCustomVYXLabel* label)
+    {
+        if (qobject_cast<const TBasicLabel*>(label))
+            return QAccessible::ButtonMenu;
+        const auto* link = qobject_cast<const TVYXLabel*>(label);
+        return link && link->IsClickable() ? QAccessible::Link : QAccessible::StaticText;
+    }
+
+    TCustomVYXLabel* label() const { return static_cast<TCustomVYXLabel*>(widget()); }
+};
+
+QAccessibleInterface* KitAccessible(const QString&, QObject* object)
+{
+    if (auto* button = qobject_cast<TMouseEventPanel*>(object))
+        return new TKitButtonAccessible(button);
+    if (auto* label = qobject_cast<TCustomVYXLabel*>(object))
+        return new TKitLabelAccessible(label);
     return nullptr;
 }
 
@@ -55,21 +220,55 @@ QAccessibleInterface* kitAccessible(const QString&, QObject* object)
 void InstallKitAccessibility()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(kitAccessible);
+        QAccessible::installFactory(KitAccessible);
         return true;
     }();
     (void)installed;
 }
 
-void NotifyCheckedChanged(QWidget* control, bool checked)
+void NotifyNameChanged(QWidget* control)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessible::State changed;
-    changed.checked = true;
-    QAccessibleStateChangeEvent event(control, changed);
+    QAccessibleEvent event(control, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
-    (void)checked;
+}
+
+void SetTranslatedAccessibleName(QWidget* control, const QString& german)
+{
+    for (QWidget* w = control; w; w = w->focusProxy()) {
+        w->setProperty(kAccessibleNameTextProperty, german);
+        w->setAccessibleName(Tr(german));
+    }
+}
+
+void SetOwnAccessibleName(QWidget* control, const QString& name)
+{
+    if (!control->property(kAccessibleNameTextProperty).isValid())
+        control->setAccessibleName(name);
+}
+
+void NameByLabel(const QLabel* label)
+{
+    QWidget* buddy = label ? label->buddy() : nullptr;
+    if (!buddy)
+        return;
+    // As Qt reads a label: a single "&" marks the shortcut, "&&" is one "&".
+    QString name = label->text();
+    name.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    name = name.trimmed();
+    for (QWidget* w = buddy; w; w = w->focusProxy()) {
+        if (w->property(kAccessibleNameTextProperty).isValid())
+            return;
+        const QString before = w->property(kLabelNameProperty).toString();
+        w->setProperty(kLabelNameProperty, name);
+        // Qt's own interfaces read the accessible name; the kit's read the
+        // property. A name the control had before a label named it stays.
+        const bool kitControl =
+            qobject_cast<TMouseEventPanel*>(w) || qobject_cast<TCustomVYXLabel*>(w);
+        if (!kitControl && (w->accessibleName().isEmpty() || w->accessibleName() == before))
+            w->setAccessibleName(name);
+    }
 }
 
 } // namespace pyrax

@@ -1,9 +1,19 @@
 #pragma once
-// What screen readers learn about the kit's painted controls: buttons are
-// buttons, toggles and styled check boxes are check boxes with their checked
-// state, drop-downs are menu buttons. Names come from the caption, else
-// from the accessible name the control set (its hint).
+// What screen readers learn about the kit's controls, through Qt's
+// accessibility interfaces (a factory installed with the first kit control):
+// - painted buttons are buttons with a press action, toggles and styled check
+//   boxes check boxes with their state and a toggle action, drop-downs (the
+//   button and the link label) menu buttons that show their menu;
+// - painted labels are static texts named by their caption, clickable link
+//   labels links with a press action;
+// A name given with SetTranslatedAccessibleName comes first, then the name
+// its label gives it (NameByLabel), then a name the control was given
+// (setAccessibleName), else the caption, else the hint: names follow the
+// language with the captions. A drop-down's chosen text is its value.
 
+#include <QtCore/QString>
+
+class QLabel;
 class QWidget;
 
 namespace pyrax {
@@ -12,7 +22,33 @@ namespace pyrax {
 // they are created.
 void InstallKitAccessibility();
 
-// Tells assistive tools that the checked state of `control` changed.
-void NotifyCheckedChanged(QWidget* control, bool checked);
+// Tells assistive tools that the name `control` shows changed (a label's
+// caption, a status text), when any tool listens.
+void NotifyNameChanged(QWidget* control);
+
+// The dynamic property that holds the German text of an accessible name that
+// follows the language (SetTranslatedAccessibleName).
+inline constexpr char kAccessibleNameTextProperty[] = "pyraxAccessibleNameText";
+
+// Names `control` (and the control its focus goes to, a composite's inner
+// edit) for assistive tools with the German text `german` in the current
+// language; the translation walk (kit/controltranslation.h) registers the
+// text and renews the name after every language change. Such a name comes
+// before any other.
+void SetTranslatedAccessibleName(QWidget* control, const QString& german);
+
+// A kit control names itself (caption, hint, chosen entry) through this: a
+// name given with SetTranslatedAccessibleName stays.
+void SetOwnAccessibleName(QWidget* control, const QString& name);
+
+// The dynamic property with the name a label gives its buddy (NameByLabel).
+inline constexpr char kLabelNameProperty[] = "pyraxLabelName";
+
+// Names the buddy of `label` (and the control its focus goes to) with the
+// label's text, as Qt does for a label beside its buddy, also where the
+// buddy sits inside a composite control; a name given with
+// SetTranslatedAccessibleName stays. The translation walk calls it for every
+// label it translates, so the name follows the language.
+void NameByLabel(const QLabel* label);
 
 } // namespace pyrax

@@ -12,6 +12,9 @@ namespace pyrax {
 TBasicScrollBox::TBasicScrollBox(QWidget* parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // The rows' controls take the focus, not the box: no unnamed stop for
+    // Tab; the box scrolls to the control that has the focus.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);

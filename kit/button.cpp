@@ -1,5 +1,6 @@
 #include "kit/button.h"
 
+#include "kit/accessibility.h"
 #include "kit/dpi.h"
 #include "kit/drawing.h"
 #include "kit/kitcolors.h"
@@ -69,7 +70,7 @@ void TStandardButton::SetHint(const QString& value)
     setToolTip(value);
     setAccessibleDescription(value);
     if (FCaption.isEmpty())
-        setAccessibleName(value);
+        SetOwnAccessibleName(this, value);
 }
 
 void TStandardButton::SetGradients(const TGradients& value)
@@ -139,7 +140,7 @@ QSize TStandardButton::minimumSizeHint() const
 void TStandardButton::contentChanged()
 {
     if (!FCaption.isEmpty())
-        setAccessibleName(FCaption);
+        SetOwnAccessibleName(this, FCaption);
     updateGeometry();
     if (FAutosize && !IsAnchoredLeftAndRight(this) && !IsLayoutManaged(this)) {
         const int wanted = AutoWidth();
@@ -242,7 +243,7 @@ bool TStandardButton::eventFilter(QObject* watched, QEvent* event)
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (enter && mods == Qt::NoModifier && isEnabled() && !isHidden() && window() == FWatchedWindow) {
-            Clicked(true);
+            ClickByKeyboard();
             event->accept();
             return true;
         }

@@ -1,5 +1,6 @@
 #include "kit/cmdbutton.h"
 
+#include "kit/accessibility.h"
 #include "kit/dpi.h"
 #include "kit/drawing.h"
 #include "runtime/gui/fonts.h"
@@ -40,7 +41,7 @@ TCmdButton::TCmdButton(QWidget* parent) : TClickPanel(parent), FHoverInfo(this)
     connect(this, &TMouseEventPanel::Activate, this, [this] { update(); });
     connect(this, &TMouseEventPanel::Deactivate, this, [this] { update(); });
     TCmdButton::UpdateLook();
-    setAccessibleName(FCaption);
+    SetOwnAccessibleName(this, FCaption);
 }
 
 void TCmdButton::SetCaption(const QString& value)
@@ -79,7 +80,7 @@ void TCmdButton::SetStartTop(int value)
 
 void TCmdButton::contentChanged()
 {
-    setAccessibleName(FCaption);
+    SetOwnAccessibleName(this, FCaption);
     if (!FCaptionOnly)
         setAccessibleDescription(toolTip().isEmpty() ? FDescription : toolTip());
     updateGeometry();

@@ -1,5 +1,6 @@
 #include "kit/cmdimage.h"
 
+#include "kit/accessibility.h"
 #include "kit/dpi.h"
 #include "kit/kitcolors.h"
 
@@ -94,7 +95,7 @@ void TCmdImage::SetHotImageIndex(int value)
 void TCmdImage::SetHint(const QString& value)
 {
     setToolTip(value);
-    setAccessibleName(value);
+    SetOwnAccessibleName(this, value);
 }
 
 int TCmdImage::ShownImageIndex() const

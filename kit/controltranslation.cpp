@@ -1,5 +1,7 @@
 #include "kit/controltranslation.h"
 
+#include "kit/accessibility.h"
+
 #include <QtCore/QSet>
 #include <QtCore/QVariant>
 #include <QtWidgets/QAbstractButton>
@@ -34,6 +36,12 @@ struct TTextAccess {
     TSetter Set;
     explicit operator bool() const { return static_cast<bool>(Get); }
 };
+
+// The dynamic property that holds a control's German text `key`.
+QByteArray GermanTextKey(const QByteArray& key)
+{
+    return "pyraxGermanText." + key;
+}
 
 QLatin1StringView unqualifiedClassName(const QObject* object)
 {
@@ -143,6 +151,7 @@ private:
     void walk(QWidget* w, const QString& inherited)
     {
         const QString context = contextOf(w, inherited);
+        accessibleName(w, context);
         if (!isQtPart(w)) {
             const QLatin1StringView cls = unqualifiedClassName(w);
             if (cls == QLatin1StringView("QMenu")) {
@@ -154,6 +163,9 @@ private:
                 auto* label = static_cast<QLabel*>(w);
                 text(label, "Caption", context,
                      { [label] { return label->text(); }, [label](const QString& t) { label->setText(t); } });
+                // The label's buddy is named after it, in its language.
+                if (FMode != TWalkMode::Register)
+                    NameByLabel(label);
                 return;
             }
             if (cls == QLatin1StringView(kDropDownButtonClassName)) {
@@ -209,6 +221,18 @@ private:
         }
     }
 
+    // An accessible name given as a German text follows the language.
+    void accessibleName(QWidget* w, const QString& context)
+    {
+        const QVariant german = w->property(kAccessibleNameTextProperty);
+        if (!german.isValid() || german.toString().isEmpty())
+            return;
+        if (FMode == TWalkMode::Register)
+            FManager.Add(german.toString(), context);
+        else if (FMode == TWalkMode::Update)
+            w->setAccessibleName(FManager.Get(german.toString(), context));
+    }
+
     void menu(QMenu* m, const QString& context, QSet<QMenu*>& seen)
     {
         for (QAction* action : m->actions()) {
@@ -227,7 +251,7 @@ private:
     // One text of `holder`, registered, recorded or translated in `context`.
     void text(QObject* holder, const QByteArray& key, const QString& context, const TTextAccess& access)
     {
-        const QByteArray recordKey = "pyraxGermanText." + key;
+        const QByteArray recordKey = GermanTextKey(key);
         switch (FMode) {
         case TWalkMode::Register:
             FManager.Add(access.Get(), context);
@@ -291,6 +315,11 @@ void ReadControlNames(QWidget* root, TLanguageManager& manager)
 void UpdateControlProperties(QWidget* root, TLanguageManager& manager)
 {
     walkRoot(TWalkMode::Update, root, manager);
+}
+
+void RecordGermanText(QObject* control, const char* key, const QString& german)
+{
+    control->setProperty(GermanTextKey(key).constData(), german);
 }
 
 bool LoadLanguageFile(const QString& fileName, TLanguageManager& manager)

@@ -7,7 +7,8 @@
 //
 // What is translated:
 // - a QMenu (exactly that class): the text of every action, in submenus too;
-// - a QLabel (exactly): its text;
+// - a QLabel (exactly): its text, and the name of its buddy for assistive
+//   tools (NameByLabel, kit/accessibility.h);
 // - the drop-down button (its class name, without namespace, exactly
 //   "TVYXDropDownButton"): its "Caption" property only; its children are left;
 // - every other widget: the texts "Caption", "Hint", "Description" and
@@ -16,7 +17,9 @@
 //   page's text or a group box's or menu's title, Hint is the tool tip, and
 //   TextHint an edit's or combo box's placeholder. Then the header texts of a
 //   QTreeWidget or QTableWidget, the items of a QComboBox (the current item
-//   stays current), and the widgets inside it.
+//   stays current), and the widgets inside it;
+// - the accessible name of every widget named with SetTranslatedAccessibleName
+//   (kit/accessibility.h).
 // Widgets named "qt_..." (Qt's own parts) keep their texts, but the walk goes
 // on into them. Subclasses of QMenu and QLabel count as other widgets.
 //
@@ -63,6 +66,12 @@ void ReadControlNames(QWidget* root, TLanguageManager& manager = TLanguageManage
 // translation in the current language to that translation (German: the
 // German text itself); other texts stay as they are.
 void UpdateControlProperties(QWidget* root, TLanguageManager& manager = TLanguageManager::Instance());
+
+// Records `german` as the German text `key` ("Caption", "Hint",
+// "Description", "TextHint") of `control`, as ReadControlNames records what a
+// control shows: for a control made after the windows were read (a list's
+// new row), so later language changes translate it too.
+void RecordGermanText(QObject* control, const char* key, const QString& german);
 
 // Loads the translation file and, when it was read, records the texts of
 // every window.

@@ -1,7 +1,8 @@
+#include "kit/accessibility.h"
 #include "kit/controltranslation.h"
 #include "kit/dropdownbutton.h"
-#include "kit/label.h"
 #include "kit/gradientpanel.h"
+#include "kit/label.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
 
@@ -213,6 +214,32 @@ TEST(ControlTranslation, ReadingAgainWhileEnglishKeepsTheGermanTexts)
     QStringList expected = kGerman;
     expected[4] = QStringLiteral("Profil");
     EXPECT_EQ(shownTexts(window.get()), expected);
+}
+
+// A name for screen readers given as a German text is registered and follows
+// the language; a name set as it is stays.
+TEST(ControlTranslation, AccessibleNamesGivenAsGermanTextsFollowTheLanguage)
+{
+    pyrax::testing::TTempDir dir;
+    TLanguageManager manager;
+    ASSERT_TRUE(manager.Load(languageFile(dir)));
+    auto window = makeWindow();
+    auto* edit = FindChildByName<QLineEdit>(window.get(), QStringLiteral("edtSearch"));
+    SetTranslatedAccessibleName(edit, QStringLiteral("Suchbegriff"));
+    auto* combo = FindChildByName<QComboBox>(window.get(), QStringLiteral("cbxMode"));
+    combo->setAccessibleName(QStringLiteral("Auswahl"));
+    TLanguageManager registry;
+    AddControlProperties(window.get(), registry);
+    EXPECT_TRUE(registry.IsRegistered(QStringLiteral("Suchbegriff")));
+
+    ReadControlNames(window.get(), manager);
+    manager.SetLanguage(TLanguageType::lngEn);
+    UpdateControlProperties(window.get(), manager);
+    EXPECT_EQ(edit->accessibleName(), QStringLiteral("Search term"));
+    EXPECT_EQ(combo->accessibleName(), QStringLiteral("Auswahl"));
+    manager.SetLanguage(TLanguageType::lngDe);
+    UpdateControlProperties(window.get(), manager);
+    EXPECT_EQ(edit->accessibleName(), QStringLiteral("Suchbegriff"));
 }
 
 TEST(ControlTranslation, RegistersTextsExceptThoseOfContainersAndNames)

@@ -222,7 +222,7 @@ void TBasicButton::contentChanged()
     FSizedText = ShownText();
     const TShownImage image = shownImage();
     FSizedImageWidth = image.List ? image.List->Width() : 0;
-    setAccessibleName(FSizedText.isEmpty() ? toolTip() : FSizedText);
+    SetOwnAccessibleName(this, FSizedText.isEmpty() ? toolTip() : FSizedText);
     setAccessibleDescription(toolTip());
     updateGeometry();
     if (FAutosize && !IsAnchoredLeftAndRight(this) && !IsLayoutManaged(this)) {
@@ -415,7 +415,7 @@ void TBasicLabel::ItemsChanged()
 void TBasicLabel::refreshCaption()
 {
     SetCaption(ShownText());
-    setAccessibleName(Caption());
+    SetOwnAccessibleName(this, Caption());
 }
 
 void TBasicLabel::OpenMenuAt(QPoint global)
@@ -425,7 +425,7 @@ void TBasicLabel::OpenMenuAt(QPoint global)
     FMenu.OpenAt(global);
 }
 
-void TBasicLabel::openBelow()
+void TBasicLabel::OpenMenu()
 {
     emit BeforePopup();
     FMenu.Build(FItems, FTitle, nullptr);
@@ -499,7 +499,7 @@ void TBasicLabel::keyPressEvent(QKeyEvent* event)
 {
     if (isOpenKey(event)) {
         event->accept();
-        openBelow();
+        OpenMenu();
         return;
     }
     if (IsClickKey(event)) {
@@ -520,7 +520,7 @@ void TBasicLabel::keyReleaseEvent(QKeyEvent* event)
         const bool pressedHere = FKeyDown == event->key();
         FKeyDown = 0;
         if (pressedHere)
-            openBelow();
+            OpenMenu();
         return;
     }
     TCustomVYXLabel::keyReleaseEvent(event);

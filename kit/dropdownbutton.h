@@ -205,6 +205,8 @@ public:
 
     // Opens the menu at `global` (BeforePopup first, then it is built).
     void OpenMenuAt(QPoint global);
+    // Opens the menu below the label, as the keyboard does.
+    void OpenMenu();
     bool MenuVisible() const { return FMenu.IsOpen(); }
     QMenu* PopupMenu() const { return FMenu.Menu(); }
     // As TBasicButton::TriggerMenuItem.
@@ -228,7 +230,6 @@ private:
     void setFixedCaption(const QString& value) { FCaptionSettings.SetCaption(value); }
     void choose(int id);
     void refreshCaption();
-    void openBelow();
 
     TDropDownMenu FMenu;
     int FTextId = -1;

@@ -49,7 +49,7 @@ TBackdrop FindBackdrop(const QWidget* control)
     QPoint offset = control->pos();
     for (const QWidget* ancestor = control->isWindow() ? nullptr : control->parentWidget(); ancestor;
          ancestor = ancestor->parentWidget()) {
-        if (const auto* panel = qobject_cast<const TGradientPanel*>(ancestor)) {
+        if (const auto* panel = dynamic_cast<const TGradientPainting*>(ancestor)) {
             backdrop.Bitmap = panel;
             backdrop.Offset = offset;
             backdrop.Color = panel->BgColor();
@@ -91,17 +91,17 @@ void PaintBackdrop(QPainter& painter, const QWidget* control, const TBackdrop& b
     painter.fillRect(area, backdrop.Color);
 }
 
-TGradientPanel::TGradientPanel(QWidget* parent) : QWidget(parent)
+TGradientPainting::TGradientPainting(QWidget* widget) : FWidget(widget)
 {
     // Every pixel is painted from the image, so Qt need not paint behind it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    widget->setAttribute(Qt::WA_OpaquePaintEvent);
     FBorder.SetColor(QColor(170, 196, 234));
     FBorder.SetRounded(false);
     FGradient.OnChange = [this] { Repaint(); };
     FBorder.OnChange = [this] { Repaint(); };
 }
 
-void TGradientPanel::storeBgColor(const QColor& color)
+void TGradientPainting::StoreBgColor(const QColor& color)
 {
     if (FColorAssigned)
         FUseParentColor = false;
@@ -114,56 +114,57 @@ void TGradientPanel::storeBgColor(const QColor& color)
         Repaint();
 }
 
-void TGradientPanel::SetBgColor(const QColor& color)
+void TGradientPainting::SetBgColor(const QColor& color)
 {
     // A colour chosen by the window is kept; only the colour taken from the
     // parent follows the parent.
     FUseParentColor = false;
-    storeBgColor(color);
+    StoreBgColor(color);
 }
 
-void TGradientPanel::SetUseParentColor(bool value)
+void TGradientPainting::SetUseParentColor(bool value)
 {
     const bool changed = FUseParentColor != value;
     FUseParentColor = value;
     if (value) {
-        FBgColor = FindBackdrop(this).Color;
+        FBgColor = FindBackdrop(FWidget).Color;
         FGradient.SetEndColor(FBgColor);
     }
     if (changed)
         Repaint();
 }
 
-void TGradientPanel::SetUseDefaultColor(bool value)
+void TGradientPainting::SetUseDefaultColor(bool value)
 {
     FUseDefaultColor = value;
     if (value)
         SetBgColor(kDefaultBgColor);
 }
 
-void TGradientPanel::SetGradient(const TGradient& value)
+void TGradientPainting::SetGradient(const TGradient& value)
 {
     FGradient.Assign(value);
     Repaint();
 }
 
-void TGradientPanel::SetBorder(const TBorder& value)
+void TGradientPainting::SetBorder(const TBorder& value)
 {
     FBorder.Assign(value);
     Repaint();
 }
 
-void TGradientPanel::Repaint()
+void TGradientPainting::Repaint()
 {
     if (!FPainting)
-        update();
+        FWidget->update();
 }
 
-void TGradientPanel::paintBitmap(const QColor& behind)
+void TGradientPainting::PaintBitmap(const QColor& behind)
 {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
-                       static_cast<int>(std::ceil(height() * ratio)));
+    const qreal ratio = FWidget->devicePixelRatioF();
+    const QRect area = FWidget->rect();
+    const QSize pixels(static_cast<int>(std::ceil(area.width() * ratio)),
+                       static_cast<int>(std::ceil(area.height() * ratio)));
     if (FBitmap.size() != pixels || FBitmap.devicePixelRatio() != ratio) {
         FBitmap = QPixmap(pixels);
         FBitmap.setDevicePixelRatio(ratio);
@@ -172,36 +173,36 @@ void TGradientPanel::paintBitmap(const QColor& behind)
     // The border's room beside its one-pixel line shows the background; the
     // cut corners of a rounded border show what lies behind the panel.
     if (FBorder.Rounded()) {
-        painter.fillRect(rect(), behind);
-        painter.setClipRegion(roundedShape(size()));
-        painter.fillRect(rect(), FBgColor);
+        painter.fillRect(area, behind);
+        painter.setClipRegion(roundedShape(area.size()));
+        painter.fillRect(area, FBgColor);
         painter.setClipping(false);
     } else {
-        painter.fillRect(rect(), FBgColor);
+        painter.fillRect(area, FBgColor);
     }
-    const QRect inside = FBorder.GetClientRect(rect());
+    const QRect inside = FBorder.GetClientRect(area);
     if (FGradient.Enabled())
         DrawGradient(painter, inside, FGradient);
     else
         painter.fillRect(inside, FBgColor);
-    DrawBorder(painter, rect(), FBorder);
+    DrawBorder(painter, area, FBorder);
 }
 
-void TGradientPanel::paintEvent(QPaintEvent*)
+void TGradientPainting::PaintPanel()
 {
     FPainting = true;
-    const TBackdrop backdrop = FindBackdrop(this);
+    const TBackdrop backdrop = FindBackdrop(FWidget);
     if (FUseParentColor && backdrop.Color != FBgColor)
-        storeBgColor(backdrop.Color);
-    paintBitmap(backdrop.Color);
+        StoreBgColor(backdrop.Color);
+    PaintBitmap(backdrop.Color);
 
-    QPainter painter(this);
+    QPainter painter(FWidget);
     if (!FBorder.Rounded()) {
         painter.drawPixmap(0, 0, FBitmap);
     } else {
-        PaintBackdrop(painter, this, backdrop);
+        PaintBackdrop(painter, FWidget, backdrop);
         painter.save();
-        painter.setClipRegion(roundedShape(size()));
+        painter.setClipRegion(roundedShape(FWidget->size()));
         painter.drawPixmap(0, 0, FBitmap);
         painter.restore();
     }
@@ -209,6 +210,12 @@ void TGradientPanel::paintEvent(QPaintEvent*)
     FPainting = false;
 }
 
-void TGradientPanel::PaintContent(QPainter&) {}
+void TGradientPainting::PaintContent(QPainter&)
+{
+}
+
+TGradientPanel::TGradientPanel(QWidget* parent) : TGradientPanelOf<QWidget>(parent)
+{
+}
 
 } // namespace pyrax

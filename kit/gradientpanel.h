@@ -33,15 +33,13 @@ TBackdrop FindBackdrop(const QWidget* control);
 // backdrop's image, or its colour where there is no image of that size.
 void PaintBackdrop(QPainter& painter, const QWidget* control, const TBackdrop& backdrop);
 
-class TGradientPanel : public QWidget, public IHaveBgBitmap {
-    Q_OBJECT
-    Q_PROPERTY(QColor BgColor READ BgColor WRITE SetBgColor)
-    Q_PROPERTY(bool UseParentColor READ UseParentColor WRITE SetUseParentColor)
-
+// The gradient panel's look and its painting, for any widget class: the
+// plain panel (TGradientPanel) and the painted buttons (TMouseEventPanel, a
+// QAbstractButton) share it through TGradientPanelOf.
+class TGradientPainting : public IHaveBgBitmap {
 public:
-    // Takes its parent's colour; border square, (170, 196, 234), one pixel
-    // on every side; gradient disabled.
-    explicit TGradientPanel(QWidget* parent = nullptr);
+    TGradientPainting(const TGradientPainting&) = delete;
+    TGradientPainting& operator=(const TGradientPainting&) = delete;
 
     QColor BgColor() const { return FBgColor; }
     // Stores the colour, switches UseParentColor off, and makes the colour the
@@ -72,16 +70,24 @@ public:
     const QPixmap& GetBgBitmap() const override { return FBitmap; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Takes its parent's colour; border square, (170, 196, 234), one pixel
+    // on every side; gradient disabled. `widget` is the panel itself.
+    explicit TGradientPainting(QWidget* widget);
+    ~TGradientPainting() override = default;
+
+    // The paint event's work: background, gradient and border, then
+    // PaintContent.
+    void PaintPanel();
     // Paints over the finished background, in widget coordinates.
     virtual void PaintContent(QPainter& painter);
     // Repaints, except while a paint is running.
     void Repaint();
 
 private:
-    void storeBgColor(const QColor& color);
-    void paintBitmap(const QColor& behind);
+    void StoreBgColor(const QColor& color);
+    void PaintBitmap(const QColor& behind);
 
+    QWidget* FWidget;
     QPixmap FBitmap;
     TGradient FGradient;
     TBorder FBorder;
@@ -90,6 +96,26 @@ private:
     bool FColorAssigned = false;
     bool FUseDefaultColor = false;
     bool FPainting = false;
+};
+
+// A widget of class `TBase` painted as a gradient panel.
+template <class TBase>
+class TGradientPanelOf : public TBase, public TGradientPainting {
+public:
+    explicit TGradientPanelOf(QWidget* parent = nullptr) : TBase(parent), TGradientPainting(this) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { PaintPanel(); }
+};
+
+class TGradientPanel : public TGradientPanelOf<QWidget> {
+    Q_OBJECT
+    Q_PROPERTY(QColor BgColor READ BgColor WRITE SetBgColor)
+    Q_PROPERTY(bool UseParentColor READ UseParentColor WRITE SetUseParentColor)
+
+public:
+    // See TGradientPainting.
+    explicit TGradientPanel(QWidget* parent = nullptr);
 };
 
 // The panel as the windows place it.

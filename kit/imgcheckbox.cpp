@@ -1,6 +1,5 @@
 #include "kit/imgcheckbox.h"
 
-#include "kit/accessibility.h"
 #include "kit/kitcolors.h"
 
 #include <QtGui/QPainter>
@@ -80,7 +79,10 @@ void TVYXCheckBoxStyler::Assign(const TVYXCheckBoxStyler& source)
 // ---------------------------------------------------------------------------
 // TImgCheckBox
 
-TImgCheckBox::TImgCheckBox(QWidget* parent) : TCmdImage(parent) {}
+TImgCheckBox::TImgCheckBox(QWidget* parent) : TCmdImage(parent)
+{
+    setCheckable(true);
+}
 
 QList<TImgCheckBox*> TImgCheckBox::Siblings() const
 {
@@ -99,17 +101,16 @@ QList<TImgCheckBox*> TImgCheckBox::Siblings() const
 
 void TImgCheckBox::storeChecked(bool value)
 {
-    if (FChecked == value)
+    if (isChecked() == value)
         return;
-    FChecked = value;
+    setChecked(value);
     update();
-    NotifyCheckedChanged(this, value);
     emit CheckedChanged(value);
 }
 
 void TImgCheckBox::SetChecked(bool value)
 {
-    if (FGrouped && value != FChecked && value) {
+    if (FGrouped && value != isChecked() && value) {
         for (TImgCheckBox* other : Siblings()) {
             if (other != this)
                 other->storeChecked(false);
@@ -169,10 +170,10 @@ void TImgCheckBox::UpdateLook()
     update();
 }
 
-void TImgCheckBox::Clicked(bool)
+void TImgCheckBox::nextCheckState()
 {
     if (FGrouped) {
-        if (!FChecked) {
+        if (!isChecked()) {
             for (TImgCheckBox* other : Siblings()) {
                 if (other != this)
                     other->storeChecked(false);
@@ -180,17 +181,21 @@ void TImgCheckBox::Clicked(bool)
             storeChecked(true);
         }
     } else {
-        storeChecked(!FChecked);
+        storeChecked(!isChecked());
     }
     update();
+}
+
+void TImgCheckBox::Clicked(bool)
+{
     emit Click();
 }
 
 void TImgCheckBox::paintEvent(QPaintEvent* event)
 {
     if (FStyler) {
-        const TGradients& gradients = FChecked ? FStyler->CheckedGradients() : FStyler->UncheckedGradients();
-        const TBorders& borders = FChecked ? FStyler->CheckedBorders() : FStyler->UncheckedBorders();
+        const TGradients& gradients = isChecked() ? FStyler->CheckedGradients() : FStyler->UncheckedGradients();
+        const TBorders& borders = isChecked() ? FStyler->CheckedBorders() : FStyler->UncheckedBorders();
         const TGradient* gradient = &gradients.Inactive();
         const TBorder* border = &borders.Inactive();
         if (isEnabled()) {
@@ -213,7 +218,7 @@ void TImgCheckBox::PaintContent(QPainter& painter)
     // One picture: the checked one (with its hover and disabled variants)
     // while checked or when there are no unchecked pictures, else the
     // unchecked one.
-    if (FChecked || !FSymbolsUnchecked) {
+    if (isChecked() || !FSymbolsUnchecked) {
         TCmdImage::PaintContent(painter);
         return;
     }

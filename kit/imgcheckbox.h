@@ -51,7 +51,7 @@ class TImgCheckBox : public TCmdImage {
 public:
     explicit TImgCheckBox(QWidget* parent = nullptr);
 
-    bool Checked() const { return FChecked; }
+    bool Checked() const { return isChecked(); }
     // A grouped toggle set true unchecks the other image toggles of its
     // parent first; one set false leaves the parent's first image toggle
     // checked when then none is. Repaints on a change; emits no Click.
@@ -77,8 +77,10 @@ signals:
 protected:
     // Repaints only: the look comes from the styler at each paint.
     void UpdateLook() override;
-    // Grouped: an unchecked toggle becomes the checked one of its group, a
-    // checked one stays; else Checked flips. Then Click.
+    // A click: grouped, an unchecked toggle becomes the checked one of its
+    // group and a checked one stays; else Checked flips.
+    void nextCheckState() override;
+    // After the click's change of state: Click.
     void Clicked(bool byKeyboard) override;
     void paintEvent(QPaintEvent* event) override;
     void PaintContent(QPainter& painter) override;
@@ -86,7 +88,6 @@ protected:
 private:
     void storeChecked(bool value);
 
-    bool FChecked = false;
     bool FGrouped = false;
     QPointer<TVYXCheckBoxStyler> FStyler;
     QPointer<TImageList> FSymbolsUnchecked;

@@ -27,6 +27,7 @@ const QColor kDisabledTextColor(128, 128, 128);
 
 TjqCheckBox::TjqCheckBox(QWidget* parent) : TClickPanel(parent)
 {
+    setCheckable(true);
     setMinimumWidth(ScaleForDpi(kDesignMinWidth));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     resize(ScaleForDpi(kDesignWidth), ScaleForDpi(kDesignHeight));
@@ -39,7 +40,7 @@ void TjqCheckBox::SetCaption(const QString& value)
     if (FCaption == value)
         return;
     FCaption = value;
-    setAccessibleName(value);
+    SetOwnAccessibleName(this, value);
     contentChanged();
 }
 
@@ -48,7 +49,7 @@ void TjqCheckBox::SetHint(const QString& value)
     setToolTip(value);
     setAccessibleDescription(value);
     if (FCaption.isEmpty())
-        setAccessibleName(value);
+        SetOwnAccessibleName(this, value);
 }
 
 QList<TjqCheckBox*> TjqCheckBox::Siblings() const
@@ -68,17 +69,16 @@ QList<TjqCheckBox*> TjqCheckBox::Siblings() const
 
 void TjqCheckBox::storeChecked(bool value)
 {
-    if (FChecked == value)
+    if (isChecked() == value)
         return;
-    FChecked = value;
+    setChecked(value);
     contentChanged();
-    NotifyCheckedChanged(this, value);
     emit CheckedChanged(value);
 }
 
 void TjqCheckBox::SetChecked(bool value)
 {
-    if (FGrouped && value && !FChecked) {
+    if (FGrouped && value && !isChecked()) {
         for (TjqCheckBox* other : Siblings()) {
             if (other != this)
                 other->storeChecked(false);
@@ -143,7 +143,7 @@ TVisualState TjqCheckBox::VisualState() const
 
 QFont TjqCheckBox::captionFont() const
 {
-    return FStyler ? FStyler->Fonts().GetFont(FChecked) : font();
+    return FStyler ? FStyler->Fonts().GetFont(isChecked()) : font();
 }
 
 int TjqCheckBox::AutoWidth() const
@@ -193,10 +193,10 @@ void TjqCheckBox::resizeEvent(QResizeEvent* event)
         emit SizeChanged();
 }
 
-void TjqCheckBox::Clicked(bool)
+void TjqCheckBox::nextCheckState()
 {
     if (FGrouped) {
-        if (!FChecked) {
+        if (!isChecked()) {
             for (TjqCheckBox* other : Siblings()) {
                 if (other != this)
                     other->storeChecked(false);
@@ -204,9 +204,13 @@ void TjqCheckBox::Clicked(bool)
             storeChecked(true);
         }
     } else {
-        storeChecked(!FChecked);
+        storeChecked(!isChecked());
     }
     update();
+}
+
+void TjqCheckBox::Clicked(bool)
+{
     emit Click();
 }
 
@@ -214,10 +218,10 @@ void TjqCheckBox::paintEvent(QPaintEvent* event)
 {
     if (FStyler) {
         const TVisualState state = VisualState();
-        TGradient gradient(FStyler->Gradients().GetGradient(state, FChecked));
+        TGradient gradient(FStyler->Gradients().GetGradient(state, isChecked()));
         gradient.SetBorderWidth(0);
         SetPaintGradient(gradient);
-        SetPaintBorder(FStyler->Borders().GetBorder(state, FChecked));
+        SetPaintBorder(FStyler->Borders().GetBorder(state, isChecked()));
     }
     TClickPanel::paintEvent(event);
 }
@@ -225,10 +229,10 @@ void TjqCheckBox::paintEvent(QPaintEvent* event)
 void TjqCheckBox::PaintContent(QPainter& painter)
 {
     int textLeft = kMargin;
-    QColor color = FStyler ? FStyler->Fonts().GetColor(FChecked) : palette().color(QPalette::WindowText);
+    QColor color = FStyler ? FStyler->Fonts().GetColor(isChecked()) : palette().color(QPalette::WindowText);
     if (FStyler) {
         const TImageList* list = FStyler->Images().ImageList();
-        const int index = FIndices.GetIndex(VisualState(), FChecked);
+        const int index = FIndices.GetIndex(VisualState(), isChecked());
         if (list && list->IsValidIndex(index)) {
             list->Draw(painter, QPoint(kMargin, (height() - list->Height()) / 2), index);
             textLeft = kMargin + list->Width() + kMargin;

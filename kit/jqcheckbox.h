@@ -23,7 +23,7 @@ public:
     void SetCaption(const QString& value);
     QString Hint() const { return toolTip(); }
     void SetHint(const QString& value);
-    bool Checked() const { return FChecked; }
+    bool Checked() const { return isChecked(); }
     // As the image toggle: a grouped box set true unchecks the others of its
     // parent first; one set false leaves the parent's first box checked
     // when then none is. Emits no Click.
@@ -60,6 +60,10 @@ signals:
     void SizeChanged();
 
 protected:
+    // A click: grouped, an unchecked box becomes the checked one of its
+    // group and a checked one stays; else Checked flips.
+    void nextCheckState() override;
+    // After the click's change of state: Click.
     void Clicked(bool byKeyboard) override;
     void paintEvent(QPaintEvent* event) override;
     void PaintContent(QPainter& painter) override;
@@ -71,7 +75,6 @@ private:
     QFont captionFont() const;
 
     QString FCaption;
-    bool FChecked = false;
     bool FGrouped = false;
     bool FAutosize = true;
     QPointer<TjqCheckBoxStyler> FStyler;

@@ -1,11 +1,14 @@
 #include "kit/label.h"
 
+#include "kit/accessibility.h"
 #include "kit/dpi.h"
 #include "kit/drawing.h"
 #include "kit/gradientpanel.h"
 #include "kit/kitcolors.h"
 #include "kit/placement.h"
 
+#include <QtCore/QMetaMethod>
+#include <QtGui/QAccessible>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -25,6 +28,7 @@ const QString kEllipsis = QStringLiteral("...");
 
 TCustomVYXLabel::TCustomVYXLabel(QWidget* parent) : QWidget(parent), FFontOptions(this)
 {
+    InstallKitAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     FFontOptions.AdjustFontsToSystemFont();
@@ -38,6 +42,7 @@ void TCustomVYXLabel::SetCaption(const QString& value)
         return;
     FCaption = value;
     textChanged();
+    NotifyNameChanged(this);
 }
 
 QStringList TCustomVYXLabel::Lines() const
@@ -389,6 +394,17 @@ bool TCustomVYXLabel::event(QEvent* event)
         return true;
     }
     return QWidget::event(event);
+}
+
+bool TVYXLabel::IsClickable() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TVYXLabel::Click));
+}
+
+void TVYXLabel::ClickByKeyboard()
+{
+    if (isEnabled())
+        emit Click();
 }
 
 void TVYXLabel::mousePressEvent(QMouseEvent* event)

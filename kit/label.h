@@ -144,6 +144,11 @@ class TVYXLabel : public TCustomVYXLabel {
 public:
     using TCustomVYXLabel::TCustomVYXLabel;
 
+    // Whether something receives Click: the label then acts as a link.
+    bool IsClickable() const;
+    // Clicks the label as the mouse does (an assistive tool's press, a key).
+    void ClickByKeyboard();
+
 signals:
     // Left button pressed and released inside the label.
     void Click();

@@ -275,6 +275,11 @@ void TLineFilterItem::showParts()
     FTerms->SetWordWrap(parts.WrapWords);
     // One pattern needs no word about terms line by line.
     FTerms->setToolTip(parts.WrapWords ? QString() : translated(LineFilterTermsHint()));
+    // The terms are named by the condition above them ("Zeile enthält Text").
+    QString condition = FOperator->ShownText();
+    if (parts.TextOrTypeLink)
+        condition += u' ' + FTextOrType->ShownText();
+    FTerms->setAccessibleName(condition);
     FCharTypeBar->setHidden(!parts.CharTypeBar);
     layout()->invalidate();
     emit HeightChanged();

@@ -1,5 +1,6 @@
 #include "kit/lvbutton.h"
 
+#include "kit/controltranslation.h"
 #include "kit/dpi.h"
 #include "runtime/system/translation.h"
 
@@ -88,6 +89,9 @@ TLvButton::TLvButton(TLvButtonKind kind, QWidget* parent) : TVYXImageButton(pare
     FGradients.OnChange = [this] { SetGradients(FGradients); };
     RegisterRowListTexts();
     SetHint(TLanguageManager::Instance().Get(LvButtonHint(kind)));
+    // Rows come and go after the windows were read: the hint follows later
+    // language changes all the same.
+    RecordGermanText(this, "Hint", LvButtonHint(kind));
     resize(sizeHint());
 }
 

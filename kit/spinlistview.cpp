@@ -152,6 +152,8 @@ QString TSpinItem::Caption1() const
 void TSpinItem::SetCaption1(const QString& value)
 {
     FLabel1->SetCaption(value);
+    // The caption before each number names it for assistive tools.
+    FSpin1->Edit()->setAccessibleName(value);
 }
 
 QString TSpinItem::Caption2() const
@@ -162,6 +164,7 @@ QString TSpinItem::Caption2() const
 void TSpinItem::SetCaption2(const QString& value)
 {
     FLabel2->SetCaption(value);
+    FSpin2->Edit()->setAccessibleName(value);
 }
 
 void TSpinItem::ApplySettings(const TSpinItemSettings& settings)

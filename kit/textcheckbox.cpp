@@ -26,6 +26,7 @@ void setGradient(TGradient& gradient, QColor start, QColor end)
 
 TTextCheckBox::TTextCheckBox(QWidget* parent) : TCmdImage(parent)
 {
+    setCheckable(true);
     InitGradients();
     FGradients.OnChange = [this] { update(); };
     TTextCheckBox::UpdateLook();
@@ -44,18 +45,17 @@ void TTextCheckBox::SetCaption(const QString& value)
         return;
     FCaption = value;
     if (toolTip().isEmpty())
-        setAccessibleName(value);
+        SetOwnAccessibleName(this, value);
     updateGeometry();
     update();
 }
 
 void TTextCheckBox::SetChecked(bool value)
 {
-    if (FChecked == value)
+    if (isChecked() == value)
         return;
-    FChecked = value;
+    setChecked(value);
     update();
-    NotifyCheckedChanged(this, value);
     emit CheckedChanged(value);
 }
 
@@ -105,9 +105,13 @@ void TTextCheckBox::UpdateLook()
     update();
 }
 
+void TTextCheckBox::nextCheckState()
+{
+    SetChecked(!isChecked());
+}
+
 void TTextCheckBox::Clicked(bool)
 {
-    SetChecked(!FChecked);
     emit Click();
 }
 
@@ -150,7 +154,7 @@ void TTextCheckBox::PaintContent(QPainter& painter)
 {
     TCmdImage::PaintContent(painter);
     painter.setFont(captionFont());
-    QColor color = FChecked ? FFontColorActive : FFontColorInactive;
+    QColor color = isChecked() ? FFontColorActive : FFontColorInactive;
     if (!isEnabled()) {
         // Halfway to the background, so a disabled toggle looks it.
         const QColor back = FGradients.Inactive().EndColor();

@@ -18,7 +18,7 @@ public:
 
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& value);
-    bool Checked() const { return FChecked; }
+    bool Checked() const { return isChecked(); }
     // Stores a changed value and repaints; emits no Click.
     void SetChecked(bool value);
     bool Bold() const { return FBold; }
@@ -51,7 +51,9 @@ protected:
     virtual void ApplyStateGradient();
     // A rounded two-pixel border in (183, 201, 208).
     void UpdateLook() override;
-    // Flips Checked, then emits Click.
+    // A click flips Checked.
+    void nextCheckState() override;
+    // After the click's change of state: Click.
     void Clicked(bool byKeyboard) override;
     void paintEvent(QPaintEvent* event) override;
     void PaintContent(QPainter& painter) override;
@@ -61,7 +63,6 @@ private:
     QFont captionFont() const;
 
     QString FCaption;
-    bool FChecked = false;
     bool FBold = true;
     QColor FFontColorActive{ 100, 125, 155 };
     QColor FFontColorInactive{ 180, 180, 180 };

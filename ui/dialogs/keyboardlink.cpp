@@ -1,5 +1,6 @@
 #include "ui/dialogs/keyboardlink.h"
 
+#include "kit/accessibility.h"
 #include "kit/focusmark.h"
 #include "kit/label.h"
 
@@ -24,8 +25,7 @@ public:
             const auto* keyEvent = static_cast<QKeyEvent*>(event);
             const int key = keyEvent->key();
             if (keyEvent->modifiers() == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-                if (FLabel->isEnabled())
-                    emit FLabel->Click();
+                FLabel->ClickByKeyboard();
                 return true;
             }
             return false;
@@ -60,7 +60,7 @@ private:
 void MakeLinkKeyboardReachable(TVYXLabel* label)
 {
     label->setFocusPolicy(Qt::StrongFocus);
-    label->setAccessibleName(label->Caption());
+    SetTranslatedAccessibleName(label, label->Caption());
     label->installEventFilter(new TKeyboardLink(label));
 }
 

@@ -7,8 +7,9 @@ namespace pyrax {
 
 class TVYXLabel;
 
-// Makes `label` reachable and clickable by keyboard (see above); its
-// accessible name becomes its caption. The label owns what this adds.
+// Makes `label` reachable and clickable by keyboard (see above); assistive
+// tools name it by its caption, in the current language. The label owns
+// what this adds.
 void MakeLinkKeyboardReachable(TVYXLabel* label);
 
 } // namespace pyrax
