@@ -2,6 +2,8 @@
 
 #include "kit/dropdownbutton.h"
 #include "kit/label.h"
+#include "kit/memo.h"
+#include "kit/memoaccessible.h"
 #include "kit/mouseeventpanel.h"
 #include "runtime/system/translation.h"
 
@@ -212,6 +214,8 @@ QAccessibleInterface* KitAccessible(const QString&, QObject* object)
         return new TKitButtonAccessible(button);
     if (auto* label = qobject_cast<TCustomVYXLabel*>(object))
         return new TKitLabelAccessible(label);
+    if (auto* memo = qobject_cast<TCustomMemo*>(object))
+        return NewMemoAccessible(memo);
     return nullptr;
 }
 
@@ -265,7 +269,7 @@ void NameByLabel(const QLabel* label)
         // Qt's own interfaces read the accessible name; the kit's read the
         // property. A name the control had before a label named it stays.
         const bool kitControl =
-            qobject_cast<TMouseEventPanel*>(w) || qobject_cast<TCustomVYXLabel*>(w);
+            qobject_cast<TMouseEventPanel*>(w) || qobject_cast<TCustomVYXLabel*>(w) || qobject_cast<TCustomMemo*>(w);
         if (!kitControl && (w->accessibleName().isEmpty() || w->accessibleName() == before))
             w->setAccessibleName(name);
     }

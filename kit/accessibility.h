@@ -6,6 +6,8 @@
 //   button and the link label) menu buttons that show their menu;
 // - painted labels are static texts named by their caption, clickable link
 //   labels links with a press action;
+// - memos and editors expose their text with every character's place
+//   (kit/memoaccessible.h).
 // A name given with SetTranslatedAccessibleName comes first, then the name
 // its label gives it (NameByLabel), then a name the control was given
 // (setAccessibleName), else the caption, else the hint: names follow the

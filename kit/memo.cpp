@@ -1,10 +1,11 @@
 #include "kit/memo.h"
 
+#include "kit/accessibility.h"
 #include "kit/dpi.h"
+#include "kit/memoaccessible.h"
 #include "runtime/gui/fonts.h"
 
 #include <QtGui/QContextMenuEvent>
-#include <QtGui/QFontDatabase>
 #include <QtGui/QKeyEvent>
 
 namespace pyrax {
@@ -55,6 +56,10 @@ TCustomMemo::TCustomMemo(TMemoMenuKind kind, QWidget* parent) : QsciScintilla(pa
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SetEditorFont(memoFont());
     SetPopupMenu(new TMemoPopupMenu(this, this, kind));
+    // The kit's own text interface, not the editor component's (which
+    // answers every offset with one rectangle and fails at the end).
+    InstallKitAccessibility();
+    ReportMemoChanges(this);
 }
 
 void TCustomMemo::SetPopupMenu(TMemoPopupMenu* menu)
@@ -132,6 +137,11 @@ void TCustomMemo::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
+bool TCustomMemo::KeepsTab() const
+{
+    return FWantTabs && !isReadOnly();
+}
+
 void TCustomMemo::keyPressEvent(QKeyEvent* event)
 {
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -139,12 +149,22 @@ void TCustomMemo::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    // Tab moves the focus on where it inserts nothing; Control+Tab always
+    // does, so no editor is a trap for the keyboard.
+    const bool isTab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::ShiftModifier;
+    if (isTab && (modifiers == Qt::ControlModifier || (modifiers == Qt::NoModifier && !KeepsTab()))) {
+        const bool backwards = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(!backwards);
+        event->accept();
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
 }
 
 bool TCustomMemo::focusNextPrevChild(bool next)
 {
-    if (FWantTabs)
+    if (KeepsTab())
         return false;
     return QWidget::focusNextPrevChild(next);
 }

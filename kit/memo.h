@@ -34,7 +34,8 @@ public:
     void SetPopupMenu(TMemoPopupMenu* menu);
     TMemoMenuKind MenuKind() const { return FMenuKind; }
 
-    // Tab inserts a tab character; otherwise Tab and Shift+Tab move the focus.
+    // Tab inserts a tab character (not while read-only); otherwise Tab and
+    // Shift+Tab move the focus. Control+Tab and Control+Shift+Tab always do.
     bool WantTabs() const { return FWantTabs; }
     void SetWantTabs(bool value) { FWantTabs = value; }
     // Return inserts a line break; otherwise Return goes to the window (a
@@ -62,6 +63,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Whether Tab inserts a tab here (rather than moving the focus).
+    bool KeepsTab() const;
+
     TMemoMenuKind FMenuKind;
     TMemoPopupMenu* FPopupMenu = nullptr;
     bool FWantTabs = false;

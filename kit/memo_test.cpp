@@ -245,6 +245,23 @@ TEST_F(Memo, ReturnAndTabCanBeLeftToTheWindow)
     EXPECT_EQ(memo->text(), QStringLiteral("a\t"));
 }
 
+// No editor keeps the keyboard: a read-only one that would take tabs lets
+// Tab and Shift+Tab go on, and Control+Tab leaves any.
+TEST_F(Memo, NoEditorTrapsTheKeyboard)
+{
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_FALSE(editor->hasFocus()) << "Control+Tab leaves an editor that takes tabs";
+    EXPECT_EQ(editor->text(), QString());
+    editor->setReadOnly(true);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_FALSE(editor->hasFocus()) << "a read-only editor inserts no tab";
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(memo->hasFocus()) << "Shift+Tab goes back";
+}
+
 TEST_F(Memo, RemoveLineBreaksJoinsTheLinesInOneUndoStep)
 {
     memo->setText(QStringLiteral("eins\r\nzwei\r\ndrei"));
