@@ -237,6 +237,9 @@ TFormActionSettings::TPart TFormActionSettings::buildPart(QWidget* parent, const
     part.Scroll->setObjectName(name("sbx", "Frame"));
     part.Scroll->setFrameShape(QFrame::NoFrame);
     part.Scroll->setWidgetResizable(true);
+    // No stop of its own for Tab: the frame's controls are; the area
+    // scrolls to the one that takes the focus.
+    part.Scroll->setFocusPolicy(Qt::NoFocus);
     part.FrameHost = new QWidget();
     part.FrameHost->setObjectName(name("pnl", "Frame"));
     auto* hostLayout = new QVBoxLayout(part.FrameHost);

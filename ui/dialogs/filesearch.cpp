@@ -8,6 +8,7 @@
 #include "kit/button.h"
 #include "kit/dpi.h"
 #include "kit/dropdownbutton.h"
+#include "kit/focusorder.h"
 #include "kit/imagelist.h"
 #include "kit/label.h"
 #include "kit/memo.h"
@@ -195,6 +196,7 @@ void TFormFileSearch::buildWindow()
     FPcMain->addTab(buildParamsPage(), QString());
     FPcMain->addTab(buildResultPage(), QString());
     FPcMain->tabBar()->hide();
+    FPcMain->setFocusPolicy(Qt::NoFocus);
     frame.CenterLayout->addWidget(FPcMain, 1);
 
     FImages = TImageList::ForDpi(16, this);
@@ -468,6 +470,8 @@ int TFormFileSearch::CurrentPage() const
 void TFormFileSearch::showPage(int page, int passNumber)
 {
     ShowPageWithoutTabs(FPcMain, page);
+    // Each step starts on its first control, never on a hidden page's.
+    FocusFirstControl(FPcMain->currentWidget());
     FPassNumber = passNumber;
     updateTitle();
     updateActions();

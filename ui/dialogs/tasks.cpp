@@ -7,6 +7,7 @@
 #include "engine/sources/sources.h"
 #include "kit/button.h"
 #include "kit/dpi.h"
+#include "kit/focusorder.h"
 #include "runtime/gui/icons.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
@@ -246,6 +247,8 @@ void TFormTasks::Prepare()
     messenger.InformReceivers(MSG_BUILD_OUTPUT_LIST);
     applyOutputOptions();
     updateStartAvailability();
+    // The window opens on the chosen way of writing.
+    FocusFirstControl(FTbsSettings);
 }
 
 void TFormTasks::ShowTasks()

@@ -1,16 +1,16 @@
 #include "ui/frames/framemanager.h"
 
-#include "ui/frames/blanklines.h"
 #include "ui/frames/areafilterframe.h"
+#include "ui/frames/blanklines.h"
 #include "ui/frames/chartypesimple.h"
 #include "ui/frames/csvframe.h"
 #include "ui/frames/fileinfo.h"
 #include "ui/frames/indentframes.h"
-#include "ui/frames/linebreakframes.h"
-#include "ui/frames/notationcriteria.h"
 #include "ui/frames/labelframe.h"
+#include "ui/frames/linebreakframes.h"
 #include "ui/frames/linefilterframe.h"
 #include "ui/frames/multireplace.h"
+#include "ui/frames/notationcriteria.h"
 #include "ui/frames/relcharpos.h"
 #include "ui/frames/relchars.h"
 #include "ui/frames/removespaces.h"
@@ -20,8 +20,8 @@
 #include "ui/frames/simplepos.h"
 #include "ui/frames/sourceframes.h"
 #include "ui/frames/text.h"
-#include "ui/frames/textframes.h"
 #include "ui/frames/textfilterframe.h"
+#include "ui/frames/textframes.h"
 #include "ui/frames/textocs.h"
 #include "ui/frames/textparttype.h"
 #include "ui/frames/textpartword.h"
@@ -29,6 +29,7 @@
 #include "ui/frames/variableframes.h"
 
 #include "kit/controltranslation.h"
+#include "kit/focusorder.h"
 #include "kit/memo.h"
 #include "runtime/gui/fonts.h"
 
@@ -235,6 +236,9 @@ void TFrames::PlaceFrame(IAmOpFrame* frame, QObject* host)
         }
         settingsFrame->setParent(hostWidget);
         layout->addWidget(settingsFrame);
+        // Tab reaches the frame's controls where the frame stands, not
+        // behind everything else of the window.
+        FollowInTabOrder(settingsFrame);
     }
     settingsFrame->show();
 }

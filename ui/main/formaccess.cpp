@@ -212,6 +212,9 @@ void ShowPageWithoutTabs(QTabWidget* pages, int index)
     if (!pages)
         return;
     pages->tabBar()->hide();
+    // Without its tabs the page control is no stop for Tab (its focus would
+    // go to the hidden tabs and stay where it was).
+    pages->setFocusPolicy(Qt::NoFocus);
     pages->setCurrentIndex(index);
     if (QWidget* page = pages->widget(index))
         page->raise();

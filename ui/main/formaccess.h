@@ -130,7 +130,8 @@ QWidget* GetHostPanel(const QString& placeName);
 // place. Without one it stays a window of its own.
 bool PlaceInHost(QWidget* form);
 
-// Hides the tabs of `pages`, activates page `index` and brings it to the front.
+// Hides the tabs of `pages` (no stop for Tab then), activates page `index`
+// and brings it to the front.
 void ShowPageWithoutTabs(QTabWidget* pages, int index);
 
 // --- Showing windows ----------------------------------------------------------
