@@ -3,6 +3,7 @@
 #include "engine/actions/profileio.h"
 #include "engine/config/options.h"
 #include "engine/config/settings.h"
+#include "kit/accessibility.h"
 #include "kit/button.h"
 #include "kit/dpi.h"
 #include "runtime/gui/fonts.h"
@@ -20,7 +21,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
-#include <QtGui/QFontDatabase>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -111,7 +111,7 @@ TFormBatchGenerator::TFormBatchGenerator(QWidget* parent) : QDialog(parent)
     FMmoSource->setLineWrapMode(QPlainTextEdit::NoWrap);
     FMmoSource->setTabChangesFocus(true);
     sourcesLabel->setBuddy(FMmoSource);
-    FMmoSource->setAccessibleName(QString::fromUtf16(kSourcesLabel));
+    SetTranslatedAccessibleName(FMmoSource, QString::fromUtf16(kSourcesLabel));
     startLayout->addWidget(FMmoSource, 1);
     auto* chooseRow = new QHBoxLayout;
     auto* chooseFolder = NewDialogButton(start, "btnChooseFolder", QString::fromUtf16(kChooseFolder));
@@ -141,7 +141,7 @@ TFormBatchGenerator::TFormBatchGenerator(QWidget* parent) : QDialog(parent)
     FTvProfiles->setHeaderLabels({ QString() });
     FTvProfiles->setUniformRowHeights(true);
     FTvProfiles->setMinimumWidth(qMin(ScaleFor96Dpi(kTreeWidth), ScaleForDpi(kTreeWidth)));
-    FTvProfiles->setAccessibleName(QString::fromUtf16(kProfileLabel));
+    SetTranslatedAccessibleName(FTvProfiles, QString::fromUtf16(kProfileLabel));
     FTvProfiles->setIndentation(ScaleFor96Dpi(kTextIndent + 6));
     profileLabel->setBuddy(FTvProfiles);
     profilesLayout->addWidget(FTvProfiles, 1);
@@ -154,7 +154,7 @@ TFormBatchGenerator::TFormBatchGenerator(QWidget* parent) : QDialog(parent)
     FMmoScript->setLineWrapMode(QPlainTextEdit::NoWrap);
     FMmoScript->setTabChangesFocus(true);
     FMmoScript->setFont(GetFixedPitchFont());
-    FMmoScript->setAccessibleName(QString::fromUtf16(kScriptLabel));
+    SetTranslatedAccessibleName(FMmoScript, QString::fromUtf16(kScriptLabel));
     scriptLabel->setBuddy(FMmoScript);
     profilesLayout->addWidget(FMmoScript, 1);
     FPages->addTab(profiles, QString());

@@ -3,6 +3,7 @@
 #include "engine/config/options.h"
 #include "engine/config/settings.h"
 #include "engine/sources/sources.h"
+#include "kit/accessibility.h"
 #include "kit/dpi.h"
 #include "kit/dropdownbutton.h"
 #include "kit/gradientpanel.h"
@@ -171,6 +172,7 @@ void TFormFiles::buildWindow()
     FModel->SetChangeColors(true);
     FView = new TFileListView(this);
     FView->setObjectName(QStringLiteral("lvFiles"));
+    SetTranslatedAccessibleName(FView, QString::fromUtf16(kFiles));
     FView->setModel(FModel);
     FView->SetCheckColumn(0);
     FModel->SetSelectionQuery([this](int index) { return FView->IsRowSelected(index); });

@@ -5,6 +5,7 @@
 #include "engine/sources/fileinfo.h"
 #include "engine/sources/searchhistory.h"
 #include "engine/sources/sources.h"
+#include "kit/accessibility.h"
 #include "kit/button.h"
 #include "kit/dpi.h"
 #include "kit/dropdownbutton.h"
@@ -31,9 +32,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QClipboard>
-#include <QtGui/QIcon>
-#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -70,6 +70,8 @@ constexpr const char16_t* kRegex = u"Suchbegriff als regulären Ausdruck interpr
 constexpr const char16_t* kOneChar = u"Verwende als Platzhalter für genau ein Zeichen";
 constexpr const char16_t* kOr = u"oder";
 constexpr const char16_t* kMultipleChars = u"Verwende als Platzhalter für mehrere (auch null) Zeichen";
+// The name of the editor that shows the chosen file.
+constexpr const char16_t* kContentName = u"Vorschau";
 constexpr const char16_t* kMatchedCount = u"%s2/%s1 Dateien mit Übereinstimmungen aktiviert";
 constexpr const char16_t* kUnmatchedCount = u"%s2/%s1 Dateien ohne Übereinstimmungen aktiviert";
 constexpr const char16_t* kNumberOfMatches = u"Fundstellen in aktivierten Dateien: %s1";
@@ -122,7 +124,7 @@ QLineEdit* NewCharEdit(QWidget* parent, const char* name, const QString& text, c
     edit->setMaxLength(1);
     edit->setAlignment(Qt::AlignCenter);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(u'W') * 3 + ScaleForDpi(8));
-    edit->setAccessibleName(accessibleName);
+    SetTranslatedAccessibleName(edit, accessibleName);
     return edit;
 }
 
@@ -154,9 +156,9 @@ void RegisterFileSearchTexts()
     static const bool done = [] {
         RegisterTexts({ kCaption, kTitle, kTitlePass, kSearchIn, kFileList, kFolder, kPath, kFilter, kSubFolders,
                         kChooseFolder, kSearchTerm, kMatchCase, kWholeWords, kIgnoreSpaces, kRegex, kOneChar, kOr,
-                        kMultipleChars, kMatchedCount, kUnmatchedCount, kNumberOfMatches, kPrev, kNext,
-                        kNextOptional, kProcessList, kClose, kAddClearing, kAdd, kSaveAsList, kCopyToClipboard,
-                        kAllFiles, kOpenWithEditor, kCannotSave, kInvalidRegex });
+                        kMultipleChars, kContentName, kMatchedCount, kUnmatchedCount, kNumberOfMatches, kPrev,
+                        kNext, kNextOptional, kProcessList, kClose, kAddClearing, kAdd, kSaveAsList,
+                        kCopyToClipboard, kAllFiles, kOpenWithEditor, kCannotSave, kInvalidRegex });
         RegisterSearchResultTexts();
         return true;
     }();
@@ -265,7 +267,7 @@ QWidget* TFormFileSearch::buildStartPage()
     FBtnBrowse = new QPushButton(QIcon::fromTheme(QStringLiteral("folder-open")), QString(), page);
     FBtnBrowse->setObjectName(QStringLiteral("btnBrowse"));
     FBtnBrowse->setToolTip(QString::fromUtf16(kChooseFolder));
-    FBtnBrowse->setAccessibleName(QString::fromUtf16(kChooseFolder));
+    SetTranslatedAccessibleName(FBtnBrowse, QString::fromUtf16(kChooseFolder));
     grid->addWidget(pathLabel, 1, 0);
     grid->addWidget(FCbPaths, 1, 1);
     grid->addWidget(FBtnBrowse, 1, 2);
@@ -306,7 +308,7 @@ QWidget* TFormFileSearch::buildParamsPage()
     column->addWidget(termLabel);
     FEdtSearchTerm = new TSynEditMemo(page);
     FEdtSearchTerm->setObjectName(QStringLiteral("edtSearchTerm"));
-    FEdtSearchTerm->setAccessibleName(QString::fromUtf16(kSearchTerm));
+    SetTranslatedAccessibleName(FEdtSearchTerm, QString::fromUtf16(kSearchTerm));
     FEdtSearchTerm->setMinimumHeight(ScaleForDpi(70));
     termLabel->setBuddy(FEdtSearchTerm);
     column->addWidget(FEdtSearchTerm, 1);
@@ -375,6 +377,7 @@ QWidget* TFormFileSearch::buildResultPage()
     FEdtContent->setObjectName(QStringLiteral("edtContent"));
     FEdtContent->setReadOnly(true);
     FEdtContent->SetLineNumbers(true);
+    SetTranslatedAccessibleName(FEdtContent, QString::fromUtf16(kContentName));
     FEdtContent->markerDefine(QsciScintilla::Background, kMatchedLineMarker);
     FEdtContent->setMarkerBackgroundColor(kMatchedLineBackground, kMatchedLineMarker);
     FEdtContent->SendScintilla(Sci::SCI_SETSCROLLWIDTH, 1);
@@ -404,6 +407,8 @@ void TFormFileSearch::Prepare()
     FShowingOptionalNext = false;
     FTvMatchedFiles->ResultModel()->SetFiles(nullptr);
     FTvUnmatchedFiles->ResultModel()->SetFiles(nullptr);
+    // The pages and lists tell their counts (none yet) from the start.
+    updateCounts();
 
     FRbtnFileList->setEnabled(!FFileListIsEmpty);
     if (FFileListIsEmpty)
@@ -702,6 +707,9 @@ void TFormFileSearch::updateCounts()
     FPcFiles->setTabText(1, WithParams(kUnmatchedCount, { QString::number(counts.UnmatchedFiles),
                                                           QString::number(counts.CheckedUnmatchedFiles) }));
     FLblNumberOfMatches->setText(WithParams(kNumberOfMatches, { QString::number(counts.CheckedMatchedLines) }));
+    // Each list is named by its page's text.
+    FTvMatchedFiles->setAccessibleName(FPcFiles->tabText(0));
+    FTvUnmatchedFiles->setAccessibleName(FPcFiles->tabText(1));
 }
 
 QStringList TFormFileSearch::CheckedFiles() const

@@ -2,6 +2,7 @@
 
 #include "engine/config/parammanager.h"
 #include "engine/config/settings.h"
+#include "kit/accessibility.h"
 #include "kit/button.h"
 #include "kit/dpi.h"
 #include "kit/dropdownbutton.h"
@@ -77,7 +78,7 @@ TFormFolderSelection::TFormFolderSelection(QWidget* parent) : QDialog(parent)
     FTree->setDragEnabled(false);
     FTree->setAcceptDrops(false);
     FTree->setContextMenuPolicy(Qt::NoContextMenu);
-    FTree->setAccessibleName(QString::fromUtf16(kTitle));
+    SetTranslatedAccessibleName(FTree, QString::fromUtf16(kTitle));
     FTree->setStyleSheet(u"QTreeView::item { min-height: %1px; }"_s.arg(ScaleFor96Dpi(kNodeHeight)));
     frame.CenterLayout->addWidget(FTree, 1);
 

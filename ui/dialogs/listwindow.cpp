@@ -1,5 +1,6 @@
 #include "ui/dialogs/listwindow.h"
 
+#include "kit/accessibility.h"
 #include "kit/button.h"
 #include "kit/dpi.h"
 #include "kit/gradientpanel.h"
@@ -54,7 +55,7 @@ TListWindowParts BuildListWindow(QDialog* dialog, const QString& caption, const 
     parts.List->setTextElideMode(Qt::ElideMiddle);
     parts.List->setSelectionMode(QAbstractItemView::ExtendedSelection);
     parts.List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    parts.List->setAccessibleName(text);
+    SetTranslatedAccessibleName(parts.List, text);
     explanation->setBuddy(parts.List);
     frame.CenterLayout->addWidget(parts.List, 1);
 

@@ -3,6 +3,7 @@
 #include "engine/config/pathes.h"
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
+#include "kit/accessibility.h"
 #include "kit/button.h"
 #include "kit/dpi.h"
 #include "kit/edit.h"
@@ -237,8 +238,8 @@ QWidget* TFormOptions::buildProgramPage()
     layout->addLayout(EditWithBrowse(page, FEdtDefaultTextEditor, "edtDefaultTextEditor", FBtnDefaultTextEditor,
                                      "btnDefaultTextEditor"));
     editorLabel->setBuddy(FEdtDefaultTextEditor);
-    FEdtDefaultTextEditor->setAccessibleName(QString::fromUtf16(kEditor));
-    FBtnDefaultTextEditor->setAccessibleName(QString::fromUtf16(kChooseEditor));
+    SetTranslatedAccessibleName(FEdtDefaultTextEditor, QString::fromUtf16(kEditor));
+    SetTranslatedAccessibleName(FBtnDefaultTextEditor, QString::fromUtf16(kChooseEditor));
     layout->addSpacing(ScaleForDpi(4));
 
     FChkCheckForUpdates = NewButton<QCheckBox>(page, "chkCheckForUpdates", kCheckForUpdates);
@@ -292,8 +293,8 @@ QWidget* TFormOptions::buildProgramPage()
     layout->addLayout(EditWithBrowse(page, FEdtSecondaryProfilePath, "edtSecondaryProfilePath",
                                      FBtnSecondaryProfilePath, "btnSecondaryProfilePath"));
     folderLabel->setBuddy(FEdtSecondaryProfilePath);
-    FEdtSecondaryProfilePath->setAccessibleName(QString::fromUtf16(kSharedFolder));
-    FBtnSecondaryProfilePath->setAccessibleName(QString::fromUtf16(kChooseFolder));
+    SetTranslatedAccessibleName(FEdtSecondaryProfilePath, QString::fromUtf16(kSharedFolder));
+    SetTranslatedAccessibleName(FBtnSecondaryProfilePath, QString::fromUtf16(kChooseFolder));
     layout->addStretch(1);
     return page;
 }
@@ -312,7 +313,7 @@ QWidget* TFormOptions::buildBackupsPage()
     FSpedtMaxBackups->SetMinValue(1);
     FSpedtMaxBackups->SetMaxValue(10000);
     FSpedtMaxBackups->SetValue(TOptions::kDefaultMaxBackups);
-    FSpedtMaxBackups->setAccessibleName(QString::fromUtf16(kLimitBackups));
+    SetTranslatedAccessibleName(FSpedtMaxBackups, QString::fromUtf16(kLimitBackups));
     row->addWidget(FSpedtMaxBackups);
     row->addStretch(1);
     layout->addLayout(row);
@@ -346,7 +347,7 @@ QWidget* TFormOptions::buildExclusionsPage()
         layout->addWidget(box);
         memo = new TSynEditMemo(page);
         memo->setObjectName(QString::fromLatin1(memoName));
-        memo->setAccessibleName(QString::fromUtf16(caption));
+        SetTranslatedAccessibleName(memo, QString::fromUtf16(caption));
         memo->setMinimumHeight(ScaleForDpi(70));
         layout->addWidget(memo, 1);
         QLabel* label = NewLabel(page, exampleName, example);

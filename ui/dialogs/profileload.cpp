@@ -2,6 +2,7 @@
 
 #include "engine/actions/profileio.h"
 #include "engine/config/settings.h"
+#include "kit/accessibility.h"
 #include "kit/button.h"
 #include "kit/dpi.h"
 #include "runtime/system/translation.h"
@@ -73,6 +74,7 @@ TFormProfileLoad::TFormProfileLoad(QWidget* parent) : QDialog(parent)
     QWidget* examples = newPage(FPages, "tbsExamples", kExamples);
     FLvExamples = new QTreeWidget(examples);
     FLvExamples->setObjectName(QStringLiteral("lvExamples"));
+    SetTranslatedAccessibleName(FLvExamples, QString::fromUtf16(kExamples));
     FLvExamples->setColumnCount(1);
     FLvExamples->setHeaderLabels({ QString::fromUtf16(kCaption) });
     FLvExamples->setRootIsDecorated(false);

@@ -4,6 +4,7 @@
 #include "engine/config/pathes.h"
 #include "engine/events/actionhandler.h"
 #include "engine/processing/preview.h"
+#include "kit/accessibility.h"
 #include "kit/button.h"
 #include "kit/dpi.h"
 #include "kit/dropdownbutton.h"
@@ -224,7 +225,7 @@ void TFormRestore::buildWindow()
     FLvBackups->header()->setStretchLastSection(true);
     FLvBackups->setMinimumWidth(ScaleForDpi(170));
     backupsLabel->setBuddy(FLvBackups);
-    FLvBackups->setAccessibleName(QString::fromUtf16(kBackups));
+    SetTranslatedAccessibleName(FLvBackups, QString::fromUtf16(kBackups));
     leftLayout->addWidget(FLvBackups, 1);
     connect(FLvBackups, &QTreeWidget::itemSelectionChanged, this, [this] { backupSelectionChanged(); });
 
@@ -266,7 +267,7 @@ void TFormRestore::buildWindow()
         FLvFiles->header()->resizeSection(i, ScaleForDpi(kFileColumnWidths[i]));
     FLvFiles->installEventFilter(this);
     filesLabel->setBuddy(FLvFiles);
-    FLvFiles->setAccessibleName(QString::fromUtf16(kFiles));
+    SetTranslatedAccessibleName(FLvFiles, QString::fromUtf16(kFiles));
     rightLayout->addWidget(FLvFiles, 1);
     FLblFilesError = new QLabel(right);
     FLblFilesError->setObjectName(QStringLiteral("lblFilesError"));

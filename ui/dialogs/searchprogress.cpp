@@ -1,5 +1,6 @@
 #include "ui/dialogs/searchprogress.h"
 
+#include "kit/accessibility.h"
 #include "kit/button.h"
 #include "kit/dpi.h"
 #include "runtime/system/translation.h"
@@ -75,7 +76,7 @@ void TFormSearchProgress::buildWindow()
     FPbProgress->setObjectName(QStringLiteral("pbStatus"));
     FPbProgress->setRange(0, 0);
     FPbProgress->setTextVisible(false);
-    FPbProgress->setAccessibleName(QString::fromUtf16(kCaption));
+    SetTranslatedAccessibleName(FPbProgress, QString::fromUtf16(kCaption));
     frame.CenterLayout->addWidget(FPbProgress);
     frame.CenterLayout->addStretch(1);
 

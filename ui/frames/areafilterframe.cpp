@@ -1,5 +1,6 @@
 #include "ui/frames/areafilterframe.h"
 
+#include "kit/accessibility.h"
 #include "ui/frames/areapart.h"
 
 #include "kit/dpi.h"
@@ -17,6 +18,9 @@
 
 namespace pyrax {
 namespace {
+
+// The name of a count and of the choice beside it, for assistive tools.
+constexpr const char16_t* kTimesName = u"X mal";
 
 constexpr int kMaxLines = 1000000;
 constexpr int kRepeatPage = 3;
@@ -62,7 +66,7 @@ void FillDirectionItems(TVYXDropDownButton* button)
 
 TFrameAreaFilter::TFrameAreaFilter(TOperationPartType partType, TRepeatType repeatType) : TSettingsFrameOf(partType)
 {
-    RegisterTexts({ u"nach oben", u"nach unten" });
+    RegisterTexts({ u"nach oben", u"nach unten", kTimesName });
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("pcParts"));
     FPages->setDocumentMode(true);
@@ -94,9 +98,10 @@ TFrameAreaFilter::TFrameAreaFilter(TOperationPartType partType, TRepeatType repe
             NewLabel(otherPage, QStringLiteral("lbl") + suffix + QStringLiteral("By"), QStringLiteral("um")),
             row * 2 + 1, 1);
         shifts->addWidget(amount, row * 2 + 1, 2);
-        shifts->addWidget(
-            NewLabel(otherPage, QStringLiteral("lbl") + suffix + QStringLiteral("Lines"), QStringLiteral("Zeilen")),
-            row * 2 + 1, 3);
+        QLabel* lines =
+            NewLabel(otherPage, QStringLiteral("lbl") + suffix + QStringLiteral("Lines"), QStringLiteral("Zeilen"));
+        lines->setBuddy(amount);
+        shifts->addWidget(lines, row * 2 + 1, 3);
     };
     addShift(0, QStringLiteral("Begin"), QStringLiteral("Bereichsbeginn verschieben:"), FBeginDir, FBeginShift);
     addShift(1, QStringLiteral("End"), QStringLiteral("Bereichsende verschieben:"), FEndDir, FEndShift);
@@ -117,6 +122,9 @@ TFrameAreaFilter::TFrameAreaFilter(TOperationPartType partType, TRepeatType repe
     group->addButton(FXTimes);
     FAll->setChecked(true);
     FCount = NewCountEdit(FRepeatPage, QStringLiteral("spedtRepetitionCount"), 0, 1);
+    // The choice of a count and the count itself: "X mal".
+    SetTranslatedAccessibleName(FXTimes, QString::fromUtf16(kTimesName));
+    SetTranslatedAccessibleName(FCount, QString::fromUtf16(kTimesName));
     auto* repeatLayout = static_cast<QVBoxLayout*>(FRepeatPage->layout());
     repeatLayout->addWidget(FRepeat);
     auto* choices = new QGridLayout;

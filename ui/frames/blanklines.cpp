@@ -1,5 +1,6 @@
 #include "ui/frames/blanklines.h"
 
+#include "kit/accessibility.h"
 #include "kit/dropdownbutton.h"
 #include "kit/spinedit.h"
 #include "runtime/text/lineoperationtypes.h"
@@ -50,15 +51,19 @@ TFrameRemoveBlankLines::TFrameRemoveBlankLines(TOperationPartType partType) : TB
     FMaxInARow = radio(QStringLiteral("rbtnMaxInARow"), QStringLiteral("mehr als"));
     FMax = NewNumber(QStringLiteral("spedtMax"), 1, kMaxNumber);
     QLabel* inARow = NewLabel(QStringLiteral("lblInARow"), QStringLiteral("aufeinanderfolgende"));
+    SetTranslatedAccessibleName(FMax, QStringLiteral("mehr als"));
     AddRow(QStringLiteral("pnlMaxInARow"), { FMaxInARow, FMax, inARow });
 
     FSurrounding = radio(QStringLiteral("rbtnSurrounding"), QString());
     FTrimType = NewChoice(QStringLiteral("dbtnTrimType"));
     SetChoiceItems(FTrimType, kTrimItems);
+    // The button without a caption of its own is named by the choice beside it.
+    connect(FTrimType, &TBasicButton::ItemClick, this, [this] { nameSurrounding(); });
     AddRow(QStringLiteral("pnlSurrounding"), { FSurrounding, FTrimType });
 
     FOccurrence = radio(QStringLiteral("rbtnOccurrence"), QStringLiteral("Nr.:"));
     FOccurrenceIndex = NewNumber(QStringLiteral("spedtOccurrence"), 1, kMaxNumber);
+    SetTranslatedAccessibleName(FOccurrenceIndex, QStringLiteral("Nr.:"));
     FOcrType = NewChoice(QStringLiteral("dbtnOcrType"));
     SetChoiceItems(FOcrType, kOcrItems);
     AddRow(QStringLiteral("pnlOccurrence"), { FOccurrence, FOccurrenceIndex, FOcrType });
@@ -71,6 +76,7 @@ void TFrameRemoveBlankLines::ResetData()
     FMax->SetValue(1);
     FOccurrenceIndex->SetValue(1);
     FOcrType->SetTextId(static_cast<int>(TOccurrenceType::octIndexFromStart));
+    nameSurrounding();
 }
 
 void TFrameRemoveBlankLines::LoadData(const TBlankLineData& stored)
@@ -97,6 +103,12 @@ void TFrameRemoveBlankLines::LoadData(const TBlankLineData& stored)
     default:
         break;
     }
+    nameSurrounding();
+}
+
+void TFrameRemoveBlankLines::nameSurrounding()
+{
+    FSurrounding->setAccessibleName(FTrimType->ShownText());
 }
 
 void TFrameRemoveBlankLines::SaveData(TBlankLineData& stored)

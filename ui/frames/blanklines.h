@@ -33,6 +33,9 @@ protected:
     void SaveData(TBlankLineData& stored) override;
 
 private:
+    // The button without a caption is named by the chosen trim entry.
+    void nameSurrounding();
+
     QRadioButton* FAll;
     QRadioButton* FMaxInARow;
     QRadioButton* FSurrounding;

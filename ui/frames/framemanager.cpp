@@ -28,6 +28,7 @@
 #include "ui/frames/typeocs.h"
 #include "ui/frames/variableframes.h"
 
+#include "engine/operations/sertypes.h"
 #include "kit/controltranslation.h"
 #include "kit/focusorder.h"
 #include "kit/memo.h"
@@ -250,6 +251,13 @@ void TFrames::UpdateCtrlsLanguage()
             continue;
         UpdateControlProperties(frame);
         frame->UpdateLanguage();
+        // Drop-downs show their entries in the language they were filled
+        // in: the frame's own values, loaded again, show them in the new
+        // one (loading sends no change).
+        if (const std::unique_ptr<TSerData> values = CreateSerData(partType)) {
+            frame->Save(*values);
+            frame->Load(*values);
+        }
     }
 }
 

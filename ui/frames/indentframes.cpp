@@ -1,5 +1,6 @@
 #include "ui/frames/indentframes.h"
 
+#include "kit/accessibility.h"
 #include "kit/dpi.h"
 #include "kit/dropdownbutton.h"
 #include "kit/edit.h"
@@ -132,6 +133,9 @@ TIndentFrameBase::TIndentFrameBase(TOperationPartType partType, bool likeLine) :
     FIndentPart->SetDefaultValue(likeLine ? 0 : 1);
     FIndentPart->Reset();
     descr->setBuddy(FIndentPart->AmountButton());
+    // The amount is the indent's number.
+    SetTranslatedAccessibleName(FIndentPart->findChild<TVYXSpinEdit*>(QStringLiteral("spedtAmount")),
+                                QStringLiteral("Einrückung:"));
     ReportChanges(FIndentPart);
 }
 
@@ -183,6 +187,7 @@ TFrameIndentLikeLineRel::TFrameIndentLikeLineRel(TOperationPartType partType) : 
     FLine = NewNumber(QStringLiteral("spedtLine"), 1, kMaxLine);
     QLabel* lines = NewLabel(QStringLiteral("lblLines"), QStringLiteral("Zeilen"));
     like->setBuddy(FRelType);
+    lines->setBuddy(FLine);
     // Shown in this order: the line number, then the direction.
     Bind(FLine, &TIndentData::FIntValue);
     Bind(FRelType, &TIndentData::FRelPos);

@@ -14,7 +14,7 @@ void FillOccurrenceDirectionItems(TPmItemDataList& items)
 
 void RegisterOccurrenceTexts()
 {
-    RegisterTexts({ u"vom Anfang", u"vom Ende", u"Vorkommen Nr.:", u"Alle Vorkommen" });
+    RegisterTexts({ u"vom Anfang", u"vom Ende", u"Vorkommen Nr.:", u"Alle Vorkommen", kDirectionName });
 }
 
 } // namespace pyrax

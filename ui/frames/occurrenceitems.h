@@ -10,9 +10,13 @@ namespace pyrax {
 // and ID 1 (octIndexFromEnd) "vom Ende", in the current language.
 void FillOccurrenceDirectionItems(TPmItemDataList& items);
 
+// The name of a direction drop-down for assistive tools (its entry is its
+// value).
+inline constexpr const char16_t* kDirectionName = u"Richtung:";
+
 // Registers the texts of the occurrence choices ("vom Anfang", "vom Ende",
-// "Vorkommen Nr.:", "Alle Vorkommen") with the translation manager; safe to
-// call again.
+// "Vorkommen Nr.:", "Alle Vorkommen", kDirectionName) with the translation
+// manager; safe to call again.
 void RegisterOccurrenceTexts();
 
 } // namespace pyrax

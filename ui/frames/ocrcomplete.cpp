@@ -1,5 +1,6 @@
 #include "ui/frames/ocrcomplete.h"
 
+#include "kit/accessibility.h"
 #include "ui/frames/occurrenceitems.h"
 
 #include "kit/dpi.h"
@@ -38,9 +39,11 @@ TFrameOcrComplete::TFrameOcrComplete(QWidget* parent) : TSubFrame(parent)
     FIndex->SetMinValue(1);
     FIndex->SetMaxValue(kMaxIndex);
     FIndex->SetValue(1);
+    SetTranslatedAccessibleName(FIndex, QStringLiteral("Vorkommen Nr.:"));
     FSubType = new TVYXDropDownButton(FOccurrences);
     FSubType->setObjectName(QStringLiteral("dbtnSubType"));
     FSubType->SetAutosize(true);
+    SetTranslatedAccessibleName(FSubType, QString::fromUtf16(kDirectionName));
 
     const int gap = ScaleForDpi(6);
     auto* occurrences = new QHBoxLayout(FOccurrences);

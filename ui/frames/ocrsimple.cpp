@@ -1,5 +1,6 @@
 #include "ui/frames/ocrsimple.h"
 
+#include "kit/accessibility.h"
 #include "ui/frames/occurrenceitems.h"
 
 #include "kit/dpi.h"
@@ -34,6 +35,7 @@ TFrameOcrSimple::TFrameOcrSimple(QWidget* parent) : TSubFrame(parent)
     FOcrType = new TVYXDropDownButton(this);
     FOcrType->setObjectName(QStringLiteral("dbtnOcrType"));
     FOcrType->SetAutosize(true);
+    SetTranslatedAccessibleName(FOcrType, QString::fromUtf16(kDirectionName));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

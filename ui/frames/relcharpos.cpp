@@ -93,6 +93,9 @@ TFrameRelCharPos::TFrameRelCharPos(TOperationPartType partType)
     FToChar = new QLabel(FLines ? QStringLiteral("bis Zeile") : QStringLiteral("bis Zeichen"), FEndRow);
     FToChar->setObjectName(QStringLiteral("lblToChar"));
     descr->setBuddy(FType);
+    // The numbers are named by the unit that follows them.
+    FChars->setBuddy(FStart);
+    FToChar->setBuddy(FEnd);
 
     const int gap = ScaleForDpi(6);
     auto* start = new QHBoxLayout(startRow);

@@ -1,5 +1,6 @@
 #include "ui/frames/repeaterframe.h"
 
+#include "kit/accessibility.h"
 #include "kit/dpi.h"
 #include "kit/spinedit.h"
 #include "runtime/text/repeater.h"
@@ -13,6 +14,9 @@
 
 namespace pyrax {
 namespace {
+
+// The name of a count and of the choice beside it, for assistive tools.
+constexpr const char16_t* kTimesName = u"X mal";
 
 constexpr int kMaxPasses = 2000000;
 
@@ -62,7 +66,13 @@ TFrameRepeater::TFrameRepeater(TOperationPartType partType) : TSettingsFrameOf(p
     grid->addWidget(FRepeatWhile, 1, 0, 1, 4);
     grid->addWidget(FAllowNoChanges, 2, 0);
     grid->addWidget(FNoChanges, 2, 1);
-    grid->addWidget(NewLabel(this, QStringLiteral("lblNoChanges"), QStringLiteral("mal keine Änderung")), 2, 2);
+    QLabel* noChanges = NewLabel(this, QStringLiteral("lblNoChanges"), QStringLiteral("mal keine Änderung"));
+    noChanges->setBuddy(FNoChanges);
+    grid->addWidget(noChanges, 2, 2);
+    // The choice of a count and the count itself: "X mal".
+    RegisterText(QString::fromUtf16(kTimesName));
+    SetTranslatedAccessibleName(FRepeatFor, QString::fromUtf16(kTimesName));
+    SetTranslatedAccessibleName(FRepetitions, QString::fromUtf16(kTimesName));
     grid->setColumnStretch(3, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "ui/frames/textfilterframe.h"
 
+#include "kit/accessibility.h"
 #include "ui/frames/termeditor.h"
 
 #include "engine/actions/actionlist.h"
@@ -74,6 +75,8 @@ TFrameTextFilter::TFrameTextFilter(TOperationPartType partType, bool withVariabl
     FTerm->SetWholeWordsFollowsRegex(false);
     FTerm->RegexBox()->setHidden(true);
     FTerm->Memo()->setObjectName(QStringLiteral("edtText"));
+    // The terms the lines are compared with.
+    SetTranslatedAccessibleName(FTerm->Memo(), QStringLiteral("Suchbegriff:"));
     FTextLabel->setBuddy(FVariable ? FVariable : FFilterType);
 
     auto* layout = new QVBoxLayout(this);

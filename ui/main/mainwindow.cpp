@@ -6,6 +6,7 @@
 #include "engine/processing/preview.h"
 #include "engine/processing/processingmanager.h"
 #include "engine/sources/sources.h"
+#include "kit/accessibility.h"
 #include "kit/dpi.h"
 #include "kit/gradientpanel.h"
 #include "kit/hints.h"
@@ -169,7 +170,7 @@ void TFormMain::buildWindow()
     FChkFiles->setObjectName(QStringLiteral("chkFilesTab"));
     FChkFiles->setChecked(true);
     FChkFiles->setFocusPolicy(Qt::TabFocus);
-    FChkFiles->setAccessibleName(QString::fromUtf16(kFiles));
+    SetTranslatedAccessibleName(FChkFiles, QString::fromUtf16(kFiles));
     FPcBottomArea->tabBar()->setTabButton(0, QTabBar::LeftSide, FChkFiles);
     connect(FChkFiles, &QCheckBox::clicked, this, [this](bool checked) { processingModeClicked(checked); });
 
@@ -446,7 +447,6 @@ void TFormMain::UpdateColors()
 void TFormMain::AfterLanguageChanged()
 {
     UpdateFileCountLabels(FLastWithChanged);
-    FChkFiles->setAccessibleName(T(kFiles));
 }
 
 void TFormMain::dragEnterEvent(QDragEnterEvent* event)
