@@ -9,8 +9,11 @@
 
 #include <QtCore/QVariant>
 #include <QtGui/QAccessible>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAccessibleWidget>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 
 namespace pyrax {
 
@@ -208,12 +211,66 @@ private:
     TCustomVYXLabel* label() const { return static_cast<TCustomVYXLabel*>(widget()); }
 };
 
+// A drop-down list: named by its label (on Linux Qt names it by its value
+// and leaves the label to a relation, which a name-only reader misses), its
+// chosen entry the value.
+class TComboBoxAccessible : public QAccessibleWidget {
+public:
+    explicit TComboBoxAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.hasPopup = true;
+        state.expandable = true;
+        state.expanded = combo()->view() && combo()->view()->isVisible();
+        state.editable = combo()->isEditable();
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name) {
+            QString name = QAccessibleWidget::text(kind);
+            if (name.isEmpty())
+                name = combo()->property(kLabelNameProperty).toString();
+            return name.isEmpty() ? ValueText() : name;
+        }
+        if (kind == QAccessible::Value)
+            return ValueText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << showMenuAction() << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if ((action == showMenuAction() || action == pressAction()) && widget()->isEnabled()) {
+            combo()->showPopup();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+    QString ValueText() const { return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText(); }
+};
+
 QAccessibleInterface* KitAccessible(const QString&, QObject* object)
 {
     if (auto* button = qobject_cast<TMouseEventPanel*>(object))
         return new TKitButtonAccessible(button);
     if (auto* label = qobject_cast<TCustomVYXLabel*>(object))
         return new TKitLabelAccessible(label);
+    if (auto* combo = qobject_cast<QComboBox*>(object))
+        return new TComboBoxAccessible(combo);
     if (auto* memo = qobject_cast<TCustomMemo*>(object))
         return NewMemoAccessible(memo);
     return nullptr;

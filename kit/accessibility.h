@@ -6,6 +6,8 @@
 //   button and the link label) menu buttons that show their menu;
 // - painted labels are static texts named by their caption, clickable link
 //   labels links with a press action;
+// - drop-down lists (QComboBox) are named by their label, their chosen entry
+//   is their value;
 // - memos and editors expose their text with every character's place
 //   (kit/memoaccessible.h).
 // A name given with SetTranslatedAccessibleName comes first, then the name

@@ -15,6 +15,9 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 
 namespace pyrax {
 namespace {
@@ -173,6 +176,39 @@ TEST(KitAccessibility, LabelsTellTheirTextAndLinksPress)
     Press(dropDown);
     EXPECT_TRUE(dropDown->MenuVisible());
     dropDown->PopupMenu()->hide();
+}
+
+// A drop-down list and a composite edit are named by their label, wherever
+// the label's buddy sits; the list's chosen entry is its value.
+TEST(KitAccessibility, LabelsNameTheirBuddies)
+{
+    InstallKitAccessibility();
+    QWidget window;
+    auto* label = new QLabel(QStringLiteral("Sprache:"), &window);
+    auto* languages = new QComboBox(&window);
+    languages->addItems({ QStringLiteral("Deutsch"), QStringLiteral("English") });
+    label->setBuddy(languages);
+    NameByLabel(label);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(languages);
+    EXPECT_EQ(face->role(), QAccessible::ComboBox);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Sprache:"));
+    EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Deutsch"));
+    label->setText(QStringLiteral("Language:"));
+    NameByLabel(label);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Language:")) << "the name follows the label";
+
+    auto* inner = new QWidget(&window);
+    auto* edit = new QLineEdit(inner);
+    inner->setFocusProxy(edit);
+    auto* number = new QLabel(QStringLiteral("Vorkommen Nr.:"), &window);
+    number->setBuddy(inner);
+    NameByLabel(number);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name), QStringLiteral("Vorkommen Nr.:"))
+        << "the edit inside the composite the label names";
+
+    SetTranslatedAccessibleName(languages, QStringLiteral("Liste"));
+    NameByLabel(label);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Liste")) << "a name the window gave stays";
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QAccessible>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
@@ -335,6 +336,27 @@ TEST_F(ScreenReader, EveryWindowTellsItsControlsInEitherLanguage)
                                         << problems.size() << " problems:\n"
                                         << problems.join(u'\n').toStdString();
     }
+}
+
+// Qt names a drop-down list by its value; the language list is named
+// "Sprache:" by its label, and "Language:" in English.
+TEST_F(ScreenReader, TheLanguageListIsNamedByItsLabel)
+{
+    for (const TLanguageType language : { TLanguageType::lngDe, TLanguageType::lngEn }) {
+        SetLanguage(language);
+        int checked = 0;
+        Desktop.Ui->OnExec = [&checked](QDialog& dialog) {
+            auto* list = testing::FindChildByName<QComboBox>(&dialog, u"cbLngTypes"_s);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+            EXPECT_EQ(face->text(QAccessible::Name), Tr(u"Sprache:"_s));
+            EXPECT_EQ(face->text(QAccessible::Value), list->currentText());
+            ++checked;
+        };
+        Desktop.Ui->DialogResult = QDialog::Rejected;
+        ShowOptionsDialog(-1);
+        EXPECT_EQ(checked, 1);
+    }
+    Desktop.Ui->OnExec = nullptr;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/main/program.h"
 
 #include "engine/events/messages.h"
+#include "kit/accessibility.h"
 #include "runtime/gui/fonts.h"
 #include "runtime/gui/icons.h"
 #include "runtime/gui/messagebox.h"
@@ -40,6 +41,9 @@ void TProgram::Start()
     // Before any window is made: icons of a session without a desktop icon
     // theme come from the fallback theme.
     SetFallbackIconTheme();
+    // The kit's interfaces for assistive tools serve Qt's own controls too
+    // (drop-down lists): in place before any control is asked.
+    InstallKitAccessibility();
     QApplication::setApplicationName(QStringLiteral("Pyrax"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pyrax"));
     if (!GetMessageAnswerer())
