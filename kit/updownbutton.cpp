@@ -1,6 +1,8 @@
 #include "kit/updownbutton.h"
 
+#include "kit/accessibility.h"
 #include "kit/dpi.h"
+#include "runtime/system/translation.h"
 
 #include <QtGui/QPainter>
 
@@ -21,6 +23,11 @@ void setGradient(TGradient& gradient, const QColor& start, const QColor& end)
 }
 
 } // namespace
+
+QString UpDownButtonName(TDirKind direction)
+{
+    return direction == TDirKind::dkUp ? QStringLiteral("Wert erhöhen") : QStringLiteral("Wert verringern");
+}
 
 std::vector<QRect> ArrowRows(const QSize& size, TDirKind direction, int rows)
 {
@@ -44,6 +51,8 @@ TUpDownButton::TUpDownButton(TDirKind direction, QWidget* parent) : TVYXImageBut
     setGradient(GradientInactive(), QColor(255, 255, 255), QColor(255, 255, 255));
     setGradient(GradientActive(), QColor(253, 232, 187), QColor(253, 217, 142));
     setGradient(GradientDown(), QColor(253, 217, 142), QColor(253, 232, 187));
+    RegisterText(UpDownButtonName(direction));
+    SetTranslatedAccessibleName(this, UpDownButtonName(direction));
 }
 
 QColor TUpDownButton::ArrowColor()

@@ -20,13 +20,19 @@ enum class TDirKind { dkUp, dkDown };
 // for dkDown. One rectangle of height 1 per row, top row first.
 std::vector<QRect> ArrowRows(const QSize& size, TDirKind direction, int rows);
 
+// The German name of an arrow of `direction` for assistive tools ("Wert
+// erhöhen", "Wert verringern"), in the current language once the button has
+// it.
+QString UpDownButtonName(TDirKind direction);
+
 class TUpDownButton : public TVYXImageButton, public IAmInnerControl {
     Q_OBJECT
 
 public:
     // No tab stop; border (239, 243, 243) one pixel wide; gradients over 90
     // per cent: inactive white, active (253, 232, 187) → (253, 217, 142),
-    // held (253, 217, 142) → (253, 232, 187).
+    // held (253, 217, 142) → (253, 232, 187). Named UpDownButtonName for
+    // assistive tools, in the language shown.
     TUpDownButton(TDirKind direction, QWidget* parent = nullptr);
 
     TDirKind Direction() const { return FDirection; }

@@ -1,8 +1,10 @@
+#include "kit/controltranslation.h"
 #include "kit/updownbutton.h"
 #include "testing/widgets.h"
 
-#include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <QtGui/QAccessible>
+#include <QtTest/QTest>
 
 namespace pyrax {
 namespace {
@@ -31,6 +33,26 @@ TEST(UpDownButton, PaintsItsArrowOverTheGradient)
     EXPECT_EQ(testing::PixelAt(image, 4, 6), TUpDownButton::ArrowColor());
     EXPECT_NE(testing::PixelAt(image, 6, 3), TUpDownButton::ArrowColor()) << "beside the apex";
     EXPECT_EQ(testing::PixelAt(image, 2, 5), QColor(255, 255, 255)) << "the inactive gradient is white";
+}
+
+// The spin edit's arrows tell assistive tools what they do, in the language
+// shown (the translation walk renews the name).
+TEST(UpDownButton, ArrowsAreNamedForAssistiveTools)
+{
+    QWidget window;
+    auto* up = new TUpDownButton(TDirKind::dkUp, &window);
+    auto* down = new TUpDownButton(TDirKind::dkDown, &window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(up)->text(QAccessible::Name), QStringLiteral("Wert erhöhen"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(down)->text(QAccessible::Name), QStringLiteral("Wert verringern"));
+#ifdef PYRAX_LANGUAGE_FILE
+    TLanguageManager manager;
+    ASSERT_TRUE(manager.Load(QStringLiteral(PYRAX_LANGUAGE_FILE)));
+    manager.SetLanguage(TLanguageType::lngEn);
+    UpdateControlProperties(&window, manager);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(up)->text(QAccessible::Name), QStringLiteral("Increase the value"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(down)->text(QAccessible::Name),
+              QStringLiteral("Decrease the value"));
+#endif
 }
 
 } // namespace

@@ -179,6 +179,10 @@ private:
         }
         if (usable && ActsAsButton(face->role()) && !CanPress(face))
             Problem(widget, u"a button without a press action"_s);
+        // Also one the keyboard passes by (a spin edit's arrows): a tool's
+        // pointer can reach it.
+        if (usable && ActsAsButton(face->role()) && name.trimmed().isEmpty())
+            Problem(widget, u"a button without a name"_s);
         if (auto* memo = qobject_cast<TCustomMemo*>(widget); memo && !FEditors.contains(memo))
             CheckEditor(memo, face);
     }
