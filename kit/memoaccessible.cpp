@@ -366,13 +366,20 @@ QRect CharacterRectInViewport(const QsciScintilla* editor, long offset)
         return {};
     const long length = SendTo(editor, Sci::SCI_GETLENGTH);
     const long line = SendTo(editor, Sci::SCI_LINEFROMPOSITION, position);
-    const int x = static_cast<int>(SendTo(editor, Sci::SCI_POINTXFROMPOSITION, 0, position));
-    const int y = static_cast<int>(SendTo(editor, Sci::SCI_POINTYFROMPOSITION, 0, position));
+    const long lineEnd = SendTo(editor, Sci::SCI_GETLINEENDPOSITION, line);
+    const int blank = static_cast<int>(editor->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, " "));
+    // The LF of a CR LF has no place of its own in the editor (it answers
+    // the line's start, the first character's place): it stands a blank
+    // right of the CR.
+    const long shownAt = std::min(position, lineEnd);
+    const int x = static_cast<int>(SendTo(editor, Sci::SCI_POINTXFROMPOSITION, 0, shownAt))
+                  + blank * static_cast<int>(position - shownAt);
+    const int y = static_cast<int>(SendTo(editor, Sci::SCI_POINTYFROMPOSITION, 0, shownAt));
     const int height = static_cast<int>(SendTo(editor, Sci::SCI_TEXTHEIGHT, line));
     // A character's advance on its line; a line end, the end of the text and
     // a character wrapped onto the next row are a blank wide.
-    int width = static_cast<int>(editor->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, " "));
-    if (position < SendTo(editor, Sci::SCI_GETLINEENDPOSITION, line) && position < length) {
+    int width = blank;
+    if (position < lineEnd && position < length) {
         const long next = SendTo(editor, Sci::SCI_POSITIONAFTER, position);
         const int nextX = static_cast<int>(SendTo(editor, Sci::SCI_POINTXFROMPOSITION, 0, next));
         const int nextY = static_cast<int>(SendTo(editor, Sci::SCI_POINTYFROMPOSITION, 0, next));

@@ -52,15 +52,24 @@ TEST_F(MemoText, EveryOffsetHasItsOwnRectangleUpToTheEnd)
         EXPECT_EQ(text->text(3, 9), kSample.mid(3, 6));
         EXPECT_EQ(text->text(3, 8), kSample.mid(3, 4)) << "half a character is none";
 
-        // Every offset, the end included, answers; along the first line the
-        // characters stand side by side from left to right.
+        // Every offset, the end included, answers with a place of its own
+        // (the second unit of "𝄞" is that character's); along the first
+        // line the characters, its CR and LF stand side by side from left
+        // to right.
         QRect previous;
+        QList<QRect> places;
         for (int offset = 0; offset <= kSample.size(); ++offset) {
             const QRect rect = text->characterRect(offset);
             EXPECT_FALSE(rect.isNull()) << offset;
             EXPECT_GT(rect.width(), 0) << offset;
-            if (offset > 0 && offset <= 4) {
+            if (offset > 0 && offset <= 5) {
                 EXPECT_GT(rect.left(), previous.left()) << offset;
+            }
+            if (offset > 0 && kSample.at(offset - 1).isHighSurrogate()) {
+                EXPECT_EQ(rect, previous) << offset;
+            } else {
+                EXPECT_FALSE(places.contains(rect)) << "offset " << offset << " shares its place";
+                places.append(rect);
             }
             previous = rect;
         }
