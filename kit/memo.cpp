@@ -8,12 +8,17 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace pyrax {
 
 namespace {
 
 constexpr int kTabWidth = 4;
 constexpr int kLineNumberMargin = 0;
+// The line-number margin of the windows' designs.
+constexpr int kLineNumberDesignWidth = 50;
 
 // The editors' fixed-pitch font in the size of the user-interface font.
 QFont memoFont()
@@ -85,6 +90,7 @@ void TCustomMemo::SetEditorFont(const QFont& font)
 {
     QsciScintilla::setFont(font);
     setMarginsFont(font);
+    EditorFontChanged();
 }
 
 QPoint TCustomMemo::CaretMenuPosition() const
@@ -174,7 +180,10 @@ TSynEditMemo::TSynEditMemo(QWidget* parent) : TCustomMemo(TMemoMenuKind::mkSynEd
 TScintillaEditor::TScintillaEditor(QWidget* parent) : TCustomMemo(TMemoMenuKind::mkScintilla, parent)
 {
     SetWantTabs(true);
-    connect(this, &QsciScintilla::linesChanged, this, &TScintillaEditor::updateLineNumberWidth);
+    connect(this, &QsciScintilla::linesChanged, this, &TScintillaEditor::UpdateLineNumberWidth);
+    // Also the notice a window gives after putting a text in silently.
+    connect(this, &QsciScintilla::textChanged, this, &TScintillaEditor::UpdateLineNumberWidth);
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, &TScintillaEditor::UpdateLineNumberWidth);
 }
 
 void TScintillaEditor::SetLineNumbers(bool value)
@@ -182,25 +191,35 @@ void TScintillaEditor::SetLineNumbers(bool value)
     FLineNumbers = value;
     setMarginType(kLineNumberMargin, NumberMargin);
     setMarginLineNumbers(kLineNumberMargin, value);
-    FLineNumberDigits = 0;
     if (value)
-        updateLineNumberWidth();
+        UpdateLineNumberWidth();
     else
         setMarginWidth(kLineNumberMargin, 0);
 }
 
-void TScintillaEditor::updateLineNumberWidth()
+int TScintillaEditor::LineNumberWidthFor(int lineCount) const
+{
+    const int digits = static_cast<int>(QString::number(std::max(1, lineCount)).size());
+    // Nines are the widest digits in most fonts; the extra one is the room
+    // on both sides of the number (Scintilla keeps a few pixels at the right).
+    const QByteArray widest(digits + 1, '9');
+    const int measured =
+        static_cast<int>(SendScintilla(SCI_TEXTWIDTH, static_cast<uintptr_t>(STYLE_LINENUMBER), widest.constData()));
+    return std::max(ScaleForDpi(kLineNumberDesignWidth), measured);
+}
+
+void TScintillaEditor::UpdateLineNumberWidth()
 {
     if (!FLineNumbers)
         return;
-    // At least two digits, so the margin does not jump while the first lines
-    // are typed.
-    const int digits = std::max(2, static_cast<int>(QString::number(std::max(1, lines())).size()));
-    if (digits == FLineNumberDigits)
-        return;
-    FLineNumberDigits = digits;
-    // One digit more than needed: the room beside the numbers.
-    setMarginWidth(kLineNumberMargin, QString(digits + 1, QLatin1Char('9')));
+    const int width = LineNumberWidthFor(lines());
+    if (width != marginWidth(kLineNumberMargin))
+        setMarginWidth(kLineNumberMargin, width);
+}
+
+void TScintillaEditor::EditorFontChanged()
+{
+    UpdateLineNumberWidth();
 }
 
 void AttachSynEditPopupMenu(QWidget* root)

@@ -61,6 +61,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    // Called after SetEditorFont gave the text and the margins a new font.
+    virtual void EditorFontChanged() {}
 
 private:
     // Whether Tab inserts a tab here (rather than moving the focus).
@@ -86,16 +88,25 @@ class TScintillaEditor : public TCustomMemo {
 public:
     explicit TScintillaEditor(QWidget* parent = nullptr);
 
-    // A margin at the left with the line numbers, as wide as the widest
-    // number needs.
+    // A margin at the left with the line numbers: as wide as the widest
+    // number needs in the margin's font, with a digit's room beside it, and
+    // never narrower than 50 design pixels. It follows the line count, the
+    // font and the zoom by itself; a window that replaces the text without
+    // change notices emits textChanged() afterwards (or calls
+    // UpdateLineNumberWidth), so the margin follows that text too.
     bool LineNumbers() const { return FLineNumbers; }
     void SetLineNumbers(bool value);
+    // Measures the margin again for the current text, font and zoom.
+    void UpdateLineNumberWidth();
+    // The width the line-number margin needs for `lineCount` lines in the
+    // margin's current font and zoom.
+    int LineNumberWidthFor(int lineCount) const;
+
+protected:
+    void EditorFontChanged() override;
 
 private:
-    void updateLineNumberWidth();
-
     bool FLineNumbers = false;
-    int FLineNumberDigits = 0;
 };
 
 // The routines below take one editor or any widget, below which they prepare

@@ -1,4 +1,6 @@
 #include "kit/memo.h"
+
+#include "kit/dpi.h"
 #include "testing/widgets.h"
 
 #include <QtGui/QClipboard>
@@ -6,6 +8,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace pyrax {
 namespace {
@@ -309,13 +313,61 @@ TEST_F(Memo, LineNumbersOnRequest)
     editor->SetLineNumbers(true);
     const int narrow = editor->marginWidth(0);
     EXPECT_GT(narrow, 0);
-    QString many;
-    for (int i = 0; i < 1200; ++i)
-        many += QStringLiteral("x\r\n");
-    editor->setText(many);
-    EXPECT_GT(editor->marginWidth(0), narrow) << "four digits need more room";
+    // Up to four digits fit the margin's design width; six need more room.
+    editor->setText(QStringLiteral("x\r\n").repeated(120000));
+    EXPECT_GT(editor->marginWidth(0), narrow) << "six digits need more room";
     editor->SetLineNumbers(false);
     EXPECT_EQ(editor->marginWidth(0), 0);
+}
+
+// The width a line number takes in the margin's font, as Scintilla draws it.
+int NumberWidth(const TScintillaEditor* editor, int number)
+{
+    const QByteArray digits = QByteArray::number(number);
+    return static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                                  static_cast<uintptr_t>(QsciScintillaBase::STYLE_LINENUMBER),
+                                                  digits.constData()));
+}
+
+// Scintilla keeps 3 pixels right of a number; a number also needs a little
+// room at its left, or its first digit touches the editor's edge.
+constexpr int kNumberRoom = 3 + 2;
+
+TEST_F(Memo, TheLineNumberMarginHoldsTheLastNumberWhateverTheTextFontOrZoom)
+{
+    const testing::TPinnedDpi dpi(96);
+    editor->SetLineNumbers(true);
+    const int designWidth = ScaleForDpi(50);
+    const auto fitsLastLine = [this](const char* what) {
+        const int last = editor->lines();
+        EXPECT_GE(editor->marginWidth(0), NumberWidth(editor, last) + kNumberRoom) << what << ", " << last << " lines";
+    };
+    int previous = 0;
+    for (const int count : { 1, 99, 119, 1200, 54321, 250000 }) {
+        editor->setText(QStringLiteral("x\r\n").repeated(count - 1) + QStringLiteral("x"));
+        ASSERT_EQ(editor->lines(), count);
+        fitsLastLine("typed");
+        EXPECT_GE(editor->marginWidth(0), designWidth) << count;
+        EXPECT_GE(editor->marginWidth(0), previous) << count;
+        previous = editor->marginWidth(0);
+    }
+
+    // A window that puts a text in without change notices, and tells so.
+    editor->setText(QStringLiteral("x"));
+    const QByteArray many = QByteArray("y\r\n").repeated(119999) + "y";
+    editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, many.constData());
+    editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                          static_cast<unsigned long>(QsciScintillaBase::SC_MODEVENTMASKALL));
+    emit editor->textChanged();
+    fitsLastLine("put in silently");
+
+    editor->SetEditorFont(QFont(QStringLiteral("DejaVu Sans Mono"), 24));
+    fitsLastLine("a larger font");
+    const int large = editor->marginWidth(0);
+    editor->zoomIn(6);
+    fitsLastLine("zoomed in");
+    EXPECT_GT(editor->marginWidth(0), large);
 }
 
 } // namespace

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace Qt::StringLiterals;
 
 namespace pyrax {
@@ -553,6 +555,45 @@ TEST_F(PreviewWindowTest, AFileThatCannotBeReadShowsTheReasonAndNoMarkers)
     EXPECT_EQ(Right->text(), reason);
     EXPECT_EQ(MarkersOf(Left), QList<int>({ 0 }));
     EXPECT_EQ(MarkersOf(Right), QList<int>(Right->lines(), 0));
+}
+
+// The line-number margin holds the number of the last line whole, whether the
+// text went into the editor directly or as a whole document, and after a zoom.
+TEST_F(PreviewWindowTest, TheLineNumberMarginHoldsTheLastLineNumber)
+{
+    const auto checkMargins = [this](const char* what) {
+        for (TScintillaEditor* editor : { Left, Right }) {
+            const QByteArray last = QByteArray::number(editor->lines());
+            const long numberWidth = editor->SendScintilla(
+                Sci::SCI_TEXTWIDTH, static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), last.constData());
+            // Scintilla keeps 3 pixels right of the number; the first digit
+            // needs a little room at the left.
+            EXPECT_GE(editor->marginWidth(0), numberWidth + 5)
+                << what << ": " << editor->objectName().toStdString() << ", " << last.toStdString() << " lines";
+        }
+    };
+    ShowFreeText(Lines(150), Lines(150, { { 3, u"anders"_s } }));
+    checkMargins("150 lines");
+    ShowFreeText(Lines(1200), Lines(1200));
+    checkMargins("1200 lines");
+
+    // A large text comes as a whole document that the editor switches to.
+    QString large;
+    for (int line = 0; line < 45000; ++line)
+        large += u"Zeile %1: grün, blau und gelb, mit etwas Text dazu\r\n"_s.arg(line);
+    TSourceInfo& item = TProcessingManager::Instance()->SourceInfo();
+    const std::shared_ptr<TPreparedDisplay> prepared = PrepareDisplay(&item, large, large, true);
+    ASSERT_TRUE(prepared->Original.EditorDocument);
+    item.SetProcessingResult(large, large, false, CountsOf(large, large));
+    TPreview::Instance()->SetPreparedDisplay(prepared);
+    Preview->ShowTexts();
+    ASSERT_EQ(Left->lines(), 45001);
+    checkMargins("a whole document");
+
+    auto* plus = FindChildByName<QWidget>(Preview, u"btnOriginalZoomPlus"_s);
+    for (int i = 0; i < 6; ++i)
+        Click(plus);
+    checkMargins("zoomed in");
 }
 
 } // namespace
