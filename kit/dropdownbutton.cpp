@@ -12,6 +12,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
+#include <algorithm>
+
 namespace pyrax {
 
 namespace {
@@ -69,7 +71,8 @@ TBasicButton::TBasicButton(QWidget* parent) : TClickPanel(parent), FMenu(this)
     Border().SetColor(QColor(219, 230, 234));
     Gradient().Assign(FGradientInactive);
 
-    setMinimumWidth(ScaleForDpi(kDesignMinWidth));
+    FOwnMinimumWidth = ScaleForDpi(kDesignMinWidth);
+    setMinimumWidth(FOwnMinimumWidth);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     resize(ScaleForDpi(kDesignWidth), sizeHint().height());
 
@@ -224,6 +227,7 @@ void TBasicButton::contentChanged()
     FSizedImageWidth = image.List ? image.List->Width() : 0;
     SetOwnAccessibleName(this, FSizedText.isEmpty() ? toolTip() : FSizedText);
     setAccessibleDescription(toolTip());
+    KeepContentMinimum();
     updateGeometry();
     if (FAutosize && !IsAnchoredLeftAndRight(this) && !IsLayoutManaged(this)) {
         const int wanted = AutoWidth();
@@ -231,6 +235,19 @@ void TBasicButton::contentChanged()
             resize(wanted, height());
     }
     update();
+}
+
+void TBasicButton::KeepContentMinimum()
+{
+    // Qt's layouts take an explicit minimum width over the size hints, so
+    // the design minimum alone would let a layout squeeze an autosized
+    // button until its text runs into the chevron.
+    const int design = ScaleForDpi(kDesignMinWidth);
+    const int content = FAutosize ? std::max(design, AutoWidth()) : design;
+    if (minimumWidth() != FOwnMinimumWidth && minimumWidth() > content)
+        return;
+    FOwnMinimumWidth = content;
+    setMinimumWidth(content);
 }
 
 void TBasicButton::resizeEvent(QResizeEvent* event)

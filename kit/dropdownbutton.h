@@ -143,6 +143,8 @@ private:
     void choose(int id);
     // Text, picture or font changed: width, hint and accessible name follow.
     void contentChanged();
+    // The minimum width follows the content of an autosized button.
+    void KeepContentMinimum();
     void watchImages(TImageList* list);
 
     TGradient FGradientActive;
@@ -164,6 +166,9 @@ private:
     QString FSizedText;
     int FSizedImageWidth = -1;
     bool FSizingQueued = false;
+    // The minimum width the button set itself last (a window may set a
+    // larger one, which then stays).
+    int FOwnMinimumWidth = 0;
 };
 
 // The drop-down button as the windows place it; the translation walker

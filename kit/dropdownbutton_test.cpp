@@ -4,14 +4,15 @@
 #include "kit/placement.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPixmap>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QHBoxLayout>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 
 namespace pyrax {
 namespace {
@@ -331,6 +332,40 @@ TEST_F(DropDownButton, ALayoutGetsTheAutomaticWidthAsHint)
     processEvents();
     EXPECT_EQ(laidOut->width(), laidOut->AutoWidth());
     EXPECT_EQ(laidOut->sizeHint().width(), laidOut->AutoWidth());
+}
+
+// A layout that has too little room squeezes what may shrink, never an
+// autosized button below its text; a larger minimum set by a window stays.
+TEST_F(DropDownButton, ANarrowLayoutNeverSqueezesAnAutosizedButton)
+{
+    QWidget host;
+    auto* layout = new QHBoxLayout(&host);
+    auto* label = new QLabel(QStringLiteral("Zeichentyp:"), &host);
+    auto* laidOut = new TVYXDropDownButton(&host);
+    laidOut->Items().Add(0, QStringLiteral("Satzzeichen ohne Apostroph"));
+    laidOut->Items().Add(1, QStringLiteral("Ziffer"));
+    laidOut->SetAutosize(true);
+    laidOut->SetTextId(0);
+    layout->addWidget(label);
+    layout->addWidget(laidOut);
+    layout->addStretch();
+    host.show();
+    host.resize(60, 60);
+    processEvents();
+    EXPECT_GE(host.width(), label->minimumSizeHint().width() + laidOut->AutoWidth()) << "the window's minimum";
+    EXPECT_EQ(laidOut->width(), laidOut->AutoWidth());
+
+    // A shorter entry lets the button shrink again.
+    laidOut->SetTextId(1);
+    processEvents();
+    EXPECT_EQ(laidOut->minimumWidth(), laidOut->AutoWidth());
+    EXPECT_EQ(laidOut->width(), laidOut->AutoWidth());
+
+    // A window lines the button up with a wider one: that minimum stays.
+    laidOut->setMinimumWidth(laidOut->AutoWidth() + 40);
+    laidOut->ItemsChanged();
+    processEvents();
+    EXPECT_EQ(laidOut->minimumWidth(), laidOut->AutoWidth() + 40);
 }
 
 TEST_F(DropDownButton, ADestroyedImageListIsDropped)
