@@ -10,9 +10,14 @@
 #include "ui/frames/termframetesting_test.h"
 #include "ui/frames/textocs.h"
 
+#include "kit/dpi.h"
+#include "kit/dropdownbutton.h"
+#include "kit/edit.h"
 #include "kit/memo.h"
+#include "testing/widgets.h"
 
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +68,49 @@ TEST(SequenceFrame, PrefixStartAndStepNumberTheLines)
     EXPECT_EQ(reports.Take(), 3);
     testing::TypeInto(sequence->IncrementEdit(), 2);
     EXPECT_EQ(action.Preview(u"a\r\nb"_s), u"#7 a\r\n#9 b"_s);
+}
+
+// Each label stands above its control; prefix and suffix get half of the
+// width beside the format button and its two gaps of 15 design pixels.
+TEST(SequenceFrame, PrefixAndSuffixShareTheWidthBesideTheFormatButton)
+{
+    for (const double dpi : { 96.0, 144.0 }) {
+        const testing::TPinnedDpi pinned(dpi);
+        TFrames frames;
+        auto* frame = FrameOf<TFrameSequence>(frames, P::optInsertLineTextSequenceOrdered);
+        ASSERT_TRUE(frame);
+        frame->Reset();
+        // The frame in a window of its own, as the settings window holds it.
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        frame->setParent(&window);
+        layout->addWidget(frame);
+        frame->show();
+        for (const int width : { 300, 420, 700 }) {
+            window.resize(ScaleForDpi(width), ScaleForDpi(120));
+            ASSERT_TRUE(testing::ShowAndWait(&window));
+            QCoreApplication::processEvents();
+            const QRect prefix = frame->PrefixEdit()->geometry();
+            const QRect button = frame->FormatButton()->geometry();
+            const QRect suffix = frame->SuffixEdit()->geometry();
+            const int gap = ScaleForDpi(15);
+            const int each = (frame->width() - button.width() - 2 * gap) / 2;
+            const std::string where = u"%1 px at %2 DPI"_s.arg(frame->width()).arg(dpi).toStdString();
+            EXPECT_NEAR(prefix.width(), each, 1) << where;
+            EXPECT_NEAR(suffix.width(), each, 1) << where;
+            EXPECT_EQ(button.left(), prefix.right() + 1 + gap) << where;
+            EXPECT_EQ(suffix.left(), button.right() + 1 + gap) << where;
+            for (const auto& [label, control] : { std::pair(u"lblPrefix"_s, prefix), std::pair(u"lblUnit"_s, button),
+                                                  std::pair(u"lblSuffix"_s, suffix) }) {
+                const QRect at = testing::FindChildByName<QLabel>(frame, label)->geometry();
+                EXPECT_EQ(at.left(), control.left()) << label.toStdString() << " " << where;
+                EXPECT_LE(at.bottom(), control.top()) << label.toStdString() << " stands above, " << where;
+            }
+        }
+        // The frame belongs to the frame factory.
+        frame->setParent(nullptr);
+    }
 }
 
 TEST(SequenceFrame, TheOrderFollowsThePartType)

@@ -7,6 +7,7 @@
 #include "runtime/system/translation.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -55,18 +56,21 @@ TFrameSequence::TFrameSequence(TOperationPartType partType) : TSettingsFrameOf(p
 
     const int gap = ScaleForDpi(6);
     const int wide = ScaleForDpi(15);
-    auto* topLayout = new QHBoxLayout(top);
+    // Each label stands above its control, so the two edits share the whole
+    // width beside the format button: each gets half of what is left after
+    // the button and the two gaps of 15 design pixels.
+    auto* topLayout = new QGridLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->setSpacing(gap);
-    topLayout->addWidget(newLabel(top, QStringLiteral("lblPrefix"), QStringLiteral("Präfix:"), FPrefix->Edit()));
-    // Prefix and suffix share the width beside the format button.
-    topLayout->addWidget(FPrefix, 1);
-    topLayout->addSpacing(wide - gap);
-    topLayout->addWidget(newLabel(top, QStringLiteral("lblUnit"), QStringLiteral("Typ:"), FType));
-    topLayout->addWidget(FType);
-    topLayout->addSpacing(wide - gap);
-    topLayout->addWidget(newLabel(top, QStringLiteral("lblSuffix"), QStringLiteral("Suffix:"), FSuffix->Edit()));
-    topLayout->addWidget(FSuffix, 1);
+    topLayout->setHorizontalSpacing(wide);
+    topLayout->setVerticalSpacing(ScaleForDpi(2));
+    topLayout->addWidget(newLabel(top, QStringLiteral("lblPrefix"), QStringLiteral("Präfix:"), FPrefix->Edit()), 0, 0);
+    topLayout->addWidget(FPrefix, 1, 0);
+    topLayout->addWidget(newLabel(top, QStringLiteral("lblUnit"), QStringLiteral("Typ:"), FType), 0, 1);
+    topLayout->addWidget(FType, 1, 1);
+    topLayout->addWidget(newLabel(top, QStringLiteral("lblSuffix"), QStringLiteral("Suffix:"), FSuffix->Edit()), 0, 2);
+    topLayout->addWidget(FSuffix, 1, 2);
+    topLayout->setColumnStretch(0, 1);
+    topLayout->setColumnStretch(2, 1);
     auto* settingsLayout = new QHBoxLayout(settings);
     settingsLayout->setContentsMargins(0, 0, 0, 0);
     settingsLayout->setSpacing(gap);
