@@ -5,8 +5,9 @@
 #include <QtGui/QCursor>
 #include <QtGui/QEnterEvent>
 #include <QtGui/QMouseEvent>
-#include <QtWidgets/QApplication>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
 
 namespace pyrax::testing {
 
@@ -59,6 +60,66 @@ void MoveMouseAway(QWidget* widget)
     QCursor::setPos(QPoint(-10000, -10000));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(widget, &leave);
+}
+
+namespace {
+
+QString Describe(const QWidget* widget)
+{
+    const QString name = widget->objectName().isEmpty() ? QStringLiteral("(unnamed)") : widget->objectName();
+    return name + QStringLiteral(" (") + QString::fromLatin1(widget->metaObject()->className()) + u')';
+}
+
+bool IsScrolledContent(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+    return area && area->viewport() == parent;
+}
+
+void CollectCut(const QWidget* widget, Qt::Orientations measured, QStringList& cut)
+{
+    for (const QObject* child : widget->children()) {
+        const auto* control = qobject_cast<const QWidget*>(child);
+        if (!control || control->isWindow() || !control->isVisible())
+            continue;
+        if (control->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QRect at = control->geometry();
+        if (!IsScrolledContent(control) && !widget->rect().contains(at)) {
+            cut << Describe(control)
+                       + QStringLiteral(": at %1,%2 %3x%4 outside %5 (%6x%7)")
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(at.width())
+                             .arg(at.height())
+                             .arg(Describe(widget))
+                             .arg(widget->width())
+                             .arg(widget->height());
+        }
+        const QSize needed = control->minimumSizeHint().expandedTo(control->minimumSize());
+        const bool narrow =
+            measured.testFlag(Qt::Horizontal) && needed.width() > 0 && control->width() < needed.width();
+        const bool low = measured.testFlag(Qt::Vertical) && needed.height() > 0 && control->height() < needed.height();
+        if (narrow || low) {
+            cut << Describe(control)
+                       + QStringLiteral(": %1x%2, needs %3x%4")
+                             .arg(control->width())
+                             .arg(control->height())
+                             .arg(needed.width())
+                             .arg(needed.height());
+        }
+        CollectCut(control, measured, cut);
+    }
+}
+
+} // namespace
+
+QStringList CutControls(const QWidget* root, Qt::Orientations measured)
+{
+    QStringList cut;
+    CollectCut(root, measured, cut);
+    return cut;
 }
 
 } // namespace pyrax::testing

@@ -10,15 +10,17 @@
 //   EXPECT_EQ(PixelAt(image, 0, 0), QColor(255, 255, 255));
 //   HoverOver(button);                        // mouse cursor onto it, enter event sent
 //   MoveMouseAway(button);                    // cursor off it, leave event sent
+//   EXPECT_TRUE(CutControls(frame).isEmpty());    // every shown control whole
 //
 // It also prints QString, QStringList and QColor readably in failure messages.
 
+#include <gtest/gtest.h>
 #include <QtCore/QPoint>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
-#include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
@@ -66,6 +68,14 @@ void HoverOver(QWidget* widget, QPoint pos = QPoint(-1, -1));
 
 // Moves the mouse cursor far outside every window and sends `widget` a leave event.
 void MoveMouseAway(QWidget* widget);
+
+// The shown controls below `root` (at any depth) that are cut: a control that
+// does not lie wholly inside its parent, or that is smaller than its minimum
+// size hint (a caption, a toggle or a row it cannot show whole) in one of the
+// `measured` directions. Each entry reads "name (class): what". The content
+// of a scroll area may reach beyond the part on screen; Qt's own inner parts
+// ("qt_..." names) are left out. Empty when every control is whole.
+QStringList CutControls(const QWidget* root, Qt::Orientations measured = Qt::Horizontal | Qt::Vertical);
 
 } // namespace pyrax::testing
 
