@@ -20,6 +20,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 #include <functional>
@@ -63,8 +64,44 @@ void RegisterActionSettingsWindowTexts()
     std::call_once(once, [] { RegisterTexts({ kTitle, kSaveAsDefault, kLoadDefault, kReset, kDefaults }); });
 }
 
+// The scroll area around a frame host. Its minimum width is the width the
+// frame's controls need (and the room of a vertical scroll bar), so the part
+// around it asks for that width and the frame is cut only when the window
+// has no room at all; its height still scrolls.
+class TFrameScrollArea : public QScrollArea {
+public:
+    explicit TFrameScrollArea(QWidget* parent) : QScrollArea(parent) {}
+
+    void SetHost(QWidget* host)
+    {
+        setWidget(host);
+        host->installEventFilter(this);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QScrollArea::minimumSizeHint();
+        if (const QWidget* host = widget()) {
+            const int needed =
+                host->minimumSizeHint().width() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+            size.setWidth(std::max(size.width(), needed));
+        }
+        return size;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A frame coupled, decoupled or changed in size: the part measures again.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
 // The area of the two parts: the left part as wide as the rules say, the
-// right part the rest. Placed by hand, so a width given to the left part
+// right part the rest, neither narrower than its controls need while the
+// other has room to spare. Placed by hand, so a width given to the left part
 // never becomes a minimum that keeps the window from shrinking.
 class TFormActionSettings::TPartsArea : public QWidget {
 public:
@@ -83,27 +120,39 @@ public:
     void Relayout()
     {
         const int width = this->width();
-        const int left = std::clamp(FLeftWidth(width), 0, width);
+        const int rightMinimum = FRight->isHidden() ? 0 : FRight->minimumSizeHint().width();
+        const int left = PartsLeftWidth(FLeftWidth(width), width, FLeft->minimumSizeHint().width(), rightMinimum);
         FLeft->setGeometry(0, 0, left, height());
         FRight->setGeometry(left, 0, width - left, height());
         updateGeometry();
     }
 
-    QSize minimumSizeHint() const override { return combined(&QWidget::minimumSizeHint); }
-    QSize sizeHint() const override { return combined(&QWidget::sizeHint); }
+    QSize minimumSizeHint() const override
+    {
+        const QSize left = FLeft->isHidden() ? QSize(0, 0) : FLeft->minimumSizeHint();
+        const QSize right = FRight->isHidden() ? QSize(0, 0) : FRight->minimumSizeHint();
+        return QSize(left.width() + right.width(), std::max(left.height(), right.height()));
+    }
+    QSize sizeHint() const override
+    {
+        // Two halves side by side, each as large as the larger part asks.
+        const QSize left = FLeft->sizeHint();
+        const QSize right = FRight->isHidden() ? QSize(0, 0) : FRight->sizeHint();
+        return QSize(2 * std::max(left.width(), right.width()) + 8, std::max(left.height(), right.height()))
+            .expandedTo(minimumSizeHint());
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override { Relayout(); }
-
-private:
-    // Two halves side by side, each as large as the larger part asks.
-    QSize combined(QSize (QWidget::*measure)() const) const
+    bool event(QEvent* event) override
     {
-        const QSize left = (FLeft->*measure)();
-        const QSize right = FRight->isHidden() ? QSize(0, 0) : (FRight->*measure)();
-        return QSize(2 * std::max(left.width(), right.width()) + 8, std::max(left.height(), right.height()));
+        // A part asks for another minimum (the parts have no layout to do it).
+        if (event->type() == QEvent::LayoutRequest)
+            Relayout();
+        return QWidget::event(event);
     }
 
+private:
     std::function<int(int)> FLeftWidth;
     QWidget* FLeft = nullptr;
     QWidget* FRight = nullptr;
@@ -233,7 +282,8 @@ TFormActionSettings::TPart TFormActionSettings::buildPart(QWidget* parent, const
     headerLayout->addWidget(part.TypeRow, 1);
     layout->addWidget(part.Header);
 
-    part.Scroll = new QScrollArea(part.Panel);
+    auto* scroll = new TFrameScrollArea(part.Panel);
+    part.Scroll = scroll;
     part.Scroll->setObjectName(name("sbx", "Frame"));
     part.Scroll->setFrameShape(QFrame::NoFrame);
     part.Scroll->setWidgetResizable(true);
@@ -245,7 +295,7 @@ TFormActionSettings::TPart TFormActionSettings::buildPart(QWidget* parent, const
     auto* hostLayout = new QVBoxLayout(part.FrameHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
     hostLayout->setSpacing(0);
-    part.Scroll->setWidget(part.FrameHost);
+    scroll->SetHost(part.FrameHost);
     layout->addWidget(part.Scroll, 1);
     return part;
 }
@@ -380,6 +430,13 @@ void TFormActionSettings::showEvent(QShowEvent* event)
 QSize TFormActionSettings::sizeHint() const
 {
     return QSize(ScaleForDpi(700), ScaleForDpi(260));
+}
+
+QSize TFormActionSettings::minimumSizeHint() const
+{
+    QSize size = QWidget::minimumSizeHint();
+    size.setWidth(std::max(size.width(), ScaleForDpi(300)));
+    return size;
 }
 
 // --- The user's choices -----------------------------------------------------------------

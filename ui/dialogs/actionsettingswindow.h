@@ -80,6 +80,9 @@ public:
     void OnMessage(const TMsgInfo& msg) override;
 
     QSize sizeHint() const override;
+    // What the shown parts' controls need, and never less than 300 design
+    // pixels wide.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -246,12 +246,19 @@ TEST_F(ActionSettingsWindow, PanelWidthsFollowTheOperation)
     testing::TPinnedDpi dpi(96);
     auto* parts = FindChildByName<QWidget>(Window, QStringLiteral("pnlParts"));
     ASSERT_TRUE(parts);
+    // The rule's width, moved just far enough that no part is cut.
+    const auto expected = [&](OT op) {
+        const int width = parts->width();
+        const int rightMinimum = right().Panel->isHidden() ? 0 : right().Panel->minimumSizeHint().width();
+        return PartsLeftWidth(LeftPartWidth(op, width, 96), width, left().Panel->minimumSizeHint().width(),
+                              rightMinimum);
+    };
     const auto check = [&](OT op, int windowWidth) {
         SCOPED_TRACE(static_cast<int>(op));
         Window->resize(windowWidth, 360);
         List().InsertNewAction(op);
         const int width = parts->width();
-        EXPECT_EQ(left().Panel->width(), LeftPartWidth(op, width, 96));
+        EXPECT_EQ(left().Panel->width(), expected(op));
         EXPECT_LE(left().Panel->width(), width - 2);
         if (!right().Panel->isHidden()) {
             EXPECT_EQ(right().Panel->geometry().left(), left().Panel->width());
@@ -262,12 +269,14 @@ TEST_F(ActionSettingsWindow, PanelWidthsFollowTheOperation)
     EXPECT_EQ(width, parts->width() / 2 - 4);
     width = check(OT::otTextMultiReplace, 1400);
     EXPECT_EQ(width, ScaleForDpi(1200));
+    // In a narrower window its width less 2 is what is scaled.
     width = check(OT::otTextMultiReplace, 800);
-    EXPECT_EQ(width, parts->width() - 2);
+    EXPECT_EQ(width, ScaleForDpi(parts->width() - 2));
     width = check(OT::otLineTextCsvReplace, 1400);
     EXPECT_EQ(width, ScaleForDpi(790));
     // A resize of the window follows at once.
     Window->resize(700, 360);
+    EXPECT_EQ(left().Panel->width(), expected(OT::otLineTextCsvReplace));
     EXPECT_EQ(left().Panel->width(), std::min(ScaleForDpi(790), parts->width() - 2));
 }
 

@@ -29,9 +29,18 @@ struct TPartLayout {
 TPartLayout PartLayoutOf(TOperationType op);
 
 // The width of the left part in a window `windowWidth` pixels wide on a
-// screen of `pixelsPerInch`: multi-replace gets 1200 design pixels and CSV
-// replace 790, neither more than the window width minus 2; every other
-// operation half the window width minus 4. Never below 0.
+// screen of `pixelsPerInch`: multi-replace gets the smaller of 1200 and the
+// window width minus 2, scaled for the DPI; CSV replace 790 design pixels;
+// neither more than the window width minus 2. Every other operation gets
+// half the window width minus 4. Never below 0.
 int LeftPartWidth(TOperationType op, int windowWidth, double pixelsPerInch);
+
+// Where the two parts meet in an area `areaWidth` wide: at `ruleWidth` (the
+// width LeftPartWidth gives), unless that leaves a part narrower than the
+// minimum its controls need while the other part has room to spare; then
+// the border moves just far enough. When the two minimums together exceed
+// the area, each part gets a share in proportion to its minimum. A hidden
+// right part has the minimum 0. Between 0 and `areaWidth`.
+int PartsLeftWidth(int ruleWidth, int areaWidth, int leftMinimum, int rightMinimum);
 
 } // namespace pyrax

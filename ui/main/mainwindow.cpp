@@ -183,7 +183,8 @@ void TFormMain::buildWindow()
     FPnlActionList = NewPlace(FActionsSplitter, "pnlActionList");
     FPnlActionSettings = NewPlace(FActionsSplitter, "pnlActionsettings");
     FPnlActionList->setMinimumWidth(ScaleForDpi(200));
-    FPnlActionSettings->setMinimumWidth(ScaleForDpi(300));
+    // The settings window says itself how narrow it may get (what its frames
+    // need): the splitter then takes the room from the list.
     FActionsSplitter->addWidget(FPnlActionList);
     FActionsSplitter->addWidget(FPnlActionSettings);
     FActionsSplitter->setStretchFactor(0, 0);
