@@ -12,12 +12,13 @@
 #include "kit/label.h"
 #include "runtime/system/translation.h"
 #include "ui/dialogs/filefilterrules.h"
-#include "ui/dialogs/keyboardlink.h"
 #include "ui/dialogs/filelistview.h"
+#include "ui/dialogs/keyboardlink.h"
 #include "ui/dialogs/listwindow.h"
 #include "ui/dialogs/sourcelistmodel.h"
 #include "ui/main/dialogframe.h"
 #include "ui/main/formaccess.h"
+#include "ui/main/listcolumns.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -138,7 +139,9 @@ void TFormFileFilter::buildWindow()
     FLvFiles->verticalHeader()->setDefaultSectionSize(qMax(fontMetrics().height(), edge) + ScaleForDpi(5));
     for (int i = 0; i < kColumnCount; ++i)
         FLvFiles->horizontalHeader()->resizeSection(i, ScaleForDpi(kColumnWidths[i]));
-    FLvFiles->horizontalHeader()->setStretchLastSection(true);
+    // The paths take the room the name and the type leave.
+    StretchColumn(*FLvFiles->horizontalHeader(), 0);
+    FitColumnsToCaptions(*FLvFiles->horizontalHeader(), kColumnWidths, false);
     listLayout->addWidget(FLvFiles, 1);
     FSplitter->setStretchFactor(0, 0);
     FSplitter->setStretchFactor(1, 1);
@@ -272,6 +275,7 @@ void TFormFileFilter::AfterLanguageChanged()
     fillPropertyList();
     FLoading = loading;
     FModel->TitlesChanged();
+    FitColumnsToCaptions(*FLvFiles->horizontalHeader(), kColumnWidths, false);
     FLvFiles->setAccessibleName(Tr(QString::fromUtf16(kFilteredFiles)));
 }
 
@@ -293,6 +297,7 @@ void TFormFileFilter::applySettings()
         if (it.key() >= 0 && it.key() < kColumnCount && it.value() > 0)
             FLvFiles->horizontalHeader()->resizeSection(it.key(), it.value());
     }
+    FitColumnsToCaptions(*FLvFiles->horizontalHeader(), kColumnWidths, false);
 }
 
 void TFormFileFilter::StoreSettings(TSettings& settings) const

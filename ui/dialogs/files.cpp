@@ -16,6 +16,7 @@
 #include "ui/dialogs/sourcelistmodel.h"
 #include "ui/main/fileadding.h"
 #include "ui/main/formaccess.h"
+#include "ui/main/listcolumns.h"
 #include "ui/main/uiservices.h"
 
 #include <QtCore/QFileInfo>
@@ -184,6 +185,7 @@ void TFormFiles::buildWindow()
     for (int i = 0; i < kColumnCount; ++i)
         header->resizeSection(i, ScaleForDpi(kColumnWidths[i]));
     header->setStretchLastSection(false);
+    FitColumns();
     layout->addWidget(FView, 1);
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) { HeaderClicked(section); });
@@ -690,6 +692,14 @@ void TFormFiles::applySettings()
         if (it.key() > 0 && it.key() < kColumnCount && it.value() > 0)
             FView->horizontalHeader()->resizeSection(it.key(), it.value());
     }
+    // Widths stored before the captions were measured may cut them.
+    FitColumns();
+}
+
+void TFormFiles::FitColumns()
+{
+    // Every column can become the sort column: each keeps room for the arrow.
+    FitColumnsToCaptions(*FView->horizontalHeader(), kColumnWidths, true);
 }
 
 void TFormFiles::StoreSettings(TSettings& settings) const
@@ -705,6 +715,7 @@ void TFormFiles::AfterLanguageChanged()
     fillAddMenu();
     fillEncodingMenu();
     FModel->TitlesChanged();
+    FitColumns();
     FModel->AllRowsChanged();
     FLastSelCount = -1;
     IdleCheck();

@@ -102,6 +102,8 @@ private:
     void fillEncodingMenu();
     void fillAddMenu();
     void applySettings();
+    // Columns at least as wide as their design and their caption with a sort arrow.
+    void FitColumns();
     void showSortArrow();
     void updateEncodingCaption();
     void queueIdleCheck();

@@ -12,6 +12,7 @@
 #include "testing/widgets.h"
 #include "ui/dialogs/filelistview.h"
 #include "ui/dialogs/sourcelistmodel.h"
+#include "ui/frames/frametesting_test.h"
 #include "ui/main/fakeservices_test.h"
 #include "ui/main/fileadding.h"
 #include "ui/main/formaccess.h"
@@ -236,6 +237,31 @@ TEST_F(FilesWindowTest, HeaderClicksSortByTheColumnAndTurnTheDirection)
 
     ClickHeader(0);
     EXPECT_EQ(settings.FSorting.FKind, TFileProperty::sokExtension) << "the check box column does not sort";
+}
+
+// Every column shows its whole caption and, when it is the sort column, the
+// arrow beside it: in German, and in English after a language change.
+TEST_F(FilesWindowTest, EveryColumnFitsItsCaptionWithTheSortArrowInBothLanguages)
+{
+    QHeaderView* header = View->horizontalHeader();
+    const auto checkCaptions = [&](const char* language) {
+        for (int section = 1; section < Model->columnCount(); ++section) {
+            ClickHeader(section);
+            ASSERT_EQ(Model->SortArrowColumn(), section);
+            EXPECT_GE(header->sectionSize(section), header->sectionSizeHint(section))
+                << language << ": " << Model->headerData(section, Qt::Horizontal).toString().toStdString();
+        }
+    };
+    checkCaptions("German");
+    {
+        testing::TEnglishLanguage english;
+        TOptions::Instance()->FLanguageType = TLanguageType::lngEn;
+        ApplyLanguage();
+        ASSERT_NE(Model->headerData(5, Qt::Horizontal).toString(), u"Zeilenanzahl (Geändert)"_s);
+        checkCaptions("English");
+        TOptions::Instance()->FLanguageType = TLanguageType::lngDe;
+    }
+    ApplyLanguage();
 }
 
 TEST_F(FilesWindowTest, RemovingEveryRowClearsTheListAndSomeRowsAreBookedForRemoval)

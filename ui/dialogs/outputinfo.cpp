@@ -6,6 +6,7 @@
 #include "runtime/system/translation.h"
 #include "ui/main/engineinstances.h"
 #include "ui/main/formaccess.h"
+#include "ui/main/listcolumns.h"
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeView>
@@ -20,6 +21,7 @@ constexpr const char16_t* kPath = u"Pfad";
 constexpr const char16_t* kStatus = u"Status";
 // Design widths of the two columns.
 constexpr int kColumnWidths[] = { 200, 200 };
+constexpr int kStateColumn[] = { 1 };
 
 TOutputManager* Manager()
 {
@@ -104,9 +106,13 @@ TFormOutputInfo::TFormOutputInfo(QWidget* parent) : QWidget(parent)
     FLvInfo->setTextElideMode(Qt::ElideMiddle);
     FLvInfo->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FLvInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FLvInfo->header()->setStretchLastSection(true);
     for (int i = 0; i < 2; ++i)
         FLvInfo->header()->resizeSection(i, ScaleForDpi(kColumnWidths[i]));
+    // The paths take the room the state leaves; the state column grows to
+    // its texts as files are written (at most half the list).
+    StretchColumn(*FLvInfo->header(), 0);
+    FitColumnsToCaptions(*FLvInfo->header(), kColumnWidths, false);
+    KeepColumnsFitted(*FLvInfo, kStateColumn, 0.5, true);
     FLvInfo->setAccessibleName(Tr(QString::fromUtf16(kPath)));
     layout->addWidget(FLvInfo);
 
@@ -155,6 +161,7 @@ void TFormOutputInfo::OnMessage(const TMsgInfo& msg)
                 if (it.key() < FModel->columnCount() && it.value() > 0)
                     FLvInfo->header()->resizeSection(it.key(), it.value());
             }
+            FitColumnsToCaptions(*FLvInfo->header(), kColumnWidths, false);
         }
         break;
     default:
@@ -165,6 +172,7 @@ void TFormOutputInfo::OnMessage(const TMsgInfo& msg)
 void TFormOutputInfo::AfterLanguageChanged()
 {
     emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
+    FitColumnsToCaptions(*FLvInfo->header(), kColumnWidths, false);
     FLvInfo->setAccessibleName(Tr(QString::fromUtf16(kPath)));
 }
 

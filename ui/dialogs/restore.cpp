@@ -14,6 +14,7 @@
 #include "ui/dialogs/listwindow.h"
 #include "ui/main/dialogframe.h"
 #include "ui/main/formaccess.h"
+#include "ui/main/listcolumns.h"
 #include "ui/main/uiservices.h"
 
 #include <QtCore/QFileInfo>
@@ -52,6 +53,9 @@ constexpr const char16_t* kDelete = u"Ausgewählte Sicherung löschen";
 
 // Design widths of the file list's columns.
 constexpr int kFileColumnWidths[] = { 200, 150, 250 };
+// The columns sized by their rows.
+constexpr int kNameColumn[] = { 1 };
+constexpr int kStateColumn[] = { 2 };
 
 QString T(const char16_t* german)
 {
@@ -262,9 +266,17 @@ void TFormRestore::buildWindow()
     FLvFiles->setTextElideMode(Qt::ElideMiddle);
     FLvFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FLvFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FLvFiles->header()->setStretchLastSection(true);
     for (int i = 0; i < 3; ++i)
         FLvFiles->header()->resizeSection(i, ScaleForDpi(kFileColumnWidths[i]));
+    // The folders take the room the other columns leave.
+    StretchColumn(*FLvFiles->header(), 0);
+    FitColumnsToCaptions(*FLvFiles->header(), kFileColumnWidths, false);
+    // Name and state as wide as their rows need (the name at most a third of
+    // the list, the program's own state texts up to half of it), so the
+    // folders get what they leave; a state text that grows during a restore
+    // widens its column again.
+    KeepColumnsFitted(*FLvFiles, kNameColumn, 1.0 / 3, false);
+    KeepColumnsFitted(*FLvFiles, kStateColumn, 1.0 / 2, false);
     FLvFiles->installEventFilter(this);
     filesLabel->setBuddy(FLvFiles);
     SetTranslatedAccessibleName(FLvFiles, QString::fromUtf16(kFiles));
@@ -495,6 +507,7 @@ void TFormRestore::AfterLanguageChanged()
     // GetBackupInfo chose each row in turn: the selected one is chosen again.
     FRestorer.GetBackupInfo(selectedBackupRow());
     emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
+    FitColumnsToCaptions(*FLvFiles->header(), kFileColumnWidths, false);
     FModel->StatesChanged();
 }
 

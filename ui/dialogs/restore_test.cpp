@@ -12,6 +12,8 @@
 #include "ui/main/formaccess.h"
 #include "ui/main/header.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
@@ -168,6 +170,31 @@ TEST_F(RestoreWindowTest, RestoresTheCheckedFilesAndClosingHasTheFilesCheckedAga
     EXPECT_GT(TActionStates::Instance().CheckFileParameters().Planned(), planned);
     EXPECT_EQ(Backups->topLevelItemCount(), 0);
     EXPECT_EQ(Restore->Restorer().FileCount(), 0);
+}
+
+// A wide window shows a long folder whole: the folder column takes the room
+// the name and the state leave (as wide as their texts), and keeps taking it
+// as the window grows.
+TEST_F(RestoreWindowTest, TheFolderColumnTakesTheRoomOfAWideWindow)
+{
+    const QString deep = u"ein/recht/tief/liegender/ordner/mit/einem/langen/namen/"_s;
+    Dir.writeFile(deep + u"a.txt"_s, "a");
+    MakeBackup(10, { deep + u"a.txt"_s });
+    Restore->Prepare();
+    Restore->resize(1800, 600);
+    Restore->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Restore));
+    ASSERT_EQ(Files->model()->rowCount(), 1);
+    const QHeaderView* header = Files->header();
+    const auto roomLeft = [&] { return Files->viewport()->width() - header->sectionSize(1) - header->sectionSize(2); };
+    EXPECT_EQ(header->sectionSize(0), roomLeft());
+    EXPECT_GE(header->sectionSize(0), Files->fontMetrics().horizontalAdvance(Cell(0, 0)) + 24) << "shown whole";
+    EXPECT_GE(header->sectionSize(2), Files->fontMetrics().horizontalAdvance(Cell(0, 2))) << "the state too";
+    const int before = header->sectionSize(0);
+    Restore->resize(2000, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->sectionSize(0) > before; }));
+    EXPECT_EQ(header->sectionSize(0), roomLeft());
+    Restore->done(QDialog::Rejected);
 }
 
 TEST_F(RestoreWindowTest, NothingCheckedIsNothingToRestoreAndClosingPlansNoCheck)
