@@ -259,7 +259,10 @@ QWidget* TFormOptions::buildProgramPage()
     grid->addWidget(languageLabel, 0, 0);
     grid->addWidget(FCbLngTypes, 0, 1, Qt::AlignLeft);
 
+    // The grid's captions keep one line: a wrapping caption lets the grid
+    // squeeze its column until the text stands on three lines.
     QLabel* ambiguousLabel = NewLabel(page, "lblAmbiguous", kAmbiguous);
+    ambiguousLabel->setWordWrap(false);
     FRbtnAnsi = NewButton<QRadioButton>(page, "rbtnAnsi", kAnsi);
     FRbtnUtf8 = NewButton<QRadioButton>(page, "rbtnUtf8", kUtf8);
     auto* codePages = new QButtonGroup(page);
@@ -273,6 +276,7 @@ QWidget* TFormOptions::buildProgramPage()
     grid->addLayout(codePageRow, 1, 1);
 
     QLabel* startTabLabel = NewLabel(page, "lblStartTab", kStartTab);
+    startTabLabel->setWordWrap(false);
     FRbtnTabActions = NewButton<QRadioButton>(page, "rbtnTabActions", kTabActions);
     FRbtnTabFiles = NewButton<QRadioButton>(page, "rbtnTabFiles", kTabFiles);
     auto* tabs = new QButtonGroup(page);
