@@ -13,6 +13,8 @@
 #include "ui/dialogs/actionlistwindow.h"
 #include "ui/dialogs/actionsettingswindow.h"
 #include "ui/frames/framemanager.h"
+#include "ui/frames/relcharpos.h"
+#include "ui/frames/textpartword.h"
 #include "ui/main/formaccess.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/program.h"
@@ -23,6 +25,8 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
+
+using namespace Qt::StringLiterals;
 
 #include <algorithm>
 
@@ -198,6 +202,66 @@ const TScene kMainActions("ui-main-actions", [](TSceneContext& scene) -> std::un
     if (TOpActionList* list = TOpActionList::Instance())
         fillNested(*list, scene);
     return std::unique_ptr<QWidget>(main);
+});
+
+// The program's main window `width` pixels wide (no narrower than its
+// minimum) and as low as it goes, on its actions page: a replace action whose
+// left part is `partType` loaded with `data`, the widest kind of frames.
+template <class TFrame, class TData>
+std::unique_ptr<QWidget> narrowMainWindow(TSceneContext& scene, int width, TOperationPartType partType,
+                                          const TData& data)
+{
+    TProgram* program = StartSceneProgram(scene, [](TOptions& options) { options.FConfirmClearActionList = false; });
+    TFormMain* main = program->MainWindow();
+    EndProgramWith(main, program);
+    main->resize(width, main->minimumHeight());
+    if (auto* pages = main->findChild<QTabWidget*>(QStringLiteral("pcBottomArea")))
+        pages->setCurrentWidget(main->findChild<QWidget*>(QStringLiteral("tbsActions")));
+    TOpActionList* list = TOpActionList::Instance();
+    auto* settings = FormAs<TFormActionSettings>(TFormId::fiActionSettings);
+    if (!list || !settings)
+        return std::unique_ptr<QWidget>(main);
+    addSceneAction(*list, scene, OT::otLinesRemove, "Leerzeilen entfernen", "Remove blank lines");
+    addSceneAction(*list, scene, OT::otTextReplace, "Markierte Stellen ersetzen", "Replace marked parts");
+    settings->ChoosePartType(TFrameType::tftLeft, partType);
+    if (auto* frame = settings->Left().FrameHost->findChild<TFrame*>())
+        frame->Load(data);
+    return std::unique_ptr<QWidget>(main);
+}
+
+TTextPartWordData betweenTags()
+{
+    TTextPartWordData data;
+    data.FRelativePos = TRelativePosition::repBetween;
+    data.FSearchWord = u"<b>"_s;
+    data.FSearchWord2 = u"</b>"_s;
+    data.FRepetition = TWorkAreaRepetition::warAll;
+    return data;
+}
+
+TRelCharPosData fromCharToChar()
+{
+    TRelCharPosData data;
+    data.FRelativePos = TRelativePosition::repBetween;
+    data.FStartPos = 3;
+    data.FEndPos = 12;
+    return data;
+}
+
+// As narrow as the main window goes.
+const TScene kMainMinimumTerms("ui-main-minimum-terms", [](TSceneContext& scene) {
+    return narrowMainWindow<TFrameTextPartWord>(scene, 0, TOperationPartType::optReplaceTextPartByText, betweenTags());
+});
+
+const TScene kMainMinimumPositions("ui-main-minimum-positions", [](TSceneContext& scene) {
+    return narrowMainWindow<TFrameRelCharPos>(scene, 0, TOperationPartType::optReplaceTextPartByPos, fromCharToChar());
+});
+
+// 900 pixels wide where the DPI allows it (the window's minimum is 1100
+// design pixels).
+const TScene kMain900Terms("ui-main-900-terms", [](TSceneContext& scene) {
+    return narrowMainWindow<TFrameTextPartWord>(scene, 900, TOperationPartType::optReplaceTextPartByText,
+                                                betweenTags());
 });
 
 } // namespace

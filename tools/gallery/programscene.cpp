@@ -1,9 +1,11 @@
 #include "tools/gallery/programscene.h"
 
 #include "engine/config/options.h"
+#include "engine/config/pathes.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/program.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
@@ -11,6 +13,9 @@ namespace pyrax::gallery {
 
 TProgram* StartSceneProgram(TSceneContext& scene, const std::function<void(TOptions&)>& adjust)
 {
+    // Every scene starts as a first start does: the window sizes a scene
+    // before it stored (a narrow main window, say) must not carry over.
+    QFile::remove(GetPathes().OfFile.Settings);
     auto* program = new TProgram({});
     program->Start();
     if (TOptions* options = TOptions::Instance()) {

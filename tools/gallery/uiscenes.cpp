@@ -28,6 +28,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 namespace pyrax::gallery {
 namespace {
@@ -74,6 +75,25 @@ const TScene kMainWithFiles("ui-main-files", [](TSceneContext& scene) {
             const TSources* sources = TSources::Instance();
             return sources && sources->List().size() == 6 && TActionStates::Instance().ActionToExecute().isEmpty();
         });
+        Settle(300);
+    });
+    return window;
+});
+
+// As small as the main window goes, on its files page.
+const TScene kMainMinimumFiles("ui-main-minimum-files", [](TSceneContext& scene) {
+    auto window = ProgramMainWindow(scene);
+    window->resize(window->minimumSize());
+    scene.AfterShown([] {
+        AddFilesAndFolders({ SampleFolder() });
+        WaitFor([] {
+            const TSources* sources = TSources::Instance();
+            return sources && sources->List().size() == 6 && TActionStates::Instance().ActionToExecute().isEmpty();
+        });
+        if (auto* main = FormAs<TFormMain>(TFormId::fiMain)) {
+            if (auto* pages = main->findChild<QTabWidget*>(QStringLiteral("pcBottomArea")))
+                pages->setCurrentWidget(main->findChild<QWidget*>(QStringLiteral("tbsFiles")));
+        }
         Settle(300);
     });
     return window;
