@@ -108,11 +108,13 @@ TFormOutputInfo::TFormOutputInfo(QWidget* parent) : QWidget(parent)
     FLvInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int i = 0; i < 2; ++i)
         FLvInfo->header()->resizeSection(i, ScaleForDpi(kColumnWidths[i]));
-    // The paths take the room the state leaves; the state column grows to
-    // its texts as files are written (at most half the list).
+    // The paths take the room the state leaves. The state column is as wide
+    // as its texts (at most half the list): fitted anew for each run and
+    // widened as files are written, so its design width does not shorten a
+    // path while the list has room for it.
     StretchColumn(*FLvInfo->header(), 0);
     FitColumnsToCaptions(*FLvInfo->header(), kColumnWidths, false);
-    KeepColumnsFitted(*FLvInfo, kStateColumn, 0.5, true);
+    KeepColumnsFitted(*FLvInfo, kStateColumn, 0.5, false);
     FLvInfo->setAccessibleName(Tr(QString::fromUtf16(kPath)));
     layout->addWidget(FLvInfo);
 

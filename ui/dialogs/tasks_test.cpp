@@ -18,6 +18,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QRadioButton>
@@ -409,6 +410,36 @@ TEST_F(TasksWindowTest, NewFilesAreWrittenBesideTheOldWithTheRunsStamp)
     EXPECT_EQ(Dir.readFile(u"a.txt"_s), "alt");
     EXPECT_EQ(Dir.readFile(QFileInfo(target).fileName()), "neu");
     EXPECT_TRUE(Archives().isEmpty());
+}
+
+// A long path is shown whole where the list has room for it and its state:
+// the state column is as wide as its texts, not its wider design width.
+TEST_F(TasksWindowTest, TheOutputListShowsALongPathWholeWhereTheListHasRoom)
+{
+    AddReplaceAction(u"alt"_s, u"neu"_s);
+    const QString path = Dir.writeFile(u"ein/recht/tief/liegender/ordner/mit/einem/langen/namen/a.txt"_s, "alt");
+    AddFiles({ path });
+    OnTasks = [this, path] {
+        auto* list = FindChildByName<QTreeView>(Output, u"lvInfo"_s);
+        Tasks->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Tasks));
+        Click(Button);
+        ASSERT_TRUE(WaitFor([this] { return Tasks->Phase() == TFormTasks::TPhase::phEnded; }));
+        ASSERT_EQ(list->model()->rowCount(), 1);
+        const QString state = list->model()->index(0, 1).data().toString();
+        // Room for both texts and their cells' margins, but less than the
+        // path and the state column's design width take together.
+        const QFontMetrics metrics = list->fontMetrics();
+        const int room = metrics.horizontalAdvance(path) + metrics.horizontalAdvance(state) + 40;
+        Tasks->resize(Tasks->width() + room - list->viewport()->width(), Tasks->height());
+        ASSERT_TRUE(WaitFor([&] { return list->viewport()->width() == room; }));
+        const QHeaderView* header = list->header();
+        EXPECT_GE(header->sectionSize(0), metrics.horizontalAdvance(path) + 12) << "the path is shown whole";
+        EXPECT_GE(header->sectionSize(1), metrics.horizontalAdvance(state)) << "and its state too";
+        Click(Button);
+    };
+    TMessenger::Instance().InformReceivers(MSG_SHOW_TASKS);
+    EXPECT_EQ(Dir.readFile(u"ein/recht/tief/liegender/ordner/mit/einem/langen/namen/a.txt"_s), "neu");
 }
 
 TEST_F(TasksWindowTest, NothingToWriteLeavesStartDisabled)
