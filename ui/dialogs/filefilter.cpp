@@ -38,6 +38,9 @@ constexpr const char16_t* kOk = u"OK";
 const TFileColumn kColumns[] = { TFileColumn::fcPath, TFileColumn::fcName, TFileColumn::fcExtension };
 const int kColumnWidths[] = { 300, 250, 100 };
 constexpr int kColumnCount = 3;
+// The columns sized by their rows.
+constexpr int kNameColumn[] = { 1 };
+constexpr int kTypeColumn[] = { 2 };
 
 } // namespace
 
@@ -139,9 +142,13 @@ void TFormFileFilter::buildWindow()
     FLvFiles->verticalHeader()->setDefaultSectionSize(qMax(fontMetrics().height(), edge) + ScaleForDpi(5));
     for (int i = 0; i < kColumnCount; ++i)
         FLvFiles->horizontalHeader()->resizeSection(i, ScaleForDpi(kColumnWidths[i]));
-    // The paths take the room the name and the type leave.
+    // The paths take the room the name and the type leave; those two are as
+    // wide as their texts (the name at most a third of the list), so a path
+    // is shortened only where the list is really too narrow.
     StretchColumn(*FLvFiles->horizontalHeader(), 0);
     FitColumnsToCaptions(*FLvFiles->horizontalHeader(), kColumnWidths, false);
+    KeepColumnsFitted(*FLvFiles, kNameColumn, 1.0 / 3, false);
+    KeepColumnsFitted(*FLvFiles, kTypeColumn, 1.0 / 4, false);
     listLayout->addWidget(FLvFiles, 1);
     FSplitter->setStretchFactor(0, 0);
     FSplitter->setStretchFactor(1, 1);

@@ -25,6 +25,7 @@
 #include "ui/main/program.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
@@ -146,6 +147,34 @@ TEST_F(FileFilterWindowTest, ACriterionHidesFilesAtOnceAndListsThemAsFilteredOut
     ASSERT_TRUE(Filter->FilterView()->AddItem());
     EnterCriterion(Row(1), TFileProperty::sokNameWithoutExt, TCompareType::cmpIsEqualToStr, u"a"_s);
     ASSERT_TRUE(WaitForLists(1, 3));
+}
+
+// A filtered-out file's folder is shown whole where the list has room for it:
+// the name and type columns are as wide as their texts, not their wider
+// design widths.
+TEST_F(FileFilterWindowTest, AFilteredOutFolderIsShownWholeWhereTheListHasRoom)
+{
+    AddFilesAndFolders({ Dir.writeFile(u"ein/recht/tief/liegender/ordner/mit/langem/namen/e.log"_s, "x\r\n") });
+    ASSERT_TRUE(WaitForLists(5, 0));
+    EnterCriterion(Row(), TFileProperty::sokExtension, TCompareType::cmpContainsStr, u"txt"_s);
+    ASSERT_TRUE(WaitForLists(2, 3));
+    auto* list = FindChildByName<TFileListView>(Filter, u"lvFiles"_s);
+    const QAbstractItemModel* model = list->model();
+    int row = 0;
+    while (row < model->rowCount() && model->index(row, 1).data().toString() != u"e.log"_s)
+        ++row;
+    ASSERT_LT(row, model->rowCount());
+    const QString folder = model->index(row, 0).data().toString();
+    const QFontMetrics metrics = list->fontMetrics();
+    const QHeaderView* header = list->horizontalHeader();
+    const int pathNeeds = metrics.horizontalAdvance(folder) + list->iconSize().width() + 12;
+    // Room for the folder and the captions of name and type with their
+    // margins, but less than the folder and the two design widths take.
+    const int room = pathNeeds + header->sectionSizeHint(1) + header->sectionSizeHint(2) + 20;
+    Filter->resize(Filter->width() + room - list->viewport()->width(), Filter->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->width() == room; }));
+    EXPECT_GE(header->sectionSize(0), pathNeeds) << "the folder is shown whole";
+    EXPECT_GE(header->sectionSize(1), metrics.horizontalAdvance(u"e.log"_s)) << "and the name too";
 }
 
 TEST_F(FileFilterWindowTest, ATextCompareWithoutTextFiltersNothing)
