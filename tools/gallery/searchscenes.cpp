@@ -69,7 +69,8 @@ std::unique_ptr<TFormFileSearch> SearchAtStart(TSceneContext& scene)
 {
     auto window = SearchProgramWindow<TFormFileSearch>(scene, TFormId::fiFileSearch);
     window->SetFileListIsEmpty(true);
-    window->resize(980, 640);
+    // The window keeps the size it opens with, scaled for the DPI as the
+    // program shows it.
     const QString folder = SampleSite(scene);
     TFormFileSearch* search = window.get();
     scene.AfterShown([search, folder] {
