@@ -1,8 +1,6 @@
-// Every part type served by the case, indent, line-break, blank-line,
-// term-list, encoding, variable, file-content and date frames: the reset
-// state as saved data, a load and save round trip into an object whose
-// other values must survive, and no change report while the frame fills its
-// own controls; then the behaviours these frames add.
+// The case, indent, line-break, blank-line, term-list, encoding, variable,
+// file-content and date frames: the behaviours they add beyond their round
+// trip (frameroundtrip_test.cpp).
 
 #include "ui/frames/blanklines.h"
 #include "ui/frames/indentframes.h"
@@ -14,10 +12,8 @@
 #include "ui/frames/variableframes.h"
 #include "ui/main/fakeservices_test.h"
 
-#include "engine/operations/serdatasample_test.h"
 #include "engine/processing/processor.h"
 #include "kit/memo.h"
-#include "runtime/storage/properties.h"
 #include "runtime/system/system.h"
 #include "testing/widgets.h"
 
@@ -27,188 +23,12 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
-#include <algorithm>
-#include <map>
-#include <set>
-
 using namespace Qt::StringLiterals;
 
 namespace pyrax {
 namespace {
 
-using C = TFrameClass;
 using P = TOperationPartType;
-using TValues = std::map<QString, QString>;
-
-// What a frame class shows: the values that differ from a new data object
-// after Reset, the values a test loads ("PartInfo.Value" reaches into a
-// nested object), the properties the frame maps, and sentinels that the
-// saved object starts with (they must differ from the loaded values).
-struct TBoundCase {
-    C Class;
-    TValues ResetValues;
-    TValues Loaded;
-    QStringList Mapped;
-    TValues Sentinels;
-};
-
-const TValues kIndentPart{ { u"PartInfo.Amount"_s, u"amtMinus"_s }, { u"PartInfo.Value"_s, u"4"_s },
-                           { u"PartInfo.Whitespace"_s, u"wstSpace"_s } };
-const TValues kIndentSentinels{ { u"PartInfo.Amount"_s, u"amtPlus"_s }, { u"PartInfo.Whitespace"_s, u"wstTab"_s },
-                                { u"RelPos"_s, u"repAbove"_s } };
-const QStringList kIndentMapped{ u"PartInfo.Amount"_s, u"PartInfo.Value"_s, u"PartInfo.Whitespace"_s };
-
-TValues merged(TValues a, const TValues& b)
-{
-    a.insert(b.begin(), b.end());
-    return a;
-}
-
-const std::vector<TBoundCase>& boundCases()
-{
-    static const std::vector<TBoundCase> cases = {
-        { C::fcNotationCriteria, {}, { { u"Operation"_s, u"nooUpFirstChar"_s } }, { u"CaseType"_s, u"Operation"_s },
-          { { u"CaseType"_s, u"catLowerCase"_s }, { u"Operation"_s, u"nooUpAll"_s } } },
-        { C::fcIndent, {}, kIndentPart, kIndentMapped, kIndentSentinels },
-        { C::fcIndentLikeLineX, { { u"PartInfo.Value"_s, u"0"_s } }, merged(kIndentPart, { { u"IntValue"_s, u"5"_s } }),
-          kIndentMapped + QStringList{ u"IntValue"_s }, kIndentSentinels },
-        { C::fcIndentLikeLineRel, { { u"PartInfo.Value"_s, u"0"_s } },
-          merged(kIndentPart, { { u"IntValue"_s, u"5"_s }, { u"RelPos"_s, u"repBeyond"_s } }),
-          kIndentMapped + QStringList{ u"IntValue"_s, u"RelPos"_s }, kIndentSentinels },
-        { C::fcIndentLikeLineWithTxt, { { u"PartInfo.Value"_s, u"0"_s } },
-          merged(kIndentPart, { { u"TextValue"_s, u"Kapitel"_s }, { u"RelPos"_s, u"repBeyond"_s } }),
-          kIndentMapped + QStringList{ u"TextValue"_s, u"RelPos"_s }, kIndentSentinels },
-        { C::fcLineBreak, {}, { { u"LineBreak"_s, u"lbr13"_s }, { u"Count"_s, u"3"_s } }, { u"LineBreak"_s, u"Count"_s },
-          {} },
-        { C::fcRemoveLineBreaks, {}, { { u"DeleteOperation"_s, u"deoDeleteTrailingLineBreak"_s } },
-          { u"DeleteOperation"_s }, { { u"DeleteOperation"_s, u"deoDeleteLineBreaks"_s } } },
-        // A new object holds "automatic", which the frame shows as CR LF.
-        { C::fcConvertLineBreaks, { { u"LineBreak"_s, u"lbr1310"_s } }, { { u"LineBreak"_s, u"lbr13"_s } },
-          { u"LineBreak"_s }, {} },
-        { C::fcRemoveBlankLines, {},
-          { { u"Operation"_s, u"ldoDeleteBlanksLineNumber"_s }, { u"OcrIndex"_s, u"2"_s },
-            { u"OcrType"_s, u"octIndexFromEnd"_s } },
-          { u"Operation"_s, u"OcrIndex"_s, u"OcrType"_s, u"Value"_s },
-          { { u"OcrType"_s, u"octIndexFromStart"_s }, { u"Value"_s, u"9"_s } } },
-        { C::fcTextAndCount, {}, { { u"Text"_s, u"Zeile"_s }, { u"Count"_s, u"3"_s } }, { u"Text"_s, u"Count"_s }, {} },
-        { C::fcLinesAsColumn, {},
-          { { u"Text"_s, u"eins\r\nzwei"_s }, { u"Prefix"_s, u"<"_s }, { u"Suffix"_s, u">"_s },
-            { u"RepeatText"_s, u"True"_s } },
-          { u"Text"_s, u"Prefix"_s, u"Suffix"_s, u"RepeatText"_s }, { { u"RepeatText"_s, u"False"_s } } },
-        { C::fcEncoding, {}, { { u"CodePage"_s, u"65001"_s }, { u"WriteBOM"_s, u"True"_s } },
-          { u"CodePage"_s, u"WriteBOM"_s }, { { u"CodePage"_s, u"1252"_s }, { u"WriteBOM"_s, u"False"_s } } },
-        { C::fcVariable, {}, { { u"Value"_s, u"4"_s }, { u"Name"_s, u"nicht gezeigt"_s } }, { u"Value"_s }, {} },
-        { C::fcSaveToVariable, {}, { { u"Value"_s, u"4"_s }, { u"Name"_s, u"Summe"_s } }, { u"Value"_s, u"Name"_s },
-          {} },
-        { C::fcFileContent, {},
-          { { u"FilePath"_s, u"/tmp/a.txt"_s }, { u"ExecuteScript"_s, u"True"_s }, { u"ScriptPath"_s, u"/tmp/b.sh"_s } },
-          { u"FilePath"_s, u"ExecuteScript"_s, u"ScriptPath"_s }, { { u"ExecuteScript"_s, u"False"_s } } },
-        { C::fcCurrentDate, {}, { { u"Text"_s, u"yyyy-mm-dd"_s } }, { u"Text"_s }, {} },
-    };
-    return cases;
-}
-
-// The stored properties of `object` by name, nested ones as "PartInfo.Value".
-TValues propertyTexts(const TStoredObject& object, const QString& prefix = {})
-{
-    TValues texts;
-    const TPropertyTable& table = object.StoredProperties();
-    for (const QString& name : object.GetPropertiesToSerialize()) {
-        if (name == u"OpPartType")
-            continue;
-        const TPropertyInfo& info = *table.Find(name);
-        if (const TStoredObject* nested = info.NestedOf(object))
-            texts.merge(propertyTexts(*nested, prefix + name + u'.'));
-        else
-            texts[prefix + name] = info.GetText(object);
-    }
-    return texts;
-}
-
-void setProperty(TStoredObject& object, const QString& name, const QString& text)
-{
-    const qsizetype dot = name.indexOf(u'.');
-    if (dot < 0) {
-        EXPECT_TRUE(SetPropertyText(object, name, text)) << name.toStdString() << " = " << text.toStdString();
-        return;
-    }
-    const TPropertyInfo* info = object.StoredProperties().Find(name.left(dot));
-    ASSERT_TRUE(info && info->Nested) << name.toStdString();
-    setProperty(*info->Nested(object), name.mid(dot + 1), text);
-}
-
-std::unique_ptr<TSerData> dataWith(P part, const TValues& values)
-{
-    std::unique_ptr<TSerData> data = CreateSerData(part);
-    for (const auto& [name, text] : values)
-        setProperty(*data, name, text);
-    return data;
-}
-
-TEST(BoundFrames, EveryPartTypeResetsLoadsAndSavesByItsMapping)
-{
-    TFrames frames;
-    std::set<C> covered;
-    for (int ordinal = 0; ordinal < EnumCount<P>(); ++ordinal) {
-        const auto part = static_cast<P>(ordinal);
-        const std::optional<TFrameRecipe> recipe = FrameRecipeOf(part);
-        if (!recipe)
-            continue;
-        const auto found = std::find_if(boundCases().begin(), boundCases().end(),
-                                        [&](const TBoundCase& c) { return c.Class == recipe->Class; });
-        if (found == boundCases().end())
-            continue;
-        const TBoundCase& frameCase = *found;
-        covered.insert(frameCase.Class);
-        SCOPED_TRACE(GetOpPartTypeName(part).toStdString());
-        TSettingsFrame* frame = frames.Frame(part);
-        ASSERT_NE(frame, nullptr);
-        ASSERT_EQ(QString::fromLatin1(frame->metaObject()->className()).section(u':', -1), FrameClassName(recipe->Class));
-        EXPECT_TRUE(testing::UnnamedControls(frame).isEmpty()) << testing::UnnamedControls(frame).join(u", ").toStdString();
-        testing::TChangeReports reports;
-
-        // Reset, then saved into a new object: the frame's reset values.
-        frame->Reset();
-        std::unique_ptr<TSerData> saved = CreateSerData(part);
-        frame->Save(*saved);
-        std::unique_ptr<TSerData> expected = dataWith(part, frameCase.ResetValues);
-        expected->FOpPartType = part;
-        EXPECT_EQ(StoredPropertyDifferences(*saved, *expected), QStringList()) << "after Reset";
-
-        // Loaded, then saved over sentinels: mapped values come back, the
-        // others keep their sentinel.
-        const std::unique_ptr<TSerData> loaded = dataWith(part, frameCase.Loaded);
-        frame->Load(*loaded);
-        std::unique_ptr<TSerData> target = CreateSerData(part);
-        testing::FillSample(*target);
-        for (const auto& [name, text] : frameCase.Sentinels)
-            setProperty(*target, name, text);
-        const TValues before = propertyTexts(*target);
-        frame->Save(*target);
-        const TValues after = propertyTexts(*target);
-        const TValues want = propertyTexts(*loaded);
-        for (const auto& [name, text] : after) {
-            if (frameCase.Mapped.contains(name)) {
-                EXPECT_EQ(text, want.at(name)) << name.toStdString() << " (mapped)";
-                EXPECT_NE(before.at(name), want.at(name)) << name.toStdString() << ": the sentinel cannot tell";
-            } else {
-                EXPECT_EQ(text, before.at(name)) << name.toStdString() << " (not mapped)";
-            }
-        }
-        EXPECT_EQ(target->FOpPartType, part);
-        EXPECT_EQ(reports.Count(), 0) << "Load and Reset report nothing";
-
-        // Data of another class changes nothing.
-        TTrimData other;
-        frame->Load(other);
-        std::unique_ptr<TSerData> again = CreateSerData(part);
-        frame->Save(*again);
-        std::unique_ptr<TSerData> once = CreateSerData(part);
-        frame->Save(*once);
-        EXPECT_EQ(StoredPropertyDifferences(*again, *once), QStringList());
-    }
-    EXPECT_EQ(covered.size(), boundCases().size());
-}
 
 // Saves `frame` into a new object of its part type.
 template <class TData>
