@@ -15,13 +15,7 @@ namespace {
 
 using testing::GrabImage;
 using testing::PixelAt;
-
-QIcon plainIcon(QColor color)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(color);
-    return QIcon(pixmap);
-}
+using testing::PlainIcon;
 
 // Text pixels of the caption colour (200, 0, 0), smoothed or not.
 bool isCaption(const QColor& c)
@@ -62,8 +56,8 @@ protected:
         button->SetCaption(QStringLiteral("HH"));
         button->SetFontColor(kText);
         button->setGeometry(20, 20, 120, 28);
-        images.Add(plainIcon(QColor(0, 160, 0)));
-        images.Add(plainIcon(QColor(0, 0, 160)));
+        images.Add(PlainIcon(QColor(0, 160, 0)));
+        images.Add(PlainIcon(QColor(0, 0, 160)));
         ASSERT_TRUE(testing::ShowAndWait(&window));
         button->clearFocus();
     }

@@ -8,18 +8,9 @@
 namespace pyrax {
 namespace {
 
+using testing::CountPixels;
 using testing::GrabImage;
 using testing::PixelAt;
-
-int countPixels(const QImage& image, const QColor& color)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += PixelAt(image, x, y) == color;
-    }
-    return count;
-}
 
 class CommandButton : public ::testing::Test {
 protected:
@@ -66,17 +57,17 @@ TEST_F(CommandButton, CaptionAndDescriptionColoursFollowTheState)
 {
     const TKitColors& kit = GetKitColors();
     QImage image = GrabImage(button);
-    EXPECT_GT(countPixels(image, kit.CommandCaption.Inactive), 0);
-    EXPECT_GT(countPixels(image, kit.CommandDescription.Inactive), 0);
+    EXPECT_GT(CountPixels(image, kit.CommandCaption.Inactive), 0);
+    EXPECT_GT(CountPixels(image, kit.CommandDescription.Inactive), 0);
     testing::HoverOver(button);
     image = GrabImage(button);
-    EXPECT_GT(countPixels(image, kit.CommandCaption.Active), 0);
-    EXPECT_GT(countPixels(image, kit.CommandDescription.Active), 0);
+    EXPECT_GT(CountPixels(image, kit.CommandCaption.Active), 0);
+    EXPECT_GT(CountPixels(image, kit.CommandDescription.Active), 0);
     QTest::mousePress(button, Qt::LeftButton);
-    EXPECT_GT(countPixels(GrabImage(button), kit.CommandCaption.Inactive), 0) << "held: inactive colours";
+    EXPECT_GT(CountPixels(GrabImage(button), kit.CommandCaption.Inactive), 0) << "held: inactive colours";
     QTest::mouseRelease(button, Qt::LeftButton);
     button->setEnabled(false);
-    EXPECT_GT(countPixels(GrabImage(button), QColor(128, 128, 128)), 0);
+    EXPECT_GT(CountPixels(GrabImage(button), QColor(128, 128, 128)), 0);
 }
 
 TEST_F(CommandButton, TellsWhetherEverythingWasShown)
@@ -140,10 +131,10 @@ TEST_F(SingleCommandButton, HasItsOwnLookPerState)
 
     EXPECT_EQ(line(), QColor(174, 192, 213));
     EXPECT_EQ(low(), QColor(231, 240, 245));
-    EXPECT_GT(countPixels(GrabImage(button), QColor(17, 30, 50)), 0);
+    EXPECT_GT(CountPixels(GrabImage(button), QColor(17, 30, 50)), 0);
     testing::HoverOver(button);
     EXPECT_EQ(low(), QColor(223, 234, 244));
-    EXPECT_GT(countPixels(GrabImage(button), QColor(20, 35, 60)), 0);
+    EXPECT_GT(CountPixels(GrabImage(button), QColor(20, 35, 60)), 0);
     QTest::mousePress(button, Qt::LeftButton);
     EXPECT_EQ(low(), QColor(242, 243, 243));
     QTest::mouseRelease(button, Qt::LeftButton);

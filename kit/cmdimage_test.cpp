@@ -14,20 +14,14 @@ namespace {
 
 using testing::GrabImage;
 using testing::PixelAt;
-
-QIcon plainIcon(QColor color)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(color);
-    return QIcon(pixmap);
-}
+using testing::PlainIcon;
 
 // Pictures 0 red, 1 green, 2 blue.
 void fill(TImageList& list)
 {
-    list.Add(plainIcon(QColor(255, 0, 0)));
-    list.Add(plainIcon(QColor(0, 255, 0)));
-    list.Add(plainIcon(QColor(0, 0, 255)));
+    list.Add(PlainIcon(QColor(255, 0, 0)));
+    list.Add(PlainIcon(QColor(0, 255, 0)));
+    list.Add(PlainIcon(QColor(0, 0, 255)));
 }
 
 template <class Control>

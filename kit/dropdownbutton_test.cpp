@@ -19,13 +19,7 @@ namespace {
 
 using testing::GrabImage;
 using testing::PixelAt;
-
-QIcon plainIcon(QColor color, int edge)
-{
-    QPixmap pixmap(edge, edge);
-    pixmap.fill(color);
-    return QIcon(pixmap);
-}
+using testing::PlainIcon;
 
 // 0 "Ersetzen", 1 "Einfügen" (disabled), 2 "Löschen" (CbText "Lö."), a
 // separator, and "Mehr" > 3 "Verschieben".
@@ -261,9 +255,9 @@ TEST_F(DropDownButton, PaintsStateGradientArrowAndDisabledGrey)
 TEST_F(DropDownButton, AutosizeFitsTheShownTextAndThePictureDrawn)
 {
     TImageList own(QSize(16, 16));
-    own.Add(plainIcon(Qt::red, 16));
+    own.Add(PlainIcon(Qt::red, 16));
     TImageList large(QSize(32, 32));
-    large.Add(plainIcon(Qt::blue, 32));
+    large.Add(PlainIcon(Qt::blue, 32));
     button->SetImages(&own);
     button->CaptionSettings().SetImages(&large);
     button->CaptionSettings().SetImageIndex(0);
@@ -300,7 +294,7 @@ TEST_F(DropDownButton, AutosizeFitsTheShownTextAndThePictureDrawn)
 TEST(DropDownButtonAutosize, NeverCutsTheTextAtAnyDpi)
 {
     TImageList images(QSize(20, 20));
-    images.Add(plainIcon(Qt::red, 20));
+    images.Add(PlainIcon(Qt::red, 20));
     for (double ppi : { 96.0, 115.0, 120.0, 144.0, 192.0 }) {
         testing::TPinnedDpi dpi(ppi);
         for (bool withImage : { false, true }) {
@@ -371,7 +365,7 @@ TEST_F(DropDownButton, ANarrowLayoutNeverSqueezesAnAutosizedButton)
 TEST_F(DropDownButton, ADestroyedImageListIsDropped)
 {
     auto* images = new TImageList(QSize(16, 16));
-    images->Add(plainIcon(Qt::red, 16));
+    images->Add(PlainIcon(Qt::red, 16));
     button->SetImages(images);
     button->SetTextId(0);
     button->SetAutosize(true);

@@ -21,14 +21,10 @@
 namespace pyrax {
 namespace {
 
+using testing::RunPendingEvents;
+
 using C = TCompareType;
 using P = TFileProperty;
-
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
 
 fileprops::TFilterItem criterion(P property, C type, const QString& text = {}, TSizeUnit unit = TSizeUnit::suByte,
                                  TCharType charType = TCharType::chtDigit)
@@ -182,7 +178,7 @@ TEST_F(FilterListView, AWheelOverAnUnfocusedPickerScrollsTheListNotTheDate)
     for (const auto& item : many)
         list.Add(std::make_unique<fileprops::TFilterItem>(item));
     view.SetFilterItemList(list);
-    settle();
+    RunPendingEvents();
     QDateEdit* date = row(0)->DatePicker();
     const QPoint at = date->rect().center();
     QWheelEvent wheel(at, date->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
@@ -259,7 +255,7 @@ TEST_F(FilterListView, DeletingTheOnlyRowOrAllButAnEmptyOneGivesAFreshRow)
     QSignalSpy changes(&view, &TRowListView::Change);
     click(row()->DelButton());
     click(row()->DelButton()); // twice quickly: the second finds its row gone
-    settle();
+    RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
     EXPECT_EQ(row()->TextEdit()->Text(), QString()) << "a fresh row";
     EXPECT_TRUE(row()->ShowDelBtn());
@@ -267,14 +263,14 @@ TEST_F(FilterListView, DeletingTheOnlyRowOrAllButAnEmptyOneGivesAFreshRow)
 
     load({ criterion(P::sokName, C::cmpContainsStr, QStringLiteral("x")), criterion(P::sokNone, C::cmpUnknown) });
     click(row(0)->DelButton());
-    settle();
+    RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
     EXPECT_EQ(row()->CriteriaTextId(), static_cast<int>(P::sokName)) << "the row without property gave way";
 
     load({ criterion(P::sokName, C::cmpContainsStr, QStringLiteral("x")),
            criterion(P::sokSize, C::cmpLessThan, QStringLiteral("10")) });
     click(row(0)->DelButton());
-    settle();
+    RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
     EXPECT_EQ(row()->CriteriaTextId(), static_cast<int>(P::sokSize));
 }
@@ -284,7 +280,7 @@ TEST_F(FilterListView, AddInsertsAFreshRowAfterTheClickedOne)
     load({ criterion(P::sokExtension, C::cmpEndsStr, QStringLiteral("txt")),
            criterion(P::sokSize, C::cmpLessThan, QStringLiteral("10")) });
     click(row(0)->AddButton());
-    settle();
+    RunPendingEvents();
     ASSERT_EQ(view.Count(), 3);
     EXPECT_EQ(row(1)->CriteriaTextId(), static_cast<int>(P::sokName));
     EXPECT_EQ(row(2)->CriteriaTextId(), static_cast<int>(P::sokSize));

@@ -10,25 +10,10 @@
 namespace pyrax {
 namespace {
 
+using testing::CountPixels;
 using testing::GrabImage;
 using testing::PixelAt;
-
-QIcon plainIcon(QColor color)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(color);
-    return QIcon(pixmap);
-}
-
-int countPixels(const QImage& image, const QColor& color)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += PixelAt(image, x, y) == color;
-    }
-    return count;
-}
+using testing::PlainIcon;
 
 TEST(CheckBoxStyler, StartsWithTheDefaultColours)
 {
@@ -167,7 +152,7 @@ TEST_F(ImageToggles, ColoursComeFromTheStyler)
 TEST_F(ImageToggles, ShowsOnePictureForItsState)
 {
     TImageList checked(QSize(16, 16));
-    checked.Add(plainIcon(QColor(255, 0, 0)));
+    checked.Add(PlainIcon(QColor(255, 0, 0)));
     TImageList unchecked(QSize(16, 16));
     QPixmap ring(16, 16);
     ring.fill(Qt::transparent);
@@ -179,15 +164,15 @@ TEST_F(ImageToggles, ShowsOnePictureForItsState)
     TVYXImgCheckBox* toggle = toggles[0];
     toggle->SetSymbols(&checked);
     toggle->SetImageIndex(0);
-    EXPECT_GT(countPixels(GrabImage(toggle), QColor(255, 0, 0)), 0) << "no unchecked pictures: the checked one";
+    EXPECT_GT(CountPixels(GrabImage(toggle), QColor(255, 0, 0)), 0) << "no unchecked pictures: the checked one";
     toggle->SetSymbolsUnchecked(&unchecked);
     QImage image = GrabImage(toggle);
-    EXPECT_GT(countPixels(image, QColor(0, 255, 0)), 0);
-    EXPECT_EQ(countPixels(image, QColor(255, 0, 0)), 0) << "nothing of the checked picture shows through";
+    EXPECT_GT(CountPixels(image, QColor(0, 255, 0)), 0);
+    EXPECT_EQ(CountPixels(image, QColor(255, 0, 0)), 0) << "nothing of the checked picture shows through";
     toggle->SetChecked(true);
     image = GrabImage(toggle);
-    EXPECT_GT(countPixels(image, QColor(255, 0, 0)), 0);
-    EXPECT_EQ(countPixels(image, QColor(0, 255, 0)), 0);
+    EXPECT_GT(CountPixels(image, QColor(255, 0, 0)), 0);
+    EXPECT_EQ(CountPixels(image, QColor(0, 255, 0)), 0);
 }
 
 } // namespace

@@ -12,13 +12,7 @@ namespace {
 
 using testing::GrabImage;
 using testing::PixelAt;
-
-QIcon plainIcon(QColor color)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(color);
-    return QIcon(pixmap);
-}
+using testing::PlainIcon;
 
 // The first column with a pixel of the caption colour (200, 0, 0), smoothed
 // or not; -1 for none.
@@ -130,9 +124,9 @@ protected:
     void SetUp() override
     {
         window.resize(400, 200);
-        images.Add(plainIcon(QColor(0, 160, 0)));
-        images.Add(plainIcon(QColor(0, 0, 160)));
-        images.Add(plainIcon(QColor(160, 160, 0)));
+        images.Add(PlainIcon(QColor(0, 160, 0)));
+        images.Add(PlainIcon(QColor(0, 0, 160)));
+        images.Add(PlainIcon(QColor(160, 160, 0)));
         styler.Images().SetImageList(&images);
         styler.Fonts().SetCheckedColor(kText);
         styler.Fonts().SetUncheckedColor(kText);

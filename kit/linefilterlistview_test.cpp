@@ -15,13 +15,9 @@
 namespace pyrax {
 namespace {
 
-using C = TCompareType;
+using testing::RunPendingEvents;
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
+using C = TCompareType;
 
 TFilterItem makeItem(C type, TCharType charType, const QString& value, bool ignoreCase, bool wholeWords)
 {
@@ -204,7 +200,7 @@ TEST_F(LineFilterListView, AddInsertsAfterTheClickedRowAndAFreshListHasOneRow)
     EXPECT_TRUE(row(0)->ShowDelBtn());
     QSignalSpy changes(&view, &TRowListView::Change);
     click(row(0)->AddButton());
-    settle();
+    RunPendingEvents();
     ASSERT_EQ(view.Count(), 3);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(row(1)->FilterItem()->CompareType(), C::cmpContainsStr);
@@ -227,7 +223,7 @@ TEST_F(LineFilterListView, DeletingTheOnlyRowLeavesOneFreshRow)
     QSignalSpy changes(&view, &TRowListView::Change);
     click(row(0)->DelButton());
     click(row(1)->DelButton()); // both queued before either ran
-    settle();
+    RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
     EXPECT_EQ(row()->FilterItem()->Value(), QString());
     EXPECT_FALSE(row()->ShowDelBtn());

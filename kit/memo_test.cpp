@@ -1,6 +1,7 @@
 #include "kit/memo.h"
 
 #include "kit/dpi.h"
+#include "testing/language.h"
 #include "testing/widgets.h"
 
 #include <QtGui/QClipboard>
@@ -145,17 +146,17 @@ TEST_F(Memo, ScintillaMenuHasASeparatorBeforeSelectAll)
 // the clipboard's "Paste".
 TEST_F(Memo, EnglishMenuPastesFromTheClipboard)
 {
-    auto& manager = TLanguageManager::Instance();
-    ASSERT_TRUE(manager.Load(QStringLiteral(PYRAX_LANGUAGE_FILE)));
-    manager.SetLanguage(TLanguageType::lngEn);
     QStringList entries;
-    memo->PopupMenu()->Rebuild();
-    for (QAction* action : memo->PopupMenu()->actions()) {
-        if (!action->isSeparator())
-            entries << action->text();
+    QString plain;
+    {
+        const testing::TEnglishLanguage english;
+        memo->PopupMenu()->Rebuild();
+        for (QAction* action : memo->PopupMenu()->actions()) {
+            if (!action->isSeparator())
+                entries << action->text();
+        }
+        plain = Tr(QStringLiteral("Einfügen"));
     }
-    const QString plain = Tr(QStringLiteral("Einfügen"));
-    manager.SetLanguage(TLanguageType::lngDe);
     EXPECT_EQ(entries, (QStringList{ "Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select all", "Copy all" }));
     EXPECT_EQ(memo->PopupMenu()->ActionOf(C::ecPaste)->text(), QStringLiteral("Paste"));
     EXPECT_EQ(plain, QStringLiteral("Insert"));

@@ -13,12 +13,7 @@
 namespace pyrax {
 namespace {
 
-QIcon plainIcon(QColor color)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(color);
-    return QIcon(pixmap);
-}
+using testing::PlainIcon;
 
 TPmItemDataList menuItems()
 {
@@ -45,7 +40,7 @@ TPmItemDataList menuItems()
 TEST(PmMenu, BuildsTitleEntriesAndSubmenusWithTheirNumbers)
 {
     TImageList images(QSize(16, 16));
-    images.Add(plainIcon(Qt::red));
+    images.Add(PlainIcon(Qt::red));
     QMenu menu;
     std::vector<int> chosen;
     FillPmMenu(menu, menuItems(), QStringLiteral("Auswahl"), &images, [&](int id) { chosen.push_back(id); });

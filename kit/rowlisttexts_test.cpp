@@ -7,6 +7,7 @@
 #include "kit/linefilterlistview.h"
 #include "kit/lvbutton.h"
 #include "runtime/system/translation.h"
+#include "testing/translationgaps.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ TEST(RowListTexts, EveryTextHasItsEnglish)
     ASSERT_EQ(texts.size(), 4 + 10 + 3 + 3);
     TLanguageManager file;
     ASSERT_TRUE(file.Load(QStringLiteral(PYRAX_LANGUAGE_FILE))) << PYRAX_LANGUAGE_FILE;
-    QStringList missing;
-    for (const QString& german : texts) {
-        if (file.Translation(TLanguageType::lngEn, german).trimmed().isEmpty())
-            missing << QStringLiteral("  <Item><lngDe>%1</lngDe><lngEn></lngEn></Item>").arg(german.toHtmlEscaped());
-    }
+    const QStringList missing = testing::MissingEnglishItems(file, texts);
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " texts have no English in " << PYRAX_LANGUAGE_FILE
                                    << "; add:\n" << missing.join(u'\n').toStdString();
 

@@ -12,6 +12,7 @@
 namespace pyrax {
 namespace {
 
+using testing::RunPendingEvents;
 using testing::TPinnedDpi;
 
 // A plain row: a number, the add and delete buttons.
@@ -60,12 +61,6 @@ private:
     int FNext = 0;
 };
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
-
 class RowListView : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,7 +89,7 @@ TEST_F(RowListView, AButtonActsOnlyAfterItsClickReturned)
     QSignalSpy changes(&view, &TRowListView::Change);
     click(view.Row(0)->AddButton());
     EXPECT_EQ(view.Count(), 1) << "the click itself changes nothing";
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(view.Count(), 2);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_TRUE(view.Row(0)->ShowDelBtn());
@@ -107,10 +102,10 @@ TEST_F(RowListView, AddInsertsAfterTheClickedRowAndDeleteRemovesIt)
     view.AddItem();
     ASSERT_EQ(view.Numbers(), (QList<int>{ 1, 2, 3 }));
     click(view.Row(0)->AddButton());
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(view.Numbers(), (QList<int>{ 1, 4, 2, 3 }));
     click(view.Row(2)->DelButton());
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(view.Numbers(), (QList<int>{ 1, 4, 3 }));
 }
 
@@ -119,7 +114,7 @@ TEST_F(RowListView, DeletingTheSecondOfTwoRowsHidesTheLastDeleteButton)
     view.AddItem();
     QSignalSpy changes(&view, &TRowListView::Change);
     click(view.Row(1)->DelButton());
-    settle();
+    RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
     EXPECT_FALSE(view.Row(0)->ShowDelBtn());
     EXPECT_EQ(changes.count(), 1);
@@ -133,7 +128,7 @@ TEST_F(RowListView, DeletingTheOnlyRowLeavesOneFreshRow)
     const int before = view.Row(0)->Number;
     QSignalSpy changes(&view, &TRowListView::Change);
     click(view.Row(0)->DelButton());
-    settle();
+    RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
     EXPECT_NE(view.Row(0)->Number, before) << "a fresh row";
     EXPECT_TRUE(view.Row(0)->ShowDelBtn());
@@ -151,7 +146,7 @@ TEST_F(RowListView, ADeleteClickedTwiceQuicklyTouchesNoFreedRow)
     click(del);
     click(del); // before the event loop ran the first
     ASSERT_EQ(view.Count(), 3);
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(view.Numbers(), (QList<int>{ 1, 3 }));
     EXPECT_EQ(changes.count(), 1);
 
@@ -159,11 +154,11 @@ TEST_F(RowListView, ADeleteClickedTwiceQuicklyTouchesNoFreedRow)
     // that is then the only one, and the view keeps one fresh row.
     click(view.Row(0)->DelButton());
     click(view.Row(1)->DelButton());
-    settle();
+    RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
     EXPECT_FALSE(view.Row(0)->ShowDelBtn());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(view.Count(), 1);
 }
 
@@ -173,7 +168,7 @@ TEST_F(RowListView, AQueuedActionOfARowClearedMeanwhileDoesNothing)
     QSignalSpy changes(&view, &TRowListView::Change);
     click(view.Row(0)->AddButton());
     view.Clear();
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(view.Count(), 1);
     EXPECT_EQ(changes.count(), 0) << "Clear raises no change, and the stale add does nothing";
 }
@@ -185,14 +180,14 @@ TEST_F(RowListView, MovingChangesPlacesExceptAtTheEnds)
     QSignalSpy changes(&view, &TRowListView::Change);
     click(view.Row(0)->Up);
     click(view.Row(2)->Down);
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(view.Numbers(), (QList<int>{ 1, 2, 3 }));
     EXPECT_EQ(changes.count(), 0);
     click(view.Row(0)->Down);
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(view.Numbers(), (QList<int>{ 2, 1, 3 }));
     click(view.Row(2)->Up);
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(view.Numbers(), (QList<int>{ 2, 3, 1 }));
     EXPECT_EQ(changes.count(), 2);
     EXPECT_LT(view.Row(0)->y(), view.Row(1)->y());
@@ -217,12 +212,12 @@ TEST_F(RowListView, AScrolledViewKeepsItsOffsetWhenARowIsAdded)
 {
     for (int i = 0; i < 10; ++i)
         view.AddItem();
-    settle();
+    RunPendingEvents();
     QScrollBar* bar = view.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 60);
     bar->setValue(60);
     view.AddItem();
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(bar->value(), 60);
 }
 
@@ -230,7 +225,7 @@ TEST_F(RowListView, TabFollowsTheRowsOrder)
 {
     view.AddItem();
     click(view.Row(0)->AddButton()); // inserted between, created last
-    settle();
+    RunPendingEvents();
     ASSERT_EQ(view.Numbers(), (QList<int>{ 1, 3, 2 }));
     // The control Tab goes to from `w`.
     const auto next = [](QWidget* w) {
@@ -250,7 +245,7 @@ TEST_F(RowListView, FocusOnADeletedRowMovesToTheRowInItsPlace)
     TLvButton* del = view.Row(1)->DelButton();
     del->setFocus(Qt::TabFocusReason);
     QTest::keyClick(del, Qt::Key_Space);
-    settle();
+    RunPendingEvents();
     ASSERT_EQ(view.Numbers(), (QList<int>{ 1, 3 }));
     EXPECT_TRUE(view.Row(1)->isAncestorOf(QApplication::focusWidget()));
 }

@@ -11,11 +11,7 @@
 namespace pyrax {
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
+using testing::RunPendingEvents;
 
 class SpinListView : public ::testing::Test {
 protected:
@@ -57,7 +53,7 @@ TEST_F(SpinListView, NewRowsContinueTheLastPair)
     view.Last()->SetValue1(7);
     view.Last()->SetValue2(8);
     click(view.Item(0)->AddButton());
-    settle();
+    RunPendingEvents();
     view.AddItem();
     view.Item(2)->SetValue1(8);
     view.Item(2)->SetValue2(7);
@@ -75,7 +71,7 @@ TEST_F(SpinListView, AnAddButtonAppendsAtTheEnd)
     view.AddItem();
     view.AddItem();
     click(view.Item(0)->AddButton());
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(values(), (QList<QPair<int, int>>{ { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 } }));
 }
 
@@ -100,12 +96,12 @@ TEST_F(SpinListView, RaisesChangeForValuesAndRowButtonsButNotForClear)
     view.AddItem();
     EXPECT_EQ(changes.count(), 2);
     click(view.Item(0)->DownButton());
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(values(), (QList<QPair<int, int>>{ { 5, 2 }, { 4, 1 } }));
     click(view.Item(0)->UpButton());
     click(view.Item(1)->DownButton());
-    settle();
+    RunPendingEvents();
     EXPECT_EQ(changes.count(), 3) << "the first row's up and the last row's down change nothing";
     view.Clear();
     EXPECT_EQ(changes.count(), 3);
@@ -118,7 +114,7 @@ TEST_F(SpinListView, DeletingTheSecondOfTwoRowsHidesTheRemainingDeleteButton)
     view.AddItem();
     ASSERT_TRUE(view.Item(0)->ShowDelBtn());
     click(view.Item(1)->DelButton());
-    settle();
+    RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
     EXPECT_FALSE(view.Item(0)->ShowDelBtn());
 }

@@ -8,18 +8,9 @@
 namespace pyrax {
 namespace {
 
+using testing::CountPixels;
 using testing::GrabImage;
 using testing::PixelAt;
-
-int countPixels(const QImage& image, const QColor& color)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += PixelAt(image, x, y) == color;
-    }
-    return count;
-}
 
 class TextToggle : public ::testing::Test {
 protected:
@@ -69,16 +60,16 @@ TEST_F(TextToggle, TheCaptionIsDarkWhileCheckedAndLightWhileNot)
     const QColor dark(100, 125, 155);
     const QColor light(180, 180, 180);
     QImage image = GrabImage(toggle);
-    EXPECT_GT(countPixels(image, light), 0);
-    EXPECT_EQ(countPixels(image, dark), 0);
+    EXPECT_GT(CountPixels(image, light), 0);
+    EXPECT_EQ(CountPixels(image, dark), 0);
     toggle->SetChecked(true);
     image = GrabImage(toggle);
-    EXPECT_GT(countPixels(image, dark), 0);
-    EXPECT_EQ(countPixels(image, light), 0);
+    EXPECT_GT(CountPixels(image, dark), 0);
+    EXPECT_EQ(CountPixels(image, light), 0);
     toggle->setEnabled(false);
     image = GrabImage(toggle);
-    EXPECT_EQ(countPixels(image, dark), 0) << "disabled: paler";
-    EXPECT_GT(countPixels(image, QColor(168, 182, 199)), 0);
+    EXPECT_EQ(CountPixels(image, dark), 0) << "disabled: paler";
+    EXPECT_GT(CountPixels(image, QColor(168, 182, 199)), 0);
 }
 
 TEST_F(TextToggle, GradientFollowsTheMouseButNotWhileDisabled)

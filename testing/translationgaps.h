@@ -1,7 +1,8 @@
 #pragma once
-// The completeness check of a translation file: every text registered with a
+// The completeness checks of a translation file: every text registered with a
 // manager, plain and in each context, must have its own English item in the
-// file, with the same "%s1".."%s4" placeholders as the German text.
+// file, with the same "%s1".."%s4" placeholders as the German text; and a
+// list of German texts must each have an English text.
 
 #include "runtime/system/translation.h"
 
@@ -52,6 +53,18 @@ inline TTranslationGaps FindTranslationGaps(const TLanguageManager& registered,
             check(german, context);
     }
     return gaps;
+}
+
+// One "<Item>" line to add per text of `german` for which `file` (a manager
+// that loaded the translation file) has no English, in the order given.
+inline QStringList MissingEnglishItems(const TLanguageManager& file, const QStringList& german)
+{
+    QStringList missing;
+    for (const QString& text : german) {
+        if (file.Translation(TLanguageType::lngEn, text).trimmed().isEmpty())
+            missing << QStringLiteral("  <Item><lngDe>%1</lngDe><lngEn></lngEn></Item>").arg(text.toHtmlEscaped());
+    }
+    return missing;
 }
 
 } // namespace pyrax::testing

@@ -5,6 +5,7 @@
 #include <QtGui/QCursor>
 #include <QtGui/QEnterEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPixmap>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
@@ -120,6 +121,29 @@ QStringList CutControls(const QWidget* root, Qt::Orientations measured)
     QStringList cut;
     CollectCut(root, measured, cut);
     return cut;
+}
+
+int CountPixels(const QImage& image, const QColor& color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += PixelAt(image, x, y) == color;
+    }
+    return count;
+}
+
+QIcon PlainIcon(const QColor& color, int edge)
+{
+    QPixmap pixmap(edge, edge);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+void RunPendingEvents()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
 }
 
 } // namespace pyrax::testing

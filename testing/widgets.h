@@ -11,6 +11,9 @@
 //   HoverOver(button);                        // mouse cursor onto it, enter event sent
 //   MoveMouseAway(button);                    // cursor off it, leave event sent
 //   EXPECT_TRUE(CutControls(frame).isEmpty());    // every shown control whole
+//   int red = CountPixels(image, Qt::red);    // how many pixels have one colour
+//   images.Add(PlainIcon(Qt::green));         // a 16 x 16 picture of one colour
+//   RunPendingEvents();                       // queued layouts and deferred calls done
 //
 // It also prints QString, QStringList and QColor readably in failure messages.
 
@@ -19,6 +22,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
@@ -76,6 +80,17 @@ void MoveMouseAway(QWidget* widget);
 // of a scroll area may reach beyond the part on screen; Qt's own inner parts
 // ("qt_..." names) are left out. Empty when every control is whole.
 QStringList CutControls(const QWidget* root, Qt::Orientations measured = Qt::Horizontal | Qt::Vertical);
+
+// The number of pixels of `image` that have `color` (the image's alpha ignored).
+int CountPixels(const QImage& image, const QColor& color);
+
+// An icon of one picture, `edge` pixels square, filled with `color`: a
+// picture whose pixels a test can tell from the painting around it.
+QIcon PlainIcon(const QColor& color, int edge = 16);
+
+// Runs the events queued now and those they queue in turn (the row lists'
+// deferred layouts and removals, queued signal calls), without waiting.
+void RunPendingEvents();
 
 } // namespace pyrax::testing
 

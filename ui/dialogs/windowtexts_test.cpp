@@ -7,6 +7,7 @@
 #include "ui/dialogs/addactionmenu.h"
 
 #include "runtime/system/translation.h"
+#include "testing/translationgaps.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ TEST(ActionWindowTranslations, EveryRegisteredTextHasItsEnglish)
     RegisterAddActionMenuTexts();
     TLanguageManager file;
     ASSERT_TRUE(file.Load(QStringLiteral(PYRAX_LANGUAGE_FILE))) << PYRAX_LANGUAGE_FILE;
-    QStringList missing;
-    for (const QString& german : TLanguageManager::Instance().RegisteredTexts()) {
-        if (file.Translation(TLanguageType::lngEn, german).trimmed().isEmpty())
-            missing << QStringLiteral("  <Item><lngDe>%1</lngDe><lngEn></lngEn></Item>").arg(german.toHtmlEscaped());
-    }
+    const QStringList missing = testing::MissingEnglishItems(file, TLanguageManager::Instance().RegisteredTexts());
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " texts have no English in " << PYRAX_LANGUAGE_FILE
                                    << "; add:\n" << missing.join(u'\n').toStdString();
 }

@@ -1,12 +1,12 @@
 #pragma once
-// Test helpers for the settings frames and their wording: the English of the
-// shipped translation file for the length of a test, a counter of the change
-// reports (message 2027) that frames send, and a check that every control of
-// a frame carries a name.
+// Test helpers for the settings frames and their wording: a counter of the
+// change reports (message 2027) that frames send and a check that every
+// control of a frame carries a name; with them the English of the shipped
+// translation file for the length of a test (testing/language.h).
 
 #include "engine/events/messages.h"
 #include "kit/innercontrol.h"
-#include "runtime/system/translation.h"
+#include "testing/language.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -15,22 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace pyrax::testing {
-
-// The program-wide translation manager reads the shipped translation file and
-// speaks English until the end of the scope, then German again.
-class TEnglishLanguage {
-public:
-    TEnglishLanguage()
-    {
-#ifdef PYRAX_LANGUAGE_FILE
-        EXPECT_TRUE(TLanguageManager::Instance().Load(QStringLiteral(PYRAX_LANGUAGE_FILE)));
-#endif
-        TLanguageManager::Instance().SetLanguage(TLanguageType::lngEn);
-    }
-    ~TEnglishLanguage() { TLanguageManager::Instance().SetLanguage(TLanguageType::lngDe); }
-    TEnglishLanguage(const TEnglishLanguage&) = delete;
-    TEnglishLanguage& operator=(const TEnglishLanguage&) = delete;
-};
 
 // Counts the change reports (MSG_ACTION_SETTINGS_CHANGED) sent while it lives.
 class TChangeReports : public IReceiveMessages {

@@ -6,6 +6,7 @@
 #include "kit/controltranslation.h"
 #include "kit/label.h"
 #include "runtime/system/translation.h"
+#include "testing/translationgaps.h"
 #include "testing/widgets.h"
 #include "ui/main/crashhandler.h"
 #include "ui/main/fakeservices_test.h"
@@ -62,11 +63,7 @@ TEST(WindowLanguageFile, TranslatesEveryTextOfTheWindows)
 
     TLanguageManager file;
     ASSERT_TRUE(file.Load(QStringLiteral(PYRAX_LANGUAGE_FILE)));
-    QStringList missing;
-    for (const QString& german : std::as_const(texts)) {
-        if (file.Translation(TLanguageType::lngEn, german).trimmed().isEmpty())
-            missing << QStringLiteral("  <Item><lngDe>%1</lngDe><lngEn></lngEn></Item>").arg(german.toHtmlEscaped());
-    }
+    const QStringList missing = testing::MissingEnglishItems(file, texts);
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " texts of the windows have no English text; add:\n"
                                    << missing.join(u'\n').toStdString();
 }
