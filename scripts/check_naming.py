@@ -110,13 +110,15 @@ def strip_code(text):
             out.append('""' + ''.join('\n' for ch in text[i:end] if ch == '\n'))
             i = end
             continue
-        if c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
+        # A quote after a digit separates digits (1'000); otherwise a literal
+        # begins, also after a prefix (u'x', u"x").
+        if c == '"' or (c == "'" and not (i > 0 and text[i - 1].isdigit())):
             quote = c
             j = i + 1
             while j < n and text[j] != quote and text[j] != '\n':
                 j += 2 if text[j] == '\\' else 1
             out.append(quote + quote)
-            i = j + 1
+            i = j + 1 if j < n and text[j] == quote else j
             continue
         out.append(c)
         i += 1
@@ -174,6 +176,8 @@ def looks_like_arguments(inside):
     items.append(current)
     for item in items:
         item = item.split('=', 1)[0].strip()  # a default argument is no call
+        while re.search(r'<[^<>]*>', item):
+            item = re.sub(r'<[^<>]*>', '', item)  # template arguments: std::function<bool(int)>
         if not item or item in ('void', '...'):
             continue
         if re.match(r'^[\d"\'\-+!~]', item) or item in ('this', 'nullptr', 'true', 'false'):
@@ -190,9 +194,10 @@ def looks_like_arguments(inside):
     return False
 
 
-def function_name(head):
-    """The name of the function a declaration or definition head declares,
-    or None when the head declares something else."""
+def parse_function(head):
+    """(qualifier, name, is_override) of the function a declaration or
+    definition head declares ("TFoo", "paint", False for "void
+    TFoo::paint() const"), or None when the head declares something else."""
     head = skip_template_prefix(head)
     if re.search(r'\b(?:typedef|using|friend\s+class|class|struct|union|enum|namespace)\b', head.split('(')[0]):
         return None
@@ -215,12 +220,16 @@ def function_name(head):
         return None
     name = m.group(1)
     prefix = before[:m.start()].rstrip()
+    qualifier = ''
     if prefix.endswith('::'):
-        prefix = re.sub(r'(?:[A-Za-z_]\w*(?:<[^<>]*>)?\s*::\s*)+$', '', prefix).rstrip()
+        q = re.search(r'((?:[A-Za-z_]\w*(?:<[^<>]*>)?\s*::\s*)+)$', prefix)
+        parts = [re.sub(r'<.*', '', part).strip() for part in q.group(1).split('::') if part.strip()]
+        qualifier = parts[-1] if parts else ''
+        prefix = prefix[:q.start()].rstrip()
     words = IDENT.findall(prefix)
     if not words or words[-1] in NOT_A_TYPE or 'operator' in words:
         return None
-    # The parameters.
+    # The parameters, and what follows them.
     depth, j = 0, i
     while j < len(head):
         if head[j] == '(':
@@ -232,67 +241,67 @@ def function_name(head):
         j += 1
     if looks_like_arguments(head[i + 1:j]):
         return None
-    return name
+    is_override = re.search(r'\b(?:override|final)\b', head[j:]) is not None
+    return qualifier, name, is_override
 
 
-def scan(path, text, override_names):
-    """(line, name) of every function at namespace or class scope in `text`
-    whose name starts lower-case and is not an interface's."""
+CLASS_NAME = re.compile(r'\b(?:class|struct|union)\s+(?:[A-Z_]+\s+)*([A-Za-z_]\w*)\s*(?:final\b)?\s*(?::|$)')
+
+
+def scan(text):
+    """The functions declared or defined at namespace or class scope in
+    `text`: (line, class or qualifier, name, is_override, in_signals)."""
     code = strip_code(text)
     found = []
-    stack = []  # 'ns', 'class' or 'body' per open brace
+    stack = []  # per open brace: ('ns', ''), ('class', name) or ('body', '')
     in_signals = []  # per class scope: inside a signals section
     head_start = 0
     paren = 0
-    i = 0
-    while i < len(code):
-        ch = code[i]
+    for i, ch in enumerate(code):
         if ch == '(':
             paren += 1
         elif ch == ')':
             paren -= 1
-        outer = all(kind != 'body' for kind in stack)
-        if ch in '{;}' and paren == 0:
-            head = code[head_start:i]
-            if outer:
-                head = skip_macros(head)
-                # Access specifiers open a section; a signals section lasts until the next one.
-                while True:
-                    m = ACCESS.match(head)
-                    if not m:
-                        break
-                    if in_signals:
-                        in_signals[-1] = bool(SIGNALS.match(head))
-                    head = skip_macros(head[m.end():])
-                if ch in '{;':
-                    name = function_name(head)
-                    if (name and name[0].islower() and not CONSTANT.match(name)
-                            and name not in KNOWN_INTERFACE_NAMES
-                            and name not in override_names
-                            and not (in_signals and in_signals[-1] and name in QT_SIGNAL_NAMES)):
-                        m = re.search(r'\b' + re.escape(name) + r'\s*\(', code[head_start:i])
-                        at = head_start + m.start() if m else i
-                        line = code.count('\n', 0, at) + 1
-                        found.append((line, name))
-            if ch == '{':
-                flat = ' '.join(skip_template_prefix(head).split())
-                if not outer:
-                    kind = 'body'
-                elif re.match(r'^(?:inline\s+)?namespace\b', flat) or re.match(r'^extern\s+""', flat):
-                    kind = 'ns'
-                elif re.search(r'\b(?:class|struct|union)\b', flat) and '(' not in flat and '=' not in flat:
-                    kind = 'class'
-                else:
-                    kind = 'body'
-                stack.append(kind)
-                if kind == 'class':
-                    in_signals.append(False)
-            elif ch == '}':
-                if stack:
-                    if stack.pop() == 'class' and in_signals:
-                        in_signals.pop()
-            head_start = i + 1
-        i += 1
+        if ch not in '{;}' or paren != 0:
+            continue
+        outer = all(kind != 'body' for kind, _ in stack)
+        head = code[head_start:i]
+        if outer:
+            head = skip_macros(head)
+            # Access specifiers open a section; a signals section lasts until the next one.
+            while True:
+                m = ACCESS.match(head)
+                if not m:
+                    break
+                if in_signals:
+                    in_signals[-1] = bool(SIGNALS.match(head))
+                head = skip_macros(head[m.end():])
+            if ch in '{;':
+                parsed = parse_function(head)
+                if parsed:
+                    qualifier, name, is_override = parsed
+                    owner = qualifier or next((n for kind, n in reversed(stack) if kind == 'class'), '')
+                    m = re.search(r'\b' + re.escape(name) + r'\s*\(', code[head_start:i])
+                    line = code.count('\n', 0, head_start + m.start() if m else i) + 1
+                    found.append((line, owner, name, is_override, bool(in_signals and in_signals[-1]) and not qualifier))
+        if ch == '{':
+            flat = ' '.join(skip_template_prefix(head).split())
+            if not outer:
+                scope = ('body', '')
+            elif re.match(r'^(?:inline\s+)?namespace\b', flat) or re.match(r'^extern\s+""', flat):
+                scope = ('ns', '')
+            elif re.search(r'\b(?:class|struct|union)\b', flat) and '(' not in flat and '=' not in flat:
+                m = CLASS_NAME.search(flat)
+                scope = ('class', m.group(1) if m else '')
+            else:
+                scope = ('body', '')
+            stack.append(scope)
+            if scope[0] == 'class':
+                in_signals.append(False)
+        elif ch == '}':
+            if stack and stack.pop()[0] == 'class' and in_signals:
+                in_signals.pop()
+        head_start = i + 1
     return found
 
 
@@ -320,23 +329,27 @@ def main(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     files = [f for f in source_files(args, with_tests) if with_tests or not is_test(f)]
-    texts = {}
+    scanned = {}
     for path in files:
         with open(path, encoding='utf-8', errors='replace') as f:
-            texts[path] = f.read()
-    # Overrides named in the scanned files, and in the header beside each source.
-    override_names = set()
-    for path in list(texts):
-        sources = [texts[path]]
-        header = os.path.splitext(path)[0] + '.h'
-        if path.endswith('.cpp') and header not in texts and os.path.exists(header):
-            with open(header, encoding='utf-8', errors='replace') as f:
-                sources.append(f.read())
-        for text in sources:
-            override_names.update(OVERRIDE_DECL.findall(strip_code(text)))
+            scanned[path] = scan(f.read())
+    # The overrides by class, from the scanned files and the header beside
+    # each scanned source (where a class's own declaration says "override").
+    overrides = set()
+    headers = {os.path.splitext(p)[0] + '.h' for p in files if p.endswith('.cpp')}
+    for path in sorted(headers - set(scanned)):
+        if os.path.exists(path):
+            with open(path, encoding='utf-8', errors='replace') as f:
+                scanned_header = scan(f.read())
+            overrides.update((owner, name) for _, owner, name, is_override, _ in scanned_header if is_override)
+    for found in scanned.values():
+        overrides.update((owner, name) for _, owner, name, is_override, _ in found if is_override)
     total = 0
     for path in files:
-        for line, name in scan(path, texts[path], override_names):
+        for line, owner, name, is_override, in_signals in scanned[path]:
+            if (not name[0].islower() or CONSTANT.match(name) or name in KNOWN_INTERFACE_NAMES or is_override
+                    or (owner and (owner, name) in overrides) or (in_signals and name in QT_SIGNAL_NAMES)):
+                continue
             total += 1
             if not only_count:
                 print(f'{path}:{line}: {name}')
