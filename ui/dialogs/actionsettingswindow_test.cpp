@@ -43,17 +43,9 @@ protected:
 
     const TFormActionSettings::TPart& left() const { return Window->Left(); }
     const TFormActionSettings::TPart& right() const { return Window->Right(); }
-    // The frame shown in a part's host, or null.
-    static TSettingsFrame* frameIn(const TFormActionSettings::TPart& part)
-    {
-        for (auto* frame : part.FrameHost->findChildren<TSettingsFrame*>(Qt::FindDirectChildrenOnly))
-            if (!frame->isHidden())
-                return frame;
-        return nullptr;
-    }
     static QLineEdit* textEditIn(const TFormActionSettings::TPart& part)
     {
-        auto* frame = dynamic_cast<TTextTestFrame*>(frameIn(part));
+        auto* frame = dynamic_cast<TTextTestFrame*>(testing::ShownFrameIn(part));
         return frame ? frame->Edit : nullptr;
     }
     static QString leftText(const TSerInfo* action)
@@ -78,11 +70,11 @@ TEST_F(ActionSettingsWindow, ShowsTheWordingAndFramesOfTheSelectedAction)
     EXPECT_EQ(left().Option->text(), QStringLiteral("einen Text"));
     EXPECT_EQ(right().Description->text(), QStringLiteral("Womit soll ersetzt werden?"));
     EXPECT_EQ(right().Verb->Caption(), QStringLiteral("Ersetze durch"));
-    ASSERT_TRUE(frameIn(left()));
-    EXPECT_EQ(frameIn(left())->objectName(), QStringLiteral("ActionFrameReplaceText"));
-    ASSERT_TRUE(frameIn(right()));
-    EXPECT_EQ(frameIn(right())->objectName(), QStringLiteral("ActionFrameReplaceTextWithText"));
-    EXPECT_EQ(List().OpFrameLeft(), frameIn(left()));
+    ASSERT_TRUE(testing::ShownFrameIn(left()));
+    EXPECT_EQ(testing::ShownFrameIn(left())->objectName(), QStringLiteral("ActionFrameReplaceText"));
+    ASSERT_TRUE(testing::ShownFrameIn(right()));
+    EXPECT_EQ(testing::ShownFrameIn(right())->objectName(), QStringLiteral("ActionFrameReplaceTextWithText"));
+    EXPECT_EQ(List().OpFrameLeft(), testing::ShownFrameIn(left()));
     EXPECT_FALSE(left().Header->isHidden());
 
     // One part only: no right part.
@@ -119,7 +111,7 @@ TEST_F(ActionSettingsWindow, ShowsTheWordingAndFramesOfTheSelectedAction)
     List().ClearList();
     EXPECT_TRUE(left().Panel->isHidden());
     EXPECT_TRUE(right().Panel->isHidden());
-    EXPECT_FALSE(frameIn(left()));
+    EXPECT_FALSE(testing::ShownFrameIn(left()));
 }
 
 TEST_F(ActionSettingsWindow, TheVerbMenuSwitchesTheOption)
@@ -129,9 +121,9 @@ TEST_F(ActionSettingsWindow, TheVerbMenuSwitchesTheOption)
     ASSERT_TRUE(left().Verb->TriggerMenuItem(static_cast<int>(PT::optReplaceTextType)));
     EXPECT_EQ(action->GetFrameData(TFrameType::tftLeft)->FOpPartType, PT::optReplaceTextType);
     EXPECT_EQ(left().Option->text(), QStringLiteral("einen Zeichentyp"));
-    ASSERT_TRUE(frameIn(left()));
-    EXPECT_EQ(frameIn(left())->GetOpPartType(), PT::optReplaceTextType);
-    EXPECT_EQ(List().OpFrameLeft(), frameIn(left()));
+    ASSERT_TRUE(testing::ShownFrameIn(left()));
+    EXPECT_EQ(testing::ShownFrameIn(left())->GetOpPartType(), PT::optReplaceTextType);
+    EXPECT_EQ(List().OpFrameLeft(), testing::ShownFrameIn(left()));
     EXPECT_EQ(recorder.Take(), (testing::Msgs { kPreview }));
     EXPECT_TRUE(List().Changed());
     // The verb stays; the menu offers the part's options for a whole-text action.
@@ -222,15 +214,15 @@ TEST_F(ActionSettingsWindow, TheReservedOperationShowsAnEmptyArea)
     EXPECT_EQ(left().Description->text(), GetOperationTypeText(OT::otTextAdjustLbPos));
     EXPECT_TRUE(left().Header->isHidden());
     EXPECT_TRUE(left().Defaults->isHidden());
-    EXPECT_FALSE(frameIn(left()));
-    EXPECT_FALSE(frameIn(right()));
+    EXPECT_FALSE(testing::ShownFrameIn(left()));
+    EXPECT_FALSE(testing::ShownFrameIn(right()));
 
     // Nothing the window offers changes it.
     Window->ChoosePartType(TFrameType::tftLeft, PT::optReplaceText);
     for (const TDefaultsCommand command : { dcSaveAsDefault, dcLoadDefault, dcReset })
         Window->RunDefaultsCommand(TFrameType::tftLeft, command);
     EXPECT_FALSE(action->GetFrameData(TFrameType::tftLeft));
-    EXPECT_FALSE(frameIn(left()));
+    EXPECT_FALSE(testing::ShownFrameIn(left()));
     TMessenger::Instance().InformReceivers(MSG_ACTION_LIST_CHANGED);
     EXPECT_TRUE(right().Panel->isHidden());
 
@@ -238,7 +230,7 @@ TEST_F(ActionSettingsWindow, TheReservedOperationShowsAnEmptyArea)
     List().SelectAction(List().Actions().front());
     EXPECT_FALSE(left().Header->isHidden());
     EXPECT_FALSE(right().Panel->isHidden());
-    EXPECT_TRUE(frameIn(left()));
+    EXPECT_TRUE(testing::ShownFrameIn(left()));
 }
 
 TEST_F(ActionSettingsWindow, PanelWidthsFollowTheOperation)

@@ -7,6 +7,7 @@
 #include "engine/actions/serdefaults.h"
 #include "engine/config/options.h"
 #include "engine/events/messages.h"
+#include "ui/dialogs/actionsettingswindow.h"
 #include "ui/frames/framemanager.h"
 #include "ui/frames/placeholderframe.h"
 #include "ui/main/fakeservices_test.h"
@@ -22,6 +23,15 @@
 namespace pyrax::testing {
 
 using Msgs = std::vector<int32_t>;
+
+// The frame shown in a part's host of the action settings window, or null.
+inline TSettingsFrame* ShownFrameIn(const TFormActionSettings::TPart& part)
+{
+    for (auto* frame : part.FrameHost->findChildren<TSettingsFrame*>(Qt::FindDirectChildrenOnly))
+        if (!frame->isHidden())
+            return frame;
+    return nullptr;
+}
 
 // Records every message sent while it lives.
 class TMessageRecorder : public IReceiveMessages {

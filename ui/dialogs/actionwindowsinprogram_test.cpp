@@ -15,6 +15,7 @@
 #include "kit/edit.h"
 #include "runtime/system/translation.h"
 #include "testing/widgets.h"
+#include "ui/dialogs/actionwindows_test.h"
 #include "ui/frames/frametesting_test.h"
 #include "ui/frames/settingsframe.h"
 #include "ui/main/fakeservices_test.h"
@@ -66,14 +67,6 @@ protected:
         QFile::remove(GetPathes().OfFile.DefaultValues);
     }
 
-    static TSettingsFrame* frameIn(const TFormActionSettings::TPart& part)
-    {
-        for (auto* frame : part.FrameHost->findChildren<TSettingsFrame*>(Qt::FindDirectChildrenOnly))
-            if (!frame->isHidden())
-                return frame;
-        return nullptr;
-    }
-
     testing::TFakeDesktop Desktop;
     testing::TPinnedDpi Dpi { 96 };
     std::unique_ptr<TProgram> Program;
@@ -116,8 +109,8 @@ TEST_F(ActionWindowsInProgram, BuiltByKeyboardTheListShowsItsSettingsBeside)
     // The settings window beside shows the action's two parts with their frames.
     EXPECT_FALSE(Settings->Left().Panel->isHidden());
     EXPECT_FALSE(Settings->Right().Panel->isHidden());
-    EXPECT_NE(frameIn(Settings->Left()), nullptr);
-    EXPECT_NE(frameIn(Settings->Right()), nullptr);
+    EXPECT_NE(testing::ShownFrameIn(Settings->Left()), nullptr);
+    EXPECT_NE(testing::ShownFrameIn(Settings->Right()), nullptr);
     EXPECT_EQ(Settings->Left().Description->text(), u"Was soll ersetzt werden?"_s);
 
     // Duplicate and delete by keyboard; the settings follow the selection.
@@ -209,7 +202,7 @@ TEST_F(ActionWindowsInProgram, InEnglishANewCsvActionTakesTheCommaAndTheRepeater
     const auto* data = dynamic_cast<const TCsvData*>(csv->FrameLeft());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->FDelimType, TCsvDelimType::cdtComma);
-    TSettingsFrame* frame = frameIn(Settings->Left());
+    TSettingsFrame* frame = testing::ShownFrameIn(Settings->Left());
     ASSERT_NE(frame, nullptr);
     auto* delimiter = FindChildByName<TVYXDropDownButton>(frame, u"dbtnDelim"_s);
     EXPECT_EQ(delimiter->TextId(), static_cast<int>(TCsvDelimType::cdtComma));

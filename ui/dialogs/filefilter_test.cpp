@@ -12,11 +12,12 @@
 #include "kit/filterlistview.h"
 #include "kit/jqcheckbox.h"
 #include "kit/label.h"
+#include "testing/scheduler.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
 #include "ui/dialogs/filefilterrules.h"
-#include "ui/dialogs/files.h"
 #include "ui/dialogs/filelistview.h"
+#include "ui/dialogs/files.h"
 #include "ui/dialogs/sourcelistmodel.h"
 #include "ui/main/fakeservices_test.h"
 #include "ui/main/fileadding.h"
@@ -61,19 +62,13 @@ protected:
     }
     void TearDown() override { Filter->hide(); }
 
-    static bool Settled()
-    {
-        const TActionStates& states = TActionStates::Instance();
-        return states.ActionToExecute().isEmpty() && !states.IsAnyRunning()
-            && !TActionHandler::Instance().SelectNext();
-    }
     // Waits until the file list shows `shown` rows and the filter window `filtered`.
     bool WaitForLists(int shown, int filtered)
     {
         return QTest::qWaitFor(
             [&] {
-                return Settled() && Files->Model()->rowCount() == shown
-                    && Filter->FilteredModel()->rowCount() == filtered;
+                return testing::SchedulerSettled() && Files->Model()->rowCount() == shown
+                       && Filter->FilteredModel()->rowCount() == filtered;
             },
             10000);
     }

@@ -8,6 +8,7 @@
 #include "engine/config/settings.h"
 #include "engine/sources/sources.h"
 #include "kit/dropdownbutton.h"
+#include "testing/scheduler.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
 #include "ui/dialogs/filelistview.h"
@@ -81,15 +82,10 @@ protected:
     {
         return QTest::qWaitFor(
             [&] {
-                return Model->rowCount() == rows && TSources::Instance()->List().size() == rows && Settled();
+                return Model->rowCount() == rows && TSources::Instance()->List().size() == rows
+                       && testing::SchedulerSettled();
             },
             10000);
-    }
-    static bool Settled()
-    {
-        const TActionStates& states = TActionStates::Instance();
-        return states.ActionToExecute().isEmpty() && !states.IsAnyRunning()
-            && !TActionHandler::Instance().SelectNext();
     }
     // Lets the queued idle check run.
     static void Settle() { QTest::qWait(30); }
@@ -221,7 +217,7 @@ TEST_F(FilesWindowTest, HeaderClicksSortByTheColumnAndTurnTheDirection)
     ClickHeader(2);
     EXPECT_EQ(settings.FSorting.FDirection, TSortDirection::sodDown);
     EXPECT_EQ(Model->SortArrowColumn(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Names().value(0) == u"c.md"_s && Settled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Names().value(0) == u"c.md"_s && testing::SchedulerSettled(); }, 10000));
     EXPECT_EQ(Names(), QStringList({ u"c.md"_s, u"b.txt"_s, u"a.txt"_s }));
     Settle();
     EXPECT_EQ(Files->SelectedRows(), QList<int>({ 1 })) << "the selected file stays selected";
@@ -233,7 +229,7 @@ TEST_F(FilesWindowTest, HeaderClicksSortByTheColumnAndTurnTheDirection)
     EXPECT_EQ(settings.FSorting.FKind, TFileProperty::sokExtension);
     EXPECT_EQ(settings.FSorting.FDirection, TSortDirection::sodUp) << "another column starts with up";
     EXPECT_EQ(Model->SortArrowColumn(), 3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Names().value(0) == u"c.md"_s && Settled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Names().value(0) == u"c.md"_s && testing::SchedulerSettled(); }, 10000));
 
     ClickHeader(0);
     EXPECT_EQ(settings.FSorting.FKind, TFileProperty::sokExtension) << "the check box column does not sort";

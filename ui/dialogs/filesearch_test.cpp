@@ -10,6 +10,7 @@
 #include "engine/sources/sources.h"
 #include "kit/dropdownbutton.h"
 #include "kit/memo.h"
+#include "testing/scheduler.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
 #include "ui/dialogs/searchresultview.h"
@@ -105,12 +106,6 @@ protected:
         for (int row = 0; row < model->FileRowCount(); ++row)
             names << model->index(row, model->columnCount() - 1).data().toString();
         return names;
-    }
-    static bool Settled()
-    {
-        const TActionStates& states = TActionStates::Instance();
-        return states.ActionToExecute().isEmpty() && !states.IsAnyRunning()
-            && !TActionHandler::Instance().SelectNext();
     }
     static QStringList ShownFiles()
     {
@@ -245,7 +240,8 @@ TEST_F(FileSearchWindowTest, TheFilterAndSubFoldersChooseTheFilesAndPlaceholders
 TEST_F(FileSearchWindowTest, FoundFilesGoToTheFileListToASavedListAndToTheEditor)
 {
     AddFilesAndFolders({ A, B, D, E });
-    ASSERT_TRUE(QTest::qWaitFor([] { return TSources::Instance()->List().size() == 4 && Settled(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return TSources::Instance()->List().size() == 4 && testing::SchedulerSettled(); }, 10000));
     Open(false);
     EXPECT_TRUE(Child<QRadioButton>(u"rbtnFileList")->isChecked());
     Click(u"btnNext");
@@ -279,7 +275,8 @@ TEST_F(FileSearchWindowTest, FoundFilesGoToTheFileListToASavedListAndToTheEditor
 
     // The file list is emptied first and then holds exactly the found files.
     ASSERT_TRUE(type->TriggerMenuItem(TFormFileSearch::lmiAddClearing));
-    EXPECT_TRUE(QTest::qWaitFor([] { return Settled() && TSources::Instance()->List().size() == 3; }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return testing::SchedulerSettled() && TSources::Instance()->List().size() == 3; }, 10000));
     QStringList shown = ShownFiles();
     shown.sort();
     EXPECT_EQ(shown, expected);
