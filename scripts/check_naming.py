@@ -11,12 +11,14 @@ line "file:line: name" per function declared or defined at namespace or class
 scope whose name starts lower-case, and exits 1 when there is one, 0 when
 there is none.
 
-Left alone, because their spelling is not ours to choose: overrides (a name
-declared with "override" or "final" in the scanned files or in the header
-beside a scanned source), the virtual functions and signals of Qt and the
-names standard and Qt interfaces call (KNOWN_INTERFACE_NAMES), main, operators,
-and everything inside function bodies and initializers (locals, lambdas).
---no-tests skips *_test.cpp and *_test.h; --count prints only the number.
+Left alone, because their spelling is not ours to choose: overrides (a
+member its class declares with "override" or "final", in the scanned files or
+in the header beside a scanned source), Qt's event handlers and size hints
+and the names range-for, swapping and hashing call (KNOWN_INTERFACE_NAMES),
+Qt's own signal names in a signals section, main, operators, and constants
+made with constructor arguments (kName(...)). Nothing inside function bodies
+and initializers counts (locals, lambdas). --no-tests skips *_test.cpp and
+*_test.h; --count prints only the number.
 """
 
 import os
@@ -56,7 +58,6 @@ IDENT = re.compile(r'[A-Za-z_]\w*')
 ACCESS = re.compile(r'^\s*(?:public|protected|private|signals|Q_SIGNALS|slots|Q_SLOTS)'
                     r'(?:\s+(?:slots|Q_SLOTS))?\s*:(?!:)')
 SIGNALS = re.compile(r'\b(?:signals|Q_SIGNALS)\s*:(?!:)')
-OVERRIDE_DECL = re.compile(r'\b([A-Za-z_]\w*)\s*\([^;{}]*\)[^;{}()]*\b(?:override|final)\b')
 BUILTIN_TYPES = {
     'void', 'bool', 'char', 'short', 'int', 'long', 'float', 'double', 'unsigned', 'signed',
     'auto', 'size_t', 'qint8', 'qint16', 'qint32', 'qint64', 'quint8', 'quint16', 'quint32',
@@ -274,7 +275,7 @@ def scan(text):
                 if not m:
                     break
                 if in_signals:
-                    in_signals[-1] = bool(SIGNALS.match(head))
+                    in_signals[-1] = bool(SIGNALS.search(m.group(0)))
                 head = skip_macros(head[m.end():])
             if ch in '{;':
                 parsed = parse_function(head)
@@ -305,7 +306,7 @@ def scan(text):
     return found
 
 
-def source_files(paths, with_tests):
+def source_files(paths):
     for path in paths:
         if os.path.isdir(path):
             for folder, dirs, files in os.walk(path):
@@ -328,7 +329,7 @@ def main(argv):
     if not args:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    files = [f for f in source_files(args, with_tests) if with_tests or not is_test(f)]
+    files = [f for f in source_files(args) if with_tests or not is_test(f)]
     scanned = {}
     for path in files:
         with open(path, encoding='utf-8', errors='replace') as f:
