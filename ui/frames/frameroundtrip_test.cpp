@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +49,8 @@ struct TMapping {
     // Names lists the properties the frame leaves alone; it maps the others.
     bool AllBut = false;
 
+    // True when the frame maps the property `name` ("PartInfo.Value"), by
+    // its own name or by the name of a nested object that holds it.
     bool Maps(P part, const TFrameArgs& args, const QString& name) const
     {
         const QStringList names = Names(part, args);
@@ -74,6 +75,11 @@ TMapping OnlyBy(std::function<QStringList(P, const TFrameArgs&)> names)
 TMapping AllBut(const QStringList& names)
 {
     return { [names](P, const TFrameArgs&) { return names; }, true };
+}
+
+TMapping AllButBy(std::function<QStringList(P, const TFrameArgs&)> names)
+{
+    return { std::move(names), true };
 }
 
 // What a frame class shows: its reset state as changes to a new data object,
@@ -394,10 +400,9 @@ const std::vector<TRoundTripRow>& RoundTripRows()
                   filter.FOcrType = TOccurrenceType::octIndexFromStart;
                   filter.FOcrIndex = 3;
               },
-          .Mapped = { [](P part, const TFrameArgs&) {
-                         return OcrOf(part) == TOcr::None ? QStringList{ u"OcrType"_s, u"OcrIndex"_s } : QStringList{};
-                     },
-                      true },
+          .Mapped = AllButBy([](P part, const TFrameArgs&) {
+              return OcrOf(part) == TOcr::None ? QStringList{ u"OcrType"_s, u"OcrIndex"_s } : QStringList{};
+          }),
           .UserChange = [](TSettingsFrame* frame) { static_cast<TFrameLineFilter*>(frame)->FilterList()->AddItem(); } },
         { .Class = C::fcAreaFilter,
           .Loaded =
