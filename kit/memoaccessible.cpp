@@ -1,6 +1,7 @@
 #include "kit/memoaccessible.h"
 
 #include "kit/accessibility.h"
+#include "kit/accessibletextpiece.h"
 #include "kit/memo.h"
 
 #include <QtCore/QPointer>
@@ -29,37 +30,6 @@ long SendTo(const QsciScintilla* editor, unsigned int message, long wParam = 0, 
 {
     return editor->SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
 }
-
-// A piece of the text, for Qt's own rules of characters, words, sentences
-// and lines: its boundary functions work on any text interface.
-class TTextPiece : public QAccessibleTextInterface {
-public:
-    explicit TTextPiece(QString text) : FText(std::move(text)) {}
-
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        return FText.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(FText.size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = *endOffset = offset;
-        return {};
-    }
-
-private:
-    QString FText;
-};
 
 enum class TBoundaryKind { bkBefore, bkAt, bkAfter };
 
@@ -284,7 +254,7 @@ private:
             return {};
         const long windowStart = WindowEdge(offsets, std::max(0L, offset - kBoundaryWindow), false);
         const long windowEnd = WindowEdge(offsets, std::min(count, offset + kBoundaryWindow), true);
-        const TTextPiece piece(text(Clamped(windowStart), Clamped(windowEnd)));
+        const TAccessibleTextPiece piece(text(Clamped(windowStart), Clamped(windowEnd)));
         const int inPiece = Clamped(offset - windowStart);
         int start = -1;
         int end = -1;

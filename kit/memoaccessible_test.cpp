@@ -1,5 +1,7 @@
 #include "kit/memoaccessible.h"
 
+#include "kit/accessibletextpiece.h"
+
 #include "kit/memo.h"
 #include "testing/widgets.h"
 
@@ -105,35 +107,6 @@ TEST_F(MemoText, CaretSelectionAndBoundariesCountInUtf16Units)
     EXPECT_EQ(text->selectionCount(), 0);
 }
 
-// Qt's own rules of characters, words, sentences and lines, over a whole text.
-class TWholeText : public QAccessibleTextInterface {
-public:
-    explicit TWholeText(QString text) : FText(std::move(text)) {}
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        return FText.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(FText.size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-        return {};
-    }
-
-private:
-    QString FText;
-};
-
 // The editor reads only the lines around an offset, and answers as Qt's rules
 // over the whole text do.
 TEST_F(MemoText, TextAroundAnOffsetFollowsQtsRules)
@@ -142,7 +115,7 @@ TEST_F(MemoText, TextAroundAnOffsetFollowsQtsRules)
     memo->setText(sample);
     QAccessibleTextInterface* text = TextOf(memo);
     ASSERT_NE(text, nullptr);
-    const TWholeText whole(sample);
+    const TAccessibleTextPiece whole(sample);
     const QAccessible::TextBoundaryType types[] = { QAccessible::CharBoundary,      QAccessible::WordBoundary,
                                                     QAccessible::SentenceBoundary,  QAccessible::LineBoundary,
                                                     QAccessible::ParagraphBoundary, QAccessible::NoBoundary };

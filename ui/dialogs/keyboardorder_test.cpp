@@ -84,11 +84,8 @@ protected:
     void SetUp() override
     {
         TWritingProgram::SetUp();
-        AddFiles({ Dir.writeFile(u"files/a.txt"_s, "Hallo alte Welt\r\nalt\r\n") });
-        AddReplaceAction(u"alt"_s, u"neu"_s);
-        Main = Program.MainWindow();
-        Main->resize(1300, 900);
-        ASSERT_TRUE(testing::ShowAndWait(Main));
+        Main = ShowFilledMainWindow();
+        ASSERT_NE(Main, nullptr);
         Main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Main));
         auto* pages = FindChildByName<QTabWidget>(Main, u"pcBottomArea"_s);

@@ -228,14 +228,8 @@ protected:
     void SetUp() override
     {
         TWritingProgram::SetUp();
-        // The places filled: a file in the list and the preview, a replace
-        // action with both parts' frames beside the list.
-        AddFiles({ Dir.writeFile(u"files/a.txt"_s, "Hallo alte Welt\r\nalt\r\n") });
-        AddReplaceAction(u"alt"_s, u"neu"_s);
-        Main = Program.MainWindow();
-        Main->resize(1300, 900);
-        ASSERT_TRUE(testing::ShowAndWait(Main));
-        ASSERT_TRUE(WaitFor([] { return Idle(); }));
+        Main = ShowFilledMainWindow();
+        ASSERT_NE(Main, nullptr);
     }
     void TearDown() override
     {

@@ -10,12 +10,13 @@
 #include "engine/events/messages.h"
 #include "engine/operations/sertypes.h"
 #include "engine/processing/preview.h"
-#include "runtime/system/translation.h"
 #include "engine/sources/sources.h"
+#include "runtime/system/translation.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
 #include "ui/main/fakeservices_test.h"
 #include "ui/main/fileadding.h"
+#include "ui/main/mainwindow.h"
 #include "ui/main/program.h"
 
 #include <QtCore/QDir>
@@ -103,6 +104,20 @@ protected:
         if (IAmOpFrame* frame = list->OpFrameRight())
             frame->Load(*right);
         return action;
+    }
+
+    // The main window with its places filled: a file in the list and the
+    // preview, a replace action with both parts' frames beside the list;
+    // shown and idle. Null when it could not be shown.
+    TFormMain* ShowFilledMainWindow()
+    {
+        AddFiles({ Dir.writeFile(QStringLiteral("files/a.txt"), "Hallo alte Welt\r\nalt\r\n") });
+        AddReplaceAction(QStringLiteral("alt"), QStringLiteral("neu"));
+        TFormMain* main = Program.MainWindow();
+        main->resize(1300, 900);
+        if (!ShowAndWait(main) || !WaitFor([] { return Idle(); }))
+            return nullptr;
+        return main;
     }
 
     TFakeDesktop Desktop;
