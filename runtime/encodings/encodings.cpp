@@ -55,6 +55,30 @@ void RegisterEncodingTexts()
 
 namespace {
 
+// The byte-order marks, the longer first: FF FE 00 00 is the mark of UTF-32,
+// not that of UTF-16 followed by a character 0.
+struct TBomBytes {
+    TBomType Bom;
+    QByteArrayView Bytes;
+};
+constexpr TBomBytes kBomBytes[] = {
+    { TBomType::bomUTF32LE, QByteArrayView("\xFF\xFE\x00\x00", 4) },
+    { TBomType::bomUTF32BE, QByteArrayView("\x00\x00\xFE\xFF", 4) },
+    { TBomType::bomUTF8, QByteArrayView("\xEF\xBB\xBF", 3) },
+    { TBomType::bomUTF16LE, QByteArrayView("\xFF\xFE", 2) },
+    { TBomType::bomUTF16BE, QByteArrayView("\xFE\xFF", 2) },
+};
+
+// The bytes of `bom`; empty for bomUnknown.
+QByteArrayView BomView(TBomType bom)
+{
+    for (const TBomBytes& mark : kBomBytes) {
+        if (mark.Bom == bom)
+            return mark.Bytes;
+    }
+    return {};
+}
+
 QString Text(const char16_t* german)
 {
     return QString::fromUtf16(german);
@@ -547,18 +571,10 @@ void SetUnencodable(TCodePageError* error, std::uint32_t codePage, const QString
 // ---------------------------------------------------------------------------
 // Conversions
 
+// The length of the mark that `bytes` begin with (0 for none).
 qsizetype MarkLength(QByteArrayView bytes)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    if (n >= 4 && ((p[0] == 0xFF && p[1] == 0xFE && p[2] == 0 && p[3] == 0)
-                   || (p[0] == 0 && p[1] == 0 && p[2] == 0xFE && p[3] == 0xFF)))
-        return 4;
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        return 3;
-    if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF)))
-        return 2;
-    return 0;
+    return BomView(BomTypeOfBytes(bytes)).size();
 }
 
 bool DecodeSingleByte(const TSingleByteTable& table, QByteArrayView bytes, qsizetype markLength,
@@ -800,15 +816,7 @@ std::uint32_t BomTypeToCodePage(TBomType bom)
 
 QByteArray GetBomBytes(TBomType bom)
 {
-    switch (bom) {
-    case TBomType::bomUTF8: return QByteArray("\xEF\xBB\xBF", 3);
-    case TBomType::bomUTF16LE: return QByteArray("\xFF\xFE", 2);
-    case TBomType::bomUTF16BE: return QByteArray("\xFE\xFF", 2);
-    case TBomType::bomUTF32LE: return QByteArray("\xFF\xFE\x00\x00", 4);
-    case TBomType::bomUTF32BE: return QByteArray("\x00\x00\xFE\xFF", 4);
-    case TBomType::bomUnknown: break;
-    }
-    return {};
+    return BomView(bom).toByteArray();
 }
 
 namespace {
@@ -899,17 +907,11 @@ TBomType BomTypeOfBytes(QByteArrayView bytes)
 {
     // A file that holds only a mark has it too: it is an empty text, and
     // writing it back must keep the mark.
-    const bool littleEndian = !bytes.isEmpty() && static_cast<unsigned char>(bytes[0]) == 0xFF;
-    switch (MarkLength(bytes)) {
-    case 4:
-        return littleEndian ? TBomType::bomUTF32LE : TBomType::bomUTF32BE;
-    case 3:
-        return TBomType::bomUTF8;
-    case 2:
-        return littleEndian ? TBomType::bomUTF16LE : TBomType::bomUTF16BE;
-    default:
-        return TBomType::bomUnknown;
+    for (const TBomBytes& mark : kBomBytes) {
+        if (bytes.startsWith(mark.Bytes))
+            return mark.Bom;
     }
+    return TBomType::bomUnknown;
 }
 
 std::uint32_t DetectFileCodePage(const QString& fileName, std::uint32_t defaultCodePage)

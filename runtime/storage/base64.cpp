@@ -1,5 +1,6 @@
 #include "runtime/storage/base64.h"
 
+#include "runtime/encodings/encodings.h"
 #include "runtime/encodings/windows1252.h"
 
 #include <QtCore/QStringDecoder>
@@ -8,12 +9,10 @@ namespace pyrax {
 namespace {
 
 constexpr qsizetype kLineLength = 76;
-constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
-constexpr qsizetype kUtf8MarkSize = 3;
 
 bool StartsWithUtf8Mark(QByteArrayView bytes)
 {
-    return bytes.startsWith(QByteArrayView(kUtf8Mark, kUtf8MarkSize));
+    return BomTypeOfBytes(bytes) == TBomType::bomUTF8;
 }
 
 bool IsBase64WhiteSpace(char16_t c)
@@ -29,16 +28,14 @@ QByteArray TextToStoredBytes(QStringView text)
     QByteArray bytes = EncodeWindows1252(text, &complete);
     if (complete && !StartsWithUtf8Mark(bytes))
         return bytes;
-    QByteArray utf8 = text.toUtf8();
-    utf8.prepend(kUtf8Mark, kUtf8MarkSize);
-    return utf8;
+    return GetBomBytes(TBomType::bomUTF8) + text.toUtf8();
 }
 
 QString StoredBytesToText(QByteArrayView bytes)
 {
     if (StartsWithUtf8Mark(bytes)) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder.decode(bytes.sliced(kUtf8MarkSize));
+        QString text = decoder.decode(bytes.sliced(GetBomBytes(TBomType::bomUTF8).size()));
         // Bytes that merely begin like UTF-8 were written as Windows-1252.
         if (!decoder.hasError())
             return text;

@@ -1,9 +1,12 @@
 #include "runtime/text/csv.h"
 
+#include "runtime/encodings/encodings.h"
 #include "runtime/files/readfile.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QStringDecoder>
+
+#include <optional>
 
 namespace pyrax {
 
@@ -66,6 +69,27 @@ QString DecodeWith(QStringConverter::Encoding encoding, const QByteArray& bytes,
     return decoder.decode(QByteArrayView(bytes).sliced(skip));
 }
 
+// The decoder of the text behind `bom`; nothing for bomUnknown.
+std::optional<QStringConverter::Encoding> EncodingOfBom(TBomType bom)
+{
+    using E = QStringConverter::Encoding;
+    switch (bom) {
+    case TBomType::bomUTF8:
+        return E::Utf8;
+    case TBomType::bomUTF16LE:
+        return E::Utf16LE;
+    case TBomType::bomUTF16BE:
+        return E::Utf16BE;
+    case TBomType::bomUTF32LE:
+        return E::Utf32LE;
+    case TBomType::bomUTF32BE:
+        return E::Utf32BE;
+    case TBomType::bomUnknown:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString GetCsvDelimiterText(TCsvDelimType type)
@@ -97,16 +121,9 @@ QString GetCsvDelimTypeName(TCsvDelimType type)
 QString DecodeCsvFileBytes(const QByteArray& bytes)
 {
     using E = QStringConverter::Encoding;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return DecodeWith(E::Utf8, bytes, 3);
-    if (bytes.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
-        return DecodeWith(E::Utf32LE, bytes, 4);
-    if (bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
-        return DecodeWith(E::Utf32BE, bytes, 4);
-    if (bytes.startsWith("\xFF\xFE"))
-        return DecodeWith(E::Utf16LE, bytes, 2);
-    if (bytes.startsWith("\xFE\xFF"))
-        return DecodeWith(E::Utf16BE, bytes, 2);
+    const TBomType bom = BomTypeOfBytes(bytes);
+    if (const std::optional<E> marked = EncodingOfBom(bom))
+        return DecodeWith(*marked, bytes, GetBomBytes(bom).size());
     QStringDecoder utf8(E::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
