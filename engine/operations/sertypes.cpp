@@ -8,6 +8,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <typeinfo>
 
 namespace pyrax {
 
@@ -661,10 +662,17 @@ void AssignSerData(const TSerData& source, TSerData& dest)
 std::unique_ptr<TSerData> CopySerData(const TSerData& source)
 {
     std::unique_ptr<TSerData> copy = CreateSerData(source.FOpPartType);
-    if (!copy || &copy->StoredProperties() != &source.StoredProperties())
+    if (!copy || typeid(*copy) != typeid(source))
         return nullptr;
     AssignSerData(source, *copy);
     return copy;
+}
+
+std::unique_ptr<TSerData> CopyPart(TOperationType op, TPartSide side, const TSerData* part)
+{
+    if (!part || !IsPartTypeOf(op, side, part->FOpPartType))
+        return nullptr;
+    return CopySerData(*part);
 }
 
 } // namespace pyrax

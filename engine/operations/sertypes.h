@@ -514,4 +514,9 @@ void AssignSerData(const TSerData& source, TSerData& dest);
 // another class than source's.
 std::unique_ptr<TSerData> CopySerData(const TSerData& source);
 
+// The private copy (CopySerData) that an operation works with: null for a
+// missing `part`, for one of a part type that `side` of `op` does not take, and
+// for one whose class is not the class of its part type.
+std::unique_ptr<TSerData> CopyPart(TOperationType op, TPartSide side, const TSerData* part);
+
 } // namespace pyrax

@@ -21,7 +21,6 @@
 
 #include <limits>
 #include <optional>
-#include <typeinfo>
 
 namespace pyrax {
 
@@ -62,19 +61,6 @@ QString Text(const char16_t* text)
 }
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A private copy of `part` when it is one of the part types that side of `op`
-// takes and of the data class that belongs to its part type.
-std::unique_ptr<TSerData> CopyPart(TOperationType op, TPartSide side, const TSerData* part)
-{
-    if (!part || !IsPartTypeOf(op, side, part->FOpPartType))
-        return nullptr;
-    std::unique_ptr<TSerData> copy = CreateSerData(part->FOpPartType);
-    if (!copy || typeid(*copy) != typeid(*part))
-        return nullptr;
-    AssignSerData(*part, *copy);
-    return copy;
-}
 
 template <class T>
 const T& As(const TSerData& data)

@@ -27,7 +27,6 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -1007,21 +1006,6 @@ public:
 private:
     std::shared_ptr<const TMultiReplacer> FReplacer;
 };
-
-// --- The factory -----------------------------------------------------------------
-
-// A private copy of `part` when it is one of the part types that side of `op`
-// takes and of the data class that belongs to its part type.
-std::unique_ptr<TSerData> CopyPart(TOperationType op, TPartSide side, const TSerData* part)
-{
-    if (!part || !IsPartTypeOf(op, side, part->FOpPartType))
-        return nullptr;
-    std::unique_ptr<TSerData> copy = CreateSerData(part->FOpPartType);
-    if (!copy || typeid(*copy) != typeid(*part))
-        return nullptr;
-    AssignSerData(*part, *copy);
-    return copy;
-}
 
 } // namespace
 
