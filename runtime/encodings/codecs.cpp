@@ -15,10 +15,10 @@ const TCodec* FindCodec(std::uint32_t codePage)
     static const TIconvCodec iso6937("ISO_6937");
     static const TGb2312Codec gb2312;
     static const THzCodec hz;
-    static const TIso2022CnCodec iso2022cn;
-    static const TIso2022KrCodec iso2022kr;
-    static const TIso2022JpKanaCodec jisEscapeKana(TIso2022JpKanaCodec::TKanaForm::kfEscape);
-    static const TIso2022JpKanaCodec jisShiftKana(TIso2022JpKanaCodec::TKanaForm::kfShift);
+    static const TIso2022Codec iso2022cn(Iso2022CnPage());
+    static const TIso2022Codec iso2022kr(Iso2022KrPage());
+    static const TIso2022Codec jisEscapeKana(Iso2022JpKanaPage(TJisKanaForm::jkfEscape));
+    static const TIso2022Codec jisShiftKana(Iso2022JpKanaPage(TJisKanaForm::jkfShift));
     switch (codePage) {
     case 1361: return &johab;
     case 20261: return &t61;

@@ -5,16 +5,14 @@
 //
 // Written as the standard form has it: "ESC $ ) A" once on every line before
 // its first SO, SI before every ASCII character that follows GB 2312 ones, and
-// the text ends in ASCII. Reading takes SO without a designation on its line too.
+// the text ends in ASCII. Reading takes SO without a designation on its line
+// too. The shift-state machine is that of iso2022.h.
 
-#include "runtime/encodings/codecs.h"
+#include "runtime/encodings/iso2022.h"
 
 namespace pyrax {
 
-class TIso2022CnCodec : public TCodec {
-public:
-    bool Decode(QByteArrayView bytes, QString& text, TCodecStop& stop) const override;
-    bool Encode(QStringView text, QByteArray& bytes, TCodecStop& stop) const override;
-};
+// The designations of ISO-2022-CN.
+const TIso2022Page& Iso2022CnPage();
 
 } // namespace pyrax

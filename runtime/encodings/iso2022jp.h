@@ -7,22 +7,19 @@
 //
 // Writing uses ASCII for every character below 80 hex and returns to ASCII at
 // the end. Reading accepts both kana forms in either page, and ESC $ @ as
-// JIS X 0208.
+// JIS X 0208. The shift-state machine is that of iso2022.h.
 
-#include "runtime/encodings/codecs.h"
+#include "runtime/encodings/iso2022.h"
 
 namespace pyrax {
 
-class TIso2022JpKanaCodec : public TCodec {
-public:
-    enum class TKanaForm { kfEscape, kfShift };
-
-    explicit TIso2022JpKanaCodec(TKanaForm form) : FForm(form) {}
-    bool Decode(QByteArrayView bytes, QString& text, TCodecStop& stop) const override;
-    bool Encode(QStringView text, QByteArray& bytes, TCodecStop& stop) const override;
-
-private:
-    TKanaForm FForm;
+// How the half-width katakana are written.
+enum class TJisKanaForm {
+    jkfEscape, // designated into G0 with ESC ( I (50221)
+    jkfShift,  // shifted out to G1 with SO (50222)
 };
+
+// The designations of ISO-2022-JP with half-width katakana written in `form`.
+const TIso2022Page& Iso2022JpKanaPage(TJisKanaForm form);
 
 } // namespace pyrax

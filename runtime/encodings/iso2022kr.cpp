@@ -4,90 +4,17 @@
 
 namespace pyrax {
 
-namespace {
-
-constexpr char kEsc = 0x1B;
-constexpr char kShiftOut = 0x0E;
-constexpr char kShiftIn = 0x0F;
-constexpr QByteArrayView kDesignateKsc5601("\x1B$)C");
-
-} // namespace
-
-bool TIso2022KrCodec::Encode(QStringView text, QByteArray& bytes, TCodecStop& stop) const
+const TIso2022Page& Iso2022KrPage()
 {
-    const TDoubleByteTable& ksc = TDoubleByteTable::Ksc5601();
-    if (!text.isEmpty())
-        bytes.append(kDesignateKsc5601);
-    bool shifted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t ch = text[i].unicode();
-        if (ch < 0x80) {
-            // Written as they are, these bytes would be read as a shift or an escape.
-            if (ch == kEsc || ch == kShiftOut || ch == kShiftIn) {
-                stop = { i, 1 };
-                return false;
-            }
-            if (shifted)
-                bytes.append(kShiftIn);
-            shifted = false;
-            bytes.append(char(ch));
-            continue;
-        }
-        const int code = ksc.FromUnicode(ch);
-        if (code == TDoubleByteTable::kNone) {
-            stop = { i, 1 };
-            return false;
-        }
-        if (!shifted)
-            bytes.append(kShiftOut);
-        shifted = true;
-        bytes.append(char(code >> 8));
-        bytes.append(char(code & 0xFF));
-    }
-    if (shifted)
-        bytes.append(kShiftIn);
-    return true;
-}
-
-bool TIso2022KrCodec::Decode(QByteArrayView bytes, QString& text, TCodecStop& stop) const
-{
-    const TDoubleByteTable& ksc = TDoubleByteTable::Ksc5601();
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    const qsizetype start = text.size();
-    bool shifted = false;
-    auto fail = [&](qsizetype offset, qsizetype length) {
-        stop = { offset, std::min(length, n - offset) };
-        text.truncate(start);
-        return false;
-    };
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char b = p[i];
-        if (b == kEsc) {
-            if (!bytes.sliced(i).startsWith(kDesignateKsc5601))
-                return fail(i, 4);
-            i += kDesignateKsc5601.size();
-            continue;
-        }
-        if (b == kShiftOut || b == kShiftIn) {
-            shifted = b == kShiftOut;
-            ++i;
-            continue;
-        }
-        if (b >= 0x80)
-            return fail(i, 1);
-        if (!shifted || b <= 0x20) {
-            text.append(QChar(char16_t(b)));
-            ++i;
-            continue;
-        }
-        const char16_t ch = i + 1 < n ? ksc.ToUnicode(b, p[i + 1]) : 0;
-        if (ch == 0)
-            return fail(i, 2);
-        text.append(QChar(ch));
-        i += 2;
-    }
-    return true;
+    static const TIso2022Page page = [] {
+        const TIso2022Set ksc{ TIso2022Set::TKind::iskDoubleByte, &TDoubleByteTable::Ksc5601 };
+        TIso2022Page made;
+        made.Designations = { { QByteArrayView("\x1B$)C"), TIso2022Register::irG1, ksc } };
+        made.WriteSets = { { ksc, TIso2022Register::irG1 } };
+        made.Announcement = TIso2022Announcement::iaOnceAtStart;
+        return made;
+    }();
+    return page;
 }
 
 } // namespace pyrax

@@ -4,16 +4,13 @@
 //
 // Written as the standard form has it: the designation "ESC $ ) C" once at the
 // start, SI before every ASCII character that follows Korean ones, and the
-// text ends in ASCII.
+// text ends in ASCII. The shift-state machine is that of iso2022.h.
 
-#include "runtime/encodings/codecs.h"
+#include "runtime/encodings/iso2022.h"
 
 namespace pyrax {
 
-class TIso2022KrCodec : public TCodec {
-public:
-    bool Decode(QByteArrayView bytes, QString& text, TCodecStop& stop) const override;
-    bool Encode(QStringView text, QByteArray& bytes, TCodecStop& stop) const override;
-};
+// The designations of ISO-2022-KR.
+const TIso2022Page& Iso2022KrPage();
 
 } // namespace pyrax
