@@ -130,7 +130,7 @@ void TProfileHistory::Reload()
 {
     FList.clear();
     pugi::xml_document doc;
-    if (LoadXmlFile(FFileName, doc) != TXmlLoadResult::xlrLoaded)
+    if (!LoadXmlFile(FFileName, doc))
         return;
     const pugi::xml_node items = ChildElement(ChildElement(doc, u"RecentlyUsedProfiles"), u"Items");
     if (!items)
@@ -183,7 +183,7 @@ bool TProfileHistory::Save() const
         WriteSerializableToXml(item, *FList[static_cast<size_t>(i)]);
     }
     // Written atomically in place of the old file: a failure keeps the old list.
-    return SaveDataXmlFile(doc, FFileName);
+    return SaveDataXmlFile(doc, FFileName).Ok();
 }
 
 } // namespace pyrax

@@ -73,7 +73,7 @@ TEST_F(ProfileHistory, FileFormat)
     history.Add(std::make_unique<TProfileHistoryInfo>(TProfileType::proSample, QString(), QStringLiteral("Ex"), false));
     history.Add(user(QStringLiteral("Tabs")));
     pugi::xml_document doc;
-    ASSERT_EQ(LoadXmlFile(history.FileName(), doc), TXmlLoadResult::xlrLoaded);
+    ASSERT_EQ(LoadXmlFile(history.FileName(), doc).Reason(), TXmlLoadResult::xlrLoaded);
     const pugi::xml_node items = ChildElement(ChildElement(doc, u"RecentlyUsedProfiles"), u"Items");
     EXPECT_EQ(CountChildElements(items), 2);
     const pugi::xml_node first = ChildElement(items, u"Item0");

@@ -92,7 +92,7 @@ TXmlLoadResult TDefaultSerValues::Load(const QString& fileName)
     if (file.isFile() && file.size() == 0)
         return TXmlLoadResult::xlrMalformed;
     pugi::xml_document doc;
-    const TXmlLoadResult result = LoadXmlFile(fileName, doc);
+    const TXmlLoadResult result = LoadXmlFile(fileName, doc).Reason();
     if (result != TXmlLoadResult::xlrLoaded)
         return result;
 

@@ -70,7 +70,7 @@ TEST(SerDefaults, OnePartTypeSavedAndLoaded)
     ASSERT_TRUE(defaults.Save(path));
 
     pugi::xml_document doc;
-    ASSERT_EQ(LoadXmlFile(path, doc), TXmlLoadResult::xlrLoaded);
+    ASSERT_EQ(LoadXmlFile(path, doc).Reason(), TXmlLoadResult::xlrLoaded);
     EXPECT_STREQ(doc.document_element().name(), "Items");
     EXPECT_EQ(ChildNames(doc.document_element()), (QStringList{ u"Info"_s, u"optInsertText"_s }));
     EXPECT_EQ(XmlText(doc.document_element().child("Info").child("Version")), u"1"_s);

@@ -181,7 +181,7 @@ bool LoadProfileDocument(const QString& fileName, pugi::xml_document& doc)
     const QFileInfo file(fileName);
     if (!file.isFile() || file.size() == 0)
         return false;
-    return LoadXmlFile(fileName, doc) == TXmlLoadResult::xlrLoaded;
+    return LoadXmlFile(fileName, doc).Ok();
 }
 
 } // namespace

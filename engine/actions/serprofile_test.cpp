@@ -166,7 +166,7 @@ TEST(SerProfile, TreeCaptionsAndFilterRoundTrip)
     // The file has the stored form: four elements per criterion first, the
     // caption as plain text, the filter text in Base64.
     pugi::xml_document doc;
-    ASSERT_EQ(LoadXmlFile(path, doc), TXmlLoadResult::xlrLoaded);
+    ASSERT_EQ(LoadXmlFile(path, doc).Reason(), TXmlLoadResult::xlrLoaded);
     const pugi::xml_node root = doc.document_element();
     EXPECT_STREQ(root.name(), "Profile");
     EXPECT_EQ(XmlText(root.child("Info").child("Version")), u"3"_s);

@@ -87,7 +87,7 @@ TXmlLoadResult TOptions::Load()
 TXmlLoadResult TOptions::LoadFromFile(const QString& path)
 {
     pugi::xml_document doc;
-    TXmlLoadResult result = LoadXmlFile(path, doc);
+    TXmlLoadResult result = LoadXmlFile(path, doc).Reason();
     // A document with another root is no options file: it is ignored like a
     // malformed one.
     if (result == TXmlLoadResult::xlrLoaded && !ReadFromXml(doc))
@@ -122,14 +122,14 @@ void TOptions::WriteToXml(pugi::xml_document& doc) const
 
 bool TOptions::Save() const
 {
-    return SaveToFile(GetPathes().OfFile.Options);
+    return SaveToFile(GetPathes().OfFile.Options).Ok();
 }
 
-bool TOptions::SaveToFile(const QString& path, QString* errorText) const
+TResult<void, TFileFailure> TOptions::SaveToFile(const QString& path) const
 {
     pugi::xml_document doc;
     WriteToXml(doc);
-    return SaveDataXmlFile(doc, path, errorText);
+    return SaveDataXmlFile(doc, path);
 }
 
 std::uint32_t TOptions::GetDefaultCodePage() const

@@ -65,10 +65,10 @@ public:
     // Writes the options file of the data folder (see SaveToFile).
     bool Save() const;
     // Creates the file's folder with all missing parents and replaces the file
-    // atomically. False, the old file untouched, when the folder cannot be
+    // atomically. A failure, the old file untouched, when the folder cannot be
     // created or the file cannot be written; reports nothing itself (the
     // options window shows ShowOptionsSaveError).
-    bool SaveToFile(const QString& path, QString* errorText = nullptr) const;
+    TResult<void, TFileFailure> SaveToFile(const QString& path) const;
 
     // The XML document that SaveToFile writes.
     void WriteToXml(pugi::xml_document& doc) const;

@@ -91,8 +91,8 @@ TEST(Options, WrittenReadBackAndCompared)
     TTempDir dir;
     const TOptions saved = UnusualOptions();
     const QString path = dir.filePath(QStringLiteral("a/b/Options.xml")); // folders created
-    QString error;
-    ASSERT_TRUE(saved.SaveToFile(path, &error)) << error.toStdString();
+    const TResult<void, TFileFailure> written = saved.SaveToFile(path);
+    ASSERT_TRUE(written) << written.ErrorText().toStdString();
 
     TOptions loaded;
     ASSERT_EQ(loaded.LoadFromFile(path), TXmlLoadResult::xlrLoaded);
@@ -122,7 +122,7 @@ TEST(Options, FileLayout)
     EXPECT_TRUE(bytes.contains("<LanguageChosen>False</LanguageChosen>"));
 
     pugi::xml_document doc;
-    ASSERT_EQ(LoadXmlFile(path, doc), TXmlLoadResult::xlrLoaded);
+    ASSERT_EQ(LoadXmlFile(path, doc).Reason(), TXmlLoadResult::xlrLoaded);
     const pugi::xml_node root = doc.child("Options");
     EXPECT_STREQ(root.child("Info").child_value("Version"), "1");
     QStringList names;
@@ -212,9 +212,9 @@ TEST(Options, FailedSaveKeepsTheOldFile)
     // The data folder cannot be created: a file stands where it must be.
     const QString blocker = dir.writeFile(QStringLiteral("Pyrax"), "not a folder");
     TOptions o = UnusualOptions();
-    QString error;
-    EXPECT_FALSE(o.SaveToFile(dir.filePath(QStringLiteral("Pyrax/1.0.0/Options.xml")), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const TResult<void, TFileFailure> blocked = o.SaveToFile(dir.filePath(QStringLiteral("Pyrax/1.0.0/Options.xml")));
+    EXPECT_FALSE(blocked);
+    EXPECT_FALSE(blocked.ErrorText().isEmpty());
     EXPECT_EQ(dir.readFile(QStringLiteral("Pyrax")), QByteArray("not a folder"));
 
     // The file's path is a folder.
@@ -230,7 +230,7 @@ TEST(Options, FailedSaveKeepsTheOldFile)
     {
         TFileSizeLimit limit(64);
         ASSERT_TRUE(limit.active());
-        EXPECT_FALSE(o.SaveToFile(path, &error));
+        EXPECT_FALSE(o.SaveToFile(path));
     }
     EXPECT_EQ(dir.readFile(QStringLiteral("w/Options.xml")), old);
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("w"))).entryList(QDir::Files), QStringList{u"Options.xml"_s});

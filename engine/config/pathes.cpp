@@ -94,18 +94,12 @@ QString GetLanguageFolder()
                                                     : TLanguageManager::GetSystemLanguageType());
 }
 
-bool SaveDataXmlFile(const pugi::xml_document& doc, const QString& path, QString* errorText)
+TResult<void, TFileFailure> SaveDataXmlFile(const pugi::xml_document& doc, const QString& path)
 {
-    const auto fail = [errorText](const QString& text) {
-        if (errorText)
-            *errorText = text;
-        return false;
-    };
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("The folder %1 cannot be created.").arg(folder));
-
-    return SaveXmlFile(doc, path, errorText);
+        return Fail(TFileFailure::flfFailed, QStringLiteral("The folder %1 cannot be created.").arg(folder));
+    return SaveXmlFile(doc, path);
 }
 
 void RegisterSaveErrorTexts()

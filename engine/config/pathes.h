@@ -6,6 +6,8 @@
 // Data folder: the user's data folder (XDG data home), then "Pyrax/1.0.0/".
 // Every folder path ends with "/".
 
+#include "runtime/files/filefailure.h"
+#include "runtime/system/result.h"
 #include "runtime/system/translation.h"
 
 #include <pugixml.hpp>
@@ -54,10 +56,9 @@ QString GetLanguageFolder();
 // Creates the folder of `path` with all missing parents and writes `doc` there
 // atomically: UTF-8 without byte-order mark, indented, with an XML
 // declaration. Every write is checked before the new file replaces the old
-// one, so a full disk or a size limit leaves the old file whole. False, with
-// `*errorText` (when given) saying why, when the folder cannot be created or
-// the file cannot be written.
-bool SaveDataXmlFile(const pugi::xml_document& doc, const QString& path, QString* errorText = nullptr);
+// one, so a full disk or a size limit leaves the old file whole. A failure
+// saying why when the folder cannot be created or the file cannot be written.
+TResult<void, TFileFailure> SaveDataXmlFile(const pugi::xml_document& doc, const QString& path);
 
 // Registers the save-error texts with the translation manager (also done at
 // the first message).

@@ -215,7 +215,7 @@ TXmlLoadResult TSettings::Load()
 TXmlLoadResult TSettings::LoadFromFile(const QString& path)
 {
     pugi::xml_document doc;
-    TXmlLoadResult result = LoadXmlFile(path, doc);
+    TXmlLoadResult result = LoadXmlFile(path, doc).Reason();
     if (result == TXmlLoadResult::xlrLoaded && !ReadFromXml(doc))
         result = TXmlLoadResult::xlrMalformed;
     FCenterMainWindow = result != TXmlLoadResult::xlrLoaded;
@@ -313,14 +313,14 @@ void TSettings::WriteToXml(pugi::xml_document& doc) const
 
 bool TSettings::Save() const
 {
-    return SaveToFile(GetPathes().OfFile.Settings);
+    return SaveToFile(GetPathes().OfFile.Settings).Ok();
 }
 
-bool TSettings::SaveToFile(const QString& path, QString* errorText) const
+TResult<void, TFileFailure> TSettings::SaveToFile(const QString& path) const
 {
     pugi::xml_document doc;
     WriteToXml(doc);
-    return SaveDataXmlFile(doc, path, errorText);
+    return SaveDataXmlFile(doc, path);
 }
 
 } // namespace pyrax

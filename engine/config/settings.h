@@ -103,8 +103,8 @@ public:
     bool Save() const;
     // Creates the file's folder with all missing parents and replaces the file
     // atomically; the paths are written Base64-encoded, the object keeps them
-    // plain. False, the old file untouched, when it cannot be written.
-    bool SaveToFile(const QString& path, QString* errorText = nullptr) const;
+    // plain. A failure, the old file untouched, when it cannot be written.
+    TResult<void, TFileFailure> SaveToFile(const QString& path) const;
     // The XML document that SaveToFile writes.
     void WriteToXml(pugi::xml_document& doc) const;
 

@@ -85,8 +85,8 @@ TEST(Settings, WrittenReadBackAndCompared)
     TTempDir dir;
     const TSettings saved = UnusualSettings(dir);
     const QString path = dir.filePath(u"data/Settings.xml"_s);
-    QString error;
-    ASSERT_TRUE(saved.SaveToFile(path, &error)) << error.toStdString();
+    const TResult<void, TFileFailure> written = saved.SaveToFile(path);
+    ASSERT_TRUE(written) << written.ErrorText().toStdString();
 
     TSettings loaded;
     ASSERT_EQ(loaded.LoadFromFile(path), TXmlLoadResult::xlrLoaded);
@@ -105,7 +105,7 @@ TEST(Settings, FileLayout)
     EXPECT_EQ(s.FLastPath, plain); // the object keeps its paths plain
 
     pugi::xml_document doc;
-    ASSERT_EQ(LoadXmlFile(path, doc), TXmlLoadResult::xlrLoaded);
+    ASSERT_EQ(LoadXmlFile(path, doc).Reason(), TXmlLoadResult::xlrLoaded);
     const pugi::xml_node root = doc.child("Settings");
     ASSERT_TRUE(root);
     EXPECT_FALSE(root.child("Info"));

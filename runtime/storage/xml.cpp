@@ -245,28 +245,23 @@ void DecodeStringProperties(TStoredObject& object)
 
 // --- Documents ---------------------------------------------------------------
 
-TXmlLoadResult LoadXmlFile(const QString& path, pugi::xml_document& doc, QString* errorText)
+TResult<void, TXmlLoadResult> LoadXmlFile(const QString& path, pugi::xml_document& doc)
 {
     doc.reset();
-    auto fail = [errorText](TXmlLoadResult result, const QString& text) {
-        if (errorText)
-            *errorText = text;
-        return result;
-    };
     const TResult<QByteArray, TReadFailure> read = ReadRegularFile(path, kMaxXmlFileSize);
     switch (read.Reason()) {
     case TReadFailure::rdfNone:
         break;
     case TReadFailure::rdfNotFound:
-        return fail(TXmlLoadResult::xlrMissing, QStringLiteral("The file does not exist."));
+        return Fail(TXmlLoadResult::xlrMissing, QStringLiteral("The file does not exist."));
     case TReadFailure::rdfIsFolder:
-        return fail(TXmlLoadResult::xlrUnreadable, QStringLiteral("The path is a folder."));
+        return Fail(TXmlLoadResult::xlrUnreadable, QStringLiteral("The path is a folder."));
     case TReadFailure::rdfTooLarge:
-        return fail(TXmlLoadResult::xlrUnreadable, QStringLiteral("The file is too large."));
+        return Fail(TXmlLoadResult::xlrUnreadable, QStringLiteral("The file is too large."));
     case TReadFailure::rdfNotRegular:
     case TReadFailure::rdfFailed:
     case TReadFailure::rdfReplaced:
-        return fail(TXmlLoadResult::xlrUnreadable, read.ErrorText());
+        return Fail(TXmlLoadResult::xlrUnreadable, read.ErrorText());
     }
     const QByteArray& data = read.Value();
     const pugi::xml_parse_result parsed =
@@ -274,17 +269,13 @@ TXmlLoadResult LoadXmlFile(const QString& path, pugi::xml_document& doc, QString
                         pugi::encoding_auto);
     if (!parsed) {
         doc.reset();
-        return fail(TXmlLoadResult::xlrMalformed,
-                    QStringLiteral("%1 (at byte %2)")
-                        .arg(QString::fromUtf8(parsed.description()))
-                        .arg(parsed.offset));
+        return Fail(TXmlLoadResult::xlrMalformed,
+                    QStringLiteral("%1 (at byte %2)").arg(QString::fromUtf8(parsed.description())).arg(parsed.offset));
     }
-    if (errorText)
-        errorText->clear();
-    return TXmlLoadResult::xlrLoaded;
+    return Success();
 }
 
-bool ParseXmlText(QStringView text, pugi::xml_document& doc, QString* errorText)
+TResult<void, TXmlLoadResult> ParseXmlText(QStringView text, pugi::xml_document& doc)
 {
     doc.reset();
     const QByteArray utf8 = ToXmlUtf8(text);
@@ -293,18 +284,14 @@ bool ParseXmlText(QStringView text, pugi::xml_document& doc, QString* errorText)
                         pugi::encoding_utf8);
     if (!parsed) {
         doc.reset();
-        if (errorText)
-            *errorText = QStringLiteral("%1 (at character %2)")
-                             .arg(QString::fromUtf8(parsed.description()))
-                             .arg(QString::fromUtf8(utf8.left(parsed.offset)).size());
-        return false;
+        return Fail(TXmlLoadResult::xlrMalformed, QStringLiteral("%1 (at character %2)")
+                                                      .arg(QString::fromUtf8(parsed.description()))
+                                                      .arg(QString::fromUtf8(utf8.left(parsed.offset)).size()));
     }
-    if (errorText)
-        errorText->clear();
-    return true;
+    return Success();
 }
 
-bool SaveXmlFile(const pugi::xml_document& doc, const QString& path, QString* errorText)
+TResult<void, TFileFailure> SaveXmlFile(const pugi::xml_document& doc, const QString& path)
 {
     QByteArray bytes;
     const pugi::xml_node first = doc.first_child();
@@ -312,11 +299,7 @@ bool SaveXmlFile(const pugi::xml_document& doc, const QString& path, QString* er
         bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     TByteArrayWriter writer(bytes);
     doc.save(writer, kIndent, pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-
-    const TResult<void, TFileFailure> saved = SaveBytesToFile(path, bytes);
-    if (errorText)
-        *errorText = saved.ErrorText();
-    return saved.Ok();
+    return SaveBytesToFile(path, bytes);
 }
 
 QString XmlToText(pugi::xml_node node, bool indented)

@@ -28,7 +28,9 @@
 // indented document is dropped, and element counts count elements only, so an
 // indented and a compact document read alike.
 
+#include "runtime/files/filefailure.h"
 #include "runtime/storage/properties.h"
+#include "runtime/system/result.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -122,6 +124,7 @@ void DecodeStringProperties(TStoredObject& object);
 inline constexpr unsigned int kXmlParseOptions =
     (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
 
+// How reading a document went; xlrLoaded is the reason of a success.
 enum class TXmlLoadResult {
     xlrLoaded,     // the document holds the file's content
     xlrMissing,    // there is no such file
@@ -130,17 +133,17 @@ enum class TXmlLoadResult {
 };
 
 // Reads the XML file at `path` into `doc` (emptied first; left empty unless
-// loaded). `*errorText` (when given) describes a failure in a few words.
-TXmlLoadResult LoadXmlFile(const QString& path, pugi::xml_document& doc, QString* errorText = nullptr);
+// loaded). A failure's text describes it in a few words.
+TResult<void, TXmlLoadResult> LoadXmlFile(const QString& path, pugi::xml_document& doc);
 
-// Parses `text` into `doc` (emptied first); false when it is not well-formed
-// XML with a root element.
-bool ParseXmlText(QStringView text, pugi::xml_document& doc, QString* errorText = nullptr);
+// Parses `text` into `doc` (emptied first); xlrMalformed, with the place,
+// when it is not well-formed XML with a root element.
+TResult<void, TXmlLoadResult> ParseXmlText(QStringView text, pugi::xml_document& doc);
 
 // Writes `doc` to `path` atomically (a temporary file renamed over the old
 // one), UTF-8 without byte-order mark, indented, with an XML declaration.
-// False, the old file untouched, when it cannot be written.
-bool SaveXmlFile(const pugi::xml_document& doc, const QString& path, QString* errorText = nullptr);
+// A failure, the old file untouched, when it cannot be written.
+TResult<void, TFileFailure> SaveXmlFile(const pugi::xml_document& doc, const QString& path);
 
 // The XML text of `node` (a document gives all its content), without declaration.
 QString XmlToText(pugi::xml_node node, bool indented = true);

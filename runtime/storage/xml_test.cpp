@@ -53,7 +53,7 @@ TEST(XmlStorage, EveryKindRoundTripsThroughAFile)
     ASSERT_TRUE(SaveXmlFile(doc, dir.filePath("sample.xml")));
 
     pugi::xml_document loaded;
-    ASSERT_EQ(LoadXmlFile(dir.filePath("sample.xml"), loaded), TXmlLoadResult::xlrLoaded);
+    ASSERT_EQ(LoadXmlFile(dir.filePath("sample.xml"), loaded).Reason(), TXmlLoadResult::xlrLoaded);
     TSampleAll read;
     ReadSerializableFromXml(loaded.child("Root"), read);
     EXPECT_TRUE(StoredPropertiesEqual(read, source)) << Differences(read, source).toStdString();
@@ -302,20 +302,20 @@ TEST(XmlDocuments, LoadResults)
         const QString path = dir.writeFile(QString::fromLatin1(c.name), QByteArray(c.bytes, qstrlen(c.bytes)));
         pugi::xml_document doc;
         doc.append_child("Stale");
-        QString error;
-        EXPECT_EQ(LoadXmlFile(path, doc, &error), c.result) << c.name;
-        EXPECT_EQ(error.isEmpty(), c.result == TXmlLoadResult::xlrLoaded) << c.name;
+        const TResult<void, TXmlLoadResult> loaded = LoadXmlFile(path, doc);
+        EXPECT_EQ(loaded.Reason(), c.result) << c.name;
+        EXPECT_EQ(loaded.ErrorText().isEmpty(), c.result == TXmlLoadResult::xlrLoaded) << c.name;
         EXPECT_FALSE(doc.child("Stale")) << c.name;
     }
     pugi::xml_document doc;
-    ASSERT_EQ(LoadXmlFile(dir.filePath("bom.xml"), doc), TXmlLoadResult::xlrLoaded);
+    ASSERT_EQ(LoadXmlFile(dir.filePath("bom.xml"), doc).Reason(), TXmlLoadResult::xlrLoaded);
     EXPECT_EQ(XmlText(doc.child("Root").child("A")), QStringLiteral("\u00E4"));
-    ASSERT_EQ(LoadXmlFile(dir.filePath("good.xml"), doc), TXmlLoadResult::xlrLoaded);
+    ASSERT_EQ(LoadXmlFile(dir.filePath("good.xml"), doc).Reason(), TXmlLoadResult::xlrLoaded);
     EXPECT_EQ(XmlText(doc.child("Root").child("A")), QStringLiteral("x"));
     EXPECT_EQ(CountChildElements(doc.child("Root")), 1);
 
-    EXPECT_EQ(LoadXmlFile(dir.filePath("none.xml"), doc), TXmlLoadResult::xlrMissing);
-    EXPECT_EQ(LoadXmlFile(dir.path(), doc), TXmlLoadResult::xlrUnreadable);
+    EXPECT_EQ(LoadXmlFile(dir.filePath("none.xml"), doc).Reason(), TXmlLoadResult::xlrMissing);
+    EXPECT_EQ(LoadXmlFile(dir.path(), doc).Reason(), TXmlLoadResult::xlrUnreadable);
 }
 
 TEST(XmlDocuments, SaveReplacesTheFileAndLeavesItOnFailure)
@@ -324,13 +324,14 @@ TEST(XmlDocuments, SaveReplacesTheFileAndLeavesItOnFailure)
     const QString path = dir.writeFile("settings.xml", "old content");
     pugi::xml_document doc;
     doc.append_child("Root").append_child("A").text().set("\xC3\xA4");
-    QString error;
-    ASSERT_TRUE(SaveXmlFile(doc, path, &error)) << error.toStdString();
+    const TResult<void, TFileFailure> saved = SaveXmlFile(doc, path);
+    ASSERT_TRUE(saved) << saved.ErrorText().toStdString();
     EXPECT_EQ(dir.readFile("settings.xml"),
               QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n  <A>\xC3\xA4</A>\n</Root>\n"));
 
-    EXPECT_FALSE(SaveXmlFile(doc, dir.filePath("no/such/folder/settings.xml"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const TResult<void, TFileFailure> failed = SaveXmlFile(doc, dir.filePath("no/such/folder/settings.xml"));
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(failed.ErrorText().isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("no/such/folder/settings.xml")));
 }
 
@@ -346,7 +347,7 @@ TEST(XmlDocuments, TextsComeBackExactly)
         SetXmlText(root.append_child("T"), t);
     ASSERT_TRUE(SaveXmlFile(doc, dir.filePath("t.xml")));
     pugi::xml_document loaded;
-    ASSERT_EQ(LoadXmlFile(dir.filePath("t.xml"), loaded), TXmlLoadResult::xlrLoaded);
+    ASSERT_EQ(LoadXmlFile(dir.filePath("t.xml"), loaded).Reason(), TXmlLoadResult::xlrLoaded);
     int i = 0;
     for (pugi::xml_node t = loaded.child("Root").child("T"); t; t = t.next_sibling("T"), ++i)
         EXPECT_EQ(XmlText(t), texts[i]) << i;

@@ -391,10 +391,11 @@ bool TFormBatchGenerator::SaveScript()
                                                         { T(kShellScript) + u" (*.sh)"_s }, u"sh"_s);
     if (chosen.isEmpty())
         return false;
-    QString error;
-    if (!WriteBatchScript(chosen, script.toUtf8(), &error)) {
-        MessageDlgResult(TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kCannotSave), chosen, error),
-                         TMsgDlgType::mtError, TMsgButtonKind::mbkOk);
+    const TResult<void, TFileFailure> written = WriteBatchScript(chosen, script.toUtf8());
+    if (!written) {
+        MessageDlgResult(
+            TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kCannotSave), chosen, written.ErrorText()),
+            TMsgDlgType::mtError, TMsgButtonKind::mbkOk);
         return false;
     }
     accept();

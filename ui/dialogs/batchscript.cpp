@@ -45,14 +45,11 @@ QByteArray BatchScriptBytes(const TBatchScriptRequest& request)
     return BuildBatchScript(request).toUtf8();
 }
 
-bool WriteBatchScript(const QString& fileName, const QByteArray& bytes, QString* errorText)
+TResult<void, TFileFailure> WriteBatchScript(const QString& fileName, const QByteArray& bytes)
 {
     const TResult<void, TFileFailure> saved = SaveBytesToFile(fileName, bytes);
-    if (!saved) {
-        if (errorText)
-            *errorText = saved.ErrorText();
-        return false;
-    }
+    if (!saved)
+        return saved;
     QFile file(fileName);
     QFileDevice::Permissions permissions = file.permissions();
     if (permissions & QFileDevice::ReadOwner)
@@ -61,12 +58,9 @@ bool WriteBatchScript(const QString& fileName, const QByteArray& bytes, QString*
         permissions |= QFileDevice::ExeGroup;
     if (permissions & QFileDevice::ReadOther)
         permissions |= QFileDevice::ExeOther;
-    if (!file.setPermissions(permissions)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.setPermissions(permissions))
+        return Fail(TFileFailure::flfFailed, file.errorString());
+    return Success();
 }
 
 } // namespace pyrax

@@ -4,6 +4,9 @@
 // source and the profile's file name is one single-quoted word, so no name can
 // run a command or split into two arguments. Plain functions, no widgets.
 
+#include "runtime/files/filefailure.h"
+#include "runtime/system/result.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -34,7 +37,7 @@ QByteArray BatchScriptBytes(const TBatchScriptRequest& request);
 
 // Writes `bytes` to `fileName` in one piece (an old file is replaced only
 // when the new one is complete) and makes it executable wherever it is
-// readable. False, with `errorText` saying why, when that fails.
-bool WriteBatchScript(const QString& fileName, const QByteArray& bytes, QString* errorText = nullptr);
+// readable. A failure saying why when that fails.
+TResult<void, TFileFailure> WriteBatchScript(const QString& fileName, const QByteArray& bytes);
 
 } // namespace pyrax

@@ -132,13 +132,13 @@ TEST(BatchScript, OnlyLinesWithMoreThanBlanksAreSources)
 TEST(BatchScript, AScriptThatCannotBeWrittenIsReportedAndLeavesTheOldOne)
 {
     testing::TTempDir dir;
-    QString error;
-    EXPECT_FALSE(WriteBatchScript(dir.filePath(u"missing/run.sh"_s), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
+    const TResult<void, TFileFailure> missing = WriteBatchScript(dir.filePath(u"missing/run.sh"_s), "x");
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.ErrorText().isEmpty());
 
     const QString old = dir.writeFile(u"old.sh"_s, "old");
     ASSERT_TRUE(QDir().mkdir(dir.filePath(u"folder.sh"_s)));
-    EXPECT_FALSE(WriteBatchScript(dir.filePath(u"folder.sh"_s), "x", &error));
+    EXPECT_FALSE(WriteBatchScript(dir.filePath(u"folder.sh"_s), "x"));
     EXPECT_EQ(dir.readFile(u"old.sh"_s), "old");
     (void)old;
 }

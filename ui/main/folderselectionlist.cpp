@@ -64,12 +64,9 @@ QStringList FolderSelectionListEntries(const QByteArray& bytes)
     return entries;
 }
 
-bool WriteFolderSelectionList(const QString& fileName, const QStringList& entries, QString* errorText)
+TResult<void, TFileFailure> WriteFolderSelectionList(const QString& fileName, const QStringList& entries)
 {
-    const TResult<void, TFileFailure> saved = SaveBytesToFile(fileName, FolderSelectionListBytes(entries));
-    if (!saved && errorText)
-        *errorText = saved.ErrorText();
-    return saved.Ok();
+    return SaveBytesToFile(fileName, FolderSelectionListBytes(entries));
 }
 
 bool ReadFolderSelectionList(const QString& fileName, QStringList& entries)
@@ -98,12 +95,13 @@ bool SaveFolderSelectionList(QWidget* parent, const QStringList& entries)
     if (chosen.isEmpty())
         return false;
     RememberFolderOf(chosen);
-    QString error;
-    if (WriteFolderSelectionList(chosen, entries, &error))
+    const TResult<void, TFileFailure> written = WriteFolderSelectionList(chosen, entries);
+    if (written)
         return true;
     RegisterFolderSelectionListTexts();
-    MessageDlgResult(TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kCannotSave), chosen, error),
-                     TMsgDlgType::mtError, TMsgButtonKind::mbkOk);
+    MessageDlgResult(
+        TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kCannotSave), chosen, written.ErrorText()),
+        TMsgDlgType::mtError, TMsgButtonKind::mbkOk);
     return false;
 }
 

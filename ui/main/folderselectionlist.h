@@ -5,6 +5,9 @@
 // are not valid UTF-8. Only folders selected with all their content are
 // written: their entries end in "*" ("folder/*").
 
+#include "runtime/files/filefailure.h"
+#include "runtime/system/result.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -18,9 +21,9 @@ QByteArray FolderSelectionListBytes(const QStringList& entries);
 // Every line of the bytes of a list (empty lines left out).
 QStringList FolderSelectionListEntries(const QByteArray& bytes);
 
-// Writes the list to `fileName`, replacing it as a whole; false, with the
-// old file untouched and `errorText` saying why, when it cannot be written.
-bool WriteFolderSelectionList(const QString& fileName, const QStringList& entries, QString* errorText = nullptr);
+// Writes the list to `fileName`, replacing it as a whole; a failure saying
+// why, the old file untouched, when it cannot be written.
+TResult<void, TFileFailure> WriteFolderSelectionList(const QString& fileName, const QStringList& entries);
 // Reads the list of `fileName`; false (and no entries) when it cannot be read.
 bool ReadFolderSelectionList(const QString& fileName, QStringList& entries);
 

@@ -402,12 +402,14 @@ bool TFormHeader::SaveFreeText()
     const TTextSaveChoice chosen = UiServices().GetTextSaveFile(window(), request);
     if (chosen.FileName.isEmpty() || chosen.Encoding < 0 || chosen.Encoding >= choices.size())
         return false;
-    QString error;
-    if (SaveTextAs(chosen.FileName, manager->SourceInfo().PreviewText(), choices.at(chosen.Encoding), &error))
+    const TResult<void, TCodePageError> saved =
+        SaveTextAs(chosen.FileName, manager->SourceInfo().PreviewText(), choices.at(chosen.Encoding));
+    if (saved)
         return true;
     // A text that could not be written is reported, never taken as saved.
-    MessageDlgResult(TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kSaveFailed), chosen.FileName, error),
-                     TMsgDlgType::mtError, TMsgButtonKind::mbkOk);
+    MessageDlgResult(
+        TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kSaveFailed), chosen.FileName, saved.ErrorText()),
+        TMsgDlgType::mtError, TMsgButtonKind::mbkOk);
     return false;
 }
 

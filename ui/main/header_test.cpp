@@ -92,15 +92,15 @@ TEST(FreeTextSaving, WritesTheMarkOfTheChosenEntry)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        QString error;
-        ASSERT_TRUE(SaveTextAs(dir.filePath(u"out.txt"_s), text, choices.at(c.Index), &error)) << error.toStdString();
+        const TResult<void, TCodePageError> saved = SaveTextAs(dir.filePath(u"out.txt"_s), text, choices.at(c.Index));
+        ASSERT_TRUE(saved) << saved.ErrorText().toStdString();
         EXPECT_EQ(dir.readFile(u"out.txt"_s), c.Bytes);
     }
     // A character the page cannot hold: nothing written, the reason given.
-    QString error;
-    EXPECT_FALSE(SaveTextAs(dir.filePath(u"greek.txt"_s), u"Ωmega"_s, choices.at(PreselectedEncoding(choices, 1252)),
-                            &error));
-    EXPECT_FALSE(error.isEmpty());
+    const TResult<void, TCodePageError> greek =
+        SaveTextAs(dir.filePath(u"greek.txt"_s), u"Ωmega"_s, choices.at(PreselectedEncoding(choices, 1252)));
+    EXPECT_FALSE(greek);
+    EXPECT_FALSE(greek.ErrorText().isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(u"greek.txt"_s)));
 }
 

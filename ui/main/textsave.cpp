@@ -64,12 +64,9 @@ QStringList DialogFilters(const QString& pairs)
     return filters;
 }
 
-bool SaveTextAs(const QString& fileName, const QString& text, const TEncodingChoice& choice, QString* errorText)
+TResult<void, TCodePageError> SaveTextAs(const QString& fileName, const QString& text, const TEncodingChoice& choice)
 {
-    const TResult<void, TCodePageError> saved = SaveTextToFile(fileName, choice.CodePage, choice.Bom, text);
-    if (!saved && errorText)
-        *errorText = saved.ErrorText();
-    return saved.Ok();
+    return SaveTextToFile(fileName, choice.CodePage, choice.Bom, text);
 }
 
 } // namespace pyrax

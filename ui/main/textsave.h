@@ -36,9 +36,9 @@ int PreselectedEncoding(const QList<TEncodingChoice>& choices, std::uint32_t cod
 QStringList DialogFilters(const QString& pairs);
 
 // Writes `text` in the choice's code page after its mark, replacing the file
-// as a whole; false, with `errorText` saying why, when the text cannot be
-// encoded in that page or the file cannot be written.
-bool SaveTextAs(const QString& fileName, const QString& text, const TEncodingChoice& choice, QString* errorText);
+// as a whole; a failure saying why when the text cannot be encoded in that
+// page or the file cannot be written.
+TResult<void, TCodePageError> SaveTextAs(const QString& fileName, const QString& text, const TEncodingChoice& choice);
 
 // Registers the German texts of this unit.
 void RegisterTextSaveTexts();
