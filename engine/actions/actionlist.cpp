@@ -659,11 +659,6 @@ bool TOpActionList::MoveAction(TSerInfo* action, TMoveDirection direction)
     return true;
 }
 
-bool TOpActionList::CanDropAction(const TSerInfo* dragged, const TSerInfo* target, TDropMode mode) const
-{
-    return PlanDrop(FSerList->List(), dragged, target, mode).has_value();
-}
-
 bool TOpActionList::DropAction(TSerInfo* dragged, TSerInfo* target, TDropMode mode)
 {
     const std::optional<TActionPlace> place = PlanDrop(FSerList->List(), dragged, target, mode);

@@ -112,7 +112,7 @@ public:
 
     // --- State ----------------------------------------------------------------
     // The top-level actions in order and the list's profile settings. Threads
-    // that read it hold ListLock().
+    // that read it hold its Monitor().
     const TSerInfoList& SerList() const { return *FSerList; }
     // The top-level actions in order.
     const std::vector<TSerInfo*>& Actions() const;
@@ -144,9 +144,6 @@ public:
     // True when `action` is in the tree (at any depth).
     bool Contains(const TSerInfo* action) const;
 
-    // The lock that guards the tree and the actions' data (see the header
-    // comment): the monitor of SerList().
-    std::recursive_mutex& ListLock() const { return FSerList->Monitor(); }
     // Deep copies of the checked top-level actions, taken under the lock; with
     // `debugMode` the copy of the selected action is the break point.
     std::vector<TSerInfoTree> CopyCheckedActions(bool debugMode) const;
@@ -205,12 +202,11 @@ public:
     // Moves `action` and selects it; false (nothing sent) when the move is not
     // possible or not allowed. Sets Changed.
     bool MoveAction(TSerInfo* action, TMoveDirection direction);
-    // Whether `dragged` may be dropped at `target` with `mode`: never onto
-    // itself or into its own subtree; the receiving group (the target for
-    // dmOnNode, else the target's parent) must accept it; the top level takes all.
-    bool CanDropAction(const TSerInfo* dragged, const TSerInfo* target, TDropMode mode) const;
     // Moves `dragged` before the target (dmAbove), as its last child (dmOnNode)
-    // or after it (dmBelow), and selects it; false when not allowed. Sets Changed.
+    // or after it (dmBelow), and selects it; false when not allowed: never onto
+    // itself or into its own subtree; the receiving group (the target for
+    // dmOnNode, else the target's parent) must accept it; the top level takes
+    // all (PlanDrop). Sets Changed.
     bool DropAction(TSerInfo* dragged, TSerInfo* target, TDropMode mode);
     // The selection command: makes `action` the selected one and announces it.
     void SelectAction(TSerInfo* action);

@@ -391,7 +391,6 @@ TEST_F(ActionList, FileActionsStayOutOfLineGroups)
     // A file action works on the whole file; a line filter refuses it.
     const auto n = build({ OT::otLineFilter, OT::otChangeEncoding });
     EXPECT_FALSE(FList->CanMoveAction(n[1], TMoveDirection::mdUpRight));
-    EXPECT_FALSE(FList->CanDropAction(n[1], n[0], TDropMode::dmOnNode));
     EXPECT_FALSE(FList->DropAction(n[1], n[0], TDropMode::dmOnNode));
     EXPECT_TRUE(FRecorder->take().empty());
     EXPECT_EQ(shape(), QStringLiteral("a b"));

@@ -52,12 +52,6 @@ QString TProfileHistoryInfo::GetCaption() const
     return QStringLiteral("<%1> - %2").arg(category, FName);
 }
 
-bool TProfileHistoryInfo::Exists() const
-{
-    const QString file = GetProfileFileName(FCategory, FName);
-    return !file.isEmpty() && QFileInfo(file).isFile();
-}
-
 QString TProfileHistoryInfo::FileName() const
 {
     switch (FProfileType) {
@@ -76,14 +70,6 @@ bool TProfileHistoryInfo::FileExists() const
 {
     const QString file = FileName();
     return !file.isEmpty() && QFileInfo(file).isFile();
-}
-
-void TProfileHistoryInfo::Assign(const TProfileHistoryInfo& source)
-{
-    FProfileType = source.FProfileType;
-    FCategory = source.FCategory;
-    FName = source.FName;
-    FUseSettings = source.FUseSettings;
 }
 
 bool TProfileHistoryInfo::SameProfile(const TProfileHistoryInfo& other) const

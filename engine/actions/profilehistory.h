@@ -34,15 +34,11 @@ public:
     // The menu caption "<category> - name"; the category is the translated
     // "Beispiele" when empty.
     QString GetCaption() const;
-    // Whether the user profile file of the entry's category and name exists.
-    bool Exists() const;
     // Whether the file the entry names exists: the user, shared or example
     // profile file by its type; false for the other types.
     bool FileExists() const;
     // The file the entry names by its type; empty for proParam and proHistory.
     QString FileName() const;
-    // Copies the four values.
-    void Assign(const TProfileHistoryInfo& source);
     // True when type, category and name are equal.
     bool SameProfile(const TProfileHistoryInfo& other) const;
 

@@ -1,7 +1,6 @@
 #include "engine/actions/serprofile.h"
 
 #include "engine/config/pathes.h"
-#include "engine/config/settings.h"
 #include "engine/operations/serutils.h"
 #include "runtime/storage/xml.h"
 
@@ -203,11 +202,6 @@ TSerInfo::TSerInfo(TTextActionType actionType)
 
 TSerInfo::~TSerInfo() = default;
 
-IAmSerializable* TSerInfo::GetFrameSer(TFrameType frameType) const
-{
-    return GetFrameData(frameType);
-}
-
 TSerData* TSerInfo::GetFrameData(TFrameType frameType) const
 {
     return frameType == TFrameType::tftRight ? FFrameRight.get() : FFrameLeft.get();
@@ -253,12 +247,6 @@ TSerInfoTree TSerInfo::GetCopyWithoutChildren() const
     return copy;
 }
 
-TSerInfoTree TSerInfo::GetCopy(const TSerInfo* selSerInfo) const
-{
-    const TSettings* settings = TSettings::Instance();
-    return GetCopy(selSerInfo, settings && settings->FDebugMode);
-}
-
 TSerInfoTree TSerInfo::GetCopy(const TSerInfo* selSerInfo, bool debugMode) const
 {
     TSerInfoTree copy = GetCopyWithoutChildren();
@@ -292,12 +280,6 @@ const TPropertyTable& TSerInfo::PropertyTable()
 }
 
 // --- TSerInfoList -----------------------------------------------------------------
-
-void TSerInfoList::Delete(qsizetype index)
-{
-    if (index >= 0 && index < Count())
-        FList.erase(FList.begin() + index);
-}
 
 void TSerInfoList::FreeActions()
 {
@@ -343,16 +325,7 @@ bool TSerInfoList::Save(const QString& fileName) const
     return false;
 }
 
-// --- Version check ---------------------------------------------------------------
-
-int GetProfileVersion(const QString& fileName)
-{
-    pugi::xml_document doc;
-    if (!LoadProfileDocument(fileName, doc))
-        return 0;
-    const int version = ReadVersion(doc.document_element());
-    return version == 1 || version == 2 ? version : 0;
-}
+// --- Conversion ------------------------------------------------------------------
 
 void ConvertProfile(const QString& fileName)
 {

@@ -101,8 +101,6 @@ public:
         (side == TPartSide::Left ? FUnusableLeft : FUnusableRight) = name;
     }
     // The right part's data for tftRight, else the left part's; null when none.
-    IAmSerializable* GetFrameSer(TFrameType frameType) const;
-    // The same as a settings data object.
     TSerData* GetFrameData(TFrameType frameType) const;
 
     // The child action at `index` (0 <= index < ChildCount()).
@@ -116,11 +114,9 @@ public:
     // copy has no children.
     TSerInfoTree GetCopyWithoutChildren() const;
     // A deep copy (children copied in order, to any depth). The copy of
-    // `selSerInfo` (this action or a descendant) gets the break point when the
-    // program-wide settings are in debug mode; every other copy has it off.
-    TSerInfoTree GetCopy(const TSerInfo* selSerInfo) const;
-    // The same with the debug mode given (a worker thread passes the value it
-    // took on the main thread instead of reading the settings meanwhile).
+    // `selSerInfo` (this action or a descendant) gets the break point in
+    // `debugMode`; every other copy has it off. A worker thread passes the
+    // value it took on the main thread instead of reading the settings meanwhile.
     TSerInfoTree GetCopy(const TSerInfo* selSerInfo, bool debugMode) const;
 
     // The editing type of an operation.
@@ -165,8 +161,6 @@ public:
     void Add(TSerInfo* info) { FList.push_back(info); }
     // Empties the list without freeing the actions.
     void Clear() { FList.clear(); }
-    // Removes one entry without freeing it; nothing for an index outside the list.
-    void Delete(qsizetype index);
     // Frees every listed action with its descendants and empties the list
     // (for a holder that owns the loaded actions itself, such as a run
     // without a window, or a test).
@@ -203,11 +197,8 @@ private:
     mutable std::recursive_mutex FMonitor;
 };
 
-// --- Version check used by profile import ------------------------------------
+// --- Conversion used by profile import ------------------------------------------
 
-// 1 or 2 when the file exists, is not empty and its "Info"/"Version" reads 1
-// or 2; 0 in every other case (version 3 included).
-int GetProfileVersion(const QString& fileName);
 // ConvertProfileTo with the file as source and target.
 void ConvertProfile(const QString& fileName);
 // Brings an older profile to the current form. Profiles of versions 1 and 2

@@ -1,6 +1,5 @@
 #include "engine/actions/serprofile.h"
 
-#include "engine/config/settings.h"
 #include "engine/operations/serdatasample_test.h"
 #include "runtime/storage/xml.h"
 #include "testing/tempdir.h"
@@ -104,7 +103,7 @@ TEST(SerProfile, EveryPartTypeRoundTrips)
     // Keep copies to see that saving leaves the objects as they were.
     std::vector<TSerInfoTree> before;
     for (const TSerInfo* info : list.List())
-        before.push_back(info->GetCopy(nullptr));
+        before.push_back(info->GetCopy(nullptr, false));
 
     const QString path = dir.filePath(u"sub/folder/all.PyxProfile"_s);
     ASSERT_TRUE(list.Save(path));
@@ -521,26 +520,9 @@ TEST(SerProfile, SaveIntoAFolderThatCannotBeMadeFails)
     EXPECT_TRUE(list.Save(dir.filePath(u"ok/p.PyxProfile"_s)));
 }
 
-TEST(SerProfile, GetProfileVersion)
+TEST(SerProfile, ConversionLeavesEveryFileAsItIs)
 {
     TTempDir dir;
-    struct TCase {
-        QByteArray Xml;
-        int Version;
-    };
-    const std::vector<TCase> cases = {
-        { "<Profile><Info><Version>1</Version></Info></Profile>", 1 },
-        { "<Profile>\n <Info>\n  <Version>2</Version>\n </Info>\n</Profile>", 2 },
-        { "<Profile><Info><Version>3</Version></Info></Profile>", 0 },
-        { "<Profile><Info/></Profile>", 0 },
-        { "<Profile><Info><Version>2", 0 },
-        { "", 0 },
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(GetProfileVersion(dir.writeFile(u"v.PyxProfile"_s, c.Xml)), c.Version) << c.Xml.toStdString();
-    EXPECT_EQ(GetProfileVersion(dir.filePath(u"none.PyxProfile"_s)), 0);
-
-    // Conversion leaves every file as it is.
     const QByteArray old = "<Profile><Info><Version>1</Version></Info></Profile>";
     const QString path = dir.writeFile(u"old.PyxProfile"_s, old);
     ConvertProfile(path);
@@ -551,7 +533,6 @@ TEST(SerProfile, GetProfileVersion)
 
 TEST(SerInfo, CopiesAndBreakPoints)
 {
-    TSettings::CreateInstance().FDebugMode = true;
     TSerInfoTree root(NewAction(OT::otAreaLimiter, u"Gruppe"_s));
     root->SetFrameLeft(SampleData(OPT::optAreaLimiter));
     TSerInfo* middle = NewAction(OT::otRepeater);
@@ -565,7 +546,7 @@ TEST(SerInfo, CopiesAndBreakPoints)
     middle->AddChild(NewAction(OT::otTextRemove));
     root->AddChild(middle);
 
-    const TSerInfoTree copy = root->GetCopy(selected);
+    const TSerInfoTree copy = root->GetCopy(selected, true);
     ExpectSameAction(*root, *copy);
     const TSerInfo* copiedSelected = copy->Child(0)->Child(0);
     EXPECT_TRUE(copiedSelected->IsBreakPoint());
@@ -578,17 +559,13 @@ TEST(SerInfo, CopiesAndBreakPoints)
     // Private settings objects.
     EXPECT_NE(copiedSelected->FrameLeft(), selected->FrameLeft());
 
-    TSettings::Instance()->FDebugMode = false;
-    const TSerInfoTree plain = root->GetCopy(selected);
+    const TSerInfoTree plain = root->GetCopy(selected, false);
     EXPECT_FALSE(plain->Child(0)->Child(0)->IsBreakPoint());
-
-    EXPECT_TRUE(root->GetCopy(selected, true)->Child(0)->Child(0)->IsBreakPoint());
 
     const TSerInfoTree single = selected->GetCopyWithoutChildren();
     EXPECT_FALSE(single->IsBreakPoint());
     EXPECT_EQ(single->ChildCount(), 0);
     EXPECT_EQ(single->Parent(), nullptr);
-    TSettings::FreeInstance();
 
     root->DeleteChildren();
     EXPECT_EQ(root->ChildCount(), 0);
@@ -599,11 +576,9 @@ TEST(SerInfo, FramesAndStoredProperties)
     TSerInfo info;
     EXPECT_TRUE(info.Checked());
     EXPECT_TRUE(info.Valid());
-    EXPECT_EQ(info.GetFrameSer(TFrameType::tftLeft), nullptr);
     info.SetFrameLeft(SampleData(OPT::optReplaceText));
     info.SetFrameRight(SampleData(OPT::optReplaceTextWithText));
     EXPECT_EQ(info.GetFrameData(TFrameType::tftBoth), info.FrameLeft());
-    EXPECT_EQ(info.GetFrameSer(TFrameType::tftRight), static_cast<IAmSerializable*>(info.FrameRight()));
     info.DeleteRightFrame();
     EXPECT_EQ(info.FrameRight(), nullptr);
     EXPECT_EQ(info.GetPropertiesToSerialize(),
@@ -615,10 +590,8 @@ TEST(SerInfo, FramesAndStoredProperties)
     TSerInfo a, b;
     list.Add(&a);
     list.Add(&b);
-    list.Delete(5);
-    list.Delete(0);
-    ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(list.List()[0], &b);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.List()[1], &b);
     list.Clear();
 }
 

@@ -86,11 +86,6 @@ void TCrashHandler::SetWindowRun(bool windowRun)
     gWindowRun = windowRun;
 }
 
-bool TCrashHandler::WindowRun()
-{
-    return gWindowRun;
-}
-
 void TCrashHandler::SetCrashWindow(TAsker ask)
 {
     CrashWindow() = std::move(ask);

@@ -23,7 +23,6 @@ class TCrashHandler {
 public:
     // Whether the run has windows (the crash window is shown) or not.
     static void SetWindowRun(bool windowRun);
-    static bool WindowRun();
 
     // The report of an error: program, version, time and `what`.
     static QString ReportText(const QString& what);

@@ -153,11 +153,6 @@ void TOptions::SetExcludedFoldersText(const QString& masks)
     FExcludedFolders = EncodeBase64(masks);
 }
 
-QString TOptions::ExcludedFilesText() const
-{
-    return DecodeBase64(FExcludedFiles);
-}
-
 void TOptions::SetExcludedFilesText(const QString& masks)
 {
     FExcludedFiles = EncodeBase64(masks);

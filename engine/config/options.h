@@ -87,8 +87,7 @@ public:
     // The folder masks as plain text (one per line); sets them from plain text.
     QString ExcludedFoldersText() const;
     void SetExcludedFoldersText(const QString& masks);
-    // The same for the file masks.
-    QString ExcludedFilesText() const;
+    // Sets the file masks from plain text (one per line).
     void SetExcludedFilesText(const QString& masks);
 
     // The version read from the file ("Info"); kOptionsVersion at creation.

@@ -4,7 +4,6 @@
 #include "runtime/system/translation.h"
 #include "runtime/text/csv.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -159,11 +158,6 @@ TStartKind TParamManager::DetermineStart(const QStringList& arguments)
         return TStartKind::skOpenProfile;
     FCmdMode = CheckParams(arguments);
     return FCmdMode ? TStartKind::skCommandLine : TStartKind::skWindow;
-}
-
-bool TParamManager::CheckParams()
-{
-    return CheckParams(QCoreApplication::arguments().mid(1));
 }
 
 void TParamManager::SetArgumentBytes(const QList<QByteArray>& bytes)
@@ -354,11 +348,6 @@ TErrorCode TParamManager::AddListFile(const QString& fileName, bool folderSelect
         AddEntry(entry);
     }
     return TErrorCode::ecOk;
-}
-
-bool TParamManager::ParamFileExists(const QString& fileName)
-{
-    return !fileName.isEmpty() && QFileInfo(fileName).isFile();
 }
 
 TErrorCode TParamManager::CheckParamFile(const QString& fileName)

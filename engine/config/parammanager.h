@@ -67,8 +67,6 @@ public:
     // argument ends the check and its code stays in ErrorCode(); ErrorText()
     // says why.
     bool CheckParams(const QStringList& arguments);
-    // The same for the program's own arguments.
-    bool CheckParams();
 
     // Whether `name` is one of the thirteen switch names; of the four that take
     // a value; of the nine that take none.
@@ -92,8 +90,6 @@ public:
     TErrorCode LoadFolderSelectionList(const QString& fileName);
     // Adds the entries of a text file (one a line) and clears IncludeSubfolders.
     TErrorCode LoadTextFileList(const QString& fileName);
-    // True when `fileName` names an existing file (not a folder).
-    static bool ParamFileExists(const QString& fileName);
     // ecOk when `fileName` can be read as a regular file now; otherwise fails
     // with why (missing, a folder, a pipe or device, unreadable).
     TErrorCode CheckParamFile(const QString& fileName);

@@ -38,18 +38,6 @@ void SetApplicationDestroying(bool destroying)
     GApplicationDestroying.store(destroying);
 }
 
-TPostedMsgEvent::TPostedMsgEvent(int32_t msg)
-    : QEvent(EventType())
-    , FMsg(msg)
-{
-}
-
-QEvent::Type TPostedMsgEvent::EventType()
-{
-    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
 TMessenger::~TMessenger()
 {
     // Queued deliveries hold their entries, not the messenger: mark them gone.
@@ -95,27 +83,9 @@ void TMessenger::InformReceivers(const TMsgInfo& msg) const
     });
 }
 
-void TMessenger::InformReceivers(int32_t msg, const QVariant& param) const
-{
-    InformReceivers(TMsgInfo { msg, param });
-}
-
 void TMessenger::InformReceivers(int32_t msg) const
 {
     InformReceivers(TMsgInfo { msg, QVariant() });
-}
-
-void TMessenger::AddReceiverForPostedMsg(QObject* receiver, int32_t msg)
-{
-    if (!receiver)
-        return;
-    auto entry = std::make_shared<TPostEntry>();
-    entry->Target = receiver;
-    entry->Key = receiver;
-    QMutexLocker locker(&FLock);
-    TPostList& list = FPostReceivers[msg];
-    PurgeGonePostReceivers(list);
-    list.push_back(std::move(entry));
 }
 
 void TMessenger::AddReceiverForPostedMsg(QObject* context, int32_t msg,
@@ -189,15 +159,9 @@ void TMessenger::DeliverPosted(const std::shared_ptr<TPostEntry>& entry, int32_t
 {
     if (!entry->Alive || IsApplicationDestroying())
         return;
-    QObject* target = entry->Target.data();
-    if (!target)
+    if (entry->Target.isNull())
         return;
-    if (entry->Callback) {
-        entry->Callback(msg);
-    } else {
-        TPostedMsgEvent event(msg);
-        QCoreApplication::sendEvent(target, &event);
-    }
+    entry->Callback(msg);
 }
 
 } // namespace pyrax

@@ -23,7 +23,6 @@
 
 #include "engine/events/receivers.h"
 
-#include <QtCore/QEvent>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
@@ -117,20 +116,6 @@ public:
     virtual void OnMessage(const TMsgInfo& msg) = 0;
 };
 
-// The event that a QObject registered for a posted number receives (through
-// QObject::event / customEvent) on the main thread.
-class TPostedMsgEvent : public QEvent {
-public:
-    explicit TPostedMsgEvent(int32_t msg);
-    // The event type, registered with Qt once.
-    static QEvent::Type EventType();
-    // The message number.
-    int32_t Msg() const { return FMsg; }
-
-private:
-    int32_t FMsg;
-};
-
 class TMessenger {
 public:
     TMessenger() = default;
@@ -153,20 +138,16 @@ public:
     // registration order (see the delivery rules above); none while the
     // application is being destroyed.
     void InformReceivers(const TMsgInfo& msg) const;
-    // The same with a message made of `msg` and `param`.
-    void InformReceivers(int32_t msg, const QVariant& param) const;
     // The same with an empty parameter: the form every sender uses.
     void InformReceivers(int32_t msg) const;
 
-    // Registers `receiver` (an object of the main thread) for the posted number
-    // `msg`; it gets a TPostedMsgEvent. May stand more than once.
-    void AddReceiverForPostedMsg(QObject* receiver, int32_t msg);
     // Registers `callback` for the posted number `msg`; it is called on the main
-    // thread with the number while `context` exists. Unregister with `context`.
+    // thread with the number while `context` (an object of the main thread)
+    // exists. May stand more than once. Unregister with `context`.
     void AddReceiverForPostedMsg(QObject* context, int32_t msg,
                                  std::function<void(int32_t)> callback);
-    // Removes the first registration of `receiver` (or of a callback with that
-    // context) for `msg`; nothing when none.
+    // Removes the first registration of a callback with the context `receiver`
+    // for `msg`; nothing when none.
     void RemoveReceiverForPostedMsg(QObject* receiver, int32_t msg);
 
     // Queues `msg` for every object registered for it, in registration order;
@@ -179,7 +160,7 @@ private:
     struct TPostEntry {
         QPointer<QObject> Target;
         const QObject* Key = nullptr; // the registered address, to unregister by
-        std::function<void(int32_t)> Callback; // empty: send a TPostedMsgEvent
+        std::function<void(int32_t)> Callback;
         std::atomic<bool> Alive { true };
     };
     using TPostList = std::vector<std::shared_ptr<TPostEntry>>;

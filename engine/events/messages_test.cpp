@@ -47,17 +47,17 @@ private:
 // Records the posted numbers it receives and the thread they arrive on.
 class TPostTarget : public QObject {
 public:
+    // Registers for the posted number `msg` of `messenger`, itself the context.
+    void Listen(TMessenger& messenger, int32_t msg)
+    {
+        messenger.AddReceiverForPostedMsg(this, msg, [this](int32_t received) {
+            Received << received;
+            ReceivedOn = QThread::currentThread();
+        });
+    }
+
     QList<int> Received;
     QThread* ReceivedOn = nullptr;
-
-protected:
-    void customEvent(QEvent* event) override
-    {
-        if (event->type() == TPostedMsgEvent::EventType()) {
-            Received << static_cast<TPostedMsgEvent*>(event)->Msg();
-            ReceivedOn = QThread::currentThread();
-        }
-    }
 };
 
 TEST(Messages, VocabularyIsOneListOfDistinctNumbersInRange)
@@ -114,7 +114,7 @@ TEST_F(MessengerTest, ParameterReachesEveryReceiverUnchanged)
     B.React = A.React;
     Messenger.AddReceiver(&A);
     Messenger.AddReceiver(&B);
-    Messenger.InformReceivers(2099, QVariant(7));
+    Messenger.InformReceivers(TMsgInfo{ 2099, QVariant(7) });
     Messenger.InformReceivers(MSG_SHOW_TASKS);
     ASSERT_EQ(seen.size(), 4);
     EXPECT_EQ(seen[0], QVariant(7));
@@ -219,10 +219,10 @@ protected:
 TEST_F(PostedMessagesTest, ReachTheRegisteredObjectsOnlyWhenEventsAreProcessed)
 {
     TPostTarget first, second;
-    Messenger.AddReceiverForPostedMsg(&first, MSG_PREVIEW_THREAD_FINISHED);
-    Messenger.AddReceiverForPostedMsg(&second, MSG_PREVIEW_THREAD_FINISHED);
-    Messenger.AddReceiverForPostedMsg(&first, MSG_PREVIEW_THREAD_FINISHED);
-    Messenger.AddReceiverForPostedMsg(&second, MSG_FILE_CHECK_FINISHED);
+    first.Listen(Messenger, MSG_PREVIEW_THREAD_FINISHED);
+    second.Listen(Messenger, MSG_PREVIEW_THREAD_FINISHED);
+    first.Listen(Messenger, MSG_PREVIEW_THREAD_FINISHED);
+    second.Listen(Messenger, MSG_FILE_CHECK_FINISHED);
     Messenger.InformReceiversUsingPost(MSG_PREVIEW_THREAD_FINISHED);
     Messenger.InformReceiversUsingPost(MSG_ADDING_FILES_STARTED); // nobody registered
     EXPECT_TRUE(first.Received.isEmpty());
@@ -247,7 +247,7 @@ TEST_F(PostedMessagesTest, FromAWorkerThreadTheCallbackRunsOnTheMainThread)
         ranOn = QThread::currentThread();
     });
     TPostTarget target;
-    Messenger.AddReceiverForPostedMsg(&target, MSG_ADDING_FILES_FINISHED);
+    target.Listen(Messenger, MSG_ADDING_FILES_FINISHED);
 
     std::thread worker([this] { Messenger.InformReceiversUsingPost(MSG_ADDING_FILES_FINISHED); });
     worker.join();
@@ -267,8 +267,8 @@ TEST_F(PostedMessagesTest, GoneOrUnregisteredReceiversAreNeverCalled)
     TPostTarget kept;
     Messenger.AddReceiverForPostedMsg(context.get(), MSG_FILE_CHECK_FINISHED,
                                       [&](int32_t) { ++calls; });
-    Messenger.AddReceiverForPostedMsg(target.get(), MSG_FILE_CHECK_FINISHED);
-    Messenger.AddReceiverForPostedMsg(&kept, MSG_FILE_CHECK_FINISHED);
+    target->Listen(Messenger, MSG_FILE_CHECK_FINISHED);
+    kept.Listen(Messenger, MSG_FILE_CHECK_FINISHED);
 
     // Posted, then the receivers go before the main thread handles the message.
     Messenger.InformReceiversUsingPost(MSG_FILE_CHECK_FINISHED);
@@ -285,7 +285,7 @@ TEST_F(PostedMessagesTest, ADestroyedMessengerDeliversNothing)
     TPostTarget target;
     {
         TMessenger messenger;
-        messenger.AddReceiverForPostedMsg(&target, MSG_PREVIEW_THREAD_FINISHED);
+        target.Listen(messenger, MSG_PREVIEW_THREAD_FINISHED);
         messenger.InformReceiversUsingPost(MSG_PREVIEW_THREAD_FINISHED);
     }
     Deliver();

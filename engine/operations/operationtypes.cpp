@@ -171,13 +171,6 @@ std::optional<TOperationType> OperationTypeFromOrdinal(int ordinal)
     return static_cast<OT>(ordinal);
 }
 
-std::optional<TOperationPartType> OpPartTypeFromOrdinal(int ordinal)
-{
-    if (!EnumOrdinalValid<OPT>(ordinal))
-        return std::nullopt;
-    return static_cast<OPT>(ordinal);
-}
-
 bool IsValidOperationType(TOperationType op)
 {
     return EnumOrdinalValid<OT>(static_cast<int>(op));

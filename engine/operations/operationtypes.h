@@ -233,8 +233,6 @@ struct TSpecialDataInfo {
 
 // The operation with ordinal `ordinal`, or nothing when it is no member.
 std::optional<TOperationType> OperationTypeFromOrdinal(int ordinal);
-// The part type with ordinal `ordinal`, or nothing when it is no member.
-std::optional<TOperationPartType> OpPartTypeFromOrdinal(int ordinal);
 // True when `op` is a member (a value cast from an unchecked integer may not be).
 bool IsValidOperationType(TOperationType op);
 // True when `part` is a member.

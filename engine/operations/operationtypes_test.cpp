@@ -248,14 +248,12 @@ TEST(OperationTypes, OutOfRangeValuesAreRefused)
     EXPECT_EQ(OperationTypeFromOrdinal(0), OT::otUnknown);
 
     for (int ordinal : { -1, 215, 256 }) {
-        EXPECT_FALSE(OpPartTypeFromOrdinal(ordinal).has_value()) << ordinal;
         const OPT part = static_cast<OPT>(ordinal);
         EXPECT_FALSE(IsValidOpPartType(part));
         EXPECT_TRUE(GetOpPartTypeName(part).isEmpty());
         EXPECT_EQ(GetSpecialDataType(part), TSpecialDataInfo{});
         EXPECT_FALSE(IsPartTypeOf(OT::otTextReplace, TPartSide::Left, part));
     }
-    EXPECT_EQ(OpPartTypeFromOrdinal(214), OPT::optChangeLineBreaks);
 }
 
 } // namespace

@@ -397,11 +397,6 @@ void TProgramPermission::Allow(const QString& program)
     FAllowed.insert(program);
 }
 
-void TProgramPermission::Revoke(const QString& program)
-{
-    FAllowed.remove(program);
-}
-
 bool TProgramPermission::IsAllowed(const QString& program) const
 {
     return FAllowAll || FAllowed.contains(program);

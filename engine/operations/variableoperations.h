@@ -58,12 +58,8 @@ public:
 
     // Allows `program` from now on.
     void Allow(const QString& program);
-    // Takes back the permission for `program` (not for an allow-all permission).
-    void Revoke(const QString& program);
     // True when `program` may be started.
     bool IsAllowed(const QString& program) const;
-    // True for the permission of a command-line run.
-    bool AllowsAll() const { return FAllowAll; }
 
 private:
     bool FAllowAll = false;

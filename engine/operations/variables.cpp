@@ -71,11 +71,6 @@ const TLines& EmptyLines()
 
 } // namespace
 
-QString TVariables::NumberReference(int index)
-{
-    return NumberPrefix.toString() + QString::number(index + 1) + u'}';
-}
-
 void TVariables::Reset()
 {
     for (TVariable& variable : FVariables) {

@@ -53,8 +53,6 @@ public:
 
     // Whether `index` names a variable (0 to 19).
     static bool IsValidIndex(int index) { return index >= 0 && index < VariableCount; }
-    // The reference by number, "{Variable" + (index + 1) + "}".
-    static QString NumberReference(int index);
 
     // Empties all 20 variables and clears their names.
     void Reset();

@@ -255,11 +255,5 @@ TEST_F(VariablesTest, ManyReferencesInALongText)
     EXPECT_EQ(FVars.ExpandLines(text), expected);
 }
 
-TEST(VariablesReference, NumberReference)
-{
-    EXPECT_EQ(TVariables::NumberReference(0), QStringLiteral("{Variable1}"));
-    EXPECT_EQ(TVariables::NumberReference(19), QStringLiteral("{Variable20}"));
-}
-
 } // namespace
 } // namespace pyrax
