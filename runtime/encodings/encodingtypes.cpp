@@ -198,16 +198,6 @@ const TEncodingInfo* TEncodingInfoHelper::GetEncodingInfo(std::uint32_t codePage
     return it == FDict.end() ? nullptr : it->second.get();
 }
 
-QList<std::uint32_t> TEncodingInfoHelper::TargetCodePages() const
-{
-    QList<std::uint32_t> pages;
-    for (std::uint32_t codePage : FOrder) {
-        if (CanConvertToCodePage(codePage))
-            pages.append(codePage);
-    }
-    return pages;
-}
-
 const TEncodingInfo* FindEncodingInfo(std::uint32_t codePage)
 {
     return TEncodingInfoHelper::Instance().GetEncodingInfo(codePage);

@@ -45,9 +45,6 @@ public:
     const TEncodingInfo* GetEncodingInfo(std::uint32_t codePage) const;
     // Every code page of the table, in table order.
     const QList<std::uint32_t>& CodePages() const { return FOrder; }
-    // The code pages of the table that a text can be converted into, in table
-    // order: the pages a list of target code pages offers.
-    QList<std::uint32_t> TargetCodePages() const;
 
 private:
     std::unordered_map<std::uint32_t, std::unique_ptr<TEncodingInfo>> FDict;

@@ -57,22 +57,14 @@ TEST(EncodingTable, TextsAreStoredAsTheyStand)
     }
 }
 
-TEST(EncodingTable, OffersAsTargetsOnlyPagesThatCanBeWritten)
+TEST(EncodingTable, PagesThatCannotBeWrittenKeepTheirEntries)
 {
     const TEncodingInfoHelper& table = TEncodingInfoHelper::Instance();
-    const QList<std::uint32_t> targets = table.TargetCodePages();
-    QList<std::uint32_t> expected;
-    for (std::uint32_t codePage : table.CodePages()) {
-        if (GetCodePageConversion(codePage) != TCodePageConversion::cpcBytes)
-            expected.append(codePage);
-    }
-    EXPECT_EQ(targets, expected);
     // The pages the program cannot convert into; each still has its table entry.
     for (std::uint32_t codePage : { 10001u, 10002u, 10003u, 10008u, 10021u, 20000u, 20005u, 20105u, 29001u }) {
-        EXPECT_FALSE(targets.contains(codePage)) << codePage;
+        EXPECT_FALSE(CanConvertToCodePage(codePage)) << codePage;
         EXPECT_NE(table.GetEncodingInfo(codePage), nullptr) << codePage;
     }
-    EXPECT_EQ(targets.size(), 127);
 }
 
 TEST(EncodingGroups, FourGroupsInMenuOrder)

@@ -91,13 +91,4 @@ QString DecodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
-bool IsWindows1252Text(QStringView text)
-{
-    for (const QChar c : text) {
-        if (UnicodeToWindows1252(c.unicode()) < 0)
-            return false;
-    }
-    return true;
-}
-
 } // namespace pyrax

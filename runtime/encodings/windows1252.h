@@ -26,7 +26,4 @@ QByteArray EncodeWindows1252(QStringView text, bool* complete = nullptr);
 // The text of Windows-1252 `bytes`, one character per byte.
 QString DecodeWindows1252(QByteArrayView bytes);
 
-// True when every character of `text` has a Windows-1252 byte.
-bool IsWindows1252Text(QStringView text);
-
 } // namespace pyrax

@@ -15,7 +15,6 @@ TEST(Windows1252, EveryByteRoundTrips)
     bool complete = false;
     EXPECT_EQ(EncodeWindows1252(text, &complete), all);
     EXPECT_TRUE(complete);
-    EXPECT_TRUE(IsWindows1252Text(text));
 }
 
 TEST(Windows1252, TableEntries)
@@ -43,8 +42,6 @@ TEST(Windows1252, CharactersWithoutAByte)
     bool complete = true;
     EXPECT_EQ(EncodeWindows1252(u"a\u0100b\u20AC", &complete), QByteArray("a?b\x80"));
     EXPECT_FALSE(complete);
-    EXPECT_FALSE(IsWindows1252Text(u"x\u03A9"));
-    EXPECT_TRUE(IsWindows1252Text(u""));
 }
 
 } // namespace

@@ -7,29 +7,6 @@
 
 namespace pyrax {
 
-namespace {
-
-TDateTimeInfo::TStringInfo TwoForms(int value, int width)
-{
-    return { QString::number(value).rightJustified(width, u'0'), QString::number(value) };
-}
-
-} // namespace
-
-TDateTimeInfo::TStringInfo TDateTimeInfo::GetYear() const
-{
-    const int year = Value.date().year();
-    return { QString::number(year).rightJustified(4, u'0'),
-             QString::number(((year % 100) + 100) % 100).rightJustified(2, u'0') };
-}
-
-TDateTimeInfo::TStringInfo TDateTimeInfo::GetMonth() const { return TwoForms(Value.date().month(), 2); }
-TDateTimeInfo::TStringInfo TDateTimeInfo::GetDay() const { return TwoForms(Value.date().day(), 2); }
-TDateTimeInfo::TStringInfo TDateTimeInfo::GetHour() const { return TwoForms(Value.time().hour(), 2); }
-TDateTimeInfo::TStringInfo TDateTimeInfo::GetMinute() const { return TwoForms(Value.time().minute(), 2); }
-TDateTimeInfo::TStringInfo TDateTimeInfo::GetSecond() const { return TwoForms(Value.time().second(), 2); }
-TDateTimeInfo::TStringInfo TDateTimeInfo::GetMilliSecond() const { return TwoForms(Value.time().msec(), 3); }
-
 QDateTime MinDateTime()
 {
     return QDateTime(QDate(100, 1, 1), QTime(0, 0));

@@ -1,7 +1,6 @@
 #pragma once
-// Date-time texts: a value taken apart into display pieces, and the compact
-// date-time stamp "yyyymmddThhnnss" that names backups and new output files and
-// stores dates in file-filter criteria.
+// Date-time texts: the compact date-time stamp "yyyymmddThhnnss" that names
+// backups and new output files and stores dates in file-filter criteria.
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -10,29 +9,6 @@ namespace pyrax {
 
 // The pattern of the compact stamp.
 inline constexpr char16_t kCompactDateTimePattern[] = u"yyyymmddThhnnss";
-
-// One date-time value and its pieces as texts.
-struct TDateTimeInfo {
-    struct TStringInfo {
-        QString LongFormat;
-        QString ShortFormat;
-    };
-
-    QDateTime Value;
-
-    // Stores `value`.
-    void Init(const QDateTime& value) { Value = value; }
-    // Four digits, and the last two digits.
-    TStringInfo GetYear() const;
-    // Two digits with a leading zero, and without it.
-    TStringInfo GetMonth() const;
-    TStringInfo GetDay() const;
-    TStringInfo GetHour() const;
-    TStringInfo GetMinute() const;
-    TStringInfo GetSecond() const;
-    // Three digits with leading zeros, and without them.
-    TStringInfo GetMilliSecond() const;
-};
 
 // The earliest date-time that a stamp can stand for: 1 January 100, 00:00.
 QDateTime MinDateTime();

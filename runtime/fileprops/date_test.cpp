@@ -48,21 +48,5 @@ TEST(CompactDateTime, RecognisesOnlyTheExactForm)
     EXPECT_FALSE(IsCompactDateTimeStr(u"2024\u0663305T140709"_s)); // Arabic-Indic digit
 }
 
-TEST(DateTimeInfo, GivesLongAndShortPieces)
-{
-    TDateTimeInfo info;
-    info.Init(QDateTime(QDate(2007, 3, 5), QTime(4, 6, 8, 9)));
-    EXPECT_EQ(info.GetYear().LongFormat, u"2007"_s);
-    EXPECT_EQ(info.GetYear().ShortFormat, u"07"_s);
-    EXPECT_EQ(info.GetMonth().LongFormat, u"03"_s);
-    EXPECT_EQ(info.GetMonth().ShortFormat, u"3"_s);
-    EXPECT_EQ(info.GetDay().LongFormat, u"05"_s);
-    EXPECT_EQ(info.GetHour().ShortFormat, u"4"_s);
-    EXPECT_EQ(info.GetMinute().LongFormat, u"06"_s);
-    EXPECT_EQ(info.GetSecond().LongFormat, u"08"_s);
-    EXPECT_EQ(info.GetMilliSecond().LongFormat, u"009"_s);
-    EXPECT_EQ(info.GetMilliSecond().ShortFormat, u"9"_s);
-}
-
 } // namespace
 } // namespace pyrax

@@ -90,16 +90,6 @@ std::int64_t GetNowMSecs()
     return start + ElapsedMSecs();
 }
 
-QString GetSystemLanguageName()
-{
-    const QLocale locale = QLocale::system();
-    QString name = locale.nativeLanguageName();
-    const QString territory = locale.nativeTerritoryName();
-    if (!name.isEmpty() && !territory.isEmpty())
-        name += QStringLiteral(" (") + territory + QLatin1Char(')');
-    return name;
-}
-
 QString GetSystemDateTimeFormat()
 {
     const QLocale locale = QLocale::system();

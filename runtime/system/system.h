@@ -26,10 +26,6 @@ QDateTime GetPreciseNow();
 // one) x 86400000 + milliseconds of the day. Never decreases between calls.
 std::int64_t GetNowMSecs();
 
-// The native name of the system locale's language, with its territory in
-// parentheses when known (for instance "Deutsch (Deutschland)").
-QString GetSystemLanguageName();
-
 // The system locale's short date format, a blank and its short time format,
 // in the program's date pattern letters (yyyy, mm, dd, hh, nn, ss, ...).
 QString GetSystemDateTimeFormat();

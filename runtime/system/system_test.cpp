@@ -1,6 +1,5 @@
 #include "runtime/system/system.h"
 #include "runtime/system/systempaths.h"
-#include "runtime/system/version.h"
 
 #include "testing/tempdir.h"
 
@@ -56,12 +55,6 @@ TEST(SystemFormats, QtPatternsBecomeTheProgramsPatternLetters)
         EXPECT_EQ(ConvertQtDateTimeFormat(QString::fromUtf8(c.qt)), QString::fromUtf8(c.expected))
             << c.qt;
     EXPECT_TRUE(GetSystemDateTimeFormat().contains(QLatin1Char(' ')));
-}
-
-TEST(SystemInfo, WindowsOnlyQuestionsAnswerForACurrentSystem)
-{
-    EXPECT_EQ(TWinVersionReader::GetVersion(), TWinVersionReader::TWindowsVersion::wvUnknown);
-    EXPECT_FALSE(TWinVersionReader::IsOlderThanVista());
 }
 
 TEST(SystemPaths, StandardFoldersEndWithADelimiterAndLieInTheTestHome)
