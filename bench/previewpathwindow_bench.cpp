@@ -1,0 +1,408 @@
+// The preview as the user sees it, on the whole program (every window, the
+// scheduler's timer, the preview thread, the preview window's QScintilla
+// editors) on the offscreen platform: from the click on a file, or from a
+// key typed into the replacement of the replace action, until both editors
+// hold the new texts with their change markers and have painted them.
+//
+// Files (a replace action changes one line in a thousand):
+// - 41,000,000 bytes in 100,000 lines of 410 bytes;
+// - 41,000,000 bytes in short lines (about 70 bytes; the preview shows the
+//   first 100,000);
+// - 1,000,000 bytes in short lines.
+//
+// Each case reports the time to the painted markers (manual time) and, as
+// counters, the longest gap between two turns of the main thread's event
+// loop meanwhile (`gap_ms`, the window's answer time) and the steps of the
+// preview thread as the last run took them (milliseconds from the click:
+// `read`, `processed`, `original`, `edited`, `compared`, `done`, and `shown`
+// when the window had shown them). The parts alone follow: reading,
+// processing, cutting and counting, comparing, preparing one text with its
+// editor document, and showing a prepared display.
+#include "engine/actions/actionlist.h"
+#include "engine/events/actionhandler.h"
+#include "engine/events/messages.h"
+#include "engine/operations/sertypes.h"
+#include "engine/processing/diffmanager.h"
+#include "engine/processing/preview.h"
+#include "engine/processing/previewdisplay.h"
+#include "engine/processing/processor.h"
+#include "engine/sources/sources.h"
+#include "kit/memo.h"
+#include "runtime/encodings/encodings.h"
+#include "runtime/text/lines.h"
+#include "ui/main/fileadding.h"
+#include "ui/main/formaccess.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/preview.h"
+#include "ui/main/program.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+
+namespace pyrax {
+namespace {
+
+using Sci = QsciScintillaBase;
+using TClock = std::chrono::steady_clock;
+
+const QString kTarget = QStringLiteral("Zielwort");
+const QString kReplacement = QStringLiteral("Ersatzwort");
+constexpr qsizetype kFileBytes = 41'000'000;
+// The changed lines are 500, 1500, ...: line 500 carries markers on both sides.
+constexpr int kFirstChangedLine = 500;
+
+double MsSince(TClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+}
+
+// `bytes` bytes of lines of about `lineBytes` bytes (CR LF included; exactly
+// that many with `exact`), lowercase words; every thousandth line, from line
+// 500 on, holds the target word.
+QByteArray MakeFileBytes(qsizetype bytes, int lineBytes, bool exact)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::uniform_int_distribution<int> length(lineBytes / 2, lineBytes * 3 / 2);
+    QByteArray data;
+    data.reserve(bytes + 2 * lineBytes);
+    for (int line = 0; data.size() < bytes; ++line) {
+        const qsizetype room = bytes - data.size();
+        qsizetype n = std::min<qsizetype>(exact ? lineBytes : length(rng), room);
+        if (room - n < 16)
+            n = room; // no stub of a line at the end
+        QByteArray text;
+        text.reserve(n);
+        if (line % 1000 == kFirstChangedLine)
+            text += kTarget.toLatin1() + ' ';
+        while (text.size() < n - 2)
+            text += (text.size() % 8 == 7) ? ' ' : char('a' + letter(rng));
+        text.truncate(std::max<qsizetype>(n - 2, 0));
+        text += "\r\n";
+        data += text;
+    }
+    return data;
+}
+
+// A file of the benchmark and the texts the preview shows for it.
+struct TBenchFile {
+    QString Path;
+    QString Original; // as the editor shows it (cut to the preview's lines)
+    qsizetype OriginalBytes = 0;
+};
+
+// The whole program with a replace action and the files in its list.
+class TProgramBench {
+public:
+    static TProgramBench& Get()
+    {
+        static TProgramBench bench;
+        return bench;
+    }
+
+    TBenchFile LongLines, ShortLines, Small, Rest;
+
+    TFormPreview* Window() const { return FWindow; }
+
+    // Selects `file` as a click in the file list does and runs the event loop
+    // until both editors show it with its markers; answers the milliseconds
+    // and the longest gap of the main thread (`gap`).
+    double Select(const TBenchFile& file, double& gap)
+    {
+        const TClock::time_point start = TClock::now();
+        TSources::Instance()->SetSelPath(file.Path);
+        TMessenger::Instance().InformReceivers(MSG_SELECTED_FILE_CHANGED);
+        return WaitUntilShown(file, start, gap);
+    }
+
+    // Types `key` at the end of the replacement, or deletes its last
+    // character when `key` is empty, as the user does in the replace frame;
+    // runs the event loop until the right editor shows the new text of
+    // `file` with its markers.
+    double TypeIntoReplacement(const TBenchFile& file, const QString& key, double& gap)
+    {
+        FReplacement = key.isEmpty() ? FReplacement.chopped(1) : FReplacement + key;
+        const TClock::time_point start = TClock::now();
+        FMemo->SendScintilla(Sci::SCI_DOCUMENTEND);
+        if (key.isEmpty())
+            FMemo->SendScintilla(Sci::SCI_DELETEBACK);
+        else
+            FMemo->SendScintilla(Sci::SCI_ADDTEXT, static_cast<unsigned long>(key.toUtf8().size()),
+                                 key.toUtf8().constData());
+        return WaitUntilShown(file, start, gap);
+    }
+
+    // Runs the event loop until no scheduler state runs or is due.
+    void Settle()
+    {
+        TActionStates& states = TActionStates::Instance();
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < 300) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (states.IsAnyRunning() || !states.ActionToExecute().isEmpty())
+                quiet.restart();
+        }
+    }
+
+    // The edited text of `file` as the preview shows it now.
+    QString Edited(const TBenchFile& file) const
+    {
+        QString edited = file.Original;
+        edited.replace(kTarget, FReplacement);
+        return edited;
+    }
+
+private:
+    TProgramBench()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        for (const char* name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
+            qputenv(name, FHome.path().toUtf8());
+        static int argc = 1;
+        static char name[] = "previewpathwindow_bench";
+        static char* argv[] = { name, nullptr };
+        FApp = std::make_unique<QApplication>(argc, argv);
+
+        LongLines = WriteFile(QStringLiteral("lang.txt"), MakeFileBytes(kFileBytes, 410, true));
+        ShortLines = WriteFile(QStringLiteral("kurz.txt"), MakeFileBytes(kFileBytes, 70, false));
+        Small = WriteFile(QStringLiteral("klein.txt"), MakeFileBytes(1'000'000, 70, false));
+        Rest = WriteFile(QStringLiteral("rest.txt"), MakeFileBytes(2000, 70, false));
+
+        FProgram = std::make_unique<TProgram>(QStringList());
+        FProgram->Start();
+        TFormMain* main = FProgram->MainWindow();
+        main->resize(1600, 1000);
+        main->show();
+        FWindow = FormAs<TFormPreview>(TFormId::fiPreview);
+        Settle();
+
+        TSerInfo* action = TOpActionList::Instance()->InsertNewAction(TOperationType::otTextReplace);
+        auto* left = dynamic_cast<TTextOcsData*>(action->FrameLeft());
+        auto* right = dynamic_cast<TTextOcsData*>(action->FrameRight());
+        left->FText = kTarget;
+        left->FIgnoreCase = false;
+        left->FOcrType = TOccurrenceType::octAll;
+        right->FText = kReplacement;
+        FReplacement = kReplacement;
+        TOpActionList* list = TOpActionList::Instance();
+        list->OpFrameLeft()->Load(*left);
+        list->OpFrameRight()->Load(*right);
+        FMemo = dynamic_cast<QWidget*>(list->OpFrameRight())->findChild<TSynEditMemo*>();
+
+        AddFilesAndFolders({ LongLines.Path, ShortLines.Path, Small.Path, Rest.Path });
+        while (TSources::Instance()->List().size() < 4)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        Settle();
+        double gap = 0;
+        Select(Rest, gap);
+        Settle();
+    }
+
+    TBenchFile WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        TBenchFile file;
+        file.Path = QDir(FHome.path()).filePath(name);
+        QFile out(file.Path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+        out.close();
+        file.Original = TLines::GetLimitedLineRange(QString::fromUtf8(bytes), kPreviewMaxLines);
+        file.OriginalBytes = file.Original.toUtf8().size();
+        return file;
+    }
+
+    bool IsShown(const TBenchFile& file, qsizetype editedBytes) const
+    {
+        const TScintillaEditor* left = FWindow->OriginalEditor();
+        const TScintillaEditor* right = FWindow->PreviewEditor();
+        return left->SendScintilla(Sci::SCI_GETLENGTH) == file.OriginalBytes
+               && right->SendScintilla(Sci::SCI_GETLENGTH) == editedBytes
+               && (left->SendScintilla(Sci::SCI_MARKERGET, kFirstChangedLine) & 1) != 0
+               && (right->SendScintilla(Sci::SCI_MARKERGET, kFirstChangedLine) & 1) != 0;
+    }
+
+    double WaitUntilShown(const TBenchFile& file, TClock::time_point start, double& gap)
+    {
+        const qsizetype editedBytes = Edited(file).toUtf8().size();
+        QEventLoop loop;
+        QTimer poll;
+        poll.setTimerType(Qt::PreciseTimer);
+        poll.setInterval(1);
+        TClock::time_point last = TClock::now();
+        gap = 0;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            const TClock::time_point now = TClock::now();
+            gap = std::max(gap, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            if (IsShown(file, editedBytes))
+                loop.quit();
+        });
+        poll.start();
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+        FWindow->OriginalEditor()->viewport()->repaint();
+        FWindow->PreviewEditor()->viewport()->repaint();
+        const double ms = MsSince(start);
+        gap = std::max(gap, std::chrono::duration<double, std::milli>(TClock::now() - last).count());
+        if (!IsShown(file, editedBytes))
+            return -1;
+        return ms;
+    }
+
+    QTemporaryDir FHome;
+    std::unique_ptr<QApplication> FApp;
+    std::unique_ptr<TProgram> FProgram;
+    TFormPreview* FWindow = nullptr;
+    TSynEditMemo* FMemo = nullptr;
+    QString FReplacement;
+};
+
+// --- The whole path -------------------------------------------------------------------
+
+void SelectFile(benchmark::State& state, TBenchFile TProgramBench::*member)
+{
+    TProgramBench& bench = TProgramBench::Get();
+    const TBenchFile& file = bench.*member;
+    double gaps = 0;
+    for (auto _ : state) {
+        double gap = 0;
+        bench.Select(bench.Rest, gap);
+        bench.Settle();
+        const double ms = bench.Select(file, gap);
+        if (ms < 0) {
+            state.SkipWithError("the texts were not shown");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        gaps = std::max(gaps, gap);
+        bench.Settle();
+    }
+    state.counters["gap_ms"] = gaps;
+}
+
+void BM_Select40MBLongLines(benchmark::State& state)
+{
+    SelectFile(state, &TProgramBench::LongLines);
+}
+BENCHMARK(BM_Select40MBLongLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Select40MBShortLines(benchmark::State& state)
+{
+    SelectFile(state, &TProgramBench::ShortLines);
+}
+BENCHMARK(BM_Select40MBShortLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Select1MB(benchmark::State& state)
+{
+    SelectFile(state, &TProgramBench::Small);
+}
+BENCHMARK(BM_Select1MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// The 40 MB file is shown; a key typed into the replacement (and deleted
+// again on every second turn).
+void BM_ReplacementChanged40MBLongLines(benchmark::State& state)
+{
+    TProgramBench& bench = TProgramBench::Get();
+    double gap = 0, gaps = 0;
+    bench.Select(bench.LongLines, gap);
+    bench.Settle();
+    bool typed = false;
+    for (auto _ : state) {
+        typed = !typed;
+        const double ms = bench.TypeIntoReplacement(bench.LongLines, typed ? QStringLiteral("x") : QString(), gap);
+        if (ms < 0) {
+            state.SkipWithError("the new text was not shown");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        gaps = std::max(gaps, gap);
+        bench.Settle();
+    }
+    if (typed)
+        bench.TypeIntoReplacement(bench.LongLines, QString(), gap);
+    bench.Settle();
+    state.counters["gap_ms"] = gaps;
+}
+BENCHMARK(BM_ReplacementChanged40MBLongLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// --- The parts alone ------------------------------------------------------------------
+
+void BM_PartRead40MB(benchmark::State& state)
+{
+    const TBenchFile& file = TProgramBench::Get().LongLines;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadTextFromFile(file.Path, 65001));
+}
+BENCHMARK(BM_PartRead40MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PartProcess40MB(benchmark::State& state)
+{
+    const TBenchFile& file = TProgramBench::Get().LongLines;
+    const QString text = LoadTextFromFile(file.Path, 65001).ValueOr(QString());
+    const std::unique_ptr<TProcessor> processor = TProcessor::CreateForCurrentList();
+    TFileInfo info;
+    info.SetFullPath(file.Path);
+    info.SetCodePage(65001);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(processor->ProcessLoadedText(info, text, {}));
+}
+BENCHMARK(BM_PartProcess40MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The preview's cut to its line limit and the line counts of both texts.
+void BM_PartCutAndCount40MB(benchmark::State& state)
+{
+    TProgramBench& bench = TProgramBench::Get();
+    const QString original = LoadTextFromFile(bench.LongLines.Path, 65001).ValueOr(QString());
+    const QString edited = bench.Edited(bench.LongLines);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TLines::CountLines(original) + TLines::CountLines(edited));
+        const QString cutOriginal = TLines::GetLimitedLineRange(original, kPreviewMaxLines);
+        const QString cutEdited = TLines::GetLimitedLineRange(edited, kPreviewMaxLines);
+        benchmark::DoNotOptimize(TLines::CountLines(cutOriginal) + TLines::CountLines(cutEdited));
+    }
+}
+BENCHMARK(BM_PartCutAndCount40MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PartCompare40MB(benchmark::State& state)
+{
+    TProgramBench& bench = TProgramBench::Get();
+    const QString edited = bench.Edited(bench.LongLines);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TDiffManager::Compare(bench.LongLines.Original, edited));
+}
+BENCHMARK(BM_PartCompare40MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One text in UTF-8 with its line facts and its editor document.
+void BM_PartPrepareText40MB(benchmark::State& state)
+{
+    TProgramBench& bench = TProgramBench::Get();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrepareText(bench.LongLines.Original));
+}
+BENCHMARK(BM_PartPrepareText40MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Everything the preview thread prepares for the window, both texts and the comparison.
+void BM_PartPrepareDisplay40MB(benchmark::State& state)
+{
+    TProgramBench& bench = TProgramBench::Get();
+    const QString edited = bench.Edited(bench.LongLines);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrepareDisplay(nullptr, bench.LongLines.Original, edited, true));
+}
+BENCHMARK(BM_PartPrepareDisplay40MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+} // namespace pyrax
