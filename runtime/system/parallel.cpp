@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pyrax {
@@ -120,6 +121,37 @@ void ParallelFor(qsizetype count, const std::function<void(qsizetype index)>& wo
         while (queue.Next(index))
             work(index);
     });
+}
+
+TBackgroundWork::~TBackgroundWork()
+{
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TBackgroundWork::Start(std::function<void()> work)
+{
+    FWork = std::move(work);
+    const auto run = [this] {
+        try {
+            FWork();
+        } catch (...) {
+            FFailure = std::current_exception();
+        }
+    };
+    try {
+        FThread = std::thread(run);
+    } catch (const std::system_error&) {
+        run();
+    }
+}
+
+void TBackgroundWork::Wait()
+{
+    if (FThread.joinable())
+        FThread.join();
+    if (FFailure)
+        std::rethrow_exception(std::exchange(FFailure, nullptr));
 }
 
 } // namespace pyrax

@@ -22,7 +22,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <functional>
+#include <thread>
 
 namespace pyrax {
 
@@ -69,5 +71,29 @@ void RunParallel(qsizetype count, const TParallelOptions& options,
 // Calls `work(i)` once for every i from 0 to count - 1 (see the top of this file).
 void ParallelFor(qsizetype count, const std::function<void(qsizetype index)>& work,
                  const TParallelOptions& options = {});
+
+// One piece of work on a thread of its own while the caller goes on with
+// other work (a text prepared while another is computed). Wait joins it; the
+// destructor waits as well, so the work never outlives what it uses.
+class TBackgroundWork {
+public:
+    TBackgroundWork() = default;
+    // Waits for the work (an exception it threw is dropped here).
+    ~TBackgroundWork();
+    TBackgroundWork(const TBackgroundWork&) = delete;
+    TBackgroundWork& operator=(const TBackgroundWork&) = delete;
+
+    // Starts `work` on its own thread; when no thread can be started, runs it
+    // on the calling thread before returning. Once per object.
+    void Start(std::function<void()> work);
+    // Returns once the work has ended (at once when none was started), and
+    // rethrows the first exception it threw.
+    void Wait();
+
+private:
+    std::function<void()> FWork;
+    std::thread FThread;
+    std::exception_ptr FFailure;
+};
 
 } // namespace pyrax

@@ -137,5 +137,39 @@ TEST(Parallel, AnExceptionStopsTheHandingOutAndReachesTheCaller)
     EXPECT_LT(started.load(), 10000);
 }
 
+TEST(Parallel, BackgroundWorkRunsBesideTheCallerAndReportsItsFailure)
+{
+    // The work waits for the caller, so both run at once.
+    std::atomic<bool> callerReady{ false };
+    std::thread::id worker;
+    TBackgroundWork work;
+    work.Start([&] {
+        while (!callerReady.load())
+            std::this_thread::yield();
+        worker = std::this_thread::get_id();
+    });
+    callerReady = true;
+    work.Wait();
+    EXPECT_NE(worker, std::this_thread::get_id());
+    work.Wait(); // a second wait returns at once
+
+    TBackgroundWork failing;
+    failing.Start([] { throw std::runtime_error("kaputt"); });
+    EXPECT_THROW(failing.Wait(), std::runtime_error);
+    EXPECT_NO_THROW(failing.Wait()) << "reported once";
+
+    TBackgroundWork never;
+    EXPECT_NO_THROW(never.Wait());
+    std::atomic<bool> ended{ false };
+    {
+        TBackgroundWork dropped;
+        dropped.Start([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ended = true;
+        });
+    }
+    EXPECT_TRUE(ended.load()) << "leaving the scope waits for the work";
+}
+
 } // namespace
 } // namespace pyrax
