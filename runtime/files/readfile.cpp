@@ -120,6 +120,8 @@ TResult<QByteArray, TReadFailure> ReadOpenedFile(const QString& path, qint64 max
     // in one call). A file that grows after that was read as it was opened.
     QByteArray bytes(static_cast<qsizetype>(file.Size()) + 1, Qt::Uninitialized);
     AdviseHugePages(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    // The one read call would otherwise take every page's first fault in turn.
+    PrefaultInParallel(bytes.data(), static_cast<std::size_t>(bytes.size()));
     qsizetype total = 0;
     for (;;) {
         const TResult<qsizetype, TReadFailure> read = file.Fill(

@@ -1,5 +1,8 @@
 #include "runtime/system/hugepages.h"
 
+#include "runtime/system/parallel.h"
+
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__linux__)
@@ -29,6 +32,21 @@ void AdviseHugePages(void* data, std::size_t bytes) noexcept
     (void)data;
     (void)bytes;
 #endif
+}
+
+void PrefaultInParallel(void* data, std::size_t bytes)
+{
+    if (data == nullptr || bytes < kHugePageMinBytes)
+        return;
+    constexpr std::size_t kPageBytes = 4096;
+    auto* const begin = static_cast<volatile char*>(data);
+    const auto blocks = static_cast<qsizetype>((bytes + kHugePageBytes - 1) / kHugePageBytes);
+    ParallelFor(blocks, [&](qsizetype block) {
+        const std::size_t from = static_cast<std::size_t>(block) * kHugePageBytes;
+        const std::size_t to = std::min(from + kHugePageBytes, bytes);
+        for (std::size_t at = from; at < to; at += kPageBytes)
+            begin[at] = 0;
+    });
 }
 
 } // namespace pyrax

@@ -19,4 +19,12 @@ inline constexpr std::size_t kHugePageMinBytes = std::size_t{ 4 } << 20;
 // Call it before the buffer is written; pages already touched stay small.
 void AdviseHugePages(void* data, std::size_t bytes) noexcept;
 
+// Writes a zero into every page of the fresh buffer [data, data + bytes) on
+// all cores, so that the system's cost of backing its pages (which on some
+// machines is most of the cost of filling a large buffer) is paid side by
+// side rather than by the one thread that fills it. Call it after
+// AdviseHugePages and before the buffer is written; it overwrites what the
+// buffer holds. Does nothing for buffers below kHugePageMinBytes.
+void PrefaultInParallel(void* data, std::size_t bytes);
+
 } // namespace pyrax

@@ -1,6 +1,7 @@
 #include "runtime/text/fastreplace.h"
 
 #include "runtime/text/findunits.h"
+#include "runtime/text/largestring.h"
 #include "runtime/text/stringutils.h"
 
 #include <algorithm>
@@ -443,7 +444,8 @@ QString FastStringReplace(const QString& text, QStringView oldText, QStringView 
         return text;
     const qsizetype oldLen = oldText.size();
     const qsizetype count = static_cast<qsizetype>(hits.size());
-    QString result(text.size() + count * (newText.size() - oldLen), Qt::Uninitialized);
+    // A whole edited file: on huge pages, its first writing is not one fault per 4 KiB.
+    QString result = NewUninitializedString(text.size() + count * (newText.size() - oldLen));
     QChar* dst = result.data();
     qsizetype from = 0;
     for (const qsizetype hit : hits) {
@@ -545,7 +547,7 @@ QString TMultiReplacer::Replace(const QString& text) const
     qsizetype length = text.size();
     for (const THit& hit : hits)
         length += pairs.NewText(hit.Term).size() - hit.Length;
-    QString result(length, Qt::Uninitialized);
+    QString result = NewUninitializedString(length);
     QChar* dst = result.data();
     qsizetype from = 0;
     for (const THit& hit : hits) {

@@ -1,6 +1,7 @@
 #include "runtime/text/lines.h"
 
 #include "runtime/system/hugepages.h"
+#include "runtime/text/largestring.h"
 
 #include <algorithm>
 #include <atomic>
@@ -81,29 +82,6 @@ qsizetype CountCutLines(const char16_t* data, qsizetype size)
 std::size_t ExpectedLines(qsizetype rest, double linesPerChar)
 {
     return static_cast<std::size_t>(static_cast<double>(rest) * linesPerChar * (17.0 / 16.0)) + 16;
-}
-
-// A string of `size` characters, not yet written. A large one starts on a huge
-// page boundary and its last huge page lies inside it, so that writing it
-// costs one page fault per huge page.
-QString NewUninitializedString(qsizetype size)
-{
-    const auto bytes = static_cast<std::size_t>(size) * sizeof(char16_t);
-    if (bytes < kHugePageMinBytes)
-        return QString(size, Qt::Uninitialized);
-    constexpr auto kPageChars = static_cast<qsizetype>(kHugePageBytes / sizeof(char16_t));
-    // Room to move the start to the next boundary, round the end up to one and
-    // keep the terminating NUL.
-    auto [header, storage] = QTypedArrayData<char16_t>::allocate(size + 2 * kPageChars + 1);
-    if (header == nullptr)
-        throw std::bad_alloc();
-    const auto address = reinterpret_cast<std::uintptr_t>(storage);
-    const std::uintptr_t aligned = (address + kHugePageBytes - 1) & ~(std::uintptr_t{ kHugePageBytes } - 1);
-    char16_t* begin = storage + (aligned - address) / sizeof(char16_t);
-    const std::size_t advised = (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
-    AdviseHugePages(begin, advised);
-    begin[size] = 0;
-    return QString(QString::DataPointer(header, begin, size));
 }
 
 // Writes the characters of `lineBreak` at `out`; returns the position behind them.
