@@ -733,15 +733,24 @@ qsizetype TLines::CountLines(QStringView text)
     const char16_t* data = text.utf16();
     const qsizetype size = text.size();
     qsizetype count = 0;
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time: every LF, and every CR that no LF follows (the
+    // unit after each of the eight is read too, so the last one stays out).
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    for (; i + 9 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(units, lf),
+                                          _mm_andnot_si128(_mm_cmpeq_epi16(next, lf), _mm_cmpeq_epi16(units, cr)));
+        count += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(ends))) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
         const char16_t c = data[i];
-        if (c == u'\n') {
+        if (c == u'\n' || (c == u'\r' && (i + 1 == size || data[i + 1] != u'\n')))
             ++count;
-        } else if (c == u'\r') {
-            ++count;
-            if (i + 1 < size && data[i + 1] == u'\n')
-                ++i;
-        }
     }
     const char16_t last = data[size - 1];
     if (last != u'\r' && last != u'\n')
@@ -830,12 +839,47 @@ QString TLines::DeleteRange(QStringView text, TRange range)
     return lines.ToString();
 }
 
+namespace {
+
+// Where the first `maxLineCount` lines of the cut (see Cut) end when more of
+// the text follows them; -1 when the text has no more lines than that.
+qsizetype LimitedLineRangeEnd(QStringView text, qsizetype maxLineCount)
+{
+    const char16_t* data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype lineStart = 0;
+    for (qsizetype lines = 0; lineStart < size; ++lines) {
+        if (lines >= maxLineCount)
+            return lineStart;
+        const qsizetype pos = FindBreakChar(data, lineStart, size);
+        if (pos == size)
+            return -1;
+        lineStart = data[pos] == u'\r' && pos + 1 < size && data[pos + 1] == u'\n' ? pos + 2 : pos + 1;
+    }
+    return -1;
+}
+
+// The first `end` characters of `text` as the lines of the cut join them:
+// a NUL ends a line without a break of its own, so it is left out.
+QString JoinedLinesBefore(QStringView text, qsizetype end)
+{
+    QString result = text.first(end).toString();
+    result.remove(QChar(0));
+    return result;
+}
+
+} // namespace
+
 QString TLines::GetLimitedLineRange(QStringView text, qsizetype maxLineCount)
 {
-    TLines lines;
-    if (!lines.Cut(QString(), text, std::max<qsizetype>(maxLineCount, 0)))
-        return text.toString();
-    return lines.ToString();
+    const qsizetype end = LimitedLineRangeEnd(text, std::max<qsizetype>(maxLineCount, 0));
+    return end < 0 ? text.toString() : JoinedLinesBefore(text, end);
+}
+
+QString TLines::GetLimitedLineRange(const QString& text, qsizetype maxLineCount)
+{
+    const qsizetype end = LimitedLineRangeEnd(text, std::max<qsizetype>(maxLineCount, 0));
+    return end < 0 ? text : JoinedLinesBefore(text, end);
 }
 
 TLineList TLines::GetLineArrayCopy(const TLineArray& array)

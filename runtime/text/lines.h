@@ -261,7 +261,10 @@ public:
     // The text without the lines of the range (as the member DeleteRange).
     static QString DeleteRange(QStringView text, TRange range);
     // The first maxLineCount lines when the text has more, else the text.
+    // Walks only those lines and copies nothing of the rest.
     static QString GetLimitedLineRange(QStringView text, qsizetype maxLineCount);
+    // The same; a text that has no more lines comes back as itself (same data).
+    static QString GetLimitedLineRange(const QString& text, qsizetype maxLineCount);
     // New lines (text and break) copied from the given lines.
     static TLineList GetLineArrayCopy(const TLineArray& array);
     // The length of each line of the text, its break included.

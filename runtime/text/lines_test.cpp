@@ -467,6 +467,35 @@ TEST(Lines, CuttingFindsEveryBreakWhereverItStands)
     }
 }
 
+TEST(Lines, LineCountsAndLimitedRangesOfLargeTexts)
+{
+    // Every break kind at every place of blocks of eight units, against the
+    // count one unit at a time.
+    std::mt19937 random(5);
+    const char16_t alphabet[] = { u'a', u'\r', u'\n', u'b', 0, 0x00E4 };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        for (int i = static_cast<int>(random() % 40); i > 0; --i)
+            text += QChar(alphabet[random() % 6]);
+        qsizetype expected = 0;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            expected += text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'));
+        if (!text.isEmpty() && text.back() != u'\r' && text.back() != u'\n')
+            ++expected;
+        ASSERT_EQ(TLines::CountLines(text), expected) << round;
+    }
+
+    // A text within the limit comes back as itself, without a copy.
+    QString text;
+    for (int line = 0; line < 1000; ++line)
+        text += QStringLiteral("Zeile %1\r\n").arg(line);
+    const QString whole = TLines::GetLimitedLineRange(text, 1000);
+    EXPECT_EQ(whole.constData(), text.constData());
+    const QString cut = TLines::GetLimitedLineRange(text, 999);
+    EXPECT_EQ(cut, text.left(text.size() - QStringLiteral("Zeile 999\r\n").size()));
+    EXPECT_EQ(TLines::GetLimitedLineRange(QStringView(text), 1000), text);
+}
+
 TEST(Lines, ATextWhoseLinesGetShorterIsCutWhole)
 {
     // The storage is sized by the start of the text; here the start has one
