@@ -2,6 +2,7 @@
 
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
+#include "runtime/text/lineranges.h"
 
 #include <algorithm>
 #include <numeric>
@@ -123,26 +124,20 @@ TDiffState TDiffManager::Compare(const QString& unedited, const QString& edited)
     TDiffOccurrences& original = state.Original;
     TDiffOccurrences& changed = state.Edited;
 
-    // The two comparisons are independent; on large texts they run side by side.
-    const auto exactComparison = [&] {
-        // Changed and bordering lines from the exact comparison.
-        TStandardTextComparer differ;
-        differ.CompareTexts(unedited, edited);
-        for (const TDifference& d : differ.Differences()) {
+    // Changed and bordering lines from the exact comparison.
+    const auto markChanges = [&](const TDifferenceArray& differences) {
+        for (const TDifference& d : differences) {
             original.AddSurrounding(d.Left);
             changed.AddSurrounding(d.Right);
             original.AddChanged(d.Left);
             changed.AddChanged(d.Right);
         }
     };
-    const auto mapComparison = [&] {
-        // Change positions and line maps from a second comparison in which
-        // blank lines are told apart by their place in their run, so that the
-        // map pairs blank lines in step. Each map is read with the other
-        // side's indexes, so it has one entry per line of the other side.
-        TStandardTextComparer differ;
-        differ.SetNumberBlankRuns(true);
-        differ.CompareTexts(unedited, edited);
+    // Change positions and line maps from a second comparison in which blank
+    // lines are told apart by their place in their run, so that the map pairs
+    // blank lines in step. Each map is read with the other side's indexes, so
+    // it has one entry per line of the other side.
+    const auto mapLines = [&](const TStandardTextComparer& differ) {
         changed.FLineIndices.resize(static_cast<std::size_t>(differ.LeftLineCount()));
         std::iota(changed.FLineIndices.begin(), changed.FLineIndices.end(), 0);
         original.FLineIndices.resize(static_cast<std::size_t>(differ.RightLineCount()));
@@ -160,7 +155,29 @@ TDiffState TDiffManager::Compare(const QString& unedited, const QString& edited)
         changed.ShiftMap(static_cast<qsizetype>(changed.FLineIndices.size()));
         original.ShiftMap(static_cast<qsizetype>(original.FLineIndices.size()));
     };
-    // The parts touch different members of the sides.
+
+    // Without an empty line before a line with text, numbering changes no
+    // line, and the second comparison would find exactly what the first finds.
+    if (!HasEmptyLineBeforeText(unedited) && !HasEmptyLineBeforeText(edited)) {
+        TStandardTextComparer differ;
+        differ.CompareTexts(unedited, edited);
+        markChanges(differ.Differences());
+        mapLines(differ);
+        return state;
+    }
+    const auto exactComparison = [&] {
+        TStandardTextComparer differ;
+        differ.CompareTexts(unedited, edited);
+        markChanges(differ.Differences());
+    };
+    const auto mapComparison = [&] {
+        TStandardTextComparer differ;
+        differ.SetNumberBlankRuns(true);
+        differ.CompareTexts(unedited, edited);
+        mapLines(differ);
+    };
+    // The two comparisons are independent and touch different members of the
+    // sides; on large texts they run side by side.
     if (unedited.size() + edited.size() < kParallelCompareSize) {
         exactComparison();
         mapComparison();

@@ -6,6 +6,9 @@
 
 #include <QtCore/QStringList>
 
+#include <random>
+#include <set>
+
 namespace pyrax {
 namespace {
 
@@ -148,6 +151,69 @@ TEST(DiffManager, AdoptsAComparisonMadeElsewhere)
     }
     adopting.AssignState(nullptr);
     EXPECT_FALSE(adopting.HasChanges());
+}
+
+// With and without runs of blank lines (which need the second, numbered
+// comparison), large enough to compare on two threads: the changed lines are
+// those of the exact comparison, the change positions those of the numbered
+// one, and the maps pair each line outside the differences with its partner.
+TEST(DiffManager, ChangesAndMapsFollowTheirComparisons)
+{
+    std::mt19937 rng(3);
+    for (const bool blankLines : { false, true }) {
+        for (const int lineCount : { 60, 40000 }) {
+            QStringList unedited, edited;
+            for (int i = 0; i < lineCount; ++i) {
+                const QString line = blankLines && rng() % 7 == 0 ? QString() : QStringLiteral("Zeile %1").arg(i % 50);
+                unedited << line;
+                switch (rng() % 23) {
+                case 0:
+                    edited << QStringLiteral("neu %1").arg(i);
+                    break;
+                case 1:
+                    break;
+                case 2:
+                    edited << line << QStringLiteral("eingefügt");
+                    break;
+                default:
+                    edited << line;
+                    break;
+                }
+            }
+            const QString a = unedited.join(u'\n'), b = edited.join(u'\n');
+            TDiffManager manager;
+            manager.AssignTexts(a, b);
+
+            TStandardTextComparer exact;
+            exact.CompareTexts(a, b);
+            std::set<int> changedLeft;
+            for (const TDifference& d : exact.Differences())
+                for (int line = d.Left.Start; line < d.Left.Stop; ++line)
+                    changedLeft.insert(line);
+            for (int line = 0; line < exact.LeftLineCount(); ++line)
+                ASSERT_EQ(manager.Original().ContainsLine(line + 1), changedLeft.contains(line)) << line;
+
+            TStandardTextComparer numbered;
+            numbered.SetNumberBlankRuns(true);
+            numbered.CompareTexts(a, b);
+            std::vector<std::int32_t> positions;
+            int left = 0, right = 0;
+            const auto pairUpTo = [&](int leftStop) {
+                for (; left < leftStop; ++left, ++right) {
+                    ASSERT_EQ(manager.Edited().GetNewLineIndex(left), right) << left;
+                    ASSERT_EQ(manager.Original().GetNewLineIndex(right), left) << right;
+                }
+            };
+            for (const TDifference& d : numbered.Differences()) {
+                positions.push_back(d.Left.Start);
+                pairUpTo(d.Left.Start);
+                left = d.Left.Stop;
+                right = d.Right.Stop;
+            }
+            pairUpTo(numbered.LeftLineCount());
+            EXPECT_EQ(manager.Positions(), positions) << blankLines << " " << lineCount;
+        }
+    }
 }
 
 } // namespace

@@ -137,4 +137,24 @@ TLineRanges::TLineRanges(QStringView text)
     });
 }
 
+bool HasEmptyLineBeforeText(QStringView text)
+{
+    const char16_t* data = text.utf16();
+    const qsizetype size = text.size();
+    bool emptyLine = false;
+    for (qsizetype lineStart = 0; lineStart < size;) {
+        const qsizetype pos = NextBreak(data, lineStart, size);
+        if (pos > lineStart) {
+            if (emptyLine)
+                return true;
+        } else {
+            emptyLine = true;
+        }
+        if (pos == size)
+            break;
+        lineStart = AfterBreak(data, pos, size);
+    }
+    return false;
+}
+
 } // namespace pyrax

@@ -51,4 +51,10 @@ private:
     qsizetype FCount = 0;
 };
 
+// Whether some empty line of `text`, cut as above, has a line with text
+// somewhere behind it: only then does numbering the runs of empty lines
+// (TCustomTextComparer::NumberBlankRuns) change how any line takes part in a
+// comparison. Walks the lines once, copying nothing.
+bool HasEmptyLineBeforeText(QStringView text);
+
 } // namespace pyrax

@@ -76,5 +76,43 @@ TEST(LineRanges, LargeTextsCutInPiecesLikeLines)
     ExpectSameCutAsLines(text, "random");
 }
 
+// Numbering the runs of empty lines changes a comparison only when an empty
+// line has a line with text behind it: the answer is the one the cut gives.
+TEST(LineRanges, AnEmptyLineBeforeALineWithText)
+{
+    const QString nul(QChar(0));
+    const struct {
+        QString Text;
+        bool Expected;
+    } cases[] = {
+        { QString(), false },
+        { QStringLiteral("a\r\nb\r\n"), false },
+        { QStringLiteral("a\r\n\r\n"), false }, // the empty line is the last
+        { QStringLiteral("a\r\n\r\nb"), true },
+        { QStringLiteral("\nb"), true },      // an empty first line
+        { QStringLiteral("a\r\r\nb"), true }, // CR, then CR LF on a line of its own
+        { QStringLiteral("a\r\nb\r"), false },
+        { QStringLiteral("a") + nul + nul + QStringLiteral("b"), true }, // NUL ends a line
+        { QStringLiteral("a\n\n\n"), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasEmptyLineBeforeText(c.Text), c.Expected) << c.Text.toStdString();
+
+    // Against the cut itself, on random texts.
+    std::mt19937 rng(11);
+    const char16_t units[] = { u'a', u'\r', u'\n', 0, u'b', u'\n' };
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        for (int i = static_cast<int>(rng() % 12); i > 0; --i)
+            text += QChar(units[rng() % 6]);
+        const TLineRanges ranges(text);
+        bool expected = false;
+        for (qsizetype i = 0; i < ranges.Count() && !expected; ++i)
+            for (qsizetype j = i + 1; j < ranges.Count() && !expected; ++j)
+                expected = ranges[i].Length == 0 && ranges[j].Length > 0;
+        ASSERT_EQ(HasEmptyLineBeforeText(text), expected) << round;
+    }
+}
+
 } // namespace
 } // namespace pyrax
