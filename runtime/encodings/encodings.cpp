@@ -1161,4 +1161,10 @@ int CountDistinctValues(const QList<int>& values)
     return int(QSet<int>(values.begin(), values.end()).size());
 }
 
+void AppendUtf8(QStringView text, QByteArray& bytes)
+{
+    if (!EncodeUtf8Fast(text, bytes))
+        bytes += text.toUtf8();
+}
+
 } // namespace pyrax

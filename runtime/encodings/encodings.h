@@ -116,6 +116,12 @@ TResult<QString, TCodePageError> DecodeText(QByteArrayView bytes, std::uint32_t 
 // cpfNoConversion when the program cannot convert into the page at all.
 TResult<QByteArray, TCodePageError> EncodeText(const QString& text, std::uint32_t codePage, TBomType bom);
 
+// Appends `text` in UTF-8 to `bytes`, exactly as QString::toUtf8 gives it,
+// and for the usual text (no lone surrogate) without Qt's three bytes per
+// character of room. For pieces of a large text that go on elsewhere (an
+// editor's document) instead of one copy of the whole text.
+void AppendUtf8(QStringView text, QByteArray& bytes);
+
 // Whether the text DecodeText gives for `bytes` in `codePage` is sure to come
 // back as exactly `bytes` from EncodeText with the mark `bom`, so that no
 // encoding again is needed to verify it: true for UTF-8 and UTF-16, whose

@@ -561,6 +561,23 @@ TEST(CodePageThreads, ConvertersWorkSideBySide)
         EXPECT_EQ(f, 0);
 }
 
+TEST(CodePageUtils, AppendUtf8GivesWhatQtGives)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("abc\r\n"),
+        QString::fromUtf16(u"Grüße \u20AC \U0001F600 \u4E2D"),
+        QString(QChar(0xD800)) + QStringLiteral("lone high"),
+        QStringLiteral("lone low ") + QChar(0xDC00),
+        QString(300000, QChar(u'x')) + QString::fromUtf16(u"ä"),
+    };
+    for (const QString& text : texts) {
+        QByteArray bytes("vorher");
+        AppendUtf8(text, bytes);
+        EXPECT_EQ(bytes, QByteArray("vorher") + text.toUtf8()) << text.left(20).toStdString();
+    }
+}
+
 TEST(CodePageUtils, CountDistinctValues)
 {
     EXPECT_EQ(CountDistinctValues({}), 0);
