@@ -140,6 +140,7 @@ void TActionHandler::RemoveReceiver(IReadStateInfo* receiver)
 void TActionHandler::StartTimer()
 {
     FEnabled = true;
+    FTimerStarted = true;
     FTimer.start();
 }
 
@@ -206,6 +207,22 @@ void TActionHandler::Tick()
     if (FIdleCount < std::numeric_limits<int32_t>::max())
         ++FIdleCount;
     RestartTimer(IdleInterval);
+}
+
+void TActionHandler::TickSoon()
+{
+    if (FTickSoonAsked.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        &FTimer,
+        [this] {
+            FTickSoonAsked = false;
+            // A test that ticks by hand leaves the timer armed by its ticks,
+            // but never started it: its ticks stay its own.
+            if (FTimerStarted && FTimer.isActive())
+                FTimer.start(0);
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<TActionStateId> TActionHandler::FindRunning() const

@@ -189,6 +189,12 @@ public:
     // One tick: what the timer runs. Public so that tests drive the scheduler
     // tick by tick. A tick started from inside a receiver's call does nothing.
     void Tick();
+    // Brings the running timer's next tick forward to the moment the main
+    // thread's event loop is free, for work the user waits for (a preview
+    // just planned or just ended): the interval's wait would come on top of
+    // it. Nothing before StartTimer (tests that tick by hand).
+    // Thread-safe; requests before that tick make one.
+    void TickSoon();
 
     // The state that the rules select now, if any (no side effects).
     std::optional<TActionStateId> SelectNext() const;
@@ -214,8 +220,11 @@ private:
     TReceiverRegistry<IReadStateInfo> FReceivers;
     QTimer FTimer;
     bool FEnabled = true;
+    // StartTimer was called: the timer drives the ticks (main thread only).
+    bool FTimerStarted = false;
     int32_t FIdleCount = 0;
     bool FInTick = false;
+    std::atomic<bool> FTickSoonAsked{ false };
 };
 
 } // namespace pyrax

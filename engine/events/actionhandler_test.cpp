@@ -2,6 +2,8 @@
 
 #include "engine/events/messages.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -444,6 +446,31 @@ TEST_F(SchedulerTest, TimerIntervalFollowsTheWork)
         EXPECT_EQ(Handler.Interval(), step.interval);
         EXPECT_EQ(States.ActionToExecute(), step.handedOut);
     }
+}
+
+TEST_F(SchedulerTest, TickSoonBringsTheNextTickForward)
+{
+    SettleWithViewsCleared();
+    Apply({ Plan(Id::WriteFiles) });
+    // A scheduler ticked by hand (its timer never started) is left alone.
+    Handler.TickSoon();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Owners.Told.isEmpty());
+
+    // With the timer running, asked from a worker thread (twice: one tick),
+    // the tick comes as soon as the event loop turns rather than after the
+    // interval.
+    Handler.StartTimer();
+    std::thread worker([this] {
+        Handler.TickSoon();
+        Handler.TickSoon();
+    });
+    worker.join();
+    for (int turn = 0; turn < 5 && Owners.Told.isEmpty(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(Owners.Told, QStringList{ u"WriteFiles"_s });
+    EXPECT_EQ(Handler.Interval(), TActionHandler::BusyInterval) << "the tick set the timer as usual";
 }
 
 TEST_F(SchedulerTest, TheEndOfTheWorkIsToldWithAnEmptyName)

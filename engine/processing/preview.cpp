@@ -261,6 +261,9 @@ void TPreviewThread::Run()
             FPreview.FMessenger.InformReceiversUsingPost(MSG_PREVIEW_THREAD_FINISHED);
     }
     FFinished.store(true);
+    // The window shows the result (or the next request starts) without
+    // waiting for the timer.
+    FPreview.FHandler.TickSoon();
 }
 
 // --- TPreview ----------------------------------------------------------------------
@@ -317,23 +320,30 @@ void TPreview::FreeInstance()
 
 void TPreview::Update()
 {
-    QMutexLocker lock(&FPlanLock);
-    if (IsBatch()) {
-        FStates.CalculateSelPreview().MarkAsPlanned();
-        if (FPreviewState == TPreviewStateType::pstActive)
-            FStates.CalculateFullPreview().MarkAsPlanned();
-    } else {
-        FStates.CalculateTextPreview().MarkAsPlanned();
+    {
+        QMutexLocker lock(&FPlanLock);
+        if (IsBatch()) {
+            FStates.CalculateSelPreview().MarkAsPlanned();
+            if (FPreviewState == TPreviewStateType::pstActive)
+                FStates.CalculateFullPreview().MarkAsPlanned();
+        } else {
+            FStates.CalculateTextPreview().MarkAsPlanned();
+        }
     }
+    // The user waits for it: a running preview is told to stop and the new one starts at once.
+    FHandler.TickSoon();
 }
 
 void TPreview::UpdateSelected()
 {
-    QMutexLocker lock(&FPlanLock);
-    if (IsBatch())
-        FStates.CalculateSelPreview().MarkAsPlanned();
-    else
-        FStates.CalculateTextPreview().MarkAsPlanned();
+    {
+        QMutexLocker lock(&FPlanLock);
+        if (IsBatch())
+            FStates.CalculateSelPreview().MarkAsPlanned();
+        else
+            FStates.CalculateTextPreview().MarkAsPlanned();
+    }
+    FHandler.TickSoon();
 }
 
 void TPreview::SetPreviewState(TPreviewStateType state)
