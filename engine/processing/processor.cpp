@@ -290,8 +290,21 @@ TProcessingOutcome TProcessor::ProcessLoadedText(const TFileInfo& fileInfo, cons
 
 TProcessingOutcome TProcessor::ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled,
                                            QByteArray* readBytes, TFileSnapshot* readState,
-                                           const TFileIdentity& expected) const
+                                           const TFileIdentity& expected, const TTextRead& onRead,
+                                           const TReadText* known) const
 {
+    if (known && !readBytes && known->State.Exists && known->Path == fileInfo.FullPath()
+        && known->CodePage == fileInfo.CodePage()
+        && (!expected.Known() || (known->State.Device == expected.Device && known->State.Inode == expected.Inode))) {
+        const TFileSnapshot now = TakeFileSnapshot(known->Path);
+        if (now.SameContentState(known->State)) {
+            if (readState)
+                *readState = now;
+            if (onRead)
+                onRead(known->Text, now);
+            return ProcessLoadedText(fileInfo, known->Text, isCanceled);
+        }
+    }
     const auto failed = [&fileInfo](const TResult<QString, TCodePageError>& text) {
         TProcessingOutcome outcome;
         outcome.Target = OwnTarget(fileInfo);
@@ -315,6 +328,8 @@ TProcessingOutcome TProcessor::ProcessFile(const TFileInfo& fileInfo, const TFun
     const TResult<QString, TCodePageError> text = DecodeText(kept, fileInfo.CodePage());
     if (!text)
         return failed(text);
+    if (onRead)
+        onRead(text.Value(), readState ? *readState : ownState);
     return ProcessLoadedText(fileInfo, text.Value(), isCanceled);
 }
 
@@ -337,7 +352,8 @@ TProcessingOutcome TProcessor::ProcessPath(const QString& path, std::uint32_t de
 }
 
 TProcessingOutcome TProcessor::ProcessItem(TSourceInfo& item, const TFuncIsCanceled& isCanceled,
-                                           TConflictedFiles* conflicted) const
+                                           TConflictedFiles* conflicted, const TTextRead& onRead,
+                                           const TReadText* known) const
 {
     const TFuncIsCanceled cancel = isCanceled ? isCanceled : StatesCancel();
     if (!item.Checked())
@@ -355,7 +371,7 @@ TProcessingOutcome TProcessor::ProcessItem(TSourceInfo& item, const TFuncIsCance
         fi.SetNewBOM(fi.Bom());
         info = fi;
     });
-    TProcessingOutcome outcome = ProcessFile(info, cancel);
+    TProcessingOutcome outcome = ProcessFile(info, cancel, nullptr, nullptr, {}, onRead, known);
     if (outcome.ReadFailed && conflicted)
         conflicted->Add(info.FullPath());
     item.EditFileInfo([&outcome](TFileInfo& fi) {

@@ -122,6 +122,21 @@ struct TProcessingOutcome {
     bool IsComplete() const { return Read && !Canceled && !Failed; }
 };
 
+// Told a file's unedited text as soon as it is read, with the state of the
+// file it came from (Exists false when that is not known).
+using TTextRead = std::function<void(const QString& text, const TFileSnapshot& state)>;
+
+// A file's unedited text as an earlier run read it. A later run of the same
+// file in the same code page takes it instead of reading the file again
+// while the file is still in that state (TFileSnapshot::SameContentState,
+// the test a writer makes before it replaces a file).
+struct TReadText {
+    QString Path;
+    std::uint32_t CodePage = 0;
+    TFileSnapshot State;
+    QString Text;
+};
+
 class TProcessor {
 public:
     // Takes the snapshot of `list` under its Monitor(): deep copies of the
@@ -166,9 +181,15 @@ public:
     // `readState` the state of the file opened to read them (Exists stays
     // false when none could be opened). With `expected` Known(), only that
     // file is read: a name that leads to another now fails to read.
+    // `onRead`, when given, is told the unedited text as soon as it is read,
+    // before the actions run, on the calling thread (the preview prepares its
+    // display of it meanwhile). `known`, when given and without `readBytes`,
+    // is taken for the file's text if it still applies (see TReadText) and
+    // is of the `expected` file.
     TProcessingOutcome ProcessFile(const TFileInfo& fileInfo, const TFuncIsCanceled& isCanceled,
                                    QByteArray* readBytes = nullptr, TFileSnapshot* readState = nullptr,
-                                   const TFileIdentity& expected = {}) const;
+                                   const TFileIdentity& expected = {}, const TTextRead& onRead = {},
+                                   const TReadText* known = nullptr) const;
     // ProcessFile for the file `path`, read in the code page that its mark or
     // content shows (`defaultCodePage` for ASCII text), as adding it to the
     // file list would: the entry point of a run without a file list.
@@ -187,8 +208,10 @@ public:
     // its changed flag cleared and is added to `conflicted` (when given).
     // Returns the outcome (Read false and no error when nothing was done;
     // Canceled too when `isCanceled` answered true at once).
+    // `onRead` and `known` as for ProcessFile.
     TProcessingOutcome ProcessItem(TSourceInfo& item, const TFuncIsCanceled& isCanceled = {},
-                                   TConflictedFiles* conflicted = nullptr) const;
+                                   TConflictedFiles* conflicted = nullptr, const TTextRead& onRead = {},
+                                   const TReadText* known = nullptr) const;
 
     // Processes the free text held in the item's preview text with the line
     // break `lineBreak` and the action states' cancel flag (or `isCanceled`

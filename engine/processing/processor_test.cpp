@@ -104,6 +104,43 @@ TEST_F(Processor, OnlyUncheckedActionsLeaveTheFileAsItIs)
     EXPECT_FALSE(item.Changed());
 }
 
+TEST_F(Processor, ATextReadBeforeStandsWhileItsFileIsUnchanged)
+{
+    const QString path = FDir.writeFile("a.txt", "abc\n");
+    FList.Replace("a", "1");
+    const TProcessor processor(FList, nullptr, false);
+    TSourceInfo item(FileOf(path, 65001));
+    TReadText read;
+    int told = 0;
+    const TTextRead onRead = [&](const QString& text, const TFileSnapshot& state) {
+        ++told;
+        read = TReadText{ path, 65001, state, text };
+    };
+    EXPECT_EQ(processor.ProcessItem(item, {}, nullptr, onRead).EditedText, "1bc\n");
+    ASSERT_EQ(told, 1) << "told before the actions ran";
+    ASSERT_TRUE(read.State.Exists);
+    EXPECT_EQ(read.Text, "abc\n");
+
+    // A text that differs from the file's shows which one was taken.
+    TReadText known = read;
+    known.Text = "aaa\n";
+    EXPECT_EQ(processor.ProcessItem(item, {}, nullptr, onRead, &known).EditedText, "111\n");
+    EXPECT_EQ(told, 2);
+    // Another code page, another file, or a writer that wants the bytes: read anew.
+    TReadText otherPage = known;
+    otherPage.CodePage = 1252;
+    EXPECT_EQ(processor.ProcessItem(item, {}, nullptr, {}, &otherPage).EditedText, "1bc\n");
+    TReadText otherFile = known;
+    otherFile.Path = FDir.writeFile("b.txt", "abc\n");
+    EXPECT_EQ(processor.ProcessItem(item, {}, nullptr, {}, &otherFile).EditedText, "1bc\n");
+    QByteArray bytes;
+    EXPECT_EQ(processor.ProcessFile(FileOf(path, 65001), {}, &bytes, nullptr, {}, {}, &known).EditedText, "1bc\n");
+    EXPECT_EQ(bytes, "abc\n");
+    // The file changed since.
+    FDir.writeFile("a.txt", "abcd\n");
+    EXPECT_EQ(processor.ProcessItem(item, {}, nullptr, {}, &known).EditedText, "1bcd\n");
+}
+
 TEST_F(Processor, UnreadableFileGetsNoResult)
 {
     FList.Replace("a", "1");
