@@ -10,6 +10,7 @@
 #include <QtCore/QMutexLocker>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace pyrax {
@@ -23,6 +24,12 @@ TPreview* gPreview = nullptr;
 int CountLines(const QString& text)
 {
     return static_cast<int>(TLines::CountLines(text));
+}
+
+// True when both strings hold the very same characters (same data).
+bool SameData(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.isEmpty() || a.constData() == b.constData());
 }
 
 // The number of unedited lines that the differences replace (the
@@ -127,20 +134,58 @@ bool TPreviewThread::ProcessItem(TSourceInfo& item, bool displayed) const
         diff.SetDisplayedNewLinesCount(diff.NewLinesCount());
         diff.SetOriginalCharsCount(static_cast<int>(text.size()));
         diff.SetNewCharsCount(static_cast<int>(notice.size()));
-        std::shared_ptr<const TPreparedDisplay> prepared = PrepareDisplay(&item, text, notice, false);
-        item.SetProcessingResult(text, notice, false, diff);
+        TDisplayPreparation preparation(&item, false, FPreview.ShownOriginal(), [this] { return IsCanceled(); });
+        std::shared_ptr<TPreparedDisplay> prepared = preparation.Finish(text, notice);
+        if (IsCanceled())
+            return true; // an unfinished preparation is never shown
+        item.SetProcessingResult(prepared->Original.Text, notice, false, diff);
         FPreview.SetDisplayedError(QString());
         FPreview.SetPreparedDisplay(std::move(prepared));
         return true;
     }
+    if (displayed)
+        return ProcessDisplayedItem(item);
 
     const TFuncIsCanceled cancel = [this] { return IsCanceled(); };
-    const TProcessingOutcome outcome =
-        FProcessor->ProcessItem(item, cancel, displayed ? FPreview.FConflicted : nullptr);
-    if (displayed) {
-        FPreview.SetDisplayedError(outcome.Canceled ? QString() : outcome.ErrorText);
-        FPreview.FDisplayedDebugMode.store(FProcessor->DebugMode());
-    }
+    const TProcessingOutcome outcome = FProcessor->ProcessItem(item, cancel, nullptr);
+    if (outcome.ReadFailed)
+        return false;
+    if (!outcome.Read || !outcome.IsComplete() || IsCanceled())
+        return true; // nothing was tried, or the processor stored the unedited text only
+    TDiffInfo diff;
+    diff.SetOriginalLinesCount(CountLines(outcome.OriginalText));
+    diff.SetNewLinesCount(CountLines(outcome.EditedText));
+    diff.SetOriginalCharsCount(static_cast<int>(outcome.OriginalText.size()));
+    diff.SetNewCharsCount(static_cast<int>(outcome.EditedText.size()));
+    // Only the counts and the flag stay: tens of thousands of texts would not fit.
+    item.SetProcessingResult(QString(), QString(), outcome.Changed, diff);
+    return true;
+}
+
+bool TPreviewThread::ProcessDisplayedItem(TSourceInfo& item) const
+{
+    using TClock = std::chrono::steady_clock;
+    const bool detail = FDetail == TPreviewDetail::pdDetail;
+    const TFuncIsCanceled cancel = [this] { return IsCanceled(); };
+    // The window shows the detail with the comparison's markers; they are made
+    // here, off the main thread, and give the changed-line count.
+    TDisplayPreparation preparation(&item, detail, FPreview.ShownOriginal(), cancel);
+    preparation.Steps().Started = TClock::now();
+    // The unedited text is prepared for its editor while the actions run.
+    QString unedited;
+    const TFileInfo info = item.FileInfo();
+    const auto read = [&](const QString& text, const TFileSnapshot& state) {
+        preparation.Steps().Read = TClock::now();
+        FPreview.SetLastRead(TReadText{ info.FullPath(), info.CodePage(), state, text });
+        unedited = detail ? TLines::GetLimitedLineRange(text, kPreviewMaxLines) : text;
+        preparation.BeginOriginal(unedited);
+    };
+    // Only the actions changed, most often: the file is not read again while it is unchanged.
+    const TReadText known = FPreview.LastRead();
+    const TProcessingOutcome outcome = FProcessor->ProcessItem(item, cancel, FPreview.FConflicted, read, &known);
+    preparation.Steps().Processed = TClock::now();
+    FPreview.SetDisplayedError(outcome.Canceled ? QString() : outcome.ErrorText);
+    FPreview.FDisplayedDebugMode.store(FProcessor->DebugMode());
     if (outcome.ReadFailed)
         return false;
     if (!outcome.Read)
@@ -148,34 +193,32 @@ bool TPreviewThread::ProcessItem(TSourceInfo& item, bool displayed) const
     if (!outcome.IsComplete() || IsCanceled())
         return true; // the processor stored the unedited text only
 
-    QString unedited = outcome.OriginalText;
-    QString edited = outcome.EditedText;
     TDiffInfo diff;
-    diff.SetOriginalLinesCount(CountLines(unedited));
-    diff.SetNewLinesCount(CountLines(edited));
-    diff.SetOriginalCharsCount(static_cast<int>(unedited.size()));
-    diff.SetNewCharsCount(static_cast<int>(edited.size()));
-    if (displayed) {
-        diff.SetDisplayedOriginalLinesCount(diff.OriginalLinesCount());
-        diff.SetDisplayedNewLinesCount(diff.NewLinesCount());
-        const bool detail = FDetail == TPreviewDetail::pdDetail;
-        if (detail) {
-            unedited = TLines::GetLimitedLineRange(unedited, kPreviewMaxLines);
-            edited = TLines::GetLimitedLineRange(edited, kPreviewMaxLines);
+    diff.SetOriginalLinesCount(CountLines(outcome.OriginalText));
+    diff.SetNewLinesCount(CountLines(outcome.EditedText));
+    diff.SetOriginalCharsCount(static_cast<int>(outcome.OriginalText.size()));
+    diff.SetNewCharsCount(static_cast<int>(outcome.EditedText.size()));
+    diff.SetDisplayedOriginalLinesCount(diff.OriginalLinesCount());
+    diff.SetDisplayedNewLinesCount(diff.NewLinesCount());
+    if (unedited.isNull())
+        unedited = detail ? TLines::GetLimitedLineRange(outcome.OriginalText, kPreviewMaxLines) : outcome.OriginalText;
+    QString edited = outcome.EditedText;
+    if (detail) {
+        // A text within the limit comes back as itself: its count stands.
+        edited = TLines::GetLimitedLineRange(edited, kPreviewMaxLines);
+        if (!SameData(unedited, outcome.OriginalText))
             diff.SetDisplayedOriginalLinesCount(CountLines(unedited));
+        if (!SameData(edited, outcome.EditedText))
             diff.SetDisplayedNewLinesCount(CountLines(edited));
-        }
-        // The window shows the detail with the comparison's markers; it is
-        // made here, off the main thread, and gives the changed-line count.
-        std::shared_ptr<const TPreparedDisplay> prepared = PrepareDisplay(&item, unedited, edited, detail);
-        if (detail && outcome.Changed)
-            diff.SetChangedLines(ChangedLinesOf(*prepared->Diff));
-        item.SetProcessingResult(unedited, edited, outcome.Changed, diff);
-        FPreview.SetPreparedDisplay(std::move(prepared));
-    } else {
-        // Only the counts and the flag stay: tens of thousands of texts would not fit.
-        item.SetProcessingResult(QString(), QString(), outcome.Changed, diff);
     }
+    std::shared_ptr<TPreparedDisplay> prepared = preparation.Finish(unedited, edited);
+    if (IsCanceled())
+        return true; // an unfinished preparation is never shown
+    if (detail && outcome.Changed)
+        diff.SetChangedLines(ChangedLinesOf(*prepared->Diff));
+    // The unedited text as prepared: the window's own when it shows it already.
+    item.SetProcessingResult(prepared->Original.Text, edited, outcome.Changed, diff);
+    FPreview.SetPreparedDisplay(std::move(prepared));
     return true;
 }
 
@@ -205,16 +248,27 @@ void TPreviewThread::RunFreeText()
     const QString unedited = item.OriginalText();
     item.SetPreviewText(unedited);
     const TFuncIsCanceled cancel = [this] { return IsCanceled(); };
+    // The typed text is most often the one the window shows: it gets no new document.
+    TDisplayPreparation preparation(&item, true, FPreview.ShownOriginal(), cancel);
+    preparation.Steps().Started = preparation.Steps().Read = std::chrono::steady_clock::now();
+    preparation.BeginOriginal(unedited);
     const TProcessingOutcome outcome = FProcessor->ProcessText(item, TLineBreak::lbr1310, cancel);
+    preparation.Steps().Processed = std::chrono::steady_clock::now();
     FPreview.SetDisplayedError(outcome.Canceled ? QString() : outcome.ErrorText);
     FPreview.FDisplayedDebugMode.store(FProcessor->DebugMode());
     TDiffInfo diff;
-    std::shared_ptr<const TPreparedDisplay> prepared;
+    std::shared_ptr<TPreparedDisplay> prepared;
+    QString shownUnedited = unedited;
     if (outcome.IsComplete() && !IsCanceled()) {
         const QString& edited = outcome.EditedText;
-        prepared = PrepareDisplay(&item, unedited, edited, true);
-        if (outcome.TextChanged)
-            diff.SetChangedLines(ChangedLinesOf(*prepared->Diff));
+        prepared = preparation.Finish(unedited, edited);
+        if (IsCanceled()) {
+            prepared.reset(); // an unfinished preparation is never shown
+        } else {
+            shownUnedited = prepared->Original.Text;
+            if (outcome.TextChanged)
+                diff.SetChangedLines(ChangedLinesOf(*prepared->Diff));
+        }
         diff.SetOriginalLinesCount(CountLines(unedited));
         diff.SetNewLinesCount(CountLines(edited));
         diff.SetDisplayedOriginalLinesCount(diff.OriginalLinesCount());
@@ -222,7 +276,7 @@ void TPreviewThread::RunFreeText()
         diff.SetOriginalCharsCount(static_cast<int>(unedited.size()));
         diff.SetNewCharsCount(static_cast<int>(edited.size()));
     }
-    item.SetProcessingResult(unedited, outcome.EditedText, outcome.Changed, diff);
+    item.SetProcessingResult(shownUnedited, outcome.EditedText, outcome.Changed, diff);
     FPreview.SetPreparedDisplay(std::move(prepared));
 }
 
@@ -393,9 +447,46 @@ void TPreview::SetPreparedDisplay(std::shared_ptr<const TPreparedDisplay> prepar
     std::shared_ptr<const TPreparedDisplay> old;
     {
         QMutexLocker lock(&FErrorLock);
+        if (prepared)
+            FLastSteps = prepared->Steps;
         old = std::exchange(FPreparedDisplay, std::move(prepared));
     }
     // A large old one is freed after the lock is released.
+}
+
+void TPreview::SetShownOriginal(const QString& text)
+{
+    QString old;
+    QMutexLocker lock(&FErrorLock);
+    old = std::exchange(FShownOriginal, text);
+    lock.unlock();
+    // The last reference to a large old text is dropped outside the lock.
+}
+
+TReadText TPreview::LastRead() const
+{
+    QMutexLocker lock(&FErrorLock);
+    return FLastRead;
+}
+
+void TPreview::SetLastRead(TReadText read)
+{
+    QMutexLocker lock(&FErrorLock);
+    std::swap(FLastRead, read);
+    lock.unlock();
+    // The last reference to a large old text is dropped outside the lock.
+}
+
+QString TPreview::ShownOriginal() const
+{
+    QMutexLocker lock(&FErrorLock);
+    return FShownOriginal;
+}
+
+TPreviewSteps TPreview::LastSteps() const
+{
+    QMutexLocker lock(&FErrorLock);
+    return FLastSteps;
 }
 
 QString TPreview::DisplayedErrorText() const

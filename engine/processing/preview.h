@@ -22,6 +22,7 @@
 #include "engine/actions/actionlist.h"
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
+#include "engine/processing/previewdisplay.h"
 #include "engine/processing/processingmanager.h"
 #include "engine/processing/processor.h"
 #include "runtime/system/enumnames.h"
@@ -39,7 +40,6 @@ namespace pyrax {
 
 class TSourceInfo;
 class TSourceInfoRoot;
-struct TPreparedDisplay;
 class TSources;
 
 #define PYRAX_PREVIEW_STATE_TYPE_MEMBERS(X) X(pstInactive) X(pstActive)
@@ -100,6 +100,9 @@ private:
     // Processes one item of the file list; `displayed` for the selected file.
     // Answers false only when the item's file could not be read.
     bool ProcessItem(TSourceInfo& item, bool displayed) const;
+    // ProcessItem for the displayed, checked item: its display is prepared
+    // while the actions run (see TDisplayPreparation).
+    bool ProcessDisplayedItem(TSourceInfo& item) const;
     void RunAllFiles();
     void RunFreeText();
 
@@ -174,6 +177,14 @@ public:
     // preview thread does, after storing the item's result; tests and
     // benchmarks stand in for a run with it). Thread-safe.
     void SetPreparedDisplay(std::shared_ptr<const TPreparedDisplay> prepared);
+    // The unedited text the preview window shows now; the window tells it
+    // each time that changes. A run that reads the same text again prepares
+    // no new editor document for it. Thread-safe.
+    void SetShownOriginal(const QString& text);
+    QString ShownOriginal() const;
+    // When the steps of the last preparation handed to the window ended.
+    // Thread-safe.
+    TPreviewSteps LastSteps() const;
     // Whether the last completed displayed preview was computed in debug mode.
     bool DisplayedInDebugMode() const { return FDisplayedDebugMode.load(); }
 
@@ -196,6 +207,8 @@ private:
     void StartThread(TPreviewMode mode);
     void FreeFinishedThreads();
     void SetDisplayedError(const QString& text);
+    TReadText LastRead() const;
+    void SetLastRead(TReadText read);
 
     TActionHandler& FHandler;
     TActionStates& FStates;
@@ -212,10 +225,15 @@ private:
     TPreviewDetail FPreviewDetail = TPreviewDetail::pdDetail;
     TProgressInfo FProgressInfo;
 
-    // Guards the displayed error and the prepared display.
+    // Guards the displayed error, the prepared display, the shown text and the steps.
     mutable QMutex FErrorLock;
     QString FDisplayedError;
     std::shared_ptr<const TPreparedDisplay> FPreparedDisplay;
+    QString FShownOriginal;
+    TPreviewSteps FLastSteps;
+    // The displayed file's text as the last run read it: the next run of the
+    // same, unchanged file takes it instead of reading it again.
+    TReadText FLastRead;
     std::atomic<bool> FDisplayedDebugMode{ false };
 
     std::vector<std::unique_ptr<TPreviewThread>> FThreads;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 
 #include <algorithm>
@@ -304,6 +305,54 @@ TEST_F(Preview, DisplayedFileDetails)
     EXPECT_EQ(Item(2)->OriginalText(), "unchecked a\n");
     EXPECT_EQ(Item(2)->PreviewText(), Tr("Für deaktivierte Dateien ist keine Vorschau verfügbar."));
     EXPECT_FALSE(Item(2)->Changed());
+}
+
+// Changing an action shows the same file again: it is not read again while
+// it is unchanged, and its text is the one the window shows (which keeps its
+// editor document).
+TEST_F(Preview, TheShownFileIsNotReadAgainWhileItIsUnchanged)
+{
+    AddFiles({ "a b\n" });
+    const QString path = Item(0)->FileInfo().FullPath();
+    const QDateTime written(QDate(2024, 5, 6), QTime(7, 8, 9));
+    const auto setWritten = [&] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    };
+    setWritten();
+    Actions.Replace("a", "1");
+    Select(0);
+    Preview_.UpdateSelected();
+    RunUntilIdle();
+    ASSERT_EQ(Item(0)->PreviewText(), "1 b\n");
+    const QString shown = Item(0)->OriginalText();
+    Preview_.SetShownOriginal(shown); // as the window does
+
+    // Other bytes of the same size and write time: the state a writer checks is
+    // the same, so the text read before stands.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write("x y\n"), 4);
+    file.close();
+    setWritten();
+    Actions.Replace("b", "2");
+    Preview_.UpdateSelected();
+    RunUntilIdle();
+    EXPECT_EQ(Item(0)->PreviewText(), "1 2\n");
+    EXPECT_EQ(Item(0)->OriginalText().constData(), shown.constData()) << "the window's own text";
+    const std::shared_ptr<const TPreparedDisplay> prepared = Preview_.TakePreparedDisplay();
+    ASSERT_TRUE(prepared);
+    EXPECT_TRUE(prepared->Original.IsMadeFrom(shown));
+    EXPECT_TRUE(prepared->Original.Utf8.isEmpty()) << "shown already: no bytes";
+
+    // Written anew: read anew.
+    file.open(QIODevice::ReadWrite | QIODevice::Truncate);
+    file.write("a b c\n");
+    file.close();
+    Preview_.UpdateSelected();
+    RunUntilIdle();
+    EXPECT_EQ(Item(0)->PreviewText(), "1 2 c\n");
 }
 
 TEST_F(Preview, FailedAndDebugRunsOfTheDisplayedFile)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace pyrax {
@@ -81,6 +85,144 @@ TEST(PreviewDisplay, WithoutComparisonNoDiffAndNoMarkers)
     EXPECT_FALSE(prepared->Diff);
     EXPECT_TRUE(prepared->Edited.Markers.Changed.empty());
     EXPECT_EQ(prepared->Edited.Utf8, "a\r\nB");
+}
+
+// A builder that keeps what it is given: the rooms asked for, and each
+// document as the bytes added to it.
+class TRecordingBuilder {
+public:
+    TRecordingBuilder()
+    {
+        SetEditorDocumentBuilder(this, [this](qsizetype bytes) -> std::unique_ptr<IEditorDocumentLoader> {
+            std::lock_guard lock(FLock);
+            FRooms.push_back(bytes);
+            return std::make_unique<TLoader>();
+        });
+    }
+    ~TRecordingBuilder() { RemoveEditorDocumentBuilder(this); }
+
+    std::vector<qsizetype> Rooms()
+    {
+        std::lock_guard lock(FLock);
+        return FRooms;
+    }
+    static QByteArray BytesOf(const std::shared_ptr<void>& document)
+    {
+        return document ? *static_cast<const QByteArray*>(document.get()) : QByteArray();
+    }
+
+private:
+    class TLoader : public IEditorDocumentLoader {
+    public:
+        bool Add(const char* bytes, qsizetype size) override
+        {
+            FBytes->append(bytes, size);
+            return true;
+        }
+        std::shared_ptr<void> Finish() override { return std::move(FBytes); }
+
+    private:
+        std::shared_ptr<QByteArray> FBytes = std::make_shared<QByteArray>();
+    };
+
+    std::mutex FLock;
+    std::vector<qsizetype> FRooms;
+};
+
+// About 3 MB with breaks, surrogate pairs and umlauts around the places
+// where a large text is cut into pieces (every 2^18 characters).
+QString LargeMixedText()
+{
+    QString text;
+    while (text.size() < 3 * 1024 * 1024)
+        text += u"Zeile mit Text, grün \U0001F600 und mehr\r\n"_s;
+    for (qsizetype border = 1 << 18; border + 2 < text.size(); border += 1 << 18) {
+        const qsizetype k = border / (1 << 18) % 4;
+        if (k == 0) { // CR | LF
+            text[border - 1] = u'\r';
+            text[border] = u'\n';
+        } else if (k == 1) { // a pair of surrogates across the border
+            text[border - 1] = QChar(0xD83D);
+            text[border] = QChar(0xDE00);
+        } else if (k == 2) { // CR at the end of a piece, then text
+            text[border - 1] = u'\r';
+            text[border] = u'x';
+        } else { // a long line begins
+            text[border] = u'\n';
+        }
+    }
+    return text;
+}
+
+TEST(PreviewDisplay, LargeTextsGoIntoTheirDocumentPieceByPiece)
+{
+    const QString text = LargeMixedText();
+    const TPreparedText whole = PrepareText(text); // no builder: the bytes of the whole text
+    ASSERT_FALSE(whole.EditorDocument);
+    ASSERT_EQ(whole.Utf8, text.toUtf8());
+
+    TRecordingBuilder builder;
+    const TPreparedText prepared = PrepareText(text);
+    ASSERT_TRUE(prepared.EditorDocument);
+    EXPECT_EQ(TRecordingBuilder::BytesOf(prepared.EditorDocument), text.toUtf8());
+    EXPECT_TRUE(prepared.Utf8.isEmpty()) << "no copy of the whole text in UTF-8";
+    EXPECT_EQ(prepared.EditorLineCount, whole.EditorLineCount);
+    EXPECT_EQ(prepared.LongestLine, whole.LongestLine);
+    ASSERT_EQ(builder.Rooms().size(), 1u);
+    EXPECT_GE(builder.Rooms().front(), text.toUtf8().size());
+    EXPECT_LE(builder.Rooms().front(), text.toUtf8().size() * 11 / 10) << "room for the text, not three times it";
+
+    // A small text gets its bytes, and no document.
+    EXPECT_FALSE(PrepareText(u"klein"_s).EditorDocument);
+}
+
+TEST(PreviewDisplay, TheShownUneditedTextGetsNoNewDocument)
+{
+    TRecordingBuilder builder;
+    const QString unedited = LargeMixedText();
+    QString shown = unedited;
+    shown.detach(); // what the window shows: equal characters, its own data
+    QString edited = unedited;
+    edited.replace(u"grün"_s, u"blau"_s);
+    TDisplayPreparation preparation(nullptr, true, shown);
+    preparation.BeginOriginal(unedited);
+    const std::shared_ptr<TPreparedDisplay> prepared = preparation.Finish(unedited, edited);
+    EXPECT_TRUE(prepared->Original.IsMadeFrom(shown)) << "the window's own text, so it keeps its document";
+    EXPECT_FALSE(prepared->Original.EditorDocument);
+    EXPECT_TRUE(prepared->Original.Utf8.isEmpty());
+    const TPreparedText whole = PrepareText(unedited);
+    EXPECT_EQ(prepared->Original.EditorLineCount, whole.EditorLineCount);
+    EXPECT_EQ(prepared->Original.LongestLine, whole.LongestLine);
+    // The edited text went into the room made while the actions ran.
+    ASSERT_TRUE(prepared->Edited.EditorDocument);
+    EXPECT_EQ(TRecordingBuilder::BytesOf(prepared->Edited.EditorDocument), edited.toUtf8());
+    ASSERT_EQ(builder.Rooms().size(), 2u) << "the edited text's room, then the one for the check above";
+    EXPECT_GE(builder.Rooms().front(), edited.toUtf8().size());
+    ASSERT_TRUE(prepared->Diff);
+    EXPECT_FALSE(prepared->Edited.Markers.Changed.empty());
+}
+
+TEST(PreviewDisplay, AnEditedTextLargerThanItsRoomGetsAnother)
+{
+    TRecordingBuilder builder;
+    const QString unedited = LargeMixedText();
+    const QString edited = unedited + unedited;
+    TDisplayPreparation preparation(nullptr, false, QString());
+    preparation.BeginOriginal(unedited);
+    const std::shared_ptr<TPreparedDisplay> prepared = preparation.Finish(unedited, edited);
+    EXPECT_EQ(TRecordingBuilder::BytesOf(prepared->Original.EditorDocument), unedited.toUtf8());
+    EXPECT_EQ(TRecordingBuilder::BytesOf(prepared->Edited.EditorDocument), edited.toUtf8());
+    EXPECT_EQ(builder.Rooms().size(), 3u);
+    EXPECT_FALSE(prepared->Diff) << "no comparison asked for";
+}
+
+TEST(PreviewDisplay, ACanceledPreparationStopsBetweenPieces)
+{
+    TRecordingBuilder builder;
+    const QString text = LargeMixedText();
+    std::atomic<int> asked{ 0 };
+    const TPreparedText prepared = PrepareText(text, [&] { return ++asked > 3; });
+    EXPECT_LT(TRecordingBuilder::BytesOf(prepared.EditorDocument).size(), text.toUtf8().size());
 }
 
 } // namespace

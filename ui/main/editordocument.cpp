@@ -20,22 +20,45 @@ struct TLoadedDocument {
     }
 };
 
+// Fills one document through the component's loader.
+class TScintillaDocumentLoader : public IEditorDocumentLoader {
+public:
+    explicit TScintillaDocumentLoader(std::shared_ptr<TLoadedDocument> loaded) : FLoaded(std::move(loaded)) {}
+
+    bool Add(const char* bytes, qsizetype size) override
+    {
+        return FLoaded && FLoaded->Loader->AddData(bytes, size) == QsciScintillaBase::SC_STATUS_OK;
+    }
+
+    std::shared_ptr<void> Finish() override
+    {
+        std::shared_ptr<TLoadedDocument> loaded = std::move(FLoaded);
+        if (!loaded)
+            return nullptr;
+        loaded->Document = loaded->Loader->ConvertToDocument();
+        if (!loaded->Document)
+            return nullptr;
+        return loaded;
+    }
+
+private:
+    std::shared_ptr<TLoadedDocument> FLoaded;
+};
+
 } // namespace
 
-std::shared_ptr<void> LoadEditorDocument(const QsciScintillaBase* factory, const QByteArray& utf8)
+std::unique_ptr<IEditorDocumentLoader> NewEditorDocumentLoader(const QsciScintillaBase* factory, qsizetype bytes)
 {
     using Sci = QsciScintillaBase;
     auto loaded = std::make_shared<TLoadedDocument>();
+    // One byte of room more than the text: a buffer that the text fills to
+    // its last byte is grown once more, which copies the whole text and
+    // touches twice its memory.
     loaded->Loader = reinterpret_cast<IScintillaLoader*>(factory->SendScintilla(
-        Sci::SCI_CREATELOADER, static_cast<unsigned long>(utf8.size()), long(Sci::SC_DOCUMENTOPTION_STYLES_NONE)));
+        Sci::SCI_CREATELOADER, static_cast<unsigned long>(bytes + 1), long(Sci::SC_DOCUMENTOPTION_STYLES_NONE)));
     if (!loaded->Loader)
         return nullptr;
-    if (loaded->Loader->AddData(utf8.constData(), utf8.size()) != Sci::SC_STATUS_OK)
-        return nullptr;
-    loaded->Document = loaded->Loader->ConvertToDocument();
-    if (!loaded->Document)
-        return nullptr;
-    return loaded;
+    return std::make_unique<TScintillaDocumentLoader>(std::move(loaded));
 }
 
 void* EditorDocumentPointer(const std::shared_ptr<void>& document)

@@ -4,7 +4,7 @@
 // it, which costs the main thread no copy and no zero-filled buffer. The
 // documents carry no style bytes (the preview editors use no styling).
 
-#include <QtCore/QByteArray>
+#include "engine/processing/previewdisplay.h"
 
 #include <memory>
 
@@ -12,11 +12,11 @@ class QsciScintillaBase;
 
 namespace pyrax {
 
-// A new document holding `utf8`, made through `factory` (any editor: it only
-// creates the document, and may be called from any thread while `factory`
-// lives); null when the component cannot hold the bytes. Dropping the last
-// owner frees the document.
-std::shared_ptr<void> LoadEditorDocument(const QsciScintillaBase* factory, const QByteArray& utf8);
+// A loader of a new document with room for `bytes` UTF-8 bytes, made through
+// `factory` (any editor: it only creates the document, and may be called
+// from any thread while `factory` lives); null when the component cannot
+// make one. The finished document is freed with its last owner.
+std::unique_ptr<IEditorDocumentLoader> NewEditorDocumentLoader(const QsciScintillaBase* factory, qsizetype bytes);
 
 // The document pointer of a loaded document, for SCI_SETDOCPOINTER.
 void* EditorDocumentPointer(const std::shared_ptr<void>& document);

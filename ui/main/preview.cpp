@@ -153,14 +153,15 @@ TFormPreview::TFormPreview(QWidget* parent) : QWidget(parent)
     TMessenger::Instance().AddReceiver(this);
     // Large texts of a preview run come with their documents built on the
     // preview thread; an editor of this window only creates them.
-    SetEditorDocumentBuilder(this, [factory = FEditPreview](const QByteArray& utf8) {
-        return LoadEditorDocument(factory, utf8);
-    });
+    SetEditorDocumentBuilder(
+        this, [factory = FEditPreview](qsizetype bytes) { return NewEditorDocumentLoader(factory, bytes); });
 }
 
 TFormPreview::~TFormPreview()
 {
     RemoveEditorDocumentBuilder(this);
+    if (TPreview* preview = TPreview::Instance())
+        preview->SetShownOriginal(QString());
     TActionHandler::Instance().RemoveReceiver(this);
     TMessenger::Instance().RemoveReceiver(this);
     // Each editor leaves with its own document, as it came.
@@ -652,7 +653,9 @@ void TFormPreview::showSelectedTexts(TSourceInfo& item, TProcessingMode currentM
 bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QString& text, bool readOnlyAfter,
                            const TPreparedText* prepared)
 {
-    if (text == shown) {
+    // The same data answers at once; a run that read the shown text again
+    // hands over the shown text itself.
+    if (sameData(text, shown) || text == shown) {
         editor->viewport()->update();
         return false;
     }
@@ -670,7 +673,8 @@ bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QStri
         // large text would copy it into the undo history twice.
         editor->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0);
         // The bytes come ready from the preview thread when it made them.
-        const QByteArray bytes = prepared ? prepared->Utf8 : text.toUtf8();
+        const QByteArray bytes =
+            prepared && (!prepared->Utf8.isEmpty() || text.isEmpty()) ? prepared->Utf8 : text.toUtf8();
         // No modification notice for the window's own text: its receivers (the
         // accessibility bridge among them) would copy the whole text once more.
         const long eventMask = editor->SendScintilla(Sci::SCI_GETMODEVENTMASK);
@@ -690,7 +694,15 @@ bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QStri
     setFirstVisibleLine(editor, top);
     editor->SendScintilla(Sci::SCI_SETXOFFSET, xOffset);
     shown = text;
+    if (editor == FEditOriginal)
+        publishShownOriginal();
     return true;
+}
+
+void TFormPreview::publishShownOriginal() const
+{
+    if (TPreview* preview = TPreview::Instance())
+        preview->SetShownOriginal(FShownOriginal);
 }
 
 TFormPreview::TEditorDocuments& TFormPreview::documentsOf(const TScintillaEditor* editor)
@@ -810,6 +822,7 @@ void TFormPreview::freeTextModified(int modificationType)
     if (!manager)
         return;
     FShownOriginal = FEditOriginal->text();
+    publishShownOriginal();
     FAwaitingTypedText = true;
     TSourceInfo& info = manager->SourceInfo();
     info.SetOriginalText(FShownOriginal);

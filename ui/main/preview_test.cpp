@@ -477,6 +477,57 @@ TEST_F(PreviewWindowTest, LargePreparedTextsAreShownAndEditedLikeOthers)
     EXPECT_TRUE(Right->isReadOnly());
 }
 
+// Only the actions changed: the run hands over the text the window shows,
+// which keeps its document; the right side takes the new one.
+TEST_F(PreviewWindowTest, TheShownTextKeepsItsDocumentWhenOnlyTheEditedTextChanged)
+{
+    QString original, edited, editedAgain;
+    for (int line = 0; line < 45000; ++line) {
+        const QString text = u"Zeile %1: grün, blau und gelb, mit etwas Text dazu\r\n"_s.arg(line);
+        original += text;
+        edited += line == 20000 ? u"geändert\r\n"_s : text;
+        editedAgain += line == 30000 ? u"anders\r\n"_s : text;
+    }
+    TSourceInfo* item = ShowFile(u"a"_s, u"b"_s);
+    ASSERT_NE(item, nullptr);
+    TPreview& preview = *TPreview::Instance();
+    preview.SetPreparedDisplay(PrepareDisplay(item, original, edited, true));
+    item->SetProcessingResult(original, edited, true, CountsOf(original, edited));
+    Preview->ShowTexts();
+    ASSERT_EQ(Left->text(), original);
+    EXPECT_TRUE(preview.ShownOriginal() == original) << "the window tells what it shows";
+    const long document = Left->SendScintilla(Sci::SCI_GETDOCPOINTER);
+    SetTopLine(Left, 1234);
+
+    // A run that read the same file again: its unedited text is the shown one.
+    QString readAgain = original;
+    readAgain.detach();
+    TDisplayPreparation preparation(item, true, preview.ShownOriginal());
+    preparation.BeginOriginal(readAgain);
+    const std::shared_ptr<TPreparedDisplay> prepared = preparation.Finish(readAgain, editedAgain);
+    item->SetProcessingResult(prepared->Original.Text, editedAgain, true, CountsOf(original, editedAgain));
+    preview.SetPreparedDisplay(prepared);
+    Preview->ShowTexts();
+    EXPECT_EQ(Left->SendScintilla(Sci::SCI_GETDOCPOINTER), document) << "the left editor keeps its document";
+    EXPECT_EQ(Right->text(), editedAgain);
+    EXPECT_EQ(MarkersOf(Right).mid(29999, 3), QList<int>({ 2, 1, 2 }));
+    EXPECT_EQ(MarkersOf(Left).mid(29999, 3), QList<int>({ 2, 1, 2 }));
+    EXPECT_EQ(MarkersOf(Left).at(20000), 0) << "the markers of the earlier comparison are gone";
+
+    // A preparation without bytes for a text the window does not show (the
+    // window changed meanwhile) is put in all the same.
+    TPreparedDisplay bare;
+    bare.Item = item;
+    bare.Original.Text = u"neu\r\nlinks"_s;
+    bare.Edited.Text = u"neu\r\nrechts"_s;
+    item->SetProcessingResult(bare.Original.Text, bare.Edited.Text, true,
+                              CountsOf(bare.Original.Text, bare.Edited.Text));
+    preview.SetPreparedDisplay(std::make_shared<TPreparedDisplay>(bare));
+    Preview->ShowTexts();
+    EXPECT_EQ(Left->text(), u"neu\r\nlinks"_s);
+    EXPECT_EQ(Right->text(), u"neu\r\nrechts"_s);
+}
+
 TEST_F(PreviewWindowTest, TypingInTheFreeTextAsksForOnePreviewPerChange)
 {
     ASSERT_EQ(TProcessingManager::Instance()->GetMode(), TProcessingMode::procFreeText);
@@ -489,6 +540,7 @@ TEST_F(PreviewWindowTest, TypingInTheFreeTextAsksForOnePreviewPerChange)
     EXPECT_EQ(spy.Updates, 1);
     EXPECT_EQ(TProcessingManager::Instance()->SourceInfo().OriginalText(), u"abcx"_s);
     EXPECT_EQ(TProcessingManager::Instance()->SourceInfo().PreviewText(), u"abcx"_s);
+    EXPECT_EQ(TPreview::Instance()->ShownOriginal(), u"abcx"_s) << "the preview knows what the left editor holds";
 
     // Loading texts into the editors is no edit.
     ShowFreeText(u"abcx"_s, u"ABCX"_s);
