@@ -14,10 +14,11 @@
 // counters, the longest gap between two turns of the main thread's event
 // loop meanwhile (`gap_ms`, the window's answer time) and the steps of the
 // preview thread as the last run took them (milliseconds from the click:
-// `read`, `processed`, `original`, `edited`, `compared`, `done`, and `shown`
-// when the window had shown them). The parts alone follow: reading,
-// processing, cutting and counting, comparing, preparing one text with its
-// editor document, and showing a prepared display.
+// `started`, `read`, `processed`, `original`, `edited`, `compared`, and
+// `shown` when the window had shown them; medians). The parts alone follow:
+// reading, processing, cutting and counting, comparing, preparing one text
+// with its editor document, and all the preparation of the display (showing
+// a prepared display alone: previewwindow_bench).
 #include "engine/actions/actionlist.h"
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
@@ -101,6 +102,7 @@ struct TBenchFile {
     QString Path;
     QString Original; // as the editor shows it (cut to the preview's lines)
     qsizetype OriginalBytes = 0;
+    qsizetype Hits = 0; // of the target word
 };
 
 // The whole program with a replace action and the files in its list.
@@ -116,15 +118,19 @@ public:
 
     TFormPreview* Window() const { return FWindow; }
 
+    // When the window last ended showing texts (MSG_PREVIEW_TEXTS_SHOWN).
+    TClock::time_point ShownAt() const { return FShownSpy.At; }
+
     // Selects `file` as a click in the file list does and runs the event loop
     // until both editors show it with its markers; answers the milliseconds
     // and the longest gap of the main thread (`gap`).
     double Select(const TBenchFile& file, double& gap)
     {
+        const qsizetype editedBytes = EditedBytes(file);
         const TClock::time_point start = TClock::now();
         TSources::Instance()->SetSelPath(file.Path);
         TMessenger::Instance().InformReceivers(MSG_SELECTED_FILE_CHANGED);
-        return WaitUntilShown(file, start, gap);
+        return WaitUntilShown(file, editedBytes, start, gap);
     }
 
     // Types `key` at the end of the replacement, or deletes its last
@@ -134,6 +140,7 @@ public:
     double TypeIntoReplacement(const TBenchFile& file, const QString& key, double& gap)
     {
         FReplacement = key.isEmpty() ? FReplacement.chopped(1) : FReplacement + key;
+        const qsizetype editedBytes = EditedBytes(file);
         const TClock::time_point start = TClock::now();
         FMemo->SendScintilla(Sci::SCI_DOCUMENTEND);
         if (key.isEmpty())
@@ -141,7 +148,7 @@ public:
         else
             FMemo->SendScintilla(Sci::SCI_ADDTEXT, static_cast<unsigned long>(key.toUtf8().size()),
                                  key.toUtf8().constData());
-        return WaitUntilShown(file, start, gap);
+        return WaitUntilShown(file, editedBytes, start, gap);
     }
 
     // Runs the event loop until no scheduler state runs or is due.
@@ -163,6 +170,11 @@ public:
         QString edited = file.Original;
         edited.replace(kTarget, FReplacement);
         return edited;
+    }
+    // Its length in UTF-8: the original's, and the difference of the terms for each hit.
+    qsizetype EditedBytes(const TBenchFile& file) const
+    {
+        return file.OriginalBytes + file.Hits * (FReplacement.toUtf8().size() - kTarget.toUtf8().size());
     }
 
 private:
@@ -187,6 +199,7 @@ private:
         main->resize(1600, 1000);
         main->show();
         FWindow = FormAs<TFormPreview>(TFormId::fiPreview);
+        TMessenger::Instance().AddReceiver(&FShownSpy);
         Settle();
 
         TSerInfo* action = TOpActionList::Instance()->InsertNewAction(TOperationType::otTextReplace);
@@ -221,6 +234,7 @@ private:
         out.close();
         file.Original = TLines::GetLimitedLineRange(QString::fromUtf8(bytes), kPreviewMaxLines);
         file.OriginalBytes = file.Original.toUtf8().size();
+        file.Hits = file.Original.count(kTarget);
         return file;
     }
 
@@ -228,15 +242,16 @@ private:
     {
         const TScintillaEditor* left = FWindow->OriginalEditor();
         const TScintillaEditor* right = FWindow->PreviewEditor();
+        // A file without a changed line shows no markers.
         return left->SendScintilla(Sci::SCI_GETLENGTH) == file.OriginalBytes
                && right->SendScintilla(Sci::SCI_GETLENGTH) == editedBytes
-               && (left->SendScintilla(Sci::SCI_MARKERGET, kFirstChangedLine) & 1) != 0
-               && (right->SendScintilla(Sci::SCI_MARKERGET, kFirstChangedLine) & 1) != 0;
+               && (file.Hits == 0
+                   || ((left->SendScintilla(Sci::SCI_MARKERGET, kFirstChangedLine) & 1) != 0
+                       && (right->SendScintilla(Sci::SCI_MARKERGET, kFirstChangedLine) & 1) != 0));
     }
 
-    double WaitUntilShown(const TBenchFile& file, TClock::time_point start, double& gap)
+    double WaitUntilShown(const TBenchFile& file, qsizetype editedBytes, TClock::time_point start, double& gap)
     {
-        const qsizetype editedBytes = Edited(file).toUtf8().size();
         QEventLoop loop;
         QTimer poll;
         poll.setTimerType(Qt::PreciseTimer);
@@ -262,8 +277,19 @@ private:
         return ms;
     }
 
+    // Notes when the window has shown texts.
+    struct TShownSpy : IReceiveMessages {
+        void OnMessage(const TMsgInfo& msg) override
+        {
+            if (msg.Msg == MSG_PREVIEW_TEXTS_SHOWN)
+                At = TClock::now();
+        }
+        TClock::time_point At;
+    };
+
     QTemporaryDir FHome;
     std::unique_ptr<QApplication> FApp;
+    TShownSpy FShownSpy;
     std::unique_ptr<TProgram> FProgram;
     TFormPreview* FWindow = nullptr;
     TSynEditMemo* FMemo = nullptr;
@@ -272,25 +298,68 @@ private:
 
 // --- The whole path -------------------------------------------------------------------
 
+// The medians of the steps of every turn, in milliseconds from the click.
+class TStepCounters {
+public:
+    // Notes the steps of the run that was just shown (`start`: the click).
+    void Add(TClock::time_point start, TClock::time_point shown)
+    {
+        const TPreviewSteps steps = TPreview::Instance()->LastSteps();
+        const auto at = [start](TClock::time_point t) {
+            return t == TClock::time_point() ? -1.0 : std::chrono::duration<double, std::milli>(t - start).count();
+        };
+        const double values[] = { at(steps.Started),
+                                  at(steps.Read),
+                                  at(steps.Processed),
+                                  at(steps.OriginalPrepared),
+                                  at(steps.EditedPrepared),
+                                  at(steps.Compared),
+                                  at(shown) };
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            FValues[i].push_back(values[i]);
+    }
+
+    void Report(benchmark::State& state)
+    {
+        static const char* const names[] = {
+            "started", "read", "processed", "original", "edited", "compared", "shown"
+        };
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            std::vector<double>& values = FValues[i];
+            if (values.empty())
+                continue;
+            std::sort(values.begin(), values.end());
+            state.counters[names[i]] = values[values.size() / 2];
+        }
+    }
+
+private:
+    std::vector<double> FValues[7];
+};
+
 void SelectFile(benchmark::State& state, TBenchFile TProgramBench::*member)
 {
     TProgramBench& bench = TProgramBench::Get();
     const TBenchFile& file = bench.*member;
     double gaps = 0;
+    TStepCounters steps;
     for (auto _ : state) {
         double gap = 0;
         bench.Select(bench.Rest, gap);
         bench.Settle();
+        const TClock::time_point start = TClock::now();
         const double ms = bench.Select(file, gap);
         if (ms < 0) {
             state.SkipWithError("the texts were not shown");
             break;
         }
         state.SetIterationTime(ms / 1000.0);
+        steps.Add(start, bench.ShownAt());
         gaps = std::max(gaps, gap);
         bench.Settle();
     }
     state.counters["gap_ms"] = gaps;
+    steps.Report(state);
 }
 
 void BM_Select40MBLongLines(benchmark::State& state)
@@ -320,14 +389,17 @@ void BM_ReplacementChanged40MBLongLines(benchmark::State& state)
     bench.Select(bench.LongLines, gap);
     bench.Settle();
     bool typed = false;
+    TStepCounters steps;
     for (auto _ : state) {
         typed = !typed;
+        const TClock::time_point start = TClock::now();
         const double ms = bench.TypeIntoReplacement(bench.LongLines, typed ? QStringLiteral("x") : QString(), gap);
         if (ms < 0) {
             state.SkipWithError("the new text was not shown");
             break;
         }
         state.SetIterationTime(ms / 1000.0);
+        steps.Add(start, bench.ShownAt());
         gaps = std::max(gaps, gap);
         bench.Settle();
     }
@@ -335,6 +407,7 @@ void BM_ReplacementChanged40MBLongLines(benchmark::State& state)
         bench.TypeIntoReplacement(bench.LongLines, QString(), gap);
     bench.Settle();
     state.counters["gap_ms"] = gaps;
+    steps.Report(state);
 }
 BENCHMARK(BM_ReplacementChanged40MBLongLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
