@@ -152,9 +152,10 @@ TFormPreview::TFormPreview(QWidget* parent) : QWidget(parent)
     TActionHandler::Instance().AddReceiver(this);
     TMessenger::Instance().AddReceiver(this);
     // Large texts of a preview run come with their documents built on the
-    // preview thread; an editor of this window only creates them.
+    // preview thread; an editor of this window only creates them. Two are
+    // made ahead: the next click or edit finds both documents' memory ready.
     SetEditorDocumentBuilder(
-        this, [factory = FEditPreview](qsizetype bytes) { return NewEditorDocumentLoader(factory, bytes); });
+        this, [factory = FEditPreview](qsizetype bytes) { return NewEditorDocumentLoader(factory, bytes); }, 2);
 }
 
 TFormPreview::~TFormPreview()
