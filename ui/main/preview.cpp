@@ -696,11 +696,11 @@ bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QStri
     editor->SendScintilla(Sci::SCI_SETXOFFSET, xOffset);
     shown = text;
     if (editor == FEditOriginal)
-        publishShownOriginal();
+        PublishShownOriginal();
     return true;
 }
 
-void TFormPreview::publishShownOriginal() const
+void TFormPreview::PublishShownOriginal() const
 {
     if (TPreview* preview = TPreview::Instance())
         preview->SetShownOriginal(FShownOriginal);
@@ -823,7 +823,7 @@ void TFormPreview::freeTextModified(int modificationType)
     if (!manager)
         return;
     FShownOriginal = FEditOriginal->text();
-    publishShownOriginal();
+    PublishShownOriginal();
     FAwaitingTypedText = true;
     TSourceInfo& info = manager->SourceInfo();
     info.SetOriginalText(FShownOriginal);

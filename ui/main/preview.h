@@ -121,7 +121,7 @@ private:
     void placeMarkers(TScintillaEditor* editor, const TDiffOccurrences& side, const TPreparedText* prepared);
     void resetScrollWidth(TScintillaEditor* editor, bool measure, const TPreparedText* prepared);
     // Tells the preview which unedited text the left editor shows now.
-    void publishShownOriginal() const;
+    void PublishShownOriginal() const;
 
     // The documents of one editor: its own first one (the window holds a
     // reference; it takes the texts put in directly) and the document loaded
