@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Times a run without a window against `sed -i` and `sd` doing the same
+# Times a run without a window against `sed -i`, `sd` and the one-thread
+# floor (bench/onethread_floor.cpp: reads every file once and writes back the
+# changed ones through a temporary file and a rename) doing the same
 # replacement (every "struct" by "STRUCT", letter case counting) on a copy of
 # a tree of many small text files (by default the C headers under
 # /usr/include), with backups on and off. Checks first that every peer gives
-# identical files; a peer that is not installed is skipped with a line.
+# identical files; a peer that is not installed is skipped with a line. Ends
+# with the system calls of each (strace -f -c), over the number of files.
 #
 #   bench/cmdline_bench.sh [corpus folder] [repetitions]
 #
-# PYRAX_EXE names the executable (default: build/app/pyrax). The copies and
+# PYRAX_EXE names the executable (default: build/app/pyrax), FLOOR_EXE the
+# one-thread floor (default: bench/onethread_floor of the same build). The copies and
 # the data folder (and so the backups) live in a temporary folder on tmpfs
 # (BENCH_TMPDIR to choose another) that is removed at the end. Times are
 # medians; the ratios are to `sed -i`.
@@ -51,6 +55,8 @@ write_replace_profile "$work/Replace.PyxProfile" "$search" "$replacement" False
 
 run_sed() { find "$1" -type f -print0 | xargs -0 sed -i "s/$search/$replacement/g"; }
 run_sd() { find "$1" -type f -print0 | xargs -0 sd -s "$search" "$replacement"; }
+floor=$(floor_exe "$exe")
+run_floor() { "$floor" "$1" "$search" "$replacement"; }
 run_pyrax() { "$exe" -profilefilename "$work/Replace.PyxProfile" -onerrorskip "$@" 2> "$work/pyrax.err"; }
 run_pyrax_nobackup() { run_pyrax -nobackup "$@"; }
 
@@ -64,7 +70,7 @@ copy_tree "$work/by-sed"
 run_sed "$work/by-sed"
 check() {
   copy_tree "$work/by-$1"
-  if ! "$2" "$work/by-$1"; then
+  if ! "$2" "$work/by-$1" > /dev/null 2>&1; then
     echo "$1 failed" >&2
     [ "$1" = pyrax ] && cat "$work/pyrax.err" >&2
     exit 1
@@ -77,6 +83,7 @@ check() {
   rm -rf "$work/by-$1"
 }
 [ "${#peers[@]}" -gt 1 ] && check sd run_sd
+if [ -n "$floor" ]; then check floor run_floor; else echo "one-thread floor: not built (bench/onethread_floor)"; fi
 check pyrax run_pyrax
 tail -1 "$work/pyrax.err"
 echo "Check: every peer gives the files sed gives."
@@ -86,7 +93,13 @@ t_sed=$(median_time run_sed "$work/tree")
 base=${t_sed%% *}
 print_time "sed -i" "$t_sed" "$base"
 if [ "${#peers[@]}" -gt 1 ]; then print_time "sd" "$(median_time run_sd "$work/tree")" "$base"; fi
+[ -n "$floor" ] && print_time "one-thread floor" "$(median_time run_floor "$work/tree")" "$base"
 print_time "pyrax, no backup" "$(median_time run_pyrax_nobackup "$work/tree")" "$base"
 print_time "pyrax, zip backup" "$(median_time run_pyrax "$work/tree")" "$base"
-echo "(last column: ratio to sed -i)"
+echo "(ratio column: to sed -i)"
+echo "System calls (strace -f -c), over the $files files:"
+print_calls "sed -i" "$(count_syscalls run_sed "$work/tree")" "$files"
+[ -n "$floor" ] && print_calls "one-thread floor" "$(count_syscalls run_floor "$work/tree")" "$files"
+print_calls "pyrax, no backup" "$(count_syscalls run_pyrax_nobackup "$work/tree")" "$files"
+print_calls "pyrax, zip backup" "$(count_syscalls run_pyrax "$work/tree")" "$files"
 echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg) (a busy machine stretches wall times; cpu times less so)"

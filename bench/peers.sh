@@ -68,3 +68,31 @@ write_replace_profile() {
 </Profile>
 XML
 }
+
+# The system calls of "$@" on a fresh copy made by `prepare`, every thread
+# counted (strace -f -c): prints the total. Empty when strace is missing.
+count_syscalls() {
+  have strace || return 0
+  prepare
+  strace -f -c -o "$work/strace" "$@" > /dev/null 2>&1 || true
+  awk '$NF == "total" { print $4 }' "$work/strace"
+}
+
+# Prints "label  calls  calls-per-file" for a count of $2 calls over $3 files.
+print_calls() {
+  if [ -z "$2" ]; then
+    printf '%-26s (strace is not installed)\n' "$1"
+  else
+    printf '%-26s %8s calls  %6.2f a file\n' "$1" "$2" "$(echo "$2 / $3" | bc -l)"
+  fi
+}
+
+# The one-thread floor (bench/onethread_floor.cpp), built beside the program:
+# reads every file once and writes back the changed ones through a temporary
+# file and a rename. Its path, or nothing when it was not built.
+floor_exe() {
+  local exe
+  exe=${FLOOR_EXE:-$(dirname "$(dirname "$1")")/bench/onethread_floor}
+  [ -x "$exe" ] && echo "$exe"
+  return 0
+}
