@@ -11,6 +11,8 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 
 #include <algorithm>
 #include <vector>
@@ -22,6 +24,50 @@ namespace {
 constexpr const char16_t* kInvalidFilesText =
     u"Folgende Dateien enthalten binären Inhalt, überschreiten die maximal zulässige Dateigröße "
     u"von 40 MB oder enthalten mehr als zwei Millionen Zeilen und wurden aus der Liste entfernt:";
+
+bool IsMediaTypeName(const QString& name)
+{
+    return name.contains(u"image", Qt::CaseInsensitive) || name.contains(u"audio", Qt::CaseInsensitive)
+           || name.contains(u"video", Qt::CaseInsensitive);
+}
+
+// What a file name must show to be possibly a media file: the name patterns
+// of every image, audio and video type, as a set of last extensions (of the
+// patterns "*.ext") and the few other patterns. The MIME database answers
+// under one lock for the whole process; asked only about names that pass
+// here, files on all cores do not wait for each other.
+class TMediaNamePatterns {
+public:
+    explicit TMediaNamePatterns(const QMimeDatabase& database)
+    {
+        for (const QMimeType& type : database.allMimeTypes()) {
+            if (!IsMediaTypeName(type.name()))
+                continue;
+            for (const QString& pattern : type.globPatterns()) {
+                const QString rest = pattern.startsWith(u"*.") ? pattern.mid(2) : QString();
+                if (!rest.isEmpty() && !rest.contains(u'*') && !rest.contains(u'?') && !rest.contains(u'['))
+                    FExtensions.insert(rest.mid(rest.lastIndexOf(u'.') + 1).toLower());
+                else
+                    FOthers.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                                      QRegularExpression::CaseInsensitiveOption));
+            }
+        }
+    }
+
+    // False when no media type's pattern can match `name` (a name without folder).
+    bool MayMatch(const QString& name) const
+    {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot >= 0 && FExtensions.contains(name.mid(dot + 1).toLower()))
+            return true;
+        return std::any_of(FOthers.cbegin(), FOthers.cend(),
+                           [&name](const QRegularExpression& other) { return other.match(name).hasMatch(); });
+    }
+
+private:
+    QSet<QString> FExtensions;
+    QList<QRegularExpression> FOthers;
+};
 
 } // namespace
 
@@ -127,16 +173,17 @@ bool TFileParameterChecker::IsCanceled() const
 bool TFileParameterChecker::IsMediaFileName(const QString& fileName)
 {
     static const QMimeDatabase database; // thread-safe
-    const QList<QMimeType> types = database.mimeTypesForFileName(QFileInfo(fileName).fileName());
+    static const TMediaNamePatterns patterns(database);
+    const QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
+    if (!patterns.MayMatch(name))
+        return false;
+    const QList<QMimeType> types = database.mimeTypesForFileName(name);
     if (types.isEmpty())
         return false;
     // An extension shared by a media type and a text type (".ts": MPEG
     // stream or translation source) is left to the content test.
-    return std::all_of(types.cbegin(), types.cend(), [](const QMimeType& type) {
-        const QString name = type.name();
-        return name.contains(u"image", Qt::CaseInsensitive) || name.contains(u"audio", Qt::CaseInsensitive)
-            || name.contains(u"video", Qt::CaseInsensitive);
-    });
+    return std::all_of(types.cbegin(), types.cend(),
+                       [](const QMimeType& type) { return IsMediaTypeName(type.name()); });
 }
 
 TFileCheckResult TFileParameterChecker::IsValidFile(const TFileInfo& info, const QByteArray& bytes, QString& text)

@@ -11,6 +11,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QMimeDatabase>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -115,6 +118,32 @@ TEST(FileCheck, ContentAndName)
     EXPECT_EQ(info.NewBOM(), TBomType::bomUTF16LE);
     EXPECT_EQ(Check(dir.filePath(u"gone.txt"_s)), R::fcrUnreadable);
     EXPECT_EQ(Check(dir.path()), R::fcrUnreadable);
+}
+
+// The quick test of a name before the MIME database is asked never changes
+// its answer: the same as asking the database about every name.
+TEST(FileCheck, MediaNamesAsTheMimeDatabaseSays)
+{
+    const QMimeDatabase database;
+    const auto byDatabase = [&database](const QString& name) {
+        const QList<QMimeType> types = database.mimeTypesForFileName(name);
+        return !types.isEmpty() && std::all_of(types.cbegin(), types.cend(), [](const QMimeType& type) {
+            return type.name().contains(u"image") || type.name().contains(u"audio") || type.name().contains(u"video");
+        });
+    };
+    const char16_t* names[] = { u"picture.png", u"PICTURE.PNG",    u"Foto.JpEg",     u"song.mp3",       u"clip.MKV",
+                                u"drawing.svg", u"icon.svgz",      u"source.ts",     u"archive.tar.gz", u"header.h",
+                                u"notes.txt",   u"Makefile",       u"photo.jpg.txt", u"no-extension",   u".png",
+                                u"core",        u"movie.mp4.part", u"sound.flac" };
+    int media = 0;
+    for (const char16_t* name : names) {
+        const QString fileName = QString::fromUtf16(name);
+        SCOPED_TRACE(fileName.toStdString());
+        const bool expected = byDatabase(fileName);
+        media += expected ? 1 : 0;
+        EXPECT_EQ(TFileParameterChecker::IsMediaFileName(u"/folder/"_s + fileName), expected);
+    }
+    EXPECT_GE(media, 5); // the table holds media names at all
 }
 
 class InvalidFiles : public ::testing::Test, public IReceiveMessages {
