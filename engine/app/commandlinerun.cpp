@@ -565,6 +565,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
     run.IsCanceled = [this] { return IsCanceled(); };
     run.ThreadCount = FSettings.ThreadCount;
     run.ProducerReportsReadState = true;
+    run.KeepListDates = false;
     TOutputGenerator generator(outputs, std::move(producer), std::move(run));
     const TOutputResult result = generator.WriteFiles();
     FReport.BackupFiles = generator.BackupFileNames();

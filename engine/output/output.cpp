@@ -331,6 +331,7 @@ void TOutputGenerator::PrepareItem(int index)
     stage.Folders = FFolders.get();
     // Over the original: what is replaced must be the file that was read.
     stage.LikeIsTarget = type == TOutputType::outOverwrite;
+    stage.WantWriteTime = FSettings.KeepListDates;
     if (const TResult<void, TStageFailure> staged = work.Staged.Stage(target, bytes.Value(), work.ReadSnapshot, stage);
         !staged)
         return fail(StageFailureText(staged));
@@ -351,9 +352,24 @@ void TOutputGenerator::PrepareItem(int index)
     }
 }
 
+bool TOutputGenerator::ChecksEarly() const
+{
+    // Worth a look at each file where it keeps something from happening: a
+    // changed file's original out of the archive, a conflict asked about
+    // before the archive is written, a run ended by a conflict before any file
+    // is replaced. Where conflicts are skipped without a word and nothing is
+    // backed up, the last check before the replace (the checked commit) finds
+    // the same files changed, and they are skipped there.
+    if (FList.OutputType() != TOutputType::outOverwrite)
+        return false;
+    return FSettings.BackupType == TBackupType::bakBackupToZip
+           || FSettings.Conflicts.Handling == TErrorHandling::ehAbort
+           || (FSettings.Conflicts.Handling == TErrorHandling::ehAsk && FSettings.Conflicts.Ask);
+}
+
 void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
 {
-    if (FList.OutputType() != TOutputType::outOverwrite)
+    if (!ChecksEarly())
         return;
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
@@ -371,7 +387,7 @@ bool TOutputGenerator::CheckStillAsRead(int index)
 {
     TWork& work = FWork[static_cast<size_t>(index)];
     const bool hasChecked = std::exchange(work.HasChecked, false);
-    if (work.State != TWork::TState::wsStaged || FList.OutputType() != TOutputType::outOverwrite)
+    if (work.State != TWork::TState::wsStaged || !ChecksEarly())
         return true;
     const TFileSnapshot now =
         hasChecked ? work.Checked : TakeFileSnapshot(FList.Item(index).SourceInfo()->FullPath());
@@ -746,7 +762,8 @@ bool TOutputGenerator::Replace(int index)
         }
         // The staged file became this one (a rename keeps the file and its
         // write time): no need to ask the system.
-        info.SetLastModified(ModifiedTimeOf(modifiedNs));
+        if (modifiedNs != 0)
+            info.SetLastModified(ModifiedTimeOf(modifiedNs));
         // The file on disk is now in its new code page; the next read must use it.
         info.SetSize(size);
         info.SetCodePage(codePage);

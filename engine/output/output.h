@@ -15,7 +15,9 @@
 //    it to a synced temporary file beside the target (runtime/files/stagedfile.h).
 // 2. Files that failed, or that changed on disk since they were read, are
 //    offered as conflicts one at a time: retry (prepare again), skip, skip
-//    all, cancel.
+//    all, cancel. (Whether a file changed since it was read is asked here
+//    with backups on, under onerrorabort, or when someone is asked; otherwise
+//    the last check of step 4 finds it.)
 // 3. With backups on and output over the originals: add every original that
 //    is about to be replaced to the run's zip archive and commit it. A failed
 //    backup ends the run; every temporary file is removed, no file replaced.
@@ -127,6 +129,10 @@ struct TOutputRunSettings {
     // own before the producer runs. A file the producer could not open is
     // looked up after it, to tell a vanished file.
     bool ProducerReportsReadState = false;
+    // Whether each replaced file's write time in the list is the one on disk
+    // (a look at each staged file). A run whose list is not shown again (the
+    // command line) does without.
+    bool KeepListDates = true;
 };
 
 class TOutputGenerator {
@@ -173,6 +179,9 @@ private:
     bool Canceled() const;
     void PrepareItems(const std::vector<int>& indexes);
     void PrepareItem(int index);
+    // Whether staged files are checked against their state as read before
+    // the backup (TakeCheckSnapshots, CheckStillAsRead).
+    bool ChecksEarly() const;
     void TakeCheckSnapshots(const std::vector<int>& indexes);
     bool CheckStillAsRead(int index);
     TConflictResponse Decide(int index);

@@ -48,16 +48,30 @@ public:
     {
         if (path.isEmpty())
             return Fail(TReadFailure::rdfNotFound, qt_error_string(ENOENT));
-        do {
-            FFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        } while (FFd < 0 && errno == EINTR);
-        if (FFd < 0)
-            return SystemFailure(errno);
+        // First without following a link at the name: most names are none,
+        // and the writer then knows it needs no look of its own at the name.
+        const QByteArray encoded = QFile::encodeName(path);
+        bool link = false;
+        int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+        for (;;) {
+            FFd = ::open(encoded.constData(), flags);
+            if (FFd >= 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            if (errno != ELOOP || (flags & O_NOFOLLOW) == 0)
+                return SystemFailure(errno);
+            // A link (or a path with too many of them): followed, as before.
+            flags &= ~O_NOFOLLOW;
+            link = true;
+        }
         struct stat status {};
         if (::fstat(FFd, &status) != 0)
             return SystemFailure(errno);
-        if (openedState)
+        if (openedState) {
             *openedState = FileSnapshotOf(status);
+            openedState->NamedDirectly = !link;
+        }
         if (expected.Known()
             && (static_cast<std::uint64_t>(status.st_dev) != expected.Device
                 || static_cast<std::uint64_t>(status.st_ino) != expected.Inode)) {

@@ -12,10 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -50,11 +54,11 @@ QString JoinPath(const QString& folder, const QString& name)
 }
 
 // The process's umask, read without changing it (umask() itself would change
-// it for every thread for a moment).
-mode_t ProcessUmask()
+// it for every thread for a moment); none when the system does not tell.
+std::optional<mode_t> KnownUmask()
 {
-    static const mode_t mask = [] {
-        mode_t value = 022;
+    static const std::optional<mode_t> mask = []() -> std::optional<mode_t> {
+        std::optional<mode_t> value;
         if (FILE* status = std::fopen("/proc/self/status", "re")) {
             char line[256];
             while (std::fgets(line, sizeof line, status)) {
@@ -68,6 +72,27 @@ mode_t ProcessUmask()
         return value;
     }();
     return mask;
+}
+
+mode_t ProcessUmask()
+{
+    return KnownUmask().value_or(022);
+}
+
+// Whether files made on a file system of the type `type` (statfs' f_type)
+// get the permission bits and owner that POSIX says, exactly as asked.
+bool KeepsPosixModes(long type)
+{
+    switch (type) {
+    case EXT4_SUPER_MAGIC: // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool WriteAll(int fd, const char* data, qsizetype size)
@@ -203,6 +228,29 @@ void TOpenFolder::ReadIdentity()
     }
     FDevice = static_cast<std::uint64_t>(st.st_dev);
     FInode = static_cast<std::uint64_t>(st.st_ino);
+    FMode = static_cast<std::uint32_t>(st.st_mode);
+    FGroup = st.st_gid;
+}
+
+const TOpenFolder::TNewFiles& TOpenFolder::NewFiles() const
+{
+    std::call_once(FNewFilesLearned, [this] {
+        const std::optional<mode_t> umask = KnownUmask();
+        struct statfs fileSystem {};
+        if (FFd < 0 || !umask || ::fstatfs(FFd, &fileSystem) != 0 || !KeepsPosixModes(fileSystem.f_type))
+            return;
+        // A default access list gives new files its bits instead of the
+        // umask's. Asked through the handle's own name, so it is this folder.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(FFd);
+        if (::getxattr(self.constData(), "system.posix_acl_default", nullptr, 0) >= 0
+            || (errno != ENODATA && errno != ENOTSUP))
+            return;
+        FNewFiles.Umask = *umask;
+        FNewFiles.Owner = ::geteuid();
+        FNewFiles.Group = (FMode & S_ISGID) != 0 ? FGroup : ::getegid();
+        FNewFiles.Known = true;
+    });
+    return FNewFiles;
 }
 
 TOpenFolders::TOpenFolders(int maxOpen) : FMaxOpen(maxOpen > 0 ? maxOpen : 1)
@@ -297,9 +345,21 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
     TNewFile file;
     file.Name = QFile::encodeName(NameOf(target));
     struct stat st {};
-    bool exists = ::fstatat(folder->Fd(), file.Name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!exists && errno != ENOENT)
-        return Fail(TStageFailure::sfError, SystemErrorText(errno));
+    bool exists = false;
+    if (options.LikeIsTarget && like.Exists && like.Regular && like.NamedDirectly) {
+        // The reader opened this very name, no link, and told its state: no
+        // second look is needed here. Whatever happened to the name since is
+        // seen by the last check before the replace.
+        exists = true;
+        st.st_mode = S_IFREG | static_cast<mode_t>(like.Mode);
+        st.st_uid = like.Owner;
+        st.st_dev = static_cast<dev_t>(like.Device);
+        st.st_ino = static_cast<ino_t>(like.Inode);
+    } else {
+        exists = ::fstatat(folder->Fd(), file.Name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!exists && errno != ENOENT)
+            return Fail(TStageFailure::sfError, SystemErrorText(errno));
+    }
     if (exists && S_ISLNK(st.st_mode)) {
         // The link stays; the file it points to gets the new content.
         char resolved[PATH_MAX];
@@ -351,7 +411,7 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
         put(bytes);
         return QString();
     };
-    return StageAt(*folder, file, content, options.Syncs);
+    return StageAt(*folder, file, content, options.Syncs, options.WantWriteTime);
 }
 
 TResult<void, TStageFailure> TStagedFile::StageIn(const TOpenFolder& folder, const QString& name,
@@ -371,7 +431,8 @@ TResult<void, TStageFailure> TStagedFile::StageIn(const TOpenFolder& folder, con
 }
 
 TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, const TNewFile& file,
-                                                  const TStageContent& content, TFileSystemSyncs* syncs)
+                                                  const TStageContent& content, TFileSystemSyncs* syncs,
+                                                  bool wantWriteTime)
 {
     // The file system is taken into the caller's sync before this file is written.
     const bool syncedLater = syncs && syncs->Note(folder.Path());
@@ -406,19 +467,31 @@ TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, con
     FFolderInode = folder.Inode();
 
     int error = 0;
-    const auto put = [fd, &error](QByteArrayView piece) {
+    qint64 written = 0;
+    const auto put = [fd, &error, &written](QByteArrayView piece) {
         if (error != 0)
             return false;
         if (!WriteAll(fd, piece.data(), piece.size()))
             error = errno != 0 ? errno : EIO;
+        else
+            written += piece.size();
         return error == 0;
     };
     const QString contentError = content(put);
     bool ok = error == 0 && contentError.isEmpty();
     // After the last write: the owner and mode to compare, and the write time
-    // the file keeps (fchown and fchmod change only its status time).
+    // the file keeps (fchown and fchmod change only its status time). Where
+    // the folder makes them certain, they are not asked (one call less per
+    // file) and the write time stays unknown.
     struct stat own {};
-    if (ok && ::fstat(fd, &own) != 0) {
+    const bool certain = !wantWriteTime && folder.NewFiles().Known;
+    if (ok && certain) {
+        const TOpenFolder::TNewFiles& made = folder.NewFiles();
+        own.st_mode = S_IFREG | (createMode & ~static_cast<mode_t>(made.Umask));
+        own.st_uid = made.Owner;
+        own.st_gid = made.Group;
+        own.st_size = written;
+    } else if (ok && ::fstat(fd, &own) != 0) {
         ok = false;
         error = errno;
     }
@@ -453,7 +526,7 @@ TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, con
         return Fail(reason, error != 0 ? SystemErrorText(error) : contentError);
     }
     FSize = own.st_size;
-    FModifiedNs = NanosecondsOf(own.st_mtim);
+    FModifiedNs = certain ? 0 : NanosecondsOf(own.st_mtim);
     FSyncedLater = syncedLater;
     return Success();
 }

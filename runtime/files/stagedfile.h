@@ -35,6 +35,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 
 struct stat;
@@ -60,6 +61,11 @@ struct TFileSnapshot {
     std::uint32_t Mode = 0; // permission bits (07777)
     std::uint32_t Owner = 0;
     std::uint32_t Group = 0;
+    // Set by the reader (ReadRegularFile): the name was no symbolic link
+    // when the file was opened through it. Not part of the state (never
+    // compared); it lets the writer do without a look of its own at the name
+    // before staging (the last check before the replace looks anyway).
+    bool NamedDirectly = false;
 
     // True when both describe the same file with the same size and write time
     // (permissions, owner and status change time are not compared).
@@ -104,6 +110,22 @@ public:
     std::uint64_t Device() const { return FDevice; }
     std::uint64_t Inode() const { return FInode; }
 
+    // What a file made in this folder gets without being asked, where that is
+    // certain: the permission bits it is created with less the process's
+    // umask, the process's owner, and the group that the folder gives (its
+    // own when it has the set-group-ID bit, else the process's). Certain only
+    // on local file systems that keep POSIX permissions as asked and in a
+    // folder without a default access list (which would replace the umask).
+    // A staged file then needs no look at itself after it is written. Learned
+    // on the first call (a look at the folder's file system and access list).
+    struct TNewFiles {
+        bool Known = false;
+        std::uint32_t Umask = 0;
+        std::uint32_t Owner = 0;
+        std::uint32_t Group = 0;
+    };
+    const TNewFiles& NewFiles() const;
+
 private:
     void ReadIdentity();
 
@@ -112,6 +134,10 @@ private:
     int FError = 0;
     std::uint64_t FDevice = 0;
     std::uint64_t FInode = 0;
+    std::uint32_t FMode = 0;
+    std::uint32_t FGroup = 0;
+    mutable std::once_flag FNewFilesLearned;
+    mutable TNewFiles FNewFiles;
 };
 
 // The folders one run stages files in, each opened once and shared by the
@@ -159,6 +185,10 @@ struct TStageOptions {
     // link that was not there when it was read and leads elsewhere) is not
     // staged (sfChanged), a vanished one neither (sfVanished).
     bool LikeIsTarget = false;
+    // Whether ModifiedNs() must be known: without, a file whose mode and
+    // owner are certain (TOpenFolder::NewFiles) is not looked at after it
+    // is written.
+    bool WantWriteTime = true;
 };
 
 // Writes a staged file's content: hands each piece to `put`, which answers
@@ -239,14 +269,15 @@ public:
     bool SyncedLater() const { return FSyncedLater; }
     // The staged file's last write time (nanoseconds since 1970, as
     // TFileSnapshot::ModifiedNs), read after its last write. A rename keeps
-    // the file, so the target has this time once committed.
+    // the file, so the target has this time once committed. 0 when it was not
+    // asked (TStageOptions::WantWriteTime).
     qint64 ModifiedNs() const { return FModifiedNs; }
 
 private:
     struct TNewFile;
     void Reset(const QString& realTarget);
     TResult<void, TStageFailure> StageAt(const TOpenFolder& folder, const TNewFile& file, const TStageContent& content,
-                                         TFileSystemSyncs* syncs);
+                                         TFileSystemSyncs* syncs, bool wantWriteTime = true);
     TResult<void, TStageFailure> CommitAt(const TOpenFolder& folder, TCommitMode mode, const TFileSnapshot& expected);
     TResult<void, TStageFailure> ReplaceCheckedAt(int folderFd, const char* from, const char* to,
                                                   const TFileSnapshot& expected);
