@@ -1,5 +1,6 @@
 #include "runtime/files/stagedfile.h"
 
+#include "runtime/files/readfile.h"
 #include "testing/tempdir.h"
 
 #include <QtCore/QDir>
@@ -8,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -539,6 +542,101 @@ TEST_F(StagedFileTest, ALinkPutInPlaceOfTheFileReadIsNotFollowed)
     ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, throughLink));
     EXPECT_EQ(FDir.readFile(u"elsewhere/secret.txt"_s), "new");
     EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
+// The state the reader told, carried to the staging (which then looks at
+// neither the target nor the staged file where that is certain).
+TStageOptions CarriedState()
+{
+    TStageOptions options;
+    options.LikeIsTarget = true;
+    options.WantWriteTime = false;
+    return options;
+}
+
+TFileSnapshot ReadState(const QString& path)
+{
+    TFileSnapshot state;
+    EXPECT_TRUE(ReadRegularFile(path, 1 << 20, state));
+    return state;
+}
+
+// A link put in place of a file read through its own name is no longer seen
+// by the staging; the last check before the replace refuses it.
+TEST_F(StagedFileTest, ALinkPutInPlaceAfterAReadByNameIsRefusedAtTheReplace)
+{
+    const QString path = FDir.writeFile(u"data/a.txt"_s, "old");
+    const QString outside = FDir.writeFile(u"elsewhere/secret.txt"_s, "secret");
+    const TFileSnapshot read = ReadState(path);
+    ASSERT_TRUE(read.NamedDirectly);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(outside, path));
+    TStagedFile staged;
+    if (staged.Stage(path, "new", read, CarriedState())) {
+        EXPECT_EQ(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read).Reason(), TStageFailure::sfChanged);
+    }
+    EXPECT_EQ(FDir.readFile(u"elsewhere/secret.txt"_s), "secret");
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(FolderContent(FDir.filePath(u"data"_s)), QStringList{ u"a.txt"_s });
+    EXPECT_EQ(FolderContent(FDir.filePath(u"elsewhere"_s)), QStringList{ u"secret.txt"_s });
+
+    // Read through the link: the staging looks at the name itself and writes the file it leads to.
+    const TFileSnapshot throughLink = ReadState(path);
+    EXPECT_FALSE(throughLink.NamedDirectly);
+    ASSERT_TRUE(staged.Stage(path, "new", throughLink, CarriedState()));
+    ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, throughLink));
+    EXPECT_EQ(FDir.readFile(u"elsewhere/secret.txt"_s), "new");
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
+// Not looked at after it is written, a staged file still gets exactly the
+// bits of the file it replaces, also those the umask would take.
+TEST_F(StagedFileTest, BitsAreKeptExactlyWithoutALookAtTheStagedFile)
+{
+    // (Where the folder does not make them certain, the file is looked at.)
+    for (const mode_t mode : { 0644, 0640, 0600, 0664, 0666, 0604, 0755, 0200, 02755, 04711 }) {
+        const QString path = FDir.writeFile(u"m.txt"_s, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        const TFileSnapshot read = ReadState(path);
+        TStagedFile staged;
+        ASSERT_TRUE(staged.Stage(path, "new", read, CarriedState())) << std::oct << mode;
+        EXPECT_EQ(staged.Size(), 3);
+        ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read)) << std::oct << mode;
+        const TFileSnapshot now = TakeFileSnapshot(path);
+        EXPECT_EQ(now.Mode, static_cast<std::uint32_t>(mode)) << std::oct << mode;
+        EXPECT_EQ(now.Owner, read.Owner);
+        EXPECT_EQ(now.Group, read.Group);
+        QFile::remove(path);
+    }
+}
+
+// A default access list gives new files its bits instead of the umask's: a
+// folder that has one makes the staging look at what the file got.
+TEST_F(StagedFileTest, ADefaultAccessListIsNoReasonForOtherBits)
+{
+    const QString folder = FDir.filePath(u"shared"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Owner all, group and others nothing: a new file would lose their bits.
+    struct TEntry {
+        std::uint16_t Tag;
+        std::uint16_t Perm;
+        std::uint32_t Id;
+    };
+    struct {
+        std::uint32_t Version = 2;
+        TEntry Entries[3] = { { 0x01, 7, ~0u }, { 0x04, 0, ~0u }, { 0x20, 0, ~0u } };
+    } acl;
+    if (::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_default", &acl, sizeof acl, 0) != 0)
+        GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+    EXPECT_FALSE(TOpenFolder(folder).NewFiles().Known);
+    const QString path = FDir.writeFile(u"shared/a.txt"_s, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    const TFileSnapshot read = ReadState(path);
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(path, "new", read, CarriedState()));
+    ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
+    EXPECT_EQ(TakeFileSnapshot(path).Mode, 0644u);
+    EXPECT_EQ(FDir.readFile(u"shared/a.txt"_s), "new");
 }
 
 // A folder put in place of the one a file was staged in between staging and
