@@ -21,6 +21,7 @@
 #include <cmath>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <new>
 #include <set>
 #include <utility>
@@ -104,6 +105,30 @@ QString StageFailureText(const TResult<void, TStageFailure>& staged)
     }
 }
 
+// The items of `indexes` in the order workers take them: the files of one
+// folder follow each other in the list, and making or removing a file takes
+// its folder's lock, so workers that took neighbours would wait for each
+// other in the kernel. The list is cut into blocks far apart (several per
+// worker), and one item of each block is handed out in turn.
+std::vector<int> SpreadOverFolders(const std::vector<int>& indexes, int workers)
+{
+    const size_t count = indexes.size();
+    const size_t blocks = std::min<size_t>(count, static_cast<size_t>(std::max(workers, 1)) * 4);
+    if (workers <= 1 || blocks <= 1)
+        return indexes;
+    const size_t blockSize = (count + blocks - 1) / blocks;
+    std::vector<int> order;
+    order.reserve(count);
+    for (size_t offset = 0; offset < blockSize; ++offset) {
+        for (size_t block = 0; block < blocks; ++block) {
+            const size_t at = block * blockSize + offset;
+            if (at < count)
+                order.push_back(indexes[at]);
+        }
+    }
+    return order;
+}
+
 bool PathExists(const QString& path)
 {
     struct stat st {};
@@ -154,6 +179,62 @@ struct TOutputGenerator::TWork {
     std::uint64_t Offered = 0;
 };
 
+namespace {
+
+// The states of a run are made and freed in runs of this many per worker,
+// so that no two workers touch one page.
+constexpr qsizetype kWorkStatesPerTurn = 1024;
+
+void ForEachWorkState(size_t count, int threads, const std::function<void(size_t index)>& action)
+{
+    const qsizetype turns = static_cast<qsizetype>((count + kWorkStatesPerTurn - 1) / kWorkStatesPerTurn);
+    TParallelOptions parallel;
+    parallel.Threads = threads;
+    parallel.MinItemsPerThread = 4;
+    ParallelFor(
+        turns,
+        [&](qsizetype turn) {
+            const size_t first = static_cast<size_t>(turn * kWorkStatesPerTurn);
+            const size_t end = std::min(count, first + static_cast<size_t>(kWorkStatesPerTurn));
+            for (size_t i = first; i < end; ++i)
+                action(i);
+        },
+        parallel);
+}
+
+} // namespace
+
+TOutputGenerator::TWorkList::~TWorkList()
+{
+    clear();
+}
+
+void TOutputGenerator::TWorkList::Reset(size_t count, int threads)
+{
+    clear();
+    if (count == 0)
+        return;
+    FItems = static_cast<TWork*>(::operator new(count * sizeof(TWork), std::align_val_t(alignof(TWork))));
+    FCount = count;
+    FThreads = threads;
+    ForEachWorkState(count, threads, [this](size_t i) { new (&FItems[i]) TWork(); });
+}
+
+TOutputGenerator::TWork& TOutputGenerator::TWorkList::operator[](size_t index)
+{
+    return FItems[index];
+}
+
+void TOutputGenerator::TWorkList::clear()
+{
+    if (!FItems)
+        return;
+    ForEachWorkState(FCount, FThreads, [this](size_t i) { FItems[i].~TWork(); });
+    ::operator delete(FItems, std::align_val_t(alignof(TWork)));
+    FItems = nullptr;
+    FCount = 0;
+}
+
 TOutputGenerator::TOutputGenerator(TOutputInfoList& list, TOutputProducer producer,
                                    TOutputRunSettings settings)
     : FList(list)
@@ -191,9 +272,7 @@ TOutputResult TOutputGenerator::WriteFiles()
     FBackupFileNames.clear();
     FBackupFailure = {};
     FReplaced.clear();
-    // One block for all files: tens of thousands of separate allocations
-    // would cost more than the work of many of them.
-    FWork = std::vector<TWork>(static_cast<size_t>(FList.Count()));
+    FWork.Reset(static_cast<size_t>(FList.Count()), FSettings.ThreadCount);
     FFolders = std::make_unique<TOpenFolders>();
     std::vector<int> all;
     all.reserve(static_cast<size_t>(FList.Count()));
@@ -225,22 +304,26 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.WhileWaiting = [] { QCoreApplication::processEvents(); };
-    ParallelFor(count, [&](qsizetype k) {
-        const int index = indexes[static_cast<size_t>(k)];
-        try {
-            PrepareItem(index);
-        } catch (...) {
-            // Encoding or staging a huge text may run out of memory too.
-            TWork& work = FWork[static_cast<size_t>(index)];
-            work.Staged.Discard();
-            work.Error = OutputText(outputtexts::kOutOfMemory);
-            work.State = TWork::TState::wsFailed;
-        }
-        const int done = prepared.fetch_add(1) + 1;
-        if (OnPrepareProgress)
-            QMetaObject::invokeMethod(
-                &progressReceiver, [this, done, count] { OnPrepareProgress(done, count); }, Qt::QueuedConnection);
-    }, parallel);
+    const std::vector<int> order = SpreadOverFolders(indexes, ParallelThreadCount(count, parallel));
+    ParallelFor(
+        count,
+        [&](qsizetype k) {
+            const int index = order[static_cast<size_t>(k)];
+            try {
+                PrepareItem(index);
+            } catch (...) {
+                // Encoding or staging a huge text may run out of memory too.
+                TWork& work = FWork[static_cast<size_t>(index)];
+                work.Staged.Discard();
+                work.Error = OutputText(outputtexts::kOutOfMemory);
+                work.State = TWork::TState::wsFailed;
+            }
+            const int done = prepared.fetch_add(1) + 1;
+            if (OnPrepareProgress)
+                QMetaObject::invokeMethod(
+                    &progressReceiver, [this, done, count] { OnPrepareProgress(done, count); }, Qt::QueuedConnection);
+        },
+        parallel);
 }
 
 void TOutputGenerator::PrepareItem(int index)

@@ -203,7 +203,28 @@ private:
     TOutputProducer FProducer;
     TOutputRunSettings FSettings;
     TConflictResponse FConflictResponse = TConflictResponse::crUnknown;
-    std::vector<TWork> FWork;
+    // Every file's state, one block for all (tens of thousands of separate
+    // allocations would cost more than the work of many files), made and
+    // freed on all cores: touching its pages the first time costs about as
+    // much as what is kept in it.
+    class TWorkList {
+    public:
+        TWorkList() = default;
+        ~TWorkList();
+        TWorkList(const TWorkList&) = delete;
+        TWorkList& operator=(const TWorkList&) = delete;
+        // Makes `count` fresh states on up to `threads` threads (0: one per core).
+        void Reset(size_t count, int threads);
+        TWork& operator[](size_t index);
+        size_t size() const { return FCount; }
+        void clear();
+
+    private:
+        TWork* FItems = nullptr;
+        size_t FCount = 0;
+        int FThreads = 0;
+    };
+    TWorkList FWork;
     // While the files of a cycle are staged: their file systems, synced once
     // each before any file is replaced (null when each file syncs itself).
     std::unique_ptr<TFileSystemSyncs> FFileSystems;
