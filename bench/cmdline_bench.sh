@@ -97,6 +97,9 @@ if [ "${#peers[@]}" -gt 1 ]; then print_time "sd" "$(median_time run_sd "$work/t
 print_time "pyrax, no backup" "$(median_time run_pyrax_nobackup "$work/tree")" "$base"
 print_time "pyrax, zip backup" "$(median_time run_pyrax "$work/tree")" "$base"
 echo "(ratio column: to sed -i)"
+# Counted in shells of their own (count_syscalls).
+export -f run_sed run_floor run_pyrax run_pyrax_nobackup
+export search replacement exe work floor
 echo "System calls (strace -f -c), over the $files files:"
 print_calls "sed -i" "$(count_syscalls run_sed "$work/tree")" "$files"
 [ -n "$floor" ] && print_calls "one-thread floor" "$(count_syscalls run_floor "$work/tree")" "$files"

@@ -70,11 +70,13 @@ XML
 }
 
 # The system calls of "$@" on a fresh copy made by `prepare`, every thread
-# counted (strace -f -c): prints the total. Empty when strace is missing.
+# counted (strace -f -c): prints the total. Empty when strace is missing. A
+# shell function must be exported (export -f), with the variables it uses:
+# it runs in a shell of its own under strace (whose few calls count too).
 count_syscalls() {
   have strace || return 0
   prepare
-  strace -f -c -o "$work/strace" "$@" > /dev/null 2>&1 || true
+  strace -f -c -o "$work/strace" bash -c '"$@"' count "$@" > /dev/null 2>&1 || true
   awk '$NF == "total" { print $4 }' "$work/strace"
 }
 

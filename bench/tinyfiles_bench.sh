@@ -117,6 +117,9 @@ print_tiny "pyrax, no backup" "$(median_time run_pyrax_nobackup "$work/tree")" "
 print_tiny "pyrax, zip backup" "$(median_time run_pyrax "$work/tree")" "$base"
 echo "(ratio column: to sed -i)"
 
+# Counted in shells of their own (count_syscalls).
+export -f run_sed run_floor run_pyrax run_pyrax_nobackup
+export search replacement exe work floor
 echo "System calls (strace -f -c):"
 print_calls "sed -i, whole run" "$(count_syscalls run_sed "$work/tree")" "$files"
 [ -n "$floor" ] && print_calls "floor, whole run" "$(count_syscalls run_floor "$work/tree")" "$files"
