@@ -10,11 +10,13 @@
 #include "runtime/text/lines.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QMimeDatabase>
-#include <QtCore/QRegularExpression>
-#include <QtCore/QSet>
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
 #include <vector>
 
 namespace pyrax {
@@ -31,43 +33,46 @@ bool IsMediaTypeName(const QString& name)
            || name.contains(u"video", Qt::CaseInsensitive);
 }
 
-// What a file name must show to be possibly a media file: the name patterns
-// of every image, audio and video type, as a set of last extensions (of the
-// patterns "*.ext") and the few other patterns. The MIME database answers
-// under one lock for the whole process; asked only about names that pass
-// here, files on all cores do not wait for each other.
-class TMediaNamePatterns {
+// The MIME database answers under one lock for the whole process: asked
+// about every file of a run, the workers would wait for each other. Its
+// answer for a name follows from the name's extensions (the patterns of
+// image, audio and video types are "*.ext" ones), so it is kept per
+// extensions ("x.tar.gz": ".tar.gz", in lower case) and asked once for each.
+class TMediaAnswers {
 public:
-    explicit TMediaNamePatterns(const QMimeDatabase& database)
+    static constexpr qsizetype kMaxKept = 4096;
+
+    // The kept answer for `key`, if any.
+    std::optional<bool> Find(const QString& key) const
     {
-        for (const QMimeType& type : database.allMimeTypes()) {
-            if (!IsMediaTypeName(type.name()))
-                continue;
-            for (const QString& pattern : type.globPatterns()) {
-                const QString rest = pattern.startsWith(u"*.") ? pattern.mid(2) : QString();
-                if (!rest.isEmpty() && !rest.contains(u'*') && !rest.contains(u'?') && !rest.contains(u'['))
-                    FExtensions.insert(rest.mid(rest.lastIndexOf(u'.') + 1).toLower());
-                else
-                    FOthers.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
-                                                      QRegularExpression::CaseInsensitiveOption));
-            }
-        }
+        const std::shared_lock lock(FLock);
+        const auto found = FAnswers.constFind(key);
+        return found == FAnswers.cend() ? std::nullopt : std::optional<bool>(*found);
     }
 
-    // False when no media type's pattern can match `name` (a name without folder).
-    bool MayMatch(const QString& name) const
+    void Keep(const QString& key, bool answer)
     {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        if (dot >= 0 && FExtensions.contains(name.mid(dot + 1).toLower()))
-            return true;
-        return std::any_of(FOthers.cbegin(), FOthers.cend(),
-                           [&name](const QRegularExpression& other) { return other.match(name).hasMatch(); });
+        const std::lock_guard lock(FLock);
+        if (FAnswers.size() < kMaxKept)
+            FAnswers.insert(key, answer);
     }
 
 private:
-    QSet<QString> FExtensions;
-    QList<QRegularExpression> FOthers;
+    mutable std::shared_mutex FLock;
+    QHash<QString, bool> FAnswers;
 };
+
+bool AskMimeDatabase(const QString& name)
+{
+    static const QMimeDatabase database; // thread-safe
+    const QList<QMimeType> types = database.mimeTypesForFileName(name);
+    if (types.isEmpty())
+        return false;
+    // An extension shared by a media type and a text type (".ts": MPEG
+    // stream or translation source) is left to the content test.
+    return std::all_of(types.cbegin(), types.cend(),
+                       [](const QMimeType& type) { return IsMediaTypeName(type.name()); });
+}
 
 } // namespace
 
@@ -172,18 +177,18 @@ bool TFileParameterChecker::IsCanceled() const
 
 bool TFileParameterChecker::IsMediaFileName(const QString& fileName)
 {
-    static const QMimeDatabase database; // thread-safe
-    static const TMediaNamePatterns patterns(database);
+    static TMediaAnswers answers;
     const QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
-    if (!patterns.MayMatch(name))
-        return false;
-    const QList<QMimeType> types = database.mimeTypesForFileName(name);
-    if (types.isEmpty())
-        return false;
-    // An extension shared by a media type and a text type (".ts": MPEG
-    // stream or translation source) is left to the content test.
-    return std::all_of(types.cbegin(), types.cend(),
-                       [](const QMimeType& type) { return IsMediaTypeName(type.name()); });
+    // A name without extension (a hidden file's first dot is none) is asked itself.
+    const qsizetype dot = name.indexOf(u'.', 1);
+    if (dot < 0)
+        return AskMimeDatabase(name);
+    const QString key = name.mid(dot).toLower();
+    if (const std::optional<bool> kept = answers.Find(key))
+        return *kept;
+    const bool answer = AskMimeDatabase(name);
+    answers.Keep(key, answer);
+    return answer;
 }
 
 TFileCheckResult TFileParameterChecker::IsValidFile(const TFileInfo& info, const QByteArray& bytes, QString& text)
