@@ -288,7 +288,7 @@ QString TBackupInfo::GetReadableDT() const
 QString TRestoreInfo::GetStateAsString() const
 {
     RegisterRestoreTexts();
-    switch (FState) {
+    switch (State()) {
     case TRestoreState::rstReady:
         return Tr(QString::fromUtf16(kReady));
     case TRestoreState::rstRestoring:
@@ -299,6 +299,18 @@ QString TRestoreInfo::GetStateAsString() const
         return Tr(QString::fromUtf16(kFailed));
     }
     return QString();
+}
+
+QString TRestoreInfo::ErrorText() const
+{
+    const std::lock_guard lock(FErrorLock);
+    return FErrorText;
+}
+
+void TRestoreInfo::SetErrorText(const QString& text)
+{
+    const std::lock_guard lock(FErrorLock);
+    FErrorText = text;
 }
 
 QString TRestoreInfo::GetPath() const
@@ -340,6 +352,13 @@ void TRestorer::ReadAvailableBackups()
 const TBackupInfo* TRestorer::GetBackupInfo(int index)
 {
     FBackupIndex = index;
+    if (index < 0 || index >= BackupCount())
+        return nullptr;
+    return FBackupList[static_cast<size_t>(index)].get();
+}
+
+const TBackupInfo* TRestorer::BackupInfoAt(int index) const
+{
     if (index < 0 || index >= BackupCount())
         return nullptr;
     return FBackupList[static_cast<size_t>(index)].get();

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace pyrax {
@@ -59,7 +60,8 @@ private:
     QString FFullPath;
 };
 
-// One file of a backup archive.
+// One file of a backup archive. Its state and error text may be read on one
+// thread (a window showing the list) while a restore on another sets them.
 class TRestoreInfo {
 public:
     explicit TRestoreInfo(const QString& fullPath) : FFullPath(fullPath) {}
@@ -67,11 +69,11 @@ public:
     const QString& FullPath() const { return FFullPath; }
     bool Checked() const { return FChecked; }
     void SetChecked(bool checked) { FChecked = checked; }
-    TRestoreState State() const { return FState; }
-    void SetState(TRestoreState state) { FState = state; }
+    TRestoreState State() const { return FState.load(); }
+    void SetState(TRestoreState state) { FState.store(state); }
     // Why the last restore of this file failed (system or archive text); empty otherwise.
-    const QString& ErrorText() const { return FErrorText; }
-    void SetErrorText(const QString& text) { FErrorText = text; }
+    QString ErrorText() const;
+    void SetErrorText(const QString& text);
     // The state's translated text.
     QString GetStateAsString() const;
     // The folder part of the full path, with its trailing "/".
@@ -82,7 +84,8 @@ public:
 private:
     QString FFullPath;
     bool FChecked = true;
-    TRestoreState FState = TRestoreState::rstReady;
+    std::atomic<TRestoreState> FState = TRestoreState::rstReady;
+    mutable std::mutex FErrorLock;
     QString FErrorText;
 };
 
@@ -107,6 +110,9 @@ public:
     // Chooses backup `index` (also when out of range) and gives it; nullptr
     // when out of range.
     const TBackupInfo* GetBackupInfo(int index);
+    // Backup `index` without choosing it (may be read while a restore runs);
+    // nullptr when out of range.
+    const TBackupInfo* BackupInfoAt(int index) const;
     // The file `index` of the restore list; nullptr when out of range.
     TRestoreInfo* GetRestoreInfo(int index);
 
@@ -124,7 +130,9 @@ public:
     TRestoreResult RestoreFileList();
 
     // Asks a running RestoreFileList() to stop before its next file; may be
-    // called from any thread or from the progress callback.
+    // called from any thread or from the callbacks (a request made before the
+    // run starts is cleared by it: a caller on another thread repeats it from
+    // OnRestoringStarted).
     void Cancel() { FCancel = true; }
 
     // Moves backup `backupIndex` into the trash and reads the backups again;
@@ -137,12 +145,12 @@ public:
     int FileCount() const { return static_cast<int>(FRestoreList.size()); }
     int BackupCount() const { return static_cast<int>(FBackupList.size()); }
     int BackupIndex() const { return FBackupIndex; }
-    bool Restoring() const { return FRestoring; }
+    bool Restoring() const { return FRestoring.load(); }
     // Why the chosen archive could not be read; empty otherwise.
     const QString& LastError() const { return FLastError; }
 
     // Called when restoring starts, after each checked file with the percent
-    // done (truncated), and when it ends.
+    // done (truncated), and when it ends; on the thread that restores.
     std::function<void()> OnRestoringStarted;
     std::function<void(int percent)> OnRestoreProgress;
     std::function<void()> OnRestoringFinished;
@@ -152,7 +160,7 @@ private:
     std::vector<std::unique_ptr<TRestoreInfo>> FRestoreList;
     std::vector<std::unique_ptr<TBackupInfo>> FBackupList;
     int FBackupIndex = -1;
-    bool FRestoring = false;
+    std::atomic<bool> FRestoring = false;
     std::atomic<bool> FCancel = false;
     QString FLastError;
 };

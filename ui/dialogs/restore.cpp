@@ -19,9 +19,9 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QThread>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -32,6 +32,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace pyrax {
 namespace {
@@ -75,6 +76,15 @@ QString BackupRowText(const TBackupInfo& backup)
     return text;
 }
 
+bool AnyFileChecked(TRestorer& restorer)
+{
+    for (int i = 0; i < restorer.FileCount(); ++i) {
+        if (const TRestoreInfo* info = restorer.GetRestoreInfo(i); info && info->Checked())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void RegisterRestoreWindowTexts()
@@ -110,7 +120,7 @@ void TRestoreListModel::StatesChanged()
 
 void TRestoreListModel::ToggleRows(const QList<int>& rows)
 {
-    if (FRestorer.Restoring())
+    if (FRestoring)
         return;
     for (const int row : rows) {
         if (TRestoreInfo* info = row < FRowCount ? FRestorer.GetRestoreInfo(row) : nullptr) {
@@ -154,7 +164,7 @@ QVariant TRestoreListModel::data(const QModelIndex& index, int role) const
 
 bool TRestoreListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::CheckStateRole || index.column() != 0 || FRestorer.Restoring())
+    if (role != Qt::CheckStateRole || index.column() != 0 || FRestoring)
         return false;
     TRestoreInfo* info = index.row() < FRowCount ? FRestorer.GetRestoreInfo(index.row()) : nullptr;
     if (!info)
@@ -169,7 +179,7 @@ Qt::ItemFlags TRestoreListModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (index.column() == 0 && !FRestorer.Restoring())
+    if (index.column() == 0 && !FRestoring)
         flags |= Qt::ItemIsUserCheckable;
     return flags;
 }
@@ -188,15 +198,33 @@ TFormRestore::TFormRestore(QWidget* parent) : QDialog(parent), FRestorer(GetPath
     RegisterRestoreWindowTexts();
     setObjectName(FormName(TFormId::fiRestore));
     buildWindow();
-    FRestorer.OnRestoringStarted = [this] { restoringStarted(); };
-    FRestorer.OnRestoreProgress = [this](int percent) { restoreProgress(percent); };
-    FRestorer.OnRestoringFinished = [this] { restoringFinished(); };
+    // These run on the worker. A cancel asked for before the run started is
+    // repeated once it has (the run clears earlier requests); progress goes
+    // to this window's thread.
+    FRestorer.OnRestoringStarted = [this] {
+        if (FCancelAsked)
+            FRestorer.Cancel();
+    };
+    FRestorer.OnRestoreProgress = [this](int percent) {
+        if (FCancelAsked)
+            FRestorer.Cancel();
+        QMetaObject::invokeMethod(
+            this, [this, percent] { restoreProgress(percent); }, Qt::QueuedConnection);
+    };
     TMessenger::Instance().AddReceiver(this);
 }
 
 TFormRestore::~TFormRestore()
 {
     TMessenger::Instance().RemoveReceiver(this);
+    if (FWorker) {
+        // The program ends during a restore: it stops before its next file,
+        // and no file is left half written.
+        CancelRestore();
+        FWorker->wait();
+        delete FWorker;
+        FWorker = nullptr;
+    }
 }
 
 void TFormRestore::buildWindow()
@@ -384,18 +412,18 @@ void TFormRestore::backupSelectionChanged()
 
 bool TFormRestore::CanStart() const
 {
-    return !FRestorer.Restoring() && FAvailableBackupSelected && selectedBackupRow() >= 0;
+    return !Restoring() && FAvailableBackupSelected && selectedBackupRow() >= 0;
 }
 
 void TFormRestore::updateActions()
 {
-    FBtnStart->setEnabled(FRestorer.Restoring() || CanStart());
+    FBtnStart->setEnabled((Restoring() && FPendingDone < 0) || CanStart());
 }
 
 void TFormRestore::buttonClicked()
 {
-    if (FRestorer.Restoring()) {
-        FRestorer.Cancel();
+    if (Restoring()) {
+        CancelRestore();
         FAvailableBackupSelected = true;
         return;
     }
@@ -408,12 +436,48 @@ void TFormRestore::StartRestore()
         return;
     FAvailableBackupSelected = false;
     FRestored = true;
+    if (!AnyFileChecked(FRestorer)) {
+        // Nothing to do: no worker for it.
+        updateActions();
+        ReportResult(TRestoreResult::rsrNoChanges);
+        return;
+    }
     // No preview may read a file while it is replaced.
     if (TPreview* preview = TPreview::Instance())
         preview->StopAndWait();
-    const TRestoreResult result = FRestorer.RestoreFileList();
-    FModel->StatesChanged();
-    updateActions();
+    FCancelAsked = false;
+    FPendingDone = -1;
+    FWorkerResult = TRestoreResult::rsrNoChanges;
+    FWorker = QThread::create([this] { FWorkerResult = FRestorer.RestoreFileList(); });
+    FWorker->setObjectName(QStringLiteral("Restore"));
+    connect(FWorker, &QThread::finished, this, [this] { RestoreEnded(); });
+    restoringStarted();
+    FWorker->start();
+}
+
+void TFormRestore::CancelRestore()
+{
+    FCancelAsked = true;
+    FRestorer.Cancel();
+}
+
+void TFormRestore::RestoreEnded()
+{
+    if (!FWorker)
+        return;
+    FWorker->wait();
+    FWorker->deleteLater();
+    FWorker = nullptr;
+    restoringFinished();
+    ReportResult(FWorkerResult);
+    if (FPendingDone >= 0) {
+        const int result = std::exchange(FPendingDone, -1);
+        done(result);
+    }
+}
+
+void TFormRestore::ReportResult(TRestoreResult result)
+{
     if (TParamManager::Instance().CmdMode())
         return;
     MessageDlgResult(TRestorer::GetRestoreResultAsString(result),
@@ -429,21 +493,22 @@ void TFormRestore::restoringStarted()
     FPnlStatus->show();
     FDbtnEdit->setEnabled(false);
     FLvBackups->setEnabled(false);
+    FModel->SetRestoring(true);
     FModel->StatesChanged();
 }
 
 void TFormRestore::restoreProgress(int percent)
 {
+    if (!Restoring())
+        return;
     if (percent >= 0 && percent <= 100)
         FPbProgress->setValue(percent);
     FModel->StatesChanged();
-    // The restore runs on this thread: the window follows it and "Abbrechen"
-    // is heard between files.
-    QApplication::processEvents();
 }
 
 void TFormRestore::restoringFinished()
 {
+    FModel->SetRestoring(false);
     FPnlStatus->hide();
     FBtnStart->SetCaption(T(kStart));
     FDbtnEdit->setEnabled(true);
@@ -468,7 +533,7 @@ void TFormRestore::FillEditMenu()
 void TFormRestore::EditMenuChosen(int id)
 {
     const int row = selectedBackupRow();
-    if (row < 0 || FRestorer.Restoring())
+    if (row < 0 || Restoring())
         return;
     if (id == emiShowInFileManager) {
         if (const TBackupInfo* backup = FRestorer.GetBackupInfo(row))
@@ -499,13 +564,11 @@ void TFormRestore::OnMessage(const TMsgInfo& msg)
 
 void TFormRestore::AfterLanguageChanged()
 {
-    FBtnStart->SetCaption(T(FRestorer.Restoring() ? kCancel : kStart));
+    FBtnStart->SetCaption(T(Restoring() ? kCancel : kStart));
     for (int i = 0; i < FLvBackups->topLevelItemCount(); ++i) {
-        if (const TBackupInfo* backup = i < FRestorer.BackupCount() ? FRestorer.GetBackupInfo(i) : nullptr)
+        if (const TBackupInfo* backup = FRestorer.BackupInfoAt(i))
             FLvBackups->topLevelItem(i)->setText(0, BackupRowText(*backup));
     }
-    // GetBackupInfo chose each row in turn: the selected one is chosen again.
-    FRestorer.GetBackupInfo(selectedBackupRow());
     emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
     FitColumnsToCaptions(*FLvFiles->header(), kFileColumnWidths, false);
     FModel->StatesChanged();
@@ -513,8 +576,13 @@ void TFormRestore::AfterLanguageChanged()
 
 void TFormRestore::done(int result)
 {
-    if (FRestorer.Restoring())
+    if (Restoring()) {
+        // The window closes when the restore has stopped; nothing waits here.
+        FPendingDone = result;
+        CancelRestore();
+        updateActions();
         return;
+    }
     QDialog::done(result);
     if (!FOpen)
         return;
@@ -534,8 +602,9 @@ void TFormRestore::done(int result)
 
 void TFormRestore::closeEvent(QCloseEvent* event)
 {
-    if (FRestorer.Restoring()) {
+    if (Restoring()) {
         event->ignore();
+        done(QDialog::Rejected);
         return;
     }
     QDialog::closeEvent(event);

@@ -9,6 +9,11 @@
 // and the preview rests while the window is open, so no preview reads a file
 // while it is replaced. Closing after a restore has the file list's files
 // checked (and read) again.
+//
+// The restore runs on a worker thread, so the window paints and hears
+// "Abbrechen" without pumping events; progress and the end come back as
+// queued calls. Meanwhile the backups, the "Bearbeiten" menu and the check
+// boxes rest; a close asks the restore to stop and closes when it has ended.
 
 #include "engine/events/messages.h"
 #include "engine/restore/restore.h"
@@ -17,8 +22,11 @@
 #include <QtCore/QAbstractTableModel>
 #include <QtWidgets/QDialog>
 
+#include <atomic>
+
 class QLabel;
 class QProgressBar;
+class QThread;
 class QTreeView;
 class QTreeWidget;
 
@@ -37,6 +45,8 @@ public:
 
     // Shows the restorer's list as it is now.
     void Reload();
+    // While `restoring`, the check boxes cannot be changed.
+    void SetRestoring(bool restoring) { FRestoring = restoring; }
     // Every row shows its current state.
     void StatesChanged();
     // Toggles the check box of each row in `rows` (nothing while restoring).
@@ -52,6 +62,7 @@ public:
 private:
     TRestorer& FRestorer;
     int FRowCount = 0;
+    bool FRestoring = false;
 };
 
 class TFormRestore : public QDialog, public IAmForm, public IReceiveMessages {
@@ -75,9 +86,14 @@ public:
     bool CanStart() const;
     // Whether a restore ran since the window opened.
     bool Restored() const { return FRestored; }
+    // Whether a restore runs: from its start until the window has taken its
+    // end (the worker's report is handled on this window's thread).
+    bool Restoring() const { return FWorker != nullptr; }
 
-    // "Wiederherstellung starten": restores the checked files of the chosen
-    // backup and reports the result (not in a command-line run).
+    // "Wiederherstellung starten": starts restoring the checked files of the
+    // chosen backup on a worker and returns; the result is reported when the
+    // worker has ended (not in a command-line run). With no file checked the
+    // result is reported at once.
     void StartRestore();
     // The "Bearbeiten" menu's entries, as built before it opens.
     void FillEditMenu();
@@ -89,9 +105,9 @@ public:
     void AfterLanguageChanged() override;
 
 public slots:
-    // Refused while files are restored; otherwise empties the lists, lets
-    // the preview take its state back and, after a restore, plans the check
-    // of the file list's files.
+    // Empties the lists, lets the preview take its state back and, after a
+    // restore, plans the check of the file list's files. While files are
+    // restored it asks the restore to stop and closes when it has ended.
     void done(int result) override;
 
 protected:
@@ -109,8 +125,22 @@ private:
     void restoringFinished();
     void updateActions();
     int selectedBackupRow() const;
+    // Asks the running restore to stop before its next file.
+    void CancelRestore();
+    // The worker's end, on this window's thread.
+    void RestoreEnded();
+    // Shows `result` (not in a command-line run).
+    void ReportResult(TRestoreResult result);
 
     TRestorer FRestorer;
+    // The running restore; its result is read once it has ended.
+    QThread* FWorker = nullptr;
+    TRestoreResult FWorkerResult = TRestoreResult::rsrNoChanges;
+    // "Abbrechen" or a close was asked for; the worker repeats it to the
+    // restorer once the run has started.
+    std::atomic<bool> FCancelAsked = false;
+    // The result of a close asked for while the restore ran; -1 for none.
+    int FPendingDone = -1;
     bool FRestored = false;
     bool FAvailableBackupSelected = false;
     bool FOpen = false;

@@ -12,6 +12,7 @@
 #include "ui/main/formaccess.h"
 #include "ui/main/header.h"
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeView>
@@ -66,6 +67,11 @@ protected:
         return selected.isEmpty() ? -1 : Backups->indexOfTopLevelItem(selected.front());
     }
     QString Cell(int row, int column) const { return Files->model()->index(row, column).data().toString(); }
+    // The restore runs on a worker: its end reaches the window through the event loop.
+    bool WaitForTheRestoreToEnd() const
+    {
+        return QTest::qWaitFor([&] { return !Restore->Restoring(); }, 10000);
+    }
     bool CheckedRow(int row) const
     {
         return Files->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
@@ -149,6 +155,7 @@ TEST_F(RestoreWindowTest, RestoresTheCheckedFilesAndClosingHasTheFilesCheckedAga
 
     const int64_t planned = TActionStates::Instance().CheckFileParameters().Planned();
     QTest::mouseClick(Start, Qt::LeftButton, {}, Start->rect().center());
+    ASSERT_TRUE(WaitForTheRestoreToEnd());
     EXPECT_EQ(Dir.readFile(u"a.txt"_s), "a original\r\n");
     EXPECT_EQ(Dir.readFile(u"b.txt"_s), "b edited");
     EXPECT_EQ(Cell(0, 2), u"Wiederhergestellt"_s);
@@ -170,6 +177,116 @@ TEST_F(RestoreWindowTest, RestoresTheCheckedFilesAndClosingHasTheFilesCheckedAga
     EXPECT_GT(TActionStates::Instance().CheckFileParameters().Planned(), planned);
     EXPECT_EQ(Backups->topLevelItemCount(), 0);
     EXPECT_EQ(Restore->Restorer().FileCount(), 0);
+}
+
+// Files named f00.txt ... in the test folder, each with its own original
+// text in a backup and "edited" now; the window shows that backup.
+class RestoreRunTest : public RestoreWindowTest {
+protected:
+    void MakeEditedFiles(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const QString name = u"f%1.txt"_s.arg(i, 2, 10, QChar(u'0'));
+            Dir.writeFile(name, Original(name));
+            Names << name;
+        }
+        BackupPath = MakeBackup(10, Names);
+        for (const QString& name : Names)
+            Dir.writeFile(name, "edited");
+        Restore->Prepare();
+        ASSERT_EQ(Files->model()->rowCount(), count);
+    }
+    static QByteArray Original(const QString& name) { return "original " + name.toUtf8(); }
+    // Each file is either restored whole or left as it was; with
+    // `statesShown`, each row's state says which.
+    void ExpectEachFileWholeAndAsItsRowSays(bool statesShown)
+    {
+        for (const QString& name : Names) {
+            const QByteArray content = Dir.readFile(name);
+            EXPECT_TRUE(content == Original(name) || content == "edited") << name.toStdString();
+        }
+        if (!statesShown)
+            return;
+        ASSERT_EQ(Files->model()->rowCount(), Names.size());
+        for (int row = 0; row < Names.size(); ++row) {
+            const QString name = Cell(row, 1);
+            EXPECT_EQ(Cell(row, 2) == u"Wiederhergestellt"_s, Dir.readFile(name) == Original(name))
+                << name.toStdString();
+        }
+    }
+    // The one result told: a cancel may come after the last file.
+    void ExpectOneResultTold()
+    {
+        ASSERT_EQ(Desktop.Answerer->Messages.size(), 1);
+        const QString told = Desktop.Answerer->Messages.front();
+        EXPECT_TRUE(told == u"Wiederherstellung abgebrochen"_s || told == u"Wiederherstellung erfolgreich"_s)
+            << told.toStdString();
+    }
+
+    QStringList Names;
+    QString BackupPath;
+};
+
+// The restore runs on a worker, and the window keeps taking events: until it
+// has taken the restore's end, no check box, backup or menu entry changes,
+// and the button cancels instead of starting the restore again.
+TEST_F(RestoreRunTest, DuringARestoreItsListStaysAndTheButtonCancels)
+{
+    MakeEditedFiles(40);
+    bool posted = false;
+    QTimer::singleShot(0, Restore, [&] { posted = true; });
+    Restore->StartRestore();
+    EXPECT_FALSE(posted) << "the start handles no event of its own";
+    ASSERT_TRUE(Restore->Restoring());
+    EXPECT_EQ(Start->Caption(), u"Abbrechen"_s);
+    EXPECT_TRUE(Start->isEnabled());
+    EXPECT_FALSE(Backups->isEnabled());
+    EXPECT_FALSE(Edit->isEnabled());
+
+    Files->selectionModel()->select(Files->model()->index(0, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(Files, Qt::Key_Space);
+    EXPECT_TRUE(CheckedRow(0));
+    EXPECT_FALSE(Files->model()->setData(Files->model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_TRUE(CheckedRow(1));
+    Restore->EditMenuChosen(TFormRestore::emiDelete);
+    EXPECT_TRUE(QFileInfo::exists(BackupPath));
+
+    QTest::mouseClick(Start, Qt::LeftButton, {}, Start->rect().center());
+    EXPECT_TRUE(Restore->Restoring()) << "asked to stop; the window waits for the worker's report";
+    ASSERT_TRUE(WaitForTheRestoreToEnd());
+    ExpectOneResultTold();
+    ExpectEachFileWholeAndAsItsRowSays(true);
+    EXPECT_EQ(Start->Caption(), u"Wiederherstellung starten"_s);
+    EXPECT_TRUE(Start->isEnabled()) << "after a cancel the backup can be restored again";
+    EXPECT_TRUE(Backups->isEnabled());
+    EXPECT_TRUE(Edit->isEnabled());
+    EXPECT_TRUE(FindChildByName<QWidget>(Restore, u"pnlStatus"_s)->isHidden());
+    Restore->done(QDialog::Rejected);
+}
+
+// Closing the window during a restore stops the restore; the window closes
+// once the worker has reported its end, and then does what every close does.
+TEST_F(RestoreRunTest, AClosedWindowClosesWhenTheRestoreHasEnded)
+{
+    MakeEditedFiles(40);
+    Restore->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Restore));
+    testing::TMessageCounter restored(MSG_RESTORE_PREVIEW_STATE);
+    const int64_t planned = TActionStates::Instance().CheckFileParameters().Planned();
+    Restore->StartRestore();
+    EXPECT_FALSE(Restore->close()) << "not before the restore has ended";
+    EXPECT_TRUE(Restore->isVisible());
+    EXPECT_FALSE(Start->isEnabled()) << "closing: nothing to cancel or start any more";
+    EXPECT_EQ(restored.Count, 0);
+
+    ASSERT_TRUE(WaitForTheRestoreToEnd());
+    EXPECT_FALSE(Restore->isVisible());
+    ExpectOneResultTold();
+    ExpectEachFileWholeAndAsItsRowSays(false);
+    EXPECT_EQ(restored.Count, 1);
+    EXPECT_GT(TActionStates::Instance().CheckFileParameters().Planned(), planned);
+    EXPECT_EQ(Backups->topLevelItemCount(), 0);
 }
 
 // A wide window shows a long folder whole: the folder column takes the room
@@ -272,6 +389,7 @@ TEST_F(RestoreWindowTest, RestoreClickedInTheHeaderOpensTheWindow)
             return;
         rows = Files->model()->rowCount();
         Restore->StartRestore();
+        EXPECT_TRUE(WaitForTheRestoreToEnd());
     };
     FormAs<TFormHeader>(TFormId::fiHeader)->RestoreClicked();
     EXPECT_EQ(rows, 1);

@@ -218,6 +218,8 @@ TEST_F(WorkflowTest, DropEditPreviewWriteWithBackupAndRestore)
             return;
         listed = restore->Restorer().FileCount();
         Click(FindChildByName<TVYXButton>(restore, u"btnStart"_s));
+        // The restore runs on a worker; the user closes the window after its report.
+        EXPECT_TRUE(WaitFor([&] { return !restore->Restoring(); }));
     };
     Click(FindChildByName<TVYXButton>(Program.MainWindow(), u"btnRestore"_s));
     EXPECT_EQ(listed, 3);
