@@ -19,7 +19,6 @@
 #include "ui/main/uiservices.h"
 #include "ui/main/webaddresses.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
@@ -112,8 +111,18 @@ QIcon GlyphIcon(QChar glyph, QSize size)
     return icon;
 }
 
-// How long saving the free text waits for the preview of the current text.
-constexpr qint64 kPreviewWaitMs = 10000;
+// Whether the preview of the current free text is still due or running.
+bool FreeTextPreviewPending()
+{
+    const TActionState& textPreview = TActionStates::Instance().CalculateTextPreview();
+    return textPreview.NeedsUpdate() || textPreview.IsRunning();
+}
+
+bool FreeTextMode()
+{
+    const TProcessingManager* manager = TProcessingManager::Instance();
+    return manager && manager->GetMode() == TProcessingMode::procFreeText;
+}
 
 QString T(const char16_t* german)
 {
@@ -372,13 +381,16 @@ bool TFormHeader::SaveFreeText()
     TProcessingManager* manager = TProcessingManager::Instance();
     if (!manager)
         return false;
-    // The edited text is the one of the current text: a preview of it that is
-    // still due or running is waited for.
-    const TActionState& textPreview = TActionStates::Instance().CalculateTextPreview();
-    QElapsedTimer waited;
-    waited.start();
-    while ((textPreview.NeedsUpdate() || textPreview.IsRunning()) && waited.elapsed() < kPreviewWaitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The edited text is the one of the current text: while a preview of it
+    // is still due or running, the save waits for its end (OnStateChanged),
+    // with "Speichern..." off.
+    if (FSaveAwaitsPreview)
+        return false;
+    if (FreeTextPreviewPending()) {
+        FSaveAwaitsPreview = true;
+        UpdateButtons();
+        return false;
+    }
     if (const TPreview* preview = TPreview::Instance()) {
         const QString failure = preview->DisplayedErrorText();
         if (!failure.isEmpty()) {
@@ -540,7 +552,7 @@ void TFormHeader::UpdateButtons()
     const TProcessingManager* manager = TProcessingManager::Instance();
     const bool freeText = !manager || manager->GetMode() == TProcessingMode::procFreeText;
     // Files are written through the tasks window; the free text needs none.
-    FBtnStart->setEnabled(!FFileCheckRunning && (freeText || FormAvailable(TFormId::fiTasks)));
+    FBtnStart->setEnabled(!FFileCheckRunning && !FSaveAwaitsPreview && (freeText || FormAvailable(TFormId::fiTasks)));
     FBtnRestore->setEnabled(!FFileCheckRunning && FormAvailable(TFormId::fiRestore));
 }
 
@@ -568,6 +580,9 @@ void TFormHeader::OnMessage(const TMsgInfo& msg)
         FBtnUpdate->show();
         break;
     case MSG_PROCESSING_MODE_CHANGED:
+        // Files came into the list: no free text is saved any more.
+        if (!FreeTextMode())
+            FSaveAwaitsPreview = false;
         UpdateButtons();
         break;
     default:
@@ -578,6 +593,18 @@ void TFormHeader::OnMessage(const TMsgInfo& msg)
 void TFormHeader::OnStateChanged()
 {
     ShowState(TActionStates::Instance().ActionToExecute());
+    if (!FSaveAwaitsPreview || FreeTextPreviewPending())
+        return;
+    FSaveAwaitsPreview = false;
+    UpdateButtons();
+    // The save dialog opens after this tick, not inside it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (FreeTextMode())
+                SaveFreeText();
+        },
+        Qt::QueuedConnection);
 }
 
 void TFormHeader::ShowState(const QString& stateName)

@@ -44,6 +44,8 @@ public:
     // preview has stopped.
     void RestoreClicked();
     // Saves the edited free text through the save dialog; true when written.
+    // While the preview of the current text is still due or running, the
+    // save waits for its end with "Speichern..." off (false now).
     bool SaveFreeText();
 
     // The menus as they are built before they open.
@@ -79,6 +81,8 @@ private:
     TImageList* FSwitchImages = nullptr;
     bool FLoading = false;
     bool FFileCheckRunning = false;
+    // A free-text save waits for the preview of the current text.
+    bool FSaveAwaitsPreview = false;
 
     TjqCheckBoxStyler* FSwitchStyler = nullptr;
     TjqCheckBoxStyler* FDebugStyler = nullptr;

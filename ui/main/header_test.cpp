@@ -9,11 +9,14 @@
 #include "engine/config/settings.h"
 #include "engine/processing/preview.h"
 #include "engine/processing/processingmanager.h"
+#include "engine/sources/fileinfo.h"
+#include "engine/sources/sources.h"
 #include "kit/button.h"
 #include "kit/dropdownbutton.h"
 #include "kit/imagelist.h"
 #include "kit/jqcheckbox.h"
 #include "runtime/encodings/groups.h"
+#include "testing/scheduler.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
 #include "ui/main/fakeservices_test.h"
@@ -23,6 +26,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtGui/QIcon>
 #include <QtTest/QTest>
 
@@ -200,6 +204,60 @@ TEST_F(HeaderTest, SavesTheEditedFreeTextInTheChosenEncoding)
     EXPECT_EQ(request.DefaultSuffix, u"txt"_s);
     EXPECT_EQ(Dir.readFile(u"frei.txt"_s), QByteArray("\xff\xfeG\0r\0\xfc\0\xdf\0e\0\r\0\n\0", 16));
     EXPECT_TRUE(Desktop.Answerer->Messages.isEmpty());
+}
+
+// "Speichern..." while the preview of a newly typed text is still due: the
+// click returns at once, the button rests, and the save follows the
+// preview's end with the text of the current text, never the older one.
+TEST_F(HeaderTest, ASaveWhileThePreviewIsDueWaitsForItsEndWithoutANestedLoop)
+{
+    EditFreeText(u"alt"_s);
+    TProcessingManager::Instance()->SourceInfo().SetOriginalText(u"neu"_s);
+    TPreview::Instance()->UpdateSelected();
+    Desktop.Ui->SaveFile = Dir.filePath(u"frei.txt"_s);
+    bool posted = false;
+    QTimer::singleShot(0, Header, [&] { posted = true; });
+    Click(Start);
+    EXPECT_FALSE(posted) << "the click handles no event of its own";
+    EXPECT_TRUE(Desktop.Ui->TextSaveRequests.isEmpty()) << "not before the preview has ended";
+    EXPECT_FALSE(Start->isEnabled());
+    EXPECT_FALSE(Header->SaveFreeText()) << "asked again: still waiting, no second save";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Desktop.Ui->SaveFile); }, 5000));
+    EXPECT_EQ(Desktop.Ui->TextSaveRequests.size(), 1);
+    const QByteArray saved = Dir.readFile(u"frei.txt"_s);
+    EXPECT_TRUE(saved.contains("neu")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("alt")) << saved.toStdString();
+    EXPECT_TRUE(Start->isEnabled());
+    EXPECT_TRUE(Desktop.Answerer->Messages.isEmpty());
+}
+
+// A save that waits for the preview is dropped when files come into the
+// list: the button is the writing's again.
+TEST_F(HeaderTest, AWaitingSaveEndsWhenTheListLeavesTheFreeText)
+{
+    EditFreeText(u"alt"_s);
+    // A text preview that runs until the test ends it.
+    TActionState& textPreview = TActionStates::Instance().CalculateTextPreview();
+    textPreview.MarkAsPlanned();
+    textPreview.MarkAsStarted();
+    Desktop.Ui->SaveFile = Dir.filePath(u"frei.txt"_s);
+    Click(Start);
+    EXPECT_FALSE(Start->isEnabled());
+
+    const QString path = Dir.writeFile(u"liste/a.txt"_s, "a");
+    TFileInfoReader reader;
+    ASSERT_TRUE(TSourceInfoRoot::Instance()->AddFile(path, TAddSettings(), reader));
+    TSources::Instance()->RebuildLists();
+    TProcessingManager::Instance()->SetUserDefinedMode(TProcessingMode::procBatch);
+    ASSERT_EQ(TProcessingManager::Instance()->GetMode(), TProcessingMode::procBatch);
+    EXPECT_TRUE(Start->isEnabled());
+
+    textPreview.MarkAsExecuted();
+    ASSERT_TRUE(QTest::qWaitFor([] { return testing::SchedulerSettled(); }, 10000));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(Desktop.Ui->TextSaveRequests.isEmpty());
+    EXPECT_FALSE(QFile::exists(Desktop.Ui->SaveFile));
 }
 
 TEST_F(HeaderTest, AFreeTextThatCannotBeSavedIsReported)
