@@ -21,15 +21,12 @@
 #include "ui/main/uiservices.h"
 #include "ui/main/webaddresses.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QMimeData>
-#include <QtCore/QThread>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QShortcut>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QSplitter>
@@ -105,6 +102,15 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent)
     FTimParam.setSingleShot(true);
     FTimParam.setInterval(650);
     connect(&FTimParam, &QTimer::timeout, this, [this] { OpenCommandLineSources(); });
+    // A close waits for running work by looking at it now and then, up to a
+    // limit, so the window closes in every case.
+    FCloseCheck.setInterval(TActionHandler::BusyInterval);
+    connect(&FCloseCheck, &QTimer::timeout, this, [this] { CheckWorkAfterClose(); });
+    FCloseLimit.setParent(this);
+    FCloseLimit.setObjectName(QStringLiteral("timCloseLimit"));
+    FCloseLimit.setSingleShot(true);
+    FCloseLimit.setInterval(kCloseWaitLimitMs);
+    connect(&FCloseLimit, &QTimer::timeout, this, [this] { EndCloseWait(); });
 
     // The hint hook names the control under the mouse; its hint goes to the
     // status bar. There is one hook per application: a second main window
@@ -478,12 +484,65 @@ void TFormMain::openHelp()
 
 void TFormMain::closeEvent(QCloseEvent* event)
 {
-    // The window always closes: neither an answer nor a failure keeps it.
-    if (!FClosed) {
-        FClosed = true;
+    // The window always closes: neither an answer nor a failure keeps it,
+    // and running work only until it has ended (or the limit has passed).
+    switch (FCloseStep) {
+    case TCloseStep::cstOpen:
+        FCloseStep = TCloseStep::cstWaiting;
         runCloseQuery();
+        if (WorkRunsAfterClose()) {
+            // Nothing waits here: the close comes again once the work has ended.
+            event->ignore();
+            FCloseCheck.start();
+            FCloseLimit.start();
+            return;
+        }
+        FinishClose();
+        break;
+    case TCloseStep::cstWaiting:
+        event->ignore();
+        return;
+    case TCloseStep::cstDone:
+        break;
     }
     event->accept();
+}
+
+bool TFormMain::WorkRunsAfterClose() const
+{
+    // The scheduler's own ticks clear the name of the state handed out last.
+    const TActionStates& states = TActionStates::Instance();
+    return states.IsAnyRunning() || !states.ActionToExecute().isEmpty();
+}
+
+void TFormMain::CheckWorkAfterClose()
+{
+    // A tick is driven here when the scheduler's timer is off (the close may
+    // come from inside a tick's modal window, or after the tick that cleared
+    // the name).
+    TActionHandler& handler = TActionHandler::Instance();
+    if (!handler.TimerActive())
+        handler.Tick();
+    if (!WorkRunsAfterClose())
+        EndCloseWait();
+}
+
+void TFormMain::EndCloseWait()
+{
+    if (FCloseStep != TCloseStep::cstWaiting)
+        return;
+    // At the limit the engine's shut-down cancels and waits for its threads itself.
+    FCloseCheck.stop();
+    FCloseLimit.stop();
+    FinishClose();
+    close();
+}
+
+void TFormMain::FinishClose()
+{
+    FCloseStep = TCloseStep::cstDone;
+    SaveSettings();
+    TMessenger::Instance().InformReceivers(MSG_ACTION_LIST_CLOSING);
 }
 
 void TFormMain::runCloseQuery()
@@ -497,25 +556,12 @@ void TFormMain::runCloseQuery()
             SaveCurrentActionList();
     }
 
+    // No work is handed out any more, and running work is told to cancel.
+    // One tick now clears the name of a state handed out last when nothing
+    // runs (it does nothing when the close comes from inside a tick).
     TActionHandler& handler = TActionHandler::Instance();
-    const TActionStates& states = handler.States();
     handler.StopTimer();
-    QApplication::processEvents();
-    // Waits for the running work; the scheduler's own ticks clear the name of
-    // the state handed out last. A tick is driven here when the timer is off
-    // (the close may come from inside a tick's modal window), and the wait
-    // ends after a limit, so the window closes in every case: the engine's
-    // shut-down cancels and waits for its threads itself.
-    QElapsedTimer waited;
-    waited.start();
-    while ((states.IsAnyRunning() || !states.ActionToExecute().isEmpty()) && waited.elapsed() < kCloseWaitLimitMs) {
-        if (!handler.TimerActive())
-            handler.Tick();
-        QThread::msleep(50);
-        QApplication::processEvents();
-    }
-    SaveSettings();
-    TMessenger::Instance().InformReceivers(MSG_ACTION_LIST_CLOSING);
+    handler.Tick();
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
+#include <cstdint>
 #include <optional>
 
 class QCheckBox;
@@ -84,13 +85,27 @@ private:
     void updateSplitterLimits();
     // Gives the lower area its stored height once the splitter is on screen.
     void applyStoredLowerArea();
+    // Asks to save a changed action list, stops the scheduler and tells
+    // running work to cancel.
     void runCloseQuery();
+    // Whether work runs that a close waits for.
+    bool WorkRunsAfterClose() const;
+    // The close's look at the work; when it has ended, the close ends.
+    void CheckWorkAfterClose();
+    // Ends a close that waited for work: saves, tells, closes the window.
+    void EndCloseWait();
+    // Saves the settings and tells the action list that the program closes.
+    void FinishClose();
     void openHelp();
 
     QStringList FSourceList;
     bool FFullyLoaded = false;
     bool FLoading = false;
-    bool FClosed = false;
+    // A close runs once; while it waits for work the window stays.
+    enum class TCloseStep : std::uint8_t { cstOpen, cstWaiting, cstDone };
+    TCloseStep FCloseStep = TCloseStep::cstOpen;
+    QTimer FCloseCheck;
+    QTimer FCloseLimit;
     bool FLastWithChanged = false;
     // The lower area's stored height until the splitter is laid out.
     std::optional<int> FStoredLowerArea;

@@ -236,7 +236,9 @@ TEST_F(ProgramTest, CloseAsksFirstThenStopsTheSchedulerThenSavesThenAnnouncesThe
         steps << u"closing"_s + (TActionHandler::Instance().Enabled() ? u", scheduler on"_s : u", scheduler off"_s)
                      + (ReadSettingsFile().isEmpty() ? u", nothing saved"_s : u", settings saved"_s);
     };
-    // Work that is still running when the window closes is waited for.
+    // Work that is still running when the window closes is waited for: the
+    // close returns at once (no event is handled inside it), and the window
+    // closes once the work has ended.
     TActionState& running = TActionStates::Instance().CalculateFullPreview();
     running.MarkAsStarted();
     QTimer::singleShot(300, [&] {
@@ -245,10 +247,36 @@ TEST_F(ProgramTest, CloseAsksFirstThenStopsTheSchedulerThenSavesThenAnnouncesThe
     });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(main->close());
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(steps, QStringList({ u"ask, scheduler on"_s }));
+    EXPECT_FALSE(main->close()) << "a second close waits with the first";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 10000));
     EXPECT_GE(clock.elapsed(), 250);
     EXPECT_EQ(steps, QStringList({ u"ask, scheduler on"_s, u"work ended"_s,
                                    u"closing, scheduler off, settings saved"_s }));
+}
+
+// Work that does not end keeps the window only until the limit: it closes in
+// every case, with the settings saved.
+TEST_F(ProgramTest, WorkThatDoesNotEndKeepsTheWindowOnlyUntilTheLimit)
+{
+    TProgram program({});
+    program.Start();
+    TFormMain* main = program.MainWindow();
+    ASSERT_TRUE(testing::ShowAndWait(main));
+    TActionState& running = TActionStates::Instance().CalculateFullPreview();
+    running.MarkAsStarted();
+    EXPECT_FALSE(main->close());
+    auto* limit = main->findChild<QTimer*>(u"timCloseLimit"_s);
+    ASSERT_NE(limit, nullptr);
+    ASSERT_TRUE(limit->isActive());
+    EXPECT_GE(limit->interval(), 10000) << "work gets time to stop";
+    limit->setInterval(100);
+    limit->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 10000));
+    EXPECT_FALSE(ReadSettingsFile().isEmpty());
+    running.MarkAsExecuted();
 }
 
 TEST_F(ProgramTest, TheCloseAsksNothingWhenTheListIsUnchangedOrTheOptionSaysSo)
