@@ -68,23 +68,9 @@ echo "Corpus: $corpus, $files files, $(du -sh "$work/corpus.tar" | cut -f1)"
 echo "Replacement: '$search' -> '$replacement'; $(nproc) cores; median of $reps runs; on $(df --output=fstype "$work" | tail -1)"
 copy_tree "$work/by-sed"
 run_sed "$work/by-sed"
-check() {
-  copy_tree "$work/by-$1"
-  if ! "$2" "$work/by-$1" > /dev/null 2>&1; then
-    echo "$1 failed" >&2
-    [ "$1" = pyrax ] && cat "$work/pyrax.err" >&2
-    exit 1
-  fi
-  if ! diff -rq "$work/by-sed" "$work/by-$1" > "$work/diff"; then
-    echo "$1 and sed give different files:" >&2
-    head -20 "$work/diff" >&2
-    exit 1
-  fi
-  rm -rf "$work/by-$1"
-}
-[ "${#peers[@]}" -gt 1 ] && check sd run_sd
-if [ -n "$floor" ]; then check floor run_floor; else echo "one-thread floor: not built (bench/onethread_floor)"; fi
-check pyrax run_pyrax
+[ "${#peers[@]}" -gt 1 ] && check_like_sed sd run_sd
+if [ -n "$floor" ]; then check_like_sed floor run_floor; else echo "one-thread floor: not built (bench/onethread_floor)"; fi
+check_like_sed pyrax run_pyrax
 tail -1 "$work/pyrax.err"
 echo "Check: every peer gives the files sed gives."
 rm -rf "$work/by-sed"

@@ -98,3 +98,20 @@ floor_exe() {
   [ -x "$exe" ] && echo "$exe"
   return 0
 }
+
+# Runs peer $1 (the function $2) on a fresh copy made by `copy_tree` and ends
+# the benchmark unless it gives exactly the files sed gave in $work/by-sed.
+check_like_sed() {
+  copy_tree "$work/by-$1"
+  if ! "$2" "$work/by-$1" > /dev/null 2>&1; then
+    echo "$1 failed" >&2
+    [ "$1" = pyrax ] && cat "$work/pyrax.err" >&2
+    exit 1
+  fi
+  if ! diff -rq "$work/by-sed" "$work/by-$1" > "$work/diff"; then
+    echo "$1 and sed give different files:" >&2
+    head -20 "$work/diff" >&2
+    exit 1
+  fi
+  rm -rf "$work/by-$1"
+}

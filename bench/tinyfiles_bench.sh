@@ -78,22 +78,8 @@ echo "Tiny files: $files files of ${#changing} bytes in $folders folders, every 
 echo "Replacement: '$search' -> '$replacement'; $(nproc) cores; median of $reps runs; on $(df --output=fstype "$work" | tail -1)"
 copy_tree "$work/by-sed"
 run_sed "$work/by-sed"
-check() {
-  copy_tree "$work/by-$1"
-  if ! "$2" "$work/by-$1" > /dev/null 2>&1; then
-    echo "$1 failed" >&2
-    [ "$1" = pyrax ] && cat "$work/pyrax.err" >&2
-    exit 1
-  fi
-  if ! diff -rq "$work/by-sed" "$work/by-$1" > "$work/diff"; then
-    echo "$1 and sed give different files:" >&2
-    head -20 "$work/diff" >&2
-    exit 1
-  fi
-  rm -rf "$work/by-$1"
-}
-[ -n "$floor" ] && check floor run_floor
-check pyrax run_pyrax
+[ -n "$floor" ] && check_like_sed floor run_floor
+check_like_sed pyrax run_pyrax
 tail -1 "$work/pyrax.err"
 echo "Check: every peer gives the files sed gives."
 rm -rf "$work/by-sed"
