@@ -152,10 +152,11 @@ TFormPreview::TFormPreview(QWidget* parent) : QWidget(parent)
     TActionHandler::Instance().AddReceiver(this);
     TMessenger::Instance().AddReceiver(this);
     // Large texts of a preview run come with their documents built on the
-    // preview thread; an editor of this window only creates them. Two are
-    // made ahead: the next click or edit finds both documents' memory ready.
+    // preview thread; an editor of this window only creates them. None are
+    // made ahead: a document made on a thread of its own while the window
+    // switches an editor's document crashed the component now and then.
     SetEditorDocumentBuilder(
-        this, [factory = FEditPreview](qsizetype bytes) { return NewEditorDocumentLoader(factory, bytes); }, 2);
+        this, [factory = FEditPreview](qsizetype bytes) { return NewEditorDocumentLoader(factory, bytes); }, 0);
 }
 
 TFormPreview::~TFormPreview()
