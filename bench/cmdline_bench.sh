@@ -41,24 +41,11 @@ mkdir -p "$XDG_DATA_HOME"
 (cd "$corpus" && find . -type f -name '*.h' -print0) > "$work/list"
 files=$(tr -cd '\0' < "$work/list" | wc -c)
 (cd "$corpus" && tar --null -T "$work/list" -cf -) > "$work/corpus.tar"
-copy_tree() {
-  rm -rf "$1"
-  mkdir -p "$1"
-  tar -C "$1" -xf "$work/corpus.tar"
-}
-prepare() {
-  copy_tree "$work/tree"
-  rm -rf "$XDG_DATA_HOME/Pyrax"
-}
 
 write_replace_profile "$work/Replace.PyxProfile" "$search" "$replacement" False
 
-run_sed() { find "$1" -type f -print0 | xargs -0 sed -i "s/$search/$replacement/g"; }
 run_sd() { find "$1" -type f -print0 | xargs -0 sd -s "$search" "$replacement"; }
 floor=$(floor_exe "$exe")
-run_floor() { "$floor" "$1" "$search" "$replacement"; }
-run_pyrax() { "$exe" -profilefilename "$work/Replace.PyxProfile" -onerrorskip "$@" 2> "$work/pyrax.err"; }
-run_pyrax_nobackup() { run_pyrax -nobackup "$@"; }
 
 peers=(sed)
 if have sd; then peers+=(sd); else echo "sd is not installed: skipped"; fi

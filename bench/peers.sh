@@ -115,3 +115,19 @@ check_like_sed() {
   fi
   rm -rf "$work/by-$1"
 }
+
+# The copies and the peers, over the corpus packed in $work/corpus.tar; they
+# read $work, $search, $replacement, $exe (pyrax) and $floor at call time.
+copy_tree() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  tar -C "$1" -xf "$work/corpus.tar"
+}
+prepare() {
+  copy_tree "$work/tree"
+  rm -rf "$XDG_DATA_HOME/Pyrax"
+}
+run_sed() { find "$1" -type f -print0 | xargs -0 sed -i "s/$search/$replacement/g"; }
+run_floor() { "$floor" "$1" "$search" "$replacement"; }
+run_pyrax() { "$exe" -profilefilename "$work/Replace.PyxProfile" -onerrorskip "$@" 2> "$work/pyrax.err"; }
+run_pyrax_nobackup() { run_pyrax -nobackup "$@"; }

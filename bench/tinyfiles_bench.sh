@@ -57,22 +57,9 @@ lasting="plain a; int b;  x;"$'\n'
 make_tree "$work/source" "$files" "$changing"
 tar -C "$work/source" -cf "$work/corpus.tar" .
 rm -rf "$work/source"
-copy_tree() {
-  rm -rf "$1"
-  mkdir -p "$1"
-  tar -C "$1" -xf "$work/corpus.tar"
-}
-prepare() {
-  copy_tree "$work/tree"
-  rm -rf "$XDG_DATA_HOME/Pyrax"
-}
 
 write_replace_profile "$work/Replace.PyxProfile" "$search" "$replacement" False
 
-run_sed() { find "$1" -type f -print0 | xargs -0 sed -i "s/$search/$replacement/g"; }
-run_floor() { "$floor" "$1" "$search" "$replacement"; }
-run_pyrax() { "$exe" -profilefilename "$work/Replace.PyxProfile" -onerrorskip "$@" 2> "$work/pyrax.err"; }
-run_pyrax_nobackup() { run_pyrax -nobackup "$@"; }
 
 echo "Tiny files: $files files of ${#changing} bytes in $folders folders, every one changes"
 echo "Replacement: '$search' -> '$replacement'; $(nproc) cores; median of $reps runs; on $(df --output=fstype "$work" | tail -1)"
