@@ -57,17 +57,7 @@ protected:
     QByteArray Read(int i) const { return FDir.readFile(u"data/"_s + Relative(i)); }
 
     // The hidden (temporary) files below the data folder.
-    QStringList Leftovers() const
-    {
-        QStringList found;
-        QDirIterator it(FData, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo info(it.next());
-            if (info.fileName().startsWith(u'.'))
-                found.append(info.filePath());
-        }
-        return found;
-    }
+    QStringList Leftovers() const { return testing::HiddenFilesBelow(FData); }
 
     struct TOutcome {
         int ExitCode = -1;

@@ -76,17 +76,7 @@ protected:
             EXPECT_EQ(Read(it.key()), it.value()) << it.key().toStdString();
     }
     // The hidden (temporary) files anywhere below the data folder.
-    QStringList Leftovers() const
-    {
-        QStringList found;
-        QDirIterator it(FData, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo info(it.next());
-            if (info.fileName().startsWith(u'.'))
-                found.append(info.filePath());
-        }
-        return found;
-    }
+    QStringList Leftovers() const { return testing::HiddenFilesBelow(FData); }
 
     QString WriteProfile(const QByteArray& actions) const
     {

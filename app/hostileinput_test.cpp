@@ -108,17 +108,7 @@ protected:
         return path;
     }
     // The hidden (temporary) files below the data folder.
-    QStringList Leftovers() const
-    {
-        QStringList found;
-        QDirIterator it(FData, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo info(it.next());
-            if (info.fileName().startsWith(u'.'))
-                found.append(info.filePath());
-        }
-        return found;
-    }
+    QStringList Leftovers() const { return testing::HiddenFilesBelow(FData); }
     TPyraxResult Run(const QStringList& arguments, const TPyraxRunOptions& options = { kQuickMs, {} }) const
     {
         return RunPyrax(arguments, options);

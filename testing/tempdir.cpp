@@ -1,6 +1,7 @@
 #include "testing/tempdir.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -32,6 +33,18 @@ QByteArray TTempDir::readFile(const QString& relative) const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+QStringList HiddenFilesBelow(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.fileName().startsWith(u'.'))
+            found.append(info.filePath());
+    }
+    return found;
 }
 
 } // namespace pyrax::testing

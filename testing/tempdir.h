@@ -3,6 +3,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
 namespace pyrax::testing {
@@ -25,5 +26,9 @@ public:
 private:
     QTemporaryDir FDir;
 };
+
+// The hidden files (a run's temporary files start with a dot) anywhere below
+// `folder`.
+QStringList HiddenFilesBelow(const QString& folder);
 
 } // namespace pyrax::testing
