@@ -7,16 +7,8 @@
 #   scripts/conflict_cancel_test.sh PYRAX
 set -euo pipefail
 exe=$1
-for tool in xvfb-run xwininfo; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tool is missing (packages xvfb, x11-utils): skipped" >&2
-    exit 77
-  fi
-done
-if [ "${PYRAX_UNDER_XVFB:-}" != 1 ]; then
-  exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
-    env PYRAX_UNDER_XVFB=1 QT_QPA_PLATFORM=xcb "$0" "$@"
-fi
+# shellcheck source=scripts/xvfb_rerun.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_rerun.sh" "$0" "$@"
 
 home=$(mktemp -d)
 pid=
