@@ -4,12 +4,12 @@
 #include "engine/actions/serdefaults.h"
 #include "engine/config/parammanager.h"
 #include "engine/config/pathes.h"
+#include "engine/operations/operationcatalogue.h"
 #include "engine/operations/sertypes.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 
 namespace pyrax {
@@ -27,112 +27,6 @@ constexpr const char16_t* kUnnamed = u"Unbenannt";
 
 using OT = TOperationType;
 using PT = TOperationPartType;
-using TT = TOperationTextType;
-
-struct TDefaultParts {
-    OT Op;
-    PT Left;
-    PT Right;
-};
-
-// The part types a new action of each operation starts with.
-constexpr std::array kDefaultParts {
-    TDefaultParts { OT::otTextReplace, PT::optReplaceText, PT::optReplaceTextWithText },
-    TDefaultParts { OT::otTextInsert, PT::optInsertTextOnPos, PT::optInsertText },
-    TDefaultParts { OT::otTextMove, PT::optMoveText, PT::optMoveTextToLeftOrRight },
-    TDefaultParts { OT::otTextSwap, PT::optSwapText, PT::optSwapWithText },
-    TDefaultParts { OT::otTextRemove, PT::optRemoveText, PT::optUnKnown },
-    TDefaultParts { OT::otTextExtract, PT::optExtractTextCharType, PT::optUnKnown },
-    TDefaultParts { OT::otTextChangeCase, PT::optChangeCaseOfTextWholeText, PT::optChangeTextCaseBySpecification },
-    TDefaultParts { OT::otTextMultiReplace, PT::optMultiReplace, PT::optUnKnown },
-    TDefaultParts { OT::otTextCsvReplace, PT::optCsv, PT::optUnKnown },
-    TDefaultParts { OT::otTextAdjustLbPos, PT::optTextAdjustLbPosBeforeAfter, PT::optUnKnown },
-    TDefaultParts { OT::otLineTextReplace, PT::optReplaceLineText, PT::optReplaceLineTextWithText },
-    TDefaultParts { OT::otLineTextInsert, PT::optInsertLineTextOnPos, PT::optInsertLineText },
-    TDefaultParts { OT::otLineTextMove, PT::optMoveLineText, PT::optMoveLineTextToLeftOrRight },
-    TDefaultParts { OT::otLineTextSwap, PT::optSwapLineText, PT::optSwapWithLineText },
-    TDefaultParts { OT::otLineTextRemove, PT::optRemoveLineText, PT::optUnKnown },
-    TDefaultParts { OT::otLineTextExtract, PT::optExtractLineTextCharType, PT::optUnKnown },
-    TDefaultParts { OT::otLineTextChangeCase, PT::optChangeCaseOfLineTextWholeText,
-                    PT::optChangeLineTextCaseBySpecification },
-    TDefaultParts { OT::otLineTextMultiReplace, PT::optLineTextMultiReplace, PT::optUnKnown },
-    TDefaultParts { OT::otLineTextCsvReplace, PT::optLineTextCsv, PT::optUnKnown },
-    TDefaultParts { OT::otLinesReplace, PT::optReplaceLinesLineByNumber, PT::optReplaceLinesWithNewLines },
-    TDefaultParts { OT::otLinesMove, PT::optMoveLinesLineByNumber, PT::optMoveLinesToLineByNumer },
-    TDefaultParts { OT::otLinesSwap, PT::optSwapLinesLineByNumber, PT::optSwapLinesWithLineByNumber },
-    TDefaultParts { OT::otLinesIndent, PT::optIndentLinesAllLines, PT::optIndentLinesLikeSpecified },
-    TDefaultParts { OT::otLinesRemove, PT::optRemoveLinesLineByNumber, PT::optUnKnown },
-    TDefaultParts { OT::otLinesInsert, PT::optInsertLinesOnPos, PT::optInsertLinesNewLines },
-    TDefaultParts { OT::otLinesExtract, PT::optExtractLinesLineByNumber, PT::optUnKnown },
-    TDefaultParts { OT::otSaveToVariableText, PT::optSaveTextCharType, PT::optSaveToVariable },
-    TDefaultParts { OT::otSaveToVariableLineText, PT::optSaveLineTextCharType, PT::optSaveToVariable },
-    TDefaultParts { OT::otSaveToVariableLines, PT::optSaveLinesLineBynumber, PT::optSaveToVariable },
-    TDefaultParts { OT::otSaveToVariableVariable, PT::optSaveVariable, PT::optSaveToVariable },
-    TDefaultParts { OT::otSaveToVariableConstant, PT::optSaveConstant, PT::optSaveToVariable },
-    TDefaultParts { OT::otSaveToVariableFileInfo, PT::optSaveFileInfo, PT::optSaveToVariable },
-    TDefaultParts { OT::otSaveToVariableFileContent, PT::optSaveFileContent, PT::optSaveToVariable },
-    TDefaultParts { OT::otSaveToVariableCurrentDateTime, PT::optSaveCurrentDateTime, PT::optSaveToVariable },
-    TDefaultParts { OT::otChangeLineBreaks, PT::optChangeLineBreaks, PT::optUnKnown },
-    TDefaultParts { OT::otChangeEncoding, PT::optChangeEncoding, PT::optUnKnown },
-    TDefaultParts { OT::otLineFilter, PT::optLineFilter, PT::optUnKnown },
-    TDefaultParts { OT::otTextFilter, PT::optTextFilter, PT::optUnKnown },
-    TDefaultParts { OT::otVariableFilter, PT::optVariableFilter, PT::optUnKnown },
-    TDefaultParts { OT::otAreaLimiter, PT::optAreaLimiter, PT::optUnKnown },
-    TDefaultParts { OT::otVariableLimiter, PT::optVariableLimiter, PT::optUnKnown },
-    TDefaultParts { OT::otRepeater, PT::optRepeater, PT::optUnKnown },
-};
-
-struct TWording {
-    OT Op;
-    TT Left;
-    TT Right;
-};
-
-// The wording keys of the selected action's two parts.
-constexpr std::array kWording {
-    TWording { OT::otUnknown, TT::ottUnknown, TT::ottUnknown },
-    TWording { OT::otTextReplace, TT::ottTextReplace, TT::ottTextReplaceWith },
-    TWording { OT::otTextInsert, TT::ottTextInsertOn, TT::ottTextInsert },
-    TWording { OT::otTextMove, TT::ottTextMove, TT::ottTextMoveTo },
-    TWording { OT::otTextSwap, TT::ottTextSwap, TT::ottTextSwapWith },
-    TWording { OT::otTextRemove, TT::ottTextRemove, TT::ottUnknown },
-    TWording { OT::otTextExtract, TT::ottTextExtract, TT::ottUnknown },
-    TWording { OT::otTextChangeCase, TT::ottTextChangeCase, TT::ottTextChangeCaseTo },
-    TWording { OT::otTextMultiReplace, TT::ottTextMultiReplace, TT::ottUnknown },
-    TWording { OT::otTextCsvReplace, TT::ottTextCsvReplace, TT::ottUnknown },
-    TWording { OT::otLineTextReplace, TT::ottLineTextReplace, TT::ottLineTextReplaceWith },
-    TWording { OT::otLineTextInsert, TT::ottLineTextInsertOn, TT::ottLineTextInsert },
-    TWording { OT::otLineTextMove, TT::ottLineTextMove, TT::ottLineTextMoveTo },
-    TWording { OT::otLineTextSwap, TT::ottLineTextSwap, TT::ottLineTextSwapWith },
-    TWording { OT::otLineTextRemove, TT::ottLineTextRemove, TT::ottUnknown },
-    TWording { OT::otLineTextExtract, TT::ottLineTextExtract, TT::ottUnknown },
-    TWording { OT::otLineTextChangeCase, TT::ottLineTextChangeCase, TT::ottLineTextChangeCaseTo },
-    TWording { OT::otLineTextMultiReplace, TT::ottLineTextMultiReplace, TT::ottUnknown },
-    TWording { OT::otLineTextCsvReplace, TT::ottLineTextCsvReplace, TT::ottUnknown },
-    TWording { OT::otLinesReplace, TT::ottLinesReplace, TT::ottLinesReplaceWith },
-    TWording { OT::otLinesMove, TT::ottLinesMove, TT::ottLinesMoveTo },
-    TWording { OT::otLinesSwap, TT::ottLinesSwap, TT::ottLinesSwapWith },
-    TWording { OT::otLinesIndent, TT::ottLinesIndent, TT::ottLinesIndentLike },
-    TWording { OT::otLinesRemove, TT::ottLinesRemove, TT::ottUnknown },
-    TWording { OT::otLinesInsert, TT::ottLinesInsertOn, TT::ottLinesInsert },
-    TWording { OT::otLinesExtract, TT::ottLinesExtract, TT::ottUnknown },
-    TWording { OT::otSaveToVariableText, TT::ottTextSave, TT::ottTextSaveTo },
-    TWording { OT::otSaveToVariableLineText, TT::ottLineTextSave, TT::ottLineTextSaveTo },
-    TWording { OT::otSaveToVariableLines, TT::ottLinesSave, TT::ottLinesSaveTo },
-    TWording { OT::otSaveToVariableVariable, TT::ottVariableSave, TT::ottVariableSaveTo },
-    TWording { OT::otSaveToVariableConstant, TT::ottConstantSave, TT::ottConstantSaveTo },
-    TWording { OT::otSaveToVariableFileInfo, TT::ottFileInfoSave, TT::ottFileInfoSaveTo },
-    TWording { OT::otSaveToVariableFileContent, TT::ottFileContentSave, TT::ottFileContentSaveTo },
-    TWording { OT::otSaveToVariableCurrentDateTime, TT::ottCurrentDateSave, TT::ottCurrentDateSaveTo },
-    TWording { OT::otChangeLineBreaks, TT::ottChangeLineBreaks, TT::ottUnknown },
-    TWording { OT::otChangeEncoding, TT::ottChangeEncoding, TT::ottUnknown },
-    TWording { OT::otLineFilter, TT::ottLineFilter, TT::ottUnknown },
-    TWording { OT::otTextFilter, TT::ottTextFilter, TT::ottUnknown },
-    TWording { OT::otVariableFilter, TT::ottVariableFilter, TT::ottUnknown },
-    TWording { OT::otAreaLimiter, TT::ottAreaLimiter, TT::ottUnknown },
-    TWording { OT::otVariableLimiter, TT::ottVariableLimiter, TT::ottUnknown },
-    TWording { OT::otRepeater, TT::ottRepeater, TT::ottUnknown },
-};
 
 std::unique_ptr<TOpActionList>& ProgramList()
 {
@@ -265,11 +159,11 @@ const std::vector<TSerInfo*>& TOpActionList::Actions() const
 void TOpActionList::SetOpType(TOperationType op)
 {
     FOpType = op;
-    const auto it = std::find_if(kWording.begin(), kWording.end(), [op](const TWording& w) { return w.Op == op; });
-    if (it == kWording.end())
+    if (!IsValidOperationType(op) || IsReservedOperation(op))
         return; // otTextAdjustLbPos has no wording: the previous keys stay
-    FOpTxtTypeLeft = it->Left;
-    FOpTxtTypeRight = it->Right;
+    const TOperationInfo& info = GetOperationInfo(op);
+    FOpTxtTypeLeft = info.LeftWording;
+    FOpTxtTypeRight = info.RightWording;
 }
 
 void TOpActionList::SetSelInfo(TSerInfo* action)
@@ -420,14 +314,11 @@ std::unique_ptr<TSerInfo> TOpActionList::AddAction(TOperationType op)
     action->SetCaption(GetOperationTypeText(op));
     action->SetChecked(true);
     action->SetValid(true);
-    const auto it = std::find_if(kDefaultParts.begin(), kDefaultParts.end(),
-                                 [op](const TDefaultParts& d) { return d.Op == op; });
-    if (it != kDefaultParts.end()) {
-        if (it->Left != PT::optUnKnown)
-            ChangePart(TFrameType::tftLeft, it->Left, action.get());
-        if (it->Right != PT::optUnKnown)
-            ChangePart(TFrameType::tftRight, it->Right, action.get());
-    }
+    const TOperationInfo& info = GetOperationInfo(op);
+    if (info.DefaultLeft != PT::optUnKnown)
+        ChangePart(TFrameType::tftLeft, info.DefaultLeft, action.get());
+    if (info.DefaultRight != PT::optUnKnown)
+        ChangePart(TFrameType::tftRight, info.DefaultRight, action.get());
     setChanged();
     return action;
 }

@@ -1,5 +1,6 @@
 #include "engine/operations/operationtexts.h"
 
+#include "engine/operations/operationcatalogue.h"
 #include "runtime/system/translation.h"
 
 #include <array>
@@ -9,59 +10,6 @@ namespace {
 
 using OT = TOperationType;
 using OTT = TOperationTextType;
-
-// The display name of each operation, by ordinal. The whole-text, each-line
-// and lines variants share a name; the add menu tells them apart by its groups.
-struct TOperationNameRow {
-    OT Op;
-    const char16_t* Name;
-    const char16_t* Context = u"";
-};
-constexpr std::array<TOperationNameRow, EnumCount<OT>()> kOperationNames = { {
-    { OT::otUnknown, u"" },
-    { OT::otTextReplace, u"Ersetzen" },
-    { OT::otTextInsert, u"Einfügen" },
-    { OT::otTextMove, u"Verschieben" },
-    { OT::otTextSwap, u"Vertauschen" },
-    { OT::otTextRemove, u"Entfernen" },
-    { OT::otTextExtract, u"Extrahieren" },
-    { OT::otTextChangeCase, u"Schreibweise ändern" },
-    { OT::otTextMultiReplace, u"Mehrfach-Ersetzen" },
-    { OT::otTextCsvReplace, u"Ersetzen mit CSV-Datei" },
-    { OT::otTextAdjustLbPos, u"Zeilenumbruchsposition ändern" },
-    { OT::otLineTextReplace, u"Ersetzen" },
-    { OT::otLineTextInsert, u"Einfügen" },
-    { OT::otLineTextMove, u"Verschieben" },
-    { OT::otLineTextSwap, u"Vertauschen" },
-    { OT::otLineTextRemove, u"Entfernen" },
-    { OT::otLineTextExtract, u"Extrahieren" },
-    { OT::otLineTextChangeCase, u"Schreibweise ändern" },
-    { OT::otLineTextMultiReplace, u"Mehrfach-Ersetzen" },
-    { OT::otLineTextCsvReplace, u"Ersetzen mit CSV-Datei" },
-    { OT::otLinesReplace, u"Ersetzen" },
-    { OT::otLinesMove, u"Verschieben" },
-    { OT::otLinesSwap, u"Vertauschen" },
-    { OT::otLinesIndent, u"Einrücken" },
-    { OT::otLinesRemove, u"Entfernen" },
-    { OT::otLinesInsert, u"Einfügen" },
-    { OT::otLinesExtract, u"Extrahieren" },
-    { OT::otSaveToVariableText, u"Speichere Text" },
-    { OT::otSaveToVariableLineText, u"Speichere Zeilentext" },
-    { OT::otSaveToVariableLines, u"Speichere Zeilen" },
-    { OT::otSaveToVariableVariable, u"Speichere Variableninhalt" },
-    { OT::otSaveToVariableConstant, u"Speichere festen Wert" },
-    { OT::otSaveToVariableFileInfo, u"Speichere Dateiinformationen" },
-    { OT::otSaveToVariableFileContent, u"Speichere Dateiinhalt" },
-    { OT::otSaveToVariableCurrentDateTime, u"Speichere aktuelles Datum" },
-    { OT::otChangeLineBreaks, u"Zeilenumbruchskodierung ändern" },
-    { OT::otChangeEncoding, u"Dateikodierung ändern" },
-    { OT::otLineFilter, u"Zeilenfilter" },
-    { OT::otTextFilter, u"Textfilter" },
-    { OT::otVariableFilter, u"Variablenfilter" },
-    { OT::otAreaLimiter, u"Bereich bearbeiten" },
-    { OT::otVariableLimiter, u"Variableninhalt bearbeiten" },
-    { OT::otRepeater, u"Wiederholen", kOperationContext },
-} };
 
 // The question and verb phrase of each wording key, by ordinal; ottUnknown
 // has no wording.
@@ -167,16 +115,7 @@ constexpr bool KeysInOrdinalOrder(const Rows& rows)
     return true;
 }
 
-constexpr bool NamesInOrdinalOrder()
-{
-    for (std::size_t i = 0; i < kOperationNames.size(); ++i) {
-        if (static_cast<std::size_t>(kOperationNames[i].Op) != i)
-            return false;
-    }
-    return true;
-}
 static_assert(KeysInOrdinalOrder(kTexts), "wording rows must follow the member order");
-static_assert(NamesInOrdinalOrder(), "operation names must follow the member order");
 
 QString FromTable(const char16_t* text)
 {
@@ -190,9 +129,9 @@ const TOperationTextInfo kNoTextInfo;
 void RegisterOperationTexts()
 {
     auto& manager = TLanguageManager::Instance();
-    for (const TOperationNameRow& row : kOperationNames) {
+    for (const TOperationInfo& row : OperationCatalogue()) {
         if (row.Name[0] != u'\0')
-            manager.Add(FromTable(row.Name), FromTable(row.Context));
+            manager.Add(FromTable(row.Name), FromTable(row.NameContext));
     }
     for (const TTextRow& row : kTexts) {
         if (row.Caption[0] != u'\0')
@@ -237,8 +176,8 @@ QString GetOperationTypeText(TOperationType op)
     if (!EnumOrdinalValid<OT>(ordinal) || op == OT::otUnknown)
         return {};
     TOperationTexts::Instance(); // registers the names on first use
-    const TOperationNameRow& row = kOperationNames[static_cast<std::size_t>(ordinal)];
-    return Tr(FromTable(row.Name), FromTable(row.Context));
+    const TOperationInfo& row = GetOperationInfo(op);
+    return Tr(FromTable(row.Name), FromTable(row.NameContext));
 }
 
 QString GetOperationTypeContext(TOperationType op)
@@ -246,7 +185,7 @@ QString GetOperationTypeContext(TOperationType op)
     const int ordinal = static_cast<int>(op);
     if (!EnumOrdinalValid<OT>(ordinal))
         return {};
-    return FromTable(kOperationNames[static_cast<std::size_t>(ordinal)].Context);
+    return FromTable(GetOperationInfo(op).NameContext);
 }
 
 } // namespace pyrax

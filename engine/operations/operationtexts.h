@@ -1,7 +1,8 @@
 #pragma once
 // The German wording that the engine needs without a window: the display name
-// of every operation, and for each wording key the question shown above a part
-// of an action and the verb phrase of its option button. Every text is
+// of every operation (kept in its row of operationcatalogue.cpp), and for each
+// wording key the question shown above a part of an action and the verb phrase
+// of its option button. Every text is
 // registered with the translation manager once, at first use; names are
 // fetched translated, the question and verb untranslated (the window
 // translates them when it shows them).

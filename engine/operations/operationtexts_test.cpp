@@ -1,5 +1,7 @@
 #include "engine/operations/operationtexts.h"
 
+#include "engine/operations/operationcatalogue.h"
+
 #include "runtime/system/translation.h"
 #include "testing/tempdir.h"
 
@@ -33,8 +35,11 @@ TEST(OperationTexts, EachLineVariantsShareTheWholeTextNames)
         EXPECT_EQ(GetOperationTypeText(static_cast<OT>(i + 10)),
                   GetOperationTypeText(static_cast<OT>(i)))
             << i;
-    for (int i = 1; i <= 42; ++i)
-        EXPECT_FALSE(GetOperationTypeText(static_cast<OT>(i)).isEmpty()) << i;
+    for (const TOperationInfo& row : OperationCatalogue()) {
+        if (row.Op != OT::otUnknown) {
+            EXPECT_FALSE(GetOperationTypeText(row.Op).isEmpty()) << static_cast<int>(row.Op);
+        }
+    }
 }
 
 TEST(OperationTexts, NoNameForUnknownOrOutOfRange)
@@ -65,18 +70,21 @@ TEST(OperationTexts, WordingOfEveryKeyButUnknown)
         ++entries;
     }
     EXPECT_EQ(entries, 64);
-    for (int i = 1; i <= 42; ++i) {
-        const OT op = static_cast<OT>(i);
-        EXPECT_TRUE(manager.IsRegistered(GetOperationTypeText(op), GetOperationTypeContext(op))) << i;
+    for (const TOperationInfo& row : OperationCatalogue()) {
+        const OT op = row.Op;
+        if (op == OT::otUnknown)
+            continue;
+        EXPECT_TRUE(manager.IsRegistered(GetOperationTypeText(op), GetOperationTypeContext(op)))
+            << static_cast<int>(op);
     }
 }
 
 TEST(OperationTexts, OnlyTheRepeaterNeedsTheOperationContext)
 {
     const QString operation = QString::fromUtf16(kOperationContext);
-    for (int i = 0; i <= 42; ++i) {
-        const OT op = static_cast<OT>(i);
-        EXPECT_EQ(GetOperationTypeContext(op), op == OT::otRepeater ? operation : QString()) << i;
+    for (const TOperationInfo& row : OperationCatalogue()) {
+        const OT op = row.Op;
+        EXPECT_EQ(GetOperationTypeContext(op), op == OT::otRepeater ? operation : QString()) << static_cast<int>(op);
     }
     EXPECT_TRUE(GetOperationTypeContext(static_cast<OT>(43)).isEmpty());
     for (int k = 0; k < EnumCount<OTT>(); ++k) {

@@ -4,11 +4,11 @@
 // that mark special right parts, and the two interfaces through which settings
 // data and settings frames meet.
 //
-// Every fact about an operation (action type, editing type, which part types
-// its left and right part take) and about a part type (special data) lives in
-// one constexpr table in operationtypes.cpp. The lookups never index with a
-// value they have not checked: an ordinal read from a file that is no member
-// gives the neutral answer (otUnknown, optUnKnown, editUnknown, no parts).
+// The facts about each operation and each part type live in one row each, in
+// operationcatalogue.cpp and partcatalogue.cpp; the lookups here read them.
+// They never index with a value they have not checked: an ordinal read from a
+// file that is no member gives the neutral answer (otUnknown, optUnKnown,
+// editUnknown, no parts).
 
 #include "runtime/system/enumnames.h"
 #include "runtime/text/textutils.h"

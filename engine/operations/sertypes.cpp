@@ -1,13 +1,12 @@
 #include "engine/operations/sertypes.h"
 
+#include "engine/operations/partcatalogue.h"
 #include "engine/operations/variables.h"
 #include "runtime/encodings/ansi.h"
 #include "runtime/storage/base64.h"
 #include "runtime/storage/xml.h"
 #include "runtime/system/system.h"
 
-#include <array>
-#include <initializer_list>
 #include <typeinfo>
 
 namespace pyrax {
@@ -540,118 +539,12 @@ const TPropertyTable& TDateTimeFormatData::PropertyTable()
 
 // --- Factory ---------------------------------------------------------------------
 
-namespace {
-
-// The data classes that part types create.
-enum class TSerClass : unsigned char {
-    None, SerData, TextOcs, TextType, TextPartWord, TextPartType, RelCharPos, SimplePos,
-    AreaFilter, LineFilter, LineBreak, Variable, LinesAsColumn, Sequence, Shift, Trim,
-    BlankLine, TextAndCount, Notation, Indent, FileInfo, FileContent, DateTimeFormat,
-    StringList, Csv, TextFilter, Repetition, Encoding,
-};
-
-struct TClassParts {
-    TSerClass Class;
-    std::initializer_list<int> Parts;
-};
-
-constexpr int kPartCount = EnumCount<TOperationPartType>();
-
-// The class of every part type; part types not listed (0 and 181) make none.
-constexpr std::array<TSerClass, kPartCount> BuildClassTable()
-{
-    const TClassParts classes[] = {
-        { TSerClass::TextOcs, { 1, 8, 19, 26, 38, 51, 58, 70, 72, 77, 97, 102, 110, 115, 123, 131, 159, 165, 199 } },
-        { TSerClass::TextType,
-          { 2, 9, 20, 27, 52, 59, 73, 78, 98, 103, 111, 116, 124, 132, 146, 150, 160, 166, 183, 188 } },
-        { TSerClass::TextPartWord, { 3, 10, 22, 28, 41, 43, 45, 47, 54, 60, 74, 79, 86, 90, 99, 104, 112, 117, 125,
-                                     133, 147, 151, 161, 167, 184, 189 } },
-        { TSerClass::TextPartType, { 4, 11, 23, 29, 42, 46, 55, 61, 75, 80, 87, 91, 100, 105, 113, 118, 126, 134,
-                                     148, 152, 162, 168, 185, 190 } },
-        { TSerClass::RelCharPos, { 5, 12, 15, 24, 30, 36, 56, 62, 68, 76, 81, 83, 101, 106, 108, 114, 119, 121, 127,
-                                   135, 139, 149, 153, 155, 163, 169, 173, 186, 191, 194 } },
-        { TSerClass::SerData, { 6, 7, 13, 18, 130, 137, 143, 145, 158, 164, 176, 187, 192, 197 } },
-        { TSerClass::SimplePos, { 14, 35, 40, 44, 48, 67, 82, 88, 92, 93, 107, 120, 138, 154, 172, 193 } },
-        { TSerClass::AreaFilter, { 16, 37, 69, 84, 109, 122, 140, 156, 174, 195, 210 } },
-        { TSerClass::LineFilter, { 17, 49, 50, 95, 96, 141, 157, 175, 196, 207 } },
-        { TSerClass::LineBreak, { 21, 53, 129, 214 } },
-        { TSerClass::Variable, { 25, 34, 39, 57, 66, 71, 182, 198, 211 } },
-        { TSerClass::LinesAsColumn, { 31, 65 } },
-        { TSerClass::Sequence, { 32, 33, 63, 64 } },
-        { TSerClass::Shift, { 85, 89, 94 } },
-        { TSerClass::Trim, { 128, 136 } },
-        { TSerClass::BlankLine, { 142 } },
-        { TSerClass::TextAndCount, { 144 } },
-        { TSerClass::Notation, { 170, 171 } },
-        { TSerClass::Indent, { 177, 178, 179, 180 } },
-        { TSerClass::FileInfo, { 200 } },
-        { TSerClass::FileContent, { 201 } },
-        { TSerClass::DateTimeFormat, { 202 } },
-        { TSerClass::StringList, { 203, 204 } },
-        { TSerClass::Csv, { 205, 206 } },
-        { TSerClass::TextFilter, { 208, 209 } },
-        { TSerClass::Repetition, { 212 } },
-        { TSerClass::Encoding, { 213 } },
-    };
-    std::array<TSerClass, kPartCount> table{};
-    for (const TClassParts& entry : classes) {
-        for (int part : entry.Parts)
-            table[static_cast<std::size_t>(part)] = entry.Class;
-    }
-    return table;
-}
-
-constexpr std::array<TSerClass, kPartCount> kClassOfPart = BuildClassTable();
-
-// Every part type but optUnKnown and the reserved 181 has a class.
-constexpr bool EveryPartHasAClass()
-{
-    for (int part = 1; part < kPartCount; ++part) {
-        const bool none = kClassOfPart[static_cast<std::size_t>(part)] == TSerClass::None;
-        if (none != (part == static_cast<int>(TOperationPartType::optTextAdjustLbPosBeforeAfter)))
-            return false;
-    }
-    return kClassOfPart[0] == TSerClass::None;
-}
-static_assert(EveryPartHasAClass());
-
-} // namespace
-
 std::unique_ptr<TSerData> CreateSerData(TOperationPartType part)
 {
     if (!IsValidOpPartType(part))
         return nullptr;
-    switch (kClassOfPart[static_cast<std::size_t>(part)]) {
-    case TSerClass::None: return nullptr;
-    case TSerClass::SerData: return std::make_unique<TSerData>();
-    case TSerClass::TextOcs: return std::make_unique<TTextOcsData>();
-    case TSerClass::TextType: return std::make_unique<TTextTypeData>();
-    case TSerClass::TextPartWord: return std::make_unique<TTextPartWordData>();
-    case TSerClass::TextPartType: return std::make_unique<TTextPartTypeData>();
-    case TSerClass::RelCharPos: return std::make_unique<TRelCharPosData>();
-    case TSerClass::SimplePos: return std::make_unique<TSimplePosData>();
-    case TSerClass::AreaFilter: return std::make_unique<TAreaFilterData>();
-    case TSerClass::LineFilter: return std::make_unique<TLineFilterData>();
-    case TSerClass::LineBreak: return std::make_unique<TLineBreakData>();
-    case TSerClass::Variable: return std::make_unique<TVariableData>();
-    case TSerClass::LinesAsColumn: return std::make_unique<TLinesAsColumnData>();
-    case TSerClass::Sequence: return std::make_unique<TSequenceData>();
-    case TSerClass::Shift: return std::make_unique<TShiftData>();
-    case TSerClass::Trim: return std::make_unique<TTrimData>();
-    case TSerClass::BlankLine: return std::make_unique<TBlankLineData>();
-    case TSerClass::TextAndCount: return std::make_unique<TTextAndCountData>();
-    case TSerClass::Notation: return std::make_unique<TNotationData>();
-    case TSerClass::Indent: return std::make_unique<TIndentData>();
-    case TSerClass::FileInfo: return std::make_unique<TFileInfoData>();
-    case TSerClass::FileContent: return std::make_unique<TFileContentData>();
-    case TSerClass::DateTimeFormat: return std::make_unique<TDateTimeFormatData>();
-    case TSerClass::StringList: return std::make_unique<TStringListData>();
-    case TSerClass::Csv: return std::make_unique<TCsvData>();
-    case TSerClass::TextFilter: return std::make_unique<TTextFilterData>();
-    case TSerClass::Repetition: return std::make_unique<TRepetitionData>();
-    case TSerClass::Encoding: return std::make_unique<TEncodingData>();
-    }
-    return nullptr;
+    const TSerDataMaker create = GetPartTypeInfo(part).CreateData;
+    return create ? create() : nullptr;
 }
 
 void AssignSerData(const TSerData& source, TSerData& dest)

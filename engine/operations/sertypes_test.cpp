@@ -1,5 +1,6 @@
 #include "engine/operations/sertypes.h"
 
+#include "engine/operations/partcatalogue.h"
 #include "engine/operations/serdatasample_test.h"
 #include "runtime/system/system.h"
 
@@ -20,56 +21,176 @@ using testing::FillSample;
 
 // The data class of every part type, written down from the part lists of the
 // operations, independently of the factory's table.
-const std::map<QString, std::vector<int>>& ExpectedClasses()
+const std::map<QString, std::vector<OPT>>& ExpectedClasses()
 {
-    static const std::map<QString, std::vector<int>> classes = {
-        { "TTextOcsData", { 1, 8, 19, 26, 38, 51, 58, 70, 72, 77, 97, 102, 110, 115, 123, 131, 159, 165, 199 } },
-        { "TTextTypeData",
-          { 2, 9, 20, 27, 52, 59, 73, 78, 98, 103, 111, 116, 124, 132, 146, 150, 160, 166, 183, 188 } },
-        { "TTextPartWordData", { 3, 10, 22, 28, 41, 43, 45, 47, 54, 60, 74, 79, 86, 90, 99, 104, 112, 117, 125, 133,
-                                 147, 151, 161, 167, 184, 189 } },
-        { "TTextPartTypeData", { 4, 11, 23, 29, 42, 46, 55, 61, 75, 80, 87, 91, 100, 105, 113, 118, 126, 134, 148,
-                                 152, 162, 168, 185, 190 } },
-        { "TRelCharPosData", { 5, 12, 15, 24, 30, 36, 56, 62, 68, 76, 81, 83, 101, 106, 108, 114, 119, 121, 127, 135,
-                               139, 149, 153, 155, 163, 169, 173, 186, 191, 194 } },
-        { "TSerData", { 6, 7, 13, 18, 130, 137, 143, 145, 158, 164, 176, 187, 192, 197 } },
-        { "TSimplePosData", { 14, 35, 40, 44, 48, 67, 82, 88, 92, 93, 107, 120, 138, 154, 172, 193 } },
-        { "TAreaFilterData", { 16, 37, 69, 84, 109, 122, 140, 156, 174, 195, 210 } },
-        { "TLineFilterData", { 17, 49, 50, 95, 96, 141, 157, 175, 196, 207 } },
-        { "TLineBreakData", { 21, 53, 129, 214 } },
-        { "TVariableData", { 25, 34, 39, 57, 66, 71, 182, 198, 211 } },
-        { "TLinesAsColumnData", { 31, 65 } },
-        { "TSequenceData", { 32, 33, 63, 64 } },
-        { "TShiftData", { 85, 89, 94 } },
-        { "TTrimData", { 128, 136 } },
-        { "TBlankLineData", { 142 } },
-        { "TTextAndCountData", { 144 } },
-        { "TNotationData", { 170, 171 } },
-        { "TIndentData", { 177, 178, 179, 180 } },
-        { "TFileInfoData", { 200 } },
-        { "TFileContentData", { 201 } },
-        { "TDateTimeFormatData", { 202 } },
-        { "TStringListData", { 203, 204 } },
-        { "TCsvData", { 205, 206 } },
-        { "TTextFilterData", { 208, 209 } },
-        { "TRepetitionData", { 212 } },
-        { "TEncodingData", { 213 } },
+    static const std::map<QString, std::vector<OPT>> classes = {
+        { "TTextOcsData",
+          { OPT::optReplaceText, OPT::optReplaceLineText, OPT::optReplaceTextWithText, OPT::optReplaceLineTextWithText,
+            OPT::optReplaceLinesWithNewLines, OPT::optInsertText, OPT::optInsertLineText, OPT::optInsertLinesNewLines,
+            OPT::optMoveText, OPT::optMoveLineText, OPT::optSwapText, OPT::optSwapLineText, OPT::optSwapWithText,
+            OPT::optSwapWithLineText, OPT::optRemoveText, OPT::optRemoveLineText, OPT::optChangeCaseOfText,
+            OPT::optChangeCaseOfLineText, OPT::optSaveConstant } },
+        { "TTextTypeData", { OPT::optReplaceTextType,          OPT::optReplaceLineTextType,
+                             OPT::optReplaceTextWithCharType,  OPT::optReplaceLineTextWithCharType,
+                             OPT::optInsertTextCharType,       OPT::optInsertLineTextCharType,
+                             OPT::optMoveTextCharType,         OPT::optMoveLineTextCharType,
+                             OPT::optSwapTextCharType,         OPT::optSwapLineTextCharType,
+                             OPT::optSwapWithTextCharType,     OPT::optSwapWithLineTextCharType,
+                             OPT::optRemoveTextCharType,       OPT::optRemoveLineTextCharType,
+                             OPT::optExtractTextCharType,      OPT::optExtractLineTextCharType,
+                             OPT::optChangeCaseOfTextCharType, OPT::optChangeCaseOfLineTextCharType,
+                             OPT::optSaveTextCharType,         OPT::optSaveLineTextCharType } },
+        { "TTextPartWordData",
+          { OPT::optReplaceTextPartByText,
+            OPT::optReplaceLineTextPartByText,
+            OPT::optReplaceTextWithPartByText,
+            OPT::optReplaceLineTextWithPartByText,
+            OPT::optInsertTextOnBeforeOrAfterText,
+            OPT::optInsertTextOnBeforeOrAfterChars,
+            OPT::optInsertLineTextOnBeforeOrAfterText,
+            OPT::optInsertLineTextOnBeforeOrAfterChars,
+            OPT::optInsertTextPartByText,
+            OPT::optInsertLineTextPartByText,
+            OPT::optMoveTextPartByText,
+            OPT::optMoveLineTextPartByText,
+            OPT::optMoveTextToBeforeOrAfterText,
+            OPT::optMoveLineTextToBeforeOrAfterText,
+            OPT::optSwapTextPartByText,
+            OPT::optSwapLineTextPartByText,
+            OPT::optSwapWithTextPartByText,
+            OPT::optSwapWithLineTextPartByText,
+            OPT::optRemoveTextPartByText,
+            OPT::optRemoveLineTextPartByText,
+            OPT::optExtractTextPartByText,
+            OPT::optExtractLineTextPartByText,
+            OPT::optChangeCaseOfTextPartByText,
+            OPT::optChangeCaseOfLineTextPartByText,
+            OPT::optSaveTextPartByText,
+            OPT::optSaveLineTextPartByText } },
+        { "TTextPartTypeData",
+          { OPT::optReplaceTextPartByType,
+            OPT::optReplaceLineTextPartByType,
+            OPT::optReplaceTextWithPartByType,
+            OPT::optReplaceLineTextWithPartByType,
+            OPT::optInsertTextOnBeforeOrAfterType,
+            OPT::optInsertLineTextOnBeforeOrAfterType,
+            OPT::optInsertTextPartByType,
+            OPT::optInsertLineTextPartByType,
+            OPT::optMoveTextPartByType,
+            OPT::optMoveLineTextPartByType,
+            OPT::optMoveTextToBeforeOrAfterType,
+            OPT::optMoveLineTextToBeforeOrAfterType,
+            OPT::optSwapTextPartByType,
+            OPT::optSwapLineTextPartByType,
+            OPT::optSwapWithTextPartByType,
+            OPT::optSwapWithLineTextPartByType,
+            OPT::optRemoveTextPartByType,
+            OPT::optRemoveLineTextPartByType,
+            OPT::optExtractTextPartByType,
+            OPT::optExtractLineTextPartByType,
+            OPT::optChangeCaseOfTextPartByType,
+            OPT::optChangeCaseOfLineTextPartByType,
+            OPT::optSaveTextPartByType,
+            OPT::optSaveLineTextPartByType } },
+        { "TRelCharPosData", { OPT::optReplaceTextPartByPos,
+                               OPT::optReplaceLineTextPartByPos,
+                               OPT::optReplaceLinesRangeByNumbers,
+                               OPT::optReplaceTextWithPartByPos,
+                               OPT::optReplaceLineTextWithPartByPos,
+                               OPT::optReplaceLinesWithRangeByNumbers,
+                               OPT::optInsertTextPartByPos,
+                               OPT::optInsertLineTextPartByPos,
+                               OPT::optInsertLinesRangeByNumbers,
+                               OPT::optMoveTextPartByPos,
+                               OPT::optMoveLineTextPartByPos,
+                               OPT::optMoveLinesRangeByNumbers,
+                               OPT::optSwapTextPartByPos,
+                               OPT::optSwapLineTextPartByPos,
+                               OPT::optSwapLinesRangeByNumbers,
+                               OPT::optSwapWithTextPartByPos,
+                               OPT::optSwapWithLineTextPartByPos,
+                               OPT::optSwapLinesWithRangeByNumbers,
+                               OPT::optRemoveTextPartByPos,
+                               OPT::optRemoveLineTextPartByPos,
+                               OPT::optRemoveLinesRangeByNumbers,
+                               OPT::optExtractTextPartByPos,
+                               OPT::optExtractLineTextPartByPos,
+                               OPT::optExtractLinesRangeByNumbers,
+                               OPT::optChangeCaseOfTextPartByPos,
+                               OPT::optChangeCaseOfLineTextPartByPos,
+                               OPT::optIndentLinesRangeByNumbers,
+                               OPT::optSaveTextPartByPos,
+                               OPT::optSaveLineTextPartByPos,
+                               OPT::optSaveLinesRangeByNumbers } },
+        { "TSerData",
+          { OPT::optReplaceTextWholeText, OPT::optReplaceTextLineBreaks, OPT::optReplaceLineTextWholeText,
+            OPT::optReplaceLinesAllLines, OPT::optRemoveTextWholeText, OPT::optRemoveLineTextWholeText,
+            OPT::optRemoveLinesDuplicates, OPT::optRemoveLinesAllLines, OPT::optChangeCaseOfTextWholeText,
+            OPT::optChangeCaseOfLineTextWholeText, OPT::optIndentLinesAllLines, OPT::optSaveTextWholeText,
+            OPT::optSaveLineTextWholeText, OPT::optSaveLinesAllLines } },
+        { "TSimplePosData",
+          { OPT::optReplaceLinesLineByNumber, OPT::optReplaceLinesWithLineByNumber, OPT::optInsertTextOnPos,
+            OPT::optInsertLineTextOnPos, OPT::optInsertLinesOnPos, OPT::optInsertLinesLineByNumber,
+            OPT::optMoveLinesLineByNumber, OPT::optMoveTextToPos, OPT::optMoveLineTextToPos,
+            OPT::optMoveLinesToLineByNumer, OPT::optSwapLinesLineByNumber, OPT::optSwapLinesWithLineByNumber,
+            OPT::optRemoveLinesLineByNumber, OPT::optExtractLinesLineByNumber, OPT::optIndentLinesLineByNumber,
+            OPT::optSaveLinesLineBynumber } },
+        { "TAreaFilterData",
+          { OPT::optReplaceLinesRangeByText, OPT::optReplaceLinesWithRangeByText, OPT::optInsertLinesRangeByText,
+            OPT::optMoveLinesRangeByText, OPT::optSwapLinesRangeByText, OPT::optSwapLinesWithRangeByText,
+            OPT::optRemoveLinesRangeByText, OPT::optExtractLinesRangeByText, OPT::optIndentLinesRangeByText,
+            OPT::optSaveLinesRangeByText, OPT::optAreaLimiter } },
+        { "TLineFilterData",
+          { OPT::optReplaceLinesByFilter, OPT::optInsertLinesOnBeforeFilteredLine,
+            OPT::optInsertLinesOnAfterFilteredLine, OPT::optMoveLinesToBeforeLineByFilter,
+            OPT::optMoveLinesToAfterLineByFilter, OPT::optRemoveLinesByFilter, OPT::optExtractLinesByFilter,
+            OPT::optIndentLinesByFilter, OPT::optSaveLinesByFilter, OPT::optLineFilter } },
+        { "TLineBreakData",
+          { OPT::optReplaceTextWithLineBreak, OPT::optInsertTextLineBreak, OPT::optRemoveTextLineBreaks,
+            OPT::optChangeLineBreaks } },
+        { "TVariableData",
+          { OPT::optReplaceTextWithVariable, OPT::optReplaceLineTextWithVariable, OPT::optReplaceLinesWithVariable,
+            OPT::optInsertTextFromVariable, OPT::optInsertLineTextFromVariable, OPT::optInsertLinesFromVariable,
+            OPT::optSaveToVariable, OPT::optSaveVariable, OPT::optVariableLimiter } },
+        { "TLinesAsColumnData", { OPT::optReplaceLineTextWithList, OPT::optInsertLineTextList } },
+        { "TSequenceData",
+          { OPT::optReplaceLineTextWithSequenceOrdered, OPT::optReplaceLineTextWithSequenceRandom,
+            OPT::optInsertLineTextSequenceOrdered, OPT::optInsertLineTextSequenceRandom } },
+        { "TShiftData",
+          { OPT::optMoveTextToLeftOrRight, OPT::optMoveLineTextToLeftOrRight, OPT::optMoveLinesToUpDown } },
+        { "TTrimData", { OPT::optRemoveTextSpaces, OPT::optRemoveLineTextSpaces } },
+        { "TBlankLineData", { OPT::optRemoveLinesBlanks } },
+        { "TTextAndCountData", { OPT::optRemoveLinesRepetitions } },
+        { "TNotationData", { OPT::optChangeTextCaseBySpecification, OPT::optChangeLineTextCaseBySpecification } },
+        { "TIndentData",
+          { OPT::optIndentLinesLikeSpecified, OPT::optIndentLinesLikeLineByNumber, OPT::optIndentLinesLikeRelativeLine,
+            OPT::optIndentLinesLikeLineWithText } },
+        { "TFileInfoData", { OPT::optSaveFileInfo } },
+        { "TFileContentData", { OPT::optSaveFileContent } },
+        { "TDateTimeFormatData", { OPT::optSaveCurrentDateTime } },
+        { "TStringListData", { OPT::optMultiReplace, OPT::optLineTextMultiReplace } },
+        { "TCsvData", { OPT::optCsv, OPT::optLineTextCsv } },
+        { "TTextFilterData", { OPT::optTextFilter, OPT::optVariableFilter } },
+        { "TRepetitionData", { OPT::optRepeater } },
+        { "TEncodingData", { OPT::optChangeEncoding } },
     };
     return classes;
 }
 
 TEST(SerTypes, EveryPartTypeCreatesItsClass)
 {
-    std::map<int, QString> expected;
+    std::map<OPT, QString> expected;
     for (const auto& [className, parts] : ExpectedClasses()) {
-        for (int part : parts) {
-            EXPECT_TRUE(expected.emplace(part, className).second) << "part " << part << " listed twice";
+        for (OPT part : parts) {
+            EXPECT_TRUE(expected.emplace(part, className).second)
+                << "listed twice: " << GetOpPartTypeName(part).toStdString();
         }
     }
-    for (int p = 0; p < EnumCount<OPT>(); ++p) {
-        SCOPED_TRACE(p);
-        const auto data = CreateSerData(static_cast<OPT>(p));
-        const auto found = expected.find(p);
+    // Every row of the part-type catalogue, so a part type added there is checked here.
+    for (const TPartTypeInfo& row : PartTypeCatalogue()) {
+        SCOPED_TRACE(GetOpPartTypeName(row.Part).toStdString());
+        const auto data = CreateSerData(row.Part);
+        const auto found = expected.find(row.Part);
         if (found == expected.end()) {
             EXPECT_EQ(data, nullptr);
             continue;
@@ -78,7 +199,7 @@ TEST(SerTypes, EveryPartTypeCreatesItsClass)
         EXPECT_EQ(data->ClassName(), found->second);
         EXPECT_EQ(data->FOpPartType, OPT::optUnKnown);
     }
-    EXPECT_EQ(expected.size(), 213u); // 1..214 without 181
+    EXPECT_EQ(expected.size(), 213u); // every part type but optUnKnown and the reserved one
     EXPECT_EQ(CreateSerData(static_cast<OPT>(215)), nullptr);
     EXPECT_EQ(CreateSerData(static_cast<OPT>(-1)), nullptr);
 }
