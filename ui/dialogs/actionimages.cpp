@@ -1,5 +1,6 @@
 #include "ui/dialogs/actionimages.h"
 
+#include "engine/operations/operationcatalogue.h"
 #include "kit/imagelist.h"
 
 #include <QtCore/QString>
@@ -14,26 +15,36 @@ QString resource(const char* name)
 
 } // namespace
 
+int SymbolImageIndex(TOperationSymbol symbol, TLanguageType language)
+{
+    switch (symbol) {
+    case TOperationSymbol::osNone:
+        return oiNone;
+    case TOperationSymbol::osText:
+        return oiText;
+    case TOperationSymbol::osLineText:
+        return oiLineText;
+    case TOperationSymbol::osLines:
+        return language == TLanguageType::lngDe ? oiLinesDe : oiLinesEn;
+    case TOperationSymbol::osVariables:
+        return oiVariables;
+    case TOperationSymbol::osFileEncoding:
+        return oiEncoding;
+    case TOperationSymbol::osGroups:
+        return oiGroups;
+    }
+    return oiNone;
+}
+
 int OperationImageIndex(int ordinal, TLanguageType language)
 {
-    if (ordinal >= 1 && ordinal <= 10)
-        return oiText;
-    if (ordinal >= 11 && ordinal <= 19)
-        return oiLineText;
-    if (ordinal >= 20 && ordinal <= 26)
-        return language == TLanguageType::lngDe ? oiLinesDe : oiLinesEn;
-    if (ordinal >= 27 && ordinal <= 34)
-        return oiVariables;
-    if (ordinal == 35 || ordinal == 36)
-        return oiEncoding;
-    if (ordinal >= 37 && ordinal <= 42)
-        return oiGroups;
-    return oiNone;
+    const std::optional<TOperationType> op = OperationTypeFromOrdinal(ordinal);
+    return op ? OperationImageIndex(*op, language) : oiNone;
 }
 
 int OperationImageIndex(TOperationType op, TLanguageType language)
 {
-    return OperationImageIndex(static_cast<int>(op), language);
+    return SymbolImageIndex(GetOperationInfo(op).Symbol, language);
 }
 
 TImageList* CreateOperationImages(QObject* parent)

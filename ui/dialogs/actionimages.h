@@ -4,7 +4,7 @@
 // and the action settings window. The operation symbols and the move arrows
 // are our own SVG files (":/ui/..."); the other tools take theme icons.
 
-#include "engine/operations/operationtypes.h"
+#include "engine/operations/operationcatalogue.h"
 #include "runtime/system/translation.h"
 
 class QObject;
@@ -25,12 +25,15 @@ enum TOperationImage : int {
     oiVariables = 8,  // saving into variables
 };
 
-// The symbol of an operation by its ordinal: 1 to 10 the text symbol, 11 to
-// 19 line text, 20 to 26 lines (the German symbol when `language` is
-// German), 27 to 34 variables, 35 and 36 encoding, 37 to 42 groups; oiNone
-// for every other value.
-int OperationImageIndex(int ordinal, TLanguageType language);
+// The picture of a symbol kind of the operation catalogue: the lines symbol
+// in its German form when `language` is German; oiNone for osNone.
+int SymbolImageIndex(TOperationSymbol symbol, TLanguageType language);
+
+// The picture of the symbol the operation catalogue gives `op`; oiNone for
+// otUnknown and for a value that is no member.
 int OperationImageIndex(TOperationType op, TLanguageType language);
+// The same for an operation given by its ordinal (a menu entry's number).
+int OperationImageIndex(int ordinal, TLanguageType language);
 
 // A new list of the operation symbols at their indices (0 and 1 empty), 16
 // pixels at 96 DPI and grown with the screen's DPI.

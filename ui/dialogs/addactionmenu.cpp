@@ -1,5 +1,6 @@
 #include "ui/dialogs/addactionmenu.h"
 
+#include "engine/operations/operationcatalogue.h"
 #include "engine/operations/operationtexts.h"
 #include "ui/dialogs/actionimages.h"
 
@@ -13,42 +14,33 @@ constexpr const char16_t* kText = u"Text bearbeiten";
 constexpr const char16_t* kLineText = u"Zeilentext bearbeiten";
 constexpr const char16_t* kLines = u"Zeilen bearbeiten";
 constexpr const char16_t* kVariables = u"In Variable speichern";
-constexpr const char16_t* kGroups = u"Aktionsgruppen";
+constexpr const char16_t* kGroupActions = u"Aktionsgruppen";
 constexpr const char16_t* kEncoding = u"Kodierung ändern";
 constexpr const char16_t* kMore = u"Weitere";
 
-// 0 stands for a separator, -1 for the "Weitere" submenu holding the rest.
-constexpr int kSeparator = 0;
-constexpr int kMoreFollows = -1;
-
-struct TGroup {
+// The submenus in their order; a null caption stands for a separator line.
+struct TGroupEntry {
+    TAddMenuGroup Group;
     const char16_t* Caption;
-    int ImageOrdinal; // an ordinal whose symbol the group shows
-    std::vector<int> Ordinals;
+};
+constexpr TGroupEntry kGroups[] = {
+    { TAddMenuGroup::amgText, kText },
+    { TAddMenuGroup::amgLineText, kLineText },
+    { TAddMenuGroup::amgLines, kLines },
+    { TAddMenuGroup::amgNone, nullptr },
+    { TAddMenuGroup::amgVariables, kVariables },
+    { TAddMenuGroup::amgNone, nullptr },
+    { TAddMenuGroup::amgGroups, kGroupActions },
+    { TAddMenuGroup::amgNone, nullptr },
+    { TAddMenuGroup::amgFileEncoding, kEncoding },
 };
 
-const std::vector<TGroup>& groups()
+void AddOperation(TPmItemDataList& list, TOperationType op, TLanguageType language)
 {
-    static const std::vector<TGroup> table {
-        { kText, 1, { 1, 2, 3, 4, 5, 6, 7, kMoreFollows, 8, 9 } },
-        { kLineText, 11, { 11, 12, 13, 14, 15, 16, 17, kMoreFollows, 18, 19 } },
-        { kLines, 20, { 20, 25, 21, 22, 23, 24, 26 } },
-        { nullptr, 0, {} },
-        { kVariables, 27, { 27, 28, 29, 30, 31, 32, 33, 34 } },
-        { nullptr, 0, {} },
-        { kGroups, 37, { 37, 38, 39, kSeparator, 40, 41, kSeparator, 42 } },
-        { nullptr, 0, {} },
-        { kEncoding, 36, { 36, 35 } },
-    };
-    return table;
-}
-
-void addOperation(TPmItemDataList& list, int ordinal, TLanguageType language)
-{
-    const QString name = GetOperationTypeText(static_cast<TOperationType>(ordinal));
-    TPmItemData& item = list.Add(ordinal, name);
+    const QString name = GetOperationTypeText(op);
+    TPmItemData& item = list.Add(static_cast<int>(op), name);
     item.CbText = name;
-    item.ImageIndex = OperationImageIndex(ordinal, language);
+    item.ImageIndex = OperationImageIndex(op, language);
 }
 
 } // namespace
@@ -56,28 +48,37 @@ void addOperation(TPmItemDataList& list, int ordinal, TLanguageType language)
 void RegisterAddActionMenuTexts()
 {
     static std::once_flag once;
-    std::call_once(once, [] { RegisterTexts({ kText, kLineText, kLines, kVariables, kGroups, kEncoding, kMore }); });
+    std::call_once(once, [] {
+        RegisterTexts({ kText, kLineText, kLines, kVariables, kGroupActions, kEncoding, kMore });
+    });
 }
 
 void FillAddActionMenu(TPmItemDataList& items, TLanguageType language)
 {
     RegisterAddActionMenuTexts();
     items.Clear();
-    for (const TGroup& group : groups()) {
+    for (const TGroupEntry& group : kGroups) {
         if (!group.Caption) {
             items.AddDelimiter();
             continue;
         }
+        const std::vector<TOperationType> ops = GetAddMenuOperations(group.Group);
         TPmItemData& parent = items.AddSubMenu(QString::fromUtf16(group.Caption));
-        parent.ImageIndex = OperationImageIndex(group.ImageOrdinal, language);
+        // A submenu shows the symbol of its first entry.
+        parent.ImageIndex = ops.empty() ? oiNone : OperationImageIndex(ops.front(), language);
         TPmItemDataList* list = &parent.List;
-        for (const int ordinal : group.Ordinals) {
-            if (ordinal == kSeparator)
+        for (const TOperationType op : ops) {
+            switch (GetOperationInfo(op).Menu.Break) {
+            case TAddMenuBreak::ambNone:
+                break;
+            case TAddMenuBreak::ambSeparator:
                 list->AddDelimiter();
-            else if (ordinal == kMoreFollows)
+                break;
+            case TAddMenuBreak::ambMore:
                 list = &list->AddSubMenu(QString::fromUtf16(kMore)).List;
-            else
-                addOperation(*list, ordinal, language);
+                break;
+            }
+            AddOperation(*list, op, language);
         }
     }
 }

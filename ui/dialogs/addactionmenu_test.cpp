@@ -1,5 +1,6 @@
 #include "ui/dialogs/addactionmenu.h"
 
+#include "engine/operations/operationcatalogue.h"
 #include "engine/operations/operationtexts.h"
 #include "ui/dialogs/actionimages.h"
 
@@ -76,8 +77,16 @@ TEST(AddActionMenu, OffersEveryOperationButTheReservedOne)
         }
     };
     collect(items, collect);
-    for (int op = 1; op <= 42; ++op)
+    // Every row of the operation catalogue, so an operation added there is checked here.
+    std::size_t rows = 0;
+    for (const TOperationInfo& row : OperationCatalogue()) {
+        const int op = static_cast<int>(row.Op);
+        if (row.Op == TOperationType::otUnknown)
+            continue;
+        ++rows;
         EXPECT_EQ(offered.count(op), op == static_cast<int>(TOperationType::otTextAdjustLbPos) ? 0u : 1u) << op;
+    }
+    EXPECT_EQ(offered.size(), rows - 1);
 }
 
 TEST(OperationImages, SymbolByOperation)

@@ -1,5 +1,6 @@
 #include "ui/dialogs/partlayout.h"
 
+#include "engine/operations/operationcatalogue.h"
 #include "kit/dpi.h"
 
 #include <algorithm>
@@ -7,29 +8,43 @@
 namespace pyrax {
 namespace {
 
-bool inRange(TOperationType op, int first, int last)
+// A left part with a single part type and no right part beside it offers
+// nothing to choose: the frame alone shows (multi-replace, CSV replace, the
+// file and group actions).
+bool HasSingleOption(const TOperationInfo& info)
 {
-    const int ordinal = static_cast<int>(op);
-    return ordinal >= first && ordinal <= last;
+    return info.Left.Count() == 1 && info.Right.Empty();
+}
+
+// The save-to-variable actions: their right part only names the variable.
+bool SavesToVariable(const TOperationInfo& info)
+{
+    return info.Right == TPartTypeRange{ TOperationPartType::optSaveToVariable, TOperationPartType::optSaveToVariable };
+}
+
+// The save-to-variable actions of a fixed source (variable, constant, file
+// information, file content, date): their one left part type is the source.
+bool SavesFixedSource(const TOperationInfo& info)
+{
+    return SavesToVariable(info) && info.Left.Count() == 1;
 }
 
 } // namespace
 
 TPartLayout PartLayoutOf(TOperationType op)
 {
-    using OT = TOperationType;
     TPartLayout layout;
     if (IsReservedOperation(op)) {
         layout.Empty = true;
         layout.LeftTypeRow = layout.LeftVerb = layout.RightVerb = false;
         return layout;
     }
-    if (op == OT::otTextMultiReplace || op == OT::otTextCsvReplace || op == OT::otLineTextMultiReplace
-        || op == OT::otLineTextCsvReplace || inRange(op, 35, 42))
+    const TOperationInfo& info = GetOperationInfo(op);
+    if (HasSingleOption(info))
         layout.LeftTypeRow = false;
-    if (inRange(op, 30, 34))
+    if (SavesFixedSource(info))
         layout.LeftVerb = false;
-    if (inRange(op, 27, 34))
+    if (SavesToVariable(info))
         layout.RightVerb = false;
     return layout;
 }

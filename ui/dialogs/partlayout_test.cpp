@@ -1,6 +1,10 @@
 #include "ui/dialogs/partlayout.h"
 
+#include "engine/operations/operationcatalogue.h"
+
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace pyrax {
 namespace {
@@ -13,21 +17,57 @@ TEST(PartLayout, RowsAndVerbsByOperation)
         OT Op;
         TPartLayout Layout;
     } cases[] = {
-        { OT::otTextReplace, { false, true, true, true } },
-        { OT::otLinesIndent, { false, true, true, true } },
         { OT::otTextMultiReplace, { false, false, true, true } },
         { OT::otLineTextCsvReplace, { false, false, true, true } },
         { OT::otChangeEncoding, { false, false, true, true } },
         { OT::otRepeater, { false, false, true, true } },
-        { OT::otSaveToVariableText, { false, true, true, false } },       // the source is chosen
+        { OT::otSaveToVariableText, { false, true, true, false } }, // the source is chosen
         { OT::otSaveToVariableLines, { false, true, true, false } },
-        { OT::otSaveToVariableVariable, { false, true, false, false } },  // a fixed source
+        { OT::otSaveToVariableVariable, { false, true, false, false } }, // a fixed source
         { OT::otSaveToVariableCurrentDateTime, { false, true, false, false } },
         // The reserved operation shows nothing to set.
         { OT::otTextAdjustLbPos, { true, false, false, false } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(PartLayoutOf(c.Op), c.Layout) << static_cast<int>(c.Op);
+}
+
+// Every operation of the catalogue: those written down here by name lack a
+// row or a verb; every other one shows both parts in full. The layout follows
+// from what the catalogue says about the parts.
+TEST(PartLayout, EveryOperationOfTheCatalogue)
+{
+    const std::map<OT, TPartLayout> exceptions = {
+        { OT::otTextMultiReplace, { false, false, true, true } },
+        { OT::otTextCsvReplace, { false, false, true, true } },
+        { OT::otTextAdjustLbPos, { true, false, false, false } },
+        { OT::otLineTextMultiReplace, { false, false, true, true } },
+        { OT::otLineTextCsvReplace, { false, false, true, true } },
+        { OT::otSaveToVariableText, { false, true, true, false } },
+        { OT::otSaveToVariableLineText, { false, true, true, false } },
+        { OT::otSaveToVariableLines, { false, true, true, false } },
+        { OT::otSaveToVariableVariable, { false, true, false, false } },
+        { OT::otSaveToVariableConstant, { false, true, false, false } },
+        { OT::otSaveToVariableFileInfo, { false, true, false, false } },
+        { OT::otSaveToVariableFileContent, { false, true, false, false } },
+        { OT::otSaveToVariableCurrentDateTime, { false, true, false, false } },
+        { OT::otChangeLineBreaks, { false, false, true, true } },
+        { OT::otChangeEncoding, { false, false, true, true } },
+        { OT::otLineFilter, { false, false, true, true } },
+        { OT::otTextFilter, { false, false, true, true } },
+        { OT::otVariableFilter, { false, false, true, true } },
+        { OT::otAreaLimiter, { false, false, true, true } },
+        { OT::otVariableLimiter, { false, false, true, true } },
+        { OT::otRepeater, { false, false, true, true } },
+    };
+    for (const TOperationInfo& row : OperationCatalogue()) {
+        const auto found = exceptions.find(row.Op);
+        const TPartLayout expected = found == exceptions.end() ? TPartLayout() : found->second;
+        EXPECT_EQ(PartLayoutOf(row.Op), expected) << EnumToName(row.Op).toStdString();
+    }
+    // A value that is no member gets the plain layout.
+    EXPECT_EQ(PartLayoutOf(static_cast<OT>(-1)), TPartLayout());
+    EXPECT_EQ(PartLayoutOf(static_cast<OT>(EnumCount<OT>())), TPartLayout());
 }
 
 TEST(PartLayout, LeftPartWidth)

@@ -14,6 +14,7 @@
 #include "ui/frames/termframetesting_test.h"
 #include "ui/frames/textfilterframe.h"
 
+#include "engine/operations/partcatalogue.h"
 #include "engine/operations/serdatasample_test.h"
 #include "kit/linefilterlistview.h"
 #include "kit/linefilterrow.h"
@@ -717,8 +718,8 @@ TEST_P(FrameRoundTrip, EveryPartTypeResetsLoadsAndSavesByItsRow)
                                              [&](const TRoundTripRow& r) { return r.Class == frameClass; });
     TFrames frames;
     int served = 0;
-    for (int ordinal = 0; ordinal < EnumCount<P>(); ++ordinal) {
-        const auto part = static_cast<P>(ordinal);
+    for (const TPartTypeInfo& info : PartTypeCatalogue()) {
+        const P part = info.Part;
         const std::optional<TFrameRecipe> recipe = FrameRecipeOf(part);
         if (!recipe || recipe->Class != frameClass)
             continue;
@@ -737,8 +738,8 @@ TEST(FrameRoundTripTable, EveryPartTypeWithAFrameHasTheRowOfItsClass)
 {
     int withFrame = 0;
     int withRow = 0;
-    for (int ordinal = 0; ordinal < EnumCount<P>(); ++ordinal) {
-        const std::optional<TFrameRecipe> recipe = FrameRecipeOf(static_cast<P>(ordinal));
+    for (const TPartTypeInfo& info : PartTypeCatalogue()) {
+        const std::optional<TFrameRecipe> recipe = FrameRecipeOf(info.Part);
         if (!recipe)
             continue;
         ++withFrame;

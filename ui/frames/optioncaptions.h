@@ -1,5 +1,6 @@
 #pragma once
-// The caption of every option that a part of an action can take: the text the
+// The caption of every option that a part of an action can take (kept in the
+// part-type catalogue, engine/operations/partcatalogue.cpp): the text the
 // action settings window shows beside the verb button for the chosen part
 // type ("einen Text", "Zeile Nr. X", ...). The texts are German and are
 // translated when shown; in English they read in lower case because they

@@ -3,6 +3,7 @@
 #include "ui/frames/frametesting_test.h"
 
 #include "engine/operations/operationtexts.h"
+#include "engine/operations/partcatalogue.h"
 #include "runtime/system/translation.h"
 
 #include <gtest/gtest.h>
@@ -17,95 +18,170 @@ using P = TOperationPartType;
 
 struct TCaptionGroup {
     const char16_t* Caption;
-    std::vector<int> Parts;
+    std::vector<P> Parts;
 };
 
-// The captions by text, with the ordinals of the part types that show them.
+// The captions by text, with the part types that show them.
 const std::vector<TCaptionGroup>& captionsByText()
 {
     static const std::vector<TCaptionGroup> groups = {
-        { u"einen Text", { 1, 8, 19, 26, 38, 51, 58, 70, 72, 77, 97, 102, 123, 131, 159, 165 } },
-        { u"einen Zeichentyp", { 2, 9, 20, 27, 52, 59, 73, 78, 98, 103, 124, 132, 146, 150, 160, 166, 183, 188 } },
-        { u"einen Bereich (... Suchbegriff)", { 3, 10, 16, 22, 28, 37, 54, 60, 69, 74, 79, 84, 99, 104, 109, 122, 125, 133, 140, 147, 151, 156, 161, 167, 174, 184, 189, 195 } },
-        { u"einen Bereich (... Zeichentyp)", { 4, 11, 23, 29, 55, 61, 75, 80, 100, 105, 126, 134, 148, 152, 162, 168, 185, 190 } },
-        { u"einen Bereich (... Position)", { 5, 12, 24, 30, 56, 62, 76, 81, 101, 106, 127, 135, 149, 153, 163, 169, 186, 191 } },
-        { u"den gesamten Text", { 6, 13, 130, 137, 158, 164, 187, 192 } },
-        { u"Zeilenumbrüche", { 7, 129 } },
-        { u"Zeile Nr. X", { 14, 35, 67, 82, 107, 120, 138, 154, 172, 193 } },
-        { u"einen Bereich (... Zeilennummern)", { 15, 36, 68, 83, 108, 121, 139, 155, 173, 194 } },
-        { u"Zeilen durch Filter-Verwendung", { 17, 141, 157, 175, 196 } },
-        { u"alle Zeilen", { 18, 145, 176, 197 } },
-        { u"einen Zeilenumbruch", { 21, 53 } },
-        { u"Text aus Variable", { 25, 34, 57, 66 } },
-        { u"Text aus einer Liste", { 31, 65 } },
-        { u"fortlaufende Nummerierung", { 32, 63 } },
-        { u"zufällige Nummerierung", { 33, 64 } },
-        { u"Zeilen aus Variable", { 39, 71 } },
-        { u"an Position", { 40, 44, 48 } },
-        { u"vor/hinter einem Text", { 41, 45 } },
-        { u"vor/hinter einem Zeichentyp", { 42, 46 } },
-        { u"vor/hinter jedem der Zeichen", { 43, 47 } },
-        { u"vor einer gefilterten Zeile", { 49 } },
-        { u"hinter einer gefilterten Zeile", { 50 } },
-        { u"vorwärts/rückwärts", { 85, 89 } },
-        { u"vor/hinter einen Text", { 86, 90 } },
-        { u"vor/hinter einen Zeichentyp", { 87, 91 } },
-        { u"an eine Position", { 88, 92, 93 } },
-        { u"aufwärts/abwärts", { 94 } },
-        { u"vor eine gefilterte Zeile", { 95 } },
-        { u"hinter eine gefilterte Zeile", { 96 } },
-        { u"einem Text", { 110, 115 } },
-        { u"einem Zeichentyp", { 111, 116 } },
-        { u"einem Bereich (... Suchbegriff)", { 112, 117 } },
-        { u"einem Bereich (... Zeichentyp)", { 113, 118 } },
-        { u"einem Bereich (... Position)", { 114, 119 } },
-        { u"umgebende Leer-/Steuerzeichen", { 128, 136 } },
-        { u"bestimmte Leerzeilen", { 142 } },
-        { u"alle mehrfach vorkommenden Zeilen", { 143 } },
-        { u"aufeinanderfolgende Zeilen mit Text", { 144 } },
-        { u"nach Vorgabe", { 170, 171, 177 } },
-        { u"wie Zeile Nr. X", { 178 } },
-        { u"wie X Zeilen darüber/darunter", { 179 } },
-        { u"wie Zeile mit Text", { 180 } },
-        { u"Speichere in", { 182 } },
-        { u"Speichere Variableninhalt", { 198 } },
-        { u"Speichere festen Wert", { 199 } },
-        { u"Speichere Dateiinformationen", { 200 } },
-        { u"Speichere Dateiinhalt", { 201 } },
-        { u"Speichere aktuelles Datum", { 202 } },
-        { u"Mehrfach-Ersetzen", { 203, 204 } },
-        { u"Ersetzen mit CSV-Datei", { 205, 206 } },
-        { u"Zeilenfilter", { 207 } },
-        { u"Textfilter", { 208 } },
-        { u"Variablenfilter", { 209 } },
-        { u"Bereich bearbeiten", { 210 } },
-        { u"Variableninhalt bearbeiten", { 211 } },
-        { u"Wiederholen", { 212 } },
-        { u"Dateikodierung ändern", { 213 } },
-        { u"Zeilenumbruchskodierung ändern", { 214 } },
+        { u"einen Text",
+          { P::optReplaceText, P::optReplaceLineText, P::optReplaceTextWithText, P::optReplaceLineTextWithText,
+            P::optReplaceLinesWithNewLines, P::optInsertText, P::optInsertLineText, P::optInsertLinesNewLines,
+            P::optMoveText, P::optMoveLineText, P::optSwapText, P::optSwapLineText, P::optRemoveText,
+            P::optRemoveLineText, P::optChangeCaseOfText, P::optChangeCaseOfLineText } },
+        { u"einen Zeichentyp",
+          { P::optReplaceTextType, P::optReplaceLineTextType, P::optReplaceTextWithCharType,
+            P::optReplaceLineTextWithCharType, P::optInsertTextCharType, P::optInsertLineTextCharType,
+            P::optMoveTextCharType, P::optMoveLineTextCharType, P::optSwapTextCharType, P::optSwapLineTextCharType,
+            P::optRemoveTextCharType, P::optRemoveLineTextCharType, P::optExtractTextCharType,
+            P::optExtractLineTextCharType, P::optChangeCaseOfTextCharType, P::optChangeCaseOfLineTextCharType,
+            P::optSaveTextCharType, P::optSaveLineTextCharType } },
+        { u"einen Bereich (... Suchbegriff)",
+          { P::optReplaceTextPartByText,
+            P::optReplaceLineTextPartByText,
+            P::optReplaceLinesRangeByText,
+            P::optReplaceTextWithPartByText,
+            P::optReplaceLineTextWithPartByText,
+            P::optReplaceLinesWithRangeByText,
+            P::optInsertTextPartByText,
+            P::optInsertLineTextPartByText,
+            P::optInsertLinesRangeByText,
+            P::optMoveTextPartByText,
+            P::optMoveLineTextPartByText,
+            P::optMoveLinesRangeByText,
+            P::optSwapTextPartByText,
+            P::optSwapLineTextPartByText,
+            P::optSwapLinesRangeByText,
+            P::optSwapLinesWithRangeByText,
+            P::optRemoveTextPartByText,
+            P::optRemoveLineTextPartByText,
+            P::optRemoveLinesRangeByText,
+            P::optExtractTextPartByText,
+            P::optExtractLineTextPartByText,
+            P::optExtractLinesRangeByText,
+            P::optChangeCaseOfTextPartByText,
+            P::optChangeCaseOfLineTextPartByText,
+            P::optIndentLinesRangeByText,
+            P::optSaveTextPartByText,
+            P::optSaveLineTextPartByText,
+            P::optSaveLinesRangeByText } },
+        { u"einen Bereich (... Zeichentyp)",
+          { P::optReplaceTextPartByType, P::optReplaceLineTextPartByType, P::optReplaceTextWithPartByType,
+            P::optReplaceLineTextWithPartByType, P::optInsertTextPartByType, P::optInsertLineTextPartByType,
+            P::optMoveTextPartByType, P::optMoveLineTextPartByType, P::optSwapTextPartByType,
+            P::optSwapLineTextPartByType, P::optRemoveTextPartByType, P::optRemoveLineTextPartByType,
+            P::optExtractTextPartByType, P::optExtractLineTextPartByType, P::optChangeCaseOfTextPartByType,
+            P::optChangeCaseOfLineTextPartByType, P::optSaveTextPartByType, P::optSaveLineTextPartByType } },
+        { u"einen Bereich (... Position)",
+          { P::optReplaceTextPartByPos, P::optReplaceLineTextPartByPos, P::optReplaceTextWithPartByPos,
+            P::optReplaceLineTextWithPartByPos, P::optInsertTextPartByPos, P::optInsertLineTextPartByPos,
+            P::optMoveTextPartByPos, P::optMoveLineTextPartByPos, P::optSwapTextPartByPos, P::optSwapLineTextPartByPos,
+            P::optRemoveTextPartByPos, P::optRemoveLineTextPartByPos, P::optExtractTextPartByPos,
+            P::optExtractLineTextPartByPos, P::optChangeCaseOfTextPartByPos, P::optChangeCaseOfLineTextPartByPos,
+            P::optSaveTextPartByPos, P::optSaveLineTextPartByPos } },
+        { u"den gesamten Text",
+          { P::optReplaceTextWholeText, P::optReplaceLineTextWholeText, P::optRemoveTextWholeText,
+            P::optRemoveLineTextWholeText, P::optChangeCaseOfTextWholeText, P::optChangeCaseOfLineTextWholeText,
+            P::optSaveTextWholeText, P::optSaveLineTextWholeText } },
+        { u"Zeilenumbrüche", { P::optReplaceTextLineBreaks, P::optRemoveTextLineBreaks } },
+        { u"Zeile Nr. X",
+          { P::optReplaceLinesLineByNumber, P::optReplaceLinesWithLineByNumber, P::optInsertLinesLineByNumber,
+            P::optMoveLinesLineByNumber, P::optSwapLinesLineByNumber, P::optSwapLinesWithLineByNumber,
+            P::optRemoveLinesLineByNumber, P::optExtractLinesLineByNumber, P::optIndentLinesLineByNumber,
+            P::optSaveLinesLineBynumber } },
+        { u"einen Bereich (... Zeilennummern)",
+          { P::optReplaceLinesRangeByNumbers, P::optReplaceLinesWithRangeByNumbers, P::optInsertLinesRangeByNumbers,
+            P::optMoveLinesRangeByNumbers, P::optSwapLinesRangeByNumbers, P::optSwapLinesWithRangeByNumbers,
+            P::optRemoveLinesRangeByNumbers, P::optExtractLinesRangeByNumbers, P::optIndentLinesRangeByNumbers,
+            P::optSaveLinesRangeByNumbers } },
+        { u"Zeilen durch Filter-Verwendung",
+          { P::optReplaceLinesByFilter, P::optRemoveLinesByFilter, P::optExtractLinesByFilter,
+            P::optIndentLinesByFilter, P::optSaveLinesByFilter } },
+        { u"alle Zeilen",
+          { P::optReplaceLinesAllLines, P::optRemoveLinesAllLines, P::optIndentLinesAllLines,
+            P::optSaveLinesAllLines } },
+        { u"einen Zeilenumbruch", { P::optReplaceTextWithLineBreak, P::optInsertTextLineBreak } },
+        { u"Text aus Variable",
+          { P::optReplaceTextWithVariable, P::optReplaceLineTextWithVariable, P::optInsertTextFromVariable,
+            P::optInsertLineTextFromVariable } },
+        { u"Text aus einer Liste", { P::optReplaceLineTextWithList, P::optInsertLineTextList } },
+        { u"fortlaufende Nummerierung",
+          { P::optReplaceLineTextWithSequenceOrdered, P::optInsertLineTextSequenceOrdered } },
+        { u"zufällige Nummerierung", { P::optReplaceLineTextWithSequenceRandom, P::optInsertLineTextSequenceRandom } },
+        { u"Zeilen aus Variable", { P::optReplaceLinesWithVariable, P::optInsertLinesFromVariable } },
+        { u"an Position", { P::optInsertTextOnPos, P::optInsertLineTextOnPos, P::optInsertLinesOnPos } },
+        { u"vor/hinter einem Text", { P::optInsertTextOnBeforeOrAfterText, P::optInsertLineTextOnBeforeOrAfterText } },
+        { u"vor/hinter einem Zeichentyp",
+          { P::optInsertTextOnBeforeOrAfterType, P::optInsertLineTextOnBeforeOrAfterType } },
+        { u"vor/hinter jedem der Zeichen",
+          { P::optInsertTextOnBeforeOrAfterChars, P::optInsertLineTextOnBeforeOrAfterChars } },
+        { u"vor einer gefilterten Zeile", { P::optInsertLinesOnBeforeFilteredLine } },
+        { u"hinter einer gefilterten Zeile", { P::optInsertLinesOnAfterFilteredLine } },
+        { u"vorwärts/rückwärts", { P::optMoveTextToLeftOrRight, P::optMoveLineTextToLeftOrRight } },
+        { u"vor/hinter einen Text", { P::optMoveTextToBeforeOrAfterText, P::optMoveLineTextToBeforeOrAfterText } },
+        { u"vor/hinter einen Zeichentyp",
+          { P::optMoveTextToBeforeOrAfterType, P::optMoveLineTextToBeforeOrAfterType } },
+        { u"an eine Position", { P::optMoveTextToPos, P::optMoveLineTextToPos, P::optMoveLinesToLineByNumer } },
+        { u"aufwärts/abwärts", { P::optMoveLinesToUpDown } },
+        { u"vor eine gefilterte Zeile", { P::optMoveLinesToBeforeLineByFilter } },
+        { u"hinter eine gefilterte Zeile", { P::optMoveLinesToAfterLineByFilter } },
+        { u"einem Text", { P::optSwapWithText, P::optSwapWithLineText } },
+        { u"einem Zeichentyp", { P::optSwapWithTextCharType, P::optSwapWithLineTextCharType } },
+        { u"einem Bereich (... Suchbegriff)", { P::optSwapWithTextPartByText, P::optSwapWithLineTextPartByText } },
+        { u"einem Bereich (... Zeichentyp)", { P::optSwapWithTextPartByType, P::optSwapWithLineTextPartByType } },
+        { u"einem Bereich (... Position)", { P::optSwapWithTextPartByPos, P::optSwapWithLineTextPartByPos } },
+        { u"umgebende Leer-/Steuerzeichen", { P::optRemoveTextSpaces, P::optRemoveLineTextSpaces } },
+        { u"bestimmte Leerzeilen", { P::optRemoveLinesBlanks } },
+        { u"alle mehrfach vorkommenden Zeilen", { P::optRemoveLinesDuplicates } },
+        { u"aufeinanderfolgende Zeilen mit Text", { P::optRemoveLinesRepetitions } },
+        { u"nach Vorgabe",
+          { P::optChangeTextCaseBySpecification, P::optChangeLineTextCaseBySpecification,
+            P::optIndentLinesLikeSpecified } },
+        { u"wie Zeile Nr. X", { P::optIndentLinesLikeLineByNumber } },
+        { u"wie X Zeilen darüber/darunter", { P::optIndentLinesLikeRelativeLine } },
+        { u"wie Zeile mit Text", { P::optIndentLinesLikeLineWithText } },
+        { u"Speichere in", { P::optSaveToVariable } },
+        { u"Speichere Variableninhalt", { P::optSaveVariable } },
+        { u"Speichere festen Wert", { P::optSaveConstant } },
+        { u"Speichere Dateiinformationen", { P::optSaveFileInfo } },
+        { u"Speichere Dateiinhalt", { P::optSaveFileContent } },
+        { u"Speichere aktuelles Datum", { P::optSaveCurrentDateTime } },
+        { u"Mehrfach-Ersetzen", { P::optMultiReplace, P::optLineTextMultiReplace } },
+        { u"Ersetzen mit CSV-Datei", { P::optCsv, P::optLineTextCsv } },
+        { u"Zeilenfilter", { P::optLineFilter } },
+        { u"Textfilter", { P::optTextFilter } },
+        { u"Variablenfilter", { P::optVariableFilter } },
+        { u"Bereich bearbeiten", { P::optAreaLimiter } },
+        { u"Variableninhalt bearbeiten", { P::optVariableLimiter } },
+        { u"Wiederholen", { P::optRepeater } },
+        { u"Dateikodierung ändern", { P::optChangeEncoding } },
+        { u"Zeilenumbruchskodierung ändern", { P::optChangeLineBreaks } },
     };
     return groups;
 }
 
 TEST(OptionCaptions, EveryPartTypeHasItsCaption)
 {
-    std::map<int, QString> expected;
+    std::map<P, QString> expected;
     for (const TCaptionGroup& group : captionsByText()) {
-        for (int part : group.Parts) {
-            EXPECT_TRUE(expected.emplace(part, QString::fromUtf16(group.Caption)).second) << part;
+        for (P part : group.Parts) {
+            EXPECT_TRUE(expected.emplace(part, QString::fromUtf16(group.Caption)).second)
+                << GetOpPartTypeName(part).toStdString();
         }
     }
     ASSERT_EQ(expected.size(), 213u);
-    for (int ordinal = 1; ordinal < EnumCount<P>(); ++ordinal) {
-        const P part = static_cast<P>(ordinal);
-        if (part == P::optTextAdjustLbPosBeforeAfter)
+    // Every row of the part-type catalogue, so a part type added there is checked here.
+    for (const TPartTypeInfo& row : PartTypeCatalogue()) {
+        const P part = row.Part;
+        if (part == P::optUnKnown || part == P::optTextAdjustLbPosBeforeAfter)
             continue;
-        ASSERT_TRUE(expected.count(ordinal)) << ordinal;
-        EXPECT_TRUE(HasOptionCaption(part)) << ordinal;
-        EXPECT_EQ(OptionCaptionText(part), expected[ordinal]) << GetOpPartTypeName(part).toStdString();
-        EXPECT_EQ(GetOptionCaption(part), expected[ordinal]) << ordinal;
-        EXPECT_TRUE(TLanguageManager::Instance().IsRegistered(expected[ordinal], OptionCaptionContext(part)))
-            << ordinal;
+        const std::string name = GetOpPartTypeName(part).toStdString();
+        ASSERT_TRUE(expected.count(part)) << name;
+        EXPECT_TRUE(HasOptionCaption(part)) << name;
+        EXPECT_EQ(OptionCaptionText(part), expected[part]) << name;
+        EXPECT_EQ(GetOptionCaption(part), expected[part]) << name;
+        EXPECT_TRUE(TLanguageManager::Instance().IsRegistered(expected[part], OptionCaptionContext(part))) << name;
     }
 }
 
