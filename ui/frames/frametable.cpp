@@ -51,7 +51,9 @@ struct TFrameRow {
     TFrameRecipe Recipe;
 };
 
-// Every part type with a frame, in ordinal order.
+// The windows' half of the part-type catalogue (engine/operations/
+// partcatalogue.cpp): how the frame of every part type with a frame is made,
+// one row per part type named by its member, in member order (checked below).
 constexpr TFrameRow kFrameRows[] = {
     { P::optReplaceText, TextOcs(O::tooAllOcs, L::tolMultiLine) },
     { P::optReplaceTextType, Plain(C::fcTypeOcs) },
