@@ -9,10 +9,10 @@
 //
 // A new operation needs, besides its member in operationtypes.h and its row
 // here: its part types (operationtypes.h, a row each in partcatalogue.cpp and
-// ui/frames/frametable.cpp), wording keys and their texts when no existing key
-// fits (operationtexts.*), option menus for a part with a choice
-// (ui/frames/optionmenus.cpp), the code that processes it (the processor and
-// the text operations) and, for a new kind of settings, its frame.
+// ui/frames/frametable.cpp, the latter with the option-menu place of a part
+// with a choice), wording keys and their texts when no existing key fits
+// (operationtexts.*), the code that processes it (the processor and the text
+// operations) and, for a new kind of settings, its frame.
 
 #include "engine/operations/operationtexts.h"
 #include "engine/operations/operationtypes.h"

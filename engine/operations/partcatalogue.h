@@ -6,15 +6,13 @@
 // "einen Text", "Zeile Nr. X", ...) and the special data its right part
 // carries. A member without its row, or a row out of order, fails the build.
 //
-// What only the windows know, the settings frame that edits the part type,
-// is its row in ui/frames/frametable.cpp, keyed by the same member. A new part
-// type needs, besides its member in operationtypes.h and its row here: its
-// frame row there, its entry in the option menu of its part
-// (ui/frames/optionmenus.cpp) and the code that processes it. A new kind of
-// settings also needs its data class (sertypes.*) and its frame class
-// (ui/frames/: the frame,
-// its TFrameClass member, its case in the frame manager and its round-trip row
-// in frameroundtrip_test.cpp).
+// What only the windows know, the settings frame that edits the part type
+// and the place of its option in the option menu of its part, is its row in
+// ui/frames/frametable.cpp, keyed by the same member. A new part type needs,
+// besides its member in operationtypes.h and its row here: its row there and
+// the code that processes it. A new kind of settings also needs its data
+// class (sertypes.*) and its frame class (ui/frames/: the frame, its
+// TFrameClass member and its round-trip row in frameroundtrip_test.cpp).
 
 #include "engine/operations/operationtypes.h"
 

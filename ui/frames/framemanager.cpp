@@ -1,33 +1,5 @@
 #include "ui/frames/framemanager.h"
 
-#include "ui/frames/areafilterframe.h"
-#include "ui/frames/blanklines.h"
-#include "ui/frames/chartypesimple.h"
-#include "ui/frames/csvframe.h"
-#include "ui/frames/fileinfo.h"
-#include "ui/frames/indentframes.h"
-#include "ui/frames/labelframe.h"
-#include "ui/frames/linebreakframes.h"
-#include "ui/frames/linefilterframe.h"
-#include "ui/frames/multireplace.h"
-#include "ui/frames/notationcriteria.h"
-#include "ui/frames/relcharpos.h"
-#include "ui/frames/relchars.h"
-#include "ui/frames/removespaces.h"
-#include "ui/frames/repeaterframe.h"
-#include "ui/frames/sequence.h"
-#include "ui/frames/shiftpos.h"
-#include "ui/frames/simplepos.h"
-#include "ui/frames/sourceframes.h"
-#include "ui/frames/text.h"
-#include "ui/frames/textfilterframe.h"
-#include "ui/frames/textframes.h"
-#include "ui/frames/textocs.h"
-#include "ui/frames/textparttype.h"
-#include "ui/frames/textpartword.h"
-#include "ui/frames/typeocs.h"
-#include "ui/frames/variableframes.h"
-
 #include "engine/operations/sertypes.h"
 #include "kit/controltranslation.h"
 #include "kit/focusorder.h"
@@ -48,96 +20,15 @@ std::unique_ptr<TFrames>& programFrames()
     return frames;
 }
 
-// A new frame of `partType` by its recipe, not yet named or translated.
-std::unique_ptr<TSettingsFrame> createFrame(TOperationPartType partType, const TFrameRecipe& recipe)
+// A new frame of `partType` by the maker its recipe names.
+std::unique_ptr<TSettingsFrame> MakeFrameByRecipe(TOperationPartType partType, const TFrameRecipe& recipe)
 {
-    switch (recipe.Class) {
-    case TFrameClass::fcTextOcs:
-        return std::make_unique<TFrameTextOcs>(partType, recipe.Args.TextOcsType, recipe.Args.TextOcsLines);
-    case TFrameClass::fcText:
-        return std::make_unique<TFrameText>(partType);
-    case TFrameClass::fcTextPartWord:
-        return std::make_unique<TFrameTextPartWord>(partType, recipe.Args.MultiLine, recipe.Args.ShowRepetitionTab);
-    case TFrameClass::fcRelCharPos:
-        return std::make_unique<TFrameRelCharPos>(partType);
-    case TFrameClass::fcRelChars:
-        return std::make_unique<TFrameRelChars>(partType);
-    case TFrameClass::fcSequence:
-        return std::make_unique<TFrameSequence>(partType);
-    case TFrameClass::fcShiftPos:
-        return std::make_unique<TFrameShiftPos>(partType);
-    case TFrameClass::fcSimplePos:
-        return std::make_unique<TFrameSimplePos>(partType);
-    case TFrameClass::fcFileInfo:
-        return std::make_unique<TFrameFileInfo>(partType);
-    case TFrameClass::fcCharTypeSimple:
-        return std::make_unique<TFrameCharTypeSimple>(partType);
-    case TFrameClass::fcTypeOcs:
-        return std::make_unique<TFrameTypeOcs>(partType);
-    case TFrameClass::fcTextPartType:
-        return std::make_unique<TFrameTextPartType>(partType, recipe.Args.ShowRepetitionTab);
-    case TFrameClass::fcRemoveSpaces:
-        return std::make_unique<TFrameRemoveSpaces>(partType);
-    // Case, indent, line-break, blank-line, term-list, encoding, variable,
-    // file-content and date frames.
-    case TFrameClass::fcNotationCriteria:
-        return std::make_unique<TFrameNotationCriteria>(partType);
-    case TFrameClass::fcIndent:
-        return std::make_unique<TFrameIndent>(partType);
-    case TFrameClass::fcIndentLikeLineX:
-        return std::make_unique<TFrameIndentLikeLineX>(partType);
-    case TFrameClass::fcIndentLikeLineRel:
-        return std::make_unique<TFrameIndentLikeLineRel>(partType);
-    case TFrameClass::fcIndentLikeLineWithTxt:
-        return std::make_unique<TFrameIndentLikeLineWithTxt>(partType);
-    case TFrameClass::fcLineBreak:
-        return std::make_unique<TFrameLineBreak>(partType);
-    case TFrameClass::fcRemoveLineBreaks:
-        return std::make_unique<TFrameRemoveLineBreaks>(partType);
-    case TFrameClass::fcConvertLineBreaks:
-        return std::make_unique<TFrameConvertLineBreaks>(partType);
-    case TFrameClass::fcRemoveBlankLines:
-        return std::make_unique<TFrameRemoveBlankLines>(partType);
-    case TFrameClass::fcTextAndCount:
-        return std::make_unique<TFrameTextAndCount>(partType);
-    case TFrameClass::fcLinesAsColumn:
-        return std::make_unique<TFrameLinesAsColumn>(partType);
-    case TFrameClass::fcEncoding:
-        return std::make_unique<TFrameEncoding>(partType);
-    case TFrameClass::fcVariable:
-        return std::make_unique<TFrameVariable>(partType);
-    case TFrameClass::fcSaveToVariable:
-        return std::make_unique<TFrameSaveToVariable>(partType);
-    case TFrameClass::fcFileContent:
-        return std::make_unique<TFrameFileContent>(partType);
-    case TFrameClass::fcCurrentDate:
-        return std::make_unique<TFrameCurrentDate>(partType);
-    // Line and area filters, filter groups, repeater, info, term pairs.
-    case TFrameClass::fcLineFilter:
-        return std::make_unique<TFrameLineFilter>(partType);
-    case TFrameClass::fcAreaFilter:
-        return std::make_unique<TFrameAreaFilter>(partType, recipe.Args.RepeatType);
-    case TFrameClass::fcTextFilter:
-        return std::make_unique<TFrameTextFilter>(partType);
-    case TFrameClass::fcVariableFilter:
-        return std::make_unique<TFrameVariableFilter>(partType);
-    case TFrameClass::fcRepeater:
-        return std::make_unique<TFrameRepeater>(partType);
-    case TFrameClass::fcLabel:
-        return std::make_unique<TFrameLabel>(partType);
-    case TFrameClass::fcMultiReplace:
-        return std::make_unique<TFrameMultiReplace>(partType);
-    case TFrameClass::fcCsv:
-        return std::make_unique<TFrameCsv>(partType);
-    }
-    // Only a value outside the enumeration gets here; the switch names every
-    // member, so the compiler reports a new class that has no frame yet.
-    return nullptr;
+    return recipe.Make ? recipe.Make(partType, recipe.Args) : nullptr;
 }
 
 } // namespace
 
-TFrames::TFrames(TFrameMaker maker) : FMaker(maker ? std::move(maker) : TFrameMaker(createFrame))
+TFrames::TFrames(TFrameMaker maker) : FMaker(maker ? std::move(maker) : TFrameMaker(MakeFrameByRecipe))
 {
     setObjectName(QStringLiteral("Frames"));
     QFont systemFont = font();

@@ -1,7 +1,7 @@
 #pragma once
 // The cache and factory of the settings frames: for each operation part type
 // it creates, on the first request, the frame that edits that part's settings
-// data (by the table of frametable.h), names and translates it, and keeps it
+// data (by the maker its row in frametable.h names), names and translates it, and keeps it
 // for the rest of the run. One frame serves every action whose part has that
 // part type; the engine's action list loads it each time it couples it.
 //
@@ -14,10 +14,10 @@
 // it into a host of a window and back. Destroying TFrames frees every frame,
 // placed ones too, and uncouples it from the program's action list.
 //
-// Adding a frame class: include its header in framemanager.cpp and give its
-// TFrameClass a case in createFrame() that constructs it from the part type
-// and the recipe's arguments; the class derives from TSettingsFrameOf<TData>
-// (settingsframe.h) and builds its controls in its constructor.
+// Adding a frame class: the class derives from TSettingsFrameOf<TData>
+// (settingsframe.h) and builds its controls in its constructor; the rows of
+// the part types it edits (frametable.cpp) name it and the maker that builds
+// it. The frame manager itself knows no frame class.
 //
 // Main thread only.
 

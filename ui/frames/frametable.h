@@ -1,15 +1,18 @@
 #pragma once
-// Which settings frame edits which part type: the frame class of every
-// operation part type, the fixed arguments the class's constructor takes for
-// it, and the name the frame gets. The frame manager builds frames from this
-// table; it has no row for optUnKnown and for the reserved
-// optTextAdjustLbPosBeforeAfter, which have no frame.
+// The windows' half of the part-type catalogue (the engine's half is
+// engine/operations/partcatalogue.h): for every part type, the settings frame
+// that edits it (its frame class, the fixed arguments the class's constructor
+// takes for it, the name the frame gets) and its place in the option menu of
+// its part. The frame manager builds frames from it, the option menus
+// (optionmenus.h) are built from it; it has no row for optUnKnown and for the
+// reserved optTextAdjustLbPosBeforeAfter, which have no frame.
 
 #include "engine/operations/operationtypes.h"
 #include "runtime/system/enumnames.h"
 
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace pyrax {
@@ -54,10 +57,18 @@ struct TFrameArgs {
     constexpr bool operator==(const TFrameArgs&) const = default;
 };
 
-// How the frame of one part type is made.
+class TSettingsFrame;
+
+// Makes a new frame of a part type with the fixed arguments of its recipe,
+// not yet named or translated.
+using TFrameMakeFn = std::unique_ptr<TSettingsFrame> (*)(TOperationPartType, const TFrameArgs&);
+
+// How the frame of one part type is made: its class, the fixed arguments and
+// the maker that builds that class from them (the frame manager calls it).
 struct TFrameRecipe {
     TFrameClass Class = TFrameClass::fcLabel;
     TFrameArgs Args;
+    TFrameMakeFn Make = nullptr;
 
     constexpr bool operator==(const TFrameRecipe&) const = default;
 };
@@ -65,6 +76,30 @@ struct TFrameRecipe {
 // The recipe of `part`'s frame; nothing for optUnKnown, for the reserved
 // optTextAdjustLbPosBeforeAfter and for a value that is no member.
 std::optional<TFrameRecipe> FrameRecipeOf(TOperationPartType part);
+
+// The submenus an option menu gathers options into; the option menus give
+// each its caption.
+enum class TOptionMenuGroup {
+    omgNone,        // the option stands in the menu itself
+    omgRange,       // "einen Bereich"
+    omgRangeDative, // "einem Bereich"
+    omgNumbering,   // "Nummerierung"
+};
+
+// Where a part type stands in the option menu of its part (the menu of the
+// part's wording key, see optionmenus.h): its place among that menu's options
+// (1, 2, ...; the options of one submenu have neighbouring places, the submenu
+// stands at the first of them), the submenu and its untranslated caption
+// there. Place 0: the part type is offered in no menu.
+struct TOptionMenuPlace {
+    int Place = 0;
+    TOptionMenuGroup Group = TOptionMenuGroup::omgNone;
+    const char16_t* Caption = u"";
+};
+
+// The option menu place of `part`; place 0 for a part type offered in no
+// menu, for optUnKnown, the reserved part type and a value that is no member.
+TOptionMenuPlace OptionMenuPlaceOf(TOperationPartType part);
 
 // True when `part` has a frame.
 bool HasFrame(TOperationPartType part);

@@ -6,9 +6,12 @@
 // of each line and line actions each have their own family of menus, and a
 // key of another family gives an empty menu.
 //
-// The menus are tables of untranslated German entries; TranslatedOptionMenu
-// gives the entries to show, in the current language (English in lower case,
-// as the option captions).
+// The menus are built from the catalogues, not kept here: the operation
+// catalogue says which part types follow a wording key, the windows' rows of
+// the part types (frametable.h, TOptionMenuPlace) say where each stands in
+// its menu, under which caption and in which submenu. The entries are
+// untranslated German; TranslatedOptionMenu gives the entries to show, in the
+// current language (English in lower case, as the option captions).
 
 #include "engine/operations/operationtexts.h"
 #include "kit/pmitemdata.h"

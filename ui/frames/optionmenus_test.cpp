@@ -1,5 +1,6 @@
 #include "ui/frames/optionmenus.h"
 
+#include "ui/frames/frametable.h"
 #include "ui/frames/frametesting_test.h"
 
 #include "engine/actions/actionlist.h"
@@ -212,6 +213,37 @@ TEST(OptionMenus, EachMenuOffersExactlyThePartTypesOfItsSide)
         }
     }
     EXPECT_EQ(menus, 39);
+}
+
+// The menus are built from the part types' menu places: a part type given a
+// place must show in exactly one menu (else its place reaches no user), and
+// the entries of a submenu must have neighbouring places (else the submenu
+// shows twice).
+TEST(OptionMenus, EveryPlacedPartTypeStandsInExactlyOneMenuOnce)
+{
+    std::multiset<int> shown;
+    for (int key = 0; key < EnumCount<K>(); ++key) {
+        for (E editing : { E::editText, E::editTextOfLines, E::editLines }) {
+            const TOptionMenu& menu = OptionMenu(static_cast<K>(key), editing);
+            CollectIds(menu, shown);
+            std::set<QString> groups;
+            for (const TOptionMenuItem& item : menu) {
+                if (item.IsGroup()) {
+                    EXPECT_TRUE(groups.insert(item.Caption).second)
+                        << EnumToName(static_cast<K>(key)).toStdString() << ": " << item.Caption.toStdString();
+                }
+            }
+        }
+    }
+    std::multiset<int> placed;
+    for (int ordinal = 0; ordinal < EnumCount<P>(); ++ordinal) {
+        if (OptionMenuPlaceOf(static_cast<P>(ordinal)).Place > 0)
+            placed.insert(ordinal);
+    }
+    EXPECT_EQ(shown, placed);
+    EXPECT_EQ(OptionMenuPlaceOf(P::optMultiReplace).Place, 0) << "a single part offers no choice";
+    EXPECT_EQ(OptionMenuPlaceOf(static_cast<P>(-1)).Place, 0);
+    EXPECT_EQ(OptionMenuPlaceOf(static_cast<P>(EnumCount<P>())).Place, 0);
 }
 
 TEST(OptionMenus, TextsAreRegisteredAndEnglishReadsInLowerCase)
