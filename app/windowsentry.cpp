@@ -8,9 +8,9 @@
 #include "kit/controltranslation.h"
 #include "runtime/gui/icons.h"
 #include "runtime/system/system.h"
-#include "ui/dialogs/outputconflict.h"
-#include "ui/main/application.h"
-#include "ui/main/program.h"
+#include "ui/start/application.h"
+#include "ui/start/program.h"
+#include "ui/writing/outputconflict.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSocketNotifier>

@@ -31,11 +31,11 @@
 #include "kit/memo.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/text/lines.h"
-#include "ui/main/fileadding.h"
-#include "ui/main/formaccess.h"
-#include "ui/main/mainwindow.h"
-#include "ui/main/preview.h"
-#include "ui/main/program.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/preview/preview.h"
+#include "ui/shell/fileadding.h"
+#include "ui/shell/formaccess.h"
+#include "ui/start/program.h"
 
 #include <benchmark/benchmark.h>
 

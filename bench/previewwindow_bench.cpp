@@ -23,8 +23,8 @@
 #include "engine/sources/sources.h"
 #include "kit/memo.h"
 #include "runtime/text/lines.h"
-#include "ui/main/engineinstances.h"
-#include "ui/main/preview.h"
+#include "ui/preview/preview.h"
+#include "ui/shell/engineinstances.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,11 +5,11 @@
 #include "engine/config/settings.h"
 #include "engine/events/actionhandler.h"
 #include "engine/sources/sources.h"
-#include "ui/dialogs/extensionicons.h"
-#include "ui/dialogs/filelistview.h"
-#include "ui/dialogs/filepropertygroups.h"
-#include "ui/dialogs/files.h"
-#include "ui/dialogs/sourcelistmodel.h"
+#include "ui/filelists/extensionicons.h"
+#include "ui/filelists/filelistview.h"
+#include "ui/filelists/filepropertygroups.h"
+#include "ui/filelists/files.h"
+#include "ui/filelists/sourcelistmodel.h"
 
 #include <QtWidgets/QApplication>
 

@@ -9,7 +9,7 @@
 //
 // This part needs no widgets, so the executable installs it before it knows
 // whether a window opens; the windows install the crash window
-// (ui/main/crashhandler.h).
+// (ui/shell/crashhandler.h).
 
 #include <QtCore/QString>
 

@@ -10,14 +10,14 @@
 #include "kit/dropdownbutton.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/programscene.h"
-#include "ui/dialogs/actionlistwindow.h"
-#include "ui/dialogs/actionsettingswindow.h"
+#include "ui/actions/actionlistwindow.h"
+#include "ui/actions/actionsettingswindow.h"
 #include "ui/frames/framemanager.h"
 #include "ui/frames/relcharpos.h"
 #include "ui/frames/textpartword.h"
-#include "ui/main/formaccess.h"
-#include "ui/main/mainwindow.h"
-#include "ui/main/program.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/shell/formaccess.h"
+#include "ui/start/program.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>

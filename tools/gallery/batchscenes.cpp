@@ -5,11 +5,11 @@
 #include "engine/config/options.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/programscene.h"
-#include "ui/dialogs/batchgenerator.h"
-#include "ui/dialogs/foldercheckmodel.h"
-#include "ui/dialogs/folderselection.h"
-#include "ui/main/formaccess.h"
-#include "ui/main/program.h"
+#include "ui/filelists/foldercheckmodel.h"
+#include "ui/filelists/folderselection.h"
+#include "ui/options/batchgenerator.h"
+#include "ui/shell/formaccess.h"
+#include "ui/start/program.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>

@@ -9,13 +9,13 @@
 #include "runtime/fileprops/filepropertyfilter.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/programscene.h"
-#include "ui/dialogs/filefilter.h"
-#include "ui/dialogs/filelistview.h"
-#include "ui/dialogs/files.h"
-#include "ui/main/fileadding.h"
-#include "ui/main/formaccess.h"
-#include "ui/main/mainwindow.h"
-#include "ui/main/program.h"
+#include "ui/filelists/filefilter.h"
+#include "ui/filelists/filelistview.h"
+#include "ui/filelists/files.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/shell/fileadding.h"
+#include "ui/shell/formaccess.h"
+#include "ui/start/program.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>

@@ -13,11 +13,11 @@
 #include "runtime/text/lines.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/programscene.h"
-#include "ui/main/findbar.h"
-#include "ui/main/formaccess.h"
-#include "ui/main/mainwindow.h"
-#include "ui/main/preview.h"
-#include "ui/main/program.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/preview/findbar.h"
+#include "ui/preview/preview.h"
+#include "ui/shell/formaccess.h"
+#include "ui/start/program.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>

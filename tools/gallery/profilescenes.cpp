@@ -8,13 +8,13 @@
 #include "kit/edit.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/programscene.h"
-#include "ui/dialogs/acloverview.h"
-#include "ui/dialogs/profileaddcategory.h"
-#include "ui/dialogs/profileload.h"
-#include "ui/dialogs/profilesave.h"
-#include "ui/dialogs/renameaclorcat.h"
-#include "ui/main/formaccess.h"
-#include "ui/main/program.h"
+#include "ui/profiles/acloverview.h"
+#include "ui/profiles/profileaddcategory.h"
+#include "ui/profiles/profileload.h"
+#include "ui/profiles/profilesave.h"
+#include "ui/profiles/renameaclorcat.h"
+#include "ui/shell/formaccess.h"
+#include "ui/start/program.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -2,8 +2,8 @@
 
 #include "engine/config/options.h"
 #include "engine/config/pathes.h"
-#include "ui/main/mainwindow.h"
-#include "ui/main/program.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/start/program.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTimer>

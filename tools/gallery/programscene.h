@@ -3,7 +3,7 @@
 // scene's language, and ended once the window the scene shows is gone.
 
 #include "tools/gallery/gallery.h"
-#include "ui/main/formaccess.h"
+#include "ui/shell/formaccess.h"
 
 #include <functional>
 #include <memory>

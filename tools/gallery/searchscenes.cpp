@@ -7,11 +7,11 @@
 #include "kit/memo.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/programscene.h"
-#include "ui/dialogs/filesearch.h"
-#include "ui/dialogs/searchprogress.h"
-#include "ui/dialogs/searchresultview.h"
-#include "ui/main/formaccess.h"
-#include "ui/main/program.h"
+#include "ui/search/filesearch.h"
+#include "ui/search/searchprogress.h"
+#include "ui/search/searchresultview.h"
+#include "ui/shell/formaccess.h"
+#include "ui/start/program.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

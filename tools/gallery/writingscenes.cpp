@@ -13,14 +13,14 @@
 #include "kit/controltranslation.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/programscene.h"
-#include "ui/dialogs/options.h"
-#include "ui/dialogs/outputconflict.h"
-#include "ui/dialogs/restore.h"
-#include "ui/dialogs/tasks.h"
-#include "ui/main/fileadding.h"
-#include "ui/main/formaccess.h"
-#include "ui/main/program.h"
-#include "ui/main/uiservices.h"
+#include "ui/options/options.h"
+#include "ui/shell/fileadding.h"
+#include "ui/shell/formaccess.h"
+#include "ui/shell/uiservices.h"
+#include "ui/start/program.h"
+#include "ui/writing/outputconflict.h"
+#include "ui/writing/restore.h"
+#include "ui/writing/tasks.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>

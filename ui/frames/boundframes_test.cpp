@@ -10,7 +10,7 @@
 #include "ui/frames/termframetesting_test.h"
 #include "ui/frames/textframes.h"
 #include "ui/frames/variableframes.h"
-#include "ui/main/fakeservices_test.h"
+#include "ui/shell/fakeservices_test.h"
 
 #include "engine/processing/processor.h"
 #include "kit/memo.h"

@@ -1,7 +1,7 @@
 #include "ui/frames/csvframe.h"
 
-#include "ui/main/textsave.h"
-#include "ui/main/uiservices.h"
+#include "ui/shell/textsave.h"
+#include "ui/shell/uiservices.h"
 
 #include "kit/dpi.h"
 #include "kit/dropdownbutton.h"

@@ -12,7 +12,7 @@
 #include "ui/frames/termeditor.h"
 #include "ui/frames/termframetesting_test.h"
 #include "ui/frames/textfilterframe.h"
-#include "ui/main/fakeservices_test.h"
+#include "ui/shell/fakeservices_test.h"
 
 #include "kit/linefilterlistview.h"
 #include "kit/memo.h"

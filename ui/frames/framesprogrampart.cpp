@@ -3,7 +3,7 @@
 // start, freed after the last window.
 
 #include "ui/frames/framemanager.h"
-#include "ui/main/formaccess.h"
+#include "ui/shell/formaccess.h"
 
 namespace pyrax {
 namespace {

@@ -3,8 +3,8 @@
 #include "engine/actions/actionlist.h"
 #include "testing/widgets.h"
 #include "ui/frames/framemanager.h"
-#include "ui/main/fakeservices_test.h"
-#include "ui/main/program.h"
+#include "ui/shell/fakeservices_test.h"
+#include "ui/start/program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui/frames/sourceframes.h"
 
-#include "ui/main/uiservices.h"
+#include "ui/shell/uiservices.h"
 
 #include "engine/operations/variableoperations.h"
 #include "engine/processing/processor.h"

@@ -1,0 +1,40 @@
+#include "ui/mainwindow/filecounters.h"
+
+#include "runtime/system/translation.h"
+
+namespace pyrax {
+namespace {
+
+constexpr const char16_t* kChanged = u"Geändert";
+constexpr const char16_t* kFiltered = u"Gefiltert";
+constexpr const char16_t* kFiles = u"Dateien";
+
+QString T(const char16_t* german)
+{
+    RegisterFileCounterTexts();
+    return Tr(QString::fromUtf16(german));
+}
+
+} // namespace
+
+void RegisterFileCounterTexts()
+{
+    static const bool done = [] {
+        RegisterTexts({ kChanged, kFiltered, kFiles });
+        return true;
+    }();
+    (void)done;
+}
+
+QString ChangedCountText(bool changedKnown, int changed, int shown)
+{
+    const QString changedText = changedKnown ? QString::number(changed) : QStringLiteral("???");
+    return T(kChanged) + QStringLiteral(": ") + changedText + u'/' + QString::number(shown) + u' ' + T(kFiles);
+}
+
+QString FilteredCountText(int filtered)
+{
+    return T(kFiltered) + QStringLiteral(": ") + QString::number(filtered);
+}
+
+} // namespace pyrax

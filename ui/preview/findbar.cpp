@@ -1,0 +1,279 @@
+#include "ui/preview/findbar.h"
+
+#include "kit/cmdimage.h"
+#include "kit/dpi.h"
+#include "kit/edit.h"
+#include "kit/gradientpanel.h"
+#include "kit/imagelist.h"
+#include "kit/label.h"
+#include "kit/textcheckbox.h"
+#include "runtime/system/translation.h"
+#include "ui/preview/textfinderpositions.h"
+#include "ui/shell/hinttable.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QHBoxLayout>
+
+#include <algorithm>
+
+namespace pyrax {
+namespace {
+
+constexpr const char16_t* kFind = u"Finde:";
+constexpr int kButtonEdge = 24; // design pixels
+
+using Sci = QsciScintillaBase;
+
+enum TFindImage { imgFirst, imgPrev, imgNext };
+const char* const kFindImageNames[] = { "go-top", "go-up", "go-down" };
+
+} // namespace
+
+void RegisterFindBarTexts()
+{
+    static const bool done = [] {
+        RegisterTexts({ kFind });
+        RegisterTextFinderTexts();
+        return true;
+    }();
+    (void)done;
+}
+
+// --- TEditorFindTarget --------------------------------------------------------------
+
+TEditorFindTarget::TEditorFindTarget(QsciScintilla* editor, QObject* parent) : QObject(parent), FEditor(editor)
+{
+    connect(editor, &QsciScintilla::textChanged, this, [this] {
+        FTextKnown = false;
+        FText.clear();
+    });
+    // The marks follow the view: scrolled or resized, the lines on screen get theirs.
+    connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & (Sci::SC_UPDATE_V_SCROLL | Sci::SC_UPDATE_CONTENT))
+            markVisibleHits();
+    });
+    connect(editor, &QsciScintillaBase::SCN_PAINTED, this, [this] { markVisibleHits(); });
+}
+
+QString TEditorFindTarget::SearchText()
+{
+    if (!FTextKnown) {
+        FText = FEditor->text();
+        FTextKnown = true;
+    }
+    return FText;
+}
+
+void TEditorFindTarget::ShowHits(const std::vector<TTextHit>& hits)
+{
+    FHits = hits;
+    FEditorHits.clear();
+    FEditorHits.reserve(hits.size());
+    if (!hits.empty()) {
+        const QString text = SearchText();
+        TUtf8Positions positions(text);
+        for (const TTextHit& hit : hits) {
+            const qsizetype start = positions.ToUtf8(hit.Start);
+            FEditorHits.push_back({ start, positions.ToUtf8(hit.End) });
+        }
+    }
+    FEditor->SendScintilla(Sci::SCI_SETINDICATORCURRENT, kFindHitIndicator);
+    FEditor->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0UL, FEditor->SendScintilla(Sci::SCI_GETLENGTH));
+    FMarkedFrom = FMarkedTo = 0;
+    markVisibleHits();
+}
+
+void TEditorFindTarget::markVisibleHits()
+{
+    if (FEditorHits.empty())
+        return;
+    const long lineCount = FEditor->SendScintilla(Sci::SCI_GETLINECOUNT);
+    const long firstVisible = FEditor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = std::max(1L, FEditor->SendScintilla(Sci::SCI_LINESONSCREEN));
+    const long firstLine = FEditor->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, firstVisible);
+    const long lastLine = std::min(lineCount - 1, firstLine + onScreen + 1);
+    const long from = FEditor->SendScintilla(Sci::SCI_POSITIONFROMLINE, firstLine);
+    const long to = FEditor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, lastLine);
+    if (from >= FMarkedFrom && to <= FMarkedTo)
+        return;
+    // One screen more on either side, so that scrolling a little needs no new marks.
+    const long markFirst = std::max(0L, firstLine - onScreen);
+    const long markLast = std::min(lineCount - 1, lastLine + onScreen);
+    const long markFrom = FEditor->SendScintilla(Sci::SCI_POSITIONFROMLINE, markFirst);
+    const long markTo = FEditor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, markLast);
+
+    FEditor->SendScintilla(Sci::SCI_SETINDICATORCURRENT, kFindHitIndicator);
+    if (FMarkedTo > FMarkedFrom)
+        FEditor->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(FMarkedFrom),
+                               static_cast<long>(FMarkedTo - FMarkedFrom));
+    auto it = std::lower_bound(FEditorHits.begin(), FEditorHits.end(), markFrom,
+                               [](const TTextHit& hit, qsizetype position) { return hit.End <= position; });
+    for (; it != FEditorHits.end() && it->Start < markTo; ++it) {
+        if (it->End > it->Start)
+            FEditor->SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(it->Start),
+                                   static_cast<long>(it->End - it->Start));
+    }
+    FMarkedFrom = markFrom;
+    FMarkedTo = markTo;
+}
+
+TTextHit TEditorFindTarget::toEditor(const TTextHit& hit)
+{
+    const auto it = std::lower_bound(FHits.begin(), FHits.end(), hit,
+                                     [](const TTextHit& a, const TTextHit& b) { return a.Start < b.Start; });
+    if (it != FHits.end() && *it == hit)
+        return FEditorHits[static_cast<std::size_t>(it - FHits.begin())];
+    const QString text = SearchText();
+    TUtf8Positions positions(text);
+    const qsizetype start = positions.ToUtf8(hit.Start);
+    return { start, positions.ToUtf8(hit.End) };
+}
+
+void TEditorFindTarget::SelectHit(const TTextHit& hit)
+{
+    const TTextHit range = toEditor(hit);
+    // The anchor at the end and the caret at the start: the view shows the
+    // hit's beginning even when the hit is longer than the screen.
+    FEditor->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(range.End), static_cast<long>(range.Start));
+    FEditor->SendScintilla(Sci::SCI_SCROLLRANGE, static_cast<unsigned long>(range.End), static_cast<long>(range.Start));
+    markVisibleHits();
+}
+
+// --- TFrameFindText -------------------------------------------------------------------
+
+TFrameFindText::TFrameFindText(QWidget* parent) : QWidget(parent)
+{
+    RegisterFindBarTexts();
+    setObjectName(QStringLiteral("FrameFindText"));
+    FTextFinder = new TTextFinder(this);
+    connect(FTextFinder, &TTextFinder::Change, this, [this] { refreshOccurrences(); });
+    buildBar();
+    AfterLanguageChanged();
+}
+
+TFrameFindText::~TFrameFindText()
+{
+    // The finder goes first: it must not reach the target after it is gone.
+    delete FTextFinder;
+    FTextFinder = nullptr;
+}
+
+void TFrameFindText::buildBar()
+{
+    auto* images = TImageList::ForDpi(16, this);
+    for (const char* name : kFindImageNames)
+        images->AddThemeIcon(QString::fromLatin1(name));
+
+    auto* row = new QHBoxLayout(this);
+    const int gap = ScaleForDpi(4);
+    row->setContentsMargins(gap, gap, gap, gap);
+    row->setSpacing(gap);
+
+    FPnlFind = new TVYXPanel(this);
+    FPnlFind->setObjectName(QStringLiteral("pnlFind"));
+    FPnlFind->SetUseParentColor(true);
+    FPnlFind->Border().SetEnabled(false);
+    auto* find = new QHBoxLayout(FPnlFind);
+    find->setContentsMargins(0, 0, 0, 0);
+    find->setSpacing(gap);
+    auto* caption = new TVYXLabel(FPnlFind);
+    caption->setObjectName(QStringLiteral("lblFind"));
+    caption->SetCaption(QString::fromUtf16(kFind));
+    find->addWidget(caption);
+    FEdtFindTerm = new TVYXEdit(FPnlFind);
+    FEdtFindTerm->setObjectName(QStringLiteral("edtFindTerm"));
+    FEdtFindTerm->SetMaxLength(0);
+    FEdtFindTerm->setMinimumWidth(ScaleForDpi(80));
+    FEdtFindTerm->setToolTip(GermanHintFor(FEdtFindTerm->objectName()));
+    find->addWidget(FEdtFindTerm, 1);
+    FLblOccurences = new TVYXLabel(FPnlFind);
+    FLblOccurences->setObjectName(QStringLiteral("lblOccurences"));
+    FLblOccurences->SetKind(TLabelKind::lkDescription);
+    FLblOccurences->SetHorzAlignment(THAlignment::haRight);
+    find->addWidget(FLblOccurences);
+    row->addWidget(FPnlFind, 1);
+    connect(FEdtFindTerm, &TBorderedEdit::Change, this, [this] { FTextFinder->Find(FEdtFindTerm->Text()); });
+
+    auto* navi = new TVYXPanel(this);
+    navi->setObjectName(QStringLiteral("pnlNavi"));
+    navi->SetUseParentColor(true);
+    navi->Border().SetEnabled(false);
+    auto* naviRow = new QHBoxLayout(navi);
+    naviRow->setContentsMargins(0, 0, 0, 0);
+    naviRow->setSpacing(ScaleForDpi(2));
+    const auto newButton = [&](const char* name, int image) {
+        auto* button = new TVYXImageButton(navi);
+        button->setObjectName(QString::fromLatin1(name));
+        button->SetSymbols(images);
+        button->SetImageIndex(image);
+        button->SetHint(GermanHintFor(button->objectName()));
+        button->setFixedSize(ScaleForDpi(kButtonEdge), ScaleForDpi(kButtonEdge));
+        naviRow->addWidget(button);
+        return button;
+    };
+    FBtnFindFirst = newButton("btnFindFirst", imgFirst);
+    FBtnFindPrev = newButton("btnFindPrev", imgPrev);
+    FBtnFindNext = newButton("btnFindNext", imgNext);
+    row->addWidget(navi);
+    connect(FBtnFindFirst, &TMouseEventPanel::Click, this, [this] { FTextFinder->Restart(); });
+    connect(FBtnFindPrev, &TMouseEventPanel::Click, this, [this] { FTextFinder->Prev(); });
+    connect(FBtnFindNext, &TMouseEventPanel::Click, this, [this] { FTextFinder->Next(); });
+
+    auto* options = new TVYXPanel(this);
+    options->setObjectName(QStringLiteral("pnlOptions"));
+    options->SetUseParentColor(true);
+    options->Border().SetEnabled(false);
+    auto* optionsRow = new QHBoxLayout(options);
+    optionsRow->setContentsMargins(0, 0, 0, 0);
+    optionsRow->setSpacing(ScaleForDpi(2));
+    const auto newToggle = [&](const char* name, const char* text) {
+        auto* toggle = new TVYXTextCheckBox(options);
+        toggle->setObjectName(QString::fromLatin1(name));
+        toggle->SetCaption(QString::fromLatin1(text));
+        toggle->SetHint(GermanHintFor(toggle->objectName()));
+        toggle->setMinimumHeight(ScaleForDpi(kButtonEdge));
+        optionsRow->addWidget(toggle);
+        return toggle;
+    };
+    FChkFindCaseSensitive = newToggle("chkFindCaseSensitive", "Aa");
+    FChkFindWholeWords = newToggle("chkFindWholeWords", "W");
+    FChkFindRegex = newToggle("chkFindRegex", "Rx");
+    row->addWidget(options);
+    connect(FChkFindCaseSensitive, &TTextCheckBox::CheckedChanged, this,
+            [this](bool checked) { FTextFinder->SetCaseSensitive(checked); });
+    connect(FChkFindWholeWords, &TTextCheckBox::CheckedChanged, this,
+            [this](bool checked) { FTextFinder->SetWholeWords(checked); });
+    connect(FChkFindRegex, &TTextCheckBox::CheckedChanged, this,
+            [this](bool checked) { FTextFinder->SetRegex(checked); });
+}
+
+void TFrameFindText::SetEdit(QsciScintilla* edit, TEditCtrlType type)
+{
+    FTextFinder->SetEdit(nullptr, type);
+    FTarget.reset(edit ? new TEditorFindTarget(edit) : nullptr);
+    FTextFinder->SetEdit(FTarget.get(), type);
+    refreshOccurrences();
+}
+
+void TFrameFindText::SetActive(bool active)
+{
+    FTextFinder->SetActive(active);
+    if (active)
+        QMetaObject::invokeMethod(
+            this, [this] { FEdtFindTerm->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+}
+
+void TFrameFindText::AfterLanguageChanged()
+{
+    FEdtFindTerm->Edit()->setAccessibleName(Tr(QString::fromUtf16(kFind)).remove(u':').trimmed());
+    refreshOccurrences();
+}
+
+void TFrameFindText::refreshOccurrences()
+{
+    FLblOccurences->SetCaption(FTextFinder->GetOccurenceString());
+}
+
+} // namespace pyrax

@@ -1,0 +1,159 @@
+#include "ui/shell/styler.h"
+
+#include "kit/dpi.h"
+#include "kit/gradientpanel.h"
+#include "kit/label.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QFont>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+namespace pyrax {
+namespace {
+
+TStyler* gStyler = nullptr;
+
+struct TPanelStyle {
+    const char16_t* Name;
+    QColor Background;
+    std::optional<QColor> BorderColor; // set: border on in this colour
+    bool BorderOff = false;
+    std::optional<int> Height; // design pixels
+    bool Gradient = false;
+    QColor GradientStart;
+    QColor GradientEnd;
+};
+
+const TPanelStyle kPanelStyles[] = {
+    { u"pnlDialogTop", QColor(121, 146, 172), QColor(95, 121, 150), false, 50, true, QColor(118, 128, 146),
+      QColor(107, 118, 139) },
+    { u"pnlDialogCenter", QColor(248, 250, 251), std::nullopt, false, std::nullopt, false, {}, {} },
+    { u"pnlDialogBottomLine", QColor(123, 141, 159), std::nullopt, false, 3, false, {}, {} },
+    { u"pnlDialogBottom", QColor(231, 238, 243), std::nullopt, true, 49, true, QColor(239, 242, 245),
+      QColor(226, 232, 237) },
+    { u"pnlAfterRename", QColor(242, 245, 247), QColor(83, 131, 166), false, std::nullopt, false, {}, {} },
+    { u"pnlNextHistory", QColor(242, 245, 247), QColor(83, 131, 166), false, std::nullopt, false, {}, {} },
+    { u"pnlHandling", QColor(242, 245, 247), QColor(83, 131, 166), false, std::nullopt, false, {}, {} },
+};
+
+constexpr const char16_t* kStatusLabel = u"lblDialogStatus";
+
+const TPanelStyle* PanelStyle(const QString& name)
+{
+    for (const TPanelStyle& style : kPanelStyles)
+        if (name == QStringView(style.Name))
+            return &style;
+    return nullptr;
+}
+
+void StylePanel(TGradientPanel& panel, const TPanelStyle& style)
+{
+    panel.SetBgColor(style.Background);
+    if (style.BorderColor) {
+        panel.Border().SetEnabled(true);
+        panel.Border().SetColor(*style.BorderColor);
+    }
+    if (style.BorderOff)
+        panel.Border().SetEnabled(false);
+    panel.Gradient().SetEnabled(style.Gradient);
+    if (style.Gradient) {
+        panel.Gradient().SetHeightPerc(90);
+        panel.Gradient().SetStartColor(style.GradientStart);
+        panel.Gradient().SetEndColor(style.GradientEnd);
+    }
+    if (style.Height) {
+        // The design height, but never less than the content needs.
+        int height = ScaleForDpi(*style.Height);
+        if (const QLayout* layout = panel.layout())
+            height = qMax(height, layout->minimumSize().height());
+        panel.setFixedHeight(height);
+    }
+}
+
+void StyleStatusLabel(QWidget& widget)
+{
+    QFont font = widget.font();
+    font.setPointSize(QApplication::font().pointSize() + 2);
+    font.setBold(false);
+    font.setItalic(false);
+    if (auto* label = qobject_cast<TCustomVYXLabel*>(&widget)) {
+        label->FontOptions().SetUseSystemFontSize(false);
+        label->SetKind(TLabelKind::lkCustom);
+        label->setFont(font);
+        label->SetFontColor(Qt::white);
+        return;
+    }
+    widget.setFont(font);
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    widget.setPalette(palette);
+}
+
+} // namespace
+
+TStyler::TStyler()
+{
+    gStyler = this;
+}
+
+TStyler::~TStyler()
+{
+    if (FWatching && qApp)
+        qApp->removeEventFilter(this);
+    if (gStyler == this)
+        gStyler = nullptr;
+}
+
+TStyler* TStyler::Instance()
+{
+    return gStyler;
+}
+
+bool TStyler::HasStyle(const QString& objectName)
+{
+    return PanelStyle(objectName) || objectName == QStringView(kStatusLabel);
+}
+
+bool TStyler::StyleWidget(QWidget* widget)
+{
+    if (!widget)
+        return false;
+    const QString name = widget->objectName();
+    if (name == QStringView(kStatusLabel)) {
+        StyleStatusLabel(*widget);
+        return true;
+    }
+    const TPanelStyle* style = PanelStyle(name);
+    auto* panel = qobject_cast<TGradientPanel*>(widget);
+    if (!style || !panel)
+        return false;
+    StylePanel(*panel, *style);
+    return true;
+}
+
+void TStyler::UpdateDialogs()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        StyleWidget(window);
+        for (QWidget* child : window->findChildren<QWidget*>())
+            StyleWidget(child);
+    }
+    if (!FWatching && qApp) {
+        qApp->installEventFilter(this);
+        FWatching = true;
+    }
+}
+
+bool TStyler::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Polish && watched->isWidgetType())
+        StyleWidget(static_cast<QWidget*>(watched));
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace pyrax

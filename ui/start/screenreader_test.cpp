@@ -1,0 +1,361 @@
+// Every window of the program as a screen reader meets it, through Qt's
+// accessibility interfaces, in German and in English: the main window with
+// its places filled, each dialog on each of its pages, each settings frame.
+// A walk fails on a control the keyboard can focus that has no name, a name
+// that stays German in English, a painted label that tells no text, a button
+// a tool cannot press, and an editor whose text interface does not answer
+// every offset of a small text and its end.
+
+#include "engine/actions/actionlist.h"
+#include "engine/config/options.h"
+#include "engine/operations/operationtypes.h"
+#include "engine/operations/sertypes.h"
+#include "kit/label.h"
+#include "kit/memo.h"
+#include "ui/frames/framemanager.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/shell/formaccess.h"
+#include "ui/start/writingprogram_test.h"
+#include "ui/writing/outputconflict.h"
+#include "ui/writing/restore.h"
+#include "ui/writing/tasks.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <QtCore/QSignalBlocker>
+#include <QtGui/QAccessible>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include <functional>
+#include <map>
+
+namespace pyrax {
+namespace {
+
+using namespace Qt::StringLiterals;
+using P = TOperationPartType;
+
+// A small text for every editor: a line break, a character of three UTF-8
+// bytes and one of two UTF-16 units.
+const QString kEditorSample = u"Ab\r\n€𝄞x"_s;
+
+QString PathOf(const QWidget* widget)
+{
+    QStringList names;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QString name = w->objectName();
+        if (!name.isEmpty() && !name.startsWith(u"qt_"))
+            names.prepend(name);
+        if (w->isWindow())
+            break;
+    }
+    return names.join(u'/') + u" ("_s + QString::fromLatin1(widget->metaObject()->className()) + u')';
+}
+
+// The status text shows the state being worked on; after a language change
+// the next tick shows it in the new language, the one before fades away.
+bool ShowsPassingText(const QWidget* widget)
+{
+    return widget->objectName() == u"lblDescr";
+}
+
+bool ActsAsButton(QAccessible::Role role)
+{
+    return role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::RadioButton
+           || role == QAccessible::ButtonMenu || role == QAccessible::ButtonDropDown || role == QAccessible::Link;
+}
+
+// Whether a tool can press (or toggle, or open) a control of `role`.
+bool CanPress(QAccessibleInterface* face)
+{
+    QAccessibleActionInterface* actions = face->actionInterface();
+    if (!actions)
+        return false;
+    const QStringList names = actions->actionNames();
+    if (names.contains(QAccessibleActionInterface::pressAction()))
+        return true;
+    const QAccessible::Role role = face->role();
+    if (role == QAccessible::RadioButton || role == QAccessible::CheckBox)
+        return names.contains(QAccessibleActionInterface::toggleAction());
+    if (role == QAccessible::ButtonMenu || role == QAccessible::ButtonDropDown)
+        return names.contains(QAccessibleActionInterface::showMenuAction());
+    return false;
+}
+
+class TScreenReaderWalk {
+public:
+    // The names each control had in German, to find those that stay so.
+    using TNames = QHash<QString, QString>;
+
+    // A walk in German records the names; one in English compares them.
+    explicit TScreenReaderWalk(TLanguageType language, TNames* german) : FLanguage(language), FGerman(german) {}
+
+    // Walks `window` as it shows, then once more for every other page of
+    // each page control inside it.
+    void WalkWindow(QWidget* window)
+    {
+        WalkShown(window);
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+            const int current = tabs->currentIndex();
+            for (int page = 0; page < tabs->count(); ++page) {
+                if (page == current)
+                    continue;
+                tabs->setCurrentIndex(page);
+                WalkShown(window);
+            }
+            tabs->setCurrentIndex(current);
+        }
+        for (QStackedWidget* stack : window->findChildren<QStackedWidget*>()) {
+            if (qobject_cast<QTabWidget*>(stack->parentWidget()))
+                continue;
+            const int current = stack->currentIndex();
+            for (int page = 0; page < stack->count(); ++page) {
+                if (page == current)
+                    continue;
+                stack->setCurrentIndex(page);
+                WalkShown(window);
+            }
+            stack->setCurrentIndex(current);
+        }
+        ++FWindows;
+    }
+
+    QStringList Problems() const
+    {
+        QStringList problems(FProblems.begin(), FProblems.end());
+        problems.sort();
+        return problems;
+    }
+    int Windows() const { return FWindows; }
+    int Editors() const { return static_cast<int>(FEditors.size()); }
+
+private:
+    void WalkShown(QWidget* window)
+    {
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window))
+            Visit(face);
+    }
+
+    void Visit(QAccessibleInterface* face)
+    {
+        auto* widget = qobject_cast<QWidget*>(face->object());
+        if (!widget || !widget->isVisible())
+            return;
+        Check(face, widget);
+        for (int i = 0; i < face->childCount(); ++i) {
+            QAccessibleInterface* child = face->child(i);
+            // Rows and cells of lists come from their item models: only
+            // controls are walked.
+            if (child && qobject_cast<QWidget*>(child->object()))
+                Visit(child);
+        }
+    }
+
+    void Problem(const QWidget* widget, const QString& what) { FProblems.insert(PathOf(widget) + u": "_s + what); }
+
+    void Check(QAccessibleInterface* face, QWidget* widget)
+    {
+        const QAccessible::State state = face->state();
+        const QString name = face->text(QAccessible::Name);
+        const bool usable = widget->isEnabled() && !widget->isWindow();
+        // A control whose focus goes to another is named there.
+        if (usable && state.focusable && !widget->focusProxy() && name.trimmed().isEmpty())
+            Problem(widget, u"focusable without a name"_s);
+        const QString path = PathOf(widget);
+        if (FLanguage == TLanguageType::lngDe) {
+            FGerman->insert(path, name);
+        } else if (!name.isEmpty() && FGerman->value(path) == name && !ShowsPassingText(widget)) {
+            const QString english = TLanguageManager::Instance().Translation(TLanguageType::lngEn, name);
+            if (!english.isEmpty() && english != name)
+                Problem(widget, u"named in German: "_s + name);
+        }
+        if (auto* label = qobject_cast<TCustomVYXLabel*>(widget); label && !label->Caption().trimmed().isEmpty()) {
+            if (name.isEmpty())
+                Problem(widget, u"painted text without a name: "_s + label->Caption());
+        }
+        if (usable && ActsAsButton(face->role()) && !CanPress(face))
+            Problem(widget, u"a button without a press action"_s);
+        // Also one the keyboard passes by (a spin edit's arrows): a tool's
+        // pointer can reach it.
+        if (usable && ActsAsButton(face->role()) && name.trimmed().isEmpty())
+            Problem(widget, u"a button without a name"_s);
+        if (auto* memo = qobject_cast<TCustomMemo*>(widget); memo && !FEditors.contains(memo))
+            CheckEditor(memo, face);
+    }
+
+    // Asks the editor for every offset of a small text and its end; the text
+    // it held comes back afterwards.
+    void CheckEditor(TCustomMemo* memo, QAccessibleInterface* face)
+    {
+        FEditors.insert(memo);
+        QAccessibleTextInterface* text = face->textInterface();
+        if (!text) {
+            Problem(memo, u"an editor without a text interface"_s);
+            return;
+        }
+        const QSignalBlocker quiet(memo);
+        const QString before = memo->text();
+        const bool readOnly = memo->isReadOnly();
+        memo->setReadOnly(false);
+        memo->setText(kEditorSample);
+        if (text->characterCount() != kEditorSample.size())
+            Problem(memo, u"counts %1 characters of %2"_s.arg(text->characterCount()).arg(kEditorSample.size()));
+        if (text->text(0, text->characterCount()) != kEditorSample)
+            Problem(memo, u"reads another text"_s);
+        for (int offset = 0; offset <= kEditorSample.size(); ++offset) {
+            if (text->characterRect(offset).isEmpty())
+                Problem(memo, u"no rectangle at offset %1"_s.arg(offset));
+        }
+        if (text->characterRect(1).left() <= text->characterRect(0).left())
+            Problem(memo, u"the second character does not stand right of the first"_s);
+        memo->setText(before);
+        memo->setReadOnly(readOnly);
+    }
+
+    TLanguageType FLanguage;
+    TNames* FGerman;
+    QSet<QString> FProblems;
+    QSet<TCustomMemo*> FEditors;
+    int FWindows = 0;
+};
+
+class ScreenReader : public testing::TWritingProgram {
+protected:
+    void SetUp() override
+    {
+        TWritingProgram::SetUp();
+        Main = ShowFilledMainWindow();
+        ASSERT_NE(Main, nullptr);
+    }
+    void TearDown() override
+    {
+        SetLanguage(TLanguageType::lngDe);
+        TWritingProgram::TearDown();
+    }
+
+    static void SetLanguage(TLanguageType language)
+    {
+        TOptions::Instance()->FLanguageType = language;
+        ApplyLanguage();
+    }
+
+    // Opens every dialog as the program opens it and walks it while it shows.
+    void WalkDialogs(TScreenReaderWalk& walk)
+    {
+        Desktop.Ui->OnExec = [&walk](QDialog& dialog) {
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << dialog.objectName().toStdString();
+            walk.WalkWindow(&dialog);
+        };
+        Desktop.Ui->DialogResult = QDialog::Rejected;
+        const std::map<TFormId, std::function<void()>> openers = {
+            { TFormId::fiFileFilter, [] { ShowFileFilter(); } },
+            { TFormId::fiRenameAclOrCat, [] { RenameActionList(u"Allgemein"_s, u"Liste"_s); } },
+            { TFormId::fiProfileLoad,
+              [] {
+                  TProfileLoadInfo info;
+                  ShowProfileLoadDialog(info);
+              } },
+            { TFormId::fiProfileSave,
+              [] {
+                  TProfileLoadInfo info;
+                  ShowProfileSaveDialog(u"Allgemein"_s, u"Liste"_s, info);
+              } },
+            { TFormId::fiProfileAddCategory, [] { AddCategory(); } },
+            { TFormId::fiTasks, [] { FormAs<TFormTasks>(TFormId::fiTasks)->ShowTasks(); } },
+            { TFormId::fiBatchGenerator, [] { ShowBatchGenerator(); } },
+            { TFormId::fiRestore, [] { FormAs<TFormRestore>(TFormId::fiRestore)->ShowRestore(); } },
+            { TFormId::fiOptions, [] { ShowOptionsDialog(-1); } },
+            { TFormId::fiOutputConflict,
+              [] {
+                  TConflictQuestions().Ask(*FormAs<TFormOutputConflict>(TFormId::fiOutputConflict), u"/daten/b.txt"_s,
+                                           u"Zugriff verweigert"_s);
+              } },
+            { TFormId::fiAbout, [] { ShowAbout(); } },
+            { TFormId::fiFileSearch, [] { ShowFileSearch(false); } },
+        };
+        for (int i = 0; i < kFormCount; ++i) {
+            const auto id = static_cast<TFormId>(i);
+            QWidget* form = Form(id);
+            if (id == TFormId::fiMain || !form || !form->isWindow() || !qobject_cast<QDialog*>(form))
+                continue;
+            const auto opener = openers.find(id);
+            if (opener != openers.end())
+                opener->second();
+            else
+                ShowModal(id);
+            EXPECT_TRUE(Desktop.Ui->ExecutedDialogs.contains(form->objectName())) << FormName(id).toStdString();
+        }
+        Desktop.Ui->OnExec = nullptr;
+    }
+
+    // Places every settings frame in a window of its own and walks it.
+    static void WalkFrames(TScreenReaderWalk& walk)
+    {
+        TFrames* frames = TFrames::Instance();
+        ASSERT_NE(frames, nullptr);
+        QWidget host;
+        host.resize(900, 500);
+        new QVBoxLayout(&host);
+        ASSERT_TRUE(testing::ShowAndWait(&host));
+        for (int ordinal = 0; ordinal < EnumCount<P>(); ++ordinal) {
+            TSettingsFrame* frame = frames->Frame(static_cast<P>(ordinal));
+            if (!frame)
+                continue;
+            frames->PlaceFrame(frame, &host);
+            // As the action editor shows it: loaded with its part's data.
+            if (const std::unique_ptr<TSerData> values = CreateSerData(static_cast<P>(ordinal)))
+                frame->Load(*values);
+            walk.WalkWindow(&host);
+            frames->PlaceFrame(frame, nullptr);
+        }
+    }
+
+    TFormMain* Main = nullptr;
+};
+
+TEST_F(ScreenReader, EveryWindowTellsItsControlsInEitherLanguage)
+{
+    TScreenReaderWalk::TNames german;
+    for (const TLanguageType language : { TLanguageType::lngDe, TLanguageType::lngEn }) {
+        SetLanguage(language);
+        TScreenReaderWalk walk(language, &german);
+        walk.WalkWindow(Main);
+        WalkDialogs(walk);
+        WalkFrames(walk);
+        EXPECT_GE(walk.Windows(), 16);
+        EXPECT_GE(walk.Editors(), 5) << "the preview's, the search window's and the frames' editors";
+        const QStringList problems = walk.Problems();
+        EXPECT_TRUE(problems.isEmpty()) << (language == TLanguageType::lngDe ? "German" : "English") << ", "
+                                        << problems.size() << " problems:\n"
+                                        << problems.join(u'\n').toStdString();
+    }
+}
+
+// Qt names a drop-down list by its value; the language list is named
+// "Sprache:" by its label, and "Language:" in English.
+TEST_F(ScreenReader, TheLanguageListIsNamedByItsLabel)
+{
+    for (const TLanguageType language : { TLanguageType::lngDe, TLanguageType::lngEn }) {
+        SetLanguage(language);
+        int checked = 0;
+        Desktop.Ui->OnExec = [&checked](QDialog& dialog) {
+            auto* list = testing::FindChildByName<QComboBox>(&dialog, u"cbLngTypes"_s);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+            EXPECT_EQ(face->text(QAccessible::Name), Tr(u"Sprache:"_s));
+            EXPECT_EQ(face->text(QAccessible::Value), list->currentText());
+            ++checked;
+        };
+        Desktop.Ui->DialogResult = QDialog::Rejected;
+        ShowOptionsDialog(-1);
+        EXPECT_EQ(checked, 1);
+    }
+    Desktop.Ui->OnExec = nullptr;
+}
+
+} // namespace
+} // namespace pyrax

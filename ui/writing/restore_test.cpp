@@ -1,0 +1,402 @@
+// The restore window: backups newest first, the files of the chosen one with
+// their check boxes, restoring them, deleting a backup, and what opening and
+// closing tell the rest of the program.
+
+#include "ui/writing/restore.h"
+
+#include "engine/output/backup.h"
+#include "kit/button.h"
+#include "kit/dropdownbutton.h"
+#include "runtime/text/stringutils.h"
+#include "ui/mainwindow/header.h"
+#include "ui/shell/formaccess.h"
+#include "ui/start/writingprogram_test.h"
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace pyrax {
+namespace {
+
+using testing::FindChildByName;
+
+class RestoreWindowTest : public testing::TWritingProgram {
+protected:
+    void SetUp() override
+    {
+        TWritingProgram::SetUp();
+        Restore = FormAs<TFormRestore>(TFormId::fiRestore);
+        ASSERT_NE(Restore, nullptr);
+        Backups = FindChildByName<QTreeWidget>(Restore, u"lvBackups"_s);
+        Files = FindChildByName<QTreeView>(Restore, u"lvFiles"_s);
+        Start = FindChildByName<TVYXButton>(Restore, u"btnStart"_s);
+        Edit = FindChildByName<TVYXDropDownButton>(Restore, u"dbtnEdit"_s);
+    }
+
+    // A backup of the run at 1 March 2024, `hour`:00:00 holding `files`
+    // (names in the test folder) with the bytes they have now.
+    QString MakeBackup(int hour, const QStringList& files) { return MakeBackupAt(QTime(hour, 0), files); }
+    // The same at `time` of that day.
+    QString MakeBackupAt(const QTime& time, const QStringList& files)
+    {
+        TBackup backup(GetPathes().OfFolder.Backups, QDateTime(QDate(2024, 3, 1), time));
+        for (const QString& name : files) {
+            const TResult<void, TBackupFailure> added = backup.Add(Dir.filePath(name));
+            EXPECT_TRUE(added) << added.ErrorText().toStdString();
+        }
+        const TResult<void, TBackupFailure> committed = backup.Commit();
+        EXPECT_TRUE(committed) << committed.ErrorText().toStdString();
+        return backup.ZipFileName();
+    }
+
+    QStringList BackupRows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < Backups->topLevelItemCount(); ++i)
+            rows << Backups->topLevelItem(i)->toolTip(0);
+        return rows;
+    }
+    int SelectedBackup() const
+    {
+        const QList<QTreeWidgetItem*> selected = Backups->selectedItems();
+        return selected.isEmpty() ? -1 : Backups->indexOfTopLevelItem(selected.front());
+    }
+    QString Cell(int row, int column) const { return Files->model()->index(row, column).data().toString(); }
+    // The restore runs on a worker: its end reaches the window through the event loop.
+    bool WaitForTheRestoreToEnd() const
+    {
+        return QTest::qWaitFor([&] { return !Restore->Restoring(); }, 10000);
+    }
+    bool CheckedRow(int row) const
+    {
+        return Files->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+
+    TFormRestore* Restore = nullptr;
+    QTreeWidget* Backups = nullptr;
+    QTreeView* Files = nullptr;
+    TVYXButton* Start = nullptr;
+    TVYXDropDownButton* Edit = nullptr;
+};
+
+TEST_F(RestoreWindowTest, ListsTheBackupsNewestFirstAndTheFilesOfTheChosenOne)
+{
+    Dir.writeFile(u"a.txt"_s, "a1");
+    Dir.writeFile(u"sub/b.txt"_s, "b1");
+    const QString first = MakeBackup(8, { u"a.txt"_s });
+    const QString second = MakeBackup(9, { u"sub/b.txt"_s, u"a.txt"_s });
+    // A second archive of the same second, and a file that is no backup.
+    const QString third = MakeBackup(9, { u"a.txt"_s });
+    QFile::copy(first, GetPathes().OfFolder.Backups + u"renamed.zip"_s);
+
+    testing::TMessageCounter saved(MSG_SAVE_PREVIEW_STATE);
+    Restore->Prepare();
+    EXPECT_EQ(saved.Count, 1);
+    EXPECT_EQ(BackupRows(), QStringList({ third, second, first }));
+    EXPECT_EQ(Backups->topLevelItem(1)->text(0), TBackupInfo(second).GetReadableDT());
+    EXPECT_EQ(Backups->topLevelItem(0)->text(0), Backups->topLevelItem(1)->text(0) + u" (2)"_s);
+    EXPECT_EQ(SelectedBackup(), 0);
+    EXPECT_TRUE(Start->isEnabled());
+
+    Backups->setCurrentItem(Backups->topLevelItem(1));
+    ASSERT_EQ(Files->model()->rowCount(), 2);
+    EXPECT_EQ(Cell(0, 0), Dir.path() + u'/');
+    EXPECT_EQ(Cell(0, 1), u"a.txt"_s);
+    EXPECT_EQ(Cell(0, 2), u"Bereit zur Wiederherstellung"_s);
+    EXPECT_EQ(Cell(1, 0), Dir.filePath(u"sub/"_s));
+    EXPECT_EQ(Cell(1, 1), u"b.txt"_s);
+    EXPECT_TRUE(CheckedRow(0) && CheckedRow(1));
+
+    Backups->clearSelection();
+    EXPECT_EQ(Files->model()->rowCount(), 0);
+    EXPECT_FALSE(Start->isEnabled());
+    Restore->done(QDialog::Rejected);
+}
+
+TEST_F(RestoreWindowTest, BackupsOfOneMinuteReadApartByTheirSeconds)
+{
+    Dir.writeFile(u"a.txt"_s, "a");
+    MakeBackupAt(QTime(2, 17, 5), { u"a.txt"_s });
+    MakeBackupAt(QTime(2, 17, 40), { u"a.txt"_s });
+
+    Restore->Prepare();
+    ASSERT_EQ(Backups->topLevelItemCount(), 2);
+    const QString newer = Backups->topLevelItem(0)->text(0);
+    const QString older = Backups->topLevelItem(1)->text(0);
+    EXPECT_NE(newer, older);
+    // As the file list shows dates: the short date and the time with seconds.
+    EXPECT_EQ(newer, DateTimeToDisplayStr(QDateTime(QDate(2024, 3, 1), QTime(2, 17, 40))));
+    EXPECT_TRUE(newer.contains(u"17:40"_s)) << newer.toStdString();
+    EXPECT_TRUE(older.contains(u"17:05"_s)) << older.toStdString();
+    Restore->done(QDialog::Rejected);
+}
+
+TEST_F(RestoreWindowTest, RestoresTheCheckedFilesAndClosingHasTheFilesCheckedAgain)
+{
+    Dir.writeFile(u"a.txt"_s, "a original\r\n");
+    Dir.writeFile(u"b.txt"_s, "b original");
+    MakeBackup(10, { u"a.txt"_s, u"b.txt"_s });
+    Dir.writeFile(u"a.txt"_s, "a edited");
+    Dir.writeFile(u"b.txt"_s, "b edited");
+
+    Restore->Prepare();
+    ASSERT_EQ(Files->model()->rowCount(), 2);
+    // Space toggles the check box of every selected row.
+    Files->selectionModel()->select(Files->model()->index(1, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(Files, Qt::Key_Space);
+    EXPECT_TRUE(CheckedRow(0));
+    EXPECT_FALSE(CheckedRow(1));
+
+    const int64_t planned = TActionStates::Instance().CheckFileParameters().Planned();
+    QTest::mouseClick(Start, Qt::LeftButton, {}, Start->rect().center());
+    ASSERT_TRUE(WaitForTheRestoreToEnd());
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "a original\r\n");
+    EXPECT_EQ(Dir.readFile(u"b.txt"_s), "b edited");
+    EXPECT_EQ(Cell(0, 2), u"Wiederhergestellt"_s);
+    EXPECT_EQ(Cell(1, 2), u"Bereit zur Wiederherstellung"_s);
+    EXPECT_EQ(Desktop.Answerer->Messages, QStringList({ u"Wiederherstellung erfolgreich"_s }));
+    EXPECT_EQ(Desktop.Answerer->Captions, QStringList({ u"Information"_s }));
+    EXPECT_TRUE(Restore->Restored());
+    EXPECT_FALSE(Start->isEnabled()) << "the same backup again only after another choice";
+    EXPECT_TRUE(FindChildByName<QWidget>(Restore, u"pnlStatus"_s)->isHidden());
+    EXPECT_EQ(Start->Caption(), u"Wiederherstellung starten"_s);
+
+    Backups->clearSelection();
+    Backups->topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(Start->isEnabled());
+
+    testing::TMessageCounter restored(MSG_RESTORE_PREVIEW_STATE);
+    Restore->done(QDialog::Accepted);
+    EXPECT_EQ(restored.Count, 1);
+    EXPECT_GT(TActionStates::Instance().CheckFileParameters().Planned(), planned);
+    EXPECT_EQ(Backups->topLevelItemCount(), 0);
+    EXPECT_EQ(Restore->Restorer().FileCount(), 0);
+}
+
+// Files named f00.txt ... in the test folder, each with its own original
+// text in a backup and "edited" now; the window shows that backup.
+class RestoreRunTest : public RestoreWindowTest {
+protected:
+    void MakeEditedFiles(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const QString name = u"f%1.txt"_s.arg(i, 2, 10, QChar(u'0'));
+            Dir.writeFile(name, Original(name));
+            Names << name;
+        }
+        BackupPath = MakeBackup(10, Names);
+        for (const QString& name : Names)
+            Dir.writeFile(name, "edited");
+        Restore->Prepare();
+        ASSERT_EQ(Files->model()->rowCount(), count);
+    }
+    static QByteArray Original(const QString& name) { return "original " + name.toUtf8(); }
+    // Each file is either restored whole or left as it was; with
+    // `statesShown`, each row's state says which.
+    void ExpectEachFileWholeAndAsItsRowSays(bool statesShown)
+    {
+        for (const QString& name : Names) {
+            const QByteArray content = Dir.readFile(name);
+            EXPECT_TRUE(content == Original(name) || content == "edited") << name.toStdString();
+        }
+        if (!statesShown)
+            return;
+        ASSERT_EQ(Files->model()->rowCount(), Names.size());
+        for (int row = 0; row < Names.size(); ++row) {
+            const QString name = Cell(row, 1);
+            EXPECT_EQ(Cell(row, 2) == u"Wiederhergestellt"_s, Dir.readFile(name) == Original(name))
+                << name.toStdString();
+        }
+    }
+    // The one result told: a cancel may come after the last file.
+    void ExpectOneResultTold()
+    {
+        ASSERT_EQ(Desktop.Answerer->Messages.size(), 1);
+        const QString told = Desktop.Answerer->Messages.front();
+        EXPECT_TRUE(told == u"Wiederherstellung abgebrochen"_s || told == u"Wiederherstellung erfolgreich"_s)
+            << told.toStdString();
+    }
+
+    QStringList Names;
+    QString BackupPath;
+};
+
+// The restore runs on a worker, and the window keeps taking events: until it
+// has taken the restore's end, no check box, backup or menu entry changes,
+// and the button cancels instead of starting the restore again.
+TEST_F(RestoreRunTest, DuringARestoreItsListStaysAndTheButtonCancels)
+{
+    MakeEditedFiles(40);
+    bool posted = false;
+    QTimer::singleShot(0, Restore, [&] { posted = true; });
+    Restore->StartRestore();
+    EXPECT_FALSE(posted) << "the start handles no event of its own";
+    ASSERT_TRUE(Restore->Restoring());
+    EXPECT_EQ(Start->Caption(), u"Abbrechen"_s);
+    EXPECT_TRUE(Start->isEnabled());
+    EXPECT_FALSE(Backups->isEnabled());
+    EXPECT_FALSE(Edit->isEnabled());
+
+    Files->selectionModel()->select(Files->model()->index(0, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(Files, Qt::Key_Space);
+    EXPECT_TRUE(CheckedRow(0));
+    EXPECT_FALSE(Files->model()->setData(Files->model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_TRUE(CheckedRow(1));
+    Restore->EditMenuChosen(TFormRestore::emiDelete);
+    EXPECT_TRUE(QFileInfo::exists(BackupPath));
+
+    QTest::mouseClick(Start, Qt::LeftButton, {}, Start->rect().center());
+    EXPECT_TRUE(Restore->Restoring()) << "asked to stop; the window waits for the worker's report";
+    ASSERT_TRUE(WaitForTheRestoreToEnd());
+    ExpectOneResultTold();
+    ExpectEachFileWholeAndAsItsRowSays(true);
+    EXPECT_EQ(Start->Caption(), u"Wiederherstellung starten"_s);
+    EXPECT_TRUE(Start->isEnabled()) << "after a cancel the backup can be restored again";
+    EXPECT_TRUE(Backups->isEnabled());
+    EXPECT_TRUE(Edit->isEnabled());
+    EXPECT_TRUE(FindChildByName<QWidget>(Restore, u"pnlStatus"_s)->isHidden());
+    Restore->done(QDialog::Rejected);
+}
+
+// Closing the window during a restore stops the restore; the window closes
+// once the worker has reported its end, and then does what every close does.
+TEST_F(RestoreRunTest, AClosedWindowClosesWhenTheRestoreHasEnded)
+{
+    MakeEditedFiles(40);
+    Restore->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Restore));
+    testing::TMessageCounter restored(MSG_RESTORE_PREVIEW_STATE);
+    const int64_t planned = TActionStates::Instance().CheckFileParameters().Planned();
+    Restore->StartRestore();
+    EXPECT_FALSE(Restore->close()) << "not before the restore has ended";
+    EXPECT_TRUE(Restore->isVisible());
+    EXPECT_FALSE(Start->isEnabled()) << "closing: nothing to cancel or start any more";
+    EXPECT_EQ(restored.Count, 0);
+
+    ASSERT_TRUE(WaitForTheRestoreToEnd());
+    EXPECT_FALSE(Restore->isVisible());
+    ExpectOneResultTold();
+    ExpectEachFileWholeAndAsItsRowSays(false);
+    EXPECT_EQ(restored.Count, 1);
+    EXPECT_GT(TActionStates::Instance().CheckFileParameters().Planned(), planned);
+    EXPECT_EQ(Backups->topLevelItemCount(), 0);
+}
+
+// A wide window shows a long folder whole: the folder column takes the room
+// the name and the state leave (as wide as their texts), and keeps taking it
+// as the window grows.
+TEST_F(RestoreWindowTest, TheFolderColumnTakesTheRoomOfAWideWindow)
+{
+    const QString deep = u"ein/recht/tief/liegender/ordner/mit/einem/langen/namen/"_s;
+    Dir.writeFile(deep + u"a.txt"_s, "a");
+    MakeBackup(10, { deep + u"a.txt"_s });
+    Restore->Prepare();
+    Restore->resize(1800, 600);
+    Restore->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Restore));
+    ASSERT_EQ(Files->model()->rowCount(), 1);
+    const QHeaderView* header = Files->header();
+    const auto roomLeft = [&] { return Files->viewport()->width() - header->sectionSize(1) - header->sectionSize(2); };
+    EXPECT_EQ(header->sectionSize(0), roomLeft());
+    EXPECT_GE(header->sectionSize(0), Files->fontMetrics().horizontalAdvance(Cell(0, 0)) + 24) << "shown whole";
+    EXPECT_GE(header->sectionSize(2), Files->fontMetrics().horizontalAdvance(Cell(0, 2))) << "the state too";
+    const int before = header->sectionSize(0);
+    Restore->resize(2000, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->sectionSize(0) > before; }));
+    EXPECT_EQ(header->sectionSize(0), roomLeft());
+    Restore->done(QDialog::Rejected);
+}
+
+TEST_F(RestoreWindowTest, NothingCheckedIsNothingToRestoreAndClosingPlansNoCheck)
+{
+    Dir.writeFile(u"a.txt"_s, "a");
+    MakeBackup(11, { u"a.txt"_s });
+    Dir.writeFile(u"a.txt"_s, "edited");
+    Restore->Prepare();
+    ASSERT_TRUE(Files->model()->setData(Files->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+    Restore->StartRestore();
+    EXPECT_EQ(Desktop.Answerer->Messages, QStringList({ u"Keine Dateien zum Wiederherstellen gefunden"_s }));
+    EXPECT_EQ(Desktop.Answerer->Captions, QStringList({ u"Information"_s }));
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "edited");
+
+    // A window closed without a restore (the one above restored nothing, but
+    // it ran) plans the check; one that ran none plans nothing.
+    Restore->done(QDialog::Rejected);
+    const int64_t planned = TActionStates::Instance().CheckFileParameters().Planned();
+    Restore->Prepare();
+    Restore->done(QDialog::Rejected);
+    EXPECT_EQ(TActionStates::Instance().CheckFileParameters().Planned(), planned);
+}
+
+TEST_F(RestoreWindowTest, WithoutBackupsNothingCanBeStartedOrEdited)
+{
+    Restore->Prepare();
+    EXPECT_EQ(Backups->topLevelItemCount(), 0);
+    EXPECT_FALSE(Start->isEnabled());
+    Restore->FillEditMenu();
+    ASSERT_EQ(Edit->Items().Count(), 2);
+    EXPECT_FALSE(Edit->Items()[0].Enabled);
+    EXPECT_FALSE(Edit->Items()[1].Enabled);
+    Restore->done(QDialog::Rejected);
+}
+
+TEST_F(RestoreWindowTest, DeletingTheLastRowSelectsTheNewLastRow)
+{
+    Dir.writeFile(u"a.txt"_s, "a");
+    const QString oldest = MakeBackup(7, { u"a.txt"_s });
+    const QString middle = MakeBackup(8, { u"a.txt"_s });
+    const QString newest = MakeBackup(9, { u"a.txt"_s });
+    Restore->Prepare();
+    Backups->clearSelection();
+    Backups->topLevelItem(2)->setSelected(true);
+
+    ASSERT_TRUE(Edit->TriggerMenuItem(TFormRestore::emiShowInFileManager));
+    EXPECT_EQ(Desktop.Ui->ShownInFileManager, QStringList({ oldest }));
+
+    ASSERT_TRUE(Edit->TriggerMenuItem(TFormRestore::emiDelete));
+    EXPECT_FALSE(QFileInfo::exists(oldest));
+    EXPECT_EQ(BackupRows(), QStringList({ newest, middle }));
+    EXPECT_EQ(SelectedBackup(), 1);
+    EXPECT_EQ(Files->model()->rowCount(), 1);
+
+    Backups->clearSelection();
+    Backups->topLevelItem(0)->setSelected(true);
+    ASSERT_TRUE(Edit->TriggerMenuItem(TFormRestore::emiDelete));
+    EXPECT_EQ(BackupRows(), QStringList({ middle }));
+    EXPECT_EQ(SelectedBackup(), 0);
+    ASSERT_TRUE(Edit->TriggerMenuItem(TFormRestore::emiDelete));
+    EXPECT_EQ(Backups->topLevelItemCount(), 0);
+    EXPECT_EQ(SelectedBackup(), -1);
+    EXPECT_FALSE(Start->isEnabled());
+    Restore->done(QDialog::Rejected);
+}
+
+TEST_F(RestoreWindowTest, RestoreClickedInTheHeaderOpensTheWindow)
+{
+    Dir.writeFile(u"a.txt"_s, "a");
+    MakeBackup(12, { u"a.txt"_s });
+    Dir.writeFile(u"a.txt"_s, "edited");
+    int rows = -1;
+    Desktop.Ui->OnExec = [&](QDialog& dialog) {
+        if (&dialog != Restore)
+            return;
+        rows = Files->model()->rowCount();
+        Restore->StartRestore();
+        EXPECT_TRUE(WaitForTheRestoreToEnd());
+    };
+    FormAs<TFormHeader>(TFormId::fiHeader)->RestoreClicked();
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "a");
+    EXPECT_EQ(Desktop.Ui->ExecutedDialogs, QStringList({ u"FormRestore"_s }));
+    EXPECT_EQ(Backups->topLevelItemCount(), 0) << "closed: the lists are empty";
+}
+
+} // namespace
+} // namespace pyrax
