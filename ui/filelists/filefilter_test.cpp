@@ -19,11 +19,10 @@
 #include "ui/filelists/filelistview.h"
 #include "ui/filelists/files.h"
 #include "ui/filelists/sourcelistmodel.h"
-#include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/fileadding.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
@@ -44,7 +43,7 @@ protected:
     void SetUp() override
     {
         Program.Start();
-        TFormMain* main = Program.MainWindow();
+        QWidget* main = Program.MainWindow();
         main->resize(1200, 760);
         ASSERT_TRUE(testing::ShowAndWait(main));
         FindChildByName<QTabWidget>(main, u"pcBottomArea"_s)->setCurrentIndex(0);
@@ -122,7 +121,7 @@ protected:
     testing::TFakeDesktop Desktop;
     testing::TPinnedDpi Dpi{ 96 };
     testing::TTempDir Dir;
-    TProgram Program{ {} };
+    TProgramRun Program{ {} };
     TFormFiles* Files = nullptr;
     TFormFileFilter* Filter = nullptr;
 };

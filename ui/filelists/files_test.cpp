@@ -14,11 +14,10 @@
 #include "ui/filelists/filelistview.h"
 #include "ui/filelists/sourcelistmodel.h"
 #include "ui/frames/frametesting_test.h"
-#include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/fileadding.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
@@ -61,7 +60,7 @@ protected:
     void SetUp() override
     {
         Program.Start();
-        TFormMain* main = Program.MainWindow();
+        QWidget* main = Program.MainWindow();
         main->resize(1300, 800);
         ASSERT_TRUE(testing::ShowAndWait(main));
         FindChildByName<QTabWidget>(main, u"pcBottomArea"_s)->setCurrentIndex(0);
@@ -124,7 +123,7 @@ protected:
     testing::TFakeDesktop Desktop;
     testing::TPinnedDpi Dpi{ 96 };
     testing::TTempDir Dir;
-    TProgram Program{ {} };
+    TProgramRun Program{ {} };
     TFormFiles* Files = nullptr;
     TFileListView* View = nullptr;
     TSourceListModel* Model = nullptr;

@@ -11,7 +11,7 @@
 #include "ui/filelists/foldercheckmodel.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include <QtCore/QDir>
 #include <QtTest/QSignalSpy>
@@ -70,7 +70,7 @@ protected:
     testing::TFakeDesktop Desktop;
     testing::TPinnedDpi Dpi{ 96 };
     testing::TTempDir Dir;
-    TProgram Program{ {} };
+    TProgramRun Program{ {} };
     TFormFolderSelection* Window = nullptr;
 };
 

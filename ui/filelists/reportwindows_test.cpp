@@ -12,7 +12,7 @@
 #include "ui/filelists/invalidfiles.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtTest/QTest>
@@ -61,7 +61,7 @@ protected:
     testing::TFakeDesktop Desktop;
     testing::TPinnedDpi Dpi{ 96 };
     testing::TTempDir Dir;
-    TProgram Program{ {} };
+    TProgramRun Program{ {} };
     QList<int> Shown;
     QStringList FirstRow;
 };

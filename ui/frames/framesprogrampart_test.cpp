@@ -4,7 +4,7 @@
 #include "testing/widgets.h"
 #include "ui/frames/framemanager.h"
 #include "ui/shell/fakeservices_test.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ TEST(FramesInTheProgram, TheCacheIsCoupledWhileTheProgramRuns)
     testing::TFakeDesktop desktop;
     testing::TPinnedDpi dpi(96);
     {
-        TProgram program({});
+        TProgramRun program({});
         program.Start();
         ASSERT_NE(TFrames::Instance(), nullptr);
         EXPECT_EQ(TOpActionList::Instance()->FrameProvider(), TFrames::Instance());

@@ -21,8 +21,8 @@
 #include "testing/widgets.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/formaccess.h"
+#include "ui/shell/programrun.h"
 #include "ui/shell/textsave.h"
-#include "ui/start/program.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -143,7 +143,7 @@ TEST(HeaderPictures, SwitchesShowAPictureWithoutAnyIconTheme)
     QIcon::setThemeSearchPaths({ dir.path() });
     QIcon::setFallbackThemeName(QString());
     {
-        TProgram program({});
+        TProgramRun program({});
         program.Start();
         EXPECT_EQ(QIcon::fallbackThemeName(), u"breeze"_s);
         auto* header = FormAs<TFormHeader>(TFormId::fiHeader);
@@ -185,7 +185,7 @@ protected:
     testing::TFakeDesktop Desktop;
     testing::TPinnedDpi Dpi{ 96 };
     testing::TTempDir Dir;
-    TProgram Program{ {} };
+    TProgramRun Program{ {} };
     TFormHeader* Header = nullptr;
     TVYXButton* Start = nullptr;
     TVYXButton* Restore = nullptr;

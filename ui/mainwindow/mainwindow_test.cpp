@@ -12,8 +12,8 @@
 #include "ui/mainwindow/statusbar.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/formaccess.h"
+#include "ui/shell/programrun.h"
 #include "ui/shell/webaddresses.h"
-#include "ui/start/program.h"
 
 #include <QtCore/QFile>
 #include <QtTest/QTest>
@@ -35,13 +35,13 @@ protected:
     void SetUp() override
     {
         Program.Start();
-        Main = Program.MainWindow();
+        Main = FormAs<TFormMain>(TFormId::fiMain);
         ASSERT_TRUE(testing::ShowAndWait(Main));
     }
 
     testing::TFakeDesktop Desktop;
     testing::TPinnedDpi Dpi{ 96 };
-    TProgram Program{ {} };
+    TProgramRun Program{ {} };
     TFormMain* Main = nullptr;
 };
 
@@ -105,9 +105,9 @@ TEST(MainWindowLowerArea, TheHeightSetByTheUserComesBackAtTheNextStart)
     QFile::remove(GetPathes().OfFile.Settings);
     const auto lowerArea = [](TFormMain* main) { return FindChildByName<QTabWidget>(main, u"pcBottomArea"_s); };
     {
-        TProgram program{ {} };
+        TProgramRun program{ {} };
         program.Start();
-        TFormMain* main = program.MainWindow();
+        TFormMain* main = FormAs<TFormMain>(TFormId::fiMain);
         ASSERT_TRUE(testing::ShowAndWait(main));
         // The user drags the splitter: the lower area becomes 400 pixels high.
         auto* splitter = FindChildByName<QSplitter>(main, u"Splitter1"_s);
@@ -118,9 +118,9 @@ TEST(MainWindowLowerArea, TheHeightSetByTheUserComesBackAtTheNextStart)
         main->close();
     }
     {
-        TProgram program{ {} };
+        TProgramRun program{ {} };
         program.Start();
-        TFormMain* main = program.MainWindow();
+        TFormMain* main = FormAs<TFormMain>(TFormId::fiMain);
         ASSERT_TRUE(testing::ShowAndWait(main));
         EXPECT_TRUE(QTest::qWaitFor([&] { return lowerArea(main)->height() == 400; }, 2000))
             << "the lower area is " << lowerArea(main)->height() << " pixels high";

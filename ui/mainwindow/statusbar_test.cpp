@@ -13,7 +13,7 @@
 #include "ui/mainwindow/hintdisplay.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include "kit/button.h"
 
@@ -202,7 +202,7 @@ protected:
 
 TEST_F(StatusBarInProgramTest, AFullPreviewIsCancelledOnlyWhileItComputesAllFiles)
 {
-    TProgram program({});
+    TProgramRun program({});
     program.Start();
     auto* bar = FormAs<TFormStatusBar>(TFormId::fiStatusBar);
     ASSERT_NE(bar, nullptr);
@@ -236,7 +236,7 @@ TEST_F(StatusBarInProgramTest, AFullPreviewIsCancelledOnlyWhileItComputesAllFile
 
 TEST_F(StatusBarInProgramTest, StagingLeftoversRemovedWhileAddingAreToldOnce)
 {
-    TProgram program({});
+    TProgramRun program({});
     program.Start();
     auto* bar = FormAs<TFormStatusBar>(TFormId::fiStatusBar);
     ASSERT_NE(bar, nullptr);

@@ -9,7 +9,7 @@
 #include "ui/frames/frametesting_test.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include <QtTest/QTest>
 
@@ -31,7 +31,7 @@ protected:
 
     testing::TFakeDesktop Desktop;
     testing::TPinnedDpi Dpi{ 96 };
-    TProgram Program{ {} };
+    TProgramRun Program{ {} };
     TFormAbout* About = nullptr;
 };
 

@@ -10,7 +10,7 @@
 #include "testing/widgets.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -53,7 +53,7 @@ protected:
     testing::TPinnedDpi Dpi{ 96 };
     testing::TTempDir Shared;
     testing::TTempDir Out;
-    TProgram Program{ {} };
+    TProgramRun Program{ {} };
     TFormBatchGenerator* Wizard = nullptr;
     QString Profile;
 };

@@ -11,7 +11,7 @@
 #include "kit/spinedit.h"
 #include "runtime/storage/base64.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/writingprogram_test.h"
+#include "ui/shell/writingprogram_test.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

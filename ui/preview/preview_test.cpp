@@ -18,11 +18,10 @@
 #include "runtime/text/lines.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
-#include "ui/mainwindow/mainwindow.h"
 #include "ui/preview/findbar.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include <QtCore/QFile>
 #include <QtTest/QTest>
@@ -146,8 +145,8 @@ protected:
     testing::TFakeDesktop Desktop;
     testing::TPinnedDpi Dpi{ 96 };
     testing::TTempDir Dir;
-    TProgram Program{ {} };
-    TFormMain* Main = nullptr;
+    TProgramRun Program{ {} };
+    QWidget* Main = nullptr;
     TFormPreview* Preview = nullptr;
     TScintillaEditor* Left = nullptr;
     TScintillaEditor* Right = nullptr;

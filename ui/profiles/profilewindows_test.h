@@ -11,7 +11,7 @@
 #include "testing/widgets.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -85,7 +85,7 @@ protected:
     TFakeDesktop Desktop;
     TPinnedDpi Dpi{ 96 };
     TTempDir Dir;
-    TProgram Program{ {} };
+    TProgramRun Program{ {} };
     bool ButtonEnabled = false;
     bool Closed = false;
 };

@@ -13,12 +13,11 @@
 #include "testing/scheduler.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
-#include "ui/mainwindow/mainwindow.h"
 #include "ui/search/searchresultview.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/fileadding.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include <QtCore/QFile>
 #include <QtTest/QTest>
@@ -129,7 +128,7 @@ protected:
     testing::TFakeDesktop Desktop;
     testing::TPinnedDpi Dpi{ 96 };
     testing::TTempDir Dir;
-    TProgram Program{ {} };
+    TProgramRun Program{ {} };
     TFormFileSearch* Search = nullptr;
     bool ProgressRan = false;
     QString A, B, C, D, E;

@@ -3,7 +3,7 @@
 
 #include "kit/label.h"
 #include "ui/mainwindow/mainwindow.h"
-#include "ui/start/writingprogram_test.h"
+#include "ui/shell/writingprogram_test.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +16,7 @@ class ChangedCountTest : public testing::TWritingProgram {};
 
 TEST_F(ChangedCountTest, TheFullPreviewCountsEveryChangedFile)
 {
-    TFormMain* main = Program.MainWindow();
+    QWidget* main = Program.MainWindow();
     ASSERT_TRUE(testing::ShowAndWait(main));
     AddFiles(
         { Dir.writeFile(u"a.txt"_s, "alt a"), Dir.writeFile(u"b.txt"_s, "alt b"), Dir.writeFile(u"c.txt"_s, "alt c") });

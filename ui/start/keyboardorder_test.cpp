@@ -8,7 +8,7 @@
 #include "ui/actions/actiontreeview.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/writingprogram_test.h"
+#include "ui/shell/writingprogram_test.h"
 #include "ui/writing/tasks.h"
 
 #include <QtGui/QAccessible>
@@ -93,7 +93,7 @@ protected:
         ASSERT_TRUE(WaitFor([] { return Idle(); }));
     }
 
-    TFormMain* Main = nullptr;
+    QWidget* Main = nullptr;
 };
 
 TEST_F(KeyboardOrder, TabReadsFromTheActionListThroughBothFramesToThePreviewAndBack)

@@ -15,6 +15,16 @@
 #include <QtWidgets/QApplication>
 
 namespace pyrax {
+namespace {
+
+std::unique_ptr<IAmProgramRun> NewProgramRun(QStringList arguments)
+{
+    return std::make_unique<TProgram>(std::move(arguments));
+}
+
+const TProgramRunRegistration kProgramRun(NewProgramRun);
+
+} // namespace
 
 TProgram::TProgram(QStringList arguments) : FArguments(std::move(arguments))
 {

@@ -11,9 +11,12 @@
 // On the way out the data module and the windows go first (the last created
 // first), then the engine's instances: every window unregisters from
 // instances that still exist.
+// It registers itself as the program run of ui/shell/programrun.h, through
+// which the windows' own tests start it.
 
 #include "engine/app/commandlinesorting.h"
 #include "ui/shell/formaccess.h"
+#include "ui/shell/programrun.h"
 
 #include <QtCore/QStringList>
 
@@ -28,21 +31,21 @@ class TEngineInstances;
 class TFormMain;
 class TdmData;
 
-class TProgram {
+class TProgram : public IAmProgramRun {
 public:
     // Nothing is created yet.
     explicit TProgram(QStringList arguments);
     // Tears down whatever Start created, in reverse order.
-    ~TProgram();
+    ~TProgram() override;
     TProgram(const TProgram&) = delete;
     TProgram& operator=(const TProgram&) = delete;
 
     // Stages 1 to 3 (needs a QApplication). Installs the widget message boxes
     // unless an answerer is installed already.
-    void Start();
+    void Start() override;
     // Stage 4: shows the main window and runs the event loop; answers the
     // loop's exit code.
-    int Exec();
+    int Exec() override;
 
     TFormMain* MainWindow() const;
     TdmData* DataModule() const { return FDataModule.get(); }

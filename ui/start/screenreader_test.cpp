@@ -15,7 +15,7 @@
 #include "ui/frames/framemanager.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/writingprogram_test.h"
+#include "ui/shell/writingprogram_test.h"
 #include "ui/writing/outputconflict.h"
 #include "ui/writing/restore.h"
 #include "ui/writing/tasks.h"
@@ -315,7 +315,7 @@ protected:
         }
     }
 
-    TFormMain* Main = nullptr;
+    QWidget* Main = nullptr;
 };
 
 TEST_F(ScreenReader, EveryWindowTellsItsControlsInEitherLanguage)

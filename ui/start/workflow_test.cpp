@@ -17,7 +17,7 @@
 #include "ui/frames/textocs.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/writingprogram_test.h"
+#include "ui/shell/writingprogram_test.h"
 #include "ui/writing/restore.h"
 #include "ui/writing/tasks.h"
 
@@ -112,7 +112,7 @@ protected:
 
 TEST_F(WorkflowTest, DropEditPreviewWriteWithBackupAndRestore)
 {
-    TFormMain* main = Program.MainWindow();
+    QWidget* main = Program.MainWindow();
     ASSERT_TRUE(testing::ShowAndWait(main));
     // Without files the window edits free text.
     ASSERT_EQ(TProcessingManager::Instance()->GetMode(), TProcessingMode::procFreeText);

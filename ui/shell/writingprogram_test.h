@@ -14,10 +14,9 @@
 #include "runtime/system/translation.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
-#include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/fileadding.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
@@ -115,11 +114,11 @@ protected:
     // The main window with its places filled: a file in the list and the
     // preview, a replace action with both parts' frames beside the list;
     // shown and idle. Null when it could not be shown.
-    TFormMain* ShowFilledMainWindow()
+    QWidget* ShowFilledMainWindow()
     {
         AddFiles({ Dir.writeFile(QStringLiteral("files/a.txt"), "Hallo alte Welt\r\nalt\r\n") });
         AddReplaceAction(QStringLiteral("alt"), QStringLiteral("neu"));
-        TFormMain* main = Program.MainWindow();
+        QWidget* main = Program.MainWindow();
         main->resize(1300, 900);
         if (!ShowAndWait(main) || !WaitFor([] { return Idle(); }))
             return nullptr;
@@ -129,7 +128,7 @@ protected:
     TFakeDesktop Desktop;
     TPinnedDpi Dpi{ 96 };
     TTempDir Dir;
-    TProgram Program{ {} };
+    TProgramRun Program{ {} };
 };
 
 } // namespace pyrax::testing
