@@ -3,9 +3,6 @@
 #include "engine/events/messages.h"
 #include "runtime/system/translation.h"
 
-#include <QtCore/QFileInfo>
-#include <QtCore/QStandardPaths>
-
 #include <algorithm>
 
 namespace pyrax {
@@ -161,18 +158,6 @@ TPmItemDataList BuildListMenu(const TListMenuState& state)
     byState.List.Add(lmiSelectChecked, MenuText(u"Aktivierte auswählen")).Enabled = state.HasRows;
     byState.List.Add(lmiSelectUnchecked, MenuText(u"Deaktivierte auswählen")).Enabled = state.HasRows;
     return menu;
-}
-
-QString TextEditorProgram(const QString& option)
-{
-    const QString name = option.trimmed();
-    if (name.isEmpty())
-        return {};
-    const QString program = name.contains(u'/') ? name : QStandardPaths::findExecutable(name);
-    const QFileInfo info(program);
-    if (program.isEmpty() || !info.isFile() || !info.isExecutable())
-        return {};
-    return info.absoluteFilePath();
 }
 
 } // namespace pyrax

@@ -82,12 +82,6 @@ struct TListMenuState {
 // The list menu for `state`: captions translated and in upper case.
 TPmItemDataList BuildListMenu(const TListMenuState& state);
 
-// The program that "open with the text editor" starts with the file as its
-// only argument: the option's program (surrounding blanks dropped) when it
-// names an executable file, by path or as a name on PATH; empty when it is
-// empty or names none, and the desktop's default program opens the file.
-QString TextEditorProgram(const QString& option);
-
 // Registers the window's German texts.
 void RegisterFileListTexts();
 

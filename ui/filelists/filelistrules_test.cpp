@@ -3,11 +3,8 @@
 #include "ui/filelists/filelistrules.h"
 
 #include "engine/events/messages.h"
-#include "testing/tempdir.h"
 #include "testing/widgets.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QStringListModel>
 
 #include <gtest/gtest.h>
@@ -115,21 +112,6 @@ TEST(FileListRules, TheListMenuOffersWhatTheRowsAndTheSelectionAllow)
     const TPmItemDataList menu = BuildListMenu({ true, false, true });
     EXPECT_EQ(menu.GetText(lmiClear), u"LISTE LEEREN"_s);
     EXPECT_EQ(menu[4].Caption, u"AUSGEWÄHLTE EINTRÄGE"_s);
-}
-
-TEST(FileListRules, TheTextEditorIsAnExecutableFileByPathOrOnPath)
-{
-    testing::TTempDir dir;
-    const QString editor = dir.writeFile(u"bin/mein editor"_s, "#!/bin/sh\n");
-    QFile::setPermissions(editor, QFile::permissions(editor) | QFile::ExeOwner);
-    const QString plain = dir.writeFile(u"bin/plain"_s, "text");
-    EXPECT_EQ(TextEditorProgram(editor), editor);
-    EXPECT_EQ(TextEditorProgram(u"  "_s + editor + u" "_s), editor);
-    EXPECT_EQ(TextEditorProgram(u"sh"_s), QStandardPaths::findExecutable(u"sh"_s));
-    EXPECT_TRUE(TextEditorProgram(QString()).isEmpty());
-    EXPECT_TRUE(TextEditorProgram(plain).isEmpty()) << "not executable";
-    EXPECT_TRUE(TextEditorProgram(dir.filePath(u"bin"_s)).isEmpty()) << "a folder";
-    EXPECT_TRUE(TextEditorProgram(u"notepad.exe"_s).isEmpty());
 }
 
 } // namespace

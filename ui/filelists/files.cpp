@@ -17,6 +17,7 @@
 #include "ui/shell/fileadding.h"
 #include "ui/shell/formaccess.h"
 #include "ui/shell/listcolumns.h"
+#include "ui/shell/texteditor.h"
 #include "ui/shell/uiservices.h"
 
 #include <QtCore/QFileInfo>

@@ -9,12 +9,12 @@
 #include "runtime/gui/fonts.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
-#include "ui/filelists/filelistrules.h"
 #include "ui/options/batchscript.h"
 #include "ui/shell/dialogframe.h"
 #include "ui/shell/dialogparts.h"
 #include "ui/shell/formaccess.h"
 #include "ui/shell/listwindow.h"
+#include "ui/shell/texteditor.h"
 #include "ui/shell/uiservices.h"
 
 #include <QtCore/QCoreApplication>
