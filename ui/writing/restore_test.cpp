@@ -8,9 +8,8 @@
 #include "kit/button.h"
 #include "kit/dropdownbutton.h"
 #include "runtime/text/stringutils.h"
-#include "ui/mainwindow/header.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/writingprogram_test.h"
+#include "ui/shell/writingprogram_test.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -391,7 +390,8 @@ TEST_F(RestoreWindowTest, RestoreClickedInTheHeaderOpensTheWindow)
         Restore->StartRestore();
         EXPECT_TRUE(WaitForTheRestoreToEnd());
     };
-    FormAs<TFormHeader>(TFormId::fiHeader)->RestoreClicked();
+    // The header's button, as a click on it reaches the header.
+    emit FindChildByName<TVYXButton>(Form(TFormId::fiHeader), u"btnRestore"_s)->Click();
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(Dir.readFile(u"a.txt"_s), "a");
     EXPECT_EQ(Desktop.Ui->ExecutedDialogs, QStringList({ u"FormRestore"_s }));

@@ -7,10 +7,9 @@
 #include "engine/config/options.h"
 #include "engine/output/outputmanager.h"
 #include "kit/button.h"
-#include "ui/filelists/exceptioninfo.h"
 #include "ui/shell/engineinstances.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/writingprogram_test.h"
+#include "ui/shell/writingprogram_test.h"
 #include "ui/writing/outputconflict.h"
 #include "ui/writing/outputinfo.h"
 #include "ui/writing/outputoptions.h"
@@ -487,8 +486,8 @@ TEST_F(TasksWindowTest, FilesOutsideTheChosenFoldersAreReportedAndNeverWritten)
     const auto reportedRows = std::make_shared<QList<QStringList>>();
     const auto onExec = Desktop.Ui->OnExec;
     Desktop.Ui->OnExec = [reportedRows, onExec](QDialog& dialog) {
-        if (auto* info = qobject_cast<TFormExceptionInfo*>(&dialog)) {
-            const QAbstractItemModel* model = FindChildByName<QTreeView>(info, u"lvInfo"_s)->model();
+        if (dialog.objectName() == FormName(TFormId::fiExceptionInfo)) {
+            const QAbstractItemModel* model = FindChildByName<QTreeView>(&dialog, u"lvInfo"_s)->model();
             for (int row = 0; row < model->rowCount(); ++row)
                 reportedRows->append(
                     QStringList{ model->index(row, 0).data().toString(), model->index(row, 1).data().toString() });
