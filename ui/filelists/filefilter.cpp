@@ -13,10 +13,10 @@
 #include "runtime/system/translation.h"
 #include "ui/filelists/filefilterrules.h"
 #include "ui/filelists/filelistview.h"
+#include "ui/filelists/keyboardlink.h"
 #include "ui/filelists/sourcelistmodel.h"
 #include "ui/shell/dialogframe.h"
 #include "ui/shell/formaccess.h"
-#include "ui/shell/keyboardlink.h"
 #include "ui/shell/listcolumns.h"
 #include "ui/shell/listwindow.h"
 

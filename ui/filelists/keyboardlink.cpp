@@ -1,4 +1,4 @@
-#include "ui/shell/keyboardlink.h"
+#include "ui/filelists/keyboardlink.h"
 
 #include "kit/accessibility.h"
 #include "kit/focusmark.h"
