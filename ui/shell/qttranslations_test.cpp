@@ -6,7 +6,7 @@
 #include "testing/widgets.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/formaccess.h"
-#include "ui/start/program.h"
+#include "ui/shell/programrun.h"
 
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
@@ -29,7 +29,7 @@ QString LookInCaption()
 TEST(QtTranslations, QtsFileDialogsSpeakTheProgramsLanguage)
 {
     testing::TFakeDesktop desktop;
-    TProgram program{ {} };
+    TProgramRun program{ {} };
     program.Start();
     const QString english = u"Look in:"_s;
 
