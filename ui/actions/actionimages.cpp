@@ -8,7 +8,7 @@
 namespace pyrax {
 namespace {
 
-QString resource(const char* name)
+QString Resource(const char* name)
 {
     return QStringLiteral(":/ui/%1.svg").arg(QLatin1String(name));
 }
@@ -53,13 +53,13 @@ TImageList* CreateOperationImages(QObject* parent)
     images->setObjectName(QStringLiteral("imglLvSymbols"));
     images->Add(QIcon());
     images->Add(QIcon());
-    images->Add(QIcon(resource("op-text")));
-    images->Add(QIcon(resource("op-lines-de")));
-    images->Add(QIcon(resource("op-lines-en")));
-    images->Add(QIcon(resource("op-encoding")));
-    images->Add(QIcon(resource("op-linetext")));
-    images->Add(QIcon(resource("op-group")));
-    images->Add(QIcon(resource("op-variable")));
+    images->Add(QIcon(Resource("op-text")));
+    images->Add(QIcon(Resource("op-lines-de")));
+    images->Add(QIcon(Resource("op-lines-en")));
+    images->Add(QIcon(Resource("op-encoding")));
+    images->Add(QIcon(Resource("op-linetext")));
+    images->Add(QIcon(Resource("op-group")));
+    images->Add(QIcon(Resource("op-variable")));
     return images;
 }
 
@@ -74,12 +74,12 @@ TImageList* CreateToolImages(QObject* parent)
     images->AddThemeIcon(QStringLiteral("edit-duplicate"), { QStringLiteral("edit-copy") });
     images->AddThemeIcon(QStringLiteral("edit-copy"));
     images->AddThemeIcon(QStringLiteral("edit-paste"));
-    images->Add(QIcon(resource("move-up")));
-    images->Add(QIcon(resource("move-down")));
-    images->Add(QIcon(resource("move-up-left")));
-    images->Add(QIcon(resource("move-down-left")));
-    images->Add(QIcon(resource("move-up-right")));
-    images->Add(QIcon(resource("move-down-right")));
+    images->Add(QIcon(Resource("move-up")));
+    images->Add(QIcon(Resource("move-down")));
+    images->Add(QIcon(Resource("move-up-left")));
+    images->Add(QIcon(Resource("move-down-left")));
+    images->Add(QIcon(Resource("move-up-right")));
+    images->Add(QIcon(Resource("move-down-right")));
     images->AddThemeIcon(QStringLiteral("document-properties"));
     return images;
 }

@@ -43,20 +43,20 @@ constexpr const char16_t* kUpRight = u"In die Gruppe darüber";
 constexpr const char16_t* kDownRight = u"In die Gruppe darunter";
 constexpr const char16_t* kClearQuestion = u"Alle Aktionen aus der Liste entfernen?";
 
-QString german(const char16_t* text)
+QString German(const char16_t* text)
 {
     return QString::fromUtf16(text);
 }
 
-QString translated(const char16_t* text)
+QString Translated(const char16_t* text)
 {
-    return Tr(german(text));
+    return Tr(German(text));
 }
 
 // The German text of a command, kept on its QAction for translating it again.
 constexpr char kGermanProperty[] = "pyraxGermanText";
 
-TMoveDirection moveOf(TActionListCommand command)
+TMoveDirection MoveOf(TActionListCommand command)
 {
     switch (command) {
     case TActionListCommand::acUp:
@@ -74,7 +74,7 @@ TMoveDirection moveOf(TActionListCommand command)
     }
 }
 
-bool isMove(TActionListCommand command)
+bool IsMove(TActionListCommand command)
 {
     return command >= TActionListCommand::acUp;
 }
@@ -100,10 +100,10 @@ TFormActionList::TFormActionList(QWidget* parent) : QWidget(parent)
     setFont(systemFont);
     FOperationImages = CreateOperationImages(this);
     FToolImages = CreateToolImages(this);
-    buildControls();
+    BuildControls();
     UpdateLanguage();
     TMessenger::Instance().AddReceiver(this);
-    syncTree();
+    SyncTree();
     // Made by the program: fill the main window's place.
     if (!parent)
         PlaceInHost(this);
@@ -114,16 +114,16 @@ TFormActionList::~TFormActionList()
     TMessenger::Instance().RemoveReceiver(this);
 }
 
-TOpActionList* TFormActionList::list() const
+TOpActionList* TFormActionList::List() const
 {
     return TOpActionList::Instance();
 }
 
-QAction* TFormActionList::newCommand(TActionListCommand command, const char16_t* text, QKeySequence key, int image)
+QAction* TFormActionList::NewCommand(TActionListCommand command, const char16_t* text, QKeySequence key, int image)
 {
     auto* action = new QAction(this);
     action->setObjectName(EnumToName(command));
-    action->setProperty(kGermanProperty, german(text));
+    action->setProperty(kGermanProperty, German(text));
     action->setShortcut(key);
     // The keys act in the tree only, never in an edit of a renamed row.
     action->setShortcutContext(Qt::WidgetShortcut);
@@ -135,7 +135,7 @@ QAction* TFormActionList::newCommand(TActionListCommand command, const char16_t*
     return action;
 }
 
-void TFormActionList::buildControls()
+void TFormActionList::BuildControls()
 {
     auto* layout = new QVBoxLayout(this);
     const int gap = ScaleForDpi(4);
@@ -146,7 +146,7 @@ void TFormActionList::buildControls()
     header->setObjectName(QStringLiteral("pnlHeader"));
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
-    FTitle = new QLabel(german(kTitle), header);
+    FTitle = new QLabel(German(kTitle), header);
     FTitle->setObjectName(QStringLiteral("lblAclDescr"));
     QFont bold = FTitle->font();
     bold.setBold(true);
@@ -156,7 +156,7 @@ void TFormActionList::buildControls()
     layout->addWidget(header);
 
     FTree = new TActionTreeView(this);
-    FModel = new TActionTreeModel(list(), this);
+    FModel = new TActionTreeModel(List(), this);
     FModel->SetImages(FOperationImages);
     FTree->setModel(FModel);
 
@@ -171,26 +171,27 @@ void TFormActionList::buildControls()
     FAddButton->CaptionSettings().SetAllowChange(false);
     FAddButton->CaptionSettings().SetImages(FToolImages);
     FAddButton->CaptionSettings().SetImageIndex(tiAdd);
-    FAddButton->SetCaption(german(kAdd));
+    FAddButton->SetCaption(German(kAdd));
     FAddButton->SetImages(FOperationImages);
     FAddButton->SetAutosize(true);
-    connect(FAddButton, &TBasicButton::BeforePopup, this, &TFormActionList::fillAddMenu);
-    connect(FAddButton, &TBasicButton::ItemClick, this, [this](int id) { AddAction(static_cast<TOperationType>(id)); });
+    connect(FAddButton, &TBasicButton::BeforePopup, this, &TFormActionList::FillAddMenu);
+    connect(FAddButton, &TBasicButton::ItemClick, this,
+            [this](int id) { AddAction(static_cast<TOperationType>(id)); });
     toolLayout->addWidget(FAddButton);
 
     using C = TActionListCommand;
-    newCommand(C::acDelete, kDelete, QKeySequence(Qt::Key_Delete), tiDelete);
-    newCommand(C::acClear, kClear, QKeySequence(), tiClear);
-    newCommand(C::acRename, kRename, QKeySequence(Qt::Key_F2), tiRename);
-    newCommand(C::acCopy, kDuplicate, QKeySequence(Qt::CTRL | Qt::Key_D), tiDuplicate);
-    newCommand(C::acCopyToClipboard, kCopy, QKeySequence(Qt::CTRL | Qt::Key_C), tiCopy);
-    newCommand(C::acPaste, kPaste, QKeySequence(Qt::CTRL | Qt::Key_V), tiPaste);
-    newCommand(C::acUp, kUp, QKeySequence(Qt::CTRL | Qt::Key_Up), tiUp);
-    newCommand(C::acDown, kDown, QKeySequence(Qt::CTRL | Qt::Key_Down), tiDown);
-    newCommand(C::acUpLeft, kUpLeft, QKeySequence(Qt::CTRL | Qt::Key_Left), tiUpLeft);
-    newCommand(C::acDownLeft, kDownLeft, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left), tiDownLeft);
-    newCommand(C::acUpRight, kUpRight, QKeySequence(Qt::CTRL | Qt::Key_Right), tiUpRight);
-    newCommand(C::acDownRight, kDownRight, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right), tiDownRight);
+    NewCommand(C::acDelete, kDelete, QKeySequence(Qt::Key_Delete), tiDelete);
+    NewCommand(C::acClear, kClear, QKeySequence(), tiClear);
+    NewCommand(C::acRename, kRename, QKeySequence(Qt::Key_F2), tiRename);
+    NewCommand(C::acCopy, kDuplicate, QKeySequence(Qt::CTRL | Qt::Key_D), tiDuplicate);
+    NewCommand(C::acCopyToClipboard, kCopy, QKeySequence(Qt::CTRL | Qt::Key_C), tiCopy);
+    NewCommand(C::acPaste, kPaste, QKeySequence(Qt::CTRL | Qt::Key_V), tiPaste);
+    NewCommand(C::acUp, kUp, QKeySequence(Qt::CTRL | Qt::Key_Up), tiUp);
+    NewCommand(C::acDown, kDown, QKeySequence(Qt::CTRL | Qt::Key_Down), tiDown);
+    NewCommand(C::acUpLeft, kUpLeft, QKeySequence(Qt::CTRL | Qt::Key_Left), tiUpLeft);
+    NewCommand(C::acDownLeft, kDownLeft, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left), tiDownLeft);
+    NewCommand(C::acUpRight, kUpRight, QKeySequence(Qt::CTRL | Qt::Key_Right), tiUpRight);
+    NewCommand(C::acDownRight, kDownRight, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right), tiDownRight);
 
     FOpenAddMenu = new QAction(this);
     FOpenAddMenu->setObjectName(QStringLiteral("acAdd"));
@@ -241,14 +242,14 @@ void TFormActionList::buildControls()
     body->addWidget(moves);
     layout->addLayout(body, 1);
 
-    connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TFormActionList::currentRowChanged);
-    connect(FModel, &TActionTreeModel::CheckRequested, this, &TFormActionList::checkRequested);
-    connect(FModel, &TActionTreeModel::RenameRequested, this, &TFormActionList::renameRequested);
-    connect(FModel, &TActionTreeModel::DropRequested, this, &TFormActionList::dropRequested);
-    connect(FTree, &TActionTreeView::ContextMenuAt, this, &TFormActionList::showContextMenu);
+    connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TFormActionList::CurrentRowChanged);
+    connect(FModel, &TActionTreeModel::CheckRequested, this, &TFormActionList::CheckRequested);
+    connect(FModel, &TActionTreeModel::RenameRequested, this, &TFormActionList::RenameRequested);
+    connect(FModel, &TActionTreeModel::DropRequested, this, &TFormActionList::DropRequested);
+    connect(FTree, &TActionTreeView::ContextMenuAt, this, &TFormActionList::ShowContextMenu);
     // A double click on a row renames its action, as F2 and the tool button do.
     connect(FTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
-        TOpActionList* actions = list();
+        TOpActionList* actions = List();
         if (TSerInfo* action = FModel->ActionAt(index); action && actions && action == actions->SelInfo())
             Run(TActionListCommand::acRename);
     });
@@ -256,9 +257,9 @@ void TFormActionList::buildControls()
 
 void TFormActionList::UpdateLanguage()
 {
-    FTitle->setText(translated(kTitle));
-    FAddButton->SetCaption(translated(kAdd));
-    FAddButton->SetHint(translated(kAdd));
+    FTitle->setText(Translated(kTitle));
+    FAddButton->SetCaption(Translated(kAdd));
+    FAddButton->SetHint(Translated(kAdd));
     // The caption is never cut: the tool bar, and with it the window, is
     // at least as wide as the button needs.
     FAddButton->setMinimumWidth(FAddButton->AutoWidth());
@@ -272,7 +273,7 @@ void TFormActionList::UpdateLanguage()
     // translation walk knows; the keys stand in the context menu.
     for (const auto& [command, button] : FButtons)
         button->SetHint(FCommands.at(command)->text());
-    FTree->setAccessibleName(translated(kTitle).remove(QLatin1Char(':')));
+    FTree->setAccessibleName(Translated(kTitle).remove(QLatin1Char(':')));
 }
 
 // --- Following the engine ------------------------------------------------------------
@@ -282,14 +283,14 @@ void TFormActionList::OnMessage(const TMsgInfo& msg)
     switch (msg.Msg) {
     case MSG_ACTION_TREE_CHANGED:
     case MSG_ACTION_TREE_CLEARED:
-        syncTree();
+        SyncTree();
         break;
     case MSG_ACTION_LIST_READ:
-        syncTree(true);
+        SyncTree(true);
         break;
     case MSG_ACTION_LIST_CHANGED:
     case MSG_SELECTED_ACTION_CHANGED:
-        updateActions();
+        UpdateActions();
         break;
     case MSG_OPTIONS_APPLIED:
         AfterLanguageChanged();
@@ -299,10 +300,10 @@ void TFormActionList::OnMessage(const TMsgInfo& msg)
     }
 }
 
-void TFormActionList::syncTree(bool expandAll)
+void TFormActionList::SyncTree(bool expandAll)
 {
     const QScopedValueRollback loading(FLoading, true);
-    TOpActionList* actions = list();
+    TOpActionList* actions = List();
     FModel->SetList(actions);
     FModel->SetLanguage(TLanguageManager::Instance().Language());
     FModel->Sync();
@@ -319,12 +320,12 @@ void TFormActionList::syncTree(bool expandAll)
     } else {
         FTree->selectionModel()->clear();
     }
-    updateActions();
+    UpdateActions();
 }
 
-void TFormActionList::updateActions()
+void TFormActionList::UpdateActions()
 {
-    TOpActionList* actions = list();
+    TOpActionList* actions = List();
     TSerInfo* selected = actions ? actions->SelInfo() : nullptr;
     for (const auto& [command, action] : FCommands) {
         bool enabled = selected != nullptr;
@@ -332,8 +333,8 @@ void TFormActionList::updateActions()
             enabled = actions && !actions->IsEmpty();
         else if (command == TActionListCommand::acPaste)
             enabled = actions && FClipboard;
-        else if (isMove(command))
-            enabled = selected && actions->CanMoveAction(selected, moveOf(command));
+        else if (IsMove(command))
+            enabled = selected && actions->CanMoveAction(selected, MoveOf(command));
         action->setEnabled(enabled);
     }
     FAddButton->setEnabled(actions != nullptr);
@@ -343,7 +344,7 @@ void TFormActionList::updateActions()
 void TFormActionList::AfterLanguageChanged()
 {
     UpdateLanguage();
-    syncTree();
+    SyncTree();
 }
 
 void TFormActionList::showEvent(QShowEvent* event)
@@ -357,14 +358,14 @@ void TFormActionList::showEvent(QShowEvent* event)
 
 // --- The user's commands ---------------------------------------------------------------
 
-void TFormActionList::fillAddMenu()
+void TFormActionList::FillAddMenu()
 {
     FillAddActionMenu(FAddButton->Items(), TLanguageManager::Instance().Language());
 }
 
 void TFormActionList::AddAction(TOperationType op)
 {
-    TOpActionList* actions = list();
+    TOpActionList* actions = List();
     if (!actions || !actions->InsertNewAction(op))
         return;
     FTree->setFocus(Qt::OtherFocusReason);
@@ -372,8 +373,8 @@ void TFormActionList::AddAction(TOperationType op)
 
 void TFormActionList::Run(TActionListCommand command)
 {
-    updateActions();
-    TOpActionList* actions = list();
+    UpdateActions();
+    TOpActionList* actions = List();
     if (!actions || !FCommands.at(command)->isEnabled())
         return;
     TSerInfo* selected = actions->SelInfo();
@@ -382,10 +383,10 @@ void TFormActionList::Run(TActionListCommand command)
         actions->DeleteAction(selected);
         break;
     case TActionListCommand::acClear:
-        clearList();
+        ClearList();
         break;
     case TActionListCommand::acRename:
-        renameAction(selected);
+        RenameAction(selected);
         break;
     case TActionListCommand::acCopy:
         // The copy is seen whole: its place and every group inside it open.
@@ -398,73 +399,72 @@ void TFormActionList::Run(TActionListCommand command)
         break;
     case TActionListCommand::acCopyToClipboard:
         FClipboard = CopyActionTree(*selected);
-        updateActions();
+        UpdateActions();
         break;
     case TActionListCommand::acPaste:
         actions->PasteAction(*FClipboard);
         break;
     default:
-        actions->MoveAction(selected, moveOf(command));
+        actions->MoveAction(selected, MoveOf(command));
         break;
     }
 }
 
-void TFormActionList::clearList()
+void TFormActionList::ClearList()
 {
     const TOptions* options = TOptions::Instance();
     if ((!options || options->FConfirmClearActionList)
-        && MessageDlgResult(translated(kClearQuestion), TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo)
-               != kIdYes)
+        && MessageDlgResult(Translated(kClearQuestion), TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo) != kIdYes)
         return;
-    if (TOpActionList* actions = list())
+    if (TOpActionList* actions = List())
         actions->ClearList();
 }
 
-void TFormActionList::currentRowChanged()
+void TFormActionList::CurrentRowChanged()
 {
     if (FLoading)
         return;
-    TOpActionList* actions = list();
+    TOpActionList* actions = List();
     TSerInfo* action = FModel->ActionAt(FTree->currentIndex());
     if (actions && action && action != actions->SelInfo())
         actions->SelectAction(action);
 }
 
-void TFormActionList::checkRequested(TSerInfo* action, bool checked)
+void TFormActionList::CheckRequested(TSerInfo* action, bool checked)
 {
-    TOpActionList* actions = list();
+    TOpActionList* actions = List();
     if (FLoading || !actions)
         return;
     actions->SetActionChecked(action, checked);
-    syncTree();
+    SyncTree();
 }
 
-void TFormActionList::renameAction(TSerInfo* action)
+void TFormActionList::RenameAction(TSerInfo* action)
 {
     // The rename window in its action mode; an empty answer (cancelled, or
     // only blanks) keeps the caption.
     const QString name = AskNewActionName(action->Caption()).trimmed();
-    TOpActionList* actions = list();
+    TOpActionList* actions = List();
     if (name.isEmpty() || !actions || !actions->Contains(action))
         return;
     actions->RenameAction(name, action);
-    syncTree();
+    SyncTree();
     FTree->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormActionList::renameRequested(TSerInfo* action, const QString& caption)
+void TFormActionList::RenameRequested(TSerInfo* action, const QString& caption)
 {
-    TOpActionList* actions = list();
+    TOpActionList* actions = List();
     // An empty name keeps the caption.
     if (!actions || caption.trimmed().isEmpty())
         return;
     actions->RenameAction(caption.trimmed(), action);
-    syncTree();
+    SyncTree();
 }
 
-void TFormActionList::dropRequested(TSerInfo* dragged, TSerInfo* target, TDropMode mode)
+void TFormActionList::DropRequested(TSerInfo* dragged, TSerInfo* target, TDropMode mode)
 {
-    if (TOpActionList* actions = list())
+    if (TOpActionList* actions = List())
         actions->DropAction(dragged, target, mode);
 }
 
@@ -472,10 +472,10 @@ void TFormActionList::dropRequested(TSerInfo* dragged, TSerInfo* target, TDropMo
 
 QMenu* TFormActionList::CreateContextMenu()
 {
-    updateActions();
+    UpdateActions();
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pmActions"));
-    QMenu* add = menu->addMenu(FToolImages->Icon(tiAdd), translated(kAdd));
+    QMenu* add = menu->addMenu(FToolImages->Icon(tiAdd), Translated(kAdd));
     add->setEnabled(FAddButton->isEnabled());
     TPmItemDataList items;
     FillAddActionMenu(items, TLanguageManager::Instance().Language());
@@ -494,7 +494,7 @@ QMenu* TFormActionList::CreateContextMenu()
     return menu;
 }
 
-void TFormActionList::showContextMenu(QPoint global)
+void TFormActionList::ShowContextMenu(QPoint global)
 {
     QMenu* menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);

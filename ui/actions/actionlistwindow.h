@@ -89,20 +89,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QAction* newCommand(TActionListCommand command, const char16_t* text, QKeySequence key, int image);
-    void buildControls();
-    void syncTree(bool expandAll = false);
-    void updateActions();
-    void fillAddMenu();
-    void currentRowChanged();
-    void checkRequested(TSerInfo* action, bool checked);
+    QAction* NewCommand(TActionListCommand command, const char16_t* text, QKeySequence key, int image);
+    void BuildControls();
+    void SyncTree(bool expandAll = false);
+    void UpdateActions();
+    void FillAddMenu();
+    void CurrentRowChanged();
+    void CheckRequested(TSerInfo* action, bool checked);
     // Asks the rename window for the action's new caption.
-    void renameAction(TSerInfo* action);
-    void renameRequested(TSerInfo* action, const QString& caption);
-    void dropRequested(TSerInfo* dragged, TSerInfo* target, TDropMode mode);
-    void clearList();
-    void showContextMenu(QPoint global);
-    TOpActionList* list() const;
+    void RenameAction(TSerInfo* action);
+    void RenameRequested(TSerInfo* action, const QString& caption);
+    void DropRequested(TSerInfo* dragged, TSerInfo* target, TDropMode mode);
+    void ClearList();
+    void ShowContextMenu(QPoint global);
+    TOpActionList* List() const;
 
     TImageList* FOperationImages = nullptr;
     TImageList* FToolImages = nullptr;

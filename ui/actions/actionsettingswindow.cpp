@@ -35,23 +35,23 @@ constexpr const char16_t* kLoadDefault = u"Standard laden";
 constexpr const char16_t* kReset = u"Zurücksetzen";
 constexpr const char16_t* kDefaults = u"Standardeinstellungen";
 
-QString german(const char16_t* text)
+QString German(const char16_t* text)
 {
     return QString::fromUtf16(text);
 }
 
-QString translated(const char16_t* text)
+QString Translated(const char16_t* text)
 {
-    return Tr(german(text));
+    return Tr(German(text));
 }
 
-TDefaultSerValues& defaults()
+TDefaultSerValues& Defaults()
 {
     TDefaultSerValues* values = TDefaultSerValues::Instance();
     return values ? *values : TDefaultSerValues::CreateInstance();
 }
 
-bool isReserved(const TSerInfo* action)
+bool IsReserved(const TSerInfo* action)
 {
     return action && IsReservedOperation(action->OpType());
 }
@@ -176,7 +176,7 @@ TFormActionSettings::TFormActionSettings(QWidget* parent) : QWidget(parent)
     header->setObjectName(QStringLiteral("pnlLevelHeader"));
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
-    FTitle = new QLabel(german(kTitle), header);
+    FTitle = new QLabel(German(kTitle), header);
     FTitle->setObjectName(QStringLiteral("lblAclDescr"));
     QFont bold = FTitle->font();
     bold.setBold(true);
@@ -186,12 +186,12 @@ TFormActionSettings::TFormActionSettings(QWidget* parent) : QWidget(parent)
     layout->addWidget(header);
 
     FParts = new TPartsArea(this, [this](int width) {
-        const TOpActionList* actions = list();
+        const TOpActionList* actions = List();
         const TOperationType op = actions ? actions->OpType() : TOperationType::otUnknown;
         return LeftPartWidth(op, width, ScreenPixelsPerInch());
     });
-    FLeft = buildPart(FParts, QStringLiteral("Left"));
-    FRight = buildPart(FParts, QStringLiteral("Right"));
+    FLeft = BuildPart(FParts, QStringLiteral("Left"));
+    FRight = BuildPart(FParts, QStringLiteral("Right"));
     FParts->SetParts(FLeft.Panel, FRight.Panel);
     layout->addWidget(FParts, 1);
 
@@ -208,18 +208,18 @@ TFormActionSettings::~TFormActionSettings()
 {
     TMessenger::Instance().RemoveReceiver(this);
     // The frames belong to the frame factory: take them out before the hosts go.
-    if (TOpActionList* actions = list()) {
+    if (TOpActionList* actions = List()) {
         actions->DecoupleFrame(TFrameType::tftLeft);
         actions->DecoupleFrame(TFrameType::tftRight);
     }
 }
 
-TOpActionList* TFormActionSettings::list() const
+TOpActionList* TFormActionSettings::List() const
 {
     return TOpActionList::Instance();
 }
 
-TFormActionSettings::TPart TFormActionSettings::buildPart(QWidget* parent, const QString& side)
+TFormActionSettings::TPart TFormActionSettings::BuildPart(QWidget* parent, const QString& side)
 {
     const auto name = [&side](const char* prefix, const char* suffix) {
         return QLatin1String(prefix) + side + QLatin1String(suffix);
@@ -251,7 +251,7 @@ TFormActionSettings::TPart TFormActionSettings::buildPart(QWidget* parent, const
     part.Defaults->CaptionSettings().SetImageIndex(diButton);
     part.Defaults->SetImages(FDefaultsImages);
     part.Defaults->SetAutosize(true);
-    connect(part.Defaults, &TBasicButton::BeforePopup, this, [this, frameType] { fillDefaultsMenu(frameType); });
+    connect(part.Defaults, &TBasicButton::BeforePopup, this, [this, frameType] { FillDefaultsMenu(frameType); });
     connect(part.Defaults, &TBasicButton::ItemClick, this,
             [this, frameType](int id) { RunDefaultsCommand(frameType, static_cast<TDefaultsCommand>(id)); });
     captionLayout->addWidget(part.Defaults, 0, Qt::AlignTop);
@@ -270,7 +270,7 @@ TFormActionSettings::TPart TFormActionSettings::buildPart(QWidget* parent, const
     part.Verb->setObjectName(name("dbtn", "Type"));
     part.Verb->CaptionSettings().SetAllowChange(false);
     part.Verb->SetAutosize(true);
-    connect(part.Verb, &TBasicButton::BeforePopup, this, [this, frameType] { fillVerbMenu(frameType); });
+    connect(part.Verb, &TBasicButton::BeforePopup, this, [this, frameType] { FillVerbMenu(frameType); });
     connect(part.Verb, &TBasicButton::ItemClick, this,
             [this, frameType](int id) { ChoosePartType(frameType, static_cast<TOperationPartType>(id)); });
     typeLayout->addWidget(part.Verb);
@@ -301,18 +301,18 @@ TFormActionSettings::TPart TFormActionSettings::buildPart(QWidget* parent, const
 
 void TFormActionSettings::UpdateLanguage()
 {
-    FTitle->setText(translated(kTitle));
+    FTitle->setText(Translated(kTitle));
     for (TPart* p : { &FLeft, &FRight })
-        p->Defaults->SetHint(translated(kDefaults));
+        p->Defaults->SetHint(Translated(kDefaults));
     // The wording and option captions of the shown action, in the new language.
-    const TOpActionList* actions = list();
+    const TOpActionList* actions = List();
     const TSerInfo* selected = actions ? actions->SelInfo() : nullptr;
-    if (!selected || isReserved(selected))
+    if (!selected || IsReserved(selected))
         return;
-    showWording(FLeft, actions->OpTxtTypeLeft());
+    ShowWording(FLeft, actions->OpTxtTypeLeft());
     FLeft.Option->setText(GetOptionCaption(actions->GetSelOpPartType(TFrameType::tftLeft)));
     if (actions->OpTxtTypeRight() != TOperationTextType::ottUnknown) {
-        showWording(FRight, actions->OpTxtTypeRight());
+        ShowWording(FRight, actions->OpTxtTypeRight());
         FRight.Option->setText(GetOptionCaption(actions->GetSelOpPartType(TFrameType::tftRight)));
     }
 }
@@ -323,15 +323,15 @@ void TFormActionSettings::OnMessage(const TMsgInfo& msg)
 {
     switch (msg.Msg) {
     case MSG_ACTION_LIST_CHANGED:
-        updatePartVisibility();
+        UpdatePartVisibility();
         break;
     case MSG_SELECTED_ACTION_CHANGED:
-        showSelected();
+        ShowSelected();
         break;
     case MSG_ACTION_TREE_CLEARED:
         FLeft.Panel->hide();
         FRight.Panel->hide();
-        resizeParts();
+        ResizeParts();
         break;
     case MSG_OPTIONS_APPLIED:
         UpdateLanguage();
@@ -341,28 +341,28 @@ void TFormActionSettings::OnMessage(const TMsgInfo& msg)
     }
 }
 
-void TFormActionSettings::updatePartVisibility()
+void TFormActionSettings::UpdatePartVisibility()
 {
-    const TOpActionList* actions = list();
+    const TOpActionList* actions = List();
     const bool hasActions = actions && !actions->IsEmpty();
     FLeft.Panel->setVisible(hasActions);
     // The reserved operation keeps the previous action's wording keys; it
     // has no right part all the same.
     FRight.Panel->setVisible(hasActions && actions->OpTxtTypeRight() != TOperationTextType::ottUnknown
-                             && !isReserved(actions->SelInfo()));
-    resizeParts();
+                             && !IsReserved(actions->SelInfo()));
+    ResizeParts();
 }
 
-void TFormActionSettings::showSelected()
+void TFormActionSettings::ShowSelected()
 {
-    TOpActionList* actions = list();
+    TOpActionList* actions = List();
     if (!actions || actions->IsEmpty())
         return;
     TSerInfo* selected = actions->SelInfo();
     if (!selected) {
         FLeft.Panel->hide();
         FRight.Panel->hide();
-        resizeParts();
+        ResizeParts();
         return;
     }
     const TPartLayout layout = PartLayoutOf(selected->OpType());
@@ -374,31 +374,31 @@ void TFormActionSettings::showSelected()
         FLeft.Header->hide();
         FLeft.Option->clear();
         FRight.Panel->hide();
-        resizeParts();
+        ResizeParts();
         return;
     }
     FLeft.Defaults->show();
-    showPart(TFrameType::tftLeft, selected->FrameLeft(), actions->OpTxtTypeLeft());
+    ShowPart(TFrameType::tftLeft, selected->FrameLeft(), actions->OpTxtTypeLeft());
     const bool hasRight = actions->OpTxtTypeRight() != TOperationTextType::ottUnknown;
     FRight.Panel->setVisible(hasRight);
     if (hasRight)
-        showPart(TFrameType::tftRight, selected->FrameRight(), actions->OpTxtTypeRight());
+        ShowPart(TFrameType::tftRight, selected->FrameRight(), actions->OpTxtTypeRight());
     FLeft.Header->setVisible(layout.LeftTypeRow);
     FLeft.Verb->setVisible(layout.LeftVerb);
     FRight.Verb->setVisible(layout.RightVerb);
-    resizeParts();
+    ResizeParts();
 }
 
-void TFormActionSettings::showPart(TFrameType side, TSerData* partData, TOperationTextType key)
+void TFormActionSettings::ShowPart(TFrameType side, TSerData* partData, TOperationTextType key)
 {
-    TPart& p = part(side);
+    TPart& p = Part(side);
     const TOperationPartType partType = partData ? partData->FOpPartType : TOperationPartType::optUnKnown;
     p.Option->setText(GetOptionCaption(partType));
-    showWording(p, key);
-    list()->CoupleFrame(side, partData, partType, p.FrameHost);
+    ShowWording(p, key);
+    List()->CoupleFrame(side, partData, partType, p.FrameHost);
 }
 
-void TFormActionSettings::showWording(TPart& p, TOperationTextType key)
+void TFormActionSettings::ShowWording(TPart& p, TOperationTextType key)
 {
     const TOperationTextInfo& info = TOperationTexts::Instance().GetTextInfo(key);
     // The repeater's "Wiederholen" is "Repeat" in its context, not the button's "Retry".
@@ -407,7 +407,7 @@ void TFormActionSettings::showWording(TPart& p, TOperationTextType key)
     p.Verb->ItemsChanged();
 }
 
-void TFormActionSettings::resizeParts()
+void TFormActionSettings::ResizeParts()
 {
     setUpdatesEnabled(false);
     FParts->Relayout();
@@ -417,13 +417,13 @@ void TFormActionSettings::resizeParts()
 void TFormActionSettings::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    resizeParts();
+    ResizeParts();
 }
 
 void TFormActionSettings::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    resizeParts();
+    ResizeParts();
 }
 
 QSize TFormActionSettings::sizeHint() const
@@ -440,10 +440,10 @@ QSize TFormActionSettings::minimumSizeHint() const
 
 // --- The user's choices -----------------------------------------------------------------
 
-void TFormActionSettings::fillVerbMenu(TFrameType side)
+void TFormActionSettings::FillVerbMenu(TFrameType side)
 {
-    TPart& p = part(side);
-    const TOpActionList* actions = list();
+    TPart& p = Part(side);
+    const TOpActionList* actions = List();
     if (!actions) {
         p.Verb->Items().Clear();
         return;
@@ -454,13 +454,13 @@ void TFormActionSettings::fillVerbMenu(TFrameType side)
 
 void TFormActionSettings::ChoosePartType(TFrameType side, TOperationPartType partType)
 {
-    TOpActionList* actions = list();
+    TOpActionList* actions = List();
     TSerInfo* selected = actions ? actions->SelInfo() : nullptr;
-    if (!selected || isReserved(selected) || partType == TOperationPartType::optUnKnown)
+    if (!selected || IsReserved(selected) || partType == TOperationPartType::optUnKnown)
         return;
-    TPart& p = part(side);
+    TPart& p = Part(side);
     actions->DecoupleFrame(side);
-    TSerData* settings = FResetRightClicked ? nullptr : defaults().GetStoredSer(partType);
+    TSerData* settings = FResetRightClicked ? nullptr : Defaults().GetStoredSer(partType);
     p.Option->setText(GetOptionCaption(partType));
     actions->CoupleFrame(side, settings, partType, p.FrameHost);
     if (side == TFrameType::tftRight)
@@ -472,18 +472,18 @@ void TFormActionSettings::ChoosePartType(TFrameType side, TOperationPartType par
     TMessenger::Instance().InformReceivers(MSG_UPDATE_PREVIEW);
 }
 
-void TFormActionSettings::fillDefaultsMenu(TFrameType side)
+void TFormActionSettings::FillDefaultsMenu(TFrameType side)
 {
-    TPmItemDataList& items = part(side).Defaults->Items();
+    TPmItemDataList& items = Part(side).Defaults->Items();
     items.Clear();
-    items.Add(dcSaveAsDefault, german(kSaveAsDefault)).ImageIndex = diSave;
-    items.Add(dcLoadDefault, german(kLoadDefault)).ImageIndex = diLoad;
-    items.Add(dcReset, german(kReset)).ImageIndex = diReset;
+    items.Add(dcSaveAsDefault, German(kSaveAsDefault)).ImageIndex = diSave;
+    items.Add(dcLoadDefault, German(kLoadDefault)).ImageIndex = diLoad;
+    items.Add(dcReset, German(kReset)).ImageIndex = diReset;
 }
 
 void TFormActionSettings::RunDefaultsCommand(TFrameType side, TDefaultsCommand command)
 {
-    TOpActionList* actions = list();
+    TOpActionList* actions = List();
     if (!actions)
         return;
     switch (command) {
@@ -496,7 +496,7 @@ void TFormActionSettings::RunDefaultsCommand(TFrameType side, TDefaultsCommand c
         if (!stored)
             return;
         frame->Save(*stored);
-        TDefaultSerValues& values = defaults();
+        TDefaultSerValues& values = Defaults();
         values.SetStoredSer(partType, std::move(stored));
         // A failed write is reported by the defaults; they stay in memory.
         values.Save(GetPathes().OfFile.DefaultValues);

@@ -91,16 +91,16 @@ protected:
 private:
     class TPartsArea;
 
-    TPart buildPart(QWidget* parent, const QString& side);
-    TPart& part(TFrameType side) { return side == TFrameType::tftRight ? FRight : FLeft; }
-    void showSelected();
-    void showPart(TFrameType side, TSerData* partData, TOperationTextType key);
-    void showWording(TPart& part, TOperationTextType key);
-    void updatePartVisibility();
-    void resizeParts();
-    void fillVerbMenu(TFrameType side);
-    void fillDefaultsMenu(TFrameType side);
-    TOpActionList* list() const;
+    TPart BuildPart(QWidget* parent, const QString& side);
+    TPart& Part(TFrameType side) { return side == TFrameType::tftRight ? FRight : FLeft; }
+    void ShowSelected();
+    void ShowPart(TFrameType side, TSerData* partData, TOperationTextType key);
+    void ShowWording(TPart& part, TOperationTextType key);
+    void UpdatePartVisibility();
+    void ResizeParts();
+    void FillVerbMenu(TFrameType side);
+    void FillDefaultsMenu(TFrameType side);
+    TOpActionList* List() const;
 
     TImageList* FDefaultsImages = nullptr;
     QLabel* FTitle = nullptr;

@@ -32,31 +32,30 @@ struct TActionTreeModel::TNode {
         if (!Parent)
             return 0;
         const auto& siblings = Parent->Children;
-        const auto it =
-            std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
+        const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
         return static_cast<int>(it - siblings.begin());
     }
 };
 
 namespace {
 
-bool isGroupType(TTextActionType type)
+bool IsGroupType(TTextActionType type)
 {
     return type != TTextActionType::tatAction && type != TTextActionType::tatFileAction;
 }
 
 // Each action of the tree with its parent (null at the top level).
-void collectParents(const std::vector<TTextAction*>& list, const TSerInfo* parent,
+void CollectParents(const std::vector<TTextAction*>& list, const TSerInfo* parent,
                     QHash<const TSerInfo*, const TSerInfo*>& parents)
 {
     for (TTextAction* node : list) {
         const auto* action = static_cast<const TSerInfo*>(node);
         parents.insert(action, parent);
-        collectParents(action->Children(), action, parents);
+        CollectParents(action->Children(), action, parents);
     }
 }
 
-std::vector<TTextAction*> topLevelOf(const TOpActionList* list)
+std::vector<TTextAction*> TopLevelOf(const TOpActionList* list)
 {
     if (!list)
         return {};
@@ -66,10 +65,8 @@ std::vector<TTextAction*> topLevelOf(const TOpActionList* list)
 } // namespace
 
 TActionTreeModel::TActionTreeModel(TOpActionList* list, QObject* parent)
-    : QAbstractItemModel(parent)
-    , FList(list)
-    , FRoot(std::make_unique<TNode>())
-    , FToken(QRandomGenerator::global()->generate64())
+    : QAbstractItemModel(parent), FList(list), FRoot(std::make_unique<TNode>()),
+      FToken(QRandomGenerator::global()->generate64())
 {
 }
 
@@ -87,55 +84,55 @@ void TActionTreeModel::SetImages(TImageList* images)
 
 // --- Mirror ------------------------------------------------------------------------
 
-std::unique_ptr<TActionTreeModel::TNode> TActionTreeModel::newNode(TSerInfo* action, TNode* parent)
+std::unique_ptr<TActionTreeModel::TNode> TActionTreeModel::NewNode(TSerInfo* action, TNode* parent)
 {
     auto node = std::make_unique<TNode>();
     node->Action = action;
     node->Parent = parent;
     FNodes.insert(action, node.get());
     for (TTextAction* child : action->Children())
-        node->Children.push_back(newNode(static_cast<TSerInfo*>(child), node.get()));
-    refresh(node.get());
+        node->Children.push_back(NewNode(static_cast<TSerInfo*>(child), node.get()));
+    Refresh(node.get());
     return node;
 }
 
-void TActionTreeModel::forget(TNode* node)
+void TActionTreeModel::Forget(TNode* node)
 {
     for (const auto& child : node->Children)
-        forget(child.get());
+        Forget(child.get());
     FNodes.remove(node->Action);
 }
 
 void TActionTreeModel::Sync()
 {
-    const std::vector<TTextAction*> top = topLevelOf(FList);
+    const std::vector<TTextAction*> top = TopLevelOf(FList);
     QHash<const TSerInfo*, const TSerInfo*> parents;
-    collectParents(top, nullptr, parents);
+    CollectParents(top, nullptr, parents);
     // Rows of actions that are gone, or now stand in another group, go first,
     // so that no action has two rows while the rest is put in order.
-    prune(FRoot.get(), parents);
-    syncChildren(FRoot.get(), top);
+    Prune(FRoot.get(), parents);
+    SyncChildren(FRoot.get(), top);
 }
 
-void TActionTreeModel::prune(TNode* node, const QHash<const TSerInfo*, const TSerInfo*>& parents)
+void TActionTreeModel::Prune(TNode* node, const QHash<const TSerInfo*, const TSerInfo*>& parents)
 {
     for (int i = static_cast<int>(node->Children.size()) - 1; i >= 0; --i) {
         TNode* child = node->Children[static_cast<size_t>(i)].get();
         const auto it = parents.constFind(child->Action);
         if (it == parents.constEnd() || it.value() != node->Action) {
-            beginRemoveRows(indexOfNode(node), i, i);
-            forget(child);
+            beginRemoveRows(IndexOfNode(node), i, i);
+            Forget(child);
             node->Children.erase(node->Children.begin() + i);
             endRemoveRows();
         } else {
-            prune(child, parents);
+            Prune(child, parents);
         }
     }
 }
 
-void TActionTreeModel::syncChildren(TNode* node, const std::vector<TTextAction*>& wanted)
+void TActionTreeModel::SyncChildren(TNode* node, const std::vector<TTextAction*>& wanted)
 {
-    const QModelIndex parentIndex = indexOfNode(node);
+    const QModelIndex parentIndex = IndexOfNode(node);
     auto& kids = node->Children;
     for (size_t i = 0; i < wanted.size(); ++i) {
         auto* action = static_cast<TSerInfo*>(wanted[i]);
@@ -153,7 +150,7 @@ void TActionTreeModel::syncChildren(TNode* node, const std::vector<TTextAction*>
             endMoveRows();
         } else {
             beginInsertRows(parentIndex, row, row);
-            kids.insert(kids.begin() + row, newNode(action, node));
+            kids.insert(kids.begin() + row, NewNode(action, node));
             endInsertRows();
         }
     }
@@ -161,26 +158,26 @@ void TActionTreeModel::syncChildren(TNode* node, const std::vector<TTextAction*>
         // Pruning leaves only wanted rows; this keeps the mirror whole anyway.
         beginRemoveRows(parentIndex, static_cast<int>(wanted.size()), static_cast<int>(kids.size()) - 1);
         for (size_t i = wanted.size(); i < kids.size(); ++i)
-            forget(kids[i].get());
+            Forget(kids[i].get());
         kids.resize(wanted.size());
         endRemoveRows();
     }
     for (const auto& kid : kids) {
-        refresh(kid.get());
-        syncChildren(kid.get(), kid->Action->Children());
+        Refresh(kid.get());
+        SyncChildren(kid.get(), kid->Action->Children());
     }
 }
 
-void TActionTreeModel::refresh(TNode* node)
+void TActionTreeModel::Refresh(TNode* node)
 {
     const TSerInfo* action = node->Action;
     const QString caption = action->Caption();
     const QString operation = GetOperationTypeText(action->OpType());
     const int image = OperationImageIndex(action->OpType(), FLanguage);
     const bool checked = action->Checked();
-    const bool group = isGroupType(action->ActionType());
-    if (caption == node->Caption && operation == node->Operation && image == node->Image && checked == node->Checked
-        && group == node->IsGroup)
+    const bool group = IsGroupType(action->ActionType());
+    if (caption == node->Caption && operation == node->Operation && image == node->Image
+        && checked == node->Checked && group == node->IsGroup)
         return;
     node->Caption = caption;
     node->Operation = operation;
@@ -189,21 +186,21 @@ void TActionTreeModel::refresh(TNode* node)
     node->IsGroup = group;
     // A node being built has no row yet; its insertion reports it.
     if (node->Parent && FNodes.value(action) == node && node->Row() < static_cast<int>(node->Parent->Children.size())) {
-        const QModelIndex index = indexOfNode(node);
+        const QModelIndex index = IndexOfNode(node);
         emit dataChanged(index, index);
     }
 }
 
 // --- Lookup ------------------------------------------------------------------------
 
-TActionTreeModel::TNode* TActionTreeModel::nodeOf(const QModelIndex& index) const
+TActionTreeModel::TNode* TActionTreeModel::NodeOf(const QModelIndex& index) const
 {
     if (!index.isValid() || index.model() != this)
         return FRoot.get();
     return static_cast<TNode*>(index.internalPointer());
 }
 
-QModelIndex TActionTreeModel::indexOfNode(const TNode* node) const
+QModelIndex TActionTreeModel::IndexOfNode(const TNode* node) const
 {
     if (!node || !node->Parent)
         return {};
@@ -214,20 +211,20 @@ TSerInfo* TActionTreeModel::ActionAt(const QModelIndex& index) const
 {
     if (!index.isValid() || index.model() != this)
         return nullptr;
-    return nodeOf(index)->Action;
+    return NodeOf(index)->Action;
 }
 
 QModelIndex TActionTreeModel::IndexOf(const TSerInfo* action) const
 {
     const TNode* node = FNodes.value(action);
-    return node ? indexOfNode(node) : QModelIndex();
+    return node ? IndexOfNode(node) : QModelIndex();
 }
 
 // --- QAbstractItemModel ------------------------------------------------------------------
 
 QModelIndex TActionTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
-    const TNode* node = nodeOf(parent);
+    const TNode* node = NodeOf(parent);
     if (column != 0 || row < 0 || row >= static_cast<int>(node->Children.size()))
         return {};
     return createIndex(row, 0, node->Children[static_cast<size_t>(row)].get());
@@ -237,14 +234,14 @@ QModelIndex TActionTreeModel::parent(const QModelIndex& child) const
 {
     if (!child.isValid())
         return {};
-    return indexOfNode(nodeOf(child)->Parent);
+    return IndexOfNode(NodeOf(child)->Parent);
 }
 
 int TActionTreeModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() && parent.column() != 0)
         return 0;
-    return static_cast<int>(nodeOf(parent)->Children.size());
+    return static_cast<int>(NodeOf(parent)->Children.size());
 }
 
 int TActionTreeModel::columnCount(const QModelIndex&) const
@@ -256,7 +253,7 @@ QVariant TActionTreeModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const TNode* node = nodeOf(index);
+    const TNode* node = NodeOf(index);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -296,11 +293,11 @@ Qt::ItemFlags TActionTreeModel::flags(const QModelIndex& index) const
     // The top level takes every action, so the root takes drops.
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags result =
-        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable
+                           | Qt::ItemIsDragEnabled;
     // Only groups show the "onto" drop mark; beside a plain action it is
     // above or below.
-    if (nodeOf(index)->IsGroup)
+    if (NodeOf(index)->IsGroup)
         result |= Qt::ItemIsDropEnabled;
     return result;
 }
@@ -360,7 +357,7 @@ TActionTreeModel::TDropSpot TActionTreeModel::DropSpotOf(int row, const QModelIn
             return { target, TDropMode::dmOnNode };
         return {};
     }
-    const TNode* node = nodeOf(parent);
+    const TNode* node = NodeOf(parent);
     const int count = static_cast<int>(node->Children.size());
     if (row < count)
         return { node->Children[static_cast<size_t>(row)]->Action, TDropMode::dmAbove };
@@ -387,7 +384,8 @@ bool TActionTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, in
     return CanDrop(DraggedAction(data), DropSpotOf(row, parent));
 }
 
-bool TActionTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent)
+bool TActionTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                    const QModelIndex& parent)
 {
     TSerInfo* dragged = DraggedAction(data);
     const TDropSpot spot = DropSpotOf(row, parent);

@@ -108,13 +108,13 @@ signals:
 private:
     struct TNode;
 
-    TNode* nodeOf(const QModelIndex& index) const;
-    QModelIndex indexOfNode(const TNode* node) const;
-    std::unique_ptr<TNode> newNode(TSerInfo* action, TNode* parent);
-    void forget(TNode* node);
-    void syncChildren(TNode* node, const std::vector<TTextAction*>& wanted);
-    void prune(TNode* node, const QHash<const TSerInfo*, const TSerInfo*>& parents);
-    void refresh(TNode* node);
+    TNode* NodeOf(const QModelIndex& index) const;
+    QModelIndex IndexOfNode(const TNode* node) const;
+    std::unique_ptr<TNode> NewNode(TSerInfo* action, TNode* parent);
+    void Forget(TNode* node);
+    void SyncChildren(TNode* node, const std::vector<TTextAction*>& wanted);
+    void Prune(TNode* node, const QHash<const TSerInfo*, const TSerInfo*>& parents);
+    void Refresh(TNode* node);
 
     QPointer<TImageList> FImages;
     TOpActionList* FList;

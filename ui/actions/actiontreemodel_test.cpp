@@ -39,33 +39,33 @@ protected:
     }
 
     // Adds an action of `op` captioned `caption` as the add command does.
-    TSerInfo* add(OT op, const char* caption)
+    TSerInfo* Add(OT op, const char* caption)
     {
         TSerInfo* action = List().InsertNewAction(op);
         List().RenameAction(QString::fromLatin1(caption), action);
         return action;
     }
-    void select(TSerInfo* action) { List().SelectAction(action); }
+    void Select(TSerInfo* action) { List().SelectAction(action); }
 
     // The captions of the engine's tree, children in brackets.
-    static QString engineShape(const std::vector<TTextAction*>& list)
+    static QString EngineShape(const std::vector<TTextAction*>& list)
     {
         QStringList parts;
         for (TTextAction* node : list) {
             auto* action = static_cast<TSerInfo*>(node);
             QString part = action->Caption();
             if (action->ChildCount() > 0)
-                part += QLatin1Char('(') + engineShape(action->Children()) + QLatin1Char(')');
+                part += QLatin1Char('(') + EngineShape(action->Children()) + QLatin1Char(')');
             parts << part;
         }
         return parts.join(QLatin1Char(' '));
     }
-    QString engineShape() const
+    QString EngineShape() const
     {
-        return engineShape(std::vector<TTextAction*>(List().Actions().begin(), List().Actions().end()));
+        return EngineShape(std::vector<TTextAction*>(List().Actions().begin(), List().Actions().end()));
     }
     // The same read from the model's rows, with "-" after an unticked row.
-    QString modelShape(const QModelIndex& parent = {}) const
+    QString ModelShape(const QModelIndex& parent = {}) const
     {
         QStringList parts;
         for (int row = 0; row < Model->rowCount(parent); ++row) {
@@ -74,17 +74,17 @@ protected:
             if (index.data(Qt::CheckStateRole).toInt() != Qt::Checked)
                 part += QLatin1Char('-');
             if (Model->rowCount(index) > 0)
-                part += QLatin1Char('(') + modelShape(index) + QLatin1Char(')');
+                part += QLatin1Char('(') + ModelShape(index) + QLatin1Char(')');
             parts << part;
         }
         return parts.join(QLatin1Char(' '));
     }
     // Syncs and compares with the engine (check marks aside).
-    void expectMirror(const char* shape)
+    void ExpectMirror(const char* shape)
     {
         Model->Sync();
-        EXPECT_EQ(engineShape(), QString::fromLatin1(shape));
-        EXPECT_EQ(modelShape().remove(QLatin1Char('-')), QString::fromLatin1(shape));
+        EXPECT_EQ(EngineShape(), QString::fromLatin1(shape));
+        EXPECT_EQ(ModelShape().remove(QLatin1Char('-')), QString::fromLatin1(shape));
     }
 
     std::unique_ptr<TActionTreeModel> Model;
@@ -93,57 +93,57 @@ protected:
 
 TEST_F(ActionTreeModel, MirrorsTheEngineThroughEveryCommand)
 {
-    TSerInfo* a = add(OT::otTextReplace, "a");
-    TSerInfo* b = add(OT::otAreaLimiter, "b");
-    expectMirror("a b");
-    TSerInfo* c = add(OT::otLineTextReplace, "c");
-    TSerInfo* d = add(OT::otLineFilter, "d");
-    expectMirror("a b(c d)");
-    select(d);
-    TSerInfo* e = add(OT::otLineTextRemove, "e");
-    expectMirror("a b(c d(e))");
+    TSerInfo* a = Add(OT::otTextReplace, "a");
+    TSerInfo* b = Add(OT::otAreaLimiter, "b");
+    ExpectMirror("a b");
+    TSerInfo* c = Add(OT::otLineTextReplace, "c");
+    TSerInfo* d = Add(OT::otLineFilter, "d");
+    ExpectMirror("a b(c d)");
+    Select(d);
+    TSerInfo* e = Add(OT::otLineTextRemove, "e");
+    ExpectMirror("a b(c d(e))");
 
     // Rows that stay in their group keep their persistent indexes.
     const QPersistentModelIndex rowOfC = Model->IndexOf(c);
     const QPersistentModelIndex rowOfE = Model->IndexOf(e);
     List().MoveAction(c, TMoveDirection::mdDown);
-    expectMirror("a b(d(e) c)");
+    ExpectMirror("a b(d(e) c)");
     EXPECT_EQ(Model->ActionAt(rowOfC), c);
     EXPECT_EQ(rowOfC.row(), 1);
     EXPECT_EQ(Model->ActionAt(rowOfE), e);
 
     List().MoveAction(c, TMoveDirection::mdDownLeft);
-    expectMirror("a b(d(e)) c");
+    ExpectMirror("a b(d(e)) c");
     List().MoveAction(a, TMoveDirection::mdDownRight);
-    expectMirror("b(a d(e)) c");
+    ExpectMirror("b(a d(e)) c");
     List().DropAction(e, b, M::dmAbove);
-    expectMirror("e b(a d) c");
+    ExpectMirror("e b(a d) c");
     EXPECT_FALSE(List().DropAction(b, c, M::dmOnNode)) << "a line-text replace takes no children";
-    expectMirror("e b(a d) c");
+    ExpectMirror("e b(a d) c");
     EXPECT_EQ(Model->NodeCount(), 5);
     List().DropAction(c, e, M::dmAbove);
-    expectMirror("c e b(a d)");
+    ExpectMirror("c e b(a d)");
     List().DropAction(b, c, M::dmBelow);
-    expectMirror("c b(a d) e");
+    ExpectMirror("c b(a d) e");
 
     // Copies, pastes and deletes.
     TSerInfo* copy = List().CopyAction(b);
     List().RenameAction(QStringLiteral("B"), copy);
-    expectMirror("c b(a d) B(a d) e");
+    ExpectMirror("c b(a d) B(a d) e");
     const TSerInfoTree kept = CopyActionTree(*d);
-    select(a);
+    Select(a);
     List().PasteAction(*kept);
-    expectMirror("c b(a d d) B(a d) e");
+    ExpectMirror("c b(a d d) B(a d) e");
     List().DeleteAction(b);
-    expectMirror("c B(a d) e");
+    ExpectMirror("c B(a d) e");
 
     // Check states follow.
     List().SetActionChecked(copy, false);
     Model->Sync();
-    EXPECT_EQ(modelShape(), QStringLiteral("c B-(a- d-) e"));
+    EXPECT_EQ(ModelShape(), QStringLiteral("c B-(a- d-) e"));
 
     List().ClearList();
-    expectMirror("");
+    ExpectMirror("");
     EXPECT_EQ(Model->NodeCount(), 0);
 }
 
@@ -151,8 +151,8 @@ TEST_F(ActionTreeModel, RowsShowCaptionSymbolAndCheckBox)
 {
     TImageList* images = CreateOperationImages(Model.get());
     Model->SetImages(images);
-    TSerInfo* area = add(OT::otAreaLimiter, "Bereich");
-    TSerInfo* plain = add(OT::otTextReplace, "Ersetzen");
+    TSerInfo* area = Add(OT::otAreaLimiter, "Bereich");
+    TSerInfo* plain = Add(OT::otTextReplace, "Ersetzen");
     Model->Sync();
     const QModelIndex group = Model->IndexOf(area);
     const QModelIndex leaf = Model->IndexOf(plain);
@@ -191,14 +191,14 @@ TEST_F(ActionTreeModel, RowsShowCaptionSymbolAndCheckBox)
 TEST_F(ActionTreeModel, DropSpotsAndDecisions)
 {
     // a  b(c d)  e: a whole-text replace, an area limiter, a line filter.
-    TSerInfo* a = add(OT::otTextReplace, "a");
-    TSerInfo* b = add(OT::otAreaLimiter, "b");
-    TSerInfo* c = add(OT::otLineTextReplace, "c");
-    TSerInfo* d = add(OT::otLineTextRemove, "d");
-    select(nullptr);
-    TSerInfo* e = add(OT::otLineFilter, "e");
+    TSerInfo* a = Add(OT::otTextReplace, "a");
+    TSerInfo* b = Add(OT::otAreaLimiter, "b");
+    TSerInfo* c = Add(OT::otLineTextReplace, "c");
+    TSerInfo* d = Add(OT::otLineTextRemove, "d");
+    Select(nullptr);
+    TSerInfo* e = Add(OT::otLineFilter, "e");
     Model->Sync();
-    ASSERT_EQ(modelShape(), QStringLiteral("a b(c d) e"));
+    ASSERT_EQ(ModelShape(), QStringLiteral("a b(c d) e"));
     const QModelIndex rowB = Model->IndexOf(b);
 
     // The view's numbers (a row of a parent, -1 onto the parent) as target and mode.

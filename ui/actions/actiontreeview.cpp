@@ -87,7 +87,7 @@ QRect TActionTreeView::CheckBoxRect(const QModelIndex& index) const
     return FDelegate->CheckRect(option, index);
 }
 
-bool TActionTreeView::pressOnCheckBox(QMouseEvent* event)
+bool TActionTreeView::PressOnCheckBox(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     const QModelIndex index = indexAt(pos);
@@ -102,7 +102,7 @@ bool TActionTreeView::pressOnCheckBox(QMouseEvent* event)
 void TActionTreeView::mousePressEvent(QMouseEvent* event)
 {
     FCheckPress = QPersistentModelIndex();
-    if (!pressOnCheckBox(event))
+    if (!PressOnCheckBox(event))
         QTreeView::mousePressEvent(event);
 }
 
@@ -110,7 +110,7 @@ void TActionTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // A quick second click on a check box ticks it again; it renames nothing.
     FCheckPress = QPersistentModelIndex();
-    if (!pressOnCheckBox(event))
+    if (!PressOnCheckBox(event))
         QTreeView::mouseDoubleClickEvent(event);
 }
 

@@ -46,7 +46,7 @@ protected:
 
 private:
     class TRowDelegate;
-    bool pressOnCheckBox(QMouseEvent* event);
+    bool PressOnCheckBox(QMouseEvent* event);
 
     TRowDelegate* FDelegate = nullptr;
     // The row whose check box the left button went down on.

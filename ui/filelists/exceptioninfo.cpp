@@ -92,10 +92,10 @@ int TFormExceptionInfo::RowCount() const
 void TFormExceptionInfo::OnMessage(const TMsgInfo& msg)
 {
     if (msg.Msg == MSG_SETTINGS_LOADED)
-        applySettings();
+        ApplySettings();
 }
 
-void TFormExceptionInfo::applySettings()
+void TFormExceptionInfo::ApplySettings()
 {
     const TSettings* settings = TSettings::Instance();
     if (!settings)

@@ -39,7 +39,7 @@ protected:
     void done(int result) override;
 
 private:
-    void applySettings();
+    void ApplySettings();
 
     TTextTableModel* FModel = nullptr;
     QTreeView* FList = nullptr;

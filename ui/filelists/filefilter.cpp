@@ -61,8 +61,8 @@ TFormFileFilter::TFormFileFilter(QWidget* parent) : QDialog(parent)
     RegisterFileFilterWindowTexts();
     setObjectName(FormName(TFormId::fiFileFilter));
     FLoading = true;
-    buildWindow();
-    fillPropertyList();
+    BuildWindow();
+    FillPropertyList();
     FPropFilter->ItemSettings().DefaultTextId = static_cast<int>(TFileProperty::sokNameWithoutExt);
     FPropFilter->Clear();
     FLoading = false;
@@ -76,7 +76,7 @@ TFormFileFilter::~TFormFileFilter()
     TMessenger::Instance().RemoveReceiver(this);
 }
 
-void TFormFileFilter::buildWindow()
+void TFormFileFilter::BuildWindow()
 {
     setWindowTitle(QString::fromUtf16(kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -169,7 +169,7 @@ void TFormFileFilter::buildWindow()
     resize(ScaleForDpi(760), ScaleForDpi(640));
 }
 
-void TFormFileFilter::fillPropertyList()
+void TFormFileFilter::FillPropertyList()
 {
     FPropFilter->DataList() = FilterPropertyItems();
     FPropFilter->UpdateLanguage();
@@ -182,13 +182,13 @@ void TFormFileFilter::FilterChanged()
     if (FLoading || FFilterDisabledByUser)
         return;
     FChkFilter->SetChecked(HasActiveCriterion(FPropFilter->FilterItemList()));
-    applyFilter();
+    ApplyFilter();
 }
 
 void TFormFileFilter::FilterBoxClicked()
 {
     FFilterDisabledByUser = !FChkFilter->Checked();
-    applyFilter();
+    ApplyFilter();
 }
 
 void TFormFileFilter::ClearFilter()
@@ -198,10 +198,10 @@ void TFormFileFilter::ClearFilter()
     FPropFilter->Clear();
     FChkFilter->SetChecked(false);
     FLoading = loading;
-    applyFilter();
+    ApplyFilter();
 }
 
-void TFormFileFilter::applyFilter()
+void TFormFileFilter::ApplyFilter()
 {
     if (FLoading)
         return;
@@ -216,7 +216,7 @@ void TFormFileFilter::applyFilter()
     TActionStates::Instance().UpdateList().MarkAsPlanned();
 }
 
-void TFormFileFilter::profileFilterLoaded()
+void TFormFileFilter::ProfileFilterLoaded()
 {
     TProfile* profile = TProfile::Instance();
     if (!profile)
@@ -241,10 +241,10 @@ void TFormFileFilter::OnMessage(const TMsgInfo& msg)
 {
     switch (msg.Msg) {
     case MSG_PROFILE_FILTER_LOADED:
-        profileFilterLoaded();
+        ProfileFilterLoaded();
         break;
     case MSG_SETTINGS_LOADED:
-        applySettings();
+        ApplySettings();
         break;
     default:
         break;
@@ -271,7 +271,7 @@ void TFormFileFilter::UpdateColors()
 {
     FLoading = true;
     FPropFilter->Clear();
-    fillPropertyList();
+    FillPropertyList();
     FLoading = false;
 }
 
@@ -279,14 +279,14 @@ void TFormFileFilter::AfterLanguageChanged()
 {
     const bool loading = FLoading;
     FLoading = true;
-    fillPropertyList();
+    FillPropertyList();
     FLoading = loading;
     FModel->TitlesChanged();
     FitColumnsToCaptions(*FLvFiles->horizontalHeader(), kColumnWidths, false);
     FLvFiles->setAccessibleName(Tr(QString::fromUtf16(kFilteredFiles)));
 }
 
-void TFormFileFilter::applySettings()
+void TFormFileFilter::ApplySettings()
 {
     const TSettings* settings = TSettings::Instance();
     if (!settings)

@@ -62,13 +62,13 @@ protected:
     void done(int result) override;
 
 private:
-    void buildWindow();
-    void fillPropertyList();
+    void BuildWindow();
+    void FillPropertyList();
     // Copies the criteria and the box into the profile and the store, and
     // plans the rebuild of the lists.
-    void applyFilter();
-    void profileFilterLoaded();
-    void applySettings();
+    void ApplyFilter();
+    void ProfileFilterLoaded();
+    void ApplySettings();
 
     bool FLoading = false;
     bool FFilterDisabledByUser = false;

@@ -58,7 +58,7 @@ TFileListView::TFileListView(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    keepSelectionColors();
+    KeepSelectionColors();
     // Files are dragged out as copies (to a file manager or an editor) and
     // dropped in to be added.
     setDragEnabled(true);
@@ -68,14 +68,14 @@ TFileListView::TFileListView(QWidget* parent) : QTableView(parent)
     setDropIndicatorShown(false);
 }
 
-bool TFileListView::takesDrop(const QDropEvent* event) const
+bool TFileListView::TakesDrop(const QDropEvent* event) const
 {
     return event->source() != this && !LocalPathsOfDrop(event->mimeData()).isEmpty();
 }
 
 void TFileListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (takesDrop(event)) {
+    if (TakesDrop(event)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
@@ -85,7 +85,7 @@ void TFileListView::dragEnterEvent(QDragEnterEvent* event)
 
 void TFileListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (takesDrop(event)) {
+    if (TakesDrop(event)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
@@ -95,7 +95,7 @@ void TFileListView::dragMoveEvent(QDragMoveEvent* event)
 
 void TFileListView::dropEvent(QDropEvent* event)
 {
-    if (!takesDrop(event)) {
+    if (!TakesDrop(event)) {
         event->ignore();
         return;
     }
@@ -113,7 +113,7 @@ void TFileListView::SetCheckColumn(int column)
         setItemDelegateForColumn(column, new TCenteredCheckDelegate(this));
 }
 
-void TFileListView::keepSelectionColors()
+void TFileListView::KeepSelectionColors()
 {
     QPalette colors = palette();
     for (const QPalette::ColorRole role : { QPalette::Highlight, QPalette::HighlightedText })
@@ -125,7 +125,7 @@ void TFileListView::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::StyleChange)
-        keepSelectionColors();
+        KeepSelectionColors();
 }
 
 bool TFileListView::IsRowSelected(int row) const
@@ -133,7 +133,7 @@ bool TFileListView::IsRowSelected(int row) const
     return selectionModel() && selectionModel()->isRowSelected(row, rootIndex());
 }
 
-bool TFileListView::onCheckColumn(const QPoint& pos, int& row) const
+bool TFileListView::OnCheckColumn(const QPoint& pos, int& row) const
 {
     if (FCheckColumn < 0)
         return false;
@@ -148,7 +148,7 @@ void TFileListView::mousePressEvent(QMouseEvent* event)
 {
     int row = -1;
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier
-        && onCheckColumn(event->position().toPoint(), row)) {
+        && OnCheckColumn(event->position().toPoint(), row)) {
         event->accept();
         emit CheckClicked(row);
         return;
@@ -160,7 +160,7 @@ void TFileListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     int row = -1;
     // A quick second click on a check box switches it again.
-    if (event->button() == Qt::LeftButton && onCheckColumn(event->position().toPoint(), row)) {
+    if (event->button() == Qt::LeftButton && OnCheckColumn(event->position().toPoint(), row)) {
         event->accept();
         emit CheckClicked(row);
         return;

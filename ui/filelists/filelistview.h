@@ -44,10 +44,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    bool onCheckColumn(const QPoint& pos, int& row) const;
+    bool OnCheckColumn(const QPoint& pos, int& row) const;
     // Whether `event` brings local files from outside this table.
-    bool takesDrop(const QDropEvent* event) const;
-    void keepSelectionColors();
+    bool TakesDrop(const QDropEvent* event) const;
+    void KeepSelectionColors();
 
     int FCheckColumn = -1;
 };

@@ -98,14 +98,14 @@ TFormFiles::TFormFiles(QWidget* parent) : QWidget(parent)
     FImages->AddThemeIcon(QStringLiteral("list-add"));
     FImages->AddThemeIcon(QStringLiteral("document-open"));
     FImages->AddThemeIcon(QStringLiteral("folder-open"));
-    buildWindow();
+    BuildWindow();
 
     FIdleTimer.setSingleShot(true);
     FIdleTimer.setInterval(0);
     connect(&FIdleTimer, &QTimer::timeout, this, [this] { IdleCheck(); });
 
-    fillAddMenu();
-    fillEncodingMenu();
+    FillAddMenu();
+    FillEncodingMenu();
     PlaceInHost(this);
     TActionHandler::Instance().AddReceiver(this);
     TMessenger::Instance().AddReceiver(this);
@@ -117,7 +117,7 @@ TFormFiles::~TFormFiles()
     TMessenger::Instance().RemoveReceiver(this);
 }
 
-void TFormFiles::buildWindow()
+void TFormFiles::BuildWindow()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -140,7 +140,7 @@ void TFormFiles::buildWindow()
     FDbtnAddFilesFolders->CaptionSettings().SetImageIndex(imgAdd);
     FDbtnAddFilesFolders->SetCaption(QString::fromUtf16(kAdd));
     row->addWidget(FDbtnAddFilesFolders);
-    connect(FDbtnAddFilesFolders, &TBasicButton::BeforePopup, this, [this] { fillAddMenu(); });
+    connect(FDbtnAddFilesFolders, &TBasicButton::BeforePopup, this, [this] { FillAddMenu(); });
     connect(FDbtnAddFilesFolders, &TBasicButton::ItemClick, this, [this](int id) { AddMenuChosen(id); });
 
     FDbtnList = NewDropDown(bar, "dbtnList");
@@ -194,8 +194,8 @@ void TFormFiles::buildWindow()
     connect(FView, &TFileListView::ToggleSelectedChecks, this, [this] { ToggleSelectedChecks(); });
     connect(FView, &TFileListView::RemoveSelected, this, [this] { RemoveSelectedRows(); });
     connect(FView, &TFileListView::FilesDropped, this, [](const QStringList& paths) { AddFilesAndFolders(paths); });
-    connect(FView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { queueIdleCheck(); });
-    connect(FModel, &QAbstractItemModel::modelReset, this, [this] { queueIdleCheck(); });
+    connect(FView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { QueueIdleCheck(); });
+    connect(FModel, &QAbstractItemModel::modelReset, this, [this] { QueueIdleCheck(); });
 
     FPmFiles = new QMenu(this);
     FPmFiles->setObjectName(QStringLiteral("pmFiles"));
@@ -206,7 +206,7 @@ void TFormFiles::buildWindow()
     FPmiOpenWithDefaultTextEditor->setObjectName(QStringLiteral("pmiOpenWithDefaultTextEditor"));
     connect(FPmiOpenWithDefaultTextEditor, &QAction::triggered, this, [this] { OpenSelectedWithTextEditor(); });
     connect(FView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const bool selected = !selectedRuns().empty();
+        const bool selected = !SelectedRuns().empty();
         FPmiShowInExplorer->setEnabled(selected);
         FPmiOpenWithDefaultTextEditor->setEnabled(selected);
         FPmFiles->popup(FView->viewport()->mapToGlobal(pos));
@@ -214,7 +214,7 @@ void TFormFiles::buildWindow()
     setFocusProxy(FView);
 }
 
-void TFormFiles::fillAddMenu()
+void TFormFiles::FillAddMenu()
 {
     TPmItemDataList& items = FDbtnAddFilesFolders->Items();
     items.Clear();
@@ -225,7 +225,7 @@ void TFormFiles::fillAddMenu()
     folder.Enabled = FormAvailable(TFormId::fiFolderSelection);
 }
 
-void TFormFiles::fillEncodingMenu()
+void TFormFiles::FillEncodingMenu()
 {
     const TLanguageType language = TLanguageManager::Instance().Language();
     TPmItemDataList items;
@@ -242,17 +242,17 @@ void TFormFiles::fillEncodingMenu()
         const TOptions* options = TOptions::Instance();
         FDbtnEncoding->SetTextId(static_cast<int>(options ? options->GetDefaultCodePage() : 65001));
     }
-    updateEncodingCaption();
+    UpdateEncodingCaption();
 }
 
 void TFormFiles::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    showSortArrow();
-    updateButtons();
+    ShowSortArrow();
+    UpdateButtons();
 }
 
-void TFormFiles::updateButtons()
+void TFormFiles::UpdateButtons()
 {
     // The windows created after this one exist by now.
     FBtnFileFilter->setEnabled(FormAvailable(TFormId::fiFileFilter));
@@ -261,7 +261,7 @@ void TFormFiles::updateButtons()
 
 // --- Rows and selection ---------------------------------------------------------
 
-std::vector<TRowRun> TFormFiles::selectedRuns() const
+std::vector<TRowRun> TFormFiles::SelectedRuns() const
 {
     return SelectedRowRuns(FView->selectionModel()->selection());
 }
@@ -269,17 +269,17 @@ std::vector<TRowRun> TFormFiles::selectedRuns() const
 QList<int> TFormFiles::SelectedRows() const
 {
     QList<int> rows;
-    for (const TRowRun& run : selectedRuns()) {
+    for (const TRowRun& run : SelectedRuns()) {
         for (int row = run.First; row <= run.Last; ++row)
             rows.append(row);
     }
     return rows;
 }
 
-QList<TSourceInfo*> TFormFiles::selectedItems() const
+QList<TSourceInfo*> TFormFiles::SelectedItems() const
 {
     QList<TSourceInfo*> items;
-    for (const TRowRun& run : selectedRuns()) {
+    for (const TRowRun& run : SelectedRuns()) {
         for (int row = run.First; row <= run.Last; ++row) {
             if (TSourceInfo* item = FModel->Item(row))
                 items.append(item);
@@ -288,7 +288,7 @@ QList<TSourceInfo*> TFormFiles::selectedItems() const
     return items;
 }
 
-void TFormFiles::selectRuns(const std::vector<TRowRun>& runs, int current)
+void TFormFiles::SelectRuns(const std::vector<TRowRun>& runs, int current)
 {
     QItemSelectionModel* selection = FView->selectionModel();
     const QItemSelection wanted = SelectionOfRuns(runs, *FModel, FModel->columnCount() - 1);
@@ -306,7 +306,7 @@ void TFormFiles::SelectRows(const QList<int>& rows)
         if (row >= 0 && row < FModel->rowCount())
             wanted.push_back(row);
     }
-    selectRuns(RunsOfRows(wanted), wanted.empty() ? -1 : wanted.front());
+    SelectRuns(RunsOfRows(wanted), wanted.empty() ? -1 : wanted.front());
 }
 
 void TFormFiles::ClearRows()
@@ -315,11 +315,11 @@ void TFormFiles::ClearRows()
     // are selected again afterwards.
     if (FModel->rowCount() > 0) {
         FKeptSelection.clear();
-        for (const TSourceInfo* item : selectedItems())
+        for (const TSourceInfo* item : SelectedItems())
             FKeptSelection.insert(item->FileInfo().FullPath());
     }
     FModel->SetRowCount(0);
-    updateEncodingCaption();
+    UpdateEncodingCaption();
 }
 
 void TFormFiles::FillRows()
@@ -343,13 +343,13 @@ void TFormFiles::FillRows()
         // The file shown before stays current when it is still selected.
         if (current < 0 || std::find(rows.begin(), rows.end(), current) == rows.end())
             current = rows.front();
-        selectRuns(RunsOfRows(rows), current);
+        SelectRuns(RunsOfRows(rows), current);
     }
     FKeptSelection.clear();
-    updateEncodingCaption();
+    UpdateEncodingCaption();
 }
 
-void TFormFiles::queueIdleCheck()
+void TFormFiles::QueueIdleCheck()
 {
     FIdleTimer.start();
 }
@@ -357,7 +357,7 @@ void TFormFiles::queueIdleCheck()
 void TFormFiles::IdleCheck()
 {
     FIdleTimer.stop();
-    const std::vector<TRowRun> runs = selectedRuns();
+    const std::vector<TRowRun> runs = SelectedRuns();
     const int selectedCount = RowCount(runs);
     FDbtnEncoding->setEnabled(selectedCount > 0);
 
@@ -370,7 +370,7 @@ void TFormFiles::IdleCheck()
             for (int row = 0; row < FModel->rowCount(); ++row) {
                 const TSourceInfo* item = FModel->Item(row);
                 if (item && item->FileInfo().FullPath() == FLastFullPath) {
-                    selectRuns({ { row, row } }, row);
+                    SelectRuns({ { row, row } }, row);
                     return; // the selection change runs the check again
                 }
             }
@@ -382,12 +382,12 @@ void TFormFiles::IdleCheck()
             if (TSources* sources = TSources::Instance())
                 sources->SetSelPath(path);
             TMessenger::Instance().InformReceivers(MSG_SELECTED_FILE_CHANGED);
-            updateEncodingCaption();
+            UpdateEncodingCaption();
         }
     }
     if (selectedCount != FLastSelCount) {
         FLastSelCount = selectedCount;
-        updateEncodingCaption();
+        UpdateEncodingCaption();
     }
     const TSources* sources = TSources::Instance();
     const QString caption = FilterButtonCaption(sources ? static_cast<int>(sources->FilteredList().size()) : 0);
@@ -395,10 +395,10 @@ void TFormFiles::IdleCheck()
         FBtnFileFilter->setText(caption);
 }
 
-void TFormFiles::updateEncodingCaption()
+void TFormFiles::UpdateEncodingCaption()
 {
     QList<std::uint32_t> codePages;
-    for (const TSourceInfo* item : selectedItems())
+    for (const TSourceInfo* item : SelectedItems())
         codePages.append(item->FileInfo().CodePage());
     const TEncodingCaption caption = EncodingCaptionFor(codePages);
     switch (caption.Kind) {
@@ -438,7 +438,7 @@ void TFormFiles::CheckClicked(int row)
 
 void TFormFiles::ToggleSelectedChecks()
 {
-    const QList<TSourceInfo*> items = selectedItems();
+    const QList<TSourceInfo*> items = SelectedItems();
     if (items.isEmpty())
         return;
     const bool checked = !items.constFirst()->Checked();
@@ -449,7 +449,7 @@ void TFormFiles::ToggleSelectedChecks()
     TMessenger::Instance().InformReceivers(MSG_SELECTED_FILE_CHANGED);
 }
 
-void TFormFiles::setChecks(const std::function<bool(int row, bool checked)>& checkOf)
+void TFormFiles::SetChecks(const std::function<bool(int row, bool checked)>& checkOf)
 {
     for (int row = 0; row < FModel->rowCount(); ++row) {
         if (TSourceInfo* item = FModel->Item(row))
@@ -459,7 +459,7 @@ void TFormFiles::setChecks(const std::function<bool(int row, bool checked)>& che
     TMessenger::Instance().InformReceivers(MSG_UPDATE_PREVIEW);
 }
 
-void TFormFiles::clearList()
+void TFormFiles::ClearList()
 {
     if (TPlanner* planner = TPlanner::Instance())
         planner->BookClear();
@@ -468,17 +468,17 @@ void TFormFiles::clearList()
 
 void TFormFiles::RemoveSelectedRows()
 {
-    const std::vector<TRowRun> runs = selectedRuns();
+    const std::vector<TRowRun> runs = SelectedRuns();
     const int selected = RowCount(runs);
     if (selected == 0)
         return;
     if (selected >= FModel->rowCount()) {
-        clearList();
+        ClearList();
         return;
     }
     QStringList paths;
     paths.reserve(selected);
-    for (const TSourceInfo* item : selectedItems())
+    for (const TSourceInfo* item : SelectedItems())
         paths.append(item->FileInfo().FullPath());
     if (TPlanner* planner = TPlanner::Instance(); planner && !paths.isEmpty())
         planner->BookRemoveItems(paths);
@@ -494,10 +494,10 @@ void TFormFiles::HeaderClicked(int section)
         return;
     settings->FSorting = SortingAfterHeaderClick(settings->FSorting, properties.at(section - 1));
     TActionStates::Instance().UpdateList().MarkAsPlanned();
-    showSortArrow();
+    ShowSortArrow();
 }
 
-void TFormFiles::showSortArrow()
+void TFormFiles::ShowSortArrow()
 {
     const TSettings* settings = TSettings::Instance();
     if (!settings)
@@ -509,14 +509,14 @@ void TFormFiles::showSortArrow()
 
 void TFormFiles::EncodingChosen(std::uint32_t codePage)
 {
-    const std::vector<TRowRun> runs = selectedRuns();
+    const std::vector<TRowRun> runs = SelectedRuns();
     if (runs.empty())
         return;
-    for (TSourceInfo* item : selectedItems())
+    for (TSourceInfo* item : SelectedItems())
         item->EditFileInfo([codePage](TFileInfo& info) { info.SetCodePage(codePage); });
     for (const TRowRun& run : runs)
         FModel->RowsChanged(run.First, run.Last);
-    updateEncodingCaption();
+    UpdateEncodingCaption();
     TMessenger::Instance().InformReceivers(MSG_UPDATE_PREVIEW);
 }
 
@@ -540,7 +540,7 @@ void TFormFiles::FillListMenu()
     TListMenuState state;
     state.HasRows = FModel->rowCount() > 0;
     state.HasFilteredFiles = sources && !sources->FilteredList().isEmpty();
-    state.HasSelection = !selectedRuns().empty();
+    state.HasSelection = !SelectedRuns().empty();
     FDbtnList->SetItems(BuildListMenu(state));
 }
 
@@ -549,39 +549,39 @@ void TFormFiles::ListMenuChosen(int id)
     const int rows = FModel->rowCount();
     switch (id) {
     case lmiClear:
-        clearList();
+        ClearList();
         break;
     case lmiSelectAll:
         if (rows > 0)
-            selectRuns({ { 0, rows - 1 } }, FView->currentIndex().row());
+            SelectRuns({ { 0, rows - 1 } }, FView->currentIndex().row());
         break;
     case lmiInvertSelection: {
         std::vector<TRowRun> inverted;
         int next = 0;
-        for (const TRowRun& run : selectedRuns()) {
+        for (const TRowRun& run : SelectedRuns()) {
             if (run.First > next)
                 inverted.push_back({ next, run.First - 1 });
             next = run.Last + 1;
         }
         if (next < rows)
             inverted.push_back({ next, rows - 1 });
-        selectRuns(inverted, inverted.empty() ? -1 : inverted.front().First);
+        SelectRuns(inverted, inverted.empty() ? -1 : inverted.front().First);
         break;
     }
     case lmiCheckExclusively:
     case lmiCheck:
     case lmiUncheck: {
-        const std::vector<TRowRun> runs = selectedRuns();
+        const std::vector<TRowRun> runs = SelectedRuns();
         const auto isSelected = [&runs](int row) {
             return std::any_of(runs.begin(), runs.end(),
                                [row](const TRowRun& run) { return row >= run.First && row <= run.Last; });
         };
         if (id == lmiCheckExclusively)
-            setChecks([&](int row, bool) { return isSelected(row); });
+            SetChecks([&](int row, bool) { return isSelected(row); });
         else if (id == lmiCheck)
-            setChecks([&](int row, bool checked) { return checked || isSelected(row); });
+            SetChecks([&](int row, bool checked) { return checked || isSelected(row); });
         else
-            setChecks([&](int row, bool checked) { return checked && !isSelected(row); });
+            SetChecks([&](int row, bool checked) { return checked && !isSelected(row); });
         break;
     }
     case lmiRemove:
@@ -601,7 +601,7 @@ void TFormFiles::ListMenuChosen(int id)
             if (item && item->Checked() == (id == lmiSelectChecked))
                 wanted.push_back(row);
         }
-        selectRuns(RunsOfRows(wanted), wanted.empty() ? -1 : wanted.front());
+        SelectRuns(RunsOfRows(wanted), wanted.empty() ? -1 : wanted.front());
         break;
     }
     default:
@@ -613,7 +613,7 @@ void TFormFiles::ShowSelectedInFileManager()
 {
     // One file manager window per folder, however many of its files are selected.
     QSet<QString> folders;
-    for (const TSourceInfo* item : selectedItems()) {
+    for (const TSourceInfo* item : SelectedItems()) {
         const TFileInfo info = item->FileInfo();
         if (!folders.contains(info.Path())) {
             folders.insert(info.Path());
@@ -624,7 +624,7 @@ void TFormFiles::ShowSelectedInFileManager()
 
 void TFormFiles::OpenSelected()
 {
-    for (const TSourceInfo* item : selectedItems())
+    for (const TSourceInfo* item : SelectedItems())
         UiServices().OpenWithDefaultProgram(item->FileInfo().FullPath());
 }
 
@@ -632,7 +632,7 @@ void TFormFiles::OpenSelectedWithTextEditor()
 {
     const TOptions* options = TOptions::Instance();
     const QString editor = TextEditorProgram(options ? options->FDefaultTextEditor : QString());
-    for (const TSourceInfo* item : selectedItems()) {
+    for (const TSourceInfo* item : SelectedItems()) {
         const QString path = item->FileInfo().FullPath();
         if (!QFileInfo(path).isFile())
             continue;
@@ -671,19 +671,19 @@ void TFormFiles::OnMessage(const TMsgInfo& msg)
 {
     switch (msg.Msg) {
     case MSG_SETTINGS_LOADED:
-        applySettings();
+        ApplySettings();
         break;
     case MSG_SOURCE_LIST_REBUILT:
-        queueIdleCheck();
+        QueueIdleCheck();
         break;
     default:
         break;
     }
 }
 
-void TFormFiles::applySettings()
+void TFormFiles::ApplySettings()
 {
-    showSortArrow();
+    ShowSortArrow();
     const TSettings* settings = TSettings::Instance();
     if (!settings)
         return;
@@ -712,9 +712,9 @@ void TFormFiles::StoreSettings(TSettings& settings) const
 
 void TFormFiles::AfterLanguageChanged()
 {
-    updateButtons();
-    fillAddMenu();
-    fillEncodingMenu();
+    UpdateButtons();
+    FillAddMenu();
+    FillEncodingMenu();
     FModel->TitlesChanged();
     FitColumns();
     FModel->AllRowsChanged();

@@ -97,22 +97,22 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildWindow();
-    void updateButtons();
-    void fillEncodingMenu();
-    void fillAddMenu();
-    void applySettings();
+    void BuildWindow();
+    void UpdateButtons();
+    void FillEncodingMenu();
+    void FillAddMenu();
+    void ApplySettings();
     // Columns at least as wide as their design and their caption with a sort arrow.
     void FitColumns();
-    void showSortArrow();
-    void updateEncodingCaption();
-    void queueIdleCheck();
-    void selectRuns(const std::vector<TRowRun>& runs, int current);
+    void ShowSortArrow();
+    void UpdateEncodingCaption();
+    void QueueIdleCheck();
+    void SelectRuns(const std::vector<TRowRun>& runs, int current);
     // The items of the selected rows, in row order (rows beyond the list are skipped).
-    QList<TSourceInfo*> selectedItems() const;
-    std::vector<TRowRun> selectedRuns() const;
-    void setChecks(const std::function<bool(int row, bool checked)>& checkOf);
-    void clearList();
+    QList<TSourceInfo*> SelectedItems() const;
+    std::vector<TRowRun> SelectedRuns() const;
+    void SetChecks(const std::function<bool(int row, bool checked)>& checkOf);
+    void ClearList();
 
     int FLastSelCount = -1;
     QString FLastFullPath;

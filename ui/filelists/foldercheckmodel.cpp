@@ -48,14 +48,9 @@ void TFolderCheckModel::SetSelectionList(const QStringList& entries)
             FTicked.insert(folder);
     }
     for (const QString& folder : old)
-        announceUpwards(folder);
+        AnnounceUpwards(folder);
     for (const QString& folder : std::as_const(FTicked))
-        announceUpwards(folder);
-}
-
-bool TFolderCheckModel::IsTicked(const QString& folder) const
-{
-    return FTicked.contains(QDir::cleanPath(folder));
+        AnnounceUpwards(folder);
 }
 
 void TFolderCheckModel::SetTicked(const QString& folder, bool ticked)
@@ -65,7 +60,7 @@ void TFolderCheckModel::SetTicked(const QString& folder, bool ticked)
         FTicked.insert(clean);
     else
         FTicked.remove(clean);
-    announceUpwards(clean);
+    AnnounceUpwards(clean);
 }
 
 Qt::ItemFlags TFolderCheckModel::flags(const QModelIndex& index) const
@@ -99,7 +94,7 @@ bool TFolderCheckModel::setData(const QModelIndex& index, const QVariant& value,
     return true;
 }
 
-void TFolderCheckModel::announceUpwards(const QString& folder)
+void TFolderCheckModel::AnnounceUpwards(const QString& folder)
 {
     // Only folders the tree has met have an index; index() would read others.
     for (QModelIndex at = index(folder); at.isValid(); at = at.parent())

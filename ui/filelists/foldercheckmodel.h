@@ -28,7 +28,7 @@ public:
 
 private:
     // The box of `index` and of every folder above it may have changed.
-    void announceUpwards(const QString& folder);
+    void AnnounceUpwards(const QString& folder);
 
     // Clean absolute paths, without a trailing "/" ("/" for the root).
     QSet<QString> FTicked;

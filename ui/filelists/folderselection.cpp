@@ -102,7 +102,7 @@ TFormFolderSelection::TFormFolderSelection(QWidget* parent) : QDialog(parent)
     frame.ButtonLayout->insertWidget(1, FBtnUpdate);
     frame.ButtonLayout->addWidget(FBtnOk);
 
-    connect(FDbtnFolderSelection, &TBasicButton::BeforePopup, this, [this] { fillMenu(); });
+    connect(FDbtnFolderSelection, &TBasicButton::BeforePopup, this, [this] { FillMenu(); });
     connect(FDbtnFolderSelection, &TBasicButton::ItemClick, this, [this](int id) {
         if (id == smiLoad)
             LoadSelection();
@@ -111,7 +111,7 @@ TFormFolderSelection::TFormFolderSelection(QWidget* parent) : QDialog(parent)
     });
     connect(FBtnUpdate, &TMouseEventPanel::Click, this, [this] { Refresh(); });
     connect(FBtnOk, &TMouseEventPanel::Click, this, [this] { Confirm(); });
-    fillMenu();
+    FillMenu();
 
     setTabOrder(FTree, FChkSubFolders);
     resize(ScaleForDpi(420), ScaleForDpi(520));
@@ -156,7 +156,7 @@ void TFormFolderSelection::Refresh()
         FTree->setCurrentIndex(FModel->index(current));
 }
 
-void TFormFolderSelection::fillMenu()
+void TFormFolderSelection::FillMenu()
 {
     TPmItemDataList& items = FDbtnFolderSelection->Items();
     items.Clear();
@@ -206,7 +206,7 @@ void TFormFolderSelection::Confirm()
 void TFormFolderSelection::OnMessage(const TMsgInfo& msg)
 {
     if (msg.Msg == MSG_SETTINGS_LOADED) {
-        applySettings();
+        ApplySettings();
         return;
     }
     if (msg.Msg != MSG_SHOW_FOLDER_SELECTION || TParamManager::Instance().CmdMode())
@@ -216,7 +216,7 @@ void TFormFolderSelection::OnMessage(const TMsgInfo& msg)
     ShowModal(TFormId::fiFolderSelection);
 }
 
-void TFormFolderSelection::applySettings()
+void TFormFolderSelection::ApplySettings()
 {
     const TSettings* settings = TSettings::Instance();
     if (!settings)
@@ -235,7 +235,7 @@ void TFormFolderSelection::StoreSettings(TSettings& settings) const
 
 void TFormFolderSelection::AfterLanguageChanged()
 {
-    fillMenu();
+    FillMenu();
 }
 
 namespace {

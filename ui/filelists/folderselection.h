@@ -49,8 +49,8 @@ public:
     void StoreSettings(TSettings& settings) const override;
 
 private:
-    void fillMenu();
-    void applySettings();
+    void FillMenu();
+    void ApplySettings();
 
     TFolderCheckModel* FModel = nullptr;
     QTreeView* FTree = nullptr;

@@ -35,7 +35,7 @@ const TColumnTitle kTitles[] = {
     { TFileColumn::fcSize, u"Dateigröße (aktuell)" },
 };
 
-const TSourceInfoList* listOf(TSourceListKind kind)
+const TSourceInfoList* ListOf(TSourceListKind kind)
 {
     const TSources* sources = TSources::Instance();
     if (!sources)
@@ -43,7 +43,7 @@ const TSourceInfoList* listOf(TSourceListKind kind)
     return kind == TSourceListKind::slkShown ? &sources->List() : &sources->FilteredList();
 }
 
-bool previewActive()
+bool PreviewActive()
 {
     const TPreview* preview = TPreview::Instance();
     return preview && preview->PreviewState() == TPreviewStateType::pstActive;
@@ -134,13 +134,13 @@ TSourceInfo* TSourceListModel::Item(int row) const
 {
     if (row < 0 || row >= FRowCount)
         return nullptr;
-    const TSourceInfoList* list = listOf(FKind);
+    const TSourceInfoList* list = ListOf(FKind);
     return list && row < list->size() ? list->at(row) : nullptr;
 }
 
 int TSourceListModel::ListCount() const
 {
-    const TSourceInfoList* list = listOf(FKind);
+    const TSourceInfoList* list = ListOf(FKind);
     return list ? static_cast<int>(list->size()) : 0;
 }
 
@@ -198,7 +198,7 @@ QVariant TSourceListModel::data(const QModelIndex& index, int role) const
         if (column == TFileColumn::fcState)
             return {};
         const bool selected = FIsSelected && FIsSelected(index.row());
-        return CellText(*item, column, selected, previewActive());
+        return CellText(*item, column, selected, PreviewActive());
     }
     case Qt::CheckStateRole:
         if (column == TFileColumn::fcState)

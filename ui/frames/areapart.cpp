@@ -68,7 +68,7 @@ TFrameAreaPart::TFrameAreaPart(QWidget* parent) : TSubFrame(parent)
 
     FOccurrence = new QWidget(this);
     FOccurrence->setObjectName(QStringLiteral("pnlOccurrence"));
-    // The caption follows the condition (updateLayout), so the form's text is
+    // The caption follows the condition (UpdateLayout), so the form's text is
     // the one the translation walk records.
     FNumber = new QLabel(QStringLiteral("Vorkommen Nr.:"), FOccurrence);
     FNumber->setObjectName(QStringLiteral("lblNumber"));
@@ -103,33 +103,33 @@ TFrameAreaPart::TFrameAreaPart(QWidget* parent) : TSubFrame(parent)
         FOps->SetTextId(id);
         FOcrNumber->SetValue(1);
         FOcrType->SetTextId(static_cast<int>(TOccurrenceType::octIndexFromStart));
-        updateLayout();
+        UpdateLayout();
         FFilling = false;
-        changed();
+        Changed();
     });
     connect(FOcrType, &TBasicButton::ItemClick, this, [this](int id) {
         FOcrType->SetTextId(id);
-        changed();
+        Changed();
     });
-    connect(FLineText, &TBorderedEdit::Change, this, &TFrameAreaPart::changed);
-    connect(FCase, &TTextCheckBox::CheckedChanged, this, &TFrameAreaPart::changed);
-    connect(FWholeWords, &TTextCheckBox::CheckedChanged, this, &TFrameAreaPart::changed);
-    connect(FOcrNumber, &TCustomSpinEdit::Change, this, &TFrameAreaPart::changed);
+    connect(FLineText, &TBorderedEdit::Change, this, &TFrameAreaPart::Changed);
+    connect(FCase, &TTextCheckBox::CheckedChanged, this, &TFrameAreaPart::Changed);
+    connect(FWholeWords, &TTextCheckBox::CheckedChanged, this, &TFrameAreaPart::Changed);
+    connect(FOcrNumber, &TCustomSpinEdit::Change, this, &TFrameAreaPart::Changed);
     Reset();
 }
 
-void TFrameAreaPart::changed()
+void TFrameAreaPart::Changed()
 {
     if (!FFilling)
         emit Change();
 }
 
-TWorkAreaRestriction TFrameAreaPart::restriction() const
+TWorkAreaRestriction TFrameAreaPart::Restriction() const
 {
     return FOps->TextId() >= 1 ? static_cast<W>(FOps->TextId()) : W::warLineNumberEquals;
 }
 
-void TFrameAreaPart::fillItems()
+void TFrameAreaPart::FillItems()
 {
     FillOccurrenceDirectionItems(FOcrType->Items());
     FOcrType->ItemsChanged();
@@ -143,9 +143,9 @@ void TFrameAreaPart::fillItems()
     FOps->ItemsChanged();
 }
 
-void TFrameAreaPart::updateLayout()
+void TFrameAreaPart::UpdateLayout()
 {
-    const W chosen = restriction();
+    const W chosen = Restriction();
     const int kind = GetRestrictionValueKind(chosen, kNoValue);
     FTextRow->setHidden(kind != kTextValue);
     FWholeWords->setHidden(IsRegexRestriction(chosen));
@@ -160,14 +160,14 @@ void TFrameAreaPart::updateLayout()
 void TFrameAreaPart::Reset()
 {
     FFilling = true;
-    fillItems();
-    FOps->SetTextId(static_cast<int>(restriction()));
+    FillItems();
+    FOps->SetTextId(static_cast<int>(Restriction()));
     FLineText->SetText(QString());
     FCase->SetChecked(false);
     FWholeWords->SetChecked(false);
     FOcrNumber->SetValue(1);
     FOcrType->SetTextId(static_cast<int>(TOccurrenceType::octIndexFromStart));
-    updateLayout();
+    UpdateLayout();
     FFilling = false;
 }
 
@@ -180,16 +180,16 @@ void TFrameAreaPart::SetValue(const TWorkAreaRestrictionInfo& info)
     FOps->SetTextId(static_cast<int>(info.FRestriction == W::warUnknown ? W::warLineNumberEquals : info.FRestriction));
     FCase->SetChecked(!info.FIgnoreCase);
     FWholeWords->SetChecked(info.FWholeWords);
-    if (GetRestrictionValueKind(restriction(), kNoValue) == kTextValue)
+    if (GetRestrictionValueKind(Restriction(), kNoValue) == kTextValue)
         FLineText->SetText(info.FValue);
-    updateLayout();
+    UpdateLayout();
     FFilling = false;
 }
 
 TWorkAreaRestrictionInfo TFrameAreaPart::Value() const
 {
     TWorkAreaRestrictionInfo info;
-    info.FRestriction = restriction();
+    info.FRestriction = Restriction();
     if (GetRestrictionValueKind(info.FRestriction, kNoValue) == kTextValue)
         info.FValue = FLineText->Text();
     info.FIgnoreCase = !FCase->Checked();

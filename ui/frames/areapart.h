@@ -47,13 +47,13 @@ public:
     static void RegisterTexts();
 
 private:
-    void fillItems();
+    void FillItems();
     // Shows the text and its toggles only for a text condition, and places
     // the number above (line number) or below (occurrence).
-    void updateLayout();
-    TWorkAreaRestriction restriction() const;
+    void UpdateLayout();
+    TWorkAreaRestriction Restriction() const;
     // Raises Change unless the sub-frame fills its own controls.
-    void changed();
+    void Changed();
 
     bool FFilling = false;
     TVYXDropDownButton* FOps;

@@ -58,7 +58,7 @@ TFrameRemoveBlankLines::TFrameRemoveBlankLines(TOperationPartType partType) : TB
     FTrimType = NewChoice(QStringLiteral("dbtnTrimType"));
     SetChoiceItems(FTrimType, kTrimItems);
     // The button without a caption of its own is named by the choice beside it.
-    connect(FTrimType, &TBasicButton::ItemClick, this, [this] { nameSurrounding(); });
+    connect(FTrimType, &TBasicButton::ItemClick, this, [this] { NameSurrounding(); });
     AddRow(QStringLiteral("pnlSurrounding"), { FSurrounding, FTrimType });
 
     FOccurrence = radio(QStringLiteral("rbtnOccurrence"), QStringLiteral("Nr.:"));
@@ -76,7 +76,7 @@ void TFrameRemoveBlankLines::ResetData()
     FMax->SetValue(1);
     FOccurrenceIndex->SetValue(1);
     FOcrType->SetTextId(static_cast<int>(TOccurrenceType::octIndexFromStart));
-    nameSurrounding();
+    NameSurrounding();
 }
 
 void TFrameRemoveBlankLines::LoadData(const TBlankLineData& stored)
@@ -103,10 +103,10 @@ void TFrameRemoveBlankLines::LoadData(const TBlankLineData& stored)
     default:
         break;
     }
-    nameSurrounding();
+    NameSurrounding();
 }
 
-void TFrameRemoveBlankLines::nameSurrounding()
+void TFrameRemoveBlankLines::NameSurrounding()
 {
     FSurrounding->setAccessibleName(FTrimType->ShownText());
 }

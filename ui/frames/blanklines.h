@@ -34,7 +34,7 @@ protected:
 
 private:
     // The button without a caption is named by the chosen trim entry.
-    void nameSurrounding();
+    void NameSurrounding();
 
     QRadioButton* FAll;
     QRadioButton* FMaxInARow;

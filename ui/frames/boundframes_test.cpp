@@ -32,7 +32,7 @@ using P = TOperationPartType;
 
 // Saves `frame` into a new object of its part type.
 template <class TData>
-TData savedFrom(TSettingsFrame* frame)
+TData SavedFrom(TSettingsFrame* frame)
 {
     TData data;
     frame->Save(data);
@@ -48,7 +48,7 @@ TEST(BoundFrames, CaseChoicesStoreCaseAndRule)
     testing::TChangeReports reports;
     testing::Choose(frame->TypeButton(), TFrameNotationCriteria::kLowerCaseId);
     EXPECT_EQ(reports.Take(), 1);
-    TNotationData data = savedFrom<TNotationData>(frame);
+    TNotationData data = SavedFrom<TNotationData>(frame);
     EXPECT_EQ(data.FCaseType, TCaseType::catLowerCase);
     EXPECT_EQ(static_cast<int>(data.FOperation), 0);
     frame->Reset();
@@ -57,7 +57,7 @@ TEST(BoundFrames, CaseChoicesStoreCaseAndRule)
     // The upper-case rules sit in a submenu and show a button text of their own.
     testing::Choose(frame->TypeButton(), TNotationOperation::nooUpFirstLetter);
     EXPECT_EQ(frame->TypeButton()->ShownText(), u"Schreibe den ersten Buchstaben groß"_s);
-    EXPECT_EQ(savedFrom<TNotationData>(frame).FCaseType, TCaseType::catUpperCase);
+    EXPECT_EQ(SavedFrom<TNotationData>(frame).FCaseType, TCaseType::catUpperCase);
 }
 
 TEST(BoundFrames, IndentLikeAnotherLineHasNoExactAmountAndResetsToPlusZero)
@@ -70,21 +70,21 @@ TEST(BoundFrames, IndentLikeAnotherLineHasNoExactAmountAndResetsToPlusZero)
     like->Load(stored);
     EXPECT_EQ(like->IndentPart()->AmountButton()->TextId(), static_cast<int>(TAmountType::amtPlus));
     EXPECT_FALSE(like->IndentPart()->AmountButton()->TriggerMenuItem(static_cast<int>(TAmountType::amtExactly)));
-    EXPECT_EQ(savedFrom<TIndentData>(like).FPartInfo.FAmount, TAmountType::amtPlus);
+    EXPECT_EQ(SavedFrom<TIndentData>(like).FPartInfo.FAmount, TAmountType::amtPlus);
     like->Reset();
-    EXPECT_EQ(savedFrom<TIndentData>(like).FPartInfo.FValue, 0);
+    EXPECT_EQ(SavedFrom<TIndentData>(like).FPartInfo.FValue, 0);
 
     auto* plain = testing::FrameOf<TFrameIndent>(frames, P::optIndentLinesLikeSpecified);
     plain->Reset();
-    const TIndentData reset = savedFrom<TIndentData>(plain);
+    const TIndentData reset = SavedFrom<TIndentData>(plain);
     EXPECT_EQ(reset.FPartInfo.FAmount, TAmountType::amtPlus);
     EXPECT_EQ(reset.FPartInfo.FValue, 1);
     testing::TChangeReports reports;
     testing::Choose(plain->IndentPart()->AmountButton(), TAmountType::amtExactly);
     testing::TypeInto(plain->IndentPart()->AmountEdit(), 7);
     EXPECT_GE(reports.Take(), 2);
-    EXPECT_EQ(savedFrom<TIndentData>(plain).FPartInfo.FAmount, TAmountType::amtExactly);
-    EXPECT_EQ(savedFrom<TIndentData>(plain).FPartInfo.FValue, 7);
+    EXPECT_EQ(SavedFrom<TIndentData>(plain).FPartInfo.FAmount, TAmountType::amtExactly);
+    EXPECT_EQ(SavedFrom<TIndentData>(plain).FPartInfo.FValue, 7);
 }
 
 TEST(BoundFrames, LineBreakChoicesAndConversion)
@@ -97,15 +97,15 @@ TEST(BoundFrames, LineBreakChoicesAndConversion)
     testing::TChangeReports reports;
     convert->LfButton()->click();
     EXPECT_EQ(reports.Take(), 1) << "one report per choice";
-    EXPECT_EQ(savedFrom<TLineBreakData>(convert).FLineBreak, TLineBreak::lbr10);
+    EXPECT_EQ(SavedFrom<TLineBreakData>(convert).FLineBreak, TLineBreak::lbr10);
     convert->CrLfButton()->click();
-    EXPECT_EQ(savedFrom<TLineBreakData>(convert).FLineBreak, TLineBreak::lbr1310);
+    EXPECT_EQ(SavedFrom<TLineBreakData>(convert).FLineBreak, TLineBreak::lbr1310);
 
     auto* insert = testing::FrameOf<TFrameLineBreak>(frames, P::optInsertTextLineBreak);
     insert->Reset();
     testing::Choose(insert->TypeButton(), TLineBreak::lbr10);
     testing::TypeInto(insert->CountEdit(), 4);
-    const TLineBreakData saved = savedFrom<TLineBreakData>(insert);
+    const TLineBreakData saved = SavedFrom<TLineBreakData>(insert);
     EXPECT_EQ(saved.FLineBreak, TLineBreak::lbr10);
     EXPECT_EQ(saved.FCount, 4);
 }
@@ -132,7 +132,7 @@ TEST(BoundFrames, BlankLinesShowTheStoredKindAndCountFromOne)
     frame->MaxInARowButton()->click();
     testing::TypeInto(frame->MaxEdit(), 2);
     EXPECT_GE(reports.Take(), 2);
-    const TBlankLineData saved = savedFrom<TBlankLineData>(frame);
+    const TBlankLineData saved = SavedFrom<TBlankLineData>(frame);
     EXPECT_EQ(saved.FOperation, TLineDeleteOperation::ldoDeleteBlanksMoreThanXLines);
     EXPECT_EQ(saved.FValue, 2);
 }
@@ -172,7 +172,7 @@ TEST(BoundFrames, TermListKeepsEveryTermOnItsOwnLine)
     stored.FPrefix = u"<\r\n"_s;
     stored.FSuffix = u"\n>"_s;
     frame->Load(stored);
-    const TLinesAsColumnData saved = savedFrom<TLinesAsColumnData>(frame);
+    const TLinesAsColumnData saved = SavedFrom<TLinesAsColumnData>(frame);
     EXPECT_EQ(saved.FText, u"a\r\nb\r\nc"_s);
     EXPECT_EQ(saved.FPrefix, u"<"_s);
     EXPECT_EQ(saved.FSuffix, u">"_s);
@@ -183,14 +183,14 @@ TEST(BoundFrames, ByteOrderMarkOnlyForUtf8)
     TFrames frames;
     auto* frame = testing::FrameOf<TFrameEncoding>(frames, P::optChangeEncoding);
     frame->Reset();
-    EXPECT_EQ(savedFrom<TEncodingData>(frame).FCodePage, TEncodingData().FCodePage);
+    EXPECT_EQ(SavedFrom<TEncodingData>(frame).FCodePage, TEncodingData().FCodePage);
     testing::Choose(frame->TypeButton(), TFrameEncoding::kUtf8);
     EXPECT_TRUE(IsShown(frame->BomBox()));
     frame->BomBox()->setChecked(true);
-    EXPECT_TRUE(savedFrom<TEncodingData>(frame).FWriteBOM);
+    EXPECT_TRUE(SavedFrom<TEncodingData>(frame).FWriteBOM);
     testing::Choose(frame->TypeButton(), 1200);
     EXPECT_FALSE(IsShown(frame->BomBox()));
-    const TEncodingData saved = savedFrom<TEncodingData>(frame);
+    const TEncodingData saved = SavedFrom<TEncodingData>(frame);
     EXPECT_EQ(saved.FCodePage, 1200u);
     EXPECT_FALSE(saved.FWriteBOM);
 }
@@ -205,11 +205,11 @@ TEST(BoundFrames, SaveToVariableKeepsTheCurrentNameForABlankNewName)
     EXPECT_EQ(reports.Take(), 1);
     frame->CurrentNameEdit()->SetText(u"Alt"_s);
     testing::TypeInto(frame->NewNameEdit(), u"   "_s);
-    TVariableData saved = savedFrom<TVariableData>(frame);
+    TVariableData saved = SavedFrom<TVariableData>(frame);
     EXPECT_EQ(saved.FValue, 2);
     EXPECT_EQ(saved.FName, u"Alt"_s);
     testing::TypeInto(frame->NewNameEdit(), u"Neu"_s);
-    EXPECT_EQ(savedFrom<TVariableData>(frame).FName, u"Neu"_s);
+    EXPECT_EQ(SavedFrom<TVariableData>(frame).FName, u"Neu"_s);
 
     // Without an action list naming them, the variables show their number only.
     TPmItemDataList items;
@@ -229,7 +229,7 @@ TEST(BoundFrames, DateResetButtonReportsOnceWithTheSystemFormat)
     testing::TChangeReports reports;
     frame->ResetButton()->click();
     EXPECT_EQ(reports.Take(), 1);
-    EXPECT_EQ(savedFrom<TDateTimeFormatData>(frame).FText, GetSystemDateTimeFormat());
+    EXPECT_EQ(SavedFrom<TDateTimeFormatData>(frame).FText, GetSystemDateTimeFormat());
 }
 
 // The session's program permission, restored at the end of a test.
@@ -299,7 +299,7 @@ TEST(BoundFrames, FileContentPathsComeFromTheFileDialog)
     EXPECT_EQ(reports.Take(), 1);
     frame->SelectScriptPathButton()->click();
     frame->ExecuteScriptBox()->click();
-    const TFileContentData saved = savedFrom<TFileContentData>(frame);
+    const TFileContentData saved = SavedFrom<TFileContentData>(frame);
     EXPECT_EQ(saved.FFilePath, u"/tmp/gew\u00e4hlt.txt"_s);
     EXPECT_EQ(saved.FScriptPath, u"/tmp/gew\u00e4hlt.txt"_s);
     EXPECT_TRUE(saved.FExecuteScript);

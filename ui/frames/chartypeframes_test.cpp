@@ -29,7 +29,7 @@ using R = TRelativePosition;
 using testing::Choose;
 using testing::FrameOf;
 
-QStringList pageCaptions(const TTwoTermPager* pager)
+QStringList PageCaptions(const TTwoTermPager* pager)
 {
     QStringList captions;
     for (int i = 0; i < pager->Pages()->count(); ++i) {
@@ -94,14 +94,14 @@ TEST(TextPartTypeFrame, BetweenTwoTypesShowsThePagesAndRemovesThePart)
     EXPECT_TRUE(IsShown(frame->Pager()));
     EXPECT_FALSE(IsShown(frame->RelTypePos()->CharTypeButton()));
     EXPECT_FALSE(IsShown(frame->OcrSimple()));
-    EXPECT_EQ(pageCaptions(frame->Pager()), (QStringList{ u"Typ 1"_s, u"Typ 2"_s, u"Fortsetzen"_s }));
+    EXPECT_EQ(PageCaptions(frame->Pager()), (QStringList{ u"Typ 1"_s, u"Typ 2"_s, u"Fortsetzen"_s }));
     Choose(frame->FirstType()->CharTypeButton(), C::chtPunct);
     Choose(frame->SecondType()->CharTypeButton(), C::chtPunct);
     EXPECT_EQ(action.Preview(u"a.bc.d"_s), u"a..d"_s);
     EXPECT_EQ(frame->SecondType()->Occurrence()->TypeButton()->Items()[0].Caption, u"hinter Typ 1"_s);
 
     Choose(frame->RelTypePos()->PositionButton(), R::repFromTo);
-    EXPECT_EQ(pageCaptions(frame->Pager()), (QStringList{ u"von (Typ 1)"_s, u"bis (Typ 2)"_s, u"Fortsetzen"_s }));
+    EXPECT_EQ(PageCaptions(frame->Pager()), (QStringList{ u"von (Typ 1)"_s, u"bis (Typ 2)"_s, u"Fortsetzen"_s }));
     Choose(frame->RelTypePos()->PositionButton(), R::repAfter);
     EXPECT_FALSE(IsShown(frame->Pager()));
     EXPECT_TRUE(IsShown(frame->RelTypePos()->CharTypeButton()));

@@ -14,7 +14,7 @@
 namespace pyrax {
 namespace {
 
-std::unique_ptr<TFrames>& programFrames()
+std::unique_ptr<TFrames>& ProgramFrames()
 {
     static std::unique_ptr<TFrames> frames;
     return frames;
@@ -46,22 +46,22 @@ TFrames::~TFrames()
 
 TFrames* TFrames::Instance()
 {
-    return programFrames().get();
+    return ProgramFrames().get();
 }
 
 TFrames& TFrames::CreateInstance()
 {
-    programFrames().reset();
-    programFrames() = std::make_unique<TFrames>();
-    return *programFrames();
+    ProgramFrames().reset();
+    ProgramFrames() = std::make_unique<TFrames>();
+    return *ProgramFrames();
 }
 
 void TFrames::FreeInstance()
 {
-    programFrames().reset();
+    ProgramFrames().reset();
 }
 
-TSettingsFrame* TFrames::cached(TOperationPartType partType) const
+TSettingsFrame* TFrames::Cached(TOperationPartType partType) const
 {
     const auto it = FFrames.find(partType);
     return it == FFrames.end() ? nullptr : it->second.data();
@@ -69,7 +69,7 @@ TSettingsFrame* TFrames::cached(TOperationPartType partType) const
 
 TSettingsFrame* TFrames::Frame(TOperationPartType partType)
 {
-    if (TSettingsFrame* frame = cached(partType))
+    if (TSettingsFrame* frame = Cached(partType))
         return frame;
     const std::optional<TFrameRecipe> recipe = FrameRecipeOf(partType);
     if (!recipe)
@@ -105,7 +105,7 @@ IAmOpFrame* TFrames::GetFrame(TOperationPartType partType)
 void TFrames::PlaceFrame(IAmOpFrame* frame, QObject* host)
 {
     auto* settingsFrame = dynamic_cast<TSettingsFrame*>(frame);
-    if (!settingsFrame || cached(settingsFrame->GetOpPartType()) != settingsFrame)
+    if (!settingsFrame || Cached(settingsFrame->GetOpPartType()) != settingsFrame)
         return;
     QWidget* current = settingsFrame->parentWidget();
     auto* hostWidget = qobject_cast<QWidget*>(host);

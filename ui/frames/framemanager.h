@@ -80,7 +80,7 @@ public:
     int FrameCount() const;
 
 private:
-    TSettingsFrame* cached(TOperationPartType partType) const;
+    TSettingsFrame* Cached(TOperationPartType partType) const;
 
     TFrameMaker FMaker;
     std::map<TOperationPartType, QPointer<TSettingsFrame>> FFrames;

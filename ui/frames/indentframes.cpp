@@ -72,20 +72,20 @@ TFrameIndentPart::TFrameIndentPart(QWidget* parent) : TSubFrame(parent)
     for (TVYXDropDownButton* button : { FAmount, FWhiteSpace }) {
         connect(button, &TBasicButton::ItemClick, this, [this, button](int id) {
             button->SetTextId(id);
-            changed();
+            Changed();
         });
     }
-    connect(FValue, &TCustomSpinEdit::Change, this, &TFrameIndentPart::changed);
+    connect(FValue, &TCustomSpinEdit::Change, this, &TFrameIndentPart::Changed);
     Reset();
 }
 
-void TFrameIndentPart::changed()
+void TFrameIndentPart::Changed()
 {
     if (!FLoading && !FResetting)
         emit Change();
 }
 
-void TFrameIndentPart::fillItems()
+void TFrameIndentPart::FillItems()
 {
     std::span<const TChoiceItem> amounts(kAmountItems);
     if (FExcludeExactly)
@@ -99,7 +99,7 @@ void TFrameIndentPart::fillItems()
 void TFrameIndentPart::Reset()
 {
     TFlag resetting(FResetting);
-    fillItems();
+    FillItems();
     FAmount->SetTextId(static_cast<int>(TAmountType::amtPlus));
     FValue->SetValue(FDefaultValue);
     FWhiteSpace->SetTextId(static_cast<int>(TWhiteSpace::wstTab));

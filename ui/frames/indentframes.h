@@ -33,8 +33,8 @@ public:
     TVYXDropDownButton* WhiteSpaceButton() const { return FWhiteSpace; }
 
 private:
-    void fillItems();
-    void changed();
+    void FillItems();
+    void Changed();
 
     TVYXDropDownButton* FAmount;
     TVYXSpinEdit* FValue;

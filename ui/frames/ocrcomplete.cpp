@@ -59,13 +59,13 @@ TFrameOcrComplete::TFrameOcrComplete(QWidget* parent) : TSubFrame(parent)
     row->addStretch(1);
 
     connect(FIndex, &TCustomSpinEdit::Change, this, &TSubFrame::Change);
-    const auto choose = [this](int id) { setState(static_cast<TOccurrenceType>(id), 1); };
+    const auto choose = [this](int id) { SetState(static_cast<TOccurrenceType>(id), 1); };
     connect(FMainType, &TBasicButton::ItemClick, this, choose);
     connect(FSubType, &TBasicButton::ItemClick, this, choose);
     Reset();
 }
 
-void TFrameOcrComplete::fillItems()
+void TFrameOcrComplete::FillItems()
 {
     TPmItemDataList& main = FMainType->Items();
     main.Clear();
@@ -74,7 +74,7 @@ void TFrameOcrComplete::fillItems()
     FillOccurrenceDirectionItems(FSubType->Items());
 }
 
-void TFrameOcrComplete::setState(TOccurrenceType type, int index)
+void TFrameOcrComplete::SetState(TOccurrenceType type, int index)
 {
     const bool all = type == TOccurrenceType::octAll;
     const bool fromEnd = type == TOccurrenceType::octIndexFromEnd;
@@ -102,14 +102,14 @@ TOccurenceInfo TFrameOcrComplete::OcrInfo() const
 
 void TFrameOcrComplete::SetOcrInfo(const TOccurenceInfo& info)
 {
-    fillItems();
-    setState(info.FOcrType, info.FOcrIndex);
+    FillItems();
+    SetState(info.FOcrType, info.FOcrIndex);
 }
 
 void TFrameOcrComplete::Reset()
 {
-    fillItems();
-    setState(TOccurrenceType::octIndexFromStart, 1);
+    FillItems();
+    SetState(TOccurrenceType::octIndexFromStart, 1);
 }
 
 } // namespace pyrax

@@ -36,10 +36,10 @@ public:
     TVYXDropDownButton* SubTypeButton() const { return FSubType; }
 
 private:
-    void fillItems();
+    void FillItems();
     // Shows (type, index), shows the number and the direction unless all
     // occurrences are meant, and reports one Change.
-    void setState(TOccurrenceType type, int index);
+    void SetState(TOccurrenceType type, int index);
 
     TVYXDropDownButton* FMainType;
     TVYXPanel* FOccurrences;

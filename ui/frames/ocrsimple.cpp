@@ -47,18 +47,18 @@ TFrameOcrSimple::TFrameOcrSimple(QWidget* parent) : TSubFrame(parent)
 
     connect(FIndex, &TCustomSpinEdit::Change, this, &TSubFrame::Change);
     connect(FOcrType, &TBasicButton::ItemClick, this,
-            [this](int id) { setState(static_cast<TOccurrenceType>(id), 1); });
+            [this](int id) { SetState(static_cast<TOccurrenceType>(id), 1); });
     Reset();
 }
 
-void TFrameOcrSimple::fillItems()
+void TFrameOcrSimple::FillItems()
 {
     FillOccurrenceDirectionItems(FOcrType->Items());
     if (!FStartCaption.isEmpty())
         FOcrType->Items()[0].Caption = Tr(FStartCaption);
 }
 
-void TFrameOcrSimple::setState(TOccurrenceType type, int index)
+void TFrameOcrSimple::SetState(TOccurrenceType type, int index)
 {
     FOcrType->SetTextId(static_cast<int>(type));
     FOcrType->ItemsChanged();
@@ -77,14 +77,14 @@ TOccurenceInfo TFrameOcrSimple::OcrInfo() const
 
 void TFrameOcrSimple::SetOcrInfo(const TOccurenceInfo& info)
 {
-    fillItems();
-    setState(info.FOcrType, info.FOcrIndex);
+    FillItems();
+    SetState(info.FOcrType, info.FOcrIndex);
 }
 
 void TFrameOcrSimple::Reset()
 {
-    fillItems();
-    setState(TOccurrenceType::octIndexFromStart, 1);
+    FillItems();
+    SetState(TOccurrenceType::octIndexFromStart, 1);
 }
 
 } // namespace pyrax

@@ -39,9 +39,9 @@ public:
     TVYXDropDownButton* TypeButton() const { return FOcrType; }
 
 private:
-    void fillItems();
+    void FillItems();
     // Shows (type, index) and reports one Change.
-    void setState(TOccurrenceType type, int index);
+    void SetState(TOccurrenceType type, int index);
 
     QString FStartCaption;
     QLabel* FNumberLabel;

@@ -10,7 +10,7 @@ namespace {
 
 using P = TOperationPartType;
 
-void registerOnce()
+void RegisterOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { RegisterOptionCaptionTexts(); });
@@ -45,7 +45,7 @@ QString OptionCaptionContext(TOperationPartType part)
 
 QString TranslateOptionText(const QString& german, const QString& context)
 {
-    registerOnce();
+    RegisterOnce();
     const auto& manager = TLanguageManager::Instance();
     if (manager.Language() == TLanguageType::lngEn)
         return manager.GetAsLowCase(german, context);

@@ -22,7 +22,7 @@ struct TCaptionGroup {
 };
 
 // The captions by text, with the part types that show them.
-const std::vector<TCaptionGroup>& captionsByText()
+const std::vector<TCaptionGroup>& CaptionsByText()
 {
     static const std::vector<TCaptionGroup> groups = {
         { u"einen Text",
@@ -164,7 +164,7 @@ const std::vector<TCaptionGroup>& captionsByText()
 TEST(OptionCaptions, EveryPartTypeHasItsCaption)
 {
     std::map<P, QString> expected;
-    for (const TCaptionGroup& group : captionsByText()) {
+    for (const TCaptionGroup& group : CaptionsByText()) {
         for (P part : group.Parts) {
             EXPECT_TRUE(expected.emplace(part, QString::fromUtf16(group.Caption)).second)
                 << GetOpPartTypeName(part).toStdString();

@@ -9,7 +9,7 @@ namespace {
 
 // The data class of `partType`, as CreateSerData makes it; TSerData when it
 // makes none (the table gives such part types no frame).
-std::type_index dataTypeOf(TOperationPartType partType)
+std::type_index DataTypeOf(TOperationPartType partType)
 {
     const std::unique_ptr<TSerData> data = CreateSerData(partType);
     return data ? std::type_index(typeid(*data)) : std::type_index(typeid(TSerData));
@@ -18,7 +18,7 @@ std::type_index dataTypeOf(TOperationPartType partType)
 } // namespace
 
 TPlaceholderFrame::TPlaceholderFrame(TOperationPartType partType, TFrameClass frameClass)
-    : TSettingsFrame(partType), FFrameClass(frameClass), FDataType(dataTypeOf(partType))
+    : TSettingsFrame(partType), FFrameClass(frameClass), FDataType(DataTypeOf(partType))
 {
 }
 

@@ -23,7 +23,7 @@ constexpr int kMaxPos = 10000;
 constexpr int kExactLength = 0;
 constexpr int kToPosFromEnd = 1;
 
-TVYXSpinEdit* newPosEdit(QWidget* parent, const QString& name)
+TVYXSpinEdit* NewPosEdit(QWidget* parent, const QString& name)
 {
     auto* edit = new TVYXSpinEdit(parent);
     edit->setObjectName(name);
@@ -33,7 +33,7 @@ TVYXSpinEdit* newPosEdit(QWidget* parent, const QString& name)
     return edit;
 }
 
-TVYXDropDownButton* newButton(QWidget* parent, const QString& name)
+TVYXDropDownButton* NewButton(QWidget* parent, const QString& name)
 {
     auto* button = new TVYXDropDownButton(parent);
     button->setObjectName(name);
@@ -41,7 +41,7 @@ TVYXDropDownButton* newButton(QWidget* parent, const QString& name)
     return button;
 }
 
-void addItem(TPmItemDataList& items, int id, const char16_t* caption, const char16_t* buttonText)
+void AddItem(TPmItemDataList& items, int id, const char16_t* caption, const char16_t* buttonText)
 {
     items.Add(id, Tr(QString::fromUtf16(caption))).CbText = Tr(QString::fromUtf16(buttonText));
 }
@@ -81,15 +81,15 @@ TFrameRelCharPos::TFrameRelCharPos(TOperationPartType partType)
     main->setObjectName(QStringLiteral("pnlMain"));
     auto* startRow = new QWidget(main);
     startRow->setObjectName(QStringLiteral("pnlStartValue"));
-    FType = newButton(startRow, QStringLiteral("dbtnType"));
-    FStartPos = newButton(startRow, QStringLiteral("dbtnStartPos"));
-    FStart = newPosEdit(startRow, QStringLiteral("spedtStartPos"));
-    FChars = new QLabel(Tr(unitText()), startRow);
+    FType = NewButton(startRow, QStringLiteral("dbtnType"));
+    FStartPos = NewButton(startRow, QStringLiteral("dbtnStartPos"));
+    FStart = NewPosEdit(startRow, QStringLiteral("spedtStartPos"));
+    FChars = new QLabel(Tr(UnitText()), startRow);
     FChars->setObjectName(QStringLiteral("lblChars"));
     FEndRow = new QWidget(main);
     FEndRow->setObjectName(QStringLiteral("pnlEndValue"));
-    FEndType = newButton(FEndRow, QStringLiteral("dbtnEndType"));
-    FEnd = newPosEdit(FEndRow, QStringLiteral("spedtEndPos"));
+    FEndType = NewButton(FEndRow, QStringLiteral("dbtnEndType"));
+    FEnd = NewPosEdit(FEndRow, QStringLiteral("spedtEndPos"));
     FToChar = new QLabel(FLines ? QStringLiteral("bis Zeile") : QStringLiteral("bis Zeichen"), FEndRow);
     FToChar->setObjectName(QStringLiteral("lblToChar"));
     descr->setBuddy(FType);
@@ -153,7 +153,7 @@ TFrameRelCharPos::TFrameRelCharPos(TOperationPartType partType)
     Reset();
 }
 
-QString TFrameRelCharPos::unitText() const
+QString TFrameRelCharPos::UnitText() const
 {
     return FLines ? QStringLiteral("Zeilen") : QStringLiteral("Zeichen");
 }
@@ -163,24 +163,24 @@ void TFrameRelCharPos::FillItemLists()
     TPmItemDataList& types = FType->Items();
     types.Clear();
     if (FLines) {
-        addItem(types, static_cast<int>(TRelativePosition::repUntil), u"die ersten X Zeilen", u"die ersten");
-        addItem(types, static_cast<int>(TRelativePosition::repFrom), u"die letzten X Zeilen", u"die letzten");
-        addItem(types, static_cast<int>(TRelativePosition::repBetween), u"von Zeile X bis Zeile Y", u"von Zeile");
+        AddItem(types, static_cast<int>(TRelativePosition::repUntil), u"die ersten X Zeilen", u"die ersten");
+        AddItem(types, static_cast<int>(TRelativePosition::repFrom), u"die letzten X Zeilen", u"die letzten");
+        AddItem(types, static_cast<int>(TRelativePosition::repBetween), u"von Zeile X bis Zeile Y", u"von Zeile");
     } else {
-        addItem(types, static_cast<int>(TRelativePosition::repUntil), u"die ersten X Zeichen", u"die ersten");
-        addItem(types, static_cast<int>(TRelativePosition::repFrom), u"die letzten X Zeichen", u"die letzten");
-        addItem(types, static_cast<int>(TRelativePosition::repBetween), u"von Zeichen X bis Zeichen Y",
+        AddItem(types, static_cast<int>(TRelativePosition::repUntil), u"die ersten X Zeichen", u"die ersten");
+        AddItem(types, static_cast<int>(TRelativePosition::repFrom), u"die letzten X Zeichen", u"die letzten");
+        AddItem(types, static_cast<int>(TRelativePosition::repBetween), u"von Zeichen X bis Zeichen Y",
                 u"von Zeichen");
     }
     FillOccurrenceDirectionItems(FStartPos->Items());
     TPmItemDataList& ends = FEndType->Items();
     ends.Clear();
     if (FLines) {
-        addItem(ends, kExactLength, u"genau X Zeilen", u"genau");
-        addItem(ends, kToPosFromEnd, u"bis Zeile X vom Ende", u"bis Zeile");
+        AddItem(ends, kExactLength, u"genau X Zeilen", u"genau");
+        AddItem(ends, kToPosFromEnd, u"bis Zeile X vom Ende", u"bis Zeile");
     } else {
-        addItem(ends, kExactLength, u"genau X Zeichen", u"genau");
-        addItem(ends, kToPosFromEnd, u"bis Zeichen X vom Ende", u"bis Zeichen");
+        AddItem(ends, kExactLength, u"genau X Zeichen", u"genau");
+        AddItem(ends, kToPosFromEnd, u"bis Zeichen X vom Ende", u"bis Zeichen");
     }
     for (TVYXDropDownButton* button : { FType, FStartPos, FEndType })
         button->ItemsChanged();
@@ -225,8 +225,8 @@ void TFrameRelCharPos::UpdateVisibility()
     FEndRow->setHidden(!fromTo);
     FStartPos->setHidden(!fromTo);
     FChars->setHidden(fromTo);
-    FChars->setText(Tr(unitText()));
-    FToChar->setText(FEndType->TextId() == kToPosFromEnd ? Tr(QStringLiteral("vom Ende")) : Tr(unitText()));
+    FChars->setText(Tr(UnitText()));
+    FToChar->setText(FEndType->TextId() == kToPosFromEnd ? Tr(QStringLiteral("vom Ende")) : Tr(UnitText()));
 }
 
 void TFrameRelCharPos::UpdateLanguage()

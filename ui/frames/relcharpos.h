@@ -42,7 +42,7 @@ protected:
 
 private:
     // The German word of the unit, plural: "Zeilen" or "Zeichen".
-    QString unitText() const;
+    QString UnitText() const;
 
     const bool FLines;
     TVYXDropDownButton* FType;

@@ -60,7 +60,7 @@ TFrameRelTextPos::TFrameRelTextPos(QWidget* parent) : TSubFrame(parent)
     Reset();
 }
 
-void TFrameRelTextPos::fillItems()
+void TFrameRelTextPos::FillItems()
 {
     FillRelativePositionItems(FType->Items(), FRemIncluding);
 }
@@ -69,7 +69,7 @@ void TFrameRelTextPos::RemoveIncludingItems()
 {
     FRemIncluding = true;
     FDescr->setHidden(true);
-    fillItems();
+    FillItems();
     FType->ItemsChanged();
 }
 
@@ -80,7 +80,7 @@ TRelativePosition TFrameRelTextPos::RelativePos() const
 
 void TFrameRelTextPos::SetRelativePos(TRelativePosition position)
 {
-    fillItems();
+    FillItems();
     FType->SetTextId(static_cast<int>(position));
     FType->ItemsChanged();
     UpdateVisibility();

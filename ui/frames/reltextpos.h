@@ -43,7 +43,7 @@ public:
     static void RegisterTexts();
 
 private:
-    void fillItems();
+    void FillItems();
 
     bool FRemIncluding = false;
     QWidget* FRow;

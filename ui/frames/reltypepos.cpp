@@ -43,7 +43,7 @@ TFrameRelTypePos::TFrameRelTypePos(QWidget* parent) : TSubFrame(parent)
     Reset();
 }
 
-void TFrameRelTypePos::fillItems()
+void TFrameRelTypePos::FillItems()
 {
     FillRelativePositionItems(FPosition->Items(), FRemIncluding);
     FillPartCharTypeItems(FCharType->Items());
@@ -55,7 +55,7 @@ void TFrameRelTypePos::RemoveIncludingItems()
 {
     FRemIncluding = true;
     FDescr->setHidden(true);
-    fillItems();
+    FillItems();
 }
 
 TRelativePosition TFrameRelTypePos::RelativePos() const
@@ -65,7 +65,7 @@ TRelativePosition TFrameRelTypePos::RelativePos() const
 
 void TFrameRelTypePos::SetRelativePos(TRelativePosition position)
 {
-    fillItems();
+    FillItems();
     FPosition->SetTextId(static_cast<int>(position));
     UpdateVisibility();
 }
@@ -77,7 +77,7 @@ TCharType TFrameRelTypePos::CharType() const
 
 void TFrameRelTypePos::SetCharType(TCharType type)
 {
-    fillItems();
+    FillItems();
     FCharType->SetTextId(static_cast<int>(type));
 }
 

@@ -39,7 +39,7 @@ public:
     QLabel* DescrLabel() const { return FDescr; }
 
 private:
-    void fillItems();
+    void FillItems();
 
     bool FRemIncluding = false;
     QLabel* FDescr;

@@ -25,7 +25,7 @@ constexpr TTrimItem kTrimItems[] = {
     { TTrimType::trtLinesWoText, u"aus Zeilen ohne Text" },
 };
 
-QCheckBox* newBox(QWidget* parent, const QString& name, const QString& caption)
+QCheckBox* NewBox(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
@@ -48,9 +48,9 @@ TFrameRemoveSpaces::TFrameRemoveSpaces(TOperationPartType partType) : TSettingsF
     descr->setBuddy(FType);
     auto* kinds = new QWidget(this);
     kinds->setObjectName(QStringLiteral("pnlOptions"));
-    FSpaces = newBox(kinds, QStringLiteral("chkSpaces"), QStringLiteral("Leerzeichen"));
-    FTabs = newBox(kinds, QStringLiteral("chkTabs"), QStringLiteral("Tabulatoren"));
-    FControlChars = newBox(kinds, QStringLiteral("chkControlChars"), QStringLiteral("ASCII-Steuerzeichen"));
+    FSpaces = NewBox(kinds, QStringLiteral("chkSpaces"), QStringLiteral("Leerzeichen"));
+    FTabs = NewBox(kinds, QStringLiteral("chkTabs"), QStringLiteral("Tabulatoren"));
+    FControlChars = NewBox(kinds, QStringLiteral("chkControlChars"), QStringLiteral("ASCII-Steuerzeichen"));
 
     const int gap = ScaleForDpi(6);
     auto* rowLayout = new QHBoxLayout(row);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMaxIncrement = 10000;
 
-QLabel* newLabel(QWidget* parent, const QString& name, const QString& text, QWidget* buddy)
+QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -25,7 +25,7 @@ QLabel* newLabel(QWidget* parent, const QString& name, const QString& text, QWid
     return label;
 }
 
-QString firstValue(bool letters)
+QString FirstValue(bool letters)
 {
     return letters ? QStringLiteral("AAAA") : QStringLiteral("0001");
 }
@@ -63,21 +63,21 @@ TFrameSequence::TFrameSequence(TOperationPartType partType) : TSettingsFrameOf(p
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->setHorizontalSpacing(wide);
     topLayout->setVerticalSpacing(ScaleForDpi(2));
-    topLayout->addWidget(newLabel(top, QStringLiteral("lblPrefix"), QStringLiteral("Präfix:"), FPrefix->Edit()), 0, 0);
+    topLayout->addWidget(NewLabel(top, QStringLiteral("lblPrefix"), QStringLiteral("Präfix:"), FPrefix->Edit()), 0, 0);
     topLayout->addWidget(FPrefix, 1, 0);
-    topLayout->addWidget(newLabel(top, QStringLiteral("lblUnit"), QStringLiteral("Typ:"), FType), 0, 1);
+    topLayout->addWidget(NewLabel(top, QStringLiteral("lblUnit"), QStringLiteral("Typ:"), FType), 0, 1);
     topLayout->addWidget(FType, 1, 1);
-    topLayout->addWidget(newLabel(top, QStringLiteral("lblSuffix"), QStringLiteral("Suffix:"), FSuffix->Edit()), 0, 2);
+    topLayout->addWidget(NewLabel(top, QStringLiteral("lblSuffix"), QStringLiteral("Suffix:"), FSuffix->Edit()), 0, 2);
     topLayout->addWidget(FSuffix, 1, 2);
     topLayout->setColumnStretch(0, 1);
     topLayout->setColumnStretch(2, 1);
     auto* settingsLayout = new QHBoxLayout(settings);
     settingsLayout->setContentsMargins(0, 0, 0, 0);
     settingsLayout->setSpacing(gap);
-    settingsLayout->addWidget(newLabel(settings, QStringLiteral("lblStart"), QStringLiteral("Startwert:"), FStart->Edit()));
+    settingsLayout->addWidget(NewLabel(settings, QStringLiteral("lblStart"), QStringLiteral("Startwert:"), FStart->Edit()));
     settingsLayout->addWidget(FStart);
     settingsLayout->addSpacing(wide - gap);
-    settingsLayout->addWidget(newLabel(settings, QStringLiteral("lblInc"), QStringLiteral("Schritt:"), FIncrement->Edit()));
+    settingsLayout->addWidget(NewLabel(settings, QStringLiteral("lblInc"), QStringLiteral("Schritt:"), FIncrement->Edit()));
     settingsLayout->addWidget(FIncrement);
     settingsLayout->addStretch(1);
     auto* layout = new QVBoxLayout(this);
@@ -92,7 +92,7 @@ TFrameSequence::TFrameSequence(TOperationPartType partType) : TSettingsFrameOf(p
         {
             // The new first value is part of the choice: one change.
             const QSignalBlocker quiet(FStart);
-            switchFormat();
+            SwitchFormat();
         }
         ValuesChanged();
     });
@@ -105,17 +105,17 @@ TFrameSequence::TFrameSequence(TOperationPartType partType) : TSettingsFrameOf(p
     });
 }
 
-bool TFrameSequence::letters() const
+bool TFrameSequence::Letters() const
 {
     return FType->TextId() == static_cast<int>(TSequenceFormat::seqLetters);
 }
 
-void TFrameSequence::switchFormat()
+void TFrameSequence::SwitchFormat()
 {
-    const bool useLetters = letters();
+    const bool useLetters = Letters();
     FStart->SetOnlyLetters(useLetters);
     FStart->SetOnlyNumbers(!useLetters);
-    FStart->SetText(firstValue(useLetters));
+    FStart->SetText(FirstValue(useLetters));
 }
 
 void TFrameSequence::FillItemLists()
@@ -131,7 +131,7 @@ void TFrameSequence::FillItemLists()
 void TFrameSequence::ResetData()
 {
     FType->SetTextId(static_cast<int>(TSequenceFormat::seqNumber));
-    switchFormat();
+    SwitchFormat();
     FPrefix->SetText(QString());
     FSuffix->SetText(QString());
     FIncrement->SetValue(1);
@@ -140,7 +140,7 @@ void TFrameSequence::ResetData()
 void TFrameSequence::LoadData(const TSequenceData& stored)
 {
     FType->SetTextId(static_cast<int>(stored.FSequenceFormat));
-    switchFormat();
+    SwitchFormat();
     FIncrement->SetValue(stored.FIncrement);
     FStart->SetText(stored.FStartValue);
     FPrefix->SetText(stored.FPrefix);
@@ -163,7 +163,7 @@ void TFrameSequence::AdjustOnChange()
     if (!FStart->Text().isEmpty())
         return;
     const QSignalBlocker quiet(FStart);
-    FStart->SetText(firstValue(letters()));
+    FStart->SetText(FirstValue(Letters()));
 }
 
 } // namespace pyrax

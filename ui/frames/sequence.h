@@ -35,8 +35,8 @@ protected:
 private:
     // The start value takes only the format's characters and shows its first
     // value ("AAAA" or "0001").
-    void switchFormat();
-    bool letters() const;
+    void SwitchFormat();
+    bool Letters() const;
 
     TVYXDropDownButton* FType;
     TVYXEdit* FPrefix;

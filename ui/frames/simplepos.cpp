@@ -43,7 +43,7 @@ TFrameSimplePos::TFrameSimplePos(TOperationPartType partType) : TSettingsFrameOf
 {
     RegisterOccurrenceTexts();
     RegisterText(QStringLiteral("Zeile Nr."));
-    // The line wording is set in code (updateDescr), so the form's text is
+    // The line wording is set in code (UpdateDescr), so the form's text is
     // the one the translation walk records.
     FDescr = new QLabel(QStringLiteral("Position:"), this);
     FDescr->setObjectName(QStringLiteral("lblEditDescr"));
@@ -80,7 +80,7 @@ TFrameSimplePos::TFrameSimplePos(TOperationPartType partType) : TSettingsFrameOf
     ReportChanges(FPos, &TCustomSpinEdit::Change);
 }
 
-void TFrameSimplePos::updateDescr()
+void TFrameSimplePos::UpdateDescr()
 {
     if (IsLineNumberPart(GetOpPartType()))
         FDescr->setText(Tr(QStringLiteral("Zeile Nr.")) + u':');
@@ -88,12 +88,12 @@ void TFrameSimplePos::updateDescr()
 
 void TFrameSimplePos::UpdateLanguage()
 {
-    updateDescr();
+    UpdateDescr();
 }
 
 void TFrameSimplePos::FillItemLists()
 {
-    updateDescr();
+    UpdateDescr();
     FillOccurrenceDirectionItems(FOcrType->Items());
     FOcrType->ItemsChanged();
 }

@@ -32,7 +32,7 @@ protected:
     void SaveData(TSimplePosData& stored) override;
 
 private:
-    void updateDescr();
+    void UpdateDescr();
 
     QLabel* FDescr;
     TVYXSpinEdit* FPos;

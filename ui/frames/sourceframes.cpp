@@ -26,7 +26,7 @@ const QString kAskProgram =
     QStringLiteral("Das Programm \"%s1\" kam mit den geladenen Einstellungen. Soll es vor dem Einlesen der "
                    "Datei gestartet werden dürfen?");
 
-bool askUser(QWidget*, const QString& program)
+bool AskUser(QWidget*, const QString& program)
 {
     QString text = Tr(kAskProgram);
     text.replace(QStringLiteral("%s1"), program);
@@ -34,13 +34,13 @@ bool askUser(QWidget*, const QString& program)
            == kIdYes;
 }
 
-TProgramConsent& consentSlot()
+TProgramConsent& ConsentSlot()
 {
     static TProgramConsent consent;
     return consent;
 }
 
-void allowInSession(const QString& program)
+void AllowInSession(const QString& program)
 {
     TProgramPermission permission = TProcessor::SessionProgramPermission();
     permission.Allow(program);
@@ -51,7 +51,7 @@ void allowInSession(const QString& program)
 
 TProgramConsent SetProgramConsent(TProgramConsent consent)
 {
-    return std::exchange(consentSlot(), std::move(consent));
+    return std::exchange(ConsentSlot(), std::move(consent));
 }
 
 // --- TFrameFileContent -----------------------------------------------------------
@@ -77,11 +77,11 @@ TFrameFileContent::TFrameFileContent(TOperationPartType partType) : TBoundFrameO
     for (QPushButton* button : { FSelectFilePath, FSelectScriptPath }) {
         button->setFixedWidth(std::max(ScaleForDpi(30), button->sizeHint().height()));
     }
-    connect(FSelectFilePath, &QPushButton::clicked, this, [this] { choosePath(FFilePath); });
-    connect(FSelectScriptPath, &QPushButton::clicked, this, [this] { choosePath(FScriptPath); });
+    connect(FSelectFilePath, &QPushButton::clicked, this, [this] { ChoosePath(FFilePath); });
+    connect(FSelectScriptPath, &QPushButton::clicked, this, [this] { ChoosePath(FScriptPath); });
     connect(FExecuteScript, &QCheckBox::toggled, this, [this](bool checked) {
         if (checked && !IsLoading() && !IsResetting())
-            allowProgram();
+            AllowProgram();
         ValuesChanged();
     });
     const int labelWidth = std::max(fileLabel->sizeHint().width(), scriptLabel->sizeHint().width());
@@ -97,7 +97,7 @@ TFrameFileContent::TFrameFileContent(TOperationPartType partType) : TBoundFrameO
     AddRow(QStringLiteral("pnlScriptPath"), { scriptLabel, FScriptPath, FSelectScriptPath });
 }
 
-void TFrameFileContent::choosePath(TVYXEdit* edit)
+void TFrameFileContent::ChoosePath(TVYXEdit* edit)
 {
     const QString start = edit->Text().isEmpty() ? QString() : QFileInfo(edit->Text()).absolutePath();
     const QString chosen = UiServices().GetOpenFileName(this, QString(), start, { Tr(kAllFiles) });
@@ -112,7 +112,7 @@ void TFrameFileContent::AdjustOnChange()
     // Typed or chosen here: the user's own entry.
     const QString script = FScriptPath->Text();
     if (FExecuteScript->isChecked() && !script.isEmpty() && script != FLoadedScript)
-        allowInSession(script);
+        AllowInSession(script);
 }
 
 void TFrameFileContent::LoadData(const TFileContentData& stored)
@@ -121,18 +121,18 @@ void TFrameFileContent::LoadData(const TFileContentData& stored)
     FLoadedScript = stored.FScriptPath;
 }
 
-void TFrameFileContent::allowProgram()
+void TFrameFileContent::AllowProgram()
 {
     const QString script = FScriptPath->Text();
     if (script.isEmpty() || TProcessor::SessionProgramPermission().IsAllowed(script))
         return;
     if (script != FLoadedScript) {
-        allowInSession(script);
+        AllowInSession(script);
         return;
     }
-    const TProgramConsent& consent = consentSlot();
-    if (consent ? consent(this, script) : askUser(this, script))
-        allowInSession(script);
+    const TProgramConsent& consent = ConsentSlot();
+    if (consent ? consent(this, script) : AskUser(this, script))
+        AllowInSession(script);
 }
 
 // --- TFrameCurrentDate -----------------------------------------------------------

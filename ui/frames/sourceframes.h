@@ -36,8 +36,8 @@ protected:
     void LoadData(const TFileContentData& stored) override;
 
 private:
-    void choosePath(TVYXEdit* edit);
-    void allowProgram();
+    void ChoosePath(TVYXEdit* edit);
+    void AllowProgram();
 
     TVYXEdit* FFilePath;
     QPushButton* FSelectFilePath;

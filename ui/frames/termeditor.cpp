@@ -63,12 +63,12 @@ TTermEditor::TTermEditor(QWidget* parent) : QWidget(parent)
     row->addWidget(FMemoPanel, 1);
     row->addWidget(FButtons, 0, Qt::AlignTop);
 
-    connect(FMemo, &QsciScintilla::textChanged, this, &TTermEditor::memoChanged);
+    connect(FMemo, &QsciScintilla::textChanged, this, &TTermEditor::MemoChanged);
     connect(FSingle, &TBorderedEdit::Change, this, &TTermEditor::Edited);
     connect(FCase, &TTextCheckBox::CheckedChanged, this, &TTermEditor::Edited);
     connect(FWholeWords, &TTextCheckBox::CheckedChanged, this, &TTermEditor::Edited);
     connect(FRegex, &TTextCheckBox::CheckedChanged, this, [this] {
-        adjustToRegex();
+        AdjustToRegex();
         emit RegexChanged();
     });
     SetMultiLine(false);
@@ -97,7 +97,7 @@ QString TTermEditor::Text() const
         return FSingle->Text();
     QString text = TextWithCrLf(FMemo->text());
     // A regular expression never holds a line break, also before the memo
-    // has joined its lines (memoChanged).
+    // has joined its lines (MemoChanged).
     if (Regex())
         text.remove(QStringLiteral("\r\n"));
     return text;
@@ -141,7 +141,7 @@ bool TTermEditor::Regex() const
 void TTermEditor::SetRegex(bool value)
 {
     if (FRegex->Checked() == value)
-        adjustToRegex();
+        AdjustToRegex();
     else
         FRegex->SetChecked(value); // adjusts through CheckedChanged
 }
@@ -163,10 +163,10 @@ void TTermEditor::Clear()
 void TTermEditor::SetRegexEditing(bool value)
 {
     FRegexEditing = value;
-    adjustToRegex();
+    AdjustToRegex();
 }
 
-void TTermEditor::adjustToRegex()
+void TTermEditor::AdjustToRegex()
 {
     const bool regex = Regex();
     if (FWholeWordsFollowsRegex)
@@ -175,10 +175,10 @@ void TTermEditor::adjustToRegex()
         FMemo->SetWantReturns(!regex);
         FMemo->SetWordWrap(regex);
     }
-    joinLinesIfRegex();
+    JoinLinesIfRegex();
 }
 
-void TTermEditor::joinLinesIfRegex()
+void TTermEditor::JoinLinesIfRegex()
 {
     if (!Regex() || !FMultiLine)
         return;
@@ -187,12 +187,12 @@ void TTermEditor::joinLinesIfRegex()
     RemoveSynEditLineBreaks(FMemo, true);
 }
 
-void TTermEditor::memoChanged()
+void TTermEditor::MemoChanged()
 {
     // The editor reports a change while it is still changing its text and
     // takes no further change then, so the lines are joined right after.
     if (Regex() && FMultiLine && FMemo->text().contains(QStringLiteral("\r\n")))
-        QMetaObject::invokeMethod(this, &TTermEditor::joinLinesIfRegex, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TTermEditor::JoinLinesIfRegex, Qt::QueuedConnection);
     emit Edited();
 }
 

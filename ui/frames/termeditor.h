@@ -71,9 +71,9 @@ signals:
 private:
     // "W" follows "Rx", the memo's editing follows it, and a ticked "Rx"
     // joins the memo's lines.
-    void adjustToRegex();
-    void joinLinesIfRegex();
-    void memoChanged();
+    void AdjustToRegex();
+    void JoinLinesIfRegex();
+    void MemoChanged();
 
     bool FMultiLine = false;
     bool FRegexEditing = false;

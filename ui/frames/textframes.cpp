@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kMaxCount = 10000;
 
-QString withoutLineBreaks(QString text)
+QString WithoutLineBreaks(QString text)
 {
     text.remove(u'\r');
     text.remove(u'\n');
@@ -93,8 +93,8 @@ TFrameLinesAsColumn::TFrameLinesAsColumn(TOperationPartType partType) : TBoundFr
 void TFrameLinesAsColumn::SaveData(TLinesAsColumnData& stored)
 {
     TBoundFrameOf::SaveData(stored);
-    stored.FPrefix = withoutLineBreaks(stored.FPrefix);
-    stored.FSuffix = withoutLineBreaks(stored.FSuffix);
+    stored.FPrefix = WithoutLineBreaks(stored.FPrefix);
+    stored.FSuffix = WithoutLineBreaks(stored.FSuffix);
 }
 
 // --- TFrameEncoding --------------------------------------------------------------
@@ -106,7 +106,7 @@ TFrameEncoding::TFrameEncoding(TOperationPartType partType) : TBoundFrameOf(part
     FType = NewChoice(QStringLiteral("dbtnType"));
     descr->setBuddy(FType);
     FBom = NewCheck(QStringLiteral("chkBom"), QStringLiteral("Schreibe BOM-Zeichen"));
-    AddItemFiller([this] { fillItems(); });
+    AddItemFiller([this] { FillItems(); });
     Bind(FType, &TEncodingData::FCodePage);
     Bind(FBom, &TEncodingData::FWriteBOM);
     AddWidget(descr);
@@ -114,7 +114,7 @@ TFrameEncoding::TFrameEncoding(TOperationPartType partType) : TBoundFrameOf(part
     AddRow(QStringLiteral("pnlBom"), { FBom });
 }
 
-void TFrameEncoding::fillItems()
+void TFrameEncoding::FillItems()
 {
     TPmItemDataList& items = FType->Items();
     items.Clear();

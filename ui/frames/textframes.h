@@ -57,7 +57,7 @@ protected:
     void AdjustOnChange() override { UpdateVisibility(); }
 
 private:
-    void fillItems();
+    void FillItems();
 
     TVYXDropDownButton* FType;
     QCheckBox* FBom;

@@ -42,24 +42,24 @@ TFrameTextPartType::TFrameTextPartType(TOperationPartType partType, bool showRep
     layout->addWidget(FOcrComplete);
     layout->addStretch(0);
 
-    if (offersAllOccurrences() || partType == P::optMoveTextToBeforeOrAfterType
+    if (OffersAllOccurrences() || partType == P::optMoveTextToBeforeOrAfterType
         || partType == P::optMoveLineTextToBeforeOrAfterType)
         FRelPos->RemoveIncludingItems();
     for (TSubFrame* part : std::initializer_list<TSubFrame*>{ FRelPos, FType1, FType2, FPager, FOcrSimple, FOcrComplete })
         ReportChanges(part);
-    updateLayout();
+    UpdateLayout();
 }
 
-bool TFrameTextPartType::offersAllOccurrences() const
+bool TFrameTextPartType::OffersAllOccurrences() const
 {
     return GetOpPartType() == P::optInsertTextOnBeforeOrAfterType
            || GetOpPartType() == P::optInsertLineTextOnBeforeOrAfterType;
 }
 
-void TFrameTextPartType::updateLayout()
+void TFrameTextPartType::UpdateLayout()
 {
     const bool twoTypes = IsTwoTermPosition(FRelPos->RelativePos());
-    if (offersAllOccurrences())
+    if (OffersAllOccurrences())
         ShowTermMode(twoTypes, FPager, FOcrComplete, FOcrSimple);
     else
         ShowTermMode(twoTypes, FPager, FOcrSimple, FOcrComplete);
@@ -72,7 +72,7 @@ void TFrameTextPartType::updateLayout()
 
 void TFrameTextPartType::UpdateLanguage()
 {
-    updateLayout();
+    UpdateLayout();
 }
 
 void TFrameTextPartType::ResetData()
@@ -83,7 +83,7 @@ void TFrameTextPartType::ResetData()
     FType1->Reset();
     FType2->Reset();
     FPager->SetRepetition(TWorkAreaRepetition::warNone, 1);
-    updateLayout();
+    UpdateLayout();
 }
 
 void TFrameTextPartType::LoadData(const TTextPartTypeData& stored)
@@ -99,12 +99,12 @@ void TFrameTextPartType::LoadData(const TTextPartTypeData& stored)
         FPager->SetRepetition(stored.FRepetition, stored.FRepetitionCount);
     } else {
         FRelPos->SetCharType(stored.FCharType);
-        if (offersAllOccurrences())
+        if (OffersAllOccurrences())
             FOcrComplete->SetOcrInfo(first);
         else
             FOcrSimple->SetOcrInfo(first);
     }
-    updateLayout();
+    UpdateLayout();
 }
 
 void TFrameTextPartType::SaveData(TTextPartTypeData& stored)
@@ -123,19 +123,19 @@ void TFrameTextPartType::SaveData(TTextPartTypeData& stored)
         return;
     }
     stored.FCharType = FRelPos->CharType();
-    const TOccurenceInfo occurrence = offersAllOccurrences() ? FOcrComplete->OcrInfo() : FOcrSimple->OcrInfo();
+    const TOccurenceInfo occurrence = OffersAllOccurrences() ? FOcrComplete->OcrInfo() : FOcrSimple->OcrInfo();
     stored.FOcrType = occurrence.FOcrType;
     stored.FOcrIndex = occurrence.FOcrIndex;
 }
 
 void TFrameTextPartType::UpdateVisibility()
 {
-    updateLayout();
+    UpdateLayout();
 }
 
 void TFrameTextPartType::AdjustOnChange()
 {
-    updateLayout();
+    UpdateLayout();
 }
 
 } // namespace pyrax

@@ -40,8 +40,8 @@ protected:
     void AdjustOnChange() override;
 
 private:
-    bool offersAllOccurrences() const;
-    void updateLayout();
+    bool OffersAllOccurrences() const;
+    void UpdateLayout();
 
     TFrameRelTypePos* FRelPos;
     TFrameOcrSimple* FOcrSimple;

@@ -17,7 +17,7 @@ namespace {
 using P = TOperationPartType;
 
 // The first term's occurrence as the data stores it.
-TOccurenceInfo firstOccurrence(const TTextPartWordData& stored)
+TOccurenceInfo FirstOccurrence(const TTextPartWordData& stored)
 {
     return { stored.FOcrType, stored.FOcrIndex };
 }
@@ -56,20 +56,20 @@ TFrameTextPartWord::TFrameTextPartWord(TOperationPartType partType, bool multiLi
         FRelPos->RemoveIncludingItems();
     for (TSubFrame* part : std::initializer_list<TSubFrame*>{ FRelPos, FTerm1, FTerm2, FPager, FOcrSimple, FOcrComplete })
         ReportChanges(part);
-    updateLayout();
+    UpdateLayout();
 }
 
-bool TFrameTextPartWord::offersAllOccurrences() const
+bool TFrameTextPartWord::OffersAllOccurrences() const
 {
     return GetOpPartType() == P::optInsertTextOnBeforeOrAfterText
            || GetOpPartType() == P::optInsertLineTextOnBeforeOrAfterText;
 }
 
-void TFrameTextPartWord::updateLayout()
+void TFrameTextPartWord::UpdateLayout()
 {
     const TRelativePosition position = FRelPos->RelativePos();
     const bool twoTerms = IsTwoTermPosition(position);
-    if (offersAllOccurrences())
+    if (OffersAllOccurrences())
         ShowTermMode(twoTerms, FPager, FOcrComplete, FOcrSimple);
     else
         ShowTermMode(twoTerms, FPager, FOcrSimple, FOcrComplete);
@@ -86,7 +86,7 @@ void TFrameTextPartWord::updateLayout()
 
 void TFrameTextPartWord::UpdateLanguage()
 {
-    updateLayout();
+    UpdateLayout();
 }
 
 void TFrameTextPartWord::ResetData()
@@ -97,7 +97,7 @@ void TFrameTextPartWord::ResetData()
     FTerm1->Reset();
     FTerm2->Reset();
     FPager->SetRepetition(TWorkAreaRepetition::warNone, 1);
-    updateLayout();
+    UpdateLayout();
 }
 
 void TFrameTextPartWord::LoadData(const TTextPartWordData& stored)
@@ -113,7 +113,7 @@ void TFrameTextPartWord::LoadData(const TTextPartWordData& stored)
             term->Term()->SetRegex(regex);
             term->SetOcrInfo(occurrence);
         };
-        loadTerm(FTerm1, stored.FSearchWord, stored.FIgnoreCase, stored.FWholeWords, stored.FRegex, firstOccurrence(stored));
+        loadTerm(FTerm1, stored.FSearchWord, stored.FIgnoreCase, stored.FWholeWords, stored.FRegex, FirstOccurrence(stored));
         loadTerm(FTerm2, stored.FSearchWord2, stored.FIgnoreCase2, stored.FWholeWords2, stored.FRegex2,
                  { stored.FOcrType2, stored.FOcrIndex2 });
         FPager->SetRepetition(stored.FRepetition, stored.FRepetitionCount);
@@ -123,12 +123,12 @@ void TFrameTextPartWord::LoadData(const TTextPartWordData& stored)
         term->SetCaseSensitive(!stored.FIgnoreCase);
         term->SetWholeWords(stored.FWholeWords);
         term->SetRegex(stored.FRegex);
-        if (offersAllOccurrences())
-            FOcrComplete->SetOcrInfo(firstOccurrence(stored));
+        if (OffersAllOccurrences())
+            FOcrComplete->SetOcrInfo(FirstOccurrence(stored));
         else
-            FOcrSimple->SetOcrInfo(firstOccurrence(stored));
+            FOcrSimple->SetOcrInfo(FirstOccurrence(stored));
     }
-    updateLayout();
+    UpdateLayout();
 }
 
 void TFrameTextPartWord::SaveData(TTextPartWordData& stored)
@@ -157,7 +157,7 @@ void TFrameTextPartWord::SaveData(TTextPartWordData& stored)
     stored.FIgnoreCase = !term->CaseSensitive();
     stored.FWholeWords = term->WholeWords();
     stored.FRegex = term->Regex();
-    const TOccurenceInfo occurrence = offersAllOccurrences() ? FOcrComplete->OcrInfo() : FOcrSimple->OcrInfo();
+    const TOccurenceInfo occurrence = OffersAllOccurrences() ? FOcrComplete->OcrInfo() : FOcrSimple->OcrInfo();
     stored.FOcrType = occurrence.FOcrType;
     stored.FOcrIndex = occurrence.FOcrIndex;
     stored.FRepetition = TWorkAreaRepetition::warNone;
@@ -165,12 +165,12 @@ void TFrameTextPartWord::SaveData(TTextPartWordData& stored)
 
 void TFrameTextPartWord::UpdateVisibility()
 {
-    updateLayout();
+    UpdateLayout();
 }
 
 void TFrameTextPartWord::AdjustOnChange()
 {
-    updateLayout();
+    UpdateLayout();
 }
 
 } // namespace pyrax

@@ -42,8 +42,8 @@ protected:
 
 private:
     // Part types whose single term may count all occurrences.
-    bool offersAllOccurrences() const;
-    void updateLayout();
+    bool OffersAllOccurrences() const;
+    void UpdateLayout();
 
     TFrameRelTextPos* FRelPos;
     TFrameOcrSimple* FOcrSimple;

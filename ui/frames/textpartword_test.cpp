@@ -32,7 +32,7 @@ using R = TRelativePosition;
 using testing::Choose;
 using testing::FrameOf;
 
-QStringList pageCaptions(const TTwoTermPager* pager)
+QStringList PageCaptions(const TTwoTermPager* pager)
 {
     QStringList captions;
     for (int i = 0; i < pager->Pages()->count(); ++i) {
@@ -56,7 +56,7 @@ TEST(TextPartWordFrame, BetweenTwoTypedTermsRemovesThePartAndGoesOnWhenAsked)
     EXPECT_TRUE(IsShown(frame->Pager()));
     EXPECT_FALSE(IsShown(frame->RelTextPos()->Term()));
     EXPECT_FALSE(IsShown(frame->OcrSimple()));
-    EXPECT_EQ(pageCaptions(frame->Pager()), (QStringList{ u"Text 1"_s, u"Text 2"_s, u"Fortsetzen"_s }));
+    EXPECT_EQ(PageCaptions(frame->Pager()), (QStringList{ u"Text 1"_s, u"Text 2"_s, u"Fortsetzen"_s }));
 
     QTest::keyClicks(frame->FirstTerm()->Term()->Memo(), u"["_s);
     QTest::keyClicks(frame->SecondTerm()->Term()->Memo(), u"]"_s);
@@ -91,12 +91,12 @@ TEST(TextPartWordFrame, FromToCaptionsThePagesAndBeforeShowsTheSingleTermAgain)
     ASSERT_TRUE(frame);
     frame->Reset();
     Choose(frame->RelTextPos()->TypeButton(), R::repFromTo);
-    EXPECT_EQ(pageCaptions(frame->Pager()), (QStringList{ u"von (Text 1)"_s, u"bis (Text 2)"_s }))
+    EXPECT_EQ(PageCaptions(frame->Pager()), (QStringList{ u"von (Text 1)"_s, u"bis (Text 2)"_s }))
         << "no page \"Fortsetzen\" here";
     {
         testing::TEnglishLanguage english;
         frame->UpdateLanguage();
-        EXPECT_EQ(pageCaptions(frame->Pager()), (QStringList{ u"from (Text 1)"_s, u"up to (Text 2)"_s }));
+        EXPECT_EQ(PageCaptions(frame->Pager()), (QStringList{ u"from (Text 1)"_s, u"up to (Text 2)"_s }));
     }
     frame->UpdateLanguage();
     Choose(frame->RelTextPos()->TypeButton(), R::repBefore);

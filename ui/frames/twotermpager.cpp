@@ -18,7 +18,7 @@ namespace {
 constexpr int kMaxRepetitions = 1000000;
 constexpr int kRepeatPage = 2;
 
-QWidget* newPage(QTabWidget* pages, const QString& name, QWidget* content)
+QWidget* NewPage(QTabWidget* pages, const QString& name, QWidget* content)
 {
     auto* page = new QWidget(pages);
     page->setObjectName(name);
@@ -63,9 +63,9 @@ TTwoTermPager::TTwoTermPager(QWidget* firstTerm, QWidget* secondTerm, const QStr
     FPages->setDocumentMode(true);
     // The term captions are set in code (SetCaptions); "Fortsetzen" is a
     // fixed text the frame's translation walk takes care of.
-    FPages->addTab(newPage(FPages, QStringLiteral("tbsTerm1"), firstTerm), QString());
-    FPages->addTab(newPage(FPages, QStringLiteral("tbsTerm2"), secondTerm), QString());
-    FRepeatPage = newPage(FPages, QStringLiteral("tbsRepeat"), nullptr);
+    FPages->addTab(NewPage(FPages, QStringLiteral("tbsTerm1"), firstTerm), QString());
+    FPages->addTab(NewPage(FPages, QStringLiteral("tbsTerm2"), secondTerm), QString());
+    FRepeatPage = NewPage(FPages, QStringLiteral("tbsRepeat"), nullptr);
     FPages->addTab(FRepeatPage, QStringLiteral("Fortsetzen"));
 
     FRepeat = new QCheckBox(QStringLiteral("nachfolgende passende Bereiche finden:"), FRepeatPage);

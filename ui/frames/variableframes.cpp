@@ -17,7 +17,7 @@ namespace {
 constexpr int kVariableCount = 20;
 const QString kVariableCaption = QStringLiteral("Variable %s1");
 
-QString currentNameOf(int index)
+QString CurrentNameOf(int index)
 {
     const TOpActionList* list = TOpActionList::Instance();
     return list ? list->GetCurrentVariableName(index) : QString();
@@ -37,7 +37,7 @@ void FillVariableItems(TPmItemDataList& items)
     for (int index = 0; index < kVariableCount; ++index) {
         QString text = caption;
         text.replace(QStringLiteral("%s1"), u' ' + QString::number(index + 1));
-        if (const QString name = currentNameOf(index); !name.isEmpty())
+        if (const QString name = CurrentNameOf(index); !name.isEmpty())
             text += QStringLiteral(" (") + name + u')';
         // A name is the user's: shown as written.
         items.Add(index, text).Literal = true;
@@ -108,17 +108,17 @@ TFrameSaveToVariable::TFrameSaveToVariable(TOperationPartType partType) : TBound
     AddRow(QStringLiteral("pnlNewName"), { newLabel, FNewName }, true);
 }
 
-void TFrameSaveToVariable::showCurrentName()
+void TFrameSaveToVariable::ShowCurrentName()
 {
     FShownVariable = FType->TextId();
-    FCurrentName->SetText(currentNameOf(FShownVariable));
+    FCurrentName->SetText(CurrentNameOf(FShownVariable));
 }
 
 void TFrameSaveToVariable::AdjustOnChange()
 {
     // Only a newly chosen variable brings its name; typing keeps it.
     if (FType->TextId() != FShownVariable)
-        showCurrentName();
+        ShowCurrentName();
 }
 
 void TFrameSaveToVariable::ResetData()
@@ -132,7 +132,7 @@ void TFrameSaveToVariable::ResetData()
 void TFrameSaveToVariable::LoadData(const TVariableData& stored)
 {
     FType->SetTextId(stored.FValue);
-    showCurrentName();
+    ShowCurrentName();
     FNewName->SetText(stored.FName);
 }
 

@@ -52,7 +52,7 @@ protected:
     void AdjustOnChange() override;
 
 private:
-    void showCurrentName();
+    void ShowCurrentName();
 
     TVYXDropDownButton* FType;
     TVYXEdit* FCurrentName;

@@ -218,7 +218,7 @@ TFormHeader::TFormHeader(QWidget* parent) : QWidget(parent)
         else
             FSwitchImages->Add(GlyphIcon(QChar(0x00B6), FSwitchImages->Size()));
     }
-    buildBar();
+    BuildBar();
     FHttpFile = std::make_unique<THttpFileDownloader>();
     PlaceInHost(this);
     TActionHandler::Instance().AddReceiver(this);
@@ -233,7 +233,7 @@ TFormHeader::~TFormHeader()
     TMessenger::Instance().RemoveReceiver(this);
 }
 
-void TFormHeader::buildBar()
+void TFormHeader::BuildBar()
 {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -273,10 +273,10 @@ void TFormHeader::buildBar()
     FSwitchStyler = new TjqCheckBoxStyler(this);
     StyleCheckedSwitches(*FSwitchStyler);
     FSwitchStyler->Images().SetImageList(FSwitchImages);
-    FChkVSyncScrolling = newSwitch("chkVSyncScrolling", swiSyncScrolling, true);
-    FChkJumpToFirstChange = newSwitch("chkJumpToFirstChange", swiJumpToChange, true);
-    FChkViewEOL = newSwitch("chkViewEOL", swiLineEnds, false);
-    FChkBatchPreview = newSwitch("chkBatchPreview", swiAllFiles, true);
+    FChkVSyncScrolling = NewSwitch("chkVSyncScrolling", swiSyncScrolling, true);
+    FChkJumpToFirstChange = NewSwitch("chkJumpToFirstChange", swiJumpToChange, true);
+    FChkViewEOL = NewSwitch("chkViewEOL", swiLineEnds, false);
+    FChkBatchPreview = NewSwitch("chkBatchPreview", swiAllFiles, true);
     for (TjqCheckBox* box : { FChkVSyncScrolling, FChkJumpToFirstChange, FChkViewEOL, FChkBatchPreview })
         row->addWidget(box);
 
@@ -295,7 +295,7 @@ void TFormHeader::buildBar()
     FChkDebugMode->SetStyler(FDebugStyler);
     UseCheckMarkImages(FChkDebugMode->Indices());
     row->addWidget(FChkDebugMode);
-    connect(FChkDebugMode, &TMouseEventPanel::Click, this, [this] { switchClicked(FChkDebugMode); });
+    connect(FChkDebugMode, &TMouseEventPanel::Click, this, [this] { SwitchClicked(FChkDebugMode); });
 
     FBtnUpdate = NewButton(FPnlHeader, "btnUpdate", kUpdateCaption);
     FBtnUpdate->hide();
@@ -311,7 +311,7 @@ void TFormHeader::buildBar()
     connect(FDbtnMainMenu, &TBasicButton::ItemClick, this, [this](int id) { MainMenuChosen(id); });
 }
 
-TjqCheckBox* TFormHeader::newSwitch(const char* name, int image, bool checked)
+TjqCheckBox* TFormHeader::NewSwitch(const char* name, int image, bool checked)
 {
     auto* box = new TjqCheckBox(FPnlHeader);
     box->setObjectName(QString::fromLatin1(name));
@@ -325,11 +325,11 @@ TjqCheckBox* TFormHeader::newSwitch(const char* name, int image, bool checked)
     // A picture alone: the hint names the switch (the status bar shows it too).
     box->SetHint(GermanHintFor(box->objectName()));
     // A click runs the switch's handler; a change made by the program does not.
-    connect(box, &TMouseEventPanel::Click, this, [this, box] { switchClicked(box); });
+    connect(box, &TMouseEventPanel::Click, this, [this, box] { SwitchClicked(box); });
     return box;
 }
 
-void TFormHeader::switchClicked(QObject* sender)
+void TFormHeader::SwitchClicked(QObject* sender)
 {
     TSettings* settings = TSettings::Instance();
     TMessenger& messenger = TMessenger::Instance();

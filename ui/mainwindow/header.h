@@ -72,9 +72,9 @@ public:
     void OnStateChanged() override;
 
 private:
-    void buildBar();
-    void switchClicked(QObject* sender);
-    TjqCheckBox* newSwitch(const char* name, int image, bool checked);
+    void BuildBar();
+    void SwitchClicked(QObject* sender);
+    TjqCheckBox* NewSwitch(const char* name, int image, bool checked);
 
     std::unique_ptr<THttpFileDownloader> FHttpFile;
     TImageList* FImages = nullptr;

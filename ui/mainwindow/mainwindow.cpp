@@ -97,7 +97,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent)
     setObjectName(FormName(TFormId::fiMain));
     setWindowTitle(QStringLiteral("Pyrax"));
     setAcceptDrops(true);
-    buildWindow();
+    BuildWindow();
 
     FTimParam.setSingleShot(true);
     FTimParam.setInterval(650);
@@ -123,7 +123,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent)
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, [this] { openHelp(); });
+    connect(help, &QShortcut::activated, this, [this] { OpenHelp(); });
 
     TActionHandler::Instance().AddReceiver(this);
     TMessenger::Instance().AddReceiver(this);
@@ -135,7 +135,7 @@ TFormMain::~TFormMain()
     TMessenger::Instance().RemoveReceiver(this);
 }
 
-void TFormMain::buildWindow()
+void TFormMain::BuildWindow()
 {
     setMinimumSize(ScaleForDpi(kMinWidth), ScaleForDpi(kMinHeight));
     resize(ScaleForDpi(kStartWidth), ScaleForDpi(kStartHeight));
@@ -178,7 +178,7 @@ void TFormMain::buildWindow()
     FChkFiles->setFocusPolicy(Qt::TabFocus);
     SetTranslatedAccessibleName(FChkFiles, QString::fromUtf16(kFiles));
     FPcBottomArea->tabBar()->setTabButton(0, QTabBar::LeftSide, FChkFiles);
-    connect(FChkFiles, &QCheckBox::clicked, this, [this](bool checked) { processingModeClicked(checked); });
+    connect(FChkFiles, &QCheckBox::clicked, this, [this](bool checked) { ProcessingModeClicked(checked); });
 
     auto* actionsLayout = new QHBoxLayout(FTbsActions);
     actionsLayout->setContentsMargins(0, 0, 0, 0);
@@ -219,7 +219,7 @@ void TFormMain::buildWindow()
 
     FSplitter->setSizes({ ScaleForDpi(kStartHeight - kStartLowerArea), ScaleForDpi(kStartLowerArea) });
     UpdateFileCountLabels(false);
-    updateSplitterLimits();
+    UpdateSplitterLimits();
 }
 
 void TFormMain::TakeCommandLine(const TCommandLineSorting& sorting)
@@ -257,7 +257,7 @@ void TFormMain::showEvent(QShowEvent* event)
     FTimParam.start();
 }
 
-void TFormMain::processingModeClicked(bool checked)
+void TFormMain::ProcessingModeClicked(bool checked)
 {
     if (FLoading)
         return;
@@ -280,7 +280,7 @@ void TFormMain::UpdateFileCountLabels(bool withChanged)
     FLblFilteredCount->setEnabled(FormAvailable(TFormId::fiFileFilter));
 }
 
-void TFormMain::updateFileInfoPanel()
+void TFormMain::UpdateFileInfoPanel()
 {
     const TProcessingManager* manager = TProcessingManager::Instance();
     const bool batch = manager && manager->UserDefinedMode() == TProcessingMode::procBatch;
@@ -302,7 +302,7 @@ int TFormMain::MaxLowerAreaHeight(int clientHeight)
     return clientHeight - ScaleForDpi(kMinUpperArea);
 }
 
-void TFormMain::updateSplitterLimits()
+void TFormMain::UpdateSplitterLimits()
 {
     // The lower area stays between its minimum and the client height less
     // the upper minimum: the splitter keeps the preview at least that high.
@@ -315,10 +315,10 @@ void TFormMain::updateSplitterLimits()
 void TFormMain::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    updateSplitterLimits();
+    UpdateSplitterLimits();
 }
 
-void TFormMain::applySettings()
+void TFormMain::ApplySettings()
 {
     const TSettings* settings = TSettings::Instance();
     if (!settings)
@@ -350,18 +350,18 @@ void TFormMain::applySettings()
             setWindowState(windowState() | Qt::WindowMaximized);
     }
     // The splitter has its real height only once the window is laid out on
-    // the screen: the stored height waits for that (applyStoredLowerArea).
+    // the screen: the stored height waits for that (ApplyStoredLowerArea).
     FStoredLowerArea = settings->PanelSize(TStoredPanel::spAction);
     if (FStoredLowerArea && FSplitter->isVisible())
         QMetaObject::invokeMethod(
-            this, [this] { applyStoredLowerArea(); }, Qt::QueuedConnection);
+            this, [this] { ApplyStoredLowerArea(); }, Qt::QueuedConnection);
     if (const std::optional<int>& width = settings->PanelSize(TStoredPanel::spActionList)) {
         const int total = FActionsSplitter->sizes().value(0) + FActionsSplitter->sizes().value(1);
         FActionsSplitter->setSizes({ *width, qMax(0, total - *width) });
     }
 }
 
-void TFormMain::applyStoredLowerArea()
+void TFormMain::ApplyStoredLowerArea()
 {
     if (!FStoredLowerArea || !FSplitter->isVisible() || FSplitter->height() <= 0)
         return;
@@ -383,7 +383,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
     const bool shownOrResized = event->type() == QEvent::Show || event->type() == QEvent::Resize;
     if (watched == FSplitter && shownOrResized && FStoredLowerArea && FSplitter->isVisible())
         QMetaObject::invokeMethod(
-            this, [this] { applyStoredLowerArea(); }, Qt::QueuedConnection);
+            this, [this] { ApplyStoredLowerArea(); }, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -411,14 +411,14 @@ void TFormMain::OnMessage(const TMsgInfo& msg)
         const TProcessingManager* manager = TProcessingManager::Instance();
         FChkFiles->setChecked(!manager || manager->UserDefinedMode() == TProcessingMode::procBatch);
         FLoading = false;
-        applySettings();
-        updateFileInfoPanel();
+        ApplySettings();
+        UpdateFileInfoPanel();
         UpdateFileCountLabels(false);
         break;
     }
     case MSG_PROCESSING_MODE_CHANGED:
     case MSG_UPDATE_PREVIEW:
-        updateFileInfoPanel();
+        UpdateFileInfoPanel();
         break;
     default:
         break;
@@ -477,7 +477,7 @@ void TFormMain::dropEvent(QDropEvent* event)
     AddFilesAndFolders(paths);
 }
 
-void TFormMain::openHelp()
+void TFormMain::OpenHelp()
 {
     UiServices().OpenUrl(HelpAddress(OptionsLanguage()));
 }
@@ -489,7 +489,7 @@ void TFormMain::closeEvent(QCloseEvent* event)
     switch (FCloseStep) {
     case TCloseStep::cstOpen:
         FCloseStep = TCloseStep::cstWaiting;
-        runCloseQuery();
+        RunCloseQuery();
         if (WorkRunsAfterClose()) {
             // Nothing waits here: the close comes again once the work has ended.
             event->ignore();
@@ -545,7 +545,7 @@ void TFormMain::FinishClose()
     TMessenger::Instance().InformReceivers(MSG_ACTION_LIST_CLOSING);
 }
 
-void TFormMain::runCloseQuery()
+void TFormMain::RunCloseQuery()
 {
     const TOpActionList* list = TOpActionList::Instance();
     const TOptions* options = TOptions::Instance();

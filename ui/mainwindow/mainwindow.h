@@ -78,16 +78,16 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void buildWindow();
-    void applySettings();
-    void updateFileInfoPanel();
-    void processingModeClicked(bool checked);
-    void updateSplitterLimits();
+    void BuildWindow();
+    void ApplySettings();
+    void UpdateFileInfoPanel();
+    void ProcessingModeClicked(bool checked);
+    void UpdateSplitterLimits();
     // Gives the lower area its stored height once the splitter is on screen.
-    void applyStoredLowerArea();
+    void ApplyStoredLowerArea();
     // Asks to save a changed action list, stops the scheduler and tells
     // running work to cancel.
-    void runCloseQuery();
+    void RunCloseQuery();
     // Whether work runs that a close waits for.
     bool WorkRunsAfterClose() const;
     // The close's look at the work; when it has ended, the close ends.
@@ -96,7 +96,7 @@ private:
     void EndCloseWait();
     // Saves the settings and tells the action list that the program closes.
     void FinishClose();
-    void openHelp();
+    void OpenHelp();
 
     QStringList FSourceList;
     bool FFullyLoaded = false;

@@ -167,8 +167,8 @@ TFormBatchGenerator::TFormBatchGenerator(QWidget* parent) : QDialog(parent)
     frame.ButtonLayout->addWidget(FBtnPreview);
     FBtnNext->SetDefault(true);
 
-    connect(chooseFolder, &TMouseEventPanel::Click, this, [this] { addFolder(); });
-    connect(chooseFiles, &TMouseEventPanel::Click, this, [this] { addFiles(); });
+    connect(chooseFolder, &TMouseEventPanel::Click, this, [this] { AddFolder(); });
+    connect(chooseFiles, &TMouseEventPanel::Click, this, [this] { AddFiles(); });
     connect(FBtnPrev, &TMouseEventPanel::Click, this, [this] { GoBack(); });
     connect(FBtnNext, &TMouseEventPanel::Click, this, [this] {
         if (Page() == 0)
@@ -177,11 +177,11 @@ TFormBatchGenerator::TFormBatchGenerator(QWidget* parent) : QDialog(parent)
             SaveScript();
     });
     connect(FBtnPreview, &TMouseEventPanel::Click, this, [this] { PreviewScript(); });
-    connect(FMmoSource, &QPlainTextEdit::textChanged, this, [this] { updateButtons(); });
-    connect(FChkSubFolders, &QCheckBox::toggled, this, [this] { updateScriptView(); });
+    connect(FMmoSource, &QPlainTextEdit::textChanged, this, [this] { UpdateButtons(); });
+    connect(FChkSubFolders, &QCheckBox::toggled, this, [this] { UpdateScriptView(); });
     connect(FTvProfiles, &QTreeWidget::itemSelectionChanged, this, [this] {
-        updateButtons();
-        updateScriptView();
+        UpdateButtons();
+        UpdateScriptView();
     });
     connect(FTvProfiles, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         if (item && !item->data(0, kFileNameRole).toString().isEmpty())
@@ -194,7 +194,7 @@ TFormBatchGenerator::TFormBatchGenerator(QWidget* parent) : QDialog(parent)
     resize(ScaleForDpi(620), ScaleForDpi(560));
     // The profile tree is read when the window opens, not at program start.
     ShowPageWithoutTabs(FPages, 0);
-    updateButtons();
+    UpdateButtons();
 }
 
 TFormBatchGenerator::~TFormBatchGenerator() = default;
@@ -204,9 +204,9 @@ void TFormBatchGenerator::Prepare()
     FMmoSource->clear();
     FChkSubFolders->setChecked(false);
     ShowPageWithoutTabs(FPages, 0);
-    fillProfileTree();
-    updateButtons();
-    updateScriptView();
+    FillProfileTree();
+    UpdateButtons();
+    UpdateScriptView();
     FMmoSource->setFocus();
     CentreOnMainWindow(this);
 }
@@ -247,7 +247,7 @@ QString TFormBatchGenerator::ScriptText() const
     return BuildBatchScript({ QCoreApplication::applicationFilePath(), sources, FChkSubFolders->isChecked(), profile });
 }
 
-void TFormBatchGenerator::fillProfileTree()
+void TFormBatchGenerator::FillProfileTree()
 {
     FTvProfiles->clear();
     const int height = qMax(ScaleFor96Dpi(kNodeHeight), fontMetrics().height() + ScaleFor96Dpi(4));
@@ -282,7 +282,7 @@ void TFormBatchGenerator::fillProfileTree()
         FTvProfiles->setCurrentItem(first);
 }
 
-void TFormBatchGenerator::updateButtons()
+void TFormBatchGenerator::UpdateButtons()
 {
     const bool onStart = Page() == 0;
     FBtnPrev->setEnabled(!onStart);
@@ -294,7 +294,7 @@ void TFormBatchGenerator::updateButtons()
     FBtnPreview->setEnabled(!onStart && !SelectedProfile().isEmpty());
 }
 
-void TFormBatchGenerator::updateScriptView()
+void TFormBatchGenerator::UpdateScriptView()
 {
     FMmoScript->setPlainText(ScriptText());
 }
@@ -304,8 +304,8 @@ void TFormBatchGenerator::GoNext()
     if (Page() != 0 || !FBtnNext->isEnabled())
         return;
     ShowPageWithoutTabs(FPages, 1);
-    updateButtons();
-    updateScriptView();
+    UpdateButtons();
+    UpdateScriptView();
     FTvProfiles->setFocus();
 }
 
@@ -314,11 +314,11 @@ void TFormBatchGenerator::GoBack()
     if (Page() != 1)
         return;
     ShowPageWithoutTabs(FPages, 0);
-    updateButtons();
+    UpdateButtons();
     FMmoSource->setFocus();
 }
 
-void TFormBatchGenerator::appendSources(const QStringList& paths)
+void TFormBatchGenerator::AppendSources(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
@@ -329,20 +329,20 @@ void TFormBatchGenerator::appendSources(const QStringList& paths)
     SetSources(lines);
 }
 
-void TFormBatchGenerator::addFolder()
+void TFormBatchGenerator::AddFolder()
 {
     const TSettings* settings = TSettings::Instance();
     // One line per chosen folder: the dialog takes several at once.
     const QStringList folders = UiServices().GetExistingFolders(this, T(kChooseFolder).remove(u"..."_s),
                                                                 settings ? settings->FLastPath : QString());
     if (!folders.isEmpty())
-        appendSources(folders);
+        AppendSources(folders);
 }
 
-void TFormBatchGenerator::addFiles()
+void TFormBatchGenerator::AddFiles()
 {
     const TSettings* settings = TSettings::Instance();
-    appendSources(UiServices().GetOpenFileNames(this, T(kChooseFiles).remove(u"..."_s),
+    AppendSources(UiServices().GetOpenFileNames(this, T(kChooseFiles).remove(u"..."_s),
                                                 settings ? settings->FLastPath : QString(), {}));
 }
 
@@ -403,7 +403,7 @@ bool TFormBatchGenerator::SaveScript()
 
 void TFormBatchGenerator::AfterLanguageChanged()
 {
-    updateButtons();
+    UpdateButtons();
     if (FTvProfiles->topLevelItemCount() > 0) {
         QTreeWidgetItem* last = FTvProfiles->topLevelItem(FTvProfiles->topLevelItemCount() - 1);
         if (last->data(0, Qt::UserRole).toString() == u"shared"_s)
@@ -418,7 +418,7 @@ void TFormBatchGenerator::done(int result)
     FMmoSource->clear();
     FTvProfiles->clear();
     ShowPageWithoutTabs(FPages, 0);
-    updateButtons();
+    UpdateButtons();
     QDialog::done(result);
 }
 

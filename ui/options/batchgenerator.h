@@ -62,12 +62,12 @@ protected:
     void done(int result) override;
 
 private:
-    void fillProfileTree();
-    void updateButtons();
-    void updateScriptView();
-    void addFolder();
-    void addFiles();
-    void appendSources(const QStringList& paths);
+    void FillProfileTree();
+    void UpdateButtons();
+    void UpdateScriptView();
+    void AddFolder();
+    void AddFiles();
+    void AppendSources(const QStringList& paths);
 
     QTabWidget* FPages = nullptr;
     QPlainTextEdit* FMmoSource = nullptr;

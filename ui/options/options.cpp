@@ -192,10 +192,10 @@ TFormOptions::TFormOptions(QWidget* parent) : QDialog(parent), SystemLanguage(&T
 {
     RegisterOptionsWindowTexts();
     setObjectName(FormName(TFormId::fiOptions));
-    buildWindow();
+    BuildWindow();
 }
 
-void TFormOptions::buildWindow()
+void TFormOptions::BuildWindow()
 {
     setWindowTitle(QString::fromUtf16(kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -205,10 +205,10 @@ void TFormOptions::buildWindow()
     FPcOptions = new TPager(frame.Center);
     FPcOptions->setObjectName(QStringLiteral("pcOptions"));
     FPcOptions->SetTabHeight(ScaleForDpi(kTabHeight));
-    FPcOptions->addTab(buildProgramPage(), QString::fromUtf16(kProgramPage));
-    FPcOptions->addTab(buildBackupsPage(), QString::fromUtf16(kBackupsPage));
-    FPcOptions->addTab(buildConfirmationsPage(), QString::fromUtf16(kConfirmationsPage));
-    FPcOptions->addTab(buildExclusionsPage(), QString::fromUtf16(kExclusionsPage));
+    FPcOptions->addTab(BuildProgramPage(), QString::fromUtf16(kProgramPage));
+    FPcOptions->addTab(BuildBackupsPage(), QString::fromUtf16(kBackupsPage));
+    FPcOptions->addTab(BuildConfirmationsPage(), QString::fromUtf16(kConfirmationsPage));
+    FPcOptions->addTab(BuildExclusionsPage(), QString::fromUtf16(kExclusionsPage));
     FPcOptions->setCurrentIndex(pgProgram);
     frame.CenterLayout->addWidget(FPcOptions, 1);
 
@@ -236,7 +236,7 @@ void TFormOptions::buildWindow()
     });
 
     // Every change of a control sets "Übernehmen" and the dependent controls.
-    const auto changed = [this] { updateStates(); };
+    const auto changed = [this] { UpdateStates(); };
     for (QCheckBox* box : { FChkCheckForUpdates, FChkLimitBackups, FChkConfirmBackupDeletion,
                             FChkConfirmClearActionList, FChkExclFolders, FChkExclFiles })
         connect(box, &QCheckBox::toggled, this, changed);
@@ -248,13 +248,13 @@ void TFormOptions::buildWindow()
     connect(FSpedtMaxBackups, &TCustomSpinEdit::Change, this, changed);
     connect(FMemoFolders, &QsciScintilla::textChanged, this, changed);
     connect(FMemoFiles, &QsciScintilla::textChanged, this, changed);
-    connect(FBtnDefaultTextEditor, &QPushButton::clicked, this, [this] { chooseEditor(); });
-    connect(FBtnSecondaryProfilePath, &QPushButton::clicked, this, [this] { chooseProfileFolder(); });
+    connect(FBtnDefaultTextEditor, &QPushButton::clicked, this, [this] { ChooseEditor(); });
+    connect(FBtnSecondaryProfilePath, &QPushButton::clicked, this, [this] { ChooseProfileFolder(); });
 
     resize(ScaleForDpi(600), ScaleForDpi(470));
 }
 
-QWidget* TFormOptions::buildProgramPage()
+QWidget* TFormOptions::BuildProgramPage()
 {
     auto* page = new QWidget(FPcOptions);
     page->setObjectName(QStringLiteral("tbsProgram"));
@@ -330,7 +330,7 @@ QWidget* TFormOptions::buildProgramPage()
     return page;
 }
 
-QWidget* TFormOptions::buildBackupsPage()
+QWidget* TFormOptions::BuildBackupsPage()
 {
     auto* page = new QWidget(FPcOptions);
     page->setObjectName(QStringLiteral("tbsBackups"));
@@ -354,7 +354,7 @@ QWidget* TFormOptions::buildBackupsPage()
     return page;
 }
 
-QWidget* TFormOptions::buildConfirmationsPage()
+QWidget* TFormOptions::BuildConfirmationsPage()
 {
     auto* page = new QWidget(FPcOptions);
     page->setObjectName(QStringLiteral("tbsConfirmations"));
@@ -366,7 +366,7 @@ QWidget* TFormOptions::buildConfirmationsPage()
     return page;
 }
 
-QWidget* TFormOptions::buildExclusionsPage()
+QWidget* TFormOptions::BuildExclusionsPage()
 {
     auto* page = new QWidget(FPcOptions);
     page->setObjectName(QStringLiteral("tbsExclusions"));
@@ -405,11 +405,11 @@ void TFormOptions::Prepare()
             options.Assign(fromFile);
     }
     FPreviousLanguage = TLanguageManager::Instance().Language();
-    showOptions(options);
+    ShowOptions(options);
     CentreOnMainWindow(this);
 }
 
-void TFormOptions::showOptions(const TOptions& options)
+void TFormOptions::ShowOptions(const TOptions& options)
 {
     FLoading = true;
     FEdtDefaultTextEditor->SetText(options.FDefaultTextEditor);
@@ -428,10 +428,10 @@ void TFormOptions::showOptions(const TOptions& options)
     FChkExclFiles->setChecked(options.FActiveExclusions.contains(TExclusion::xclFiles));
     FMemoFiles->setText(MasksWithCrLf(options.FExcludedFiles));
     FLoading = false;
-    updateStates();
+    UpdateStates();
 }
 
-void TFormOptions::storeControls(TOptions& options, bool trimmed) const
+void TFormOptions::StoreControls(TOptions& options, bool trimmed) const
 {
     options.FLanguageType = FCbLngTypes->currentIndex() == 1 ? TLanguageType::lngEn : TLanguageType::lngDe;
     options.FCheckForUpdates = FChkCheckForUpdates->isChecked();
@@ -457,7 +457,7 @@ void TFormOptions::storeControls(TOptions& options, bool trimmed) const
 TOptions TFormOptions::EditedOptions() const
 {
     TOptions edited = TOptions::Instance() ? *TOptions::Instance() : TOptions();
-    storeControls(edited, false);
+    StoreControls(edited, false);
     return edited;
 }
 
@@ -467,7 +467,7 @@ bool TFormOptions::IsDirty() const
     return !stored || OptionsDiffer(EditedOptions(), *stored);
 }
 
-void TFormOptions::updateStates()
+void TFormOptions::UpdateStates()
 {
     if (FLoading)
         return;
@@ -482,7 +482,7 @@ bool TFormOptions::Apply()
     TOptions& options = TOptions::Instance() ? *TOptions::Instance() : TOptions::CreateInstance();
     const TOptions before = options;
     TOptions updated = options;
-    storeControls(updated, true);
+    StoreControls(updated, true);
     updated.FLanguageChosen = true;
     const bool exclusionsChanged = updated.FActiveExclusions != before.FActiveExclusions
                                    || MasksWithCrLf(updated.FExcludedFolders) != MasksWithCrLf(before.FExcludedFolders)
@@ -506,11 +506,11 @@ bool TFormOptions::Apply()
         MessageDlgResult(T(kRestartNeeded), TMsgDlgType::mtInformation, TMsgButtonKind::mbkOk);
     }
     // The controls show what was stored (the texts trimmed).
-    showOptions(options);
+    ShowOptions(options);
     return saved;
 }
 
-void TFormOptions::chooseEditor()
+void TFormOptions::ChooseEditor()
 {
     const QString current = FEdtDefaultTextEditor->Text().trimmed();
     const QString start = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
@@ -519,7 +519,7 @@ void TFormOptions::chooseEditor()
         FEdtDefaultTextEditor->SetText(chosen);
 }
 
-void TFormOptions::chooseProfileFolder()
+void TFormOptions::ChooseProfileFolder()
 {
     const QString chosen =
         UiServices().GetExistingFolder(this, T(kChooseFolder), FEdtSecondaryProfilePath->Text().trimmed());

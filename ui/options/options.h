@@ -74,16 +74,16 @@ public slots:
     void done(int result) override;
 
 private:
-    void buildWindow();
-    QWidget* buildProgramPage();
-    QWidget* buildBackupsPage();
-    QWidget* buildConfirmationsPage();
-    QWidget* buildExclusionsPage();
-    void showOptions(const TOptions& options);
-    void storeControls(TOptions& options, bool trimmed) const;
-    void updateStates();
-    void chooseEditor();
-    void chooseProfileFolder();
+    void BuildWindow();
+    QWidget* BuildProgramPage();
+    QWidget* BuildBackupsPage();
+    QWidget* BuildConfirmationsPage();
+    QWidget* BuildExclusionsPage();
+    void ShowOptions(const TOptions& options);
+    void StoreControls(TOptions& options, bool trimmed) const;
+    void UpdateStates();
+    void ChooseEditor();
+    void ChooseProfileFolder();
 
     TLanguageType FPreviousLanguage = TLanguageType::lngDe;
     bool FLoading = false;

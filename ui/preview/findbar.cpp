@@ -52,9 +52,9 @@ TEditorFindTarget::TEditorFindTarget(QsciScintilla* editor, QObject* parent) : Q
     // The marks follow the view: scrolled or resized, the lines on screen get theirs.
     connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & (Sci::SC_UPDATE_V_SCROLL | Sci::SC_UPDATE_CONTENT))
-            markVisibleHits();
+            MarkVisibleHits();
     });
-    connect(editor, &QsciScintillaBase::SCN_PAINTED, this, [this] { markVisibleHits(); });
+    connect(editor, &QsciScintillaBase::SCN_PAINTED, this, [this] { MarkVisibleHits(); });
 }
 
 QString TEditorFindTarget::SearchText()
@@ -82,10 +82,10 @@ void TEditorFindTarget::ShowHits(const std::vector<TTextHit>& hits)
     FEditor->SendScintilla(Sci::SCI_SETINDICATORCURRENT, kFindHitIndicator);
     FEditor->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0UL, FEditor->SendScintilla(Sci::SCI_GETLENGTH));
     FMarkedFrom = FMarkedTo = 0;
-    markVisibleHits();
+    MarkVisibleHits();
 }
 
-void TEditorFindTarget::markVisibleHits()
+void TEditorFindTarget::MarkVisibleHits()
 {
     if (FEditorHits.empty())
         return;
@@ -119,7 +119,7 @@ void TEditorFindTarget::markVisibleHits()
     FMarkedTo = markTo;
 }
 
-TTextHit TEditorFindTarget::toEditor(const TTextHit& hit)
+TTextHit TEditorFindTarget::ToEditor(const TTextHit& hit)
 {
     const auto it = std::lower_bound(FHits.begin(), FHits.end(), hit,
                                      [](const TTextHit& a, const TTextHit& b) { return a.Start < b.Start; });
@@ -133,12 +133,12 @@ TTextHit TEditorFindTarget::toEditor(const TTextHit& hit)
 
 void TEditorFindTarget::SelectHit(const TTextHit& hit)
 {
-    const TTextHit range = toEditor(hit);
+    const TTextHit range = ToEditor(hit);
     // The anchor at the end and the caret at the start: the view shows the
     // hit's beginning even when the hit is longer than the screen.
     FEditor->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(range.End), static_cast<long>(range.Start));
     FEditor->SendScintilla(Sci::SCI_SCROLLRANGE, static_cast<unsigned long>(range.End), static_cast<long>(range.Start));
-    markVisibleHits();
+    MarkVisibleHits();
 }
 
 // --- TFrameFindText -------------------------------------------------------------------
@@ -148,8 +148,8 @@ TFrameFindText::TFrameFindText(QWidget* parent) : QWidget(parent)
     RegisterFindBarTexts();
     setObjectName(QStringLiteral("FrameFindText"));
     FTextFinder = new TTextFinder(this);
-    connect(FTextFinder, &TTextFinder::Change, this, [this] { refreshOccurrences(); });
-    buildBar();
+    connect(FTextFinder, &TTextFinder::Change, this, [this] { RefreshOccurrences(); });
+    BuildBar();
     AfterLanguageChanged();
 }
 
@@ -160,7 +160,7 @@ TFrameFindText::~TFrameFindText()
     FTextFinder = nullptr;
 }
 
-void TFrameFindText::buildBar()
+void TFrameFindText::BuildBar()
 {
     auto* images = TImageList::ForDpi(16, this);
     for (const char* name : kFindImageNames)
@@ -254,7 +254,7 @@ void TFrameFindText::SetEdit(QsciScintilla* edit, TEditCtrlType type)
     FTextFinder->SetEdit(nullptr, type);
     FTarget.reset(edit ? new TEditorFindTarget(edit) : nullptr);
     FTextFinder->SetEdit(FTarget.get(), type);
-    refreshOccurrences();
+    RefreshOccurrences();
 }
 
 void TFrameFindText::SetActive(bool active)
@@ -268,10 +268,10 @@ void TFrameFindText::SetActive(bool active)
 void TFrameFindText::AfterLanguageChanged()
 {
     FEdtFindTerm->Edit()->setAccessibleName(Tr(QString::fromUtf16(kFind)).remove(u':').trimmed());
-    refreshOccurrences();
+    RefreshOccurrences();
 }
 
-void TFrameFindText::refreshOccurrences()
+void TFrameFindText::RefreshOccurrences()
 {
     FLblOccurences->SetCaption(FTextFinder->GetOccurenceString());
 }

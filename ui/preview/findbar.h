@@ -45,9 +45,9 @@ public:
 
 private:
     // Sets the marks of the hits on the lines on screen.
-    void markVisibleHits();
+    void MarkVisibleHits();
     // The editor's range of the hit (converted again when the text changed).
-    TTextHit toEditor(const TTextHit& hit);
+    TTextHit ToEditor(const TTextHit& hit);
 
     QsciScintilla* FEditor;
     QString FText; // the editor's text, read once per change
@@ -78,8 +78,8 @@ public:
     TVYXEdit* FindTermEdit() const { return FEdtFindTerm; }
 
 private:
-    void buildBar();
-    void refreshOccurrences();
+    void BuildBar();
+    void RefreshOccurrences();
 
     TTextFinder* FTextFinder = nullptr;
     std::unique_ptr<TEditorFindTarget> FTarget;

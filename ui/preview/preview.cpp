@@ -60,24 +60,24 @@ QString T(const char16_t* german)
     return Tr(QString::fromUtf16(german));
 }
 
-long firstVisibleLine(const QsciScintilla* editor)
+long FirstVisibleLine(const QsciScintilla* editor)
 {
     return editor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
 }
 
-void setFirstVisibleLine(const QsciScintilla* editor, long line)
+void SetFirstVisibleLine(const QsciScintilla* editor, long line)
 {
     editor->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, std::max(0L, line));
 }
 
 // True when both strings hold the very same characters (same data), which
 // answers at once; two empty strings count as the same.
-bool sameData(const QString& a, const QString& b)
+bool SameData(const QString& a, const QString& b)
 {
     return a.size() == b.size() && (a.isEmpty() || a.constData() == b.constData());
 }
 
-bool hasSelection(const QsciScintilla* editor)
+bool HasSelection(const QsciScintilla* editor)
 {
     return editor->SendScintilla(Sci::SCI_GETSELECTIONEMPTY) == 0;
 }
@@ -135,19 +135,19 @@ TFormPreview::TFormPreview(QWidget* parent) : QWidget(parent)
 {
     RegisterPreviewWindowTexts();
     setObjectName(FormName(TFormId::fiPreview));
-    buildWindow();
+    BuildWindow();
     for (TScintillaEditor* editor : { FEditOriginal, FEditPreview }) {
-        TEditorDocuments& documents = documentsOf(editor);
+        TEditorDocuments& documents = DocumentsOf(editor);
         documents.Own = reinterpret_cast<void*>(editor->SendScintilla(Sci::SCI_GETDOCPOINTER));
         editor->SendScintilla(Sci::SCI_ADDREFDOCUMENT, 0UL, documents.Own);
     }
     const TSettings* settings = TSettings::Instance();
-    setFontSize(settings ? settings->FEditorFontSize : GetSystemFontSize());
-    applyModeToLeftEditor();
+    SetFontSize(settings ? settings->FEditorFontSize : GetSystemFontSize());
+    ApplyModeToLeftEditor();
     FFrameFindTextOriginal->SetEdit(FEditOriginal, TEditCtrlType::ectOriginal);
     FFrameFindTextPreview->SetEdit(FEditPreview, TEditCtrlType::ectPreview);
-    updateLabels();
-    updateCommands();
+    UpdateLabels();
+    UpdateCommands();
     PlaceInHost(this);
     TActionHandler::Instance().AddReceiver(this);
     TMessenger::Instance().AddReceiver(this);
@@ -168,14 +168,14 @@ TFormPreview::~TFormPreview()
     TMessenger::Instance().RemoveReceiver(this);
     // Each editor leaves with its own document, as it came.
     for (TScintillaEditor* editor : { FEditOriginal, FEditPreview }) {
-        TEditorDocuments& documents = documentsOf(editor);
+        TEditorDocuments& documents = DocumentsOf(editor);
         if (documents.Loaded)
-            showDocument(editor, nullptr);
+            ShowDocument(editor, nullptr);
         editor->SendScintilla(Sci::SCI_RELEASEDOCUMENT, 0UL, documents.Own);
     }
 }
 
-void TFormPreview::buildWindow()
+void TFormPreview::BuildWindow()
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -193,15 +193,15 @@ void TFormPreview::buildWindow()
         images->AddThemeIcon(QString::fromLatin1(name));
     FSwitchStyler->Images().SetImageList(images);
 
-    FPnlOriginal = buildSide(TEditCtrlType::ectOriginal);
-    FPnlPreview = buildSide(TEditCtrlType::ectPreview);
+    FPnlOriginal = BuildSide(TEditCtrlType::ectOriginal);
+    FPnlPreview = BuildSide(TEditCtrlType::ectPreview);
     FSplitter->addWidget(FPnlOriginal);
     FSplitter->addWidget(FPnlPreview);
     FSplitter->setStretchFactor(0, 1);
     FSplitter->setStretchFactor(1, 1);
 }
 
-QWidget* TFormPreview::buildSide(TEditCtrlType side)
+QWidget* TFormPreview::BuildSide(TEditCtrlType side)
 {
     const bool left = side == TEditCtrlType::ectOriginal;
     const QString part = left ? QStringLiteral("Original") : QStringLiteral("Preview");
@@ -213,7 +213,7 @@ QWidget* TFormPreview::buildSide(TEditCtrlType side)
     column->setSpacing(0);
 
     // "Original (10 Zeilen)" ... "Angezeigte Datei: name"
-    TVYXPanel* info = newBand(panel, QStringLiteral("pnlInfo") + part);
+    TVYXPanel* info = NewBand(panel, QStringLiteral("pnlInfo") + part);
     info->Border().SetEnabledLines(TBorder::TEnabledLines{ TBorder::TEnabledLine::elBottom });
     info->Border().SetEnabled(true);
     info->Border().SetRounded(false);
@@ -246,7 +246,7 @@ QWidget* TFormPreview::buildSide(TEditCtrlType side)
     column->addWidget(info);
 
     // The tool bar.
-    TVYXPanel* tools = newBand(panel, left ? QStringLiteral("pnlHeaderOriginal") : QStringLiteral("pnlHeaderPreview"));
+    TVYXPanel* tools = NewBand(panel, left ? QStringLiteral("pnlHeaderOriginal") : QStringLiteral("pnlHeaderPreview"));
     auto* toolRow = new QHBoxLayout(tools);
     const int gap = ScaleForDpi(2);
     toolRow->setContentsMargins(gap, gap, gap, gap);
@@ -291,8 +291,7 @@ QWidget* TFormPreview::buildSide(TEditCtrlType side)
     column->addWidget(tools);
 
     // The find bar, hidden until asked for.
-    TVYXPanel* searchPanel =
-        newBand(panel, left ? QStringLiteral("pnlSearchOriginal") : QStringLiteral("pnlSearchPreview"));
+    TVYXPanel* searchPanel = NewBand(panel, left ? QStringLiteral("pnlSearchOriginal") : QStringLiteral("pnlSearchPreview"));
     auto* searchRow = new QHBoxLayout(searchPanel);
     searchRow->setContentsMargins(0, 0, 0, 0);
     auto* findBar = new TFrameFindText(searchPanel);
@@ -303,7 +302,7 @@ QWidget* TFormPreview::buildSide(TEditCtrlType side)
 
     auto* editor = new TScintillaEditor(panel);
     editor->setObjectName(left ? QStringLiteral("editOriginal") : QStringLiteral("editPreview"));
-    setUpEditor(editor, !left);
+    SetUpEditor(editor, !left);
     column->addWidget(editor, 1);
 
     if (left) {
@@ -315,7 +314,7 @@ QWidget* TFormPreview::buildSide(TEditCtrlType side)
             FEditOriginal->setFocus();
         });
         connect(FBtnOriginalCut, &TMouseEventPanel::Click, this, [this] {
-            if (mode() == TProcessingMode::procFreeText)
+            if (Mode() == TProcessingMode::procFreeText)
                 FEditOriginal->cut();
             FEditOriginal->setFocus();
         });
@@ -324,7 +323,7 @@ QWidget* TFormPreview::buildSide(TEditCtrlType side)
             FEditOriginal->setFocus();
         });
         connect(FBtnOriginalPaste, &TMouseEventPanel::Click, this, [this] {
-            if (mode() == TProcessingMode::procFreeText)
+            if (Mode() == TProcessingMode::procFreeText)
                 FEditOriginal->paste();
             FEditOriginal->setFocus();
         });
@@ -332,7 +331,7 @@ QWidget* TFormPreview::buildSide(TEditCtrlType side)
         connect(FBtnOriginalZoomMinus, &TMouseEventPanel::Click, this, [this] { ZoomOut(); });
         connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
                 [this](int, int modificationType, const char*, int, int, int, int, int, int, int) {
-                    freeTextModified(modificationType);
+                    FreeTextModified(modificationType);
                 });
     } else {
         FPnlSearchPreview = searchPanel;
@@ -347,15 +346,14 @@ QWidget* TFormPreview::buildSide(TEditCtrlType side)
             FEditPreview->setFocus();
         });
     }
-    connect(search, &TMouseEventPanel::Click, this, [this, side, search] { showFindBars(side, search->Checked()); });
-    connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this,
-            [this, side](int updated) { EditorUpdated(side, updated); });
-    connect(editor, &QsciScintilla::selectionChanged, this, [this] { updateCommands(); });
-    connect(editor, &QsciScintilla::textChanged, this, [this] { updateCommands(); });
+    connect(search, &TMouseEventPanel::Click, this, [this, side, search] { ShowFindBars(side, search->Checked()); });
+    connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this, side](int updated) { EditorUpdated(side, updated); });
+    connect(editor, &QsciScintilla::selectionChanged, this, [this] { UpdateCommands(); });
+    connect(editor, &QsciScintilla::textChanged, this, [this] { UpdateCommands(); });
     return panel;
 }
 
-void TFormPreview::setUpEditor(TScintillaEditor* editor, bool readOnly)
+void TFormPreview::SetUpEditor(TScintillaEditor* editor, bool readOnly)
 {
     editor->SetLineNumbers(true);
     editor->markerDefine(QsciScintilla::Background, kMarkerChanged);
@@ -374,7 +372,7 @@ void TFormPreview::setUpEditor(TScintillaEditor* editor, bool readOnly)
     editor->setReadOnly(readOnly);
 }
 
-void TFormPreview::applyFont()
+void TFormPreview::ApplyFont()
 {
     QFont font = GetFixedPitchFont();
     font.setPointSize(FFontSize);
@@ -383,12 +381,12 @@ void TFormPreview::applyFont()
         // The margin follows the new digit width.
         editor->SetLineNumbers(true);
     }
-    applyEditorBackgrounds();
+    ApplyEditorBackgrounds();
 }
 
-void TFormPreview::applyEditorBackgrounds()
+void TFormPreview::ApplyEditorBackgrounds()
 {
-    const QColor left = mode() == TProcessingMode::procBatch ? kReadOnlyBackground : kWritableBackground;
+    const QColor left = Mode() == TProcessingMode::procBatch ? kReadOnlyBackground : kWritableBackground;
     const std::pair<TScintillaEditor*, QColor> editors[] = { { FEditOriginal, left },
                                                              { FEditPreview, kReadOnlyBackground } };
     for (const auto& [editor, background] : editors) {
@@ -399,15 +397,15 @@ void TFormPreview::applyEditorBackgrounds()
     }
 }
 
-void TFormPreview::applyModeToLeftEditor()
+void TFormPreview::ApplyModeToLeftEditor()
 {
-    FAppliedMode = mode();
+    FAppliedMode = Mode();
     FEditOriginal->setReadOnly(*FAppliedMode == TProcessingMode::procBatch);
-    applyEditorBackgrounds();
-    updateCommands();
+    ApplyEditorBackgrounds();
+    UpdateCommands();
 }
 
-TProcessingMode TFormPreview::mode() const
+TProcessingMode TFormPreview::Mode() const
 {
     const TProcessingManager* manager = TProcessingManager::Instance();
     return manager ? manager->GetMode() : TProcessingMode::procBatch;
@@ -419,7 +417,7 @@ void TFormPreview::showEvent(QShowEvent* event)
     if (FShownOnce)
         return;
     FShownOnce = true;
-    applyModeToLeftEditor();
+    ApplyModeToLeftEditor();
     FEditOriginal->setFocus(Qt::OtherFocusReason);
 }
 
@@ -427,9 +425,9 @@ void TFormPreview::showEvent(QShowEvent* event)
 
 void TFormPreview::AfterLanguageChanged()
 {
-    updateLabels();
+    UpdateLabels();
     if (!FLblFileName->isHidden())
-        updateFileNameLabel(mode());
+        UpdateFileNameLabel(Mode());
     FFrameFindTextOriginal->AfterLanguageChanged();
     FFrameFindTextPreview->AfterLanguageChanged();
     FEditOriginal->setAccessibleName(T(kOriginal));
@@ -441,7 +439,7 @@ void TFormPreview::StoreSettings(TSettings& settings) const
     settings.PanelSize(TStoredPanel::spMemo) = FPnlOriginal->width();
 }
 
-void TFormPreview::updateLabels()
+void TFormPreview::UpdateLabels()
 {
     QString original = T(kOriginal);
     QString preview = T(kPreview);
@@ -453,7 +451,7 @@ void TFormPreview::updateLabels()
     FLblPreview->SetCaption(preview);
 }
 
-void TFormPreview::updateFileNameLabel(TProcessingMode currentMode)
+void TFormPreview::UpdateFileNameLabel(TProcessingMode currentMode)
 {
     TSourceInfo* item = nullptr;
     const TSources* sources = TSources::Instance();
@@ -466,15 +464,15 @@ void TFormPreview::updateFileNameLabel(TProcessingMode currentMode)
     }
 }
 
-void TFormPreview::updateCommands()
+void TFormPreview::UpdateCommands()
 {
-    const bool freeText = mode() == TProcessingMode::procFreeText;
-    const bool leftSelection = hasSelection(FEditOriginal);
+    const bool freeText = Mode() == TProcessingMode::procFreeText;
+    const bool leftSelection = HasSelection(FEditOriginal);
     FBtnOriginalCut->setEnabled(leftSelection && freeText);
     FBtnOriginalCopy->setEnabled(leftSelection);
     FBtnOriginalPaste->setEnabled(freeText);
     FBtnOriginalSelectAll->setEnabled(FEditOriginal->length() > 0);
-    FBtnPreviewCopy->setEnabled(hasSelection(FEditPreview));
+    FBtnPreviewCopy->setEnabled(HasSelection(FEditPreview));
     FBtnPreviewSelectAll->setEnabled(FEditPreview->length() > 0);
 }
 
@@ -486,7 +484,7 @@ void TFormPreview::OnMessage(const TMsgInfo& msg)
             FLoading = true;
             FDiffManager.SetShowFirstDiff(settings->FJumpToFirstChange);
             FDiffManager.SetSyncScroll(settings->FVSyncScrolling);
-            setFontSize(settings->FEditorFontSize);
+            SetFontSize(settings->FEditorFontSize);
             if (const std::optional<int>& width = settings->PanelSize(TStoredPanel::spMemo); width && *width > 0) {
                 const int total = std::max(FSplitter->width(), *width * 2);
                 FSplitter->setSizes({ *width, total - *width });
@@ -495,7 +493,7 @@ void TFormPreview::OnMessage(const TMsgInfo& msg)
         }
         break;
     case MSG_PROCESSING_MODE_CHANGED:
-        applyModeToLeftEditor();
+        ApplyModeToLeftEditor();
         break;
     case MSG_SYNC_SCROLLING_CHANGED:
         if (const TSettings* settings = TSettings::Instance())
@@ -509,11 +507,11 @@ void TFormPreview::OnMessage(const TMsgInfo& msg)
         break;
     case MSG_ORIGINAL_SCROLLED:
         FScrollingCtrl = TScrollingCtrl::slcOriginalMemo;
-        scrollOther(TEditCtrlType::ectOriginal);
+        ScrollOther(TEditCtrlType::ectOriginal);
         break;
     case MSG_EDITED_SCROLLED:
         FScrollingCtrl = TScrollingCtrl::slcEditedMemo;
-        scrollOther(TEditCtrlType::ectPreview);
+        ScrollOther(TEditCtrlType::ectPreview);
         break;
     case MSG_VIEW_EOL_CHANGED: {
         const bool show = !FEditOriginal->eolVisibility();
@@ -542,11 +540,11 @@ void TFormPreview::OnStateChanged()
 void TFormPreview::ShowTexts()
 {
     FLoading = true;
-    const TProcessingMode currentMode = mode();
+    const TProcessingMode currentMode = Mode();
     // The mode follows the file list; its message may come after the texts.
     if (FAppliedMode != currentMode)
-        applyModeToLeftEditor();
-    updateFileNameLabel(currentMode);
+        ApplyModeToLeftEditor();
+    UpdateFileNameLabel(currentMode);
     TSourceInfo* item = nullptr;
     if (currentMode != TProcessingMode::procBatch) {
         if (TProcessingManager* manager = TProcessingManager::Instance())
@@ -556,29 +554,29 @@ void TFormPreview::ShowTexts()
             item = nullptr;
     }
     if (item)
-        showSelectedTexts(*item, currentMode);
+        ShowSelectedTexts(*item, currentMode);
     else
-        showNoTexts();
+        ShowNoTexts();
     FLoading = false;
 }
 
-void TFormPreview::showNoTexts()
+void TFormPreview::ShowNoTexts()
 {
     FDiffManager.Reset();
     FComparedOriginal = QString();
     FComparedEdited = QString();
-    putText(FEditOriginal, FShownOriginal, QString(), mode() == TProcessingMode::procBatch);
-    putText(FEditPreview, FShownPreview, QString(), true);
+    PutText(FEditOriginal, FShownOriginal, QString(), Mode() == TProcessingMode::procBatch);
+    PutText(FEditPreview, FShownPreview, QString(), true);
     FAwaitingTypedText = false;
     for (TScintillaEditor* editor : { FEditOriginal, FEditPreview }) {
         editor->SendScintilla(Sci::SCI_MARKERDELETEALL, -1);
         editor->SendScintilla(Sci::SCI_SETSCROLLWIDTH, kScrollWidth);
     }
     TMessenger::Instance().InformReceivers(MSG_PREVIEW_TEXTS_SHOWN);
-    updateCommands();
+    UpdateCommands();
 }
 
-void TFormPreview::showSelectedTexts(TSourceInfo& item, TProcessingMode currentMode)
+void TFormPreview::ShowSelectedTexts(TSourceInfo& item, TProcessingMode currentMode)
 {
     const bool freeText = currentMode == TProcessingMode::procFreeText;
     const bool batch = currentMode == TProcessingMode::procBatch;
@@ -608,8 +606,8 @@ void TFormPreview::showSelectedTexts(TSourceInfo& item, TProcessingMode currentM
         prepared && prepared->Original.IsMadeFrom(original) ? &prepared->Original : nullptr;
     const TPreparedText* preparedEdited = prepared && prepared->Edited.IsMadeFrom(edited) ? &prepared->Edited : nullptr;
 
-    putText(FEditOriginal, FShownOriginal, original, batch, preparedOriginal);
-    putText(FEditPreview, FShownPreview, edited, true, preparedEdited);
+    PutText(FEditOriginal, FShownOriginal, original, batch, preparedOriginal);
+    PutText(FEditPreview, FShownPreview, edited, true, preparedEdited);
     FAwaitingTypedText = false;
 
     bool preparedMarkers = false;
@@ -619,7 +617,7 @@ void TFormPreview::showSelectedTexts(TSourceInfo& item, TProcessingMode currentM
             FDiffManager.Reset();
             FComparedOriginal = QString();
             FComparedEdited = QString();
-        } else if (sameData(FComparedOriginal, original) && sameData(FComparedEdited, edited)
+        } else if (SameData(FComparedOriginal, original) && SameData(FComparedEdited, edited)
                    && !(preparedOriginal && preparedEdited && prepared->Diff)) {
             // The texts compared last: the comparison stands.
             FDiffManager.AssignState(FDiffManager.State());
@@ -634,44 +632,44 @@ void TFormPreview::showSelectedTexts(TSourceInfo& item, TProcessingMode currentM
             FComparedEdited = edited;
         }
     }
-    placeMarkers(FEditOriginal, FDiffManager.Original(), preparedMarkers ? preparedOriginal : nullptr);
-    placeMarkers(FEditPreview, FDiffManager.Edited(), preparedMarkers ? preparedEdited : nullptr);
-    resetScrollWidth(FEditOriginal, freeText, preparedOriginal);
-    resetScrollWidth(FEditPreview, freeText, preparedEdited);
+    PlaceMarkers(FEditOriginal, FDiffManager.Original(), preparedMarkers ? preparedOriginal : nullptr);
+    PlaceMarkers(FEditPreview, FDiffManager.Edited(), preparedMarkers ? preparedEdited : nullptr);
+    ResetScrollWidth(FEditOriginal, freeText, preparedOriginal);
+    ResetScrollWidth(FEditPreview, freeText, preparedEdited);
     // What is left of the preparation (40 MB of bytes among it) is freed on a worker.
     ReleaseOnWorker(std::move(prepared));
 
     FShownCounts = item.DiffInfo();
-    updateLabels();
+    UpdateLabels();
     TMessenger::Instance().InformReceivers(MSG_PREVIEW_TEXTS_SHOWN);
 
     if (FDiffManager.ShowFirstDiff() && batch) {
         JumpToFirstChange();
     } else if (freeText) {
-        setFirstVisibleLine(FEditPreview, firstVisibleLine(FEditOriginal));
+        SetFirstVisibleLine(FEditPreview, FirstVisibleLine(FEditOriginal));
         FScrollingCtrl = TScrollingCtrl::slcOriginalMemo;
     }
-    updateCommands();
+    UpdateCommands();
 }
 
-bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QString& text, bool readOnlyAfter,
+bool TFormPreview::PutText(TScintillaEditor* editor, QString& shown, const QString& text, bool readOnlyAfter,
                            const TPreparedText* prepared)
 {
     // The same data answers at once; a run that read the shown text again
     // hands over the shown text itself.
-    if (sameData(text, shown) || text == shown) {
+    if (SameData(text, shown) || text == shown) {
         editor->viewport()->update();
         return false;
     }
-    const long top = firstVisibleLine(editor);
+    const long top = FirstVisibleLine(editor);
     const long xOffset = editor->SendScintilla(Sci::SCI_GETXOFFSET);
     if (prepared && prepared->EditorDocument) {
         // Built and filled on the preview thread: the editor only switches.
-        showDocument(editor, prepared->EditorDocument);
+        ShowDocument(editor, prepared->EditorDocument);
         editor->setReadOnly(false);
     } else {
-        if (documentsOf(editor).Loaded)
-            showDocument(editor, nullptr);
+        if (DocumentsOf(editor).Loaded)
+            ShowDocument(editor, nullptr);
         editor->setReadOnly(false);
         // The editor keeps no undo steps of texts the window sets: replacing a
         // large text would copy it into the undo history twice.
@@ -695,7 +693,7 @@ bool TFormPreview::putText(TScintillaEditor* editor, QString& shown, const QStri
     editor->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1);
     editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
     editor->setReadOnly(readOnlyAfter);
-    setFirstVisibleLine(editor, top);
+    SetFirstVisibleLine(editor, top);
     editor->SendScintilla(Sci::SCI_SETXOFFSET, xOffset);
     shown = text;
     if (editor == FEditOriginal)
@@ -709,14 +707,14 @@ void TFormPreview::PublishShownOriginal() const
         preview->SetShownOriginal(FShownOriginal);
 }
 
-TFormPreview::TEditorDocuments& TFormPreview::documentsOf(const TScintillaEditor* editor)
+TFormPreview::TEditorDocuments& TFormPreview::DocumentsOf(const TScintillaEditor* editor)
 {
     return editor == FEditOriginal ? FDocumentsOriginal : FDocumentsPreview;
 }
 
-void TFormPreview::showDocument(TScintillaEditor* editor, std::shared_ptr<void> loaded)
+void TFormPreview::ShowDocument(TScintillaEditor* editor, std::shared_ptr<void> loaded)
 {
-    TEditorDocuments& documents = documentsOf(editor);
+    TEditorDocuments& documents = DocumentsOf(editor);
     // What belongs to the document rather than the view goes with the switch.
     const unsigned int settings[][2] = {
         { Sci::SCI_GETCODEPAGE, Sci::SCI_SETCODEPAGE },
@@ -738,7 +736,7 @@ void TFormPreview::showDocument(TScintillaEditor* editor, std::shared_ptr<void> 
     ReleaseOnWorker(std::exchange(documents.Loaded, std::move(loaded)));
 }
 
-void TFormPreview::placeMarkers(TScintillaEditor* editor, const TDiffOccurrences& side, const TPreparedText* prepared)
+void TFormPreview::PlaceMarkers(TScintillaEditor* editor, const TDiffOccurrences& side, const TPreparedText* prepared)
 {
     editor->SendScintilla(Sci::SCI_MARKERDELETEALL, -1);
     if (!FDiffManager.HasChanges())
@@ -754,7 +752,7 @@ void TFormPreview::placeMarkers(TScintillaEditor* editor, const TDiffOccurrences
         editor->SendScintilla(Sci::SCI_MARKERADD, line, kMarkerBordering);
 }
 
-void TFormPreview::resetScrollWidth(TScintillaEditor* editor, bool measure, const TPreparedText* prepared)
+void TFormPreview::ResetScrollWidth(TScintillaEditor* editor, bool measure, const TPreparedText* prepared)
 {
     long widest = 0;
     if (measure) {
@@ -776,7 +774,7 @@ void TFormPreview::resetScrollWidth(TScintillaEditor* editor, bool measure, cons
         const long start = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, longest);
         const long end = editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, longest);
         widest = editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, end)
-                 - editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, start);
+            - editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, start);
     }
     if (widest < editor->SendScintilla(Sci::SCI_GETSCROLLWIDTH) && editor->SendScintilla(Sci::SCI_GETXOFFSET) == 0)
         editor->SendScintilla(Sci::SCI_SETSCROLLWIDTH, kScrollWidth);
@@ -791,36 +789,36 @@ void TFormPreview::EditorUpdated(TEditCtrlType side, int updated)
     const TScrollingCtrl other = left ? TScrollingCtrl::slcEditedMemo : TScrollingCtrl::slcOriginalMemo;
     if (updated == Sci::SC_UPDATE_V_SCROLL && FDiffManager.SyncScroll() && FScrollingCtrl != other) {
         FScrollingCtrl = self;
-        scrollOther(side);
+        ScrollOther(side);
     } else {
         FScrollingCtrl = TScrollingCtrl::slcNone;
     }
 }
 
-void TFormPreview::scrollOther(TEditCtrlType leader)
+void TFormPreview::ScrollOther(TEditCtrlType leader)
 {
     if (leader == TEditCtrlType::ectOriginal)
-        setFirstVisibleLine(FEditPreview, FDiffManager.Edited().GetNewLineIndex(firstVisibleLine(FEditOriginal)));
+        SetFirstVisibleLine(FEditPreview, FDiffManager.Edited().GetNewLineIndex(FirstVisibleLine(FEditOriginal)));
     else
-        setFirstVisibleLine(FEditOriginal, FDiffManager.Original().GetNewLineIndex(firstVisibleLine(FEditPreview)));
+        SetFirstVisibleLine(FEditOriginal, FDiffManager.Original().GetNewLineIndex(FirstVisibleLine(FEditPreview)));
 }
 
 void TFormPreview::JumpToFirstChange()
 {
     FDiffManager.SetCurrentIndex(0);
-    setFirstVisibleLine(FEditOriginal, FDiffManager.GetCurrentIndex() - 1L);
-    setFirstVisibleLine(FEditPreview, FDiffManager.Edited().GetNewLineIndex(firstVisibleLine(FEditOriginal)));
+    SetFirstVisibleLine(FEditOriginal, FDiffManager.GetCurrentIndex() - 1L);
+    SetFirstVisibleLine(FEditPreview, FDiffManager.Edited().GetNewLineIndex(FirstVisibleLine(FEditOriginal)));
     // The left editor leads: the scroll events that follow keep this pairing.
     FScrollingCtrl = TScrollingCtrl::slcOriginalMemo;
 }
 
 // --- Editing, zoom and find bars -------------------------------------------------------------
 
-void TFormPreview::freeTextModified(int modificationType)
+void TFormPreview::FreeTextModified(int modificationType)
 {
     if (!(modificationType & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
         return;
-    if (FLoading || mode() == TProcessingMode::procBatch)
+    if (FLoading || Mode() == TProcessingMode::procBatch)
         return;
     TProcessingManager* manager = TProcessingManager::Instance();
     if (!manager)
@@ -834,27 +832,27 @@ void TFormPreview::freeTextModified(int modificationType)
     TMessenger::Instance().InformReceivers(MSG_UPDATE_PREVIEW);
 }
 
-void TFormPreview::setFontSize(int size)
+void TFormPreview::SetFontSize(int size)
 {
     FFontSize = std::clamp(size, 1, kMaxFontSize);
-    applyFont();
+    ApplyFont();
 }
 
 void TFormPreview::ZoomIn()
 {
-    setFontSize(std::min(FFontSize + 1, MaxEditorFontSize()));
+    SetFontSize(std::min(FFontSize + 1, MaxEditorFontSize()));
     if (TSettings* settings = TSettings::Instance())
         settings->FEditorFontSize = FFontSize;
 }
 
 void TFormPreview::ZoomOut()
 {
-    setFontSize(std::max(FFontSize - 1, MinEditorFontSize()));
+    SetFontSize(std::max(FFontSize - 1, MinEditorFontSize()));
     if (TSettings* settings = TSettings::Instance())
         settings->FEditorFontSize = FFontSize;
 }
 
-void TFormPreview::showFindBars(TEditCtrlType clicked, bool show)
+void TFormPreview::ShowFindBars(TEditCtrlType clicked, bool show)
 {
     const bool left = clicked == TEditCtrlType::ectOriginal;
     FPnlSearchOriginal->setVisible(show);

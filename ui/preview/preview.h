@@ -100,23 +100,23 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildWindow();
-    QWidget* buildSide(TEditCtrlType side);
-    void setUpEditor(TScintillaEditor* editor, bool readOnly);
-    void applyFont();
-    void applyEditorBackgrounds();
-    void applyModeToLeftEditor();
+    void BuildWindow();
+    QWidget* BuildSide(TEditCtrlType side);
+    void SetUpEditor(TScintillaEditor* editor, bool readOnly);
+    void ApplyFont();
+    void ApplyEditorBackgrounds();
+    void ApplyModeToLeftEditor();
 
     // The steps of showing one item's texts.
-    void showSelectedTexts(TSourceInfo& item, TProcessingMode mode);
-    void showNoTexts();
+    void ShowSelectedTexts(TSourceInfo& item, TProcessingMode mode);
+    void ShowNoTexts();
     // Puts `text` into `editor` when it differs from `shown`; true when replaced.
     // `prepared`, when given, is the preview thread's preparation of `text`.
-    bool putText(TScintillaEditor* editor, QString& shown, const QString& text, bool readOnlyAfter,
+    bool PutText(TScintillaEditor* editor, QString& shown, const QString& text, bool readOnlyAfter,
                  const TPreparedText* prepared = nullptr);
     // Places the side's markers; `prepared`, when given, holds them ready.
-    void placeMarkers(TScintillaEditor* editor, const TDiffOccurrences& side, const TPreparedText* prepared);
-    void resetScrollWidth(TScintillaEditor* editor, bool measure, const TPreparedText* prepared);
+    void PlaceMarkers(TScintillaEditor* editor, const TDiffOccurrences& side, const TPreparedText* prepared);
+    void ResetScrollWidth(TScintillaEditor* editor, bool measure, const TPreparedText* prepared);
     // Tells the preview which unedited text the left editor shows now.
     void PublishShownOriginal() const;
 
@@ -127,20 +127,20 @@ private:
         void* Own = nullptr;
         std::shared_ptr<void> Loaded;
     };
-    TEditorDocuments& documentsOf(const TScintillaEditor* editor);
+    TEditorDocuments& DocumentsOf(const TScintillaEditor* editor);
     // Makes `editor` show `loaded`, or its own document when null, with the
     // document settings it had; the document shown before is freed on a worker.
-    void showDocument(TScintillaEditor* editor, std::shared_ptr<void> loaded);
-    void updateLabels();
-    void updateFileNameLabel(TProcessingMode mode);
-    void updateCommands();
+    void ShowDocument(TScintillaEditor* editor, std::shared_ptr<void> loaded);
+    void UpdateLabels();
+    void UpdateFileNameLabel(TProcessingMode mode);
+    void UpdateCommands();
 
-    void freeTextModified(int modificationType);
-    void showFindBars(TEditCtrlType clicked, bool show);
-    void scrollOther(TEditCtrlType leader);
-    void setFontSize(int size);
+    void FreeTextModified(int modificationType);
+    void ShowFindBars(TEditCtrlType clicked, bool show);
+    void ScrollOther(TEditCtrlType leader);
+    void SetFontSize(int size);
 
-    TProcessingMode mode() const;
+    TProcessingMode Mode() const;
 
     TDiffManager FDiffManager;
     bool FLoading = false;

@@ -13,7 +13,7 @@ constexpr const char16_t* kOccurrences = u"%s1 von %s2";
 
 // The position after `position` where a search may start again: one unit
 // on, or two when that would split a surrogate pair.
-qsizetype nextStart(QStringView text, qsizetype position)
+qsizetype NextStart(QStringView text, qsizetype position)
 {
     ++position;
     if (position < text.size() && text[position].isLowSurrogate() && text[position - 1].isHighSurrogate())
@@ -21,12 +21,12 @@ qsizetype nextStart(QStringView text, qsizetype position)
     return position;
 }
 
-bool wholeWordAt(QStringView text, qsizetype start, qsizetype end)
+bool WholeWordAt(QStringView text, qsizetype start, qsizetype end)
 {
     return IsWholeWord(text.mid(start, end - start), text, start + 1);
 }
 
-std::vector<TTextHit> findPlain(const TFindSubject& subject, const QString& term, const TFindOptions& options)
+std::vector<TTextHit> FindPlain(const TFindSubject& subject, const QString& term, const TFindOptions& options)
 {
     std::vector<TTextHit> hits;
     const QString& text = options.CaseSensitive ? subject.Text() : subject.UpperText();
@@ -37,8 +37,8 @@ std::vector<TTextHit> findPlain(const TFindSubject& subject, const QString& term
         const qsizetype at = QStringView(text).indexOf(needle, from, Qt::CaseSensitive);
         if (at < 0)
             break;
-        if (options.WholeWords && !wholeWordAt(text, at, at + length)) {
-            from = nextStart(text, at);
+        if (options.WholeWords && !WholeWordAt(text, at, at + length)) {
+            from = NextStart(text, at);
             continue;
         }
         hits.push_back({ at, at + length });
@@ -47,7 +47,7 @@ std::vector<TTextHit> findPlain(const TFindSubject& subject, const QString& term
     return hits;
 }
 
-std::vector<TTextHit> findRegex(const TFindSubject& subject, const QString& pattern, const TFindOptions& options)
+std::vector<TTextHit> FindRegex(const TFindSubject& subject, const QString& pattern, const TFindOptions& options)
 {
     std::vector<TTextHit> hits;
     TRegex::TOptions regexOptions;
@@ -65,11 +65,11 @@ std::vector<TTextHit> findRegex(const TFindSubject& subject, const QString& patt
         // An empty match is no hit: it could be neither marked nor selected,
         // and "x*" would count one per character. The search moves on by one.
         if (match->End == match->Start) {
-            from = nextStart(text, match->End);
+            from = NextStart(text, match->End);
             continue;
         }
-        if (options.WholeWords && !wholeWordAt(text, match->Start, match->End)) {
-            from = nextStart(text, match->Start);
+        if (options.WholeWords && !WholeWordAt(text, match->Start, match->End)) {
+            from = NextStart(text, match->Start);
             continue;
         }
         hits.push_back({ match->Start, match->End });
@@ -102,7 +102,7 @@ std::vector<TTextHit> FindTextHits(const TFindSubject& subject, const QString& t
 {
     if (term.isEmpty())
         return {};
-    return options.Regex ? findRegex(subject, term, options) : findPlain(subject, term, options);
+    return options.Regex ? FindRegex(subject, term, options) : FindPlain(subject, term, options);
 }
 
 // --- TTextFinder -----------------------------------------------------------------
@@ -124,7 +124,7 @@ void TTextFinder::SetEdit(IFindTarget* target, TEditCtrlType type)
     FType = type;
 }
 
-void TTextFinder::clearHits()
+void TTextFinder::ClearHits()
 {
     FRangeList.clear();
     if (FTarget)
@@ -147,7 +147,7 @@ void TTextFinder::Find(const QString& term)
     emit Change();
 }
 
-void TTextFinder::selectCurrent()
+void TTextFinder::SelectCurrent()
 {
     if (FCurIndex < 0 || FCurIndex >= static_cast<qsizetype>(FRangeList.size()) || !FTarget)
         return;
@@ -160,7 +160,7 @@ void TTextFinder::Next()
 {
     if (FCurIndex < static_cast<qsizetype>(FRangeList.size()) - 1)
         ++FCurIndex;
-    selectCurrent();
+    SelectCurrent();
     emit Change();
 }
 
@@ -168,21 +168,21 @@ void TTextFinder::Prev()
 {
     if (FCurIndex > 0)
         --FCurIndex;
-    selectCurrent();
+    SelectCurrent();
     emit Change();
 }
 
 void TTextFinder::Restart()
 {
     FCurIndex = 0;
-    selectCurrent();
+    SelectCurrent();
     emit Change();
 }
 
 void TTextFinder::Reset()
 {
     FCurIndex = 0;
-    clearHits();
+    ClearHits();
 }
 
 void TTextFinder::Update()

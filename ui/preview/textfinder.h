@@ -131,8 +131,8 @@ signals:
 
 private:
     // Selects the current hit and tells the preview which side scrolled.
-    void selectCurrent();
-    void clearHits();
+    void SelectCurrent();
+    void ClearHits();
 
     QString FText;
     qsizetype FCurIndex = 0;

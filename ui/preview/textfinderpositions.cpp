@@ -15,7 +15,7 @@ struct TCharWidth {
     qsizetype Bytes;
 };
 
-TCharWidth widthAt(QStringView text, qsizetype i)
+TCharWidth WidthAt(QStringView text, qsizetype i)
 {
     const char16_t unit = text[i].unicode();
     if (unit < 0x80)
@@ -31,7 +31,7 @@ TCharWidth widthAt(QStringView text, qsizetype i)
 }
 
 // Whether the four units from `i` are all ASCII.
-bool fourAscii(const QChar* units)
+bool FourAscii(const QChar* units)
 {
     std::uint64_t block;
     std::memcpy(&block, units, sizeof block);
@@ -56,13 +56,13 @@ qsizetype TUtf8Positions::ToUtf8(qsizetype position)
     const QChar* data = FText.data();
     for (;;) {
         // Plain text runs in blocks of four ASCII units.
-        while (FUnit + 4 <= position && fourAscii(data + FUnit)) {
+        while (FUnit + 4 <= position && FourAscii(data + FUnit)) {
             FUnit += 4;
             FByte += 4;
         }
         if (FUnit >= position)
             break;
-        const TCharWidth width = widthAt(FText, FUnit);
+        const TCharWidth width = WidthAt(FText, FUnit);
         if (FUnit + width.Units > position)
             break; // inside a pair: the pair's start
         FUnit += width.Units;
@@ -80,13 +80,13 @@ qsizetype TUtf8Positions::ToUtf16(qsizetype offset)
     }
     const QChar* data = FText.data();
     for (;;) {
-        while (FByte + 4 <= offset && FUnit + 4 <= FText.size() && fourAscii(data + FUnit)) {
+        while (FByte + 4 <= offset && FUnit + 4 <= FText.size() && FourAscii(data + FUnit)) {
             FUnit += 4;
             FByte += 4;
         }
         if (FByte >= offset || FUnit >= FText.size())
             break;
-        const TCharWidth width = widthAt(FText, FUnit);
+        const TCharWidth width = WidthAt(FText, FUnit);
         if (FByte + width.Bytes > offset)
             break; // inside a character: its start
         FUnit += width.Units;

@@ -66,7 +66,7 @@ QString T(const char16_t* german)
     return Tr(QString::fromUtf16(german));
 }
 
-QString withoutDelimiter(QString path)
+QString WithoutDelimiter(QString path)
 {
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
@@ -74,7 +74,7 @@ QString withoutDelimiter(QString path)
 }
 
 // The shared folder with a trailing "/" while it exists; empty otherwise.
-QString sharedFolder()
+QString SharedFolder()
 {
     const TOptions* options = TOptions::Instance();
     if (!options || options->FSecondaryProfilePath.isEmpty() || !QFileInfo(options->FSecondaryProfilePath).isDir())
@@ -85,7 +85,7 @@ QString sharedFolder()
     return folder;
 }
 
-QListWidget* newList(QWidget* parent, const char* name)
+QListWidget* NewList(QWidget* parent, const char* name)
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
@@ -97,7 +97,7 @@ QListWidget* newList(QWidget* parent, const char* name)
     return list;
 }
 
-TVYXDropDownButton* newEditButton(QWidget* parent, const char* name, TImageList* images)
+TVYXDropDownButton* NewEditButton(QWidget* parent, const char* name, TImageList* images)
 {
     auto* button = new TVYXDropDownButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -109,7 +109,7 @@ TVYXDropDownButton* newEditButton(QWidget* parent, const char* name, TImageList*
 }
 
 // One side of the overview: the caption with its menu above the list.
-QWidget* newSide(QWidget* parent, const char* panelName, const char* labelName, const char16_t* caption,
+QWidget* NewSide(QWidget* parent, const char* panelName, const char* labelName, const char16_t* caption,
                  TVYXDropDownButton* button, QListWidget* list)
 {
     auto* panel = new QWidget(parent);
@@ -164,15 +164,15 @@ TFrameAclOverview::TFrameAclOverview(QWidget* parent) : QWidget(parent)
     FSplitter->setChildrenCollapsible(false);
     layout->addWidget(FSplitter);
 
-    FLvCategories = newList(this, "lvCategories");
-    FDbtnEditCategory = newEditButton(this, "dbtnEditCategory", FImages);
-    FPnlCategories =
-        newSide(FSplitter, "pnlCategories", "lblCategories", kCategories, FDbtnEditCategory, FLvCategories);
+    FLvCategories = NewList(this, "lvCategories");
+    FDbtnEditCategory = NewEditButton(this, "dbtnEditCategory", FImages);
+    FPnlCategories = NewSide(FSplitter, "pnlCategories", "lblCategories", kCategories, FDbtnEditCategory,
+                             FLvCategories);
     FPnlCategories->setMinimumWidth(ScaleForDpi(200));
     FPnlCategories->setMaximumWidth(ScaleForDpi(400));
-    FLvProfiles = newList(this, "lvProfiles");
-    FDbtnEditProfile = newEditButton(this, "dbtnEditProfile", FImages);
-    QWidget* profiles = newSide(FSplitter, "pnlProfiles", "lblProfiles", kProfiles, FDbtnEditProfile, FLvProfiles);
+    FLvProfiles = NewList(this, "lvProfiles");
+    FDbtnEditProfile = NewEditButton(this, "dbtnEditProfile", FImages);
+    QWidget* profiles = NewSide(FSplitter, "pnlProfiles", "lblProfiles", kProfiles, FDbtnEditProfile, FLvProfiles);
     profiles->setMinimumWidth(ScaleForDpi(200));
     FSplitter->addWidget(FPnlCategories);
     FSplitter->addWidget(profiles);
@@ -184,15 +184,15 @@ TFrameAclOverview::TFrameAclOverview(QWidget* parent) : QWidget(parent)
     connect(FDbtnEditProfile, &TBasicButton::BeforePopup, this, &TFrameAclOverview::UpdateMenus);
     connect(FDbtnEditCategory, &TBasicButton::ItemClick, this, &TFrameAclOverview::RunCategoryCommand);
     connect(FDbtnEditProfile, &TBasicButton::ItemClick, this, &TFrameAclOverview::RunProfileCommand);
-    connect(FLvCategories, &QListWidget::itemSelectionChanged, this, &TFrameAclOverview::categoryChosen);
-    connect(FLvProfiles, &QListWidget::itemSelectionChanged, this, &TFrameAclOverview::profileChosen);
+    connect(FLvCategories, &QListWidget::itemSelectionChanged, this, &TFrameAclOverview::CategoryChosen);
+    connect(FLvProfiles, &QListWidget::itemSelectionChanged, this, &TFrameAclOverview::ProfileChosen);
     connect(FLvCategories, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (item && !item->data(kSharedRole).toBool())
-            renameCategory();
+            AskRenameCategory();
     });
     connect(FLvProfiles, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (item)
-            renameProfile();
+            RenameProfile();
     });
     FLvCategories->installEventFilter(this);
     FLvProfiles->installEventFilter(this);
@@ -205,10 +205,10 @@ bool TFrameAclOverview::eventFilter(QObject* watched, QEvent* event)
         if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Delete || key->key() == Qt::Key_F2)) {
             const bool remove = key->key() == Qt::Key_Delete;
             if (watched == FLvCategories) {
-                if (chosenCategory() && !SharedChosen())
-                    remove ? deleteCategory() : renameCategory();
-            } else if (chosenProfile()) {
-                remove ? deleteProfile() : renameProfile();
+                if (ChosenCategory() && !SharedChosen())
+                    remove ? DeleteCategory() : AskRenameCategory();
+            } else if (ChosenProfile()) {
+                remove ? DeleteProfile() : RenameProfile();
             }
             return true;
         }
@@ -224,7 +224,7 @@ void TFrameAclOverview::LoadCategories()
     FLvCategories->clear();
     for (const QString& category : GetCategories())
         FLvCategories->addItem(category);
-    if (!sharedFolder().isEmpty()) {
+    if (!SharedFolder().isEmpty()) {
         auto* shared = new QListWidgetItem(T(kShared));
         shared->setData(kSharedRole, true);
         FLvCategories->addItem(shared);
@@ -235,17 +235,17 @@ void TFrameAclOverview::LoadCategories()
     if (FLvCategories->count() > 0)
         FLvCategories->setCurrentRow(0);
     FFilling = false;
-    categoryChosen();
+    CategoryChosen();
     FLvCategories->setFocus();
 }
 
 void TFrameAclOverview::SelectList(const QString& category, const QString& name)
 {
-    chooseCategory(category);
-    chooseProfile(name);
+    ChooseCategory(category);
+    ChooseProfile(name);
 }
 
-void TFrameAclOverview::chooseCategory(const QString& caption)
+void TFrameAclOverview::ChooseCategory(const QString& caption)
 {
     for (int row = 0; row < FLvCategories->count(); ++row) {
         QListWidgetItem* item = FLvCategories->item(row);
@@ -257,7 +257,7 @@ void TFrameAclOverview::chooseCategory(const QString& caption)
     }
 }
 
-void TFrameAclOverview::chooseProfile(const QString& name)
+void TFrameAclOverview::ChooseProfile(const QString& name)
 {
     if (name.isEmpty())
         return;
@@ -271,23 +271,23 @@ void TFrameAclOverview::chooseProfile(const QString& name)
     }
 }
 
-void TFrameAclOverview::categoryChosen()
+void TFrameAclOverview::CategoryChosen()
 {
     if (FFilling)
         return;
-    QListWidgetItem* item = chosenCategory();
+    QListWidgetItem* item = ChosenCategory();
     if (!item && FLvCategories->currentItem()) {
         // A click beside the entries: the category stays chosen.
         FFilling = true;
         FLvCategories->currentItem()->setSelected(true);
         FFilling = false;
-        item = chosenCategory();
+        item = ChosenCategory();
     }
     const int row = item ? FLvCategories->row(item) : -1;
     if (row == FListedRow && row != -1)
         return;
     FListedRow = row;
-    loadProfilesOfChosenEntry();
+    LoadProfilesOfChosenEntry();
     FListInfo.ProfileType = SharedChosen() ? TProfileType::proSecondary : TProfileType::proUser;
     FListInfo.Category = item ? item->text() : QString();
     if (FOpMode == TOpMode::opLoad)
@@ -295,73 +295,73 @@ void TFrameAclOverview::categoryChosen()
     emit Change();
 }
 
-void TFrameAclOverview::profileChosen()
+void TFrameAclOverview::ProfileChosen()
 {
     if (FFilling)
         return;
-    const QListWidgetItem* item = chosenProfile();
+    const QListWidgetItem* item = ChosenProfile();
     FListInfo.Name = item ? item->text() : QString();
     emit Change();
 }
 
-void TFrameAclOverview::loadProfilesOfChosenEntry()
+void TFrameAclOverview::LoadProfilesOfChosenEntry()
 {
     FFilling = true;
     FLvProfiles->clear();
-    if (const QListWidgetItem* item = chosenCategory())
+    if (const QListWidgetItem* item = ChosenCategory())
         FLvProfiles->addItems(item->data(kSharedRole).toBool() ? GetSecondaryProfiles()
                                                                : GetCategoryProfiles(item->text()));
     FFilling = false;
 }
 
-void TFrameAclOverview::reloadProfiles()
+void TFrameAclOverview::ReloadProfiles()
 {
-    loadProfilesOfChosenEntry();
+    LoadProfilesOfChosenEntry();
     if (FOpMode == TOpMode::opLoad)
         FListInfo.Name.clear();
     emit Change();
 }
 
-QListWidgetItem* TFrameAclOverview::chosenCategory() const
+QListWidgetItem* TFrameAclOverview::ChosenCategory() const
 {
     const QList<QListWidgetItem*> items = FLvCategories->selectedItems();
     return items.size() == 1 ? items.constFirst() : nullptr;
 }
 
-QListWidgetItem* TFrameAclOverview::chosenProfile() const
+QListWidgetItem* TFrameAclOverview::ChosenProfile() const
 {
     const QList<QListWidgetItem*> items = FLvProfiles->selectedItems();
     return items.size() == 1 ? items.constFirst() : nullptr;
 }
 
-int TFrameAclOverview::chosenCategoryRow() const
+int TFrameAclOverview::ChosenCategoryRow() const
 {
-    const QListWidgetItem* item = chosenCategory();
+    const QListWidgetItem* item = ChosenCategory();
     return item ? FLvCategories->row(item) : -1;
 }
 
 bool TFrameAclOverview::SharedChosen() const
 {
-    const QListWidgetItem* item = chosenCategory();
+    const QListWidgetItem* item = ChosenCategory();
     return item && item->data(kSharedRole).toBool();
 }
 
-QString TFrameAclOverview::folderOfRow(int row) const
+QString TFrameAclOverview::FolderOfRow(int row) const
 {
     const QListWidgetItem* item = FLvCategories->item(row);
     if (!item)
         return QString();
-    return item->data(kSharedRole).toBool() ? sharedFolder() : GetCategoryFolder(item->text());
+    return item->data(kSharedRole).toBool() ? SharedFolder() : GetCategoryFolder(item->text());
 }
 
 QString TFrameAclOverview::ChosenFolder() const
 {
-    return folderOfRow(chosenCategoryRow());
+    return FolderOfRow(ChosenCategoryRow());
 }
 
-QString TFrameAclOverview::profileFile(const QString& name) const
+QString TFrameAclOverview::ProfileFile(const QString& name) const
 {
-    const QListWidgetItem* category = chosenCategory();
+    const QListWidgetItem* category = ChosenCategory();
     if (!category)
         return QString();
     return category->data(kSharedRole).toBool() ? GetSecondaryProfileFileName(name)
@@ -370,14 +370,14 @@ QString TFrameAclOverview::profileFile(const QString& name) const
 
 QString TFrameAclOverview::ChosenProfileName() const
 {
-    const QListWidgetItem* profile = chosenProfile();
+    const QListWidgetItem* profile = ChosenProfile();
     return profile ? profile->text() : QString();
 }
 
 QString TFrameAclOverview::ChosenProfileFile() const
 {
-    const QListWidgetItem* profile = chosenProfile();
-    return profile ? profileFile(profile->text()) : QString();
+    const QListWidgetItem* profile = ChosenProfile();
+    return profile ? ProfileFile(profile->text()) : QString();
 }
 
 // --- Menus ---------------------------------------------------------------------
@@ -391,9 +391,9 @@ TOverviewMenuState TFrameAclOverview::MenuState() const
         if (item->data(kSharedRole).toBool())
             state.SharedEntry = row;
     }
-    state.SharedFolderExists = !sharedFolder().isEmpty();
-    state.ChosenEntry = chosenCategoryRow();
-    state.ProfileChosen = chosenProfile() != nullptr;
+    state.SharedFolderExists = !SharedFolder().isEmpty();
+    state.ChosenEntry = ChosenCategoryRow();
+    state.ProfileChosen = ChosenProfile() != nullptr;
     state.HasProfiles = FLvProfiles->count() > 0;
     return state;
 }
@@ -409,26 +409,26 @@ void TFrameAclOverview::RunCategoryCommand(int id)
 {
     switch (id) {
     case ccNew:
-        newCategory();
+        NewCategory();
         break;
     case ccRename:
-        renameCategory();
+        AskRenameCategory();
         break;
     case ccDelete:
-        deleteCategory();
+        DeleteCategory();
         break;
     case ccImport:
-        importCategory();
+        ImportCategory();
         break;
     case ccExport:
-        exportCategory(false);
+        AskExportCategory(false);
         break;
     case ccExportAll:
-        exportCategory(true);
+        AskExportCategory(true);
         break;
     case ccShow:
         if (const QString folder = ChosenFolder(); !folder.isEmpty())
-            UiServices().ShowInFileManager(withoutDelimiter(folder));
+            UiServices().ShowInFileManager(WithoutDelimiter(folder));
         break;
     default:
         break;
@@ -438,24 +438,24 @@ void TFrameAclOverview::RunCategoryCommand(int id)
 void TFrameAclOverview::RunProfileCommand(int id)
 {
     if (id >= kMoveFirst) {
-        moveProfile(id - kMoveFirst);
+        MoveChosenProfile(id - kMoveFirst);
         return;
     }
     switch (id) {
     case pcRename:
-        renameProfile();
+        RenameProfile();
         break;
     case pcDelete:
-        deleteProfile();
+        DeleteProfile();
         break;
     case pcImport:
-        importProfiles();
+        AskImportProfiles();
         break;
     case pcExport:
-        exportProfiles(false);
+        AskExportProfiles(false);
         break;
     case pcExportAll:
-        exportProfiles(true);
+        AskExportProfiles(true);
         break;
     case pcShow:
         if (const QString file = ChosenProfileFile(); !file.isEmpty())
@@ -468,11 +468,11 @@ void TFrameAclOverview::RunProfileCommand(int id)
 
 // --- Category commands -------------------------------------------------------------
 
-QString TFrameAclOverview::askFolder(bool forImport)
+QString TFrameAclOverview::AskFolder(bool forImport)
 {
     TSettings* settings = TSettings::Instance();
-    QString* last =
-        settings ? (forImport ? &settings->FLastProfileImportPath : &settings->FLastProfileExportPath) : nullptr;
+    QString* last = settings ? (forImport ? &settings->FLastProfileImportPath : &settings->FLastProfileExportPath)
+                             : nullptr;
     const QString title = T(forImport ? kImportFolderTitle : kExportFolderTitle) + u':';
     const QString folder = UiServices().GetExistingFolder(window(), title, last ? *last : QString());
     if (!folder.isEmpty() && last)
@@ -480,7 +480,7 @@ QString TFrameAclOverview::askFolder(bool forImport)
     return folder;
 }
 
-void TFrameAclOverview::newCategory()
+void TFrameAclOverview::NewCategory()
 {
     const QString name = AddCategory();
     if (name.isEmpty())
@@ -491,21 +491,21 @@ void TFrameAclOverview::newCategory()
         return;
     }
     LoadCategories();
-    chooseCategory(name);
+    ChooseCategory(name);
     FLvCategories->setFocus();
 }
 
-void TFrameAclOverview::renameCategory()
+void TFrameAclOverview::AskRenameCategory()
 {
-    QListWidgetItem* item = chosenCategory();
+    QListWidgetItem* item = ChosenCategory();
     if (!item || SharedChosen())
         return;
     const QString oldName = item->text();
     const QString newName = RenameCategory(oldName);
     if (newName.isEmpty())
         return;
-    const QString from = withoutDelimiter(GetCategoryFolder(oldName));
-    const QString to = withoutDelimiter(GetCategoryFolder(newName));
+    const QString from = WithoutDelimiter(GetCategoryFolder(oldName));
+    const QString to = WithoutDelimiter(GetCategoryFolder(newName));
     // Never onto an existing folder: a rename could replace an empty one.
     if (from.isEmpty() || to.isEmpty() || !RenameNoReplace(QFile::encodeName(from), QFile::encodeName(to)))
         return;
@@ -514,12 +514,12 @@ void TFrameAclOverview::renameCategory()
     emit Change();
 }
 
-void TFrameAclOverview::deleteCategory()
+void TFrameAclOverview::DeleteCategory()
 {
-    const QListWidgetItem* item = chosenCategory();
+    const QListWidgetItem* item = ChosenCategory();
     if (!item || SharedChosen())
         return;
-    const QString folder = withoutDelimiter(GetCategoryFolder(item->text()));
+    const QString folder = WithoutDelimiter(GetCategoryFolder(item->text()));
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
@@ -533,24 +533,24 @@ void TFrameAclOverview::deleteCategory()
     LoadCategories();
 }
 
-void TFrameAclOverview::importCategory()
+void TFrameAclOverview::ImportCategory()
 {
-    if (!chosenCategory() || SharedChosen())
+    if (!ChosenCategory() || SharedChosen())
         return;
-    const QString folder = askFolder(true);
+    const QString folder = AskFolder(true);
     if (folder.isEmpty())
         return;
     ImportProfileFolder(folder);
     LoadCategories();
-    chooseCategory(QFileInfo(withoutDelimiter(folder)).fileName());
+    ChooseCategory(QFileInfo(WithoutDelimiter(folder)).fileName());
 }
 
-void TFrameAclOverview::exportCategory(bool all)
+void TFrameAclOverview::AskExportCategory(bool all)
 {
-    const QListWidgetItem* item = chosenCategory();
+    const QListWidgetItem* item = ChosenCategory();
     if (!all && (!item || SharedChosen()))
         return;
-    const QString folder = askFolder(false);
+    const QString folder = AskFolder(false);
     if (folder.isEmpty())
         return;
     if (all)
@@ -561,27 +561,27 @@ void TFrameAclOverview::exportCategory(bool all)
 
 // --- Profile commands ----------------------------------------------------------------
 
-void TFrameAclOverview::renameProfile()
+void TFrameAclOverview::RenameProfile()
 {
-    QListWidgetItem* item = chosenProfile();
-    const QListWidgetItem* category = chosenCategory();
+    QListWidgetItem* item = ChosenProfile();
+    const QListWidgetItem* category = ChosenCategory();
     if (!item || !category)
         return;
     const QString oldName = item->text();
     const QString newName = SharedChosen() ? RenameSharedProfile(oldName) : RenameActionList(category->text(), oldName);
     if (newName.isEmpty())
         return;
-    const QString from = profileFile(oldName);
-    const QString to = profileFile(newName);
+    const QString from = ProfileFile(oldName);
+    const QString to = ProfileFile(newName);
     if (from.isEmpty() || to.isEmpty() || !RenameNoReplace(QFile::encodeName(from), QFile::encodeName(to)))
         return;
     item->setText(newName);
-    profileChosen();
+    ProfileChosen();
 }
 
-void TFrameAclOverview::deleteProfile()
+void TFrameAclOverview::DeleteProfile()
 {
-    QListWidgetItem* item = chosenProfile();
+    QListWidgetItem* item = ChosenProfile();
     const QString file = ChosenProfileFile();
     if (!item || file.isEmpty())
         return;
@@ -597,25 +597,25 @@ void TFrameAclOverview::deleteProfile()
     if (FLvProfiles->count() > 0)
         FLvProfiles->setCurrentRow(qMin(row, FLvProfiles->count() - 1));
     FFilling = false;
-    profileChosen();
+    ProfileChosen();
 }
 
-void TFrameAclOverview::importProfiles()
+void TFrameAclOverview::AskImportProfiles()
 {
     const QString folder = ChosenFolder();
     if (folder.isEmpty())
         return;
     const TSettings* settings = TSettings::Instance();
-    const QStringList files = UiServices().GetOpenFileNames(window(), T(kImportFilesTitle),
-                                                            settings ? settings->FLastProfileImportPath : QString(),
-                                                            DialogFilters(T(kImportFilesFilter)));
+    const QStringList files =
+        UiServices().GetOpenFileNames(window(), T(kImportFilesTitle), settings ? settings->FLastProfileImportPath : QString(),
+                                      DialogFilters(T(kImportFilesFilter)));
     if (files.isEmpty())
         return;
     ImportProfiles(files, folder);
-    reloadProfiles();
+    ReloadProfiles();
 }
 
-void TFrameAclOverview::exportProfiles(bool all)
+void TFrameAclOverview::AskExportProfiles(bool all)
 {
     const QString file = ChosenProfileFile();
     if (!all && file.isEmpty())
@@ -623,12 +623,12 @@ void TFrameAclOverview::exportProfiles(bool all)
     QStringList files;
     if (all) {
         for (int row = 0; row < FLvProfiles->count(); ++row)
-            files << profileFile(FLvProfiles->item(row)->text());
+            files << ProfileFile(FLvProfiles->item(row)->text());
         files.removeAll(QString());
         if (files.isEmpty())
             return;
     }
-    const QString folder = askFolder(false);
+    const QString folder = AskFolder(false);
     if (folder.isEmpty())
         return;
     if (all)
@@ -637,16 +637,16 @@ void TFrameAclOverview::exportProfiles(bool all)
         ExportProfile(file, folder);
 }
 
-void TFrameAclOverview::moveProfile(int targetRow)
+void TFrameAclOverview::MoveChosenProfile(int targetRow)
 {
     const QString source = ChosenProfileFile();
-    if (source.isEmpty() || SharedChosen() || targetRow == chosenCategoryRow())
+    if (source.isEmpty() || SharedChosen() || targetRow == ChosenCategoryRow())
         return;
-    const QString folder = folderOfRow(targetRow);
+    const QString folder = FolderOfRow(targetRow);
     if (folder.isEmpty())
         return;
     MoveProfile(source, folder + QFileInfo(source).fileName());
-    reloadProfiles();
+    ReloadProfiles();
 }
 
 } // namespace pyrax

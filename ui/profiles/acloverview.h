@@ -79,29 +79,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void categoryChosen();
-    void profileChosen();
-    void loadProfilesOfChosenEntry();
-    void chooseCategory(const QString& caption);
-    void chooseProfile(const QString& name);
-    QListWidgetItem* chosenCategory() const;
-    QListWidgetItem* chosenProfile() const;
-    int chosenCategoryRow() const;
-    QString folderOfRow(int row) const;
-    QString profileFile(const QString& name) const;
-    QString askFolder(bool forImport);
-    void reloadProfiles();
+    void CategoryChosen();
+    void ProfileChosen();
+    void LoadProfilesOfChosenEntry();
+    void ChooseCategory(const QString& caption);
+    void ChooseProfile(const QString& name);
+    QListWidgetItem* ChosenCategory() const;
+    QListWidgetItem* ChosenProfile() const;
+    int ChosenCategoryRow() const;
+    QString FolderOfRow(int row) const;
+    QString ProfileFile(const QString& name) const;
+    QString AskFolder(bool forImport);
+    void ReloadProfiles();
 
-    void newCategory();
-    void renameCategory();
-    void deleteCategory();
-    void importCategory();
-    void exportCategory(bool all);
-    void renameProfile();
-    void deleteProfile();
-    void importProfiles();
-    void exportProfiles(bool all);
-    void moveProfile(int targetRow);
+    void NewCategory();
+    void AskRenameCategory();
+    void DeleteCategory();
+    void ImportCategory();
+    void AskExportCategory(bool all);
+    void RenameProfile();
+    void DeleteProfile();
+    void AskImportProfiles();
+    void AskExportProfiles(bool all);
+    void MoveChosenProfile(int targetRow);
 
     TProfileLoadInfo FListInfo;
     TOpMode FOpMode = TOpMode::opLoad;

@@ -15,7 +15,7 @@ constexpr const char16_t* kUnusableName = u"Dieser Name kann nicht als Dateiname
 // The longest file name (in bytes) the common Linux file systems take.
 constexpr qsizetype kMaxFileNameBytes = 255;
 
-QString withName(const char16_t* text, const QString& name)
+QString WithName(const char16_t* text, const QString& name)
 {
     return Tr(QString::fromUtf16(text)) + QStringLiteral("\r\n\"") + name + u'"';
 }
@@ -80,15 +80,15 @@ TNameVerdict CheckNewName(TNameKind kind, const QString& newName, const TNameTak
     if (!HasName(newName))
         return {};
     if (!IsUsableName(kind, newName))
-        return { false, withName(kUnusableName, newName) };
+        return { false, WithName(kUnusableName, newName) };
     const bool mayReplace = kind == TNameKind::nkAction || kind == TNameKind::nkSaveProfile;
     if (!mayReplace && taken && taken(newName)) {
         switch (kind) {
         case TNameKind::nkProfile:
         case TNameKind::nkSharedProfile:
-            return { false, withName(kProfileExists, newName) };
+            return { false, WithName(kProfileExists, newName) };
         case TNameKind::nkCategory:
-            return { false, withName(kCategoryExists, newName) };
+            return { false, WithName(kCategoryExists, newName) };
         default:
             return { false, Tr(QString::fromUtf16(kCategoryExists)) };
         }

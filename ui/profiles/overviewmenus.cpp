@@ -14,7 +14,7 @@ constexpr const char16_t* kExportAll = u"Alle exportieren";
 constexpr const char16_t* kShow = u"Im Explorer zeigen";
 constexpr const char16_t* kMoveTo = u"Verschiebe in Kategorie";
 
-TPmItemData& add(TPmItemDataList& items, int id, const char16_t* caption, int image, bool enabled)
+TPmItemData& Add(TPmItemDataList& items, int id, const char16_t* caption, int image, bool enabled)
 {
     TPmItemData& item = items.Add(id, QString::fromUtf16(caption));
     item.ImageIndex = image;
@@ -38,15 +38,15 @@ TPmItemDataList CategoryMenuItems(const TOverviewMenuState& state)
     RegisterOverviewMenuTexts();
     const bool own = state.EntryChosen() && !state.SharedChosen();
     TPmItemDataList items;
-    add(items, ccNew, kNew, oimNew, true);
-    add(items, ccRename, kRename, oimRename, own);
-    add(items, ccDelete, kDelete, oimDelete, own);
+    Add(items, ccNew, kNew, oimNew, true);
+    Add(items, ccRename, kRename, oimRename, own);
+    Add(items, ccDelete, kDelete, oimDelete, own);
     items.AddDelimiter();
-    add(items, ccImport, kImport, oimImport, own);
-    add(items, ccExport, kExport, oimExport, own);
-    add(items, ccExportAll, kExportAll, oimExport, true);
+    Add(items, ccImport, kImport, oimImport, own);
+    Add(items, ccExport, kExport, oimExport, own);
+    Add(items, ccExportAll, kExportAll, oimExport, true);
     items.AddDelimiter();
-    add(items, ccShow, kShow, oimShow, state.EntryChosen());
+    Add(items, ccShow, kShow, oimShow, state.EntryChosen());
     return items;
 }
 
@@ -55,14 +55,14 @@ TPmItemDataList ProfileMenuItems(const TOverviewMenuState& state)
     RegisterOverviewMenuTexts();
     const bool one = state.EntryChosen() && state.ProfileChosen;
     TPmItemDataList items;
-    add(items, pcRename, kRename, oimRename, one);
-    add(items, pcDelete, kDelete, oimDelete, one);
+    Add(items, pcRename, kRename, oimRename, one);
+    Add(items, pcDelete, kDelete, oimDelete, one);
     items.AddDelimiter();
-    add(items, pcImport, kImport, oimImport, state.EntryChosen());
-    add(items, pcExport, kExport, oimExport, one);
-    add(items, pcExportAll, kExportAll, oimExport, state.EntryChosen() && state.HasProfiles);
+    Add(items, pcImport, kImport, oimImport, state.EntryChosen());
+    Add(items, pcExport, kExport, oimExport, one);
+    Add(items, pcExportAll, kExportAll, oimExport, state.EntryChosen() && state.HasProfiles);
     items.AddDelimiter();
-    add(items, pcShow, kShow, oimShow, one);
+    Add(items, pcShow, kShow, oimShow, one);
     items.AddDelimiter();
     TPmItemData& move = items.AddSubMenu(QString::fromUtf16(kMoveTo));
     move.ImageIndex = oimMove;

@@ -55,15 +55,15 @@ TFormProfileAddCategory::TFormProfileAddCategory(QWidget* parent) : QDialog(pare
     auto* cancel = NewDialogButton(frame.Bottom, "btnCancel", QString::fromUtf16(kCancel));
     frame.ButtonLayout->addWidget(FBtnOk);
     frame.ButtonLayout->addWidget(cancel);
-    connect(FBtnOk, &TMouseEventPanel::Click, this, &TFormProfileAddCategory::tryConfirm);
+    connect(FBtnOk, &TMouseEventPanel::Click, this, &TFormProfileAddCategory::TryConfirm);
     connect(cancel, &TMouseEventPanel::Click, this, &QDialog::reject);
-    connect(FEdtNewName, &TBorderedEdit::Change, this, &TFormProfileAddCategory::updateButton);
+    connect(FEdtNewName, &TBorderedEdit::Change, this, &TFormProfileAddCategory::UpdateButton);
     connect(FEdtNewName->Edit(), &QLineEdit::returnPressed, this, [this] {
         if (HasName(FEdtNewName->Text()))
-            tryConfirm();
+            TryConfirm();
     });
     resize(ScaleForDpi(420), sizeHint().height());
-    updateButton();
+    UpdateButton();
 }
 
 void TFormProfileAddCategory::Prepare(TActionDisplayMode, const QString&, const QString&)
@@ -71,15 +71,15 @@ void TFormProfileAddCategory::Prepare(TActionDisplayMode, const QString&, const 
     FNewName.clear();
     FEdtNewName->SetText(QString());
     FEdtNewName->setFocus();
-    updateButton();
+    UpdateButton();
 }
 
-void TFormProfileAddCategory::updateButton()
+void TFormProfileAddCategory::UpdateButton()
 {
     FBtnOk->setEnabled(HasName(FEdtNewName->Text()));
 }
 
-bool TFormProfileAddCategory::tryConfirm()
+bool TFormProfileAddCategory::TryConfirm()
 {
     const QString name = FEdtNewName->Text();
     const TNameVerdict verdict = CheckNewName(TNameKind::nkNewCategory, name, [](const QString& n) {

@@ -23,8 +23,8 @@ public:
     QString NewName() const override { return FNewName; }
 
 private:
-    void updateButton();
-    bool tryConfirm();
+    void UpdateButton();
+    bool TryConfirm();
 
     QString FNewName;
     TVYXEdit* FEdtNewName = nullptr;

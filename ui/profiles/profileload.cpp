@@ -26,7 +26,7 @@ constexpr const char16_t* kExamples = u"Beispiele";
 constexpr const char16_t* kLoad = u"Laden";
 constexpr const char16_t* kCancel = u"Abbrechen";
 
-QWidget* newPage(QTabWidget* pages, const char* name, const char16_t* caption)
+QWidget* NewPage(QTabWidget* pages, const char* name, const char16_t* caption)
 {
     auto* page = new QWidget(pages);
     page->setObjectName(QString::fromLatin1(name));
@@ -68,10 +68,10 @@ TFormProfileLoad::TFormProfileLoad(QWidget* parent) : QDialog(parent)
 
     FPages = new QTabWidget(frame.Center);
     FPages->setObjectName(QStringLiteral("pcProfiles"));
-    QWidget* user = newPage(FPages, "tbsUser", kUser);
+    QWidget* user = NewPage(FPages, "tbsUser", kUser);
     FOverview = new TFrameAclOverview(user);
     user->layout()->addWidget(FOverview);
-    QWidget* examples = newPage(FPages, "tbsExamples", kExamples);
+    QWidget* examples = NewPage(FPages, "tbsExamples", kExamples);
     FLvExamples = new QTreeWidget(examples);
     FLvExamples->setObjectName(QStringLiteral("lvExamples"));
     SetTranslatedAccessibleName(FLvExamples, QString::fromUtf16(kExamples));
@@ -91,24 +91,24 @@ TFormProfileLoad::TFormProfileLoad(QWidget* parent) : QDialog(parent)
     auto* cancel = NewDialogButton(frame.Bottom, "btnCancel", QString::fromUtf16(kCancel));
     frame.ButtonLayout->addWidget(FBtnLoad);
     frame.ButtonLayout->addWidget(cancel);
-    connect(FBtnLoad, &TMouseEventPanel::Click, this, &TFormProfileLoad::confirm);
+    connect(FBtnLoad, &TMouseEventPanel::Click, this, &TFormProfileLoad::Confirm);
     connect(cancel, &TMouseEventPanel::Click, this, &QDialog::reject);
 
     connect(FOverview, &TFrameAclOverview::Change, this, [this] {
         FUserSel = !FOverview->ListInfo().Name.isEmpty();
-        updateLoadButton();
+        UpdateLoadButton();
     });
-    connect(FLvExamples, &QTreeWidget::itemSelectionChanged, this, &TFormProfileLoad::exampleChosen);
+    connect(FLvExamples, &QTreeWidget::itemSelectionChanged, this, &TFormProfileLoad::ExampleChosen);
     connect(FLvExamples, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item)
-            confirm();
+            Confirm();
     });
-    connect(FPages, &QTabWidget::currentChanged, this, &TFormProfileLoad::updateLoadButton);
+    connect(FPages, &QTabWidget::currentChanged, this, &TFormProfileLoad::UpdateLoadButton);
 
     setMinimumWidth(ScaleForDpi(700));
     setMaximumWidth(ScaleForDpi(1200));
     resize(ScaleForDpi(760), ScaleForDpi(520));
-    updateLoadButton();
+    UpdateLoadButton();
     TMessenger::Instance().AddReceiver(this);
 }
 
@@ -128,7 +128,7 @@ void TFormProfileLoad::Prepare(const QString&, const QString&)
     FLvExamples->clear();
     for (const QString& name : GetSampleProfiles())
         FLvExamples->addTopLevelItem(new QTreeWidgetItem(QStringList{ name }));
-    updateLoadButton();
+    UpdateLoadButton();
 }
 
 TProfileLoadInfo TFormProfileLoad::ListInfo() const
@@ -150,21 +150,21 @@ TProfileLoadInfo TFormProfileLoad::Choice() const
     return info;
 }
 
-void TFormProfileLoad::exampleChosen()
+void TFormProfileLoad::ExampleChosen()
 {
     const QList<QTreeWidgetItem*> items = FLvExamples->selectedItems();
     FExampleName = items.size() == 1 ? items.constFirst()->text(0) : QString();
     FExampleSel = !FExampleName.isEmpty();
-    updateLoadButton();
+    UpdateLoadButton();
 }
 
-void TFormProfileLoad::updateLoadButton()
+void TFormProfileLoad::UpdateLoadButton()
 {
     const bool examples = FPages->currentIndex() == 1;
     FBtnLoad->setEnabled(examples ? FExampleSel : FUserSel);
 }
 
-void TFormProfileLoad::confirm()
+void TFormProfileLoad::Confirm()
 {
     if (!FBtnLoad->isEnabled())
         return;

@@ -37,9 +37,9 @@ public:
     void OnMessage(const TMsgInfo& msg) override;
 
 private:
-    void updateLoadButton();
-    void exampleChosen();
-    void confirm();
+    void UpdateLoadButton();
+    void ExampleChosen();
+    void Confirm();
 
     QString FExampleName;
     bool FOkClicked = false;

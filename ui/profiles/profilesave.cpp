@@ -66,7 +66,7 @@ TFormProfileSave::TFormProfileSave(QWidget* parent) : QDialog(parent)
     auto* cancel = NewDialogButton(frame.Bottom, "btnCancel", QString::fromUtf16(kCancel));
     frame.ButtonLayout->addWidget(FBtnSave);
     frame.ButtonLayout->addWidget(cancel);
-    connect(FBtnSave, &TMouseEventPanel::Click, this, &TFormProfileSave::confirm);
+    connect(FBtnSave, &TMouseEventPanel::Click, this, &TFormProfileSave::Confirm);
     connect(cancel, &TMouseEventPanel::Click, this, &QDialog::reject);
 
     // A profile chosen in the list gives its name; choosing another category
@@ -74,14 +74,14 @@ TFormProfileSave::TFormProfileSave(QWidget* parent) : QDialog(parent)
     connect(FOverview, &TFrameAclOverview::Change, this, [this] {
         if (const QString chosen = FOverview->ChosenProfileName(); !chosen.isEmpty())
             FEdtName->SetText(chosen);
-        updateSaveButton();
+        UpdateSaveButton();
     });
-    connect(FEdtName, &TBorderedEdit::Change, this, &TFormProfileSave::updateSaveButton);
+    connect(FEdtName, &TBorderedEdit::Change, this, &TFormProfileSave::UpdateSaveButton);
 
     setMinimumWidth(ScaleForDpi(700));
     setMaximumWidth(ScaleForDpi(1200));
     resize(ScaleForDpi(760), ScaleForDpi(520));
-    updateSaveButton();
+    UpdateSaveButton();
     TMessenger::Instance().AddReceiver(this);
 }
 
@@ -104,7 +104,7 @@ void TFormProfileSave::Prepare(const QString& category, const QString& name)
     if (IsNewActionListName(name))
         FEdtName->SetText(QString());
     FEdtName->setFocus();
-    updateSaveButton();
+    UpdateSaveButton();
 }
 
 TProfileLoadInfo TFormProfileSave::ListInfo() const
@@ -124,12 +124,12 @@ TProfileLoadInfo TFormProfileSave::Choice() const
     return info;
 }
 
-void TFormProfileSave::updateSaveButton()
+void TFormProfileSave::UpdateSaveButton()
 {
     FBtnSave->setEnabled(HasName(FEdtName->Text()) && !FOverview->ListInfo().Category.isEmpty());
 }
 
-void TFormProfileSave::confirm()
+void TFormProfileSave::Confirm()
 {
     if (!FBtnSave->isEnabled())
         return;

@@ -36,8 +36,8 @@ public:
     void OnMessage(const TMsgInfo& msg) override;
 
 private:
-    void updateSaveButton();
-    void confirm();
+    void UpdateSaveButton();
+    void Confirm();
 
     QString FCurrCat;
     QString FCurrName;

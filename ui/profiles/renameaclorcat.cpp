@@ -27,7 +27,7 @@ constexpr const char16_t* kRenameAction = u"Aktion umbenennen";
 constexpr const char16_t* kRenameProfile = u"Profil umbenennen";
 constexpr const char16_t* kRenameCategory = u"Kategorie umbenennen";
 
-const char16_t* captionOf(TActionDisplayMode mode)
+const char16_t* CaptionOf(TActionDisplayMode mode)
 {
     switch (mode) {
     case TActionDisplayMode::admAction:
@@ -41,7 +41,7 @@ const char16_t* captionOf(TActionDisplayMode mode)
     return kCaption;
 }
 
-bool pathExists(const QString& path)
+bool PathExists(const QString& path)
 {
     const QFileInfo info(path);
     return !path.isEmpty() && (info.exists() || info.isSymLink());
@@ -83,16 +83,16 @@ TFormRenameAclOrCat::TFormRenameAclOrCat(QWidget* parent) : QDialog(parent)
     auto* cancel = NewDialogButton(frame.Bottom, "btnCancel", QString::fromUtf16(kCancel));
     frame.ButtonLayout->addWidget(FBtnRename);
     frame.ButtonLayout->addWidget(cancel);
-    connect(FBtnRename, &TMouseEventPanel::Click, this, &TFormRenameAclOrCat::tryRename);
+    connect(FBtnRename, &TMouseEventPanel::Click, this, &TFormRenameAclOrCat::TryRename);
     connect(cancel, &TMouseEventPanel::Click, this, &QDialog::reject);
-    connect(FEdtNewName, &TBorderedEdit::Change, this, &TFormRenameAclOrCat::updateButton);
+    connect(FEdtNewName, &TBorderedEdit::Change, this, &TFormRenameAclOrCat::UpdateButton);
     // Enter renames also with the old name: the check then says it is taken.
     connect(FEdtNewName->Edit(), &QLineEdit::returnPressed, this, [this] {
         if (HasName(FEdtNewName->Text()))
-            tryRename();
+            TryRename();
     });
     resize(ScaleForDpi(460), sizeHint().height());
-    updateButton();
+    UpdateButton();
 }
 
 void TFormRenameAclOrCat::Prepare(TActionDisplayMode mode, const QString& category, const QString& oldName)
@@ -101,36 +101,36 @@ void TFormRenameAclOrCat::Prepare(TActionDisplayMode mode, const QString& catego
     FCategory = category;
     FOldName = oldName;
     FNewName.clear();
-    setWindowTitle(Tr(QString::fromUtf16(captionOf(mode))));
+    setWindowTitle(Tr(QString::fromUtf16(CaptionOf(mode))));
     FEdtNewName->SetOnlyFileNames(NamesFile(NameKindOf(mode)));
     FEdtOldName->SetText(oldName);
     FEdtNewName->SetText(oldName);
     FEdtNewName->setFocus();
     FEdtNewName->SelectAll();
-    updateButton();
+    UpdateButton();
 }
 
 void TFormRenameAclOrCat::AfterLanguageChanged()
 {
-    setWindowTitle(Tr(QString::fromUtf16(captionOf(FDisplayMode))));
+    setWindowTitle(Tr(QString::fromUtf16(CaptionOf(FDisplayMode))));
 }
 
-void TFormRenameAclOrCat::updateButton()
+void TFormRenameAclOrCat::UpdateButton()
 {
     FBtnRename->setEnabled(CanConfirmName(FOldName, FEdtNewName->Text()));
 }
 
-bool TFormRenameAclOrCat::nameTaken(const QString& name) const
+bool TFormRenameAclOrCat::NameTaken(const QString& name) const
 {
     switch (FDisplayMode) {
     case TActionDisplayMode::admActionList:
-        return pathExists(GetProfileFileName(FCategory, name));
+        return PathExists(GetProfileFileName(FCategory, name));
     case TActionDisplayMode::admSharedProfile:
-        return pathExists(GetSecondaryProfileFileName(name));
+        return PathExists(GetSecondaryProfileFileName(name));
     case TActionDisplayMode::admCategory: {
         QString folder = GetCategoryFolder(name);
         folder.chop(1);
-        return pathExists(folder);
+        return PathExists(folder);
     }
     case TActionDisplayMode::admAction:
         break;
@@ -138,11 +138,11 @@ bool TFormRenameAclOrCat::nameTaken(const QString& name) const
     return false;
 }
 
-bool TFormRenameAclOrCat::tryRename()
+bool TFormRenameAclOrCat::TryRename()
 {
     const QString name = FEdtNewName->Text();
     const TNameVerdict verdict =
-        CheckNewName(NameKindOf(FDisplayMode), name, [this](const QString& n) { return nameTaken(n); });
+        CheckNewName(NameKindOf(FDisplayMode), name, [this](const QString& n) { return NameTaken(n); });
     if (!verdict.Accepted) {
         if (!verdict.Message.isEmpty())
             MessageDlgResult(verdict.Message, TMsgDlgType::mtWarning, TMsgButtonKind::mbkOk);

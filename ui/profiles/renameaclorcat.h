@@ -33,10 +33,10 @@ public:
     void AfterLanguageChanged() override;
 
 private:
-    void updateButton();
+    void UpdateButton();
     // Renames when the name is free; true when the dialog closed.
-    bool tryRename();
-    bool nameTaken(const QString& name) const;
+    bool TryRename();
+    bool NameTaken(const QString& name) const;
 
     TActionDisplayMode FDisplayMode = TActionDisplayMode::admAction;
     QString FOldName;

@@ -154,41 +154,11 @@ QStringList ShownFiles()
 void RegisterFileSearchTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kCaption,
-                        kTitle,
-                        kTitlePass,
-                        kSearchIn,
-                        kFileList,
-                        kFolder,
-                        kPath,
-                        kFilter,
-                        kSubFolders,
-                        kChooseFolder,
-                        kSearchTerm,
-                        kMatchCase,
-                        kWholeWords,
-                        kIgnoreSpaces,
-                        kRegex,
-                        kOneChar,
-                        kOr,
-                        kMultipleChars,
-                        kContentName,
-                        kMatchedCount,
-                        kUnmatchedCount,
-                        kNumberOfMatches,
-                        kPrev,
-                        kNext,
-                        kNextOptional,
-                        kProcessList,
-                        kClose,
-                        kAddClearing,
-                        kAdd,
-                        kSaveAsList,
-                        kCopyToClipboard,
-                        kAllFiles,
-                        kOpenWithEditor,
-                        kCannotSave,
-                        kInvalidRegex });
+        RegisterTexts({ kCaption, kTitle, kTitlePass, kSearchIn, kFileList, kFolder, kPath, kFilter, kSubFolders,
+                        kChooseFolder, kSearchTerm, kMatchCase, kWholeWords, kIgnoreSpaces, kRegex, kOneChar, kOr,
+                        kMultipleChars, kContentName, kMatchedCount, kUnmatchedCount, kNumberOfMatches, kPrev,
+                        kNext, kNextOptional, kProcessList, kClose, kAddClearing, kAdd, kSaveAsList,
+                        kCopyToClipboard, kAllFiles, kOpenWithEditor, kCannotSave, kInvalidRegex });
         RegisterSearchResultTexts();
         return true;
     }();
@@ -199,7 +169,7 @@ TFormFileSearch::TFormFileSearch(QWidget* parent) : QDialog(parent)
 {
     RegisterFileSearchTexts();
     setObjectName(FormName(TFormId::fiFileSearch));
-    buildWindow();
+    BuildWindow();
     if (TSearchManager* manager = Manager())
         manager->SetShownFilesProvider(ShownFiles);
 }
@@ -212,7 +182,7 @@ TFormFileSearch::~TFormFileSearch()
 
 // --- Building -------------------------------------------------------------------
 
-void TFormFileSearch::buildWindow()
+void TFormFileSearch::BuildWindow()
 {
     setWindowTitle(QString::fromUtf16(kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint
@@ -224,9 +194,9 @@ void TFormFileSearch::buildWindow()
     FPcMain = new QTabWidget(frame.Center);
     FPcMain->setObjectName(QStringLiteral("pcMain"));
     FPcMain->setDocumentMode(true);
-    FPcMain->addTab(buildStartPage(), QString());
-    FPcMain->addTab(buildParamsPage(), QString());
-    FPcMain->addTab(buildResultPage(), QString());
+    FPcMain->addTab(BuildStartPage(), QString());
+    FPcMain->addTab(BuildParamsPage(), QString());
+    FPcMain->addTab(BuildResultPage(), QString());
     FPcMain->tabBar()->hide();
     FPcMain->setFocusPolicy(Qt::NoFocus);
     frame.CenterLayout->addWidget(FPcMain, 1);
@@ -243,7 +213,7 @@ void TFormFileSearch::buildWindow()
     FDbtnType->SetAutosize(true);
     FDbtnType->CaptionSettings().SetAllowChange(false);
     FDbtnType->SetCaption(QString::fromUtf16(kProcessList));
-    connect(FDbtnType, &TBasicButton::BeforePopup, this, [this] { fillListMenu(); });
+    connect(FDbtnType, &TBasicButton::BeforePopup, this, [this] { FillListMenu(); });
     connect(FDbtnType, &TBasicButton::ItemClick, this, [this](int id) { ListMenuChosen(id); });
     // The list's menu sits at the left, the steps at the right.
     frame.ButtonLayout->insertWidget(0, FDbtnType);
@@ -263,7 +233,7 @@ void TFormFileSearch::buildWindow()
     resize(ScaleForDpi(980), ScaleForDpi(640));
 }
 
-QWidget* TFormFileSearch::buildStartPage()
+QWidget* TFormFileSearch::BuildStartPage()
 {
     auto* page = new QWidget();
     page->setObjectName(QStringLiteral("tbsStart"));
@@ -318,17 +288,17 @@ QWidget* TFormFileSearch::buildStartPage()
     grid->addWidget(FChkSubFolders, 3, 1);
     grid->setRowStretch(4, 1);
 
-    connect(FRbtnFileList, &QRadioButton::toggled, this, [this] { updateActions(); });
-    connect(FCbPaths, &QComboBox::editTextChanged, this, [this] { updateActions(); });
+    connect(FRbtnFileList, &QRadioButton::toggled, this, [this] { UpdateActions(); });
+    connect(FCbPaths, &QComboBox::editTextChanged, this, [this] { UpdateActions(); });
     connect(FCbPaths->lineEdit(), &QLineEdit::textEdited, this, [this] { FRbtnFolder->setChecked(true); });
     // Choosing a folder or a filter means searching a folder.
     connect(FCbPaths, &QComboBox::activated, this, [this] { FRbtnFolder->setChecked(true); });
     connect(FCbFilters, &QComboBox::activated, this, [this] { FRbtnFolder->setChecked(true); });
-    connect(FBtnBrowse, &QPushButton::clicked, this, [this] { browseFolder(); });
+    connect(FBtnBrowse, &QPushButton::clicked, this, [this] { BrowseFolder(); });
     return page;
 }
 
-QWidget* TFormFileSearch::buildParamsPage()
+QWidget* TFormFileSearch::BuildParamsPage()
 {
     auto* page = new QWidget();
     page->setObjectName(QStringLiteral("tbsSearchParams"));
@@ -352,8 +322,8 @@ QWidget* TFormFileSearch::buildParamsPage()
 
     auto* oneRow = new QHBoxLayout();
     FChkUsePlaceholderForOneChar = NewCheckBox(page, "chkUsePlaceholderForOneChar", kOneChar);
-    FEdtPlaceholderForOneChar =
-        NewCharEdit(page, "edtPlaceholderForOneChar", QStringLiteral("?"), QString::fromUtf16(kOneChar));
+    FEdtPlaceholderForOneChar = NewCharEdit(page, "edtPlaceholderForOneChar", QStringLiteral("?"),
+                                            QString::fromUtf16(kOneChar));
     auto* orLabel = new QLabel(QString::fromUtf16(kOr), page);
     orLabel->setObjectName(QStringLiteral("lblOr"));
     oneRow->addWidget(FChkUsePlaceholderForOneChar);
@@ -363,21 +333,21 @@ QWidget* TFormFileSearch::buildParamsPage()
     column->addLayout(oneRow);
     auto* multipleRow = new QHBoxLayout();
     FChkUsePlaceholderForMultipleChars = NewCheckBox(page, "chkUsePlaceholderForMultipleChars", kMultipleChars);
-    FEdtPlaceholderForMultipleChars =
-        NewCharEdit(page, "edtPlaceholderForMultipleChars", QStringLiteral("*"), QString::fromUtf16(kMultipleChars));
+    FEdtPlaceholderForMultipleChars = NewCharEdit(page, "edtPlaceholderForMultipleChars", QStringLiteral("*"),
+                                                  QString::fromUtf16(kMultipleChars));
     multipleRow->addWidget(FChkUsePlaceholderForMultipleChars);
     multipleRow->addWidget(FEdtPlaceholderForMultipleChars);
     multipleRow->addStretch(1);
     column->addLayout(multipleRow);
 
-    connect(FEdtSearchTerm, &QsciScintilla::textChanged, this, [this] { updateActions(); });
-    connect(FChkInterpretAsRegex, &QCheckBox::clicked, this, [this] { regexClicked(); });
-    connect(FChkUsePlaceholderForOneChar, &QCheckBox::clicked, this, [this] { placeholderClicked(); });
-    connect(FChkUsePlaceholderForMultipleChars, &QCheckBox::clicked, this, [this] { placeholderClicked(); });
+    connect(FEdtSearchTerm, &QsciScintilla::textChanged, this, [this] { UpdateActions(); });
+    connect(FChkInterpretAsRegex, &QCheckBox::clicked, this, [this] { RegexClicked(); });
+    connect(FChkUsePlaceholderForOneChar, &QCheckBox::clicked, this, [this] { PlaceholderClicked(); });
+    connect(FChkUsePlaceholderForMultipleChars, &QCheckBox::clicked, this, [this] { PlaceholderClicked(); });
     return page;
 }
 
-QWidget* TFormFileSearch::buildResultPage()
+QWidget* TFormFileSearch::BuildResultPage()
 {
     auto* page = new QWidget();
     page->setObjectName(QStringLiteral("tbsSearchResult"));
@@ -416,13 +386,12 @@ QWidget* TFormFileSearch::buildResultPage()
     splitter->setStretchFactor(1, 2);
 
     for (TSearchResultTree* tree : { FTvMatchedFiles, FTvUnmatchedFiles }) {
-        connect(tree->ResultModel(), &TSearchResultModel::ChecksChanged, this, [this] { updateCounts(); });
+        connect(tree->ResultModel(), &TSearchResultModel::ChecksChanged, this, [this] { UpdateCounts(); });
         connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this, tree](const QModelIndex& current) { treeCurrentChanged(tree, current); });
-        connect(tree, &QTreeView::expanded, this,
-                [this, tree](const QModelIndex& index) { treeExpanded(tree, index); });
+                [this, tree](const QModelIndex& current) { TreeCurrentChanged(tree, current); });
+        connect(tree, &QTreeView::expanded, this, [this, tree](const QModelIndex& index) { TreeExpanded(tree, index); });
     }
-    connect(FPcFiles, &QTabWidget::currentChanged, this, [this] { filesPageChanged(); });
+    connect(FPcFiles, &QTabWidget::currentChanged, this, [this] { FilesPageChanged(); });
     return page;
 }
 
@@ -430,7 +399,7 @@ QWidget* TFormFileSearch::buildResultPage()
 
 void TFormFileSearch::Prepare()
 {
-    clearPreview();
+    ClearPreview();
     if (TSearchManager* manager = Manager()) {
         manager->SetShownFilesProvider(ShownFiles);
         manager->Reset();
@@ -439,7 +408,7 @@ void TFormFileSearch::Prepare()
     FTvMatchedFiles->ResultModel()->SetFiles(nullptr);
     FTvUnmatchedFiles->ResultModel()->SetFiles(nullptr);
     // The pages and lists tell their counts (none yet) from the start.
-    updateCounts();
+    UpdateCounts();
 
     FRbtnFileList->setEnabled(!FFileListIsEmpty);
     if (FFileListIsEmpty)
@@ -484,7 +453,7 @@ void TFormFileSearch::Prepare()
 
     FTvMatchedFiles->ApplyColumnWidths();
     FPcFiles->setCurrentIndex(0);
-    showPage(pgStart, 1);
+    ShowPage(pgStart, 1);
 }
 
 void TFormFileSearch::showEvent(QShowEvent* event)
@@ -495,7 +464,7 @@ void TFormFileSearch::showEvent(QShowEvent* event)
         CentreOnMainWindow(this);
     }
     QDialog::showEvent(event);
-    updateActions();
+    UpdateActions();
 }
 
 int TFormFileSearch::CurrentPage() const
@@ -503,22 +472,22 @@ int TFormFileSearch::CurrentPage() const
     return FPcMain->currentIndex();
 }
 
-void TFormFileSearch::showPage(int page, int passNumber)
+void TFormFileSearch::ShowPage(int page, int passNumber)
 {
     ShowPageWithoutTabs(FPcMain, page);
     // Each step starts on its first control, never on a hidden page's.
     FocusFirstControl(FPcMain->currentWidget());
     FPassNumber = passNumber;
-    updateTitle();
-    updateActions();
+    UpdateTitle();
+    UpdateActions();
 }
 
-QString TFormFileSearch::nextCaption() const
+QString TFormFileSearch::NextCaption() const
 {
     return T(FShowingOptionalNext ? kNextOptional : kNext);
 }
 
-void TFormFileSearch::updateTitle()
+void TFormFileSearch::UpdateTitle()
 {
     FLblTitle->SetCaption(WithParams(kTitlePass, { QString::number(FPassNumber) }));
 }
@@ -542,11 +511,11 @@ bool TFormFileSearch::CanNext() const
     }
 }
 
-void TFormFileSearch::updateActions()
+void TFormFileSearch::UpdateActions()
 {
     FBtnPrev->setEnabled(CanPrev());
     FBtnNext->setEnabled(CanNext());
-    FBtnNext->SetCaption(nextCaption());
+    FBtnNext->SetCaption(NextCaption());
     FDbtnType->setEnabled(CurrentPage() == pgSearchResult);
 }
 
@@ -554,7 +523,7 @@ void TFormFileSearch::Next()
 {
     if (!CanNext())
         return;
-    clearPreview();
+    ClearPreview();
     TSearchManager* manager = Manager();
     const int passes = manager ? static_cast<int>(manager->Tasks().size()) : 0;
     switch (CurrentPage()) {
@@ -572,19 +541,19 @@ void TFormFileSearch::Next()
             filters->Add(filter);
         if (TSettings* settings = TSettings::Instance())
             settings->FFileSearchSubFolders = FChkSubFolders->isChecked();
-        showPage(pgSearchParams, 1);
+        ShowPage(pgSearchParams, 1);
         FEdtSearchTerm->setFocus();
         break;
     }
     case pgSearchParams:
-        if (!runPass())
+        if (!RunPass())
             return;
         FShowingOptionalNext = true;
-        showPage(pgSearchResult, static_cast<int>(manager->Tasks().size()));
-        fillTrees();
+        ShowPage(pgSearchResult, static_cast<int>(manager->Tasks().size()));
+        FillTrees();
         break;
     default:
-        showPage(pgSearchParams, passes + 1);
+        ShowPage(pgSearchParams, passes + 1);
         FEdtSearchTerm->setFocus();
         break;
     }
@@ -594,33 +563,33 @@ void TFormFileSearch::Prev()
 {
     if (!CanPrev())
         return;
-    clearPreview();
+    ClearPreview();
     TSearchManager* manager = Manager();
     if (!manager)
         return;
     if (CurrentPage() == pgSearchParams) {
         const int passes = static_cast<int>(manager->Tasks().size());
         if (passes > 0) {
-            showPage(pgSearchResult, passes);
-            fillTrees();
+            ShowPage(pgSearchResult, passes);
+            FillTrees();
         } else {
-            showPage(pgStart, 1);
+            ShowPage(pgStart, 1);
         }
         return;
     }
     // From a result: its term comes back and the pass goes.
     if (const TSearchTask* last = manager->LastTask())
-        paramsToControls(last->Params);
+        ParamsToControls(last->Params);
     FTvMatchedFiles->ResultModel()->SetFiles(nullptr);
     FTvUnmatchedFiles->ResultModel()->SetFiles(nullptr);
     manager->Prev();
     if (!manager->GetHasSearchPerformed())
         FShowingOptionalNext = false;
-    showPage(pgSearchParams, static_cast<int>(manager->Tasks().size()) + 1);
+    ShowPage(pgSearchParams, static_cast<int>(manager->Tasks().size()) + 1);
     FEdtSearchTerm->setFocus();
 }
 
-TSearchParams TFormFileSearch::paramsFromControls() const
+TSearchParams TFormFileSearch::ParamsFromControls() const
 {
     TSearchParams params;
     params.SearchTerm = FEdtSearchTerm->text();
@@ -635,7 +604,7 @@ TSearchParams TFormFileSearch::paramsFromControls() const
     return params;
 }
 
-void TFormFileSearch::paramsToControls(const TSearchParams& params)
+void TFormFileSearch::ParamsToControls(const TSearchParams& params)
 {
     FEdtSearchTerm->setText(params.SearchTerm);
     FChkMatchCase->setChecked(params.MatchCase);
@@ -648,13 +617,13 @@ void TFormFileSearch::paramsToControls(const TSearchParams& params)
     FEdtPlaceholderForMultipleChars->setText(params.PlaceholderForMultipleChars);
 }
 
-bool TFormFileSearch::runPass()
+bool TFormFileSearch::RunPass()
 {
     TSearchManager* manager = Manager();
     if (!manager || manager->IsRunning())
         return false;
     TSearchTask task;
-    task.Params = paramsFromControls();
+    task.Params = ParamsFromControls();
     if (task.Params.InterpretAsRegex && !task.Params.UsePlaceholderForOneChar
         && !task.Params.UsePlaceholderForMultipleChars) {
         // A pattern that does not compile would find nothing in every file: say why at once.
@@ -680,30 +649,30 @@ bool TFormFileSearch::runPass()
     return manager->Tasks().size() > passesBefore;
 }
 
-void TFormFileSearch::regexClicked()
+void TFormFileSearch::RegexClicked()
 {
     FChkUsePlaceholderForOneChar->setChecked(false);
     FChkUsePlaceholderForMultipleChars->setChecked(false);
 }
 
-void TFormFileSearch::placeholderClicked()
+void TFormFileSearch::PlaceholderClicked()
 {
     FChkInterpretAsRegex->setChecked(false);
 }
 
-void TFormFileSearch::browseFolder()
+void TFormFileSearch::BrowseFolder()
 {
     const QString folder = UiServices().GetExistingFolder(this, T(kChooseFolder), FCbPaths->currentText().trimmed());
     if (folder.isEmpty())
         return;
     FCbPaths->setEditText(QDir::toNativeSeparators(folder));
     FRbtnFolder->setChecked(true);
-    updateActions();
+    UpdateActions();
 }
 
 // --- The result -----------------------------------------------------------------------
 
-void TFormFileSearch::fillTrees()
+void TFormFileSearch::FillTrees()
 {
     TSearchTask* last = Manager() ? Manager()->LastTask() : nullptr;
     std::vector<TSearchFileInfo>* files = last ? &last->Files : nullptr;
@@ -711,7 +680,7 @@ void TFormFileSearch::fillTrees()
     FTvUnmatchedFiles->ResultModel()->SetFiles(files);
     FTvMatchedFiles->CheckHeader()->SetChecked(true);
     FTvUnmatchedFiles->CheckHeader()->SetChecked(true);
-    updateCounts();
+    UpdateCounts();
     // One row of each tree is always selected; the shown page's row is previewed.
     {
         const QSignalBlocker quiet(FTvUnmatchedFiles->selectionModel());
@@ -725,11 +694,11 @@ void TFormFileSearch::fillTrees()
             FTvMatchedFiles->setFocus();
     } else if (FTvUnmatchedFiles->ResultModel()->FileRowCount() > 0) {
         FPcFiles->setCurrentIndex(1);
-        filesPageChanged();
+        FilesPageChanged();
     }
 }
 
-void TFormFileSearch::updateCounts()
+void TFormFileSearch::UpdateCounts()
 {
     const TSearchTask* last = Manager() ? Manager()->LastTask() : nullptr;
     const TSearchCounts counts = last ? CountSearchResults(last->Files) : TSearchCounts{};
@@ -764,16 +733,16 @@ QList<TBookedSource> TFormFileSearch::CheckedSources() const
     return sources;
 }
 
-void TFormFileSearch::clearPreview()
+void TFormFileSearch::ClearPreview()
 {
     FCurrentPreviewFilename.clear();
     FEdtContent->markerDeleteAll(kMatchedLineMarker);
     FEdtContent->clear();
 }
 
-void TFormFileSearch::showFileInPreview(const QString& fileName)
+void TFormFileSearch::ShowFileInPreview(const QString& fileName)
 {
-    clearPreview();
+    ClearPreview();
     TFileInfoReader reader;
     TFileInfo info;
     const TOptions* options = TOptions::Instance();
@@ -807,32 +776,32 @@ void TFormFileSearch::showFileInPreview(const QString& fileName)
                 FEdtContent->markerAdd(line.LineNumber - 1, kMatchedLineMarker);
         }
         if (!file.MatchedBlocks.empty() && !file.MatchedBlocks.front().Lines.empty())
-            scrollPreviewTo(file.MatchedBlocks.front().Lines.front().LineNumber);
+            ScrollPreviewTo(file.MatchedBlocks.front().Lines.front().LineNumber);
         break;
     }
 }
 
-void TFormFileSearch::scrollPreviewTo(int lineNumber)
+void TFormFileSearch::ScrollPreviewTo(int lineNumber)
 {
     FEdtContent->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, PreviewTopLine(lineNumber));
 }
 
-void TFormFileSearch::treeCurrentChanged(TSearchResultTree* tree, const QModelIndex& current)
+void TFormFileSearch::TreeCurrentChanged(TSearchResultTree* tree, const QModelIndex& current)
 {
     const TSearchFileInfo* file = tree->ResultModel()->FileAt(current);
     if (!file)
         return;
     if (TSearchResultModel::IsFileRow(current)) {
-        showFileInPreview(file->FileName);
+        ShowFileInPreview(file->FileName);
         return;
     }
     if (file->FileName != FCurrentPreviewFilename)
-        showFileInPreview(file->FileName);
+        ShowFileInPreview(file->FileName);
     if (const TMatchedBlock* block = tree->ResultModel()->BlockAt(current); block && !block->Lines.empty())
-        scrollPreviewTo(block->Lines.front().LineNumber);
+        ScrollPreviewTo(block->Lines.front().LineNumber);
 }
 
-void TFormFileSearch::treeExpanded(TSearchResultTree* tree, const QModelIndex& index)
+void TFormFileSearch::TreeExpanded(TSearchResultTree* tree, const QModelIndex& index)
 {
     const QModelIndex first = tree->ResultModel()->index(0, 0, index);
     if (!first.isValid())
@@ -840,18 +809,18 @@ void TFormFileSearch::treeExpanded(TSearchResultTree* tree, const QModelIndex& i
     tree->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TFormFileSearch::filesPageChanged()
+void TFormFileSearch::FilesPageChanged()
 {
-    clearPreview();
+    ClearPreview();
     auto* tree = FPcFiles->currentIndex() == 0 ? FTvMatchedFiles : FTvUnmatchedFiles;
     const QModelIndexList selected = tree->selectionModel()->selectedRows();
     if (!selected.isEmpty())
-        treeCurrentChanged(tree, selected.front());
+        TreeCurrentChanged(tree, selected.front());
 }
 
 // --- Handing the list on ----------------------------------------------------------
 
-void TFormFileSearch::fillListMenu()
+void TFormFileSearch::FillListMenu()
 {
     TPmItemDataList& items = FDbtnType->Items();
     items.Clear();
@@ -881,27 +850,27 @@ void TFormFileSearch::ListMenuChosen(int id)
         BookAddSources(CheckedSources());
         break;
     case lmiSaveAsList:
-        saveAsList(files);
+        SaveAsList(files);
         break;
     case lmiCopyToClipboard:
         if (QClipboard* clipboard = QGuiApplication::clipboard())
             clipboard->setText(FoundFilesListText(files));
         break;
     case lmiOpenWithTextEditor:
-        openWithTextEditor(files);
+        OpenWithTextEditor(files);
         break;
     default:
         break;
     }
 }
 
-void TFormFileSearch::saveAsList(const QStringList& files)
+void TFormFileSearch::SaveAsList(const QStringList& files)
 {
     const QStringList filters = DialogFilters(QStringLiteral("Text|*.txt|") + T(kAllFiles));
     const TSettings* settings = TSettings::Instance();
-    const QString fileName =
-        UiServices().GetSaveFileName(this, T(kSaveAsList).remove(QStringLiteral("...")),
-                                     settings ? settings->FLastPath : QString(), filters, QStringLiteral("txt"));
+    const QString fileName = UiServices().GetSaveFileName(this, T(kSaveAsList).remove(QStringLiteral("...")),
+                                                          settings ? settings->FLastPath : QString(), filters,
+                                                          QStringLiteral("txt"));
     if (fileName.isEmpty())
         return;
     const TResult<void, TFileFailure> saved = SaveBytesToFile(fileName, FoundFilesListBytes(files));
@@ -910,7 +879,7 @@ void TFormFileSearch::saveAsList(const QStringList& files)
                          TMsgButtonKind::mbkOk);
 }
 
-void TFormFileSearch::openWithTextEditor(const QStringList& files)
+void TFormFileSearch::OpenWithTextEditor(const QStringList& files)
 {
     const TOptions* options = TOptions::Instance();
     const QString editor = TextEditorProgram(options ? options->FDefaultTextEditor : QString());
@@ -932,16 +901,16 @@ void TFormFileSearch::AfterLanguageChanged()
     // A closed window shows no counts: its next opening fills them in.
     if (!FOpen)
         return;
-    updateTitle();
-    updateActions();
-    updateCounts();
+    UpdateTitle();
+    UpdateActions();
+    UpdateCounts();
 }
 
 void TFormFileSearch::done(int result)
 {
     QDialog::done(result);
     FOpen = false;
-    clearPreview();
+    ClearPreview();
     FTvMatchedFiles->ResultModel()->SetFiles(nullptr);
     FTvUnmatchedFiles->ResultModel()->SetFiles(nullptr);
     if (TSearchManager* manager = Manager())

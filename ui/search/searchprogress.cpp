@@ -45,12 +45,12 @@ TFormSearchProgress::TFormSearchProgress(QWidget* parent) : QDialog(parent)
 {
     RegisterSearchProgressTexts();
     setObjectName(FormName(TFormId::fiSearchProgress));
-    buildWindow();
+    BuildWindow();
     FTmrStart.setSingleShot(true);
     FTmrStart.setInterval(100);
     connect(&FTmrStart, &QTimer::timeout, this, [this] { Start(); });
     FTmrProgress.setInterval(100);
-    connect(&FTmrProgress, &QTimer::timeout, this, [this] { showProgress(); });
+    connect(&FTmrProgress, &QTimer::timeout, this, [this] { ShowProgress(); });
 }
 
 TFormSearchProgress::~TFormSearchProgress()
@@ -64,7 +64,7 @@ TFormSearchProgress::~TFormSearchProgress()
     }
 }
 
-void TFormSearchProgress::buildWindow()
+void TFormSearchProgress::BuildWindow()
 {
     setWindowTitle(QString::fromUtf16(kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -133,14 +133,14 @@ void TFormSearchProgress::Start()
         manager->Search(*FSearchFileParams, &FCancel);
         FSearchFileParams.reset();
     }
-    FThread = QThread::create([this] { runInThread(); });
+    FThread = QThread::create([this] { RunInThread(); });
     FThread->setObjectName(QStringLiteral("SearchInFiles"));
-    connect(FThread, &QThread::finished, this, [this] { finished(); });
+    connect(FThread, &QThread::finished, this, [this] { Finished(); });
     FTmrProgress.start();
     FThread->start();
 }
 
-void TFormSearchProgress::runInThread()
+void TFormSearchProgress::RunInThread()
 {
     TSearchManager& manager = *TSearchManager::Instance();
     try {
@@ -159,7 +159,7 @@ void TFormSearchProgress::runInThread()
     }
 }
 
-void TFormSearchProgress::showProgress()
+void TFormSearchProgress::ShowProgress()
 {
     if (!FSearching)
         return;
@@ -171,7 +171,7 @@ void TFormSearchProgress::showProgress()
     }
 }
 
-void TFormSearchProgress::finished()
+void TFormSearchProgress::Finished()
 {
     if (!FThread)
         return; // ended already (closed while it ran)
@@ -180,7 +180,7 @@ void TFormSearchProgress::finished()
     FThread->deleteLater();
     FThread = nullptr;
     FSearchFileParams.reset();
-    showProgress();
+    ShowProgress();
     QDialog::done(FPendingResult == QDialog::Rejected ? QDialog::Rejected : QDialog::Accepted);
 }
 
@@ -207,7 +207,7 @@ void TFormSearchProgress::done(int result)
             return;
         // Not shown (a caller that closes at once): the run ends before the caller goes on.
         FThread->wait();
-        finished();
+        Finished();
         return;
     }
     FTmrStart.stop();

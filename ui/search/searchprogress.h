@@ -59,10 +59,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildWindow();
-    void runInThread();
-    void finished();
-    void showProgress();
+    void BuildWindow();
+    void RunInThread();
+    void Finished();
+    void ShowProgress();
 
     std::optional<TSearchFilesParams> FSearchFileParams;
     TSearchParams FTaskParams;

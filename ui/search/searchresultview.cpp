@@ -89,7 +89,7 @@ const TMatchedBlock* TSearchResultModel::BlockAt(const QModelIndex& index) const
     return &file->MatchedBlocks[static_cast<size_t>(index.row())];
 }
 
-void TSearchResultModel::setChecked(int row, bool checked)
+void TSearchResultModel::SetChecked(int row, bool checked)
 {
     TSearchFileInfo& file = (*FFiles)[static_cast<size_t>(FRows[static_cast<size_t>(row)])];
     if (file.Checked == checked)
@@ -101,7 +101,7 @@ void TSearchResultModel::setChecked(int row, bool checked)
 void TSearchResultModel::SetAllChecked(bool checked)
 {
     for (int row = 0; row < static_cast<int>(FRows.size()); ++row)
-        setChecked(row, checked);
+        SetChecked(row, checked);
     emit ChecksChanged();
 }
 
@@ -118,7 +118,7 @@ void TSearchResultModel::ToggleFiles(const QModelIndexList& rows)
         return;
     const bool checked = !(*FFiles)[static_cast<size_t>(FRows[static_cast<size_t>(fileRows.front())])].Checked;
     for (const int row : fileRows)
-        setChecked(row, checked);
+        SetChecked(row, checked);
     emit ChecksChanged();
 }
 
@@ -238,7 +238,7 @@ bool TSearchResultModel::setData(const QModelIndex& index, const QVariant& value
 {
     if (role != Qt::CheckStateRole || !IsFileRow(index) || index.column() != 0 || !FileAt(index))
         return false;
-    setChecked(index.row(), value.toInt() == Qt::Checked);
+    SetChecked(index.row(), value.toInt() == Qt::Checked);
     emit ChecksChanged();
     return true;
 }
@@ -370,7 +370,7 @@ void TCheckHeaderView::SetChecked(bool checked)
     viewport()->update();
 }
 
-QRect TCheckHeaderView::checkRect(const QRect& section) const
+QRect TCheckHeaderView::CheckRect(const QRect& section) const
 {
     QStyleOptionButton box;
     const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, this);
@@ -390,7 +390,7 @@ void TCheckHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
     opt.rect = rect;
     opt.section = logicalIndex;
     opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    const QRect box = checkRect(rect);
+    const QRect box = CheckRect(rect);
     opt.text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
     painter->save();
     style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);

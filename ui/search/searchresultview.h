@@ -68,7 +68,7 @@ signals:
     void ChecksChanged();
 
 private:
-    void setChecked(int row, bool checked);
+    void SetChecked(int row, bool checked);
 
     bool FMatched;
     std::vector<TSearchFileInfo>* FFiles = nullptr;
@@ -110,7 +110,7 @@ protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
-    QRect checkRect(const QRect& section) const;
+    QRect CheckRect(const QRect& section) const;
 
     bool FChecked = true;
 };

@@ -99,12 +99,12 @@ TFormCrashReport::TFormCrashReport(const QString& report, const QString& reportF
         show->setDown(FReport->isVisible());
         adjustSize();
     });
-    connect(resume, &QPushButton::clicked, this, [this] { choose(TCrashChoice::ccContinue); });
-    connect(restart, &QPushButton::clicked, this, [this] { choose(TCrashChoice::ccRestart); });
-    connect(close, &QPushButton::clicked, this, [this] { choose(TCrashChoice::ccClose); });
+    connect(resume, &QPushButton::clicked, this, [this] { Choose(TCrashChoice::ccContinue); });
+    connect(restart, &QPushButton::clicked, this, [this] { Choose(TCrashChoice::ccRestart); });
+    connect(close, &QPushButton::clicked, this, [this] { Choose(TCrashChoice::ccClose); });
 }
 
-void TFormCrashReport::choose(TCrashChoice choice)
+void TFormCrashReport::Choose(TCrashChoice choice)
 {
     FChoice = choice;
     accept();

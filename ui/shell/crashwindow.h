@@ -21,7 +21,7 @@ public:
     TCrashChoice Choice() const { return FChoice; }
 
 private:
-    void choose(TCrashChoice choice);
+    void Choose(TCrashChoice choice);
 
     TCrashChoice FChoice = TCrashChoice::ccContinue;
     QPlainTextEdit* FReport = nullptr;

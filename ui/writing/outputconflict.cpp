@@ -71,7 +71,7 @@ TFormOutputConflict::TFormOutputConflict(QWidget* parent) : QDialog(parent)
         frame.CenterLayout->addWidget(choice);
     }
     frame.CenterLayout->addStretch(1);
-    connect(FChoices, &QButtonGroup::buttonToggled, this, [this] { updateOk(); });
+    connect(FChoices, &QButtonGroup::buttonToggled, this, [this] { UpdateOk(); });
 
     FBtnOk = new TVYXButton(frame.Bottom);
     FBtnOk->setObjectName(QStringLiteral("btnOK"));
@@ -80,23 +80,23 @@ TFormOutputConflict::TFormOutputConflict(QWidget* parent) : QDialog(parent)
     FBtnOk->SetAutosize(true);
     FBtnOk->SetDefault(true);
     frame.ButtonLayout->addWidget(FBtnOk);
-    connect(FBtnOk, &TMouseEventPanel::Click, this, [this] { okClicked(); });
+    connect(FBtnOk, &TMouseEventPanel::Click, this, [this] { OkClicked(); });
 
     SetResponse(TConflictResponse::crUnknown);
-    updateInfo();
+    UpdateInfo();
     resize(ScaleForDpi(480), sizeHint().height());
 }
 
 void TFormOutputConflict::SetFileName(const QString& value)
 {
     FFileName = value;
-    updateInfo();
+    UpdateInfo();
 }
 
 void TFormOutputConflict::SetStatus(const QString& value)
 {
     FStatus = value;
-    updateInfo();
+    UpdateInfo();
 }
 
 void TFormOutputConflict::SetResponse(TConflictResponse value)
@@ -110,12 +110,12 @@ void TFormOutputConflict::SetResponse(TConflictResponse value)
     FRbtnSkipAll->setChecked(false);
     FRbtnCancel->setChecked(false);
     FChoices->setExclusive(true);
-    updateOk();
+    UpdateOk();
 }
 
 void TFormOutputConflict::AfterLanguageChanged()
 {
-    updateInfo();
+    UpdateInfo();
 }
 
 void TFormOutputConflict::reject()
@@ -129,7 +129,7 @@ void TFormOutputConflict::EndWithoutAnswer()
     QDialog::done(QDialog::Rejected);
 }
 
-void TFormOutputConflict::updateInfo()
+void TFormOutputConflict::UpdateInfo()
 {
     // Empty until there is a file to name: the text is built here in the
     // language in effect, never recorded from the label.
@@ -144,12 +144,12 @@ void TFormOutputConflict::updateInfo()
     resize(size().expandedTo(minimumSizeHint()));
 }
 
-void TFormOutputConflict::updateOk()
+void TFormOutputConflict::UpdateOk()
 {
     FBtnOk->setEnabled(FChoices->checkedButton() != nullptr);
 }
 
-void TFormOutputConflict::okClicked()
+void TFormOutputConflict::OkClicked()
 {
     const QAbstractButton* checked = FChoices->checkedButton();
     if (!checked)

@@ -47,9 +47,9 @@ public slots:
     void reject() override;
 
 private:
-    void updateInfo();
-    void updateOk();
-    void okClicked();
+    void UpdateInfo();
+    void UpdateOk();
+    void OkClicked();
 
     QString FFileName;
     QString FStatus;

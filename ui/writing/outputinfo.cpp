@@ -121,7 +121,7 @@ TFormOutputInfo::TFormOutputInfo(QWidget* parent) : QWidget(parent)
 
     if (manager)
         manager->OnConflict = [this](const QString& target, const QString& error) {
-            return askConflict(target, error);
+            return AskConflict(target, error);
         };
     TMessenger::Instance().AddReceiver(this);
     PlaceInHost(this);
@@ -136,7 +136,7 @@ TFormOutputInfo::~TFormOutputInfo()
     }
 }
 
-TConflictResponse TFormOutputInfo::askConflict(const QString& targetFileName, const QString& errorText)
+TConflictResponse TFormOutputInfo::AskConflict(const QString& targetFileName, const QString& errorText)
 {
     auto* window = FormAs<TFormOutputConflict>(TFormId::fiOutputConflict);
     // Nobody to ask: the file is skipped, as without a display.

@@ -58,7 +58,7 @@ public:
     void StoreSettings(TSettings& settings) const override;
 
 private:
-    TConflictResponse askConflict(const QString& targetFileName, const QString& errorText);
+    TConflictResponse AskConflict(const QString& targetFileName, const QString& errorText);
 
     TOutputListModel* FModel = nullptr;
     QTreeView* FLvInfo = nullptr;

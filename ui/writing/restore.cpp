@@ -198,7 +198,7 @@ TFormRestore::TFormRestore(QWidget* parent) : QDialog(parent), FRestorer(GetPath
 {
     RegisterRestoreWindowTexts();
     setObjectName(FormName(TFormId::fiRestore));
-    buildWindow();
+    BuildWindow();
     // These run on the worker. A cancel asked for before the run started is
     // repeated once it has (the run clears earlier requests); progress goes
     // to this window's thread.
@@ -210,7 +210,7 @@ TFormRestore::TFormRestore(QWidget* parent) : QDialog(parent), FRestorer(GetPath
         if (FCancelAsked)
             FRestorer.Cancel();
         QMetaObject::invokeMethod(
-            this, [this, percent] { restoreProgress(percent); }, Qt::QueuedConnection);
+            this, [this, percent] { RestoreProgress(percent); }, Qt::QueuedConnection);
     };
     TMessenger::Instance().AddReceiver(this);
 }
@@ -228,7 +228,7 @@ TFormRestore::~TFormRestore()
     }
 }
 
-void TFormRestore::buildWindow()
+void TFormRestore::BuildWindow()
 {
     setWindowTitle(QString::fromUtf16(kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -260,7 +260,7 @@ void TFormRestore::buildWindow()
     backupsLabel->setBuddy(FLvBackups);
     SetTranslatedAccessibleName(FLvBackups, QString::fromUtf16(kBackups));
     leftLayout->addWidget(FLvBackups, 1);
-    connect(FLvBackups, &QTreeWidget::itemSelectionChanged, this, [this] { backupSelectionChanged(); });
+    connect(FLvBackups, &QTreeWidget::itemSelectionChanged, this, [this] { BackupSelectionChanged(); });
 
     FImages = TImageList::ForDpi(16, this);
     FImages->AddThemeIcon(QStringLiteral("folder-open"));
@@ -339,7 +339,7 @@ void TFormRestore::buildWindow()
     FBtnStart->setMinimumWidth(ScaleForDpi(90));
     FBtnStart->SetAutosize(true);
     frame.ButtonLayout->addWidget(FBtnStart);
-    connect(FBtnStart, &TMouseEventPanel::Click, this, [this] { buttonClicked(); });
+    connect(FBtnStart, &TMouseEventPanel::Click, this, [this] { ButtonClicked(); });
 
     resize(ScaleForDpi(800), ScaleForDpi(460));
 }
@@ -360,12 +360,12 @@ void TFormRestore::Prepare()
     FRestorer.Reset();
     FModel->Reload();
     FRestorer.ReadAvailableBackups();
-    fillBackupRows();
-    selectBackupRow(FRestorer.BackupCount() > 0 ? 0 : -1);
-    backupSelectionChanged();
+    FillBackupRows();
+    SelectBackupRow(FRestorer.BackupCount() > 0 ? 0 : -1);
+    BackupSelectionChanged();
 }
 
-void TFormRestore::fillBackupRows()
+void TFormRestore::FillBackupRows()
 {
     const QSignalBlocker quiet(FLvBackups);
     FLvBackups->clear();
@@ -383,13 +383,13 @@ void TFormRestore::ShowRestore()
     ShowModal(TFormId::fiRestore);
 }
 
-int TFormRestore::selectedBackupRow() const
+int TFormRestore::SelectedBackupRow() const
 {
     const QList<QTreeWidgetItem*> selected = FLvBackups->selectedItems();
     return selected.isEmpty() ? -1 : FLvBackups->indexOfTopLevelItem(selected.constFirst());
 }
 
-void TFormRestore::selectBackupRow(int row)
+void TFormRestore::SelectBackupRow(int row)
 {
     const QSignalBlocker quiet(FLvBackups);
     FLvBackups->clearSelection();
@@ -399,29 +399,29 @@ void TFormRestore::selectBackupRow(int row)
     }
 }
 
-void TFormRestore::backupSelectionChanged()
+void TFormRestore::BackupSelectionChanged()
 {
-    const int row = selectedBackupRow();
+    const int row = SelectedBackupRow();
     FAvailableBackupSelected = row >= 0;
     FRestorer.ReadContainedFiles(row);
     FModel->Reload();
     const QString error = row >= 0 ? FRestorer.LastError() : QString();
     FLblFilesError->setText(error);
     FLblFilesError->setVisible(!error.isEmpty());
-    updateActions();
+    UpdateActions();
 }
 
 bool TFormRestore::CanStart() const
 {
-    return !Restoring() && FAvailableBackupSelected && selectedBackupRow() >= 0;
+    return !Restoring() && FAvailableBackupSelected && SelectedBackupRow() >= 0;
 }
 
-void TFormRestore::updateActions()
+void TFormRestore::UpdateActions()
 {
     FBtnStart->setEnabled((Restoring() && FPendingDone < 0) || CanStart());
 }
 
-void TFormRestore::buttonClicked()
+void TFormRestore::ButtonClicked()
 {
     if (Restoring()) {
         CancelRestore();
@@ -439,7 +439,7 @@ void TFormRestore::StartRestore()
     FRestored = true;
     if (!AnyFileChecked(FRestorer)) {
         // Nothing to do: no worker for it.
-        updateActions();
+        UpdateActions();
         ReportResult(TRestoreResult::rsrNoChanges);
         return;
     }
@@ -452,7 +452,7 @@ void TFormRestore::StartRestore()
     FWorker = QThread::create([this] { FWorkerResult = FRestorer.RestoreFileList(); });
     FWorker->setObjectName(QStringLiteral("Restore"));
     connect(FWorker, &QThread::finished, this, [this] { RestoreEnded(); });
-    restoringStarted();
+    RestoringStarted();
     FWorker->start();
 }
 
@@ -469,7 +469,7 @@ void TFormRestore::RestoreEnded()
     FWorker->wait();
     FWorker->deleteLater();
     FWorker = nullptr;
-    restoringFinished();
+    RestoringFinished();
     ReportResult(FWorkerResult);
     if (FPendingDone >= 0) {
         const int result = std::exchange(FPendingDone, -1);
@@ -486,7 +486,7 @@ void TFormRestore::ReportResult(TRestoreResult result)
                      TMsgButtonKind::mbkOk);
 }
 
-void TFormRestore::restoringStarted()
+void TFormRestore::RestoringStarted()
 {
     FBtnStart->SetCaption(T(kCancel));
     FBtnStart->setEnabled(true);
@@ -498,7 +498,7 @@ void TFormRestore::restoringStarted()
     FModel->StatesChanged();
 }
 
-void TFormRestore::restoreProgress(int percent)
+void TFormRestore::RestoreProgress(int percent)
 {
     if (!Restoring())
         return;
@@ -507,7 +507,7 @@ void TFormRestore::restoreProgress(int percent)
     FModel->StatesChanged();
 }
 
-void TFormRestore::restoringFinished()
+void TFormRestore::RestoringFinished()
 {
     FModel->SetRestoring(false);
     FPnlStatus->hide();
@@ -515,12 +515,12 @@ void TFormRestore::restoringFinished()
     FDbtnEdit->setEnabled(true);
     FLvBackups->setEnabled(true);
     FModel->StatesChanged();
-    updateActions();
+    UpdateActions();
 }
 
 void TFormRestore::FillEditMenu()
 {
-    const bool selected = selectedBackupRow() >= 0;
+    const bool selected = SelectedBackupRow() >= 0;
     TPmItemDataList& items = FDbtnEdit->Items();
     items.Clear();
     TPmItemData& show = items.Add(emiShowInFileManager, QString::fromUtf16(kShowInFileManager));
@@ -533,7 +533,7 @@ void TFormRestore::FillEditMenu()
 
 void TFormRestore::EditMenuChosen(int id)
 {
-    const int row = selectedBackupRow();
+    const int row = SelectedBackupRow();
     if (row < 0 || Restoring())
         return;
     if (id == emiShowInFileManager) {
@@ -547,14 +547,14 @@ void TFormRestore::EditMenuChosen(int id)
     FModel->Reload();
     if (!FRestorer.DeleteBackup(row)) {
         // The backup stays; its files are shown again.
-        backupSelectionChanged();
+        BackupSelectionChanged();
         return;
     }
     // The restorer read the backups again: the rows follow its list.
-    fillBackupRows();
+    FillBackupRows();
     const int count = FLvBackups->topLevelItemCount();
-    selectBackupRow(count == 0 ? -1 : std::min(row, count - 1));
-    backupSelectionChanged();
+    SelectBackupRow(count == 0 ? -1 : std::min(row, count - 1));
+    BackupSelectionChanged();
 }
 
 void TFormRestore::OnMessage(const TMsgInfo& msg)
@@ -581,7 +581,7 @@ void TFormRestore::done(int result)
         // The window closes when the restore has stopped; nothing waits here.
         FPendingDone = result;
         CancelRestore();
-        updateActions();
+        UpdateActions();
         return;
     }
     QDialog::done(result);

@@ -115,16 +115,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildWindow();
-    void fillBackupRows();
-    void backupSelectionChanged();
-    void selectBackupRow(int row);
-    void buttonClicked();
-    void restoringStarted();
-    void restoreProgress(int percent);
-    void restoringFinished();
-    void updateActions();
-    int selectedBackupRow() const;
+    void BuildWindow();
+    void FillBackupRows();
+    void BackupSelectionChanged();
+    void SelectBackupRow(int row);
+    void ButtonClicked();
+    void RestoringStarted();
+    void RestoreProgress(int percent);
+    void RestoringFinished();
+    void UpdateActions();
+    int SelectedBackupRow() const;
     // Asks the running restore to stop before its next file.
     void CancelRestore();
     // The worker's end, on this window's thread.

@@ -66,8 +66,9 @@ QString T(const char16_t* german)
 void RegisterTasksTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kCaption, kTitle, kSettingsPage, kOutputPage, kOverwrite, kNewFile, kNameScheme, kBackupToZip,
-                        kOverwriteExisting, kNothingToWrite, kStart, kCancel, kClose, kWriting, kWritten });
+        RegisterTexts({ kCaption, kTitle, kSettingsPage, kOutputPage, kOverwrite, kNewFile, kNameScheme,
+                        kBackupToZip, kOverwriteExisting, kNothingToWrite, kStart, kCancel, kClose, kWriting,
+                        kWritten });
         RegisterOutputOptionTexts();
         return true;
     }();
@@ -78,10 +79,10 @@ TFormTasks::TFormTasks(QWidget* parent) : QDialog(parent)
 {
     RegisterTasksTexts();
     setObjectName(FormName(TFormId::fiTasks));
-    buildWindow();
+    BuildWindow();
     if (TOutputManager* manager = Manager()) {
-        manager->OnProgress = [this](int percent) { progress(percent); };
-        manager->OnFinished = [this](TOutputResult result) { finished(result); };
+        manager->OnProgress = [this](int percent) { Progress(percent); };
+        manager->OnFinished = [this](TOutputResult result) { Finished(result); };
     }
     TMessenger::Instance().AddReceiver(this);
 }
@@ -95,7 +96,7 @@ TFormTasks::~TFormTasks()
     }
 }
 
-void TFormTasks::buildWindow()
+void TFormTasks::BuildWindow()
 {
     setWindowTitle(QString::fromUtf16(kCaption));
     // Only a close box.
@@ -146,9 +147,9 @@ void TFormTasks::buildWindow()
     settings->setRowStretch(8, 1);
     settings->setColumnStretch(1, 1);
     FPcOutput->addTab(FTbsSettings, QString::fromUtf16(kSettingsPage));
-    for (QAbstractButton* control :
-         std::initializer_list<QAbstractButton*>{ FRbtnOverwrite, FRbtnNewFilename, FChkBackupToZip, FChkOverwrite })
-        connect(control, &QAbstractButton::clicked, this, [this] { applyOutputOptions(); });
+    for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{ FRbtnOverwrite, FRbtnNewFilename,
+                                                                             FChkBackupToZip, FChkOverwrite })
+        connect(control, &QAbstractButton::clicked, this, [this] { ApplyOutputOptions(); });
 
     // The output page: the status above the output list, which places
     // itself below it.
@@ -191,7 +192,7 @@ void TFormTasks::buildWindow()
     FBtnCancel->SetAutosize(true);
     FBtnCancel->SetDefault(true);
     frame.ButtonLayout->addWidget(FBtnCancel);
-    connect(FBtnCancel, &TMouseEventPanel::Click, this, [this] { buttonClicked(); });
+    connect(FBtnCancel, &TMouseEventPanel::Click, this, [this] { ButtonClicked(); });
 
     resize(ScaleForDpi(720), ScaleForDpi(480));
 }
@@ -210,10 +211,10 @@ void TFormTasks::SetChoice(const TOutputOptionChoice& choice)
     (choice.OverwriteSources ? FRbtnOverwrite : FRbtnNewFilename)->setChecked(true);
     FChkBackupToZip->setChecked(choice.BackupToZip);
     FChkOverwrite->setChecked(choice.OverwriteExisting);
-    applyOutputOptions();
+    ApplyOutputOptions();
 }
 
-void TFormTasks::applyOutputOptions()
+void TFormTasks::ApplyOutputOptions()
 {
     const TOutputOptions options = MapOutputOptions(Choice());
     FChkBackupToZip->setEnabled(options.BackupEnabled);
@@ -236,7 +237,7 @@ void TFormTasks::Prepare()
     FImgSuccess->hide();
     FOutcome.reset();
     FLblStatus->setText(T(kWriting));
-    setPhase(TPhase::phStart);
+    SetPhase(TPhase::phStart);
     // The output list shows files of the file list by pointer: none of them
     // may be freed while the window is open, even when the file list drops
     // them (an unreadable file is removed once the preview has run).
@@ -244,8 +245,8 @@ void TFormTasks::Prepare()
         FHeldItems->HoldRetired();
     FOpen = true;
     messenger.InformReceivers(MSG_BUILD_OUTPUT_LIST);
-    applyOutputOptions();
-    updateStartAvailability();
+    ApplyOutputOptions();
+    UpdateStartAvailability();
     // The window opens on the chosen way of writing.
     FocusFirstControl(FTbsSettings);
 }
@@ -257,7 +258,7 @@ void TFormTasks::ShowTasks()
     ShowModal(TFormId::fiTasks);
 }
 
-void TFormTasks::updateStartAvailability()
+void TFormTasks::UpdateStartAvailability()
 {
     const TOutputManager* manager = Manager();
     const bool nothing = !manager || manager->List().Count() == 0;
@@ -265,7 +266,7 @@ void TFormTasks::updateStartAvailability()
     FBtnCancel->setEnabled(FPhase != TPhase::phStart || !nothing);
 }
 
-void TFormTasks::setPhase(TPhase phase)
+void TFormTasks::SetPhase(TPhase phase)
 {
     FPhase = phase;
     const char16_t* caption = phase == TPhase::phStart ? kStart : phase == TPhase::phWriting ? kCancel : kClose;
@@ -273,11 +274,11 @@ void TFormTasks::setPhase(TPhase phase)
     FBtnCancel->setEnabled(true);
 }
 
-void TFormTasks::buttonClicked()
+void TFormTasks::ButtonClicked()
 {
     switch (FPhase) {
     case TPhase::phStart:
-        start();
+        Start();
         break;
     case TPhase::phWriting:
         // Takes effect before the next file; the window stays until the end.
@@ -290,12 +291,12 @@ void TFormTasks::buttonClicked()
     }
 }
 
-void TFormTasks::start()
+void TFormTasks::Start()
 {
     const TOutputManager* manager = Manager();
     if (!manager || manager->List().Count() == 0)
         return;
-    applyOutputOptions();
+    ApplyOutputOptions();
     TActionStates::Instance().WriteFiles().MarkAsPlanned();
     FLblNothingToWrite->hide();
     FPcOutput->setTabVisible(0, false);
@@ -306,13 +307,13 @@ void TFormTasks::start()
     FBtnCancel->setEnabled(false);
 }
 
-void TFormTasks::progress(int percent)
+void TFormTasks::Progress(int percent)
 {
     if (percent >= 0 && percent <= 100)
         FPbProgress->setValue(percent);
 }
 
-void TFormTasks::finished(TOutputResult result)
+void TFormTasks::Finished(TOutputResult result)
 {
     const TOutputManager* manager = Manager();
     const TOutputCounts counts = manager ? CountOutputs(manager->List()) : TOutputCounts();
@@ -333,7 +334,7 @@ void TFormTasks::OnMessage(const TMsgInfo& msg)
         ShowTasks();
         break;
     case MSG_OUTPUT_LIST_BUILT:
-        updateStartAvailability();
+        UpdateStartAvailability();
         break;
     case MSG_OUTPUT_STARTED:
         FPcOutput->setTabVisible(0, false);
@@ -342,10 +343,10 @@ void TFormTasks::OnMessage(const TMsgInfo& msg)
         FPbProgress->setValue(0);
         FOutcome.reset();
         FLblStatus->setText(T(kWriting));
-        setPhase(TPhase::phWriting);
+        SetPhase(TPhase::phWriting);
         break;
     case MSG_OUTPUT_FINISHED:
-        setPhase(TPhase::phEnded);
+        SetPhase(TPhase::phEnded);
         break;
     case MSG_SETTINGS_LOADED:
         if (const TSettings* settings = TSettings::Instance()) {
@@ -361,9 +362,9 @@ void TFormTasks::OnMessage(const TMsgInfo& msg)
 
 void TFormTasks::AfterLanguageChanged()
 {
-    setPhase(FPhase);
+    SetPhase(FPhase);
     if (FPhase == TPhase::phStart)
-        updateStartAvailability();
+        UpdateStartAvailability();
     FLblStatus->setText(FOutcome ? OutputStatusText(FOutcome->first, FOutcome->second) : T(kWriting));
 }
 

@@ -71,14 +71,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildWindow();
-    void applyOutputOptions();
-    void buttonClicked();
-    void start();
-    void setPhase(TPhase phase);
-    void progress(int percent);
-    void finished(TOutputResult result);
-    void updateStartAvailability();
+    void BuildWindow();
+    void ApplyOutputOptions();
+    void ButtonClicked();
+    void Start();
+    void SetPhase(TPhase phase);
+    void Progress(int percent);
+    void Finished(TOutputResult result);
+    void UpdateStartAvailability();
 
     TPhase FPhase = TPhase::phStart;
     // Between Prepare and the closing steps.
