@@ -15,6 +15,7 @@
 #include "runtime/system/translation.h"
 #include "ui/shell/formaccess.h"
 #include "ui/shell/hinttable.h"
+#include "ui/shell/styler.h"
 #include "ui/shell/textsave.h"
 #include "ui/shell/uiservices.h"
 #include "ui/shell/webaddresses.h"
@@ -147,23 +148,6 @@ TVYXButton* NewButton(QWidget* parent, const char* name, const char16_t* caption
     button->SetCaption(QString::fromUtf16(caption));
     button->SetAutosize(true);
     return button;
-}
-
-// The checked look of the view switches: light blue, so that a switch that is
-// on stands out from one that is off.
-void StyleCheckedSwitches(TjqCheckBoxStyler& styler)
-{
-    TjqGradients& checked = styler.Gradients().Checked();
-    for (TjqGradient* gradient : { &checked.Active(), &checked.Inactive() }) {
-        gradient->SetStartColor(QColor(226, 239, 252));
-        gradient->SetEndColor(QColor(196, 221, 246));
-        gradient->SetHeightPerc(90);
-        gradient->SetEnabled(true);
-    }
-    checked.Active().SetStartColor(QColor(236, 245, 254));
-    TjqBorders& borders = styler.Borders().Checked();
-    for (TjqBorder* border : { &borders.Active(), &borders.Inactive() })
-        border->SetColor(QColor(126, 166, 212));
 }
 
 TVYXDropDownButton* NewDropDown(QWidget* parent, const char* name, TImageList* images)

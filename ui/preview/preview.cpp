@@ -17,6 +17,7 @@
 #include "ui/preview/findbar.h"
 #include "ui/shell/formaccess.h"
 #include "ui/shell/hinttable.h"
+#include "ui/shell/styler.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QSplitter>
@@ -82,23 +83,7 @@ bool HasSelection(const QsciScintilla* editor)
     return editor->SendScintilla(Sci::SCI_GETSELECTIONEMPTY) == 0;
 }
 
-// The look of the find switches: light blue while on, like the header's.
-void styleSwitches(TjqCheckBoxStyler& styler)
-{
-    TjqGradients& checked = styler.Gradients().Checked();
-    for (TjqGradient* gradient : { &checked.Active(), &checked.Inactive() }) {
-        gradient->SetStartColor(QColor(226, 239, 252));
-        gradient->SetEndColor(QColor(196, 221, 246));
-        gradient->SetHeightPerc(90);
-        gradient->SetEnabled(true);
-    }
-    checked.Active().SetStartColor(QColor(236, 245, 254));
-    TjqBorders& borders = styler.Borders().Checked();
-    for (TjqBorder* border : { &borders.Active(), &borders.Inactive() })
-        border->SetColor(QColor(126, 166, 212));
-}
-
-TVYXPanel* newBand(QWidget* parent, const QString& name)
+TVYXPanel* NewBand(QWidget* parent, const QString& name)
 {
     auto* panel = new TVYXPanel(parent);
     panel->setObjectName(name);
@@ -187,7 +172,7 @@ void TFormPreview::BuildWindow()
     layout->addWidget(FSplitter);
 
     FSwitchStyler = new TjqCheckBoxStyler(this);
-    styleSwitches(*FSwitchStyler);
+    StyleCheckedSwitches(*FSwitchStyler);
     auto* images = TImageList::ForDpi(16, this);
     for (const char* name : kToolImageNames)
         images->AddThemeIcon(QString::fromLatin1(name));

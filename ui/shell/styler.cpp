@@ -2,6 +2,7 @@
 
 #include "kit/dpi.h"
 #include "kit/gradientpanel.h"
+#include "kit/jqstyler.h"
 #include "kit/label.h"
 
 #include <QtCore/QEvent>
@@ -154,6 +155,21 @@ bool TStyler::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Polish && watched->isWidgetType())
         StyleWidget(static_cast<QWidget*>(watched));
     return QObject::eventFilter(watched, event);
+}
+
+void StyleCheckedSwitches(TjqCheckBoxStyler& styler)
+{
+    TjqGradients& checked = styler.Gradients().Checked();
+    for (TjqGradient* gradient : { &checked.Active(), &checked.Inactive() }) {
+        gradient->SetStartColor(QColor(226, 239, 252));
+        gradient->SetEndColor(QColor(196, 221, 246));
+        gradient->SetHeightPerc(90);
+        gradient->SetEnabled(true);
+    }
+    checked.Active().SetStartColor(QColor(236, 245, 254));
+    TjqBorders& borders = styler.Borders().Checked();
+    for (TjqBorder* border : { &borders.Active(), &borders.Inactive() })
+        border->SetColor(QColor(126, 166, 212));
 }
 
 } // namespace pyrax

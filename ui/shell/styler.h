@@ -18,6 +18,8 @@ class QWidget;
 
 namespace pyrax {
 
+class TjqCheckBoxStyler;
+
 enum class TColorStyle { csDefault };
 
 class TStyler : public QObject {
@@ -47,5 +49,10 @@ private:
     TColorStyle FColorStyle = TColorStyle::csDefault;
     bool FWatching = false;
 };
+
+// Gives the switches of the header and of the preview's find bars their
+// checked look: light blue, so that a switch that is on stands out from one
+// that is off.
+void StyleCheckedSwitches(TjqCheckBoxStyler& styler);
 
 } // namespace pyrax
