@@ -46,11 +46,6 @@ QIcon TExtensionIcons::Icon(int index)
     return FList->Icon(index);
 }
 
-int TExtensionIcons::Edge() const
-{
-    return FList->Height();
-}
-
 int TExtensionIcons::Count() const
 {
     return FList->Count();

@@ -34,8 +34,6 @@ public:
     // The picture at `index`, fetching first the icons of every extension met
     // since the last call; a null icon for an index the table never gave.
     QIcon Icon(int index);
-    // The edge of the pictures in logical pixels (16 at 96 DPI).
-    int Edge() const;
 
     int Count() const override;
     void AppendExtensionIcon(const QString& extension) override;

@@ -48,7 +48,6 @@ public:
 
     TVYXFilter* FilterView() const { return FPropFilter; }
     TjqCheckBox* FilterBox() const { return FChkFilter; }
-    TFileListView* FilteredView() const { return FLvFiles; }
     TSourceListModel* FilteredModel() const { return FModel; }
 
     void UpdateColors() override;

@@ -19,7 +19,6 @@ public:
     // The column whose clicks switch a file and whose check boxes are drawn
     // centred (-1: none).
     void SetCheckColumn(int column);
-    int CheckColumn() const { return FCheckColumn; }
 
     // Whether `row` is selected.
     bool IsRowSelected(int row) const;

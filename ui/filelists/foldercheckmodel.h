@@ -19,7 +19,6 @@ public:
     // Ticks exactly the folders of `entries` ("folder/*", "folder/" or
     // "folder"; relative entries are taken from the current folder).
     void SetSelectionList(const QStringList& entries);
-    bool IsTicked(const QString& folder) const;
     void SetTicked(const QString& folder, bool ticked);
 
     Qt::ItemFlags flags(const QModelIndex& index) const override;

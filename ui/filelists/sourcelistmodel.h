@@ -60,8 +60,6 @@ public:
     int ListCount() const;
 
     TFileColumn ColumnKind(int column) const { return FColumns.value(column, TFileColumn::fcState); }
-    // The column that shows `kind`; -1 when none does.
-    int ColumnOf(TFileColumn kind) const { return static_cast<int>(FColumns.indexOf(kind)); }
 
     // Answers whether a row is selected (the change state depends on it).
     void SetSelectionQuery(std::function<bool(int row)> query) { FIsSelected = std::move(query); }

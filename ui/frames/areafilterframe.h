@@ -26,11 +26,6 @@ public:
 
     QTabWidget* Pages() const { return FPages; }
     TFrameAreaPart* BeginPart() const { return FBegin; }
-    TFrameAreaPart* EndPart() const { return FEnd; }
-    TVYXDropDownButton* BeginDirectionButton() const { return FBeginDir; }
-    TVYXSpinEdit* BeginShiftEdit() const { return FBeginShift; }
-    TVYXDropDownButton* EndDirectionButton() const { return FEndDir; }
-    TVYXSpinEdit* EndShiftEdit() const { return FEndShift; }
     QCheckBox* RepeatBox() const { return FRepeat; }
     QRadioButton* AllButton() const { return FAll; }
     QRadioButton* XTimesButton() const { return FXTimes; }

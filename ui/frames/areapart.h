@@ -35,10 +35,8 @@ public:
 
     TVYXDropDownButton* ConditionButton() const { return FOps; }
     TVYXEdit* LineTextEdit() const { return FLineText; }
-    QWidget* TextOptions() const { return FTextOptions; }
     TVYXTextCheckBox* CaseBox() const { return FCase; }
     TVYXTextCheckBox* WholeWordsBox() const { return FWholeWords; }
-    QWidget* OccurrencePanel() const { return FOccurrence; }
     QLabel* NumberLabel() const { return FNumber; }
     TVYXSpinEdit* NumberEdit() const { return FOcrNumber; }
     TVYXDropDownButton* OcrTypeButton() const { return FOcrType; }

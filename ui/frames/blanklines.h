@@ -16,7 +16,6 @@ public:
 
     QRadioButton* AllButton() const { return FAll; }
     QRadioButton* MaxInARowButton() const { return FMaxInARow; }
-    QRadioButton* SurroundingButton() const { return FSurrounding; }
     QRadioButton* OccurrenceButton() const { return FOccurrence; }
     TVYXSpinEdit* MaxEdit() const { return FMax; }
     TVYXDropDownButton* TrimTypeButton() const { return FTrimType; }

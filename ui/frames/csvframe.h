@@ -28,7 +28,6 @@ public:
     QPushButton* OpenFileButton() const { return FOpenFile; }
     TVYXDropDownButton* DelimiterButton() const { return FDelim; }
     TVYXEdit* OtherDelimiterEdit() const { return FOtherDelim; }
-    QCheckBox* CaseSensitiveBox() const { return FCaseSensitive; }
     QCheckBox* WholeWordsBox() const { return FWholeWords; }
     QCheckBox* IgnoreFirstRowBox() const { return FIgnoreFirstRow; }
     TVYXSpinListView* ColumnList() const { return FColumns; }

@@ -30,7 +30,6 @@ public:
 
     TVYXDropDownButton* AmountButton() const { return FAmount; }
     TVYXSpinEdit* AmountEdit() const { return FValue; }
-    TVYXDropDownButton* WhiteSpaceButton() const { return FWhiteSpace; }
 
 private:
     void FillItems();

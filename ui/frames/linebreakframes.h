@@ -41,7 +41,6 @@ public:
     explicit TFrameConvertLineBreaks(TOperationPartType partType);
     QRadioButton* CrLfButton() const { return FCrLf; }
     QRadioButton* LfButton() const { return FLf; }
-    QRadioButton* CrButton() const { return FCr; }
 
 protected:
     // CR shows CR, LF shows LF, every other kind (also "automatic") CR LF.

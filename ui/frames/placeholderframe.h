@@ -21,8 +21,6 @@ public:
     TPlaceholderFrame(TOperationPartType partType, TFrameClass frameClass);
 
     bool IsOwnData(const TSerData& partData) const override;
-    // The frame class this frame stands in for.
-    TFrameClass StandsInFor() const { return FFrameClass; }
 
     QSize sizeHint() const override;
 

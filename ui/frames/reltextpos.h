@@ -36,7 +36,6 @@ public:
 
     TTermEditor* Term() const { return FTerm; }
     TVYXDropDownButton* TypeButton() const { return FType; }
-    QWidget* PositionRow() const { return FRow; }
     QLabel* DescrLabel() const { return FDescr; }
 
     // Registers the texts of the position entries; safe to call again.

@@ -18,11 +18,8 @@ public:
     // Not reset (the action list loads or resets it).
     explicit TFrameRepeater(TOperationPartType partType);
 
-    QRadioButton* RepeatForButton() const { return FRepeatFor; }
-    TVYXSpinEdit* RepetitionsEdit() const { return FRepetitions; }
     QRadioButton* RepeatWhileButton() const { return FRepeatWhile; }
     QCheckBox* AllowNoChangesBox() const { return FAllowNoChanges; }
-    TVYXSpinEdit* NoChangesEdit() const { return FNoChanges; }
 
 protected:
     void LoadData(const TRepetitionData& stored) override;

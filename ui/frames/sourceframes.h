@@ -20,7 +20,6 @@ class TFrameFileContent : public TBoundFrameOf<TFileContentData> {
 public:
     // Not reset (the action list loads or resets it).
     explicit TFrameFileContent(TOperationPartType partType);
-    TVYXEdit* FilePathEdit() const { return FFilePath; }
     QPushButton* SelectFilePathButton() const { return FSelectFilePath; }
     QCheckBox* ExecuteScriptBox() const { return FExecuteScript; }
     TVYXEdit* ScriptPathEdit() const { return FScriptPath; }
@@ -52,7 +51,6 @@ class TFrameCurrentDate : public TBoundFrameOf<TDateTimeFormatData> {
     Q_OBJECT
 public:
     explicit TFrameCurrentDate(TOperationPartType partType);
-    TVYXEdit* FormatEdit() const { return FFormat; }
     QPushButton* ResetButton() const { return FReset; }
 
 private:

@@ -55,7 +55,6 @@ public:
 
     TSynEditMemo* Memo() const { return FMemo; }
     TVYXEdit* SingleEdit() const { return FSingle; }
-    TVYXPanel* MemoPanel() const { return FMemoPanel; }
     QWidget* ButtonPanel() const { return FButtons; }
     TVYXTextCheckBox* CaseBox() const { return FCase; }
     TVYXTextCheckBox* WholeWordsBox() const { return FWholeWords; }

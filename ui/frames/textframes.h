@@ -24,7 +24,6 @@ class TFrameLinesAsColumn : public TBoundFrameOf<TLinesAsColumnData> {
     Q_OBJECT
 public:
     explicit TFrameLinesAsColumn(TOperationPartType partType);
-    TSynEditMemo* TermsMemo() const { return FTerms; }
     TVYXEdit* PrefixEdit() const { return FPrefix; }
     TVYXEdit* SuffixEdit() const { return FSuffix; }
     QCheckBox* RepeatBox() const { return FRepeat; }

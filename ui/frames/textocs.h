@@ -23,7 +23,6 @@ public:
     // memo for tolMultiLine. Reset.
     TFrameTextOcs(TOperationPartType partType, TTextOcsType type, TTextOcsLines lines);
 
-    TTextOcsType OcsType() const { return FType; }
     TTermEditor* Term() const { return FTerm; }
     TFrameOcrComplete* OcrComplete() const { return FOcrComplete; }
     TFrameOcrSimple* OcrSimple() const { return FOcrSimple; }

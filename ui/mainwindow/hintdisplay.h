@@ -64,7 +64,6 @@ public:
     // Whether a hint is showing now: the last hint handed was not empty and
     // began less than 5000 ms ago.
     bool HintShowing() const;
-    const QString& ProgressText() const { return FProgressText; }
     const QString& HintText() const { return FHintText; }
     bool TextTickOn() const { return FTextTickOn; }
     bool ColorTickOn() const { return FColorTickOn; }

@@ -46,10 +46,6 @@ public:
     void TakeCommandLine(const TCommandLineSorting& sorting);
     // The files and folders waiting for the one-shot timer.
     const QStringList& SourceList() const { return FSourceList; }
-    const TProfileLoadInfo& ProfileLoadInfo() const { return FProfileLoadInfo; }
-
-    // False until the window has been shown once.
-    bool FullyLoaded() const { return FFullyLoaded; }
 
     // The one-shot timer's work: loads the profile named on the command line,
     // or books its files and folders.

@@ -40,8 +40,6 @@ public:
     void ShowHits(const std::vector<TTextHit>& hits) override;
     void SelectHit(const TTextHit& hit) override;
 
-    // The hits as UTF-8 byte ranges of the editor, in text order.
-    const std::vector<TTextHit>& EditorHits() const { return FEditorHits; }
 
 private:
     // Sets the marks of the hits on the lines on screen.

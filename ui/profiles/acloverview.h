@@ -35,7 +35,6 @@ class TFrameAclOverview : public QWidget {
 public:
     explicit TFrameAclOverview(QWidget* parent = nullptr);
 
-    TOpMode OpMode() const { return FOpMode; }
     void SetOpMode(TOpMode mode) { FOpMode = mode; }
 
     // The choice: ProfileType proUser (a category) or proSecondary (the shared

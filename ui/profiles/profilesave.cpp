@@ -92,8 +92,6 @@ TFormProfileSave::~TFormProfileSave()
 
 void TFormProfileSave::Prepare(const QString& category, const QString& name)
 {
-    FCurrCat = category;
-    FCurrName = name;
     FOkClicked = false;
     // No name of an earlier showing stays: the field shows the current name
     // only when it names a profile of the chosen category.

@@ -29,8 +29,6 @@ public:
     // The overview's profile type and category with the name as typed.
     TProfileLoadInfo ListInfo() const;
     bool OkClicked() const { return FOkClicked; }
-    const QString& CurrCat() const { return FCurrCat; }
-    const QString& CurrName() const { return FCurrName; }
     TFrameAclOverview* Overview() const { return FOverview; }
 
     void OnMessage(const TMsgInfo& msg) override;
@@ -39,8 +37,6 @@ private:
     void UpdateSaveButton();
     void Confirm();
 
-    QString FCurrCat;
-    QString FCurrName;
     bool FOkClicked = false;
     TFrameAclOverview* FOverview = nullptr;
     TVYXEdit* FEdtName = nullptr;

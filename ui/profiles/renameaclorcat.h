@@ -27,7 +27,6 @@ public:
     QString NewName() const override { return FNewName; }
 
     TActionDisplayMode DisplayMode() const { return FDisplayMode; }
-    const QString& OldName() const { return FOldName; }
     const QString& Category() const { return FCategory; }
 
     void AfterLanguageChanged() override;

@@ -143,11 +143,6 @@ std::vector<std::unique_ptr<TProgramPart>> CreateProgramParts()
     return parts;
 }
 
-bool FormRegistered(TFormId id)
-{
-    return Factories()[Index(id)] != nullptr;
-}
-
 void CreateForms()
 {
     for (int i = 0; i < kFormCount; ++i) {

@@ -72,8 +72,6 @@ public:
     TFormRegistration(TFormId id, TFormFactory factory);
 };
 
-// Whether a file registered window `id`.
-bool FormRegistered(TFormId id);
 
 // Creates every registered window in TFormId order. Each gets its FormName as
 // objectName before the next one is created.

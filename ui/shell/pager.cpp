@@ -41,9 +41,4 @@ void TPager::SetTabHeight(int height)
     updateGeometry();
 }
 
-int TPager::TabHeight() const
-{
-    return static_cast<const TPagerTabBar*>(tabBar())->FHeight;
-}
-
 } // namespace pyrax

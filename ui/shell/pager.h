@@ -13,7 +13,6 @@ public:
 
     // Tabs are at least `height` pixels high (0: the style's height).
     void SetTabHeight(int height);
-    int TabHeight() const;
 };
 
 } // namespace pyrax
