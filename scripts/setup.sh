@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the pictures
 # (scripts/screenshots.sh: Xvfb, the icon theme, SVG icons, fonts, Qt's own
-# translations) need and is missing.
+# translations) and the style checks (clang-format) need and is missing.
 # As root it runs apt-get; otherwise it prints the exact line to run and fails.
 set -euo pipefail
 
@@ -11,6 +11,7 @@ packages=(
   libpcre2-dev libicu-dev libpugixml-dev libzip-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip
+  clang-format
   breeze-icon-theme libqt6svg6 fonts-dejavu-core qt6-translations-l10n
   xvfb xauth x11-utils
 )
