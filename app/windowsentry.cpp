@@ -5,7 +5,7 @@
 #include "engine/app/commandlinerun.h"
 #include "engine/app/crashhandler.h"
 #include "engine/app/windowsmodule.h"
-#include "kit/controltranslation.h"
+#include "kit/base/controltranslation.h"
 #include "runtime/gui/icons.h"
 #include "runtime/system/system.h"
 #include "ui/start/application.h"

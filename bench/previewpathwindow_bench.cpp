@@ -28,7 +28,7 @@
 #include "engine/processing/previewdisplay.h"
 #include "engine/processing/processor.h"
 #include "engine/sources/sources.h"
-#include "kit/memo.h"
+#include "kit/edits/memo.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/text/lines.h"
 #include "ui/mainwindow/mainwindow.h"

@@ -21,7 +21,7 @@
 #include "engine/processing/processingmanager.h"
 #include "engine/sources/fileinfo.h"
 #include "engine/sources/sources.h"
-#include "kit/memo.h"
+#include "kit/edits/memo.h"
 #include "runtime/text/lines.h"
 #include "ui/preview/preview.h"
 #include "ui/shell/engineinstances.h"

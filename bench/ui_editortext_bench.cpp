@@ -4,7 +4,7 @@
 // interface; "Component" a plain editor of the editor component, with the
 // interface the component brings (its rectangle at the very end is left out:
 // it crashes there).
-#include "kit/memo.h"
+#include "kit/edits/memo.h"
 
 #include <QtGui/QAccessible>
 #include <QtWidgets/QApplication>

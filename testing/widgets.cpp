@@ -1,6 +1,6 @@
 #include "testing/widgets.h"
 
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 
 #include <QtGui/QCursor>
 #include <QtGui/QEnterEvent>

@@ -2,7 +2,8 @@
 // pointer grab, and a press outside it closes it. Runs under Xvfb with the
 // xcb platform (scripts/xvfb_test.sh).
 
-#include "kit/dropdownbutton.h"
+#include "kit/buttons/basiclabel.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "testing/widgets.h"
 
 #include <QtCore/QElapsedTimer>

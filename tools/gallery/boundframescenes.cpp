@@ -2,9 +2,9 @@
 // blank lines, repeated lines, term lists, encodings, variables, file
 // contents and dates, each showing values other than its empty state.
 
-#include "kit/controltranslation.h"
-#include "kit/dpi.h"
-#include "kit/memo.h"
+#include "kit/base/controltranslation.h"
+#include "kit/base/dpi.h"
+#include "kit/edits/memo.h"
 #include "tools/gallery/framewindow.h"
 #include "tools/gallery/gallery.h"
 #include "ui/frames/blanklines.h"

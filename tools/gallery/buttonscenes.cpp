@@ -1,11 +1,11 @@
 // Scenes of the push buttons, command buttons and styled check boxes.
 
-#include "kit/button.h"
-#include "kit/cmdbutton.h"
-#include "kit/dpi.h"
-#include "kit/imagelist.h"
-#include "kit/jqcheckbox.h"
-#include "kit/label.h"
+#include "kit/buttons/button.h"
+#include "kit/buttons/cmdbutton.h"
+#include "kit/base/dpi.h"
+#include "kit/base/imagelist.h"
+#include "kit/buttons/jqcheckbox.h"
+#include "kit/panels/label.h"
 #include "tools/gallery/gallery.h"
 
 #include <QtWidgets/QGridLayout>

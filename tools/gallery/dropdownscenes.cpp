@@ -1,9 +1,10 @@
 // Scenes of the drop-down button and the drop-down label.
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/imagelist.h"
-#include "kit/label.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/basiclabel.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/base/imagelist.h"
+#include "kit/panels/label.h"
 #include "tools/gallery/gallery.h"
 
 #include <QtWidgets/QGridLayout>

@@ -1,10 +1,10 @@
 // Scenes of the component kit's edits, spin edits and memo editors.
 
-#include "kit/dpi.h"
-#include "kit/edit.h"
-#include "kit/label.h"
-#include "kit/memo.h"
-#include "kit/spinedit.h"
+#include "kit/base/dpi.h"
+#include "kit/edits/edit.h"
+#include "kit/panels/label.h"
+#include "kit/edits/memo.h"
+#include "kit/edits/spinedit.h"
 #include "tools/gallery/gallery.h"
 
 #include <QtGui/QKeyEvent>

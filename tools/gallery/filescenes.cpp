@@ -5,7 +5,7 @@
 #include "engine/config/options.h"
 #include "engine/events/actionhandler.h"
 #include "engine/sources/sources.h"
-#include "kit/filterlistview.h"
+#include "kit/rowlists/filterlistview.h"
 #include "runtime/fileprops/filepropertyfilter.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/programscene.h"

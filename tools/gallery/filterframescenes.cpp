@@ -1,10 +1,10 @@
 // Scenes of the line-filter, area, filter-group, repeater, info, multi-replace
 // and CSV frames, each showing values other than its empty state.
 
-#include "kit/controltranslation.h"
-#include "kit/dpi.h"
-#include "kit/linefilterlistview.h"
-#include "kit/memo.h"
+#include "kit/base/controltranslation.h"
+#include "kit/base/dpi.h"
+#include "kit/rowlists/linefilterlistview.h"
+#include "kit/edits/memo.h"
 #include "tools/gallery/framewindow.h"
 #include "tools/gallery/gallery.h"
 #include "ui/frames/areafilterframe.h"

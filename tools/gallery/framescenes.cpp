@@ -1,8 +1,8 @@
 // Scenes of the action editor's pieces: the occurrence sub-frames in their
 // states and the option menu of a verb button.
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "runtime/system/translation.h"
 #include "tools/gallery/gallery.h"
 #include "ui/frames/ocrcomplete.h"

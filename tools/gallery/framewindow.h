@@ -2,9 +2,9 @@
 // The window a settings-frame scene shows: the frame as the action editor
 // holds it. Shared by the frame scene files.
 
-#include "kit/controltranslation.h"
-#include "kit/dpi.h"
-#include "kit/memo.h"
+#include "kit/base/controltranslation.h"
+#include "kit/base/dpi.h"
+#include "kit/edits/memo.h"
 #include "tools/gallery/gallery.h"
 #include "ui/frames/frametable.h"
 

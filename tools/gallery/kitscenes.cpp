@@ -1,10 +1,10 @@
 // Scenes of the component kit's panels and labels.
 
-#include "kit/dpi.h"
-#include "kit/gradientpanel.h"
-#include "kit/kitcolors.h"
-#include "kit/label.h"
-#include "kit/mouseeventpanel.h"
+#include "kit/base/dpi.h"
+#include "kit/panels/gradientpanel.h"
+#include "kit/base/kitcolors.h"
+#include "kit/panels/label.h"
+#include "kit/panels/mouseeventpanel.h"
 #include "tools/gallery/gallery.h"
 
 #include <QtGui/QPainter>

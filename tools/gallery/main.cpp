@@ -6,8 +6,8 @@
 //
 //   pyrax_gallery --lang de|en --dpi 96|144 --out FOLDER [--only TEXT] [--list]
 
-#include "kit/controltranslation.h"
-#include "kit/dpi.h"
+#include "kit/base/controltranslation.h"
+#include "kit/base/dpi.h"
 #include "runtime/gui/icons.h"
 #include "tools/gallery/gallery.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/actions/profileio.h"
 #include "engine/config/options.h"
-#include "kit/dropdownbutton.h"
-#include "kit/edit.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/edit.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/programscene.h"
 #include "ui/profiles/acloverview.h"

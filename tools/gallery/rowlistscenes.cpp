@@ -1,11 +1,12 @@
 // Scenes of the row list views: the spin list, the line-filter list and the
 // file-property filter list, each with several rows of different kinds.
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/filterlistview.h"
-#include "kit/linefilterlistview.h"
-#include "kit/spinlistview.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/basiclabel.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/rowlists/filterlistview.h"
+#include "kit/rowlists/linefilterlistview.h"
+#include "kit/rowlists/spinlistview.h"
 #include "runtime/fileprops/fileproperties.h"
 #include "tools/gallery/gallery.h"
 

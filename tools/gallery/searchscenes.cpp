@@ -3,8 +3,8 @@
 // progress window.
 
 #include "engine/config/options.h"
-#include "kit/dropdownbutton.h"
-#include "kit/memo.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/memo.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/programscene.h"
 #include "ui/search/filesearch.h"

@@ -2,10 +2,10 @@
 // sequences, shifts, file information and character types, each showing
 // values other than its empty state.
 
-#include "kit/controltranslation.h"
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/memo.h"
+#include "kit/base/controltranslation.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/memo.h"
 #include "tools/gallery/framewindow.h"
 #include "tools/gallery/gallery.h"
 #include "ui/frames/chartypesimple.h"

@@ -1,11 +1,11 @@
 // Scenes of the image commands, image buttons, text toggles and image toggles.
 
-#include "kit/cmdimage.h"
-#include "kit/dpi.h"
-#include "kit/imagelist.h"
-#include "kit/imgcheckbox.h"
-#include "kit/label.h"
-#include "kit/textcheckbox.h"
+#include "kit/buttons/cmdimage.h"
+#include "kit/base/dpi.h"
+#include "kit/base/imagelist.h"
+#include "kit/buttons/imgcheckbox.h"
+#include "kit/panels/label.h"
+#include "kit/buttons/textcheckbox.h"
 #include "tools/gallery/gallery.h"
 
 #include <QtWidgets/QGridLayout>

@@ -1,7 +1,7 @@
 #include "ui/actions/actionimages.h"
 
 #include "engine/operations/operationcatalogue.h"
-#include "kit/imagelist.h"
+#include "kit/base/imagelist.h"
 
 #include <QtCore/QString>
 

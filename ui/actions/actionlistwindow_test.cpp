@@ -4,8 +4,8 @@
 #include "ui/actions/actiontreeview.h"
 #include "ui/actions/actionwindows_test.h"
 
-#include "kit/cmdimage.h"
-#include "kit/dropdownbutton.h"
+#include "kit/buttons/cmdimage.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "testing/widgets.h"
 
 #include <QtCore/QMimeData>

@@ -6,8 +6,8 @@
 
 #include "engine/config/pathes.h"
 #include "engine/operations/operationtexts.h"
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "testing/widgets.h"
 
 #include <QtCore/QFile>

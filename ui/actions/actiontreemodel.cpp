@@ -1,7 +1,7 @@
 #include "ui/actions/actiontreemodel.h"
 
 #include "engine/operations/operationtexts.h"
-#include "kit/imagelist.h"
+#include "kit/base/imagelist.h"
 #include "ui/actions/actionimages.h"
 
 #include <QtCore/QDataStream>

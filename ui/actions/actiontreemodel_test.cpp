@@ -4,7 +4,7 @@
 #include "ui/actions/actionwindows_test.h"
 
 #include "engine/operations/operationtexts.h"
-#include "kit/imagelist.h"
+#include "kit/base/imagelist.h"
 
 #include <QtCore/QMimeData>
 #include <QtTest/QAbstractItemModelTester>

@@ -1,6 +1,6 @@
 #include "ui/actions/actiontreeview.h"
 
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QContextMenuEvent>

@@ -5,7 +5,7 @@
 // submenus carry -1. The reserved operation that moves line breaks
 // (otTextAdjustLbPos) is in no group, so it cannot be added.
 
-#include "kit/pmitemdata.h"
+#include "kit/buttons/pmitemdata.h"
 #include "runtime/system/translation.h"
 
 namespace pyrax {

@@ -1,7 +1,7 @@
 #include "ui/actions/partlayout.h"
 
 #include "engine/operations/operationcatalogue.h"
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 
 #include <algorithm>
 

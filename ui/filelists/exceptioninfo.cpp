@@ -3,7 +3,7 @@
 #include "engine/config/parammanager.h"
 #include "engine/config/settings.h"
 #include "engine/sources/fileinfo.h"
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 #include "runtime/system/translation.h"
 #include "ui/shell/formaccess.h"
 #include "ui/shell/listwindow.h"

@@ -1,7 +1,7 @@
 #include "ui/filelists/extensionicons.h"
 
 #include "engine/sources/fileinfo.h"
-#include "kit/imagelist.h"
+#include "kit/base/imagelist.h"
 #include "runtime/gui/icons.h"
 
 namespace pyrax {

@@ -3,7 +3,7 @@
 // filter anything at all, and the entries every criterion's property menu
 // offers.
 
-#include "kit/pmitemdata.h"
+#include "kit/buttons/pmitemdata.h"
 #include "runtime/fileprops/filepropertyfilter.h"
 
 namespace pyrax {

@@ -6,7 +6,7 @@
 // "with the text editor".
 
 #include "engine/config/sorttypes.h"
-#include "kit/pmitemdata.h"
+#include "kit/buttons/pmitemdata.h"
 
 #include <QtCore/QItemSelection>
 #include <QtCore/QList>

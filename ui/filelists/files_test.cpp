@@ -7,7 +7,7 @@
 #include "engine/config/options.h"
 #include "engine/config/settings.h"
 #include "engine/sources/sources.h"
-#include "kit/dropdownbutton.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "testing/scheduler.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"

@@ -2,7 +2,7 @@
 
 #include "engine/config/parammanager.h"
 #include "engine/sources/fileparameters.h"
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 #include "runtime/system/translation.h"
 #include "ui/shell/formaccess.h"
 #include "ui/shell/listwindow.h"

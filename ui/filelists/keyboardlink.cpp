@@ -1,8 +1,8 @@
 #include "ui/filelists/keyboardlink.h"
 
-#include "kit/accessibility.h"
-#include "kit/focusmark.h"
-#include "kit/label.h"
+#include "kit/base/accessibility.h"
+#include "kit/base/focusmark.h"
+#include "kit/panels/label.h"
 
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>

@@ -1,11 +1,11 @@
 #include "ui/frames/areafilterframe.h"
 
-#include "kit/accessibility.h"
+#include "kit/base/accessibility.h"
 #include "ui/frames/areapart.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/spinedit.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/spinedit.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QButtonGroup>

@@ -3,11 +3,11 @@
 #include "ui/frames/occurrenceitems.h"
 #include "ui/frames/termeditor.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/edit.h"
-#include "kit/spinedit.h"
-#include "kit/textcheckbox.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/edit.h"
+#include "kit/edits/spinedit.h"
+#include "kit/buttons/textcheckbox.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "ui/frames/blanklines.h"
 
-#include "kit/accessibility.h"
-#include "kit/dropdownbutton.h"
-#include "kit/spinedit.h"
+#include "kit/base/accessibility.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/spinedit.h"
 #include "runtime/text/lineoperationtypes.h"
 #include "runtime/text/types.h"
 

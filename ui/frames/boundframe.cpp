@@ -1,12 +1,12 @@
 #include "ui/frames/boundframe.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/edit.h"
-#include "kit/gradientpanel.h"
-#include "kit/memo.h"
-#include "kit/pmitemdata.h"
-#include "kit/spinedit.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/edit.h"
+#include "kit/panels/gradientpanel.h"
+#include "kit/edits/memo.h"
+#include "kit/buttons/pmitemdata.h"
+#include "kit/edits/spinedit.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QCheckBox>

@@ -13,7 +13,7 @@
 #include "ui/shell/fakeservices_test.h"
 
 #include "engine/processing/processor.h"
-#include "kit/memo.h"
+#include "kit/edits/memo.h"
 #include "runtime/system/system.h"
 #include "testing/widgets.h"
 

@@ -2,8 +2,8 @@
 
 #include "ui/frames/termitems.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "runtime/text/chartypes.h"
 
 #include <QtWidgets/QHBoxLayout>

@@ -3,10 +3,10 @@
 #include "ui/shell/textsave.h"
 #include "ui/shell/uiservices.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/edit.h"
-#include "kit/spinlistview.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/edit.h"
+#include "kit/rowlists/spinlistview.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 

@@ -1,7 +1,7 @@
 #include "ui/frames/fileinfo.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "runtime/fileprops/fileproperties.h"
 #include "runtime/system/translation.h"
 

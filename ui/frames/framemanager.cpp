@@ -1,9 +1,9 @@
 #include "ui/frames/framemanager.h"
 
 #include "engine/operations/sertypes.h"
-#include "kit/controltranslation.h"
-#include "kit/focusorder.h"
-#include "kit/memo.h"
+#include "kit/base/controltranslation.h"
+#include "kit/base/focusorder.h"
+#include "kit/edits/memo.h"
 #include "runtime/gui/fonts.h"
 
 #include <QtWidgets/QLayout>

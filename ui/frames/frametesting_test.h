@@ -5,7 +5,7 @@
 // translation file for the length of a test (testing/language.h).
 
 #include "engine/events/messages.h"
-#include "kit/innercontrol.h"
+#include "kit/base/innercontrol.h"
 #include "testing/language.h"
 
 #include <QtCore/QString>

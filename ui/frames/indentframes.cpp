@@ -1,10 +1,10 @@
 #include "ui/frames/indentframes.h"
 
-#include "kit/accessibility.h"
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/edit.h"
-#include "kit/spinedit.h"
+#include "kit/base/accessibility.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/edit.h"
+#include "kit/edits/spinedit.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QHBoxLayout>

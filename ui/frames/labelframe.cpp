@@ -1,6 +1,6 @@
 #include "ui/frames/labelframe.h"
 
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QHBoxLayout>

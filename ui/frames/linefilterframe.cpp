@@ -3,8 +3,8 @@
 #include "ui/frames/ocrcomplete.h"
 #include "ui/frames/ocrsimple.h"
 
-#include "kit/dpi.h"
-#include "kit/linefilterlistview.h"
+#include "kit/base/dpi.h"
+#include "kit/rowlists/linefilterlistview.h"
 
 #include <QtWidgets/QVBoxLayout>
 

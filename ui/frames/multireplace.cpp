@@ -2,9 +2,9 @@
 
 #include "ui/frames/termeditor.h"
 
-#include "kit/dpi.h"
-#include "kit/memo.h"
-#include "kit/textcheckbox.h"
+#include "kit/base/dpi.h"
+#include "kit/edits/memo.h"
+#include "kit/buttons/textcheckbox.h"
 #include "runtime/storage/base64.h"
 #include "runtime/system/translation.h"
 

@@ -1,6 +1,6 @@
 #include "ui/frames/notationcriteria.h"
 
-#include "kit/dropdownbutton.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QLabel>

@@ -2,7 +2,7 @@
 // The drop-down entries that choose the direction in which occurrences are
 // counted, shared by every frame that asks for an occurrence or a position.
 
-#include "kit/pmitemdata.h"
+#include "kit/buttons/pmitemdata.h"
 
 namespace pyrax {
 

@@ -1,12 +1,12 @@
 #include "ui/frames/ocrcomplete.h"
 
-#include "kit/accessibility.h"
+#include "kit/base/accessibility.h"
 #include "ui/frames/occurrenceitems.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/gradientpanel.h"
-#include "kit/spinedit.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/panels/gradientpanel.h"
+#include "kit/edits/spinedit.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QSignalBlocker>

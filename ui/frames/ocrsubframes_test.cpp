@@ -3,9 +3,9 @@
 
 #include "ui/frames/frametesting_test.h"
 
-#include "kit/dropdownbutton.h"
-#include "kit/gradientpanel.h"
-#include "kit/spinedit.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/panels/gradientpanel.h"
+#include "kit/edits/spinedit.h"
 #include "testing/widgets.h"
 
 #include <QtTest/QSignalSpy>

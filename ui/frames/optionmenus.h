@@ -14,7 +14,7 @@
 // current language (English in lower case, as the option captions).
 
 #include "engine/operations/operationtexts.h"
-#include "kit/pmitemdata.h"
+#include "kit/buttons/pmitemdata.h"
 #include "runtime/text/textutils.h"
 
 #include <QtCore/QString>

@@ -4,7 +4,7 @@
 #include "ui/frames/frametesting_test.h"
 
 #include "engine/actions/actionlist.h"
-#include "kit/dropdownbutton.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "runtime/system/translation.h"
 
 #include <QtTest/QSignalSpy>

@@ -1,6 +1,6 @@
 #include "ui/frames/placeholderframe.h"
 
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 
 #include <QtGui/QPainter>
 

@@ -10,10 +10,10 @@
 #include "ui/frames/termframetesting_test.h"
 #include "ui/frames/textocs.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/edit.h"
-#include "kit/memo.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/edit.h"
+#include "kit/edits/memo.h"
 #include "testing/widgets.h"
 
 #include <QtWidgets/QLabel>

@@ -8,7 +8,7 @@
 #include "ui/frames/termframetesting_test.h"
 #include "ui/frames/textocs.h"
 
-#include "kit/memo.h"
+#include "kit/edits/memo.h"
 #include "ui/frames/termeditor.h"
 
 #include <QtWidgets/QLabel>

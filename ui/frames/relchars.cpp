@@ -1,8 +1,8 @@
 #include "ui/frames/relchars.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/edit.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/edit.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/types.h"
 

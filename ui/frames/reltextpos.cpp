@@ -4,10 +4,10 @@
 #include "ui/frames/termitems.h"
 #include "ui/frames/twotermpager.h"
 
-#include "kit/dpi.h"
-#include "kit/edit.h"
-#include "kit/memo.h"
-#include "kit/dropdownbutton.h"
+#include "kit/base/dpi.h"
+#include "kit/edits/edit.h"
+#include "kit/edits/memo.h"
+#include "kit/buttons/dropdownbutton.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

@@ -3,8 +3,8 @@
 #include "ui/frames/termitems.h"
 #include "ui/frames/twotermpager.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

@@ -1,8 +1,8 @@
 #include "ui/frames/repeaterframe.h"
 
-#include "kit/accessibility.h"
-#include "kit/dpi.h"
-#include "kit/spinedit.h"
+#include "kit/base/accessibility.h"
+#include "kit/base/dpi.h"
+#include "kit/edits/spinedit.h"
 #include "runtime/text/repeater.h"
 
 #include <QtWidgets/QButtonGroup>

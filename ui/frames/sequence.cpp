@@ -1,9 +1,9 @@
 #include "ui/frames/sequence.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/edit.h"
-#include "kit/spinedit.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/edit.h"
+#include "kit/edits/spinedit.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QSignalBlocker>

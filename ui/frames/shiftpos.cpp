@@ -1,8 +1,8 @@
 #include "ui/frames/shiftpos.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/spinedit.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/spinedit.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/textoperationtypes.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/operations/variableoperations.h"
 #include "engine/processing/processor.h"
-#include "kit/dpi.h"
-#include "kit/edit.h"
+#include "kit/base/dpi.h"
+#include "kit/edits/edit.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 

@@ -2,11 +2,11 @@
 
 #include "ui/frames/settingsframe.h"
 
-#include "kit/dpi.h"
-#include "kit/edit.h"
-#include "kit/gradientpanel.h"
-#include "kit/memo.h"
-#include "kit/textcheckbox.h"
+#include "kit/base/dpi.h"
+#include "kit/edits/edit.h"
+#include "kit/panels/gradientpanel.h"
+#include "kit/edits/memo.h"
+#include "kit/buttons/textcheckbox.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QSignalBlocker>

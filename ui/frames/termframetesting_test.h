@@ -10,9 +10,9 @@
 #include "engine/actions/serprofile.h"
 #include "engine/operations/settingsophelper.h"
 #include "engine/operations/variables.h"
-#include "kit/dropdownbutton.h"
-#include "kit/edit.h"
-#include "kit/spinedit.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/edit.h"
+#include "kit/edits/spinedit.h"
 #include "runtime/text/stringutils.h"
 
 #include <QtTest/QTest>

@@ -2,7 +2,7 @@
 // The drop-down entries that the term and character-type frames share: the
 // position of a text part relative to its terms, and the character types.
 
-#include "kit/pmitemdata.h"
+#include "kit/buttons/pmitemdata.h"
 
 namespace pyrax {
 

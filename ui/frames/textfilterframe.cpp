@@ -1,13 +1,13 @@
 #include "ui/frames/textfilterframe.h"
 
-#include "kit/accessibility.h"
+#include "kit/base/accessibility.h"
 #include "ui/frames/termeditor.h"
 
 #include "engine/actions/actionlist.h"
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/memo.h"
-#include "kit/textcheckbox.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/memo.h"
+#include "kit/buttons/textcheckbox.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/filterutils.h"
 #include "runtime/text/textfilter.h"

@@ -3,7 +3,7 @@
 #include "ui/frames/ocrsimple.h"
 #include "ui/frames/termeditor.h"
 
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QVBoxLayout>

@@ -4,10 +4,10 @@
 #include "ui/frames/ocrsimple.h"
 #include "ui/frames/termeditor.h"
 
-#include "kit/dpi.h"
-#include "kit/edit.h"
-#include "kit/memo.h"
-#include "kit/textcheckbox.h"
+#include "kit/base/dpi.h"
+#include "kit/edits/edit.h"
+#include "kit/edits/memo.h"
+#include "kit/buttons/textcheckbox.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>

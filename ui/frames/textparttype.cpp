@@ -6,7 +6,7 @@
 #include "ui/frames/twotermpager.h"
 #include "ui/frames/typeocrsimple.h"
 
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 
 #include <QtWidgets/QVBoxLayout>
 

@@ -7,7 +7,7 @@
 #include "ui/frames/textocrsimple.h"
 #include "ui/frames/twotermpager.h"
 
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 
 #include <QtWidgets/QVBoxLayout>
 

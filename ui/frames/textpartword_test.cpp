@@ -14,7 +14,7 @@
 #include "ui/frames/textocrsimple.h"
 #include "ui/frames/twotermpager.h"
 
-#include "kit/memo.h"
+#include "kit/edits/memo.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>

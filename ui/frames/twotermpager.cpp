@@ -1,7 +1,7 @@
 #include "ui/frames/twotermpager.h"
 
-#include "kit/dpi.h"
-#include "kit/spinedit.h"
+#include "kit/base/dpi.h"
+#include "kit/edits/spinedit.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QButtonGroup>

@@ -3,8 +3,8 @@
 #include "ui/frames/ocrsimple.h"
 #include "ui/frames/termitems.h"
 
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "ui/frames/variableframes.h"
 
 #include "engine/actions/actionlist.h"
-#include "kit/dpi.h"
-#include "kit/dropdownbutton.h"
-#include "kit/edit.h"
-#include "kit/pmitemdata.h"
+#include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
+#include "kit/edits/edit.h"
+#include "kit/buttons/pmitemdata.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QLabel>

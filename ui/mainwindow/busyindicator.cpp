@@ -1,6 +1,6 @@
 #include "ui/mainwindow/busyindicator.h"
 
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 
 #include <QtGui/QPainter>
 

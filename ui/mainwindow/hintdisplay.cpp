@@ -2,8 +2,8 @@
 
 #include "engine/processing/preview.h"
 #include "engine/sources/sources.h"
-#include "kit/dpi.h"
-#include "kit/label.h"
+#include "kit/base/dpi.h"
+#include "kit/panels/label.h"
 #include "runtime/system/system.h"
 #include "runtime/system/translation.h"
 #include "ui/mainwindow/busyindicator.h"

@@ -7,7 +7,7 @@
 #include "engine/events/messages.h"
 #include "engine/processing/preview.h"
 #include "engine/sources/sources.h"
-#include "kit/label.h"
+#include "kit/panels/label.h"
 #include "testing/widgets.h"
 #include "ui/mainwindow/busyindicator.h"
 #include "ui/mainwindow/hintdisplay.h"
@@ -15,7 +15,7 @@
 #include "ui/shell/formaccess.h"
 #include "ui/shell/programrun.h"
 
-#include "kit/button.h"
+#include "kit/buttons/button.h"
 
 #include <QtTest/QTest>
 

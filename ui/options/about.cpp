@@ -1,9 +1,9 @@
 #include "ui/options/about.h"
 
-#include "kit/button.h"
-#include "kit/dpi.h"
-#include "kit/focusmark.h"
-#include "kit/label.h"
+#include "kit/buttons/button.h"
+#include "kit/base/dpi.h"
+#include "kit/base/focusmark.h"
+#include "kit/panels/label.h"
 #include "runtime/update/updatecheck.h"
 #include "ui/shell/dialogframe.h"
 #include "ui/shell/dialogparts.h"

@@ -3,7 +3,7 @@
 #include "ui/options/about.h"
 
 #include "engine/config/options.h"
-#include "kit/label.h"
+#include "kit/panels/label.h"
 #include "runtime/update/updatecheck.h"
 #include "testing/widgets.h"
 #include "ui/frames/frametesting_test.h"

@@ -5,7 +5,7 @@
 
 #include "engine/actions/profileio.h"
 #include "engine/config/options.h"
-#include "kit/button.h"
+#include "kit/buttons/button.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
 #include "ui/shell/fakeservices_test.h"

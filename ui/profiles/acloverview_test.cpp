@@ -4,7 +4,7 @@
 #include "ui/profiles/profilewindows_test.h"
 
 #include "engine/config/settings.h"
-#include "kit/dropdownbutton.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "runtime/system/messagedialog.h"
 #include "ui/profiles/acloverview.h"
 #include "ui/profiles/profileload.h"

@@ -3,7 +3,7 @@
 // chosen: which commands a state offers is decided here, apart from the
 // widgets, and the overview runs the command of the chosen number.
 
-#include "kit/pmitemdata.h"
+#include "kit/buttons/pmitemdata.h"
 
 #include <QtCore/QStringList>
 

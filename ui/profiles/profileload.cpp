@@ -2,9 +2,9 @@
 
 #include "engine/actions/profileio.h"
 #include "engine/config/settings.h"
-#include "kit/accessibility.h"
-#include "kit/button.h"
-#include "kit/dpi.h"
+#include "kit/base/accessibility.h"
+#include "kit/buttons/button.h"
+#include "kit/base/dpi.h"
 #include "runtime/system/translation.h"
 #include "ui/profiles/acloverview.h"
 #include "ui/shell/dialogframe.h"

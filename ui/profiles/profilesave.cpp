@@ -1,8 +1,8 @@
 #include "ui/profiles/profilesave.h"
 
-#include "kit/button.h"
-#include "kit/dpi.h"
-#include "kit/edit.h"
+#include "kit/buttons/button.h"
+#include "kit/base/dpi.h"
+#include "kit/edits/edit.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 #include "ui/profiles/acloverview.h"

@@ -5,8 +5,8 @@
 
 #include "engine/actions/profileio.h"
 #include "engine/config/options.h"
-#include "kit/button.h"
-#include "kit/edit.h"
+#include "kit/buttons/button.h"
+#include "kit/edits/edit.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
 #include "ui/shell/fakeservices_test.h"

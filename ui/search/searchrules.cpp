@@ -1,6 +1,6 @@
 #include "ui/search/searchrules.h"
 
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 
 #include <algorithm>
 #include <cmath>

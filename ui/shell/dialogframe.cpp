@@ -1,8 +1,8 @@
 #include "ui/shell/dialogframe.h"
 
-#include "kit/dpi.h"
-#include "kit/gradientpanel.h"
-#include "kit/label.h"
+#include "kit/base/dpi.h"
+#include "kit/panels/gradientpanel.h"
+#include "kit/panels/label.h"
 #include "ui/shell/styler.h"
 
 #include <QtWidgets/QHBoxLayout>

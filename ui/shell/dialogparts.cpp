@@ -1,8 +1,8 @@
 #include "ui/shell/dialogparts.h"
 
-#include "kit/button.h"
-#include "kit/dpi.h"
-#include "kit/edit.h"
+#include "kit/buttons/button.h"
+#include "kit/base/dpi.h"
+#include "kit/edits/edit.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGridLayout>

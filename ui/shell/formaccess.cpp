@@ -5,7 +5,7 @@
 #include "engine/config/settings.h"
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
-#include "kit/controltranslation.h"
+#include "kit/base/controltranslation.h"
 #include "ui/shell/qttranslations.h"
 #include "ui/shell/uiservices.h"
 

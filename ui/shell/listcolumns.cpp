@@ -1,6 +1,6 @@
 #include "ui/shell/listcolumns.h"
 
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QEvent>

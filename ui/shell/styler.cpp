@@ -1,9 +1,9 @@
 #include "ui/shell/styler.h"
 
-#include "kit/dpi.h"
-#include "kit/gradientpanel.h"
-#include "kit/jqstyler.h"
-#include "kit/label.h"
+#include "kit/base/dpi.h"
+#include "kit/panels/gradientpanel.h"
+#include "kit/base/jqstyler.h"
+#include "kit/panels/label.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QFont>

@@ -3,8 +3,8 @@
 
 #include "ui/shell/styler.h"
 
-#include "kit/gradientpanel.h"
-#include "kit/label.h"
+#include "kit/panels/gradientpanel.h"
+#include "kit/panels/label.h"
 #include "testing/widgets.h"
 #include "ui/shell/dialogframe.h"
 

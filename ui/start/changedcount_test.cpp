@@ -1,7 +1,7 @@
 // The main window's counter of changed files follows the full preview: once
 // every file is computed, it counts every file the file list marks changed.
 
-#include "kit/label.h"
+#include "kit/panels/label.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/writingprogram_test.h"
 

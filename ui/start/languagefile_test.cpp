@@ -3,8 +3,8 @@
 // walk finds them.
 
 #include "engine/config/pathes.h"
-#include "kit/controltranslation.h"
-#include "kit/label.h"
+#include "kit/base/controltranslation.h"
+#include "kit/panels/label.h"
 #include "runtime/system/translation.h"
 #include "testing/translationgaps.h"
 #include "testing/widgets.h"

@@ -9,7 +9,7 @@
 #include "engine/config/options.h"
 #include "engine/config/pathes.h"
 #include "engine/operations/operationtexts.h"
-#include "kit/dropdownbutton.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "runtime/system/translation.h"
 #include "testing/widgets.h"
 #include "ui/frames/frametesting_test.h"

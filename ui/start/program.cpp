@@ -1,7 +1,7 @@
 #include "ui/start/program.h"
 
 #include "engine/events/messages.h"
-#include "kit/accessibility.h"
+#include "kit/panels/kitaccessible.h"
 #include "runtime/gui/fonts.h"
 #include "runtime/gui/icons.h"
 #include "runtime/gui/messagebox.h"

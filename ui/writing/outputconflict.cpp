@@ -1,7 +1,7 @@
 #include "ui/writing/outputconflict.h"
 
-#include "kit/button.h"
-#include "kit/dpi.h"
+#include "kit/buttons/button.h"
+#include "kit/base/dpi.h"
 #include "runtime/system/translation.h"
 #include "ui/shell/dialogframe.h"
 #include "ui/shell/formaccess.h"

@@ -2,7 +2,7 @@
 
 #include "engine/config/settings.h"
 #include "engine/output/outputmanager.h"
-#include "kit/dpi.h"
+#include "kit/base/dpi.h"
 #include "runtime/system/translation.h"
 #include "ui/shell/engineinstances.h"
 #include "ui/shell/formaccess.h"

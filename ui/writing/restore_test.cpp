@@ -5,8 +5,8 @@
 #include "ui/writing/restore.h"
 
 #include "engine/output/backup.h"
-#include "kit/button.h"
-#include "kit/dropdownbutton.h"
+#include "kit/buttons/button.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "runtime/text/stringutils.h"
 #include "ui/shell/formaccess.h"
 #include "ui/shell/writingprogram_test.h"

@@ -6,7 +6,7 @@
 
 #include "engine/config/options.h"
 #include "engine/output/outputmanager.h"
-#include "kit/button.h"
+#include "kit/buttons/button.h"
 #include "ui/shell/engineinstances.h"
 #include "ui/shell/formaccess.h"
 #include "ui/shell/writingprogram_test.h"

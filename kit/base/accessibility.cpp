@@ -1,0 +1,56 @@
+#include "kit/base/accessibility.h"
+
+#include "runtime/system/translation.h"
+
+#include <QtCore/QVariant>
+#include <QtGui/QAccessible>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QWidget>
+
+namespace pyrax {
+
+void NotifyNameChanged(QWidget* control)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(control, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SetTranslatedAccessibleName(QWidget* control, const QString& german)
+{
+    for (QWidget* w = control; w; w = w->focusProxy()) {
+        w->setProperty(kAccessibleNameTextProperty, german);
+        w->setAccessibleName(Tr(german));
+    }
+}
+
+void SetOwnAccessibleName(QWidget* control, const QString& name)
+{
+    if (!control->property(kAccessibleNameTextProperty).isValid())
+        control->setAccessibleName(name);
+}
+
+void NameByLabel(const QLabel* label)
+{
+    QWidget* buddy = label ? label->buddy() : nullptr;
+    if (!buddy)
+        return;
+    // As Qt reads a label: a single "&" marks the shortcut, "&&" is one "&".
+    QString name = label->text();
+    name.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    name = name.trimmed();
+    for (QWidget* w = buddy; w; w = w->focusProxy()) {
+        if (w->property(kAccessibleNameTextProperty).isValid())
+            return;
+        const QString before = w->property(kLabelNameProperty).toString();
+        w->setProperty(kLabelNameProperty, name);
+        // Qt's own interfaces read the accessible name; the kit's read the
+        // property. A name the control had before a label named it stays.
+        const bool kitControl = w->property(kReadsLabelNameProperty).toBool();
+        if (!kitControl && (w->accessibleName().isEmpty() || w->accessibleName() == before))
+            w->setAccessibleName(name);
+    }
+}
+
+} // namespace pyrax

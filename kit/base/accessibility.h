@@ -1,0 +1,51 @@
+#pragma once
+// Accessible names of controls: how a control is named for screen readers
+// (kit/panels/kitaccessible.h has the interfaces of the kit's own controls).
+// A name given with SetTranslatedAccessibleName comes first, then the name
+// its label gives it (NameByLabel), then a name the control was given
+// (setAccessibleName), else the caption, else the hint: names follow the
+// language with the captions. A drop-down's chosen text is its value.
+
+#include <QtCore/QString>
+
+class QLabel;
+class QWidget;
+
+namespace pyrax {
+
+// Tells assistive tools that the name `control` shows changed (a label's
+// caption, a status text), when any tool listens.
+void NotifyNameChanged(QWidget* control);
+
+// The dynamic property that holds the German text of an accessible name that
+// follows the language (SetTranslatedAccessibleName).
+inline constexpr char kAccessibleNameTextProperty[] = "pyraxAccessibleNameText";
+
+// Names `control` (and the control its focus goes to, a composite's inner
+// edit) for assistive tools with the German text `german` in the current
+// language; the translation walk (kit/base/controltranslation.h) registers the
+// text and renews the name after every language change. Such a name comes
+// before any other.
+void SetTranslatedAccessibleName(QWidget* control, const QString& german);
+
+// A kit control names itself (caption, hint, chosen entry) through this: a
+// name given with SetTranslatedAccessibleName stays.
+void SetOwnAccessibleName(QWidget* control, const QString& name);
+
+// The dynamic property with the name a label gives its buddy (NameByLabel).
+inline constexpr char kLabelNameProperty[] = "pyraxLabelName";
+
+// The dynamic property that marks a kit control whose accessible interface
+// reads its label's name from kLabelNameProperty (set by the painted buttons,
+// the painted labels and the memos as they are created); NameByLabel leaves
+// the accessible name of such a control alone.
+inline constexpr char kReadsLabelNameProperty[] = "pyraxReadsLabelName";
+
+// Names the buddy of `label` (and the control its focus goes to) with the
+// label's text, as Qt does for a label beside its buddy, also where the
+// buddy sits inside a composite control; a name given with
+// SetTranslatedAccessibleName stays. The translation walk calls it for every
+// label it translates, so the name follows the language.
+void NameByLabel(const QLabel* label);
+
+} // namespace pyrax

@@ -1,0 +1,70 @@
+#include "kit/base/hoverimages.h"
+
+#include <QtWidgets/QWidget>
+
+namespace pyrax {
+
+THoverImages::THoverImages(QWidget* owner) : FOwner(owner) {}
+
+void THoverImages::changed()
+{
+    if (OnChange)
+        OnChange();
+    if (FOwner)
+        FOwner->update();
+}
+
+void THoverImages::SetImages(TImageList* value)
+{
+    if (FImages == value)
+        return;
+    if (FImages && FOwner)
+        QObject::disconnect(FImages, nullptr, FOwner, nullptr);
+    FImages = value;
+    if (value && FOwner) {
+        QWidget* owner = FOwner;
+        QObject::connect(value, &TImageList::Changed, owner, [this] { changed(); });
+        QObject::connect(value, &QObject::destroyed, owner, [this] { changed(); });
+    }
+    changed();
+}
+
+void THoverImages::SetActiveIndex(int value)
+{
+    if (FActiveIndex == value)
+        return;
+    FActiveIndex = value;
+    changed();
+}
+
+void THoverImages::SetInactiveIndex(int value)
+{
+    if (FInactiveIndex == value)
+        return;
+    FInactiveIndex = value;
+    changed();
+}
+
+void THoverImages::SetDisabledIndex(int value)
+{
+    if (FDisabledIndex == value)
+        return;
+    FDisabledIndex = value;
+    changed();
+}
+
+int THoverImages::IndexFor(THoverState state) const
+{
+    if (state == THoverState::hsActive && FActiveIndex >= 0)
+        return FActiveIndex;
+    if (state == THoverState::hsDisabled && FDisabledIndex >= 0)
+        return FDisabledIndex;
+    return FInactiveIndex;
+}
+
+bool THoverImages::HasImage(THoverState state) const
+{
+    return FImages && FImages->IsValidIndex(IndexFor(state));
+}
+
+} // namespace pyrax

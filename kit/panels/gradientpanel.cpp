@@ -1,0 +1,221 @@
+#include "kit/panels/gradientpanel.h"
+
+#include "kit/base/drawing.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QRegion>
+#include <QtWidgets/QApplication>
+
+#include <cmath>
+
+namespace pyrax {
+
+namespace {
+
+const QColor kDefaultBgColor(235, 241, 250);
+
+// Whether a widget paints its own background, so nothing behind it shows.
+bool paintsBackground(const QWidget* widget)
+{
+    return widget->isWindow() || widget->autoFillBackground()
+           || widget->testAttribute(Qt::WA_OpaquePaintEvent)
+           || widget->testAttribute(Qt::WA_StyledBackground);
+}
+
+// The panel's corners are left out: the top three rows lose 2, 1 and 0
+// pixels at both ends, the bottom three 0, 1 and 2.
+QRegion roundedShape(const QSize& size)
+{
+    const int w = size.width();
+    const int h = size.height();
+    QRegion region;
+    if (h >= 6 && w >= 4) {
+        region += QRect(2, 0, w - 4, 1);
+        region += QRect(1, 1, w - 2, 1);
+        region += QRect(0, 2, w, h - 4);
+        region += QRect(1, h - 2, w - 2, 1);
+        region += QRect(2, h - 1, w - 4, 1);
+    } else {
+        region += QRect(QPoint(0, 0), size);
+    }
+    return region;
+}
+
+} // namespace
+
+TBackdrop FindBackdrop(const QWidget* control)
+{
+    TBackdrop backdrop;
+    QPoint offset = control->pos();
+    for (const QWidget* ancestor = control->isWindow() ? nullptr : control->parentWidget(); ancestor;
+         ancestor = ancestor->parentWidget()) {
+        if (const auto* panel = dynamic_cast<const TGradientPainting*>(ancestor)) {
+            backdrop.Bitmap = panel;
+            backdrop.Offset = offset;
+            backdrop.Color = panel->BgColor();
+            return backdrop;
+        }
+        if (const auto* image = dynamic_cast<const IHaveBgBitmap*>(ancestor)) {
+            backdrop.Bitmap = image;
+            backdrop.Offset = offset;
+            backdrop.Color = ancestor->palette().color(ancestor->backgroundRole());
+            return backdrop;
+        }
+        if (paintsBackground(ancestor)) {
+            backdrop.Offset = offset;
+            backdrop.Color = ancestor->palette().color(ancestor->backgroundRole());
+            return backdrop;
+        }
+        if (ancestor->isWindow())
+            break;
+        offset += ancestor->pos();
+    }
+    backdrop.Offset = offset;
+    backdrop.Color = control->palette().color(QPalette::Window);
+    return backdrop;
+}
+
+void PaintBackdrop(QPainter& painter, const QWidget* control, const TBackdrop& backdrop)
+{
+    const QRect area = control->rect();
+    if (backdrop.Bitmap) {
+        const QPixmap& image = backdrop.Bitmap->GetBgBitmap();
+        const qreal ratio = image.devicePixelRatio();
+        const QRectF source(backdrop.Offset.x() * ratio, backdrop.Offset.y() * ratio,
+                            area.width() * ratio, area.height() * ratio);
+        if (!image.isNull() && QRectF(image.rect()).contains(source)) {
+            painter.drawPixmap(QRectF(area), image, source);
+            return;
+        }
+    }
+    painter.fillRect(area, backdrop.Color);
+}
+
+TGradientPainting::TGradientPainting(QWidget* widget) : FWidget(widget)
+{
+    // Every pixel is painted from the image, so Qt need not paint behind it.
+    widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    FBorder.SetColor(QColor(170, 196, 234));
+    FBorder.SetRounded(false);
+    FGradient.OnChange = [this] { Repaint(); };
+    FBorder.OnChange = [this] { Repaint(); };
+}
+
+void TGradientPainting::StoreBgColor(const QColor& color)
+{
+    if (FColorAssigned)
+        FUseParentColor = false;
+    FUseDefaultColor = false;
+    FColorAssigned = true;
+    const bool changed = FBgColor != color;
+    FBgColor = color;
+    FGradient.SetEndColor(color);
+    if (changed)
+        Repaint();
+}
+
+void TGradientPainting::SetBgColor(const QColor& color)
+{
+    // A colour chosen by the window is kept; only the colour taken from the
+    // parent follows the parent.
+    FUseParentColor = false;
+    StoreBgColor(color);
+}
+
+void TGradientPainting::SetUseParentColor(bool value)
+{
+    const bool changed = FUseParentColor != value;
+    FUseParentColor = value;
+    if (value) {
+        FBgColor = FindBackdrop(FWidget).Color;
+        FGradient.SetEndColor(FBgColor);
+    }
+    if (changed)
+        Repaint();
+}
+
+void TGradientPainting::SetUseDefaultColor(bool value)
+{
+    FUseDefaultColor = value;
+    if (value)
+        SetBgColor(kDefaultBgColor);
+}
+
+void TGradientPainting::SetGradient(const TGradient& value)
+{
+    FGradient.Assign(value);
+    Repaint();
+}
+
+void TGradientPainting::SetBorder(const TBorder& value)
+{
+    FBorder.Assign(value);
+    Repaint();
+}
+
+void TGradientPainting::Repaint()
+{
+    if (!FPainting)
+        FWidget->update();
+}
+
+void TGradientPainting::PaintBitmap(const QColor& behind)
+{
+    const qreal ratio = FWidget->devicePixelRatioF();
+    const QRect area = FWidget->rect();
+    const QSize pixels(static_cast<int>(std::ceil(area.width() * ratio)),
+                       static_cast<int>(std::ceil(area.height() * ratio)));
+    if (FBitmap.size() != pixels || FBitmap.devicePixelRatio() != ratio) {
+        FBitmap = QPixmap(pixels);
+        FBitmap.setDevicePixelRatio(ratio);
+    }
+    QPainter painter(&FBitmap);
+    // The border's room beside its one-pixel line shows the background; the
+    // cut corners of a rounded border show what lies behind the panel.
+    if (FBorder.Rounded()) {
+        painter.fillRect(area, behind);
+        painter.setClipRegion(roundedShape(area.size()));
+        painter.fillRect(area, FBgColor);
+        painter.setClipping(false);
+    } else {
+        painter.fillRect(area, FBgColor);
+    }
+    const QRect inside = FBorder.GetClientRect(area);
+    if (FGradient.Enabled())
+        DrawGradient(painter, inside, FGradient);
+    else
+        painter.fillRect(inside, FBgColor);
+    DrawBorder(painter, area, FBorder);
+}
+
+void TGradientPainting::PaintPanel()
+{
+    FPainting = true;
+    const TBackdrop backdrop = FindBackdrop(FWidget);
+    if (FUseParentColor && backdrop.Color != FBgColor)
+        StoreBgColor(backdrop.Color);
+    PaintBitmap(backdrop.Color);
+
+    QPainter painter(FWidget);
+    if (!FBorder.Rounded()) {
+        painter.drawPixmap(0, 0, FBitmap);
+    } else {
+        PaintBackdrop(painter, FWidget, backdrop);
+        painter.save();
+        painter.setClipRegion(roundedShape(FWidget->size()));
+        painter.drawPixmap(0, 0, FBitmap);
+        painter.restore();
+    }
+    PaintContent(painter);
+    FPainting = false;
+}
+
+void TGradientPainting::PaintContent(QPainter&)
+{
+}
+
+TGradientPanel::TGradientPanel(QWidget* parent) : TGradientPanelOf<QWidget>(parent)
+{
+}
+
+} // namespace pyrax

@@ -1,0 +1,129 @@
+#pragma once
+// The gradient panel: a background colour or a vertical gradient inside a
+// border, painted into an off-screen image that child controls copy from to
+// look transparent. TVYXPanel is the panel the windows place.
+
+#include "kit/base/graphictypes.h"
+
+#include <QtGui/QPixmap>
+#include <QtWidgets/QWidget>
+
+namespace pyrax {
+
+// A control that keeps the image of its last background paint.
+class IHaveBgBitmap {
+public:
+    virtual ~IHaveBgBitmap() = default;
+    // The image, in the control's coordinates and device pixel ratio; null
+    // before the first paint.
+    virtual const QPixmap& GetBgBitmap() const = 0;
+};
+
+// What lies behind a control: the nearest ancestor that paints its own
+// background (plain containers that paint nothing are looked through), with
+// the control's offset in it.
+struct TBackdrop {
+    const IHaveBgBitmap* Bitmap = nullptr; // set when that ancestor keeps an image
+    QPoint Offset;                         // the control's top-left in the ancestor
+    QColor Color;                          // the ancestor's background colour
+};
+TBackdrop FindBackdrop(const QWidget* control);
+
+// Paints `control`'s whole rectangle with what lies behind it: the part of the
+// backdrop's image, or its colour where there is no image of that size.
+void PaintBackdrop(QPainter& painter, const QWidget* control, const TBackdrop& backdrop);
+
+// The gradient panel's look and its painting, for any widget class: the
+// plain panel (TGradientPanel) and the painted buttons (TMouseEventPanel, a
+// QAbstractButton) share it through TGradientPanelOf.
+class TGradientPainting : public IHaveBgBitmap {
+public:
+    TGradientPainting(const TGradientPainting&) = delete;
+    TGradientPainting& operator=(const TGradientPainting&) = delete;
+
+    QColor BgColor() const { return FBgColor; }
+    // Stores the colour, switches UseParentColor off, and makes the colour the
+    // gradient's end colour, so a gradient always ends in the background
+    // colour.
+    virtual void SetBgColor(const QColor& color);
+
+    bool UseParentColor() const { return FUseParentColor; }
+    // True takes the colour behind the panel at once, and at a paint where it
+    // differs: the first such taking keeps following the parent, the next
+    // one switches UseParentColor off.
+    void SetUseParentColor(bool value);
+
+    bool UseDefaultColor() const { return FUseDefaultColor; }
+    // True assigns the background (235, 241, 250) through SetBgColor, which
+    // leaves the flag cleared.
+    void SetUseDefaultColor(bool value);
+
+    // The owned gradient and border; changing them in place repaints.
+    TGradient& Gradient() { return FGradient; }
+    const TGradient& Gradient() const { return FGradient; }
+    TBorder& Border() { return FBorder; }
+    const TBorder& Border() const { return FBorder; }
+    // Copy `value` into the owned object and repaint.
+    virtual void SetGradient(const TGradient& value);
+    virtual void SetBorder(const TBorder& value);
+
+    const QPixmap& GetBgBitmap() const override { return FBitmap; }
+
+protected:
+    // Takes its parent's colour; border square, (170, 196, 234), one pixel
+    // on every side; gradient disabled. `widget` is the panel itself.
+    explicit TGradientPainting(QWidget* widget);
+    ~TGradientPainting() override = default;
+
+    // The paint event's work: background, gradient and border, then
+    // PaintContent.
+    void PaintPanel();
+    // Paints over the finished background, in widget coordinates.
+    virtual void PaintContent(QPainter& painter);
+    // Repaints, except while a paint is running.
+    void Repaint();
+
+private:
+    void StoreBgColor(const QColor& color);
+    void PaintBitmap(const QColor& behind);
+
+    QWidget* FWidget;
+    QPixmap FBitmap;
+    TGradient FGradient;
+    TBorder FBorder;
+    QColor FBgColor{ 0, 0, 0 };
+    bool FUseParentColor = true;
+    bool FColorAssigned = false;
+    bool FUseDefaultColor = false;
+    bool FPainting = false;
+};
+
+// A widget of class `TBase` painted as a gradient panel.
+template <class TBase>
+class TGradientPanelOf : public TBase, public TGradientPainting {
+public:
+    explicit TGradientPanelOf(QWidget* parent = nullptr) : TBase(parent), TGradientPainting(this) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { PaintPanel(); }
+};
+
+class TGradientPanel : public TGradientPanelOf<QWidget> {
+    Q_OBJECT
+    Q_PROPERTY(QColor BgColor READ BgColor WRITE SetBgColor)
+    Q_PROPERTY(bool UseParentColor READ UseParentColor WRITE SetUseParentColor)
+
+public:
+    // See TGradientPainting.
+    explicit TGradientPanel(QWidget* parent = nullptr);
+};
+
+// The panel as the windows place it.
+class TVYXPanel : public TGradientPanel {
+    Q_OBJECT
+
+public:
+    using TGradientPanel::TGradientPanel;
+};
+
+} // namespace pyrax
