@@ -2,7 +2,7 @@
 
 namespace pyrax {
 
-void TCaptionSettings::changed()
+void TCaptionSettings::Changed()
 {
     if (OnChange)
         OnChange();
@@ -13,7 +13,7 @@ void TCaptionSettings::SetAllowChange(bool value)
     if (FAllowChange == value)
         return;
     FAllowChange = value;
-    changed();
+    Changed();
 }
 
 void TCaptionSettings::SetCaption(const QString& value)
@@ -21,7 +21,7 @@ void TCaptionSettings::SetCaption(const QString& value)
     if (FCaption == value)
         return;
     FCaption = value;
-    changed();
+    Changed();
 }
 
 void TCaptionSettings::SetImageIndex(int value)
@@ -29,13 +29,13 @@ void TCaptionSettings::SetImageIndex(int value)
     if (FImageIndex == value)
         return;
     FImageIndex = value;
-    changed();
+    Changed();
 }
 
 void TCaptionSettings::SetImages(TImageList* value)
 {
     FImages = value;
-    changed();
+    Changed();
 }
 
 void TCaptionSettings::Assign(const TCaptionSettings& source)

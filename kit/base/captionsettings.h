@@ -36,7 +36,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    void changed();
+    void Changed();
 
     bool FAllowChange = true;
     QString FCaption;

@@ -43,42 +43,42 @@ QByteArray GermanTextKey(const QByteArray& key)
     return "pyraxGermanText." + key;
 }
 
-QLatin1StringView unqualifiedClassName(const QObject* object)
+QLatin1StringView UnqualifiedClassName(const QObject* object)
 {
     const QLatin1StringView name(object->metaObject()->className());
     const qsizetype colon = name.lastIndexOf(QLatin1StringView("::"));
     return colon < 0 ? name : name.sliced(colon + 2);
 }
 
-bool isQtPart(const QObject* object)
+bool IsQtPart(const QObject* object)
 {
     return object->objectName().startsWith(QLatin1String("qt_"));
 }
 
-QTabWidget* tabWidgetOfPage(QWidget* widget)
+QTabWidget* TabWidgetOfPage(QWidget* widget)
 {
     auto* stack = qobject_cast<QStackedWidget*>(widget->parentWidget());
     auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
     return tabs && tabs->indexOf(widget) >= 0 ? tabs : nullptr;
 }
 
-TTextAccess qtProperty(QObject* object, const char* name)
+TTextAccess QtProperty(QObject* object, const char* name)
 {
     return { [object, name] { return object->property(name).toString(); },
              [object, name](const QString& text) { object->setProperty(name, text); } };
 }
 
 template <class W>
-TTextAccess placeholder(W* w)
+TTextAccess Placeholder(W* w)
 {
     return { [w] { return w->placeholderText(); }, [w](const QString& t) { w->setPlaceholderText(t); } };
 }
 
 // The widget's text of one of the four translated names, or none.
-TTextAccess textAccess(QWidget* w, const char* name)
+TTextAccess TextAccess(QWidget* w, const char* name)
 {
     if (w->metaObject()->indexOfProperty(name) >= 0)
-        return qtProperty(w, name);
+        return QtProperty(w, name);
     const QLatin1StringView which(name);
     if (which == QLatin1StringView("Caption")) {
         if (w->isWindow() && !qobject_cast<QMenu*>(w))
@@ -91,7 +91,7 @@ TTextAccess textAccess(QWidget* w, const char* name)
             return { [g] { return g->title(); }, [g](const QString& t) { g->setTitle(t); } };
         if (auto* m = qobject_cast<QMenu*>(w))
             return { [m] { return m->title(); }, [m](const QString& t) { m->setTitle(t); } };
-        if (QTabWidget* tabs = tabWidgetOfPage(w)) {
+        if (QTabWidget* tabs = TabWidgetOfPage(w)) {
             return { [tabs, w] { return tabs->tabText(tabs->indexOf(w)); },
                      [tabs, w](const QString& t) { tabs->setTabText(tabs->indexOf(w), t); } };
         }
@@ -101,26 +101,26 @@ TTextAccess textAccess(QWidget* w, const char* name)
         return { [w] { return w->toolTip(); }, [w](const QString& t) { w->setToolTip(t); } };
     if (which == QLatin1StringView("TextHint")) {
         if (auto* e = qobject_cast<QLineEdit*>(w))
-            return placeholder(e);
+            return Placeholder(e);
         if (auto* e = qobject_cast<QPlainTextEdit*>(w))
-            return placeholder(e);
+            return Placeholder(e);
         if (auto* e = qobject_cast<QTextEdit*>(w))
-            return placeholder(e);
+            return Placeholder(e);
         if (auto* c = qobject_cast<QComboBox*>(w))
-            return placeholder(c);
+            return Placeholder(c);
     }
     return {};
 }
 
 // The context `object` sets for itself and what it holds, or `inherited`.
-QString contextOf(const QObject* object, const QString& inherited)
+QString ContextOf(const QObject* object, const QString& inherited)
 {
     const QVariant value = object->property(kTranslationContextProperty);
     return value.isValid() ? value.toString() : inherited;
 }
 
 // The context `w` inherits from its nearest ancestor that sets one.
-QString inheritedContext(const QWidget* w)
+QString InheritedContext(const QWidget* w)
 {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         const QVariant value = p->property(kTranslationContextProperty);
@@ -130,11 +130,11 @@ QString inheritedContext(const QWidget* w)
     return {};
 }
 
-bool holdsChildControls(const QWidget* w)
+bool HoldsChildControls(const QWidget* w)
 {
     for (const QObject* child : w->children()) {
         const auto* c = qobject_cast<const QWidget*>(child);
-        if (c && !c->isWindow() && !c->objectName().isEmpty() && !isQtPart(c))
+        if (c && !c->isWindow() && !c->objectName().isEmpty() && !IsQtPart(c))
             return true;
     }
     return false;
@@ -145,23 +145,23 @@ public:
     TWalker(TWalkMode mode, TLanguageManager& manager) : FMode(mode), FManager(manager) {}
 
     // Walks `root` in the context it inherits from its ancestors.
-    void walkRoot(QWidget* root) { walk(root, inheritedContext(root)); }
+    void WalkRoot(QWidget* root) { Walk(root, InheritedContext(root)); }
 
 private:
-    void walk(QWidget* w, const QString& inherited)
+    void Walk(QWidget* w, const QString& inherited)
     {
-        const QString context = contextOf(w, inherited);
-        accessibleName(w, context);
-        if (!isQtPart(w)) {
-            const QLatin1StringView cls = unqualifiedClassName(w);
+        const QString context = ContextOf(w, inherited);
+        TranslateAccessibleName(w, context);
+        if (!IsQtPart(w)) {
+            const QLatin1StringView cls = UnqualifiedClassName(w);
             if (cls == QLatin1StringView("QMenu")) {
                 QSet<QMenu*> seen{ static_cast<QMenu*>(w) };
-                menu(static_cast<QMenu*>(w), context, seen);
+                TranslateMenu(static_cast<QMenu*>(w), context, seen);
                 return;
             }
             if (cls == QLatin1StringView("QLabel")) {
                 auto* label = static_cast<QLabel*>(w);
-                text(label, "Caption", context,
+                TranslateText(label, "Caption", context,
                      { [label] { return label->text(); }, [label](const QString& t) { label->setText(t); } });
                 // The label's buddy is named after it, in its language.
                 if (FMode != TWalkMode::Register)
@@ -169,23 +169,23 @@ private:
                 return;
             }
             if (cls == QLatin1StringView(kDropDownButtonClassName)) {
-                text(w, "Caption", context, qtProperty(w, "Caption"));
+                TranslateText(w, "Caption", context, QtProperty(w, "Caption"));
                 return;
             }
-            control(w, context);
+            TranslateControl(w, context);
         }
         for (QObject* child : w->children()) {
             if (auto* c = qobject_cast<QWidget*>(child))
-                walk(c, context);
+                Walk(c, context);
         }
     }
 
-    void control(QWidget* w, const QString& context)
+    void TranslateControl(QWidget* w, const QString& context)
     {
-        const bool registersOwn = !holdsChildControls(w) || w->isWindow() || tabWidgetOfPage(w)
+        const bool registersOwn = !HoldsChildControls(w) || w->isWindow() || TabWidgetOfPage(w)
                                   || qobject_cast<QLineEdit*>(w);
         for (const char* name : kTextPropertyNames) {
-            const TTextAccess access = textAccess(w, name);
+            const TTextAccess access = TextAccess(w, name);
             if (!access)
                 continue;
             if (FMode == TWalkMode::Register) {
@@ -194,12 +194,12 @@ private:
                     FManager.Add(value, context);
                 continue;
             }
-            text(w, name, context, access);
+            TranslateText(w, name, context, access);
         }
         if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
             QTreeWidgetItem* header = tree->headerItem();
             for (int i = 0; header && i < tree->columnCount(); ++i) {
-                text(tree, QByteArray("Columns.") + QByteArray::number(i), context,
+                TranslateText(tree, QByteArray("Columns.") + QByteArray::number(i), context,
                      { [header, i] { return header->text(i); },
                        [header, i](const QString& t) { header->setText(i, t); } });
             }
@@ -208,13 +208,13 @@ private:
                 QTableWidgetItem* header = table->horizontalHeaderItem(i);
                 if (!header)
                     continue;
-                text(table, QByteArray("Columns.") + QByteArray::number(i), context,
+                TranslateText(table, QByteArray("Columns.") + QByteArray::number(i), context,
                      { [header] { return header->text(); }, [header](const QString& t) { header->setText(t); } });
             }
         }
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < combo->count(); ++i) {
-                text(combo, QByteArray("Items.") + QByteArray::number(i), context,
+                TranslateText(combo, QByteArray("Items.") + QByteArray::number(i), context,
                      { [combo, i] { return combo->itemText(i); },
                        [combo, i](const QString& t) { combo->setItemText(i, t); } });
             }
@@ -222,7 +222,7 @@ private:
     }
 
     // An accessible name given as a German text follows the language.
-    void accessibleName(QWidget* w, const QString& context)
+    void TranslateAccessibleName(QWidget* w, const QString& context)
     {
         const QVariant german = w->property(kAccessibleNameTextProperty);
         if (!german.isValid() || german.toString().isEmpty())
@@ -233,23 +233,23 @@ private:
             w->setAccessibleName(FManager.Get(german.toString(), context));
     }
 
-    void menu(QMenu* m, const QString& context, QSet<QMenu*>& seen)
+    void TranslateMenu(QMenu* m, const QString& context, QSet<QMenu*>& seen)
     {
         for (QAction* action : m->actions()) {
             if (action->isSeparator())
                 continue;
-            text(action, "Caption", contextOf(action, context),
+            TranslateText(action, "Caption", ContextOf(action, context),
                  { [action] { return action->text(); }, [action](const QString& t) { action->setText(t); } });
             QMenu* sub = action->menu();
             if (sub && !seen.contains(sub)) {
                 seen.insert(sub);
-                menu(sub, contextOf(sub, context), seen);
+                TranslateMenu(sub, ContextOf(sub, context), seen);
             }
         }
     }
 
     // One text of `holder`, registered, recorded or translated in `context`.
-    void text(QObject* holder, const QByteArray& key, const QString& context, const TTextAccess& access)
+    void TranslateText(QObject* holder, const QByteArray& key, const QString& context, const TTextAccess& access)
     {
         const QByteArray recordKey = GermanTextKey(key);
         switch (FMode) {
@@ -283,18 +283,18 @@ private:
     TLanguageManager& FManager;
 };
 
-void walkRoot(TWalkMode mode, QWidget* root, TLanguageManager& manager)
+void WalkRoot(TWalkMode mode, QWidget* root, TLanguageManager& manager)
 {
     TWalker walker(mode, manager);
     if (root) {
-        walker.walkRoot(root);
+        walker.WalkRoot(root);
         return;
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->parentWidget())
-            walker.walkRoot(window);
+            walker.WalkRoot(window);
     }
 }
 
@@ -304,17 +304,17 @@ void AddControlProperties(QWidget* root, TLanguageManager& manager)
 {
     if (manager.Language() != TLanguageType::lngDe)
         return;
-    walkRoot(TWalkMode::Register, root, manager);
+    WalkRoot(TWalkMode::Register, root, manager);
 }
 
 void ReadControlNames(QWidget* root, TLanguageManager& manager)
 {
-    walkRoot(TWalkMode::Read, root, manager);
+    WalkRoot(TWalkMode::Read, root, manager);
 }
 
 void UpdateControlProperties(QWidget* root, TLanguageManager& manager)
 {
-    walkRoot(TWalkMode::Update, root, manager);
+    WalkRoot(TWalkMode::Update, root, manager);
 }
 
 void RecordGermanText(QObject* control, const char* key, const QString& german)

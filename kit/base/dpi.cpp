@@ -12,7 +12,7 @@ namespace {
 constexpr double kDesignPixelsPerInch = 115.0;
 constexpr double kFallbackPixelsPerInch = 96.0;
 
-std::optional<double>& pinnedPixelsPerInch()
+std::optional<double>& PinnedPixelsPerInch()
 {
     static std::optional<double> value;
     return value;
@@ -22,7 +22,7 @@ std::optional<double>& pinnedPixelsPerInch()
 
 double ScreenPixelsPerInch()
 {
-    if (const auto& pinned = pinnedPixelsPerInch())
+    if (const auto& pinned = PinnedPixelsPerInch())
         return *pinned;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->logicalDotsPerInch();
@@ -31,12 +31,12 @@ double ScreenPixelsPerInch()
 
 void SetPixelsPerInchOverride(std::optional<double> pixelsPerInch)
 {
-    pinnedPixelsPerInch() = pixelsPerInch;
+    PinnedPixelsPerInch() = pixelsPerInch;
 }
 
 std::optional<double> PixelsPerInchOverride()
 {
-    return pinnedPixelsPerInch();
+    return PinnedPixelsPerInch();
 }
 
 int ScaleForDpiAt(double pixelsPerInch, int length)

@@ -22,8 +22,8 @@ public:
     {
     }
 
-    void moveTo(QPoint p) { FAt = p; }
-    void lineTo(QPoint to)
+    void MoveTo(QPoint p) { FAt = p; }
+    void LineTo(QPoint to)
     {
         if (to == FAt)
             return;
@@ -61,14 +61,14 @@ private:
     int FStep = 0;
 };
 
-QColor blend(const QColor& from, const QColor& to, double t)
+QColor Blend(const QColor& from, const QColor& to, double t)
 {
     const auto channel = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
     return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
                   channel(from.blue(), to.blue()));
 }
 
-void drawTextAt(QPainter& painter, QPoint topLeft, const QString& text)
+void DrawTextAt(QPainter& painter, QPoint topLeft, const QString& text)
 {
     const QFontMetrics metrics = painter.fontMetrics();
     painter.drawText(QRect(topLeft, QSize(metrics.horizontalAdvance(text) + 1, metrics.height())),
@@ -91,20 +91,20 @@ void DrawBorder(QPainter& painter, const QRect& rect, const TBorder& border)
 
     if (!border.Rounded()) {
         if (has(L::elTop)) {
-            pen.moveTo({ l, t });
-            pen.lineTo({ r, t });
+            pen.MoveTo({ l, t });
+            pen.LineTo({ r, t });
         }
         if (has(L::elRight)) {
-            pen.moveTo({ r - 1, t });
-            pen.lineTo({ r - 1, b });
+            pen.MoveTo({ r - 1, t });
+            pen.LineTo({ r - 1, b });
         }
         if (has(L::elBottom)) {
-            pen.moveTo({ r - 1, b - 1 });
-            pen.lineTo({ l - 1, b - 1 });
+            pen.MoveTo({ r - 1, b - 1 });
+            pen.LineTo({ l - 1, b - 1 });
         }
         if (has(L::elLeft)) {
-            pen.moveTo({ l, b - 1 });
-            pen.lineTo({ l, t - 1 });
+            pen.MoveTo({ l, b - 1 });
+            pen.LineTo({ l, t - 1 });
         }
         return;
     }
@@ -117,35 +117,35 @@ void DrawBorder(QPainter& painter, const QRect& rect, const TBorder& border)
     const int dy = percent < 100 ? shortening(rect.height()) : 0;
     const bool full = percent == 100;
     if (has(L::elTop)) {
-        pen.moveTo({ l + 2 + dx, t });
-        pen.lineTo({ r - 3 - dx, t });
+        pen.MoveTo({ l + 2 + dx, t });
+        pen.LineTo({ r - 3 - dx, t });
         if (full && has(L::elRight)) {
-            pen.lineTo({ r - 2, t + 1 });
-            pen.lineTo({ r - 1, t + 2 });
+            pen.LineTo({ r - 2, t + 1 });
+            pen.LineTo({ r - 1, t + 2 });
         }
     }
     if (has(L::elRight)) {
-        pen.moveTo({ r - 1, t + 2 + dy });
-        pen.lineTo({ r - 1, b - 3 - dy });
+        pen.MoveTo({ r - 1, t + 2 + dy });
+        pen.LineTo({ r - 1, b - 3 - dy });
         if (full && has(L::elBottom)) {
-            pen.lineTo({ r - 2, b - 2 });
-            pen.lineTo({ r - 3, b - 1 });
+            pen.LineTo({ r - 2, b - 2 });
+            pen.LineTo({ r - 3, b - 1 });
         }
     }
     if (has(L::elBottom)) {
-        pen.moveTo({ r - 3 - dx, b - 1 });
-        pen.lineTo({ l + 2 + dx, b - 1 });
+        pen.MoveTo({ r - 3 - dx, b - 1 });
+        pen.LineTo({ l + 2 + dx, b - 1 });
         if (full && has(L::elLeft)) {
-            pen.lineTo({ l + 1, b - 2 });
-            pen.lineTo({ l, b - 3 });
+            pen.LineTo({ l + 1, b - 2 });
+            pen.LineTo({ l, b - 3 });
         }
     }
     if (has(L::elLeft)) {
-        pen.moveTo({ l, b - 3 - dy });
-        pen.lineTo({ l, t + 2 + dy });
+        pen.MoveTo({ l, b - 3 - dy });
+        pen.LineTo({ l, t + 2 + dy });
         if (full && has(L::elTop)) {
-            pen.lineTo({ l + 1, t + 1 });
-            pen.lineTo({ l + 2, t });
+            pen.LineTo({ l + 1, t + 1 });
+            pen.LineTo({ l + 2, t });
         }
     }
 }
@@ -168,13 +168,13 @@ void DrawGradient(QPainter& painter, const QRect& rect, const TGradient& gradien
     for (int y = top; y < end; ++y) {
         const double t = static_cast<double>(y - top) / rows;
         painter.fillRect(QRect(rect.left(), y, rect.width(), 1),
-                         blend(gradient.StartColor(), gradient.EndColor(), t));
+                         Blend(gradient.StartColor(), gradient.EndColor(), t));
     }
 }
 
 void DrawTextInRect(QPainter& painter, const QRect& rect, const QString& text)
 {
-    drawTextAt(painter, rect.topLeft(), text);
+    DrawTextAt(painter, rect.topLeft(), text);
 }
 
 QString CutTextToWidth(const QFontMetrics& metrics, const QString& text, int width)
@@ -198,7 +198,7 @@ QString CutTextToWidth(const QFontMetrics& metrics, const QString& text, int wid
 
 void DrawTextCut(QPainter& painter, const QRect& rect, const QString& text)
 {
-    drawTextAt(painter, rect.topLeft(), CutTextToWidth(painter.fontMetrics(), text, rect.width()));
+    DrawTextAt(painter, rect.topLeft(), CutTextToWidth(painter.fontMetrics(), text, rect.width()));
 }
 
 bool DrawTextFitted(QPainter& painter, const QRect& rect, const QString& text)
@@ -207,7 +207,7 @@ bool DrawTextFitted(QPainter& painter, const QRect& rect, const QString& text)
     if (rect.width() < textWidth && rect.width() < kMinTextRectWidth)
         return false;
     if (textWidth < rect.width()) {
-        drawTextAt(painter, rect.topLeft(), text);
+        DrawTextAt(painter, rect.topLeft(), text);
         return true;
     }
     DrawTextCut(painter, rect, text);
@@ -275,7 +275,7 @@ bool DrawWrappedText(QPainter& painter, const QRect& rect, const QString& text)
     const QFontMetrics metrics = painter.fontMetrics();
     int top = rect.top();
     for (const QString& line : WrapTextLines(metrics, rect, text, &complete)) {
-        drawTextAt(painter, QPoint(rect.left(), top), line);
+        DrawTextAt(painter, QPoint(rect.left(), top), line);
         top += metrics.height();
     }
     return complete;

@@ -15,7 +15,7 @@ using L = TBorder::TEnabledLine;
 
 // Draws `border` on a white image of `size` and returns the image as rows of
 // '#' (border colour) and '.' (untouched).
-QStringList borderPicture(const TBorder& border, QSize size)
+QStringList BorderPicture(const TBorder& border, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -33,7 +33,7 @@ QStringList borderPicture(const TBorder& border, QSize size)
     return rows;
 }
 
-TBorder makeBorder(bool rounded, TBorder::TEnabledLines lines = TBorder::TEnabledLines::all(),
+TBorder MakeBorder(bool rounded, TBorder::TEnabledLines lines = TBorder::TEnabledLines::all(),
                    int percent = 100)
 {
     TBorder border;
@@ -47,9 +47,9 @@ TBorder makeBorder(bool rounded, TBorder::TEnabledLines lines = TBorder::TEnable
 TEST(DrawBorder, SquareBorderRunsAlongTheEdges)
 {
     const QStringList expected = { "########", "#......#", "#......#", "#......#", "########" };
-    EXPECT_EQ(borderPicture(makeBorder(false), QSize(8, 5)), expected);
+    EXPECT_EQ(BorderPicture(MakeBorder(false), QSize(8, 5)), expected);
     const QStringList topAndRight = { "########", ".......#", ".......#" };
-    EXPECT_EQ(borderPicture(makeBorder(false, { L::elTop, L::elRight }), QSize(8, 3)), topAndRight);
+    EXPECT_EQ(BorderPicture(MakeBorder(false, { L::elTop, L::elRight }), QSize(8, 3)), topAndRight);
 }
 
 TEST(DrawBorder, RoundedBorderCutsEveryCornerWithADiagonal)
@@ -63,14 +63,14 @@ TEST(DrawBorder, RoundedBorderCutsEveryCornerWithADiagonal)
         ".#......#.",
         "..######..",
     };
-    EXPECT_EQ(borderPicture(makeBorder(true), QSize(10, 7)), expected);
+    EXPECT_EQ(BorderPicture(MakeBorder(true), QSize(10, 7)), expected);
 }
 
 TEST(DrawBorder, RoundedSidesWithoutTheirNeighbourStayOpen)
 {
     // Only the top: from two pixels in at the left to three in at the right.
     const QStringList top = { "..#####...", "..........", ".........." };
-    EXPECT_EQ(borderPicture(makeBorder(true, { L::elTop }), QSize(10, 3)), top);
+    EXPECT_EQ(BorderPicture(MakeBorder(true, { L::elTop }), QSize(10, 3)), top);
     // Top and right share a closed corner; the right side ends three pixels
     // above the bottom where no corner closes it.
     const QStringList topRight = {
@@ -81,13 +81,13 @@ TEST(DrawBorder, RoundedSidesWithoutTheirNeighbourStayOpen)
         "..........",
         "..........",
     };
-    EXPECT_EQ(borderPicture(makeBorder(true, { L::elTop, L::elRight }), QSize(10, 6)), topRight);
+    EXPECT_EQ(BorderPicture(MakeBorder(true, { L::elTop, L::elRight }), QSize(10, 6)), topRight);
 }
 
 TEST(DrawBorder, ShortenedRoundedSidesAreCentredAndLeaveCornersOpen)
 {
     // 20 wide at 50 %: each end loses (20 - 10) / 2 = 5 pixels.
-    const QStringList rows = borderPicture(makeBorder(true, TBorder::TEnabledLines::all(), 50), QSize(20, 10));
+    const QStringList rows = BorderPicture(MakeBorder(true, TBorder::TEnabledLines::all(), 50), QSize(20, 10));
     EXPECT_EQ(rows.first(), QStringLiteral(".......#####........"));
     EXPECT_EQ(rows.at(1), QStringLiteral("...................."));
     EXPECT_EQ(rows.last(), QStringLiteral("........#####......."));
@@ -95,12 +95,12 @@ TEST(DrawBorder, ShortenedRoundedSidesAreCentredAndLeaveCornersOpen)
 
 TEST(DrawBorder, DottedBorderLeavesEverySecondPixelAndDisabledDrawsNothing)
 {
-    TBorder dotted = makeBorder(false, { L::elTop });
+    TBorder dotted = MakeBorder(false, { L::elTop });
     dotted.SetLineStyle(TBorder::TLineStyle::lsDotted);
-    EXPECT_EQ(borderPicture(dotted, QSize(8, 2)), QStringList({ "#.#.#.#.", "........" }));
-    TBorder off = makeBorder(false);
+    EXPECT_EQ(BorderPicture(dotted, QSize(8, 2)), QStringList({ "#.#.#.#.", "........" }));
+    TBorder off = MakeBorder(false);
     off.SetEnabled(false);
-    EXPECT_EQ(borderPicture(off, QSize(4, 2)), QStringList({ "....", "...." }));
+    EXPECT_EQ(BorderPicture(off, QSize(4, 2)), QStringList({ "....", "...." }));
 }
 
 TEST(DrawGradient, EndRowIsTheBottomCoordinateTimesThePercentage)
@@ -157,15 +157,15 @@ class DrawText : public ::testing::Test {
 protected:
     QFont font = QApplication::font();
     QFontMetrics metrics{ font };
-    int width(const QString& text) const { return metrics.horizontalAdvance(text); }
+    int Width(const QString& text) const { return metrics.horizontalAdvance(text); }
 };
 
 TEST_F(DrawText, CutTakesCharactersOffTheEndUntilTheEllipsisFits)
 {
     const QString text = QStringLiteral("Dateien durchsuchen");
-    const QString cut = CutTextToWidth(metrics, text, width(QStringLiteral("Dateien...")));
+    const QString cut = CutTextToWidth(metrics, text, Width(QStringLiteral("Dateien...")));
     EXPECT_EQ(cut, QStringLiteral("Dateien..."));
-    EXPECT_EQ(CutTextToWidth(metrics, text, width(QStringLiteral("Dateien...")) - 1),
+    EXPECT_EQ(CutTextToWidth(metrics, text, Width(QStringLiteral("Dateien...")) - 1),
               QStringLiteral("Dateie..."));
     EXPECT_EQ(CutTextToWidth(metrics, text, 1), QStringLiteral("..."));
     EXPECT_EQ(CutTextToWidth(metrics, QString(), 100), QStringLiteral("..."));
@@ -177,15 +177,15 @@ TEST_F(DrawText, FittedWritesWholeOnlyWhenNarrowerThanTheRectangle)
     QImage image(200, 40, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setFont(font);
-    EXPECT_TRUE(DrawTextFitted(painter, QRect(0, 0, width(text) + 1, 20), text));
-    EXPECT_FALSE(DrawTextFitted(painter, QRect(0, 0, width(text), 20), text)) << "exactly as wide: cut";
+    EXPECT_TRUE(DrawTextFitted(painter, QRect(0, 0, Width(text) + 1, 20), text));
+    EXPECT_FALSE(DrawTextFitted(painter, QRect(0, 0, Width(text), 20), text)) << "exactly as wide: cut";
     EXPECT_FALSE(DrawTextFitted(painter, QRect(0, 0, 9, 20), text)) << "too narrow: nothing";
 }
 
 TEST_F(DrawText, WrapBreaksAtTheLastBlankBeforeTheWidth)
 {
     const QString text = QStringLiteral("eins zwei drei");
-    const int w = width(QStringLiteral("eins zwei")) + 2;
+    const int w = Width(QStringLiteral("eins zwei")) + 2;
     const QRect tall(0, 0, w, 10 * metrics.height());
     bool complete = false;
     EXPECT_EQ(WrapTextLines(metrics, tall, text, &complete), QStringList({ "eins zwei", "drei" }));
@@ -198,7 +198,7 @@ TEST_F(DrawText, WrapBreaksAtTheLastBlankBeforeTheWidth)
 TEST_F(DrawText, WrapCutsWhatDoesNotFitWithAnEllipsis)
 {
     const QString text = QStringLiteral("eins zwei drei vier");
-    const int w = width(QStringLiteral("eins zwei")) + 2;
+    const int w = Width(QStringLiteral("eins zwei")) + 2;
     // Room for fewer than two lines below the first: the first takes the rest.
     bool complete = true;
     const QStringList oneLine = WrapTextLines(metrics, QRect(0, 0, w, 2 * metrics.height() - 1), text, &complete);
@@ -207,7 +207,7 @@ TEST_F(DrawText, WrapCutsWhatDoesNotFitWithAnEllipsis)
     EXPECT_FALSE(complete);
     // A word wider than the rectangle is cut and the text goes on after it.
     const QString longWord = QStringLiteral("Donaudampfschifffahrtsgesellschaft ab");
-    const QStringList lines = WrapTextLines(metrics, QRect(0, 0, width(QStringLiteral("Donau")), 500),
+    const QStringList lines = WrapTextLines(metrics, QRect(0, 0, Width(QStringLiteral("Donau")), 500),
                                             longWord, &complete);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines.first().endsWith(QStringLiteral("...")));

@@ -4,14 +4,14 @@ namespace pyrax {
 
 namespace {
 
-// Stores `value` in `field` and calls `changed` only when it differs.
+// Stores `value` in `field` and calls `onChange` only when it differs.
 template <class T, class F>
-void store(T& field, const T& value, F&& changed)
+void Store(T& field, const T& value, F&& onChange)
 {
     if (field == value)
         return;
     field = value;
-    changed();
+    onChange();
 }
 
 } // namespace
@@ -26,19 +26,19 @@ TBorder::TBorder(const TBorder& other)
 {
 }
 
-void TBorder::changed()
+void TBorder::Changed()
 {
     if (OnChange)
         OnChange();
 }
 
-void TBorder::SetColor(const QColor& value) { store(FColor, value, [this] { changed(); }); }
-void TBorder::SetRounded(bool value) { store(FRounded, value, [this] { changed(); }); }
-void TBorder::SetEnabled(bool value) { store(FEnabled, value, [this] { changed(); }); }
-void TBorder::SetWidth(int value) { store(FWidth, value, [this] { changed(); }); }
-void TBorder::SetLengthInPercent(int value) { store(FLengthInPercent, value, [this] { changed(); }); }
-void TBorder::SetEnabledLines(TEnabledLines value) { store(FEnabledLines, value, [this] { changed(); }); }
-void TBorder::SetLineStyle(TLineStyle value) { store(FLineStyle, value, [this] { changed(); }); }
+void TBorder::SetColor(const QColor& value) { Store(FColor, value, [this] { Changed(); }); }
+void TBorder::SetRounded(bool value) { Store(FRounded, value, [this] { Changed(); }); }
+void TBorder::SetEnabled(bool value) { Store(FEnabled, value, [this] { Changed(); }); }
+void TBorder::SetWidth(int value) { Store(FWidth, value, [this] { Changed(); }); }
+void TBorder::SetLengthInPercent(int value) { Store(FLengthInPercent, value, [this] { Changed(); }); }
+void TBorder::SetEnabledLines(TEnabledLines value) { Store(FEnabledLines, value, [this] { Changed(); }); }
+void TBorder::SetLineStyle(TLineStyle value) { Store(FLineStyle, value, [this] { Changed(); }); }
 
 void TBorder::Assign(const TBorder& source)
 {
@@ -91,17 +91,17 @@ TGradient::TGradient(const TGradient& other)
 {
 }
 
-void TGradient::changed()
+void TGradient::Changed()
 {
     if (OnChange)
         OnChange();
 }
 
-void TGradient::SetStartColor(const QColor& value) { store(FStartColor, value, [this] { changed(); }); }
-void TGradient::SetEndColor(const QColor& value) { store(FEndColor, value, [this] { changed(); }); }
-void TGradient::SetHeightPerc(int value) { store(FHeightPerc, value, [this] { changed(); }); }
-void TGradient::SetEnabled(bool value) { store(FEnabled, value, [this] { changed(); }); }
-void TGradient::SetBorderWidth(int value) { store(FBorderWidth, value, [this] { changed(); }); }
+void TGradient::SetStartColor(const QColor& value) { Store(FStartColor, value, [this] { Changed(); }); }
+void TGradient::SetEndColor(const QColor& value) { Store(FEndColor, value, [this] { Changed(); }); }
+void TGradient::SetHeightPerc(int value) { Store(FHeightPerc, value, [this] { Changed(); }); }
+void TGradient::SetEnabled(bool value) { Store(FEnabled, value, [this] { Changed(); }); }
+void TGradient::SetBorderWidth(int value) { Store(FBorderWidth, value, [this] { Changed(); }); }
 
 void TGradient::Assign(const TGradient& source)
 {
@@ -125,19 +125,19 @@ TGradients::TGradients()
 {
     for (TGradient* g : { &FActive, &FInactive, &FDown }) {
         g->SetEnabled(true);
-        g->OnChange = [this] { changed(); };
+        g->OnChange = [this] { Changed(); };
     }
 }
 
-void TGradients::changed()
+void TGradients::Changed()
 {
     if (OnChange)
         OnChange();
 }
 
-void TGradients::SetActive(const TGradient& value) { FActive.Assign(value); changed(); }
-void TGradients::SetInactive(const TGradient& value) { FInactive.Assign(value); changed(); }
-void TGradients::SetDown(const TGradient& value) { FDown.Assign(value); changed(); }
+void TGradients::SetActive(const TGradient& value) { FActive.Assign(value); Changed(); }
+void TGradients::SetInactive(const TGradient& value) { FInactive.Assign(value); Changed(); }
+void TGradients::SetDown(const TGradient& value) { FDown.Assign(value); Changed(); }
 
 void TGradients::Assign(const TGradients& source)
 {
@@ -151,18 +151,18 @@ void TGradients::Assign(const TGradients& source)
 TBorders::TBorders()
 {
     for (TBorder* b : { &FActive, &FInactive, &FDown })
-        b->OnChange = [this] { changed(); };
+        b->OnChange = [this] { Changed(); };
 }
 
-void TBorders::changed()
+void TBorders::Changed()
 {
     if (OnChange)
         OnChange();
 }
 
-void TBorders::SetActive(const TBorder& value) { FActive.Assign(value); changed(); }
-void TBorders::SetInactive(const TBorder& value) { FInactive.Assign(value); changed(); }
-void TBorders::SetDown(const TBorder& value) { FDown.Assign(value); changed(); }
+void TBorders::SetActive(const TBorder& value) { FActive.Assign(value); Changed(); }
+void TBorders::SetInactive(const TBorder& value) { FInactive.Assign(value); Changed(); }
+void TBorders::SetDown(const TBorder& value) { FDown.Assign(value); Changed(); }
 
 void TBorders::Assign(const TBorders& source)
 {

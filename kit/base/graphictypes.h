@@ -84,7 +84,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    void changed();
+    void Changed();
 
     QColor FColor{ 220, 220, 220 };
     bool FRounded = true;
@@ -123,7 +123,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    void changed();
+    void Changed();
 
     QColor FStartColor{ 255, 255, 255 };
     QColor FEndColor{ 166, 202, 240 };
@@ -157,7 +157,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    void changed();
+    void Changed();
 
     TGradient FActive;
     TGradient FInactive;
@@ -185,7 +185,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    void changed();
+    void Changed();
 
     TBorder FActive;
     TBorder FInactive;

@@ -6,7 +6,7 @@ namespace pyrax {
 
 THoverImages::THoverImages(QWidget* owner) : FOwner(owner) {}
 
-void THoverImages::changed()
+void THoverImages::Changed()
 {
     if (OnChange)
         OnChange();
@@ -23,10 +23,10 @@ void THoverImages::SetImages(TImageList* value)
     FImages = value;
     if (value && FOwner) {
         QWidget* owner = FOwner;
-        QObject::connect(value, &TImageList::Changed, owner, [this] { changed(); });
-        QObject::connect(value, &QObject::destroyed, owner, [this] { changed(); });
+        QObject::connect(value, &TImageList::Changed, owner, [this] { Changed(); });
+        QObject::connect(value, &QObject::destroyed, owner, [this] { Changed(); });
     }
-    changed();
+    Changed();
 }
 
 void THoverImages::SetActiveIndex(int value)
@@ -34,7 +34,7 @@ void THoverImages::SetActiveIndex(int value)
     if (FActiveIndex == value)
         return;
     FActiveIndex = value;
-    changed();
+    Changed();
 }
 
 void THoverImages::SetInactiveIndex(int value)
@@ -42,7 +42,7 @@ void THoverImages::SetInactiveIndex(int value)
     if (FInactiveIndex == value)
         return;
     FInactiveIndex = value;
-    changed();
+    Changed();
 }
 
 void THoverImages::SetDisabledIndex(int value)
@@ -50,7 +50,7 @@ void THoverImages::SetDisabledIndex(int value)
     if (FDisabledIndex == value)
         return;
     FDisabledIndex = value;
-    changed();
+    Changed();
 }
 
 int THoverImages::IndexFor(THoverState state) const

@@ -45,7 +45,7 @@ public:
     std::function<void()> OnChange;
 
 private:
-    void changed();
+    void Changed();
 
     QWidget* FOwner;
     QPointer<TImageList> FImages;

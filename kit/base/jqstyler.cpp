@@ -4,7 +4,7 @@ namespace pyrax {
 
 namespace {
 
-void setGradient(TjqGradient& gradient, QColor start, QColor end)
+void SetGradientColors(TjqGradient& gradient, QColor start, QColor end)
 {
     gradient.SetStartColor(start);
     gradient.SetEndColor(end);
@@ -12,7 +12,7 @@ void setGradient(TjqGradient& gradient, QColor start, QColor end)
     gradient.SetEnabled(true);
 }
 
-void setBorder(TjqBorder& border)
+void SetBorder(TjqBorder& border)
 {
     border.SetColor(QColor(183, 201, 208));
     border.SetRounded(true);
@@ -55,14 +55,14 @@ TjqCheckBoxStyler::TjqCheckBoxStyler(QObject* parent) : QObject(parent)
 void TjqCheckBoxStyler::ApplyDefaultTheme()
 {
     for (TjqGradients* set : { &FGradients.Checked(), &FGradients.Unchecked() }) {
-        setGradient(set->Inactive(), QColor(239, 243, 244), QColor(236, 240, 244));
-        setGradient(set->Active(), QColor(247, 250, 252), QColor(244, 244, 248));
-        setGradient(set->Disabled(), QColor(239, 243, 244), QColor(236, 240, 244));
+        SetGradientColors(set->Inactive(), QColor(239, 243, 244), QColor(236, 240, 244));
+        SetGradientColors(set->Active(), QColor(247, 250, 252), QColor(244, 244, 248));
+        SetGradientColors(set->Disabled(), QColor(239, 243, 244), QColor(236, 240, 244));
     }
     for (TjqBorders* set : { &FBorders.Checked(), &FBorders.Unchecked() }) {
-        setBorder(set->Inactive());
-        setBorder(set->Active());
-        setBorder(set->Disabled());
+        SetBorder(set->Inactive());
+        SetBorder(set->Active());
+        SetBorder(set->Disabled());
     }
 }
 

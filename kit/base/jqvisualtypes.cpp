@@ -6,7 +6,7 @@ namespace pyrax {
 
 namespace {
 
-void notify(const TNotifyEvent& event)
+void Notify(const TNotifyEvent& event)
 {
     if (event)
         event();
@@ -21,7 +21,7 @@ TjqGradients::TjqGradients()
 {
     for (TjqGradient* g : { &FActive, &FInactive, &FDisabled }) {
         g->SetEnabled(true);
-        g->OnChange = [this] { notify(OnChange); };
+        g->OnChange = [this] { Notify(OnChange); };
     }
 }
 
@@ -52,7 +52,7 @@ void TjqGradients::Assign(const TjqGradients& source)
     FActive.Assign(source.FActive);
     FInactive.Assign(source.FInactive);
     FDisabled.Assign(source.FDisabled);
-    notify(OnChange);
+    Notify(OnChange);
 }
 
 // ---------------------------------------------------------------------------
@@ -61,7 +61,7 @@ void TjqGradients::Assign(const TjqGradients& source)
 TjqBorders::TjqBorders()
 {
     for (TjqBorder* b : { &FActive, &FInactive, &FDisabled })
-        b->OnChange = [this] { notify(OnChange); };
+        b->OnChange = [this] { Notify(OnChange); };
 }
 
 const TjqBorder& TjqBorders::GetBorder(TVisualState state) const
@@ -90,8 +90,8 @@ void TjqBorders::Assign(const TjqBorders& source)
 
 TjqCheckboxGradients::TjqCheckboxGradients()
 {
-    FChecked.OnChange = [this] { notify(OnChange); };
-    FUnchecked.OnChange = [this] { notify(OnChange); };
+    FChecked.OnChange = [this] { Notify(OnChange); };
+    FUnchecked.OnChange = [this] { Notify(OnChange); };
 }
 
 void TjqCheckboxGradients::SetChecked(const TjqGradients& value)
@@ -117,20 +117,20 @@ void TjqCheckboxGradients::Assign(const TjqCheckboxGradients& source)
 
 TjqCheckboxBorders::TjqCheckboxBorders()
 {
-    FChecked.OnChange = [this] { notify(OnChange); };
-    FUnchecked.OnChange = [this] { notify(OnChange); };
+    FChecked.OnChange = [this] { Notify(OnChange); };
+    FUnchecked.OnChange = [this] { Notify(OnChange); };
 }
 
 void TjqCheckboxBorders::SetChecked(const TjqBorders& value)
 {
     FChecked.Assign(value);
-    notify(OnChange);
+    Notify(OnChange);
 }
 
 void TjqCheckboxBorders::SetUnchecked(const TjqBorders& value)
 {
     FUnchecked.Assign(value);
-    notify(OnChange);
+    Notify(OnChange);
 }
 
 const TjqBorder& TjqCheckboxBorders::GetBorder(TVisualState state, bool checked) const
@@ -142,7 +142,7 @@ void TjqCheckboxBorders::Assign(const TjqCheckboxBorders& source)
 {
     FChecked.Assign(source.FChecked);
     FUnchecked.Assign(source.FUnchecked);
-    notify(OnChange);
+    Notify(OnChange);
 }
 
 // ---------------------------------------------------------------------------
@@ -154,33 +154,33 @@ TjqCheckboxFonts::TjqCheckboxFonts()
     AssignSystemFont(FUnchecked);
 }
 
-void TjqCheckboxFonts::changed()
+void TjqCheckboxFonts::Changed()
 {
-    notify(OnChange);
+    Notify(OnChange);
 }
 
 void TjqCheckboxFonts::SetChecked(const QFont& value)
 {
     FChecked = value;
-    changed();
+    Changed();
 }
 
 void TjqCheckboxFonts::SetUnchecked(const QFont& value)
 {
     FUnchecked = value;
-    changed();
+    Changed();
 }
 
 void TjqCheckboxFonts::SetCheckedColor(const QColor& value)
 {
     FCheckedColor = value;
-    changed();
+    Changed();
 }
 
 void TjqCheckboxFonts::SetUncheckedColor(const QColor& value)
 {
     FUncheckedColor = value;
-    changed();
+    Changed();
 }
 
 QFont TjqCheckboxFonts::GetFont(bool checked) const
@@ -196,15 +196,15 @@ void TjqCheckboxFonts::Assign(const TjqCheckboxFonts& source)
     FUnchecked = source.FUnchecked;
     FCheckedColor = source.FCheckedColor;
     FUncheckedColor = source.FUncheckedColor;
-    changed();
+    Changed();
 }
 
 // ---------------------------------------------------------------------------
 // TIndices, TCheckBoxIndices
 
-void TIndices::changed()
+void TIndices::Changed()
 {
-    notify(OnChange);
+    Notify(OnChange);
 }
 
 void TIndices::SetInactive(int value)
@@ -212,7 +212,7 @@ void TIndices::SetInactive(int value)
     if (FInactive == value)
         return;
     FInactive = value;
-    changed();
+    Changed();
 }
 
 void TIndices::SetDisabled(int value)
@@ -220,7 +220,7 @@ void TIndices::SetDisabled(int value)
     if (FDisabled == value)
         return;
     FDisabled = value;
-    changed();
+    Changed();
 }
 
 void TIndices::SetActive(int value)
@@ -228,7 +228,7 @@ void TIndices::SetActive(int value)
     if (FActive == value)
         return;
     FActive = value;
-    changed();
+    Changed();
 }
 
 int TIndices::GetIndex(TVisualState state) const
@@ -254,8 +254,8 @@ void TIndices::Assign(const TIndices& source)
 
 TCheckBoxIndices::TCheckBoxIndices()
 {
-    FChecked.OnChange = [this] { notify(OnChange); };
-    FUnchecked.OnChange = [this] { notify(OnChange); };
+    FChecked.OnChange = [this] { Notify(OnChange); };
+    FUnchecked.OnChange = [this] { Notify(OnChange); };
 }
 
 int TCheckBoxIndices::GetIndex(TVisualState state, bool checked) const

@@ -144,7 +144,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    void changed();
+    void Changed();
 
     QFont FChecked;
     QFont FUnchecked;
@@ -168,7 +168,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    void changed();
+    void Changed();
 
     int FInactive = -1;
     int FDisabled = -1;

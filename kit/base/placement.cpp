@@ -10,13 +10,13 @@ namespace {
 
 constexpr char kAnchorsProperty[] = "pyraxAnchors";
 
-bool layoutHolds(const QLayout* layout, const QWidget* control)
+bool LayoutHolds(const QLayout* layout, const QWidget* control)
 {
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
         if (item->widget() == control)
             return true;
-        if (const QLayout* inner = item->layout(); inner && layoutHolds(inner, control))
+        if (const QLayout* inner = item->layout(); inner && LayoutHolds(inner, control))
             return true;
     }
     return false;
@@ -48,7 +48,7 @@ bool IsLayoutManaged(const QWidget* control)
     const QWidget* parent = control->parentWidget();
     if (!parent || control->isWindow() || !parent->layout())
         return false;
-    return layoutHolds(parent->layout(), control);
+    return LayoutHolds(parent->layout(), control);
 }
 
 } // namespace pyrax

@@ -25,16 +25,16 @@ TBasicLabel::TBasicLabel(QWidget* parent) : TCustomVYXLabel(parent), FMenu(this)
     SetKind(TLabelKind::lkLink);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumWidth(ScaleForDpi(kDesignMinWidth));
-    FCaptionSettings.OnChange = [this] { refreshCaption(); };
-    connect(&FMenu, &TDropDownMenu::Chosen, this, &TBasicLabel::choose);
-    refreshCaption();
+    FCaptionSettings.OnChange = [this] { RefreshCaption(); };
+    connect(&FMenu, &TDropDownMenu::Chosen, this, &TBasicLabel::Choose);
+    RefreshCaption();
     resize(width(), ScaleForDpi(kDesignHeight));
 }
 
 void TBasicLabel::SetTextId(int value)
 {
     FTextId = value;
-    refreshCaption();
+    RefreshCaption();
     update();
 }
 
@@ -51,15 +51,15 @@ QString TBasicLabel::ShownText() const
 void TBasicLabel::SetItems(const TPmItemDataList& items)
 {
     FItems = items;
-    refreshCaption();
+    RefreshCaption();
 }
 
 void TBasicLabel::ItemsChanged()
 {
-    refreshCaption();
+    RefreshCaption();
 }
 
-void TBasicLabel::refreshCaption()
+void TBasicLabel::RefreshCaption()
 {
     SetCaption(ShownText());
     SetOwnAccessibleName(this, Caption());
@@ -88,10 +88,10 @@ bool TBasicLabel::TriggerMenuItem(int id)
     return TriggerPmAction(FMenu.Menu(), id);
 }
 
-void TBasicLabel::choose(int id)
+void TBasicLabel::Choose(int id)
 {
     SetTextId(id);
-    updateLinkLook();
+    UpdateLinkLook();
     emit ItemClick(id);
 }
 
@@ -105,7 +105,7 @@ void TBasicLabel::paintEvent(QPaintEvent* event)
             this,
             [this] {
                 FRefreshQueued = false;
-                refreshCaption();
+                RefreshCaption();
             },
             Qt::QueuedConnection);
     }

@@ -17,7 +17,7 @@ namespace pyrax {
 // the mouse; the keyboard opens it below the label.
 class TBasicLabel : public TCustomVYXLabel, public IDropDownControl {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ fixedCaption WRITE setFixedCaption)
+    Q_PROPERTY(QString Caption READ FixedCaption WRITE SetFixedCaption)
     Q_PROPERTY(int TextId READ TextId WRITE SetTextId)
 
 public:
@@ -63,10 +63,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    QString fixedCaption() const { return FCaptionSettings.Caption(); }
-    void setFixedCaption(const QString& value) { FCaptionSettings.SetCaption(value); }
-    void choose(int id);
-    void refreshCaption();
+    QString FixedCaption() const { return FCaptionSettings.Caption(); }
+    void SetFixedCaption(const QString& value) { FCaptionSettings.SetCaption(value); }
+    void Choose(int id);
+    void RefreshCaption();
 
     TDropDownMenu FMenu;
     int FTextId = -1;

@@ -25,7 +25,7 @@ constexpr int kTextAfterImage = 12; // from the button's left edge, past the pic
 constexpr int kTextLeft = 7;
 constexpr int kTextRightGap = 5;
 
-void setGradient(TGradient& gradient, QColor start, QColor end)
+void SetGradientColors(TGradient& gradient, QColor start, QColor end)
 {
     gradient.SetStartColor(start);
     gradient.SetEndColor(end);
@@ -38,12 +38,12 @@ void setGradient(TGradient& gradient, QColor start, QColor end)
 TStandardButton::TStandardButton(QWidget* parent)
     : TClickPanel(parent), FImgInfo(this), FFontOptions(this)
 {
-    setGradient(FGradients.Inactive(), QColor(241, 242, 243), QColor(232, 234, 236));
-    setGradient(FGradients.Active(), QColor(235, 244, 252), QColor(221, 237, 252));
-    setGradient(FGradients.Down(), QColor(218, 235, 252), QColor(196, 224, 252));
+    SetGradientColors(FGradients.Inactive(), QColor(241, 242, 243), QColor(232, 234, 236));
+    SetGradientColors(FGradients.Active(), QColor(235, 244, 252), QColor(221, 237, 252));
+    SetGradientColors(FGradients.Down(), QColor(218, 235, 252), QColor(196, 224, 252));
     FGradients.OnChange = [this] { update(); };
     FBorderColors.Disabled = QColor(200, 200, 200);
-    FImgInfo.OnChange = [this] { contentChanged(); };
+    FImgInfo.OnChange = [this] { ContentChanged(); };
 
     Border().SetRounded(true);
     Border().SetEnabled(true);
@@ -62,7 +62,7 @@ void TStandardButton::SetCaption(const QString& value)
     if (FCaption == value)
         return;
     FCaption = value;
-    contentChanged();
+    ContentChanged();
 }
 
 void TStandardButton::SetHint(const QString& value)
@@ -107,10 +107,10 @@ void TStandardButton::SetAutosize(bool value)
 {
     FAutosize = value;
     setSizePolicy(value ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    contentChanged();
+    ContentChanged();
 }
 
-int TStandardButton::imageWidth() const
+int TStandardButton::ImageWidth() const
 {
     return FImgInfo.HasInactiveImage() ? FImgInfo.Images()->Width() : 0;
 }
@@ -118,7 +118,7 @@ int TStandardButton::imageWidth() const
 int TStandardButton::AutoWidth() const
 {
     const int textWidth = GetTextWidthOfFont(font(), FCaption);
-    const int image = imageWidth();
+    const int image = ImageWidth();
     return textWidth + image + 14 + (image > 0 && !FCaption.isEmpty() ? 5 : 0);
 }
 
@@ -137,7 +137,7 @@ QSize TStandardButton::minimumSizeHint() const
     return QSize(std::max(AutoWidth(), ScaleForDpi(kDesignMinWidth)), sizeHint().height());
 }
 
-void TStandardButton::contentChanged()
+void TStandardButton::ContentChanged()
 {
     if (!FCaption.isEmpty())
         SetOwnAccessibleName(this, FCaption);
@@ -161,9 +161,9 @@ void TStandardButton::changeEvent(QEvent* event)
 {
     TClickPanel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        contentChanged();
+        ContentChanged();
     else if (event->type() == QEvent::ParentChange && FDefault)
-        watchWindow();
+        WatchWindow();
     else if (event->type() == QEvent::EnabledChange && !isEnabled())
         SetBgColor(FDisabledBgColor);
 }
@@ -207,7 +207,7 @@ void TStandardButton::PaintContent(QPainter& painter)
     const int textWidth = metrics.horizontalAdvance(FCaption);
     int left = kTextLeft;
     if (FImgInfo.HasInactiveImage())
-        left = imageWidth() + kTextAfterImage;
+        left = ImageWidth() + kTextAfterImage;
     else
         left = std::max(kTextLeft, (width() - textWidth - 1) / 2);
     const int top = (height() - metrics.height()) / 2;
@@ -222,10 +222,10 @@ void TStandardButton::PaintContent(QPainter& painter)
 void TStandardButton::SetDefault(bool value)
 {
     FDefault = value;
-    watchWindow();
+    WatchWindow();
 }
 
-void TStandardButton::watchWindow()
+void TStandardButton::WatchWindow()
 {
     if (FWatchedWindow)
         FWatchedWindow->removeEventFilter(this);

@@ -80,9 +80,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int imageWidth() const;
-    void contentChanged();
-    void watchWindow();
+    int ImageWidth() const;
+    void ContentChanged();
+    void WatchWindow();
 
     QString FCaption;
     THoverImages FImgInfo;

@@ -18,13 +18,13 @@ using testing::PixelAt;
 using testing::PlainIcon;
 
 // Text pixels of the caption colour (200, 0, 0), smoothed or not.
-bool isCaption(const QColor& c)
+bool IsCaption(const QColor& c)
 {
     return c.red() - c.green() > 80;
 }
 
 // Text pixels of the disabled caption colour (114, 114, 114) on the light background.
-bool isDisabledCaption(const QColor& c)
+bool IsDisabledCaption(const QColor& c)
 {
     return c.red() < 200 && std::abs(c.red() - c.blue()) < 12;
 }
@@ -32,7 +32,7 @@ bool isDisabledCaption(const QColor& c)
 // The first (or, from the right, last) column that holds a pixel `match`
 // accepts; -1 for none.
 template <class Match>
-int columnWhere(const QImage& image, Match match, bool fromRight = false)
+int ColumnWhere(const QImage& image, Match match, bool fromRight = false)
 {
     for (int i = 0; i < image.width(); ++i) {
         const int x = fromRight ? image.width() - 1 - i : i;
@@ -63,9 +63,9 @@ protected:
     }
     void TearDown() override { testing::MoveMouseAway(button); }
 
-    QColor lowInside() { return PixelAt(GrabImage(button), button->width() / 2, button->height() - 2); }
-    QColor line() { return PixelAt(GrabImage(button), button->width() / 2, 0); }
-    int textWidth(const QString& text) { return QFontMetrics(button->font()).horizontalAdvance(text); }
+    QColor LowInside() { return PixelAt(GrabImage(button), button->width() / 2, button->height() - 2); }
+    QColor Line() { return PixelAt(GrabImage(button), button->width() / 2, 0); }
+    int TextWidth(const QString& text) { return QFontMetrics(button->font()).horizontalAdvance(text); }
 
     testing::TPinnedDpi dpi{ 115 };
     QWidget window;
@@ -93,8 +93,8 @@ TEST_F(PushButton, StartsWithItsLook)
 
 TEST_F(PushButton, CentresItsCaptionOrPutsItRightOfThePicture)
 {
-    const int centred = (button->width() - textWidth(QStringLiteral("HH")) - 1) / 2;
-    const int left = columnWhere(GrabImage(button), isCaption);
+    const int centred = (button->width() - TextWidth(QStringLiteral("HH")) - 1) / 2;
+    const int left = ColumnWhere(GrabImage(button), IsCaption);
     EXPECT_GE(left, centred);
     EXPECT_LE(left, centred + 3);
 
@@ -102,7 +102,7 @@ TEST_F(PushButton, CentresItsCaptionOrPutsItRightOfThePicture)
     button->ImgInfo().SetInactiveIndex(0);
     const QImage image = GrabImage(button);
     EXPECT_EQ(PixelAt(image, 7 + 8, button->height() / 2), QColor(0, 160, 0)) << "the picture at 7";
-    const int afterPicture = columnWhere(image, isCaption);
+    const int afterPicture = ColumnWhere(image, IsCaption);
     EXPECT_GE(afterPicture, 16 + 12) << "the algorithm's gap: picture width + 12";
     EXPECT_LE(afterPicture, 16 + 12 + 3);
 }
@@ -112,38 +112,38 @@ TEST_F(PushButton, AutosizeFollowsCaptionAndPicture)
     QSignalSpy sized(button, &TStandardButton::SizeChanged);
     button->SetCaption(QStringLiteral("12"));
     button->SetAutosize(true);
-    EXPECT_EQ(button->width(), textWidth(QStringLiteral("12")) + 14);
+    EXPECT_EQ(button->width(), TextWidth(QStringLiteral("12")) + 14);
     const int count = sized.count();
     EXPECT_GE(count, 1);
     button->SetCaption(QStringLiteral("21"));
     EXPECT_EQ(sized.count(), count) << "same width, no signal";
     button->SetCaption(QStringLiteral("Speichern unter ..."));
     EXPECT_EQ(sized.count(), count + 1);
-    EXPECT_EQ(button->width(), textWidth(QStringLiteral("Speichern unter ...")) + 14);
+    EXPECT_EQ(button->width(), TextWidth(QStringLiteral("Speichern unter ...")) + 14);
     button->ImgInfo().SetImages(&images);
     button->ImgInfo().SetInactiveIndex(0);
-    EXPECT_EQ(button->width(), textWidth(QStringLiteral("Speichern unter ...")) + 16 + 14 + 5);
+    EXPECT_EQ(button->width(), TextWidth(QStringLiteral("Speichern unter ...")) + 16 + 14 + 5);
     // The caption ends inside the text room, 5 pixels before the edge.
     const QImage image = GrabImage(button);
-    const int right = columnWhere(image, isCaption, true);
+    const int right = ColumnWhere(image, IsCaption, true);
     EXPECT_LT(right, button->width() - 5);
 }
 
 TEST_F(PushButton, LookFollowsMouseFocusAndEnabledState)
 {
-    EXPECT_EQ(lowInside(), QColor(232, 234, 236));
-    EXPECT_EQ(line(), QColor(160, 170, 184));
+    EXPECT_EQ(LowInside(), QColor(232, 234, 236));
+    EXPECT_EQ(Line(), QColor(160, 170, 184));
     testing::HoverOver(button);
-    EXPECT_EQ(lowInside(), QColor(221, 237, 252));
-    EXPECT_EQ(line(), QColor(126, 180, 234));
+    EXPECT_EQ(LowInside(), QColor(221, 237, 252));
+    EXPECT_EQ(Line(), QColor(126, 180, 234));
     QTest::mousePress(button, Qt::LeftButton);
-    EXPECT_EQ(lowInside(), QColor(196, 224, 252));
-    EXPECT_EQ(line(), QColor(86, 157, 229));
+    EXPECT_EQ(LowInside(), QColor(196, 224, 252));
+    EXPECT_EQ(Line(), QColor(86, 157, 229));
     QTest::mouseRelease(button, Qt::LeftButton);
     testing::MoveMouseAway(button);
     EXPECT_TRUE(button->hasFocus());
-    EXPECT_EQ(line(), QColor(86, 157, 229)) << "focused: the focus colour";
-    EXPECT_EQ(lowInside(), QColor(232, 234, 236));
+    EXPECT_EQ(Line(), QColor(86, 157, 229)) << "focused: the focus colour";
+    EXPECT_EQ(LowInside(), QColor(232, 234, 236));
 
     button->setEnabled(false);
     testing::HoverOver(button);
@@ -151,8 +151,8 @@ TEST_F(PushButton, LookFollowsMouseFocusAndEnabledState)
     EXPECT_EQ(PixelAt(image, button->width() / 2, button->height() - 2), QColor(236, 238, 240));
     EXPECT_EQ(PixelAt(image, button->width() / 2, 3), QColor(236, 238, 240)) << "no gradient";
     EXPECT_EQ(PixelAt(image, button->width() / 2, 0), QColor(200, 200, 200));
-    EXPECT_GE(columnWhere(image, isDisabledCaption), 0);
-    EXPECT_EQ(columnWhere(image, isCaption), -1);
+    EXPECT_GE(ColumnWhere(image, IsDisabledCaption), 0);
+    EXPECT_EQ(ColumnWhere(image, IsCaption), -1);
 }
 
 TEST_F(PushButton, APictureFollowsTheMouseWhereOneIsSet)

@@ -23,7 +23,7 @@ constexpr int kTextAfterImage = 12; // from the left edge, past the picture
 constexpr int kTextRightGap = 5;
 constexpr int kImageTop = 10;
 
-void setColors(TGradient& gradient, QColor start, QColor end)
+void SetColors(TGradient& gradient, QColor start, QColor end)
 {
     gradient.SetStartColor(start);
     gradient.SetEndColor(end);
@@ -36,7 +36,7 @@ void setColors(TGradient& gradient, QColor start, QColor end)
 
 TCmdButton::TCmdButton(QWidget* parent) : TClickPanel(parent), FHoverInfo(this)
 {
-    FHoverInfo.OnChange = [this] { contentChanged(); };
+    FHoverInfo.OnChange = [this] { ContentChanged(); };
     connect(this, &TMouseEventPanel::StateChanged, this, [this] { UpdateLook(); });
     connect(this, &TMouseEventPanel::Activate, this, [this] { update(); });
     connect(this, &TMouseEventPanel::Deactivate, this, [this] { update(); });
@@ -49,7 +49,7 @@ void TCmdButton::SetCaption(const QString& value)
     if (FCaption == value)
         return;
     FCaption = value;
-    contentChanged();
+    ContentChanged();
 }
 
 void TCmdButton::SetDescription(const QString& value)
@@ -57,7 +57,7 @@ void TCmdButton::SetDescription(const QString& value)
     if (FDescription == value)
         return;
     FDescription = value;
-    contentChanged();
+    ContentChanged();
 }
 
 void TCmdButton::SetHint(const QString& value)
@@ -69,16 +69,16 @@ void TCmdButton::SetHint(const QString& value)
 void TCmdButton::SetCaptionOnly(bool value)
 {
     FCaptionOnly = value;
-    contentChanged();
+    ContentChanged();
 }
 
 void TCmdButton::SetStartTop(int value)
 {
     FStartTop = value;
-    contentChanged();
+    ContentChanged();
 }
 
-void TCmdButton::contentChanged()
+void TCmdButton::ContentChanged()
 {
     SetOwnAccessibleName(this, FCaption);
     if (!FCaptionOnly)
@@ -100,11 +100,11 @@ void TCmdButton::UpdateLook()
     if (state.Down) {
         Border().SetEnabled(true);
         Gradient().SetEnabled(true);
-        setColors(Gradient(), QColor(236, 239, 239), QColor(242, 243, 243));
+        SetColors(Gradient(), QColor(236, 239, 239), QColor(242, 243, 243));
     } else {
         Border().SetEnabled(state.Active);
         Gradient().SetEnabled(state.Active);
-        setColors(Gradient(), QColor(255, 255, 255), QColor(248, 248, 248));
+        SetColors(Gradient(), QColor(255, 255, 255), QColor(248, 248, 248));
     }
     Border().SetColor(QColor(200, 200, 200));
     if (state.Focused && !state.Down) {
@@ -114,7 +114,7 @@ void TCmdButton::UpdateLook()
     update();
 }
 
-QFont TCmdButton::captionFont() const
+QFont TCmdButton::CaptionFont() const
 {
     QFont f = font();
     AssignSystemFont(f);
@@ -123,12 +123,12 @@ QFont TCmdButton::captionFont() const
     return f;
 }
 
-THoverState TCmdButton::paintState() const
+THoverState TCmdButton::PaintState() const
 {
     return ControlState().Down ? THoverState::hsInactive : GetHoverState(this);
 }
 
-int TCmdButton::textLeft(THoverState state) const
+int TCmdButton::TextLeft(THoverState state) const
 {
     if (FHoverInfo.Images() && FHoverInfo.IsValidImageIndex(state))
         return FHoverInfo.Images()->Width() + kTextAfterImage;
@@ -139,12 +139,12 @@ void TCmdButton::PaintContent(QPainter& painter)
 {
     FFullyDisplayed = true;
     int top = FStartTop;
-    const THoverState state = paintState();
-    const QFont font = captionFont();
+    const THoverState state = PaintState();
+    const QFont font = CaptionFont();
     painter.setFont(font);
     painter.setPen(PickStateColor(GetCaptionColors(), state));
     const QFontMetrics metrics(font);
-    const int x = textLeft(state);
+    const int x = TextLeft(state);
     const bool hasPicture = FHoverInfo.Images() && FHoverInfo.IsValidImageIndex(state);
 
     QRect captionRect;
@@ -188,13 +188,13 @@ bool TCmdButton::hasHeightForWidth() const
 
 int TCmdButton::heightForWidth(int width) const
 {
-    const QFontMetrics captionMetrics(captionFont());
+    const QFontMetrics captionMetrics(CaptionFont());
     if (FCaptionOnly)
         return std::max(ScaleForDpi(kSingleDesignHeight), captionMetrics.height() + 8);
     QFont small = font();
     AssignSystemFont(small);
     const QFontMetrics metrics(small);
-    const int x = textLeft(THoverState::hsInactive);
+    const int x = TextLeft(THoverState::hsInactive);
     const QRect unbounded(x, 0, width - kTextRightGap - x, std::numeric_limits<int>::max() / 2);
     const int lines = std::max(1, CountWrappedTextLines(metrics, unbounded, FDescription));
     int height = FStartTop + captionMetrics.height() + 2 + lines * metrics.height() + 8;
@@ -205,8 +205,8 @@ int TCmdButton::heightForWidth(int width) const
 
 QSize TCmdButton::sizeHint() const
 {
-    const QFontMetrics metrics(captionFont());
-    const int x = textLeft(THoverState::hsInactive);
+    const QFontMetrics metrics(CaptionFont());
+    const int x = TextLeft(THoverState::hsInactive);
     if (FCaptionOnly) {
         const int textWidth = metrics.horizontalAdvance(FCaption);
         const int width = FHoverInfo.Images() ? x + textWidth + 8 : textWidth + 2 * kTextLeft;
@@ -223,8 +223,8 @@ QSize TCmdButton::sizeHint() const
 
 QSize TCmdButton::minimumSizeHint() const
 {
-    const QFontMetrics metrics(captionFont());
-    const int x = textLeft(THoverState::hsInactive);
+    const QFontMetrics metrics(CaptionFont());
+    const int x = TextLeft(THoverState::hsInactive);
     if (FCaptionOnly)
         return sizeHint();
     // The caption on one line; the height a layout gives follows
@@ -263,16 +263,16 @@ void TVYXSingleCmdButton::UpdateLook()
     Border().SetWidth(2);
     Border().SetColor(QColor(174, 192, 213));
     if (state.Down)
-        setColors(Gradient(), QColor(236, 239, 239), QColor(242, 243, 243));
+        SetColors(Gradient(), QColor(236, 239, 239), QColor(242, 243, 243));
     else if (state.Active)
-        setColors(Gradient(), QColor(247, 251, 255), QColor(223, 234, 244));
+        SetColors(Gradient(), QColor(247, 251, 255), QColor(223, 234, 244));
     else
-        setColors(Gradient(), QColor(255, 255, 255), QColor(231, 240, 245));
+        SetColors(Gradient(), QColor(255, 255, 255), QColor(231, 240, 245));
     if (state.Focused && !state.Down)
         Border().SetColor(QColor(141, 169, 203));
     if (!isEnabled()) {
         Border().SetColor(QColor(174, 192, 213));
-        setColors(Gradient(), QColor(255, 255, 255), QColor(242, 245, 246));
+        SetColors(Gradient(), QColor(255, 255, 255), QColor(242, 245, 246));
     }
     update();
 }

@@ -55,11 +55,11 @@ protected:
     void PaintContent(QPainter& painter) override;
 
 private:
-    QFont captionFont() const;
+    QFont CaptionFont() const;
     // The left edge of the text: past the picture for the state, or 8.
-    int textLeft(THoverState state) const;
-    THoverState paintState() const;
-    void contentChanged();
+    int TextLeft(THoverState state) const;
+    THoverState PaintState() const;
+    void ContentChanged();
 
     QString FCaption = QStringLiteral("Button1");
     QString FDescription = QStringLiteral("Beschreibungstext mit zwei Zeilen");

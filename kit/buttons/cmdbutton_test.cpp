@@ -26,8 +26,8 @@ protected:
     }
     void TearDown() override { testing::MoveMouseAway(button); }
 
-    QColor line() { return PixelAt(GrabImage(button), button->width() / 2, 0); }
-    QColor low() { return PixelAt(GrabImage(button), button->width() - 3, button->height() - 3); }
+    QColor Line() { return PixelAt(GrabImage(button), button->width() / 2, 0); }
+    QColor Low() { return PixelAt(GrabImage(button), button->width() - 3, button->height() - 3); }
 
     testing::TPinnedDpi dpi{ 115 };
     QWidget window;
@@ -40,17 +40,17 @@ TEST_F(CommandButton, ShowsBorderAndGradientOnlyUnderTheMouse)
     EXPECT_EQ(fresh.Caption(), QStringLiteral("Button1"));
     EXPECT_EQ(fresh.Description(), QStringLiteral("Beschreibungstext mit zwei Zeilen"));
 
-    EXPECT_EQ(line(), QColor(255, 255, 255));
-    EXPECT_EQ(low(), QColor(255, 255, 255));
+    EXPECT_EQ(Line(), QColor(255, 255, 255));
+    EXPECT_EQ(Low(), QColor(255, 255, 255));
     testing::HoverOver(button);
-    EXPECT_EQ(line(), QColor(200, 200, 200));
-    EXPECT_EQ(low(), QColor(248, 248, 248));
+    EXPECT_EQ(Line(), QColor(200, 200, 200));
+    EXPECT_EQ(Low(), QColor(248, 248, 248));
     QTest::mousePress(button, Qt::LeftButton);
-    EXPECT_EQ(low(), QColor(242, 243, 243));
+    EXPECT_EQ(Low(), QColor(242, 243, 243));
     QTest::mouseRelease(button, Qt::LeftButton);
     testing::MoveMouseAway(button);
-    EXPECT_EQ(line(), QColor(204, 245, 255)) << "focused: the border shows";
-    EXPECT_EQ(low(), QColor(255, 255, 255));
+    EXPECT_EQ(Line(), QColor(204, 245, 255)) << "focused: the border shows";
+    EXPECT_EQ(Low(), QColor(255, 255, 255));
 }
 
 TEST_F(CommandButton, CaptionAndDescriptionColoursFollowTheState)
@@ -114,8 +114,8 @@ protected:
     }
     void TearDown() override { testing::MoveMouseAway(button); }
 
-    QColor line() { return PixelAt(GrabImage(button), button->width() / 2, 0); }
-    QColor low() { return PixelAt(GrabImage(button), 3, button->height() - 3); }
+    QColor Line() { return PixelAt(GrabImage(button), button->width() / 2, 0); }
+    QColor Low() { return PixelAt(GrabImage(button), 3, button->height() - 3); }
 
     testing::TPinnedDpi dpi{ 115 };
     QWidget window;
@@ -129,20 +129,20 @@ TEST_F(SingleCommandButton, HasItsOwnLookPerState)
     EXPECT_EQ(fresh.minimumWidth(), 10);
     EXPECT_FALSE(fresh.hasHeightForWidth());
 
-    EXPECT_EQ(line(), QColor(174, 192, 213));
-    EXPECT_EQ(low(), QColor(231, 240, 245));
+    EXPECT_EQ(Line(), QColor(174, 192, 213));
+    EXPECT_EQ(Low(), QColor(231, 240, 245));
     EXPECT_GT(CountPixels(GrabImage(button), QColor(17, 30, 50)), 0);
     testing::HoverOver(button);
-    EXPECT_EQ(low(), QColor(223, 234, 244));
+    EXPECT_EQ(Low(), QColor(223, 234, 244));
     EXPECT_GT(CountPixels(GrabImage(button), QColor(20, 35, 60)), 0);
     QTest::mousePress(button, Qt::LeftButton);
-    EXPECT_EQ(low(), QColor(242, 243, 243));
+    EXPECT_EQ(Low(), QColor(242, 243, 243));
     QTest::mouseRelease(button, Qt::LeftButton);
     testing::MoveMouseAway(button);
-    EXPECT_EQ(line(), QColor(141, 169, 203)) << "focused";
+    EXPECT_EQ(Line(), QColor(141, 169, 203)) << "focused";
     button->setEnabled(false);
-    EXPECT_EQ(line(), QColor(174, 192, 213));
-    EXPECT_EQ(low(), QColor(242, 245, 246));
+    EXPECT_EQ(Line(), QColor(174, 192, 213));
+    EXPECT_EQ(Low(), QColor(242, 245, 246));
 }
 
 } // namespace

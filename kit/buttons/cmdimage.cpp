@@ -26,10 +26,10 @@ TCmdImage::TCmdImage(QWidget* parent) : TClickPanel(parent)
     connect(this, &TMouseEventPanel::StateChanged, this, [this] { UpdateLook(); });
     connect(this, &TMouseEventPanel::Activate, this, [this] { update(); });
     connect(this, &TMouseEventPanel::Deactivate, this, [this] { update(); });
-    applyImageLook();
+    ApplyImageLook();
 }
 
-void TCmdImage::applyImageLook()
+void TCmdImage::ApplyImageLook()
 {
     const TControlState& state = ControlState();
     Gradient().SetStartColor(QColor(255, 255, 255));
@@ -56,7 +56,7 @@ void TCmdImage::applyImageLook()
 
 void TCmdImage::UpdateLook()
 {
-    applyImageLook();
+    ApplyImageLook();
 }
 
 void TCmdImage::SetSymbols(TImageList* value)

@@ -59,7 +59,7 @@ protected:
     void DrawCentred(QPainter& painter, const TImageList* list, int index, bool greyWhenDisabled) const;
 
 private:
-    void applyImageLook();
+    void ApplyImageLook();
 
     QPointer<TImageList> FSymbols;
     int FImageIndex = -1;

@@ -17,7 +17,7 @@ using testing::PixelAt;
 using testing::PlainIcon;
 
 // Pictures 0 red, 1 green, 2 blue.
-void fill(TImageList& list)
+void Fill(TImageList& list)
 {
     list.Add(PlainIcon(QColor(255, 0, 0)));
     list.Add(PlainIcon(QColor(0, 255, 0)));
@@ -38,10 +38,10 @@ protected:
     }
     void TearDown() override { testing::MoveMouseAway(control); }
 
-    QColor centre() { return PixelAt(GrabImage(control), control->width() / 2, control->height() / 2); }
+    QColor Centre() { return PixelAt(GrabImage(control), control->width() / 2, control->height() / 2); }
     // The border line in the top row, and the inside just above the bottom border.
-    QColor borderPixel() { return PixelAt(GrabImage(control), control->width() / 2, 0); }
-    QColor lowInside() { return PixelAt(GrabImage(control), control->width() / 2, control->height() - 3); }
+    QColor BorderPixel() { return PixelAt(GrabImage(control), control->width() / 2, 0); }
+    QColor LowInside() { return PixelAt(GrabImage(control), control->width() / 2, control->height() - 3); }
 
     testing::TPinnedDpi dpi{ 115 };
     QWidget window;
@@ -54,38 +54,38 @@ using ImageButton = ControlOnWindow<TVYXImageButton>;
 TEST_F(CmdImage, ChoosesThePictureByState)
 {
     TImageList images(QSize(16, 16));
-    fill(images);
-    EXPECT_EQ(centre(), QColor(242, 245, 246)) << "no pictures: only the panel";
+    Fill(images);
+    EXPECT_EQ(Centre(), QColor(242, 245, 246)) << "no pictures: only the panel";
     control->SetSymbols(&images);
     control->SetImageIndex(0);
     control->SetHotImageIndex(1);
     control->SetDisabledImageIndex(2);
-    EXPECT_EQ(centre(), QColor(255, 0, 0));
+    EXPECT_EQ(Centre(), QColor(255, 0, 0));
     testing::HoverOver(control);
-    EXPECT_EQ(centre(), QColor(0, 255, 0));
+    EXPECT_EQ(Centre(), QColor(0, 255, 0));
     control->SetHotImageIndex(-1);
-    EXPECT_EQ(centre(), QColor(255, 0, 0)) << "no hot picture: the normal one";
+    EXPECT_EQ(Centre(), QColor(255, 0, 0)) << "no hot picture: the normal one";
     control->setEnabled(false);
-    EXPECT_EQ(centre(), QColor(0, 0, 255));
+    EXPECT_EQ(Centre(), QColor(0, 0, 255));
     control->SetDisabledImageIndex(-1);
-    EXPECT_NE(centre(), QColor(255, 0, 0)) << "no disabled picture: the normal one, greyed";
+    EXPECT_NE(Centre(), QColor(255, 0, 0)) << "no disabled picture: the normal one, greyed";
     EXPECT_EQ(control->ShownImageIndex(), 0);
 }
 
 TEST_F(CmdImage, BorderAndGradientFollowTheMouseAndTheFocus)
 {
-    EXPECT_EQ(borderPixel(), QColor(160, 172, 185));
-    EXPECT_EQ(lowInside(), QColor(242, 245, 246));
+    EXPECT_EQ(BorderPixel(), QColor(160, 172, 185));
+    EXPECT_EQ(LowInside(), QColor(242, 245, 246));
     testing::HoverOver(control);
-    EXPECT_EQ(borderPixel(), QColor(140, 152, 165));
-    EXPECT_EQ(lowInside(), QColor(231, 240, 245));
+    EXPECT_EQ(BorderPixel(), QColor(140, 152, 165));
+    EXPECT_EQ(LowInside(), QColor(231, 240, 245));
     QTest::mousePress(control, Qt::LeftButton);
-    EXPECT_EQ(borderPixel(), QColor(160, 172, 185)) << "down, though focused";
-    EXPECT_EQ(lowInside(), QColor(242, 243, 243));
+    EXPECT_EQ(BorderPixel(), QColor(160, 172, 185)) << "down, though focused";
+    EXPECT_EQ(LowInside(), QColor(242, 243, 243));
     QTest::mouseRelease(control, Qt::LeftButton);
     testing::MoveMouseAway(control);
     EXPECT_TRUE(control->hasFocus());
-    EXPECT_EQ(borderPixel(), QColor(165, 190, 210));
+    EXPECT_EQ(BorderPixel(), QColor(165, 190, 210));
 }
 
 TEST_F(CmdImage, ClicksSpaceAndEnterEmitClick)
@@ -149,13 +149,13 @@ TEST_F(CmdImage, TheHintIsToolTipAndAccessibleName)
 TEST_F(CmdImage, ADestroyedImageListIsDropped)
 {
     auto* images = new TImageList(QSize(16, 16));
-    fill(*images);
+    Fill(*images);
     control->SetSymbols(images);
     control->SetImageIndex(0);
-    EXPECT_EQ(centre(), QColor(255, 0, 0));
+    EXPECT_EQ(Centre(), QColor(255, 0, 0));
     delete images;
     EXPECT_EQ(control->Symbols(), nullptr);
-    EXPECT_EQ(centre(), QColor(242, 245, 246));
+    EXPECT_EQ(Centre(), QColor(242, 245, 246));
 }
 
 TEST_F(ImageButton, PaintsTheGradientOfTheMouseState)
@@ -168,16 +168,16 @@ TEST_F(ImageButton, PaintsTheGradientOfTheMouseState)
 
     control->GradientActive().SetEndColor(QColor(200, 230, 250));
     control->GradientDown().SetEndColor(QColor(170, 200, 230));
-    EXPECT_EQ(lowInside(), QColor(242, 245, 246));
-    EXPECT_EQ(borderPixel(), QColor(180, 210, 220));
+    EXPECT_EQ(LowInside(), QColor(242, 245, 246));
+    EXPECT_EQ(BorderPixel(), QColor(180, 210, 220));
     testing::HoverOver(control);
-    EXPECT_EQ(lowInside(), QColor(200, 230, 250));
+    EXPECT_EQ(LowInside(), QColor(200, 230, 250));
     QTest::mousePress(control, Qt::LeftButton);
-    EXPECT_EQ(lowInside(), QColor(170, 200, 230));
-    EXPECT_EQ(borderPixel(), QColor(180, 210, 220)) << "the image button keeps its border";
+    EXPECT_EQ(LowInside(), QColor(170, 200, 230));
+    EXPECT_EQ(BorderPixel(), QColor(180, 210, 220)) << "the image button keeps its border";
     QTest::mouseRelease(control, Qt::LeftButton);
     control->setEnabled(false);
-    EXPECT_EQ(lowInside(), QColor(242, 245, 246)) << "disabled: inactive, mouse or not";
+    EXPECT_EQ(LowInside(), QColor(242, 245, 246)) << "disabled: inactive, mouse or not";
 }
 
 TEST_F(ImageButton, HoldingTheButtonReportsDownAndUp)

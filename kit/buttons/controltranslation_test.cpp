@@ -48,7 +48,7 @@ const char* const kPairs[][2] = {
     { "Sicherung anlegen", "Make a backup" }, { "Seite", "Page" },
 };
 
-QString languageFile(const pyrax::testing::TTempDir& dir)
+QString LanguageFile(const pyrax::testing::TTempDir& dir)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Translation>\n";
     for (const auto& pair : kPairs)
@@ -58,7 +58,7 @@ QString languageFile(const pyrax::testing::TTempDir& dir)
 }
 
 // A small window of named controls, German.
-std::unique_ptr<QWidget> makeWindow()
+std::unique_ptr<QWidget> MakeWindow()
 {
     auto window = std::make_unique<QWidget>();
     window->setObjectName(QStringLiteral("frmTest"));
@@ -125,7 +125,7 @@ std::unique_ptr<QWidget> makeWindow()
 }
 
 // The texts the window shows, in a fixed order.
-QStringList shownTexts(QWidget* w)
+QStringList ShownTexts(QWidget* w)
 {
     auto* tree = FindChildByName<QTreeWidget>(w, QStringLiteral("lvFiles"));
     auto* menu = FindChildByName<QMenu>(w, QStringLiteral("pmMain"));
@@ -177,27 +177,27 @@ TEST(ControlTranslation, TranslatesAWindowToEnglishAndBack)
 {
     pyrax::testing::TTempDir dir;
     TLanguageManager manager;
-    ASSERT_TRUE(manager.Load(languageFile(dir)));
-    auto window = makeWindow();
-    ASSERT_EQ(shownTexts(window.get()), kGerman);
+    ASSERT_TRUE(manager.Load(LanguageFile(dir)));
+    auto window = MakeWindow();
+    ASSERT_EQ(ShownTexts(window.get()), kGerman);
 
     ReadControlNames(window.get(), manager);
     manager.SetLanguage(TLanguageType::lngEn);
     UpdateControlProperties(window.get(), manager);
-    EXPECT_EQ(shownTexts(window.get()), kEnglish);
+    EXPECT_EQ(ShownTexts(window.get()), kEnglish);
     EXPECT_EQ(FindChildByName<QComboBox>(window.get(), QStringLiteral("cbxMode"))->currentIndex(), 1);
 
     manager.SetLanguage(TLanguageType::lngDe);
     UpdateControlProperties(window.get(), manager);
-    EXPECT_EQ(shownTexts(window.get()), kGerman);
+    EXPECT_EQ(ShownTexts(window.get()), kGerman);
 }
 
 TEST(ControlTranslation, ReadingAgainWhileEnglishKeepsTheGermanTexts)
 {
     pyrax::testing::TTempDir dir;
     TLanguageManager manager;
-    ASSERT_TRUE(manager.Load(languageFile(dir)));
-    auto window = makeWindow();
+    ASSERT_TRUE(manager.Load(LanguageFile(dir)));
+    auto window = MakeWindow();
     ReadControlNames(window.get(), manager);
     manager.SetLanguage(TLanguageType::lngEn);
     UpdateControlProperties(window.get(), manager);
@@ -213,7 +213,7 @@ TEST(ControlTranslation, ReadingAgainWhileEnglishKeepsTheGermanTexts)
     UpdateControlProperties(window.get(), manager);
     QStringList expected = kGerman;
     expected[4] = QStringLiteral("Profil");
-    EXPECT_EQ(shownTexts(window.get()), expected);
+    EXPECT_EQ(ShownTexts(window.get()), expected);
 }
 
 // A name for screen readers given as a German text is registered and follows
@@ -222,8 +222,8 @@ TEST(ControlTranslation, AccessibleNamesGivenAsGermanTextsFollowTheLanguage)
 {
     pyrax::testing::TTempDir dir;
     TLanguageManager manager;
-    ASSERT_TRUE(manager.Load(languageFile(dir)));
-    auto window = makeWindow();
+    ASSERT_TRUE(manager.Load(LanguageFile(dir)));
+    auto window = MakeWindow();
     auto* edit = FindChildByName<QLineEdit>(window.get(), QStringLiteral("edtSearch"));
     SetTranslatedAccessibleName(edit, QStringLiteral("Suchbegriff"));
     auto* combo = FindChildByName<QComboBox>(window.get(), QStringLiteral("cbxMode"));
@@ -245,7 +245,7 @@ TEST(ControlTranslation, AccessibleNamesGivenAsGermanTextsFollowTheLanguage)
 TEST(ControlTranslation, RegistersTextsExceptThoseOfContainersAndNames)
 {
     TLanguageManager manager;
-    auto window = makeWindow();
+    auto window = MakeWindow();
     AddControlProperties(window.get(), manager);
     for (const char* text : { "Einstellungen", "Dateien", "Hinweis zur Liste", "Profil", "Abbrechen",
                               "Schließt das Fenster", "Suchbegriff", "Ersetzen", "Einfügen", "Name",
@@ -264,7 +264,7 @@ TEST(ControlTranslation, RegistersNothingWhileAnotherLanguageIsShown)
     // must not be taken for German texts.
     TLanguageManager manager;
     manager.SetLanguage(TLanguageType::lngEn);
-    auto window = makeWindow();
+    auto window = MakeWindow();
     FindChildByName<QPushButton>(window.get(), QStringLiteral("btnCancel"))->setText(QStringLiteral("Cancel"));
     AddControlProperties(window.get(), manager);
     EXPECT_FALSE(manager.IsRegistered(QStringLiteral("Cancel")));
@@ -274,31 +274,31 @@ TEST(ControlTranslation, RegistersNothingWhileAnotherLanguageIsShown)
 TEST(ControlTranslation, TextsWithoutTranslationStay)
 {
     TLanguageManager manager;
-    auto window = makeWindow();
+    auto window = MakeWindow();
     AddControlProperties(window.get(), manager);
     ReadControlNames(window.get(), manager);
     manager.SetLanguage(TLanguageType::lngEn);
     UpdateControlProperties(window.get(), manager);
-    EXPECT_EQ(shownTexts(window.get()), kGerman);
+    EXPECT_EQ(ShownTexts(window.get()), kGerman);
 }
 
 TEST(ControlTranslation, LoadingAFileAndSettingTheLanguageCoverEveryWindow)
 {
     pyrax::testing::TTempDir dir;
     TLanguageManager manager;
-    auto window = makeWindow(); // a parentless window
+    auto window = MakeWindow(); // a parentless window
     EXPECT_FALSE(LoadLanguageFile(dir.filePath(QStringLiteral("missing.xml")), manager));
-    ASSERT_TRUE(LoadLanguageFile(languageFile(dir), manager));
+    ASSERT_TRUE(LoadLanguageFile(LanguageFile(dir), manager));
     SetApplicationLanguage(TLanguageType::lngEn, manager);
     EXPECT_EQ(manager.Language(), TLanguageType::lngEn);
-    EXPECT_EQ(shownTexts(window.get()), kEnglish);
+    EXPECT_EQ(ShownTexts(window.get()), kEnglish);
     SetApplicationLanguage(TLanguageType::lngDe, manager);
-    EXPECT_EQ(shownTexts(window.get()), kGerman);
+    EXPECT_EQ(ShownTexts(window.get()), kGerman);
 }
 
 // A clipboard panel and a repeater button show the same German words as plain
 // controls, in other meanings.
-std::unique_ptr<QWidget> makeContextWindow()
+std::unique_ptr<QWidget> MakeContextWindow()
 {
     auto window = std::make_unique<QWidget>();
     window->setObjectName(QStringLiteral("frmContext"));
@@ -333,7 +333,7 @@ std::unique_ptr<QWidget> makeContextWindow()
     return window;
 }
 
-QStringList shownContextTexts(QWidget* w)
+QStringList ShownContextTexts(QWidget* w)
 {
     const QList<QAction*> actions = FindChildByName<QMenu>(w, QStringLiteral("pmEdit"))->actions();
     QStringList texts;
@@ -344,7 +344,7 @@ QStringList shownContextTexts(QWidget* w)
     return texts;
 }
 
-QString contextLanguageFile(const pyrax::testing::TTempDir& dir)
+QString ContextLanguageFile(const pyrax::testing::TTempDir& dir)
 {
     return dir.writeFile(
         QStringLiteral("context.xml"),
@@ -361,29 +361,29 @@ TEST(ControlTranslation, AControlTranslatesInTheContextOfItselfOrItsNearestAnces
 {
     pyrax::testing::TTempDir dir;
     TLanguageManager manager;
-    ASSERT_TRUE(manager.Load(contextLanguageFile(dir)));
-    auto window = makeContextWindow();
-    const QStringList german = shownContextTexts(window.get());
+    ASSERT_TRUE(manager.Load(ContextLanguageFile(dir)));
+    auto window = MakeContextWindow();
+    const QStringList german = ShownContextTexts(window.get());
 
     ReadControlNames(window.get(), manager);
     manager.SetLanguage(TLanguageType::lngEn);
     UpdateControlProperties(window.get(), manager);
-    EXPECT_EQ(shownContextTexts(window.get()),
+    EXPECT_EQ(ShownContextTexts(window.get()),
               (QStringList{ "Insert", "Retry", "Repeat", "Paste", "Files", "Insert", "Paste", "Paste", "Insert" }));
 
     // Reading again while English keeps the German texts of the context.
     ReadControlNames(window.get(), manager);
     manager.SetLanguage(TLanguageType::lngDe);
     UpdateControlProperties(window.get(), manager);
-    EXPECT_EQ(shownContextTexts(window.get()), german);
+    EXPECT_EQ(ShownContextTexts(window.get()), german);
 }
 
 TEST(ControlTranslation, AWalkBelowTheContextsHolderStillUsesIt)
 {
     pyrax::testing::TTempDir dir;
     TLanguageManager manager;
-    ASSERT_TRUE(manager.Load(contextLanguageFile(dir)));
-    auto window = makeContextWindow();
+    ASSERT_TRUE(manager.Load(ContextLanguageFile(dir)));
+    auto window = MakeContextWindow();
     auto* inner = FindChildByName<QWidget>(window.get(), QStringLiteral("pnlInner"));
     ReadControlNames(inner, manager);
     manager.SetLanguage(TLanguageType::lngEn);
@@ -397,7 +397,7 @@ TEST(ControlTranslation, AWalkBelowTheContextsHolderStillUsesIt)
 TEST(ControlTranslation, RegistersEachTextInItsContext)
 {
     TLanguageManager manager;
-    auto window = makeContextWindow();
+    auto window = MakeContextWindow();
     AddControlProperties(window.get(), manager);
     const QString clipboard = QStringLiteral("Zwischenablage");
     EXPECT_TRUE(manager.IsRegistered(QStringLiteral("Einfügen")));

@@ -23,7 +23,7 @@ constexpr int kDesignHeight = 25;
 constexpr int kDesignMinWidth = 20;
 const QColor kDisabledColor(128, 128, 128);
 
-void setGradient(TGradient& gradient, QColor start, QColor end)
+void SetGradientColors(TGradient& gradient, QColor start, QColor end)
 {
     gradient.SetStartColor(start);
     gradient.SetEndColor(end);
@@ -38,9 +38,9 @@ void setGradient(TGradient& gradient, QColor start, QColor end)
 
 TBasicButton::TBasicButton(QWidget* parent) : TClickPanel(parent), FMenu(this)
 {
-    setGradient(FGradientActive, QColor(233, 241, 248), QColor(217, 231, 242));
-    setGradient(FGradientInactive, QColor(241, 245, 248), QColor(235, 241, 245));
-    setGradient(FGradientDown, QColor(240, 245, 251), QColor(232, 240, 247));
+    SetGradientColors(FGradientActive, QColor(233, 241, 248), QColor(217, 231, 242));
+    SetGradientColors(FGradientInactive, QColor(241, 245, 248), QColor(235, 241, 245));
+    SetGradientColors(FGradientDown, QColor(240, 245, 251), QColor(232, 240, 247));
     const auto repaint = [this] { update(); };
     FGradientActive.OnChange = repaint;
     FGradientInactive.OnChange = repaint;
@@ -58,11 +58,11 @@ TBasicButton::TBasicButton(QWidget* parent) : TClickPanel(parent), FMenu(this)
     resize(ScaleForDpi(kDesignWidth), sizeHint().height());
 
     FCaptionSettings.OnChange = [this] {
-        watchImages(FCaptionSettings.Images());
-        contentChanged();
+        WatchImages(FCaptionSettings.Images());
+        ContentChanged();
     };
-    connect(&FMenu, &TDropDownMenu::Chosen, this, &TBasicButton::choose);
-    contentChanged();
+    connect(&FMenu, &TDropDownMenu::Chosen, this, &TBasicButton::Choose);
+    ContentChanged();
 }
 
 void TBasicButton::SetTextId(int value)
@@ -70,7 +70,7 @@ void TBasicButton::SetTextId(int value)
     if (FTextId == value)
         return;
     FTextId = value;
-    contentChanged();
+    ContentChanged();
 }
 
 QString TBasicButton::Text() const
@@ -86,34 +86,34 @@ QString TBasicButton::ShownText() const
 void TBasicButton::SetItems(const TPmItemDataList& items)
 {
     FItems = items;
-    contentChanged();
+    ContentChanged();
 }
 
 void TBasicButton::ItemsChanged()
 {
-    contentChanged();
+    ContentChanged();
 }
 
 void TBasicButton::SetImages(TImageList* value)
 {
     FImages = value;
-    watchImages(value);
-    contentChanged();
+    WatchImages(value);
+    ContentChanged();
 }
 
-void TBasicButton::watchImages(TImageList* list)
+void TBasicButton::WatchImages(TImageList* list)
 {
     if (!list)
         return;
     // A changed or destroyed list repaints the button (each list once).
-    connect(list, &TImageList::Changed, this, &TBasicButton::contentChanged, Qt::UniqueConnection);
-    connect(list, &QObject::destroyed, this, &TBasicButton::contentChanged, Qt::UniqueConnection);
+    connect(list, &TImageList::Changed, this, &TBasicButton::ContentChanged, Qt::UniqueConnection);
+    connect(list, &QObject::destroyed, this, &TBasicButton::ContentChanged, Qt::UniqueConnection);
 }
 
 void TBasicButton::SetHint(const QString& value)
 {
     setToolTip(value);
-    contentChanged();
+    ContentChanged();
 }
 
 void TBasicButton::SetGradientActive(const TGradient& value)
@@ -150,10 +150,10 @@ void TBasicButton::SetAutosize(bool value)
 {
     FAutosize = value;
     setSizePolicy(value ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    contentChanged();
+    ContentChanged();
 }
 
-TBasicButton::TShownImage TBasicButton::shownImage() const
+TBasicButton::TShownImage TBasicButton::ShownImage() const
 {
     if (FCaptionSettings.AllowChange()) {
         const TPmItemData* item = FItems.GetItemDataById(FTextId);
@@ -167,7 +167,7 @@ TBasicButton::TShownImage TBasicButton::shownImage() const
     return {};
 }
 
-QFont TBasicButton::paintFont() const
+QFont TBasicButton::PaintFont() const
 {
     QFont f = font();
     AdjustFontToSystemFont(f, true, true);
@@ -176,9 +176,9 @@ QFont TBasicButton::paintFont() const
 
 int TBasicButton::AutoWidth() const
 {
-    const TShownImage image = shownImage();
+    const TShownImage image = ShownImage();
     const int imageWidth = image.List ? image.List->Width() : 0;
-    const int textWidth = QFontMetrics(paintFont()).horizontalAdvance(ShownText());
+    const int textWidth = QFontMetrics(PaintFont()).horizontalAdvance(ShownText());
     if (imageWidth == 0 && textWidth == 0)
         return ScaleForDpi(27);
     const int gap = imageWidth > 0 && textWidth > 0 ? ScaleForDpi(4) : 0;
@@ -187,9 +187,9 @@ int TBasicButton::AutoWidth() const
 
 QSize TBasicButton::sizeHint() const
 {
-    const QFontMetrics metrics(paintFont());
+    const QFontMetrics metrics(PaintFont());
     int height = std::max(ScaleForDpi(kDesignHeight), metrics.height() + ScaleForDpi(6));
-    const TShownImage image = shownImage();
+    const TShownImage image = ShownImage();
     if (image.List)
         height = std::max(height, image.List->Height() + ScaleForDpi(6));
     return QSize(FAutosize ? AutoWidth() : ScaleForDpi(kDesignWidth), height);
@@ -201,10 +201,10 @@ QSize TBasicButton::minimumSizeHint() const
     return FAutosize ? hint : QSize(ScaleForDpi(kDesignMinWidth), hint.height());
 }
 
-void TBasicButton::contentChanged()
+void TBasicButton::ContentChanged()
 {
     FSizedText = ShownText();
-    const TShownImage image = shownImage();
+    const TShownImage image = ShownImage();
     FSizedImageWidth = image.List ? image.List->Width() : 0;
     SetOwnAccessibleName(this, FSizedText.isEmpty() ? toolTip() : FSizedText);
     setAccessibleDescription(toolTip());
@@ -251,7 +251,7 @@ void TBasicButton::paintEvent(QPaintEvent* event)
     TClickPanel::paintEvent(event);
 
     // Entries changed in place show at this paint; the width follows after it.
-    const TShownImage image = shownImage();
+    const TShownImage image = ShownImage();
     const int imageWidth = image.List ? image.List->Width() : 0;
     if (!FSizingQueued && (ShownText() != FSizedText || imageWidth != FSizedImageWidth)) {
         FSizingQueued = true;
@@ -259,7 +259,7 @@ void TBasicButton::paintEvent(QPaintEvent* event)
             this,
             [this] {
                 FSizingQueued = false;
-                contentChanged();
+                ContentChanged();
             },
             Qt::QueuedConnection);
     }
@@ -268,12 +268,12 @@ void TBasicButton::paintEvent(QPaintEvent* event)
 void TBasicButton::PaintContent(QPainter& painter)
 {
     const bool enabled = isEnabled();
-    painter.setFont(paintFont());
+    painter.setFont(PaintFont());
     painter.setPen(enabled ? FFontColor : kDisabledColor);
     const QFontMetrics metrics = painter.fontMetrics();
 
     int x = ScaleForDpi(8);
-    const TShownImage image = shownImage();
+    const TShownImage image = ShownImage();
     if (image.List) {
         image.List->Draw(painter, QPoint(x, (height() - image.List->Height()) / 2), image.Index, enabled);
         x += image.List->Width() + ScaleForDpi(4);
@@ -313,7 +313,7 @@ bool TBasicButton::TriggerMenuItem(int id)
     return TriggerPmAction(FMenu.Menu(), id);
 }
 
-void TBasicButton::choose(int id)
+void TBasicButton::Choose(int id)
 {
     SetTextId(id);
     // Last: a receiver may delete the button.
@@ -364,7 +364,7 @@ void TBasicButton::changeEvent(QEvent* event)
 {
     TClickPanel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        contentChanged();
+        ContentChanged();
 }
 
 } // namespace pyrax

@@ -139,14 +139,14 @@ private:
         const TImageList* List = nullptr;
         int Index = -1;
     };
-    TShownImage shownImage() const;
-    QFont paintFont() const;
-    void choose(int id);
+    TShownImage ShownImage() const;
+    QFont PaintFont() const;
+    void Choose(int id);
     // Text, picture or font changed: width, hint and accessible name follow.
-    void contentChanged();
+    void ContentChanged();
     // The minimum width follows the content of an autosized button.
     void KeepContentMinimum();
-    void watchImages(TImageList* list);
+    void WatchImages(TImageList* list);
 
     TGradient FGradientActive;
     TGradient FGradientInactive;

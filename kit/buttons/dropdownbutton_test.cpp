@@ -24,7 +24,7 @@ using testing::PlainIcon;
 
 // 0 "Ersetzen", 1 "Einfügen" (disabled), 2 "Löschen" (CbText "Lö."), a
 // separator, and "Mehr" > 3 "Verschieben".
-TPmItemDataList sampleItems()
+TPmItemDataList SampleItems()
 {
     TPmItemDataList items;
     items.Add(0, QStringLiteral("Ersetzen")).ImageIndex = 0;
@@ -35,7 +35,7 @@ TPmItemDataList sampleItems()
     return items;
 }
 
-void processEvents()
+void ProcessEvents()
 {
     QApplication::processEvents();
     QApplication::processEvents();
@@ -49,7 +49,7 @@ protected:
         button = new TVYXDropDownButton(&window);
         button->setObjectName(QStringLiteral("ddbKind"));
         button->move(20, 20);
-        button->SetItems(sampleItems());
+        button->SetItems(SampleItems());
         ASSERT_TRUE(testing::ShowAndWait(&window));
     }
 
@@ -57,7 +57,7 @@ protected:
     {
         if (button && button->PopupMenu())
             button->PopupMenu()->hide();
-        processEvents();
+        ProcessEvents();
     }
 
     testing::TPinnedDpi dpi{ 115 };
@@ -157,14 +157,14 @@ TEST_F(DropDownButton, TheKeyboardOpensTheMenuAndChoosesInIt)
     ASSERT_TRUE(button->MenuVisible());
     QMenu* menu = button->PopupMenu();
     QTest::keyClick(menu, Qt::Key_Escape);
-    processEvents();
+    ProcessEvents();
     EXPECT_FALSE(button->MenuVisible());
 
     for (Qt::Key key : { Qt::Key_Return, Qt::Key_F4 }) {
         QTest::keyClick(button, key);
         EXPECT_TRUE(button->MenuVisible()) << key;
         QTest::keyClick(button->PopupMenu(), Qt::Key_Escape);
-        processEvents();
+        ProcessEvents();
     }
     QTest::keyClick(button, Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(button->MenuVisible());
@@ -174,7 +174,7 @@ TEST_F(DropDownButton, TheKeyboardOpensTheMenuAndChoosesInIt)
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyPress(menu, Qt::Key_Return);
-    processEvents();
+    ProcessEvents();
     EXPECT_FALSE(button->MenuVisible());
     QTest::keyRelease(button, Qt::Key_Return);
     EXPECT_FALSE(button->MenuVisible());
@@ -188,7 +188,7 @@ TEST_F(DropDownButton, AClickWhileTheMenuIsOpenOnlyClosesIt)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_TRUE(button->MenuVisible());
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(12, 10));
-    processEvents();
+    ProcessEvents();
     EXPECT_FALSE(button->MenuVisible());
     EXPECT_EQ(before.count(), 1);
 
@@ -212,7 +212,7 @@ TEST_F(DropDownButton, APressThatClosedTheMenuIsNeverAClickEvenWhenReplayed)
                         Qt::LeftButton, Qt::LeftButton, {});
     closing.setTimestamp(500000);
     QApplication::sendEvent(menu, &closing);
-    processEvents();
+    ProcessEvents();
     EXPECT_FALSE(menu->isVisible());
     EXPECT_TRUE(menu->testAttribute(Qt::WA_NoMouseReplay)) << "Qt is told not to replay it";
 
@@ -222,7 +222,7 @@ TEST_F(DropDownButton, APressThatClosedTheMenuIsNeverAClickEvenWhenReplayed)
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::LeftButton, Qt::NoButton, {});
     release.setTimestamp(500080);
     QApplication::sendEvent(button, &release);
-    processEvents();
+    ProcessEvents();
     EXPECT_FALSE(button->MenuVisible());
     EXPECT_EQ(before.count(), 1);
 
@@ -324,7 +324,7 @@ TEST_F(DropDownButton, ALayoutGetsTheAutomaticWidthAsHint)
     layout->addStretch();
     host.resize(500, 60);
     host.show();
-    processEvents();
+    ProcessEvents();
     EXPECT_EQ(laidOut->width(), laidOut->AutoWidth());
     EXPECT_EQ(laidOut->sizeHint().width(), laidOut->AutoWidth());
 }
@@ -346,20 +346,20 @@ TEST_F(DropDownButton, ANarrowLayoutNeverSqueezesAnAutosizedButton)
     layout->addStretch();
     host.show();
     host.resize(60, 60);
-    processEvents();
+    ProcessEvents();
     EXPECT_GE(host.width(), label->minimumSizeHint().width() + laidOut->AutoWidth()) << "the window's minimum";
     EXPECT_EQ(laidOut->width(), laidOut->AutoWidth());
 
     // A shorter entry lets the button shrink again.
     laidOut->SetTextId(1);
-    processEvents();
+    ProcessEvents();
     EXPECT_EQ(laidOut->minimumWidth(), laidOut->AutoWidth());
     EXPECT_EQ(laidOut->width(), laidOut->AutoWidth());
 
     // A window lines the button up with a wider one: that minimum stays.
     laidOut->setMinimumWidth(laidOut->AutoWidth() + 40);
     laidOut->ItemsChanged();
-    processEvents();
+    ProcessEvents();
     EXPECT_EQ(laidOut->minimumWidth(), laidOut->AutoWidth() + 40);
 }
 
@@ -389,7 +389,7 @@ TEST_F(DropDownButton, AReceiverMayDeleteTheButtonWhenTold)
     QMenu* menu = watched->PopupMenu();
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
-    processEvents();
+    ProcessEvents();
     EXPECT_TRUE(watched.isNull());
 }
 
@@ -409,7 +409,7 @@ protected:
         label = new TBasicLabel(&window);
         label->setObjectName(QStringLiteral("lblKind"));
         label->move(20, 20);
-        label->SetItems(sampleItems());
+        label->SetItems(SampleItems());
         ASSERT_TRUE(testing::ShowAndWait(&window));
     }
 
@@ -417,7 +417,7 @@ protected:
     {
         if (label->PopupMenu())
             label->PopupMenu()->hide();
-        processEvents();
+        ProcessEvents();
     }
 
     testing::TPinnedDpi dpi{ 115 };
@@ -450,7 +450,7 @@ TEST_F(DropDownLabel, AClickOpensTheMenuAtTheMouseAndAPickIsReported)
     EXPECT_EQ(before.count(), 1);
     EXPECT_EQ(label->PopupMenu()->pos(), label->mapToGlobal(QPoint(6, 8)));
     EXPECT_TRUE(label->TriggerMenuItem(0));
-    processEvents();
+    ProcessEvents();
     EXPECT_FALSE(label->MenuVisible());
     ASSERT_EQ(picks.count(), 1);
     EXPECT_EQ(label->TextId(), 0);
@@ -471,7 +471,7 @@ TEST_F(DropDownLabel, EntriesChangedInPlaceShowAfterThePaint)
     label->SetTextId(0);
     label->Items()[0].CbText = QStringLiteral("Ers.");
     GrabImage(label);
-    processEvents();
+    ProcessEvents();
     EXPECT_EQ(label->Caption(), QStringLiteral("Ers."));
 }
 

@@ -10,7 +10,7 @@ namespace pyrax {
 
 namespace {
 
-void setState(TGradient& gradient, TBorder& border, QColor start, QColor end, QColor line)
+void SetState(TGradient& gradient, TBorder& border, QColor start, QColor end, QColor line)
 {
     gradient.SetStartColor(start);
     gradient.SetEndColor(end);
@@ -28,14 +28,14 @@ TVYXCheckBoxStyler::TVYXCheckBoxStyler(QObject* parent) : QObject(parent)
 {
     TGradients& u = FUncheckedGradients;
     TBorders& ub = FUncheckedBorders;
-    setState(u.Inactive(), ub.Inactive(), QColor(255, 255, 255), QColor(248, 250, 252), QColor(211, 220, 228));
-    setState(u.Active(), ub.Active(), QColor(221, 238, 244), QColor(237, 242, 244), QColor(162, 208, 225));
-    setState(u.Down(), ub.Down(), QColor(208, 234, 244), QColor(232, 241, 244), QColor(141, 205, 229));
+    SetState(u.Inactive(), ub.Inactive(), QColor(255, 255, 255), QColor(248, 250, 252), QColor(211, 220, 228));
+    SetState(u.Active(), ub.Active(), QColor(221, 238, 244), QColor(237, 242, 244), QColor(162, 208, 225));
+    SetState(u.Down(), ub.Down(), QColor(208, 234, 244), QColor(232, 241, 244), QColor(141, 205, 229));
     TGradients& c = FCheckedGradients;
     TBorders& cb = FCheckedBorders;
-    setState(c.Inactive(), cb.Inactive(), QColor(196, 231, 244), QColor(227, 239, 244), QColor(211, 220, 228));
-    setState(c.Active(), cb.Active(), QColor(189, 228, 243), QColor(222, 236, 242), QColor(162, 208, 225));
-    setState(c.Down(), cb.Down(), QColor(184, 226, 242), QColor(219, 234, 239), QColor(141, 205, 229));
+    SetState(c.Inactive(), cb.Inactive(), QColor(196, 231, 244), QColor(227, 239, 244), QColor(211, 220, 228));
+    SetState(c.Active(), cb.Active(), QColor(189, 228, 243), QColor(222, 236, 242), QColor(162, 208, 225));
+    SetState(c.Down(), cb.Down(), QColor(184, 226, 242), QColor(219, 234, 239), QColor(141, 205, 229));
     const auto changed = [this] { emit Changed(); };
     FCheckedGradients.OnChange = changed;
     FUncheckedGradients.OnChange = changed;
@@ -99,7 +99,7 @@ QList<TImgCheckBox*> TImgCheckBox::Siblings() const
     return toggles;
 }
 
-void TImgCheckBox::storeChecked(bool value)
+void TImgCheckBox::StoreChecked(bool value)
 {
     if (isChecked() == value)
         return;
@@ -113,15 +113,15 @@ void TImgCheckBox::SetChecked(bool value)
     if (FGrouped && value != isChecked() && value) {
         for (TImgCheckBox* other : Siblings()) {
             if (other != this)
-                other->storeChecked(false);
+                other->StoreChecked(false);
         }
     }
-    storeChecked(value);
+    StoreChecked(value);
     if (FGrouped && !value) {
         const QList<TImgCheckBox*> group = Siblings();
         const bool anyChecked = std::any_of(group.begin(), group.end(), [](auto* t) { return t->Checked(); });
         if (!anyChecked && !group.isEmpty())
-            group.first()->storeChecked(true);
+            group.first()->StoreChecked(true);
     }
 }
 
@@ -132,7 +132,7 @@ void TImgCheckBox::SetGrouped(bool value)
         const QList<TImgCheckBox*> group = Siblings();
         const bool anyChecked = std::any_of(group.begin(), group.end(), [](auto* t) { return t->Checked(); });
         if (!anyChecked && !group.isEmpty())
-            group.first()->storeChecked(true);
+            group.first()->StoreChecked(true);
     }
     update();
 }
@@ -176,12 +176,12 @@ void TImgCheckBox::nextCheckState()
         if (!isChecked()) {
             for (TImgCheckBox* other : Siblings()) {
                 if (other != this)
-                    other->storeChecked(false);
+                    other->StoreChecked(false);
             }
-            storeChecked(true);
+            StoreChecked(true);
         }
     } else {
-        storeChecked(!isChecked());
+        StoreChecked(!isChecked());
     }
     update();
 }

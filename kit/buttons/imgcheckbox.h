@@ -86,7 +86,7 @@ protected:
     void PaintContent(QPainter& painter) override;
 
 private:
-    void storeChecked(bool value);
+    void StoreChecked(bool value);
 
     bool FGrouped = false;
     QPointer<TVYXCheckBoxStyler> FStyler;

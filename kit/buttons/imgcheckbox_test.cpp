@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override { testing::MoveMouseAway(toggles[0]); }
 
-    std::vector<bool> states() const
+    std::vector<bool> States() const
     {
         std::vector<bool> result;
         for (auto* t : toggles)
@@ -79,9 +79,9 @@ TEST_F(ImageToggles, AloneTheyFlip)
 {
     QSignalSpy clicks(toggles[1], &TMouseEventPanel::Click);
     QTest::mouseClick(toggles[1], Qt::LeftButton);
-    EXPECT_EQ(states(), (std::vector<bool>{ false, true, false }));
+    EXPECT_EQ(States(), (std::vector<bool>{ false, true, false }));
     QTest::mouseClick(toggles[1], Qt::LeftButton);
-    EXPECT_EQ(states(), (std::vector<bool>{ false, false, false }));
+    EXPECT_EQ(States(), (std::vector<bool>{ false, false, false }));
     EXPECT_EQ(clicks.count(), 2);
 }
 
@@ -89,25 +89,25 @@ TEST_F(ImageToggles, AGroupKeepsExactlyOneChecked)
 {
     for (auto* t : toggles)
         t->SetGrouped(true);
-    EXPECT_EQ(states(), (std::vector<bool>{ true, false, false })) << "grouping checks the first";
+    EXPECT_EQ(States(), (std::vector<bool>{ true, false, false })) << "grouping checks the first";
 
     QSignalSpy clicks(toggles[2], &TMouseEventPanel::Click);
     QTest::mouseClick(toggles[2], Qt::LeftButton);
-    EXPECT_EQ(states(), (std::vector<bool>{ false, false, true }));
+    EXPECT_EQ(States(), (std::vector<bool>{ false, false, true }));
     QTest::mouseClick(toggles[2], Qt::LeftButton);
-    EXPECT_EQ(states(), (std::vector<bool>{ false, false, true })) << "the checked one stays";
+    EXPECT_EQ(States(), (std::vector<bool>{ false, false, true })) << "the checked one stays";
     EXPECT_EQ(clicks.count(), 2);
 
     toggles[1]->SetChecked(true);
-    EXPECT_EQ(states(), (std::vector<bool>{ false, true, false }));
+    EXPECT_EQ(States(), (std::vector<bool>{ false, true, false }));
     toggles[1]->SetChecked(false);
-    EXPECT_EQ(states(), (std::vector<bool>{ true, false, false })) << "the first takes over";
+    EXPECT_EQ(States(), (std::vector<bool>{ true, false, false })) << "the first takes over";
     toggles[0]->SetChecked(false);
-    EXPECT_EQ(states(), (std::vector<bool>{ true, false, false })) << "the first cannot be unchecked";
+    EXPECT_EQ(States(), (std::vector<bool>{ true, false, false })) << "the first cannot be unchecked";
 
     toggles[1]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(toggles[1], Qt::Key_Space);
-    EXPECT_EQ(states(), (std::vector<bool>{ false, true, false }));
+    EXPECT_EQ(States(), (std::vector<bool>{ false, true, false }));
 }
 
 TEST_F(ImageToggles, AGroupedClickUnchecksUngroupedSiblingsToo)
@@ -115,7 +115,7 @@ TEST_F(ImageToggles, AGroupedClickUnchecksUngroupedSiblingsToo)
     toggles[0]->SetChecked(true);
     toggles[2]->SetGrouped(true);
     QTest::mouseClick(toggles[2], Qt::LeftButton);
-    EXPECT_EQ(states(), (std::vector<bool>{ false, false, true }));
+    EXPECT_EQ(States(), (std::vector<bool>{ false, false, true }));
 }
 
 TEST_F(ImageToggles, ColoursComeFromTheStyler)

@@ -31,7 +31,7 @@ TjqCheckBox::TjqCheckBox(QWidget* parent) : TClickPanel(parent)
     setMinimumWidth(ScaleForDpi(kDesignMinWidth));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     resize(ScaleForDpi(kDesignWidth), ScaleForDpi(kDesignHeight));
-    FIndices.OnChange = [this] { contentChanged(); };
+    FIndices.OnChange = [this] { ContentChanged(); };
     connect(this, &TMouseEventPanel::StateChanged, this, [this] { update(); });
 }
 
@@ -41,7 +41,7 @@ void TjqCheckBox::SetCaption(const QString& value)
         return;
     FCaption = value;
     SetOwnAccessibleName(this, value);
-    contentChanged();
+    ContentChanged();
 }
 
 void TjqCheckBox::SetHint(const QString& value)
@@ -67,12 +67,12 @@ QList<TjqCheckBox*> TjqCheckBox::Siblings() const
     return boxes;
 }
 
-void TjqCheckBox::storeChecked(bool value)
+void TjqCheckBox::StoreChecked(bool value)
 {
     if (isChecked() == value)
         return;
     setChecked(value);
-    contentChanged();
+    ContentChanged();
     emit CheckedChanged(value);
 }
 
@@ -81,14 +81,14 @@ void TjqCheckBox::SetChecked(bool value)
     if (FGrouped && value && !isChecked()) {
         for (TjqCheckBox* other : Siblings()) {
             if (other != this)
-                other->storeChecked(false);
+                other->StoreChecked(false);
         }
     }
-    storeChecked(value);
+    StoreChecked(value);
     if (FGrouped && !value) {
         const QList<TjqCheckBox*> group = Siblings();
         if (std::none_of(group.begin(), group.end(), [](auto* b) { return b->Checked(); }) && !group.isEmpty())
-            group.first()->storeChecked(true);
+            group.first()->StoreChecked(true);
     }
 }
 
@@ -98,7 +98,7 @@ void TjqCheckBox::SetGrouped(bool value)
     if (value) {
         const QList<TjqCheckBox*> group = Siblings();
         if (std::none_of(group.begin(), group.end(), [](auto* b) { return b->Checked(); }) && !group.isEmpty())
-            group.first()->storeChecked(true);
+            group.first()->StoreChecked(true);
     }
     update();
 }
@@ -111,23 +111,23 @@ void TjqCheckBox::SetStyler(TjqCheckBoxStyler* value)
         disconnect(FStyler, nullptr, this, nullptr);
     FStyler = value;
     if (value) {
-        connect(value, &TjqCheckBoxStyler::Changed, this, [this] { contentChanged(); });
-        connect(value, &QObject::destroyed, this, [this] { contentChanged(); });
+        connect(value, &TjqCheckBoxStyler::Changed, this, [this] { ContentChanged(); });
+        connect(value, &QObject::destroyed, this, [this] { ContentChanged(); });
     }
-    contentChanged();
+    ContentChanged();
 }
 
 void TjqCheckBox::SetIndices(const TCheckBoxIndices& value)
 {
     FIndices.Assign(value);
-    contentChanged();
+    ContentChanged();
 }
 
 void TjqCheckBox::SetAutosize(bool value)
 {
     FAutosize = value;
     setSizePolicy(value ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    contentChanged();
+    ContentChanged();
 }
 
 TVisualState TjqCheckBox::VisualState() const
@@ -141,7 +141,7 @@ TVisualState TjqCheckBox::VisualState() const
     return TVisualState::vstInactive;
 }
 
-QFont TjqCheckBox::captionFont() const
+QFont TjqCheckBox::CaptionFont() const
 {
     return FStyler ? FStyler->Fonts().GetFont(isChecked()) : font();
 }
@@ -150,7 +150,7 @@ int TjqCheckBox::AutoWidth() const
 {
     const TImageList* list = FStyler ? FStyler->Images().ImageList() : nullptr;
     const int imageWidth = list ? list->Width() : 0;
-    const int textWidth = FCaption.isEmpty() ? 0 : GetTextWidthOfFont(captionFont(), FCaption);
+    const int textWidth = FCaption.isEmpty() ? 0 : GetTextWidthOfFont(CaptionFont(), FCaption);
     if (imageWidth == 0 && textWidth == 0)
         return 2 * kMargin;
     if (textWidth == 0)
@@ -162,7 +162,7 @@ int TjqCheckBox::AutoWidth() const
 
 QSize TjqCheckBox::sizeHint() const
 {
-    const QFontMetrics metrics(captionFont());
+    const QFontMetrics metrics(CaptionFont());
     int height = std::max(ScaleForDpi(kDesignHeight), metrics.height() + 8);
     if (const TImageList* list = FStyler ? FStyler->Images().ImageList() : nullptr)
         height = std::max(height, list->Height() + 8);
@@ -175,7 +175,7 @@ QSize TjqCheckBox::minimumSizeHint() const
     return FAutosize ? hint : QSize(ScaleForDpi(kDesignMinWidth), hint.height());
 }
 
-void TjqCheckBox::contentChanged()
+void TjqCheckBox::ContentChanged()
 {
     updateGeometry();
     if (FAutosize && !IsAnchoredLeftAndRight(this) && !IsLayoutManaged(this)) {
@@ -199,12 +199,12 @@ void TjqCheckBox::nextCheckState()
         if (!isChecked()) {
             for (TjqCheckBox* other : Siblings()) {
                 if (other != this)
-                    other->storeChecked(false);
+                    other->StoreChecked(false);
             }
-            storeChecked(true);
+            StoreChecked(true);
         }
     } else {
-        storeChecked(!isChecked());
+        StoreChecked(!isChecked());
     }
     update();
 }
@@ -240,7 +240,7 @@ void TjqCheckBox::PaintContent(QPainter& painter)
     }
     if (!isEnabled())
         color = kDisabledTextColor;
-    painter.setFont(captionFont());
+    painter.setFont(CaptionFont());
     painter.setPen(color);
     const QFontMetrics metrics = painter.fontMetrics();
     const int top = (height() - metrics.height()) / 2;

@@ -70,9 +70,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void storeChecked(bool value);
-    void contentChanged();
-    QFont captionFont() const;
+    void StoreChecked(bool value);
+    void ContentChanged();
+    QFont CaptionFont() const;
 
     QString FCaption;
     bool FGrouped = false;

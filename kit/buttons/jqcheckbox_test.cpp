@@ -16,7 +16,7 @@ using testing::PlainIcon;
 
 // The first column with a pixel of the caption colour (200, 0, 0), smoothed
 // or not; -1 for none.
-int firstCaptionColumn(const QImage& image)
+int FirstCaptionColumn(const QImage& image)
 {
     for (int x = 0; x < image.width(); ++x) {
         for (int y = 0; y < image.height(); ++y) {
@@ -139,8 +139,8 @@ protected:
     }
     void TearDown() override { testing::MoveMouseAway(box); }
 
-    QColor low() { return PixelAt(GrabImage(box), box->width() - 3, box->height() - 2); }
-    int captionWidth() { return GetTextWidthOfFont(styler.Fonts().GetFont(box->Checked()), QStringLiteral("HH")); }
+    QColor Low() { return PixelAt(GrabImage(box), box->width() - 3, box->height() - 2); }
+    int CaptionWidth() { return GetTextWidthOfFont(styler.Fonts().GetFont(box->Checked()), QStringLiteral("HH")); }
 
     const QColor kText{ 200, 0, 0 };
     testing::TPinnedDpi dpi{ 115 };
@@ -155,13 +155,13 @@ TEST_F(StyledCheckBox, SizesItselfToPictureAndCaption)
     QSignalSpy sized(box, &TjqCheckBox::SizeChanged);
     EXPECT_EQ(box->height(), 28);
     EXPECT_TRUE(box->Autosize());
-    EXPECT_EQ(box->width(), captionWidth() + 37) << "a 16-pixel list and a caption";
+    EXPECT_EQ(box->width(), CaptionWidth() + 37) << "a 16-pixel list and a caption";
     box->SetCaption(QString());
     EXPECT_EQ(box->width(), 16 + 14);
     styler.Images().SetImageList(nullptr);
     EXPECT_EQ(box->width(), 14);
     box->SetCaption(QStringLiteral("HH"));
-    EXPECT_EQ(box->width(), captionWidth() + 14);
+    EXPECT_EQ(box->width(), CaptionWidth() + 14);
     EXPECT_EQ(sized.count(), 3);
 }
 
@@ -169,13 +169,13 @@ TEST_F(StyledCheckBox, PicturesAndCaptionPlaces)
 {
     // An index outside the list: no picture, the caption at 7.
     box->Indices().Unchecked().SetInactive(9);
-    int left = firstCaptionColumn(GrabImage(box));
+    int left = FirstCaptionColumn(GrabImage(box));
     EXPECT_GE(left, 7);
     EXPECT_LE(left, 10);
     box->Indices().Unchecked().SetInactive(0);
     const QImage image = GrabImage(box);
     EXPECT_EQ(PixelAt(image, 7 + 8, box->height() / 2), QColor(0, 160, 0));
-    left = firstCaptionColumn(image);
+    left = FirstCaptionColumn(image);
     EXPECT_GE(left, 7 + 16 + 7);
     EXPECT_LE(left, 7 + 16 + 10);
 }
@@ -188,12 +188,12 @@ TEST_F(StyledCheckBox, DisabledAndHeldLooks)
     box->Indices().Unchecked().SetDisabled(2);
     box->Indices().Unchecked().SetInactive(0);
     box->Indices().Unchecked().SetActive(1);
-    EXPECT_EQ(low(), QColor(236, 240, 244));
+    EXPECT_EQ(Low(), QColor(236, 240, 244));
 
     testing::HoverOver(box);
-    EXPECT_EQ(low(), QColor(10, 200, 10));
+    EXPECT_EQ(Low(), QColor(10, 200, 10));
     QTest::mousePress(box, Qt::LeftButton);
-    EXPECT_EQ(low(), QColor(10, 200, 10)) << "held: the active look";
+    EXPECT_EQ(Low(), QColor(10, 200, 10)) << "held: the active look";
     EXPECT_EQ(PixelAt(GrabImage(box), 7 + 8, box->height() / 2), QColor(0, 0, 160));
     QTest::mouseRelease(box, Qt::LeftButton);
     box->SetChecked(false);

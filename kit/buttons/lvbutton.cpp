@@ -15,7 +15,7 @@ namespace {
 const QColor kSymbolColor(74, 95, 125);
 const QColor kBorderColor(205, 213, 222);
 
-void setGradient(TGradient& gradient, QColor start, QColor end)
+void SetGradientColors(TGradient& gradient, QColor start, QColor end)
 {
     gradient.SetStartColor(start);
     gradient.SetEndColor(end);
@@ -24,14 +24,14 @@ void setGradient(TGradient& gradient, QColor start, QColor end)
 }
 
 // Two rows of a horizontal bar through the middle.
-void addMinus(std::vector<QRect>& rects, QSize size, int length, int thickness)
+void AddMinus(std::vector<QRect>& rects, QSize size, int length, int thickness)
 {
     const int left = (size.width() - length) / 2;
     const int top = size.height() / 2 - thickness / 2;
     rects.emplace_back(left, top, length, thickness);
 }
 
-void addVertical(std::vector<QRect>& rects, QSize size, int length, int thickness)
+void AddVertical(std::vector<QRect>& rects, QSize size, int length, int thickness)
 {
     const int left = size.width() / 2 - thickness / 2;
     const int top = (size.height() - length) / 2;
@@ -40,7 +40,7 @@ void addVertical(std::vector<QRect>& rects, QSize size, int length, int thicknes
 
 // A triangle of `rows` rows, 1, 3, 5, ... pixels wide, centred on column
 // (width / 2) - 1; the apex at the top for `up`.
-void addTriangle(std::vector<QRect>& rects, QSize size, int rows, bool up)
+void AddTriangle(std::vector<QRect>& rects, QSize size, int rows, bool up)
 {
     const int centre = size.width() / 2 - 1;
     const int top = size.height() / 2 - rows / 2;
@@ -60,17 +60,17 @@ std::vector<QRect> LvButtonSymbolRects(TLvButtonKind kind, QSize size, double pi
     std::vector<QRect> rects;
     switch (kind) {
     case TLvButtonKind::lbkMinus:
-        addMinus(rects, size, length, thickness);
+        AddMinus(rects, size, length, thickness);
         break;
     case TLvButtonKind::lbkPlus:
-        addMinus(rects, size, length, thickness);
-        addVertical(rects, size, length, thickness);
+        AddMinus(rects, size, length, thickness);
+        AddVertical(rects, size, length, thickness);
         break;
     case TLvButtonKind::lbkUp:
-        addTriangle(rects, size, rows, true);
+        AddTriangle(rects, size, rows, true);
         break;
     case TLvButtonKind::lbkDown:
-        addTriangle(rects, size, rows, false);
+        AddTriangle(rects, size, rows, false);
         break;
     }
     return rects;
@@ -82,9 +82,9 @@ TLvButton::TLvButton(TLvButtonKind kind, QWidget* parent) : TVYXImageButton(pare
     Border().SetWidth(1);
     Border().SetRounded(true);
     Border().SetEnabled(true);
-    setGradient(FGradients.Inactive(), QColor(242, 245, 249), QColor(237, 240, 246));
-    setGradient(FGradients.Active(), QColor(253, 232, 187), QColor(253, 217, 142));
-    setGradient(FGradients.Down(), QColor(253, 217, 142), QColor(253, 232, 187));
+    SetGradientColors(FGradients.Inactive(), QColor(242, 245, 249), QColor(237, 240, 246));
+    SetGradientColors(FGradients.Active(), QColor(253, 232, 187), QColor(253, 217, 142));
+    SetGradientColors(FGradients.Down(), QColor(253, 217, 142), QColor(253, 232, 187));
     SetGradients(FGradients);
     FGradients.OnChange = [this] { SetGradients(FGradients); };
     RegisterRowListTexts();

@@ -9,7 +9,7 @@ namespace {
 // 0 "Ersetzen", 1 "Einfügen" (CbText "Einf."), "-", "Weitere" > { 2 "Löschen",
 // "Tiefer" > { 3 "Ganz unten" } }, 4 "Zuletzt"; plus a separator and a
 // parent that both carry -1.
-TPmItemDataList sampleItems()
+TPmItemDataList SampleItems()
 {
     TPmItemDataList items;
     items.Add(0, QStringLiteral("Ersetzen"));
@@ -24,7 +24,7 @@ TPmItemDataList sampleItems()
 
 TEST(PmItemData, FindsEntriesDepthFirstAndNeverParentsOrMinusOne)
 {
-    TPmItemDataList items = sampleItems();
+    TPmItemDataList items = SampleItems();
     struct Case {
         int id;
         const char* caption; // null: nothing found
@@ -59,7 +59,7 @@ TEST(PmItemData, FindsEntriesDepthFirstAndNeverParentsOrMinusOne)
 
 TEST(PmItemData, TextIsTheShortTextWhenThereIsOne)
 {
-    const TPmItemDataList items = sampleItems();
+    const TPmItemDataList items = SampleItems();
     EXPECT_EQ(items.GetText(0), QStringLiteral("Ersetzen"));
     EXPECT_EQ(items.GetText(1), QStringLiteral("Einf."));
     EXPECT_EQ(items.GetText(-1), QString());
@@ -68,7 +68,7 @@ TEST(PmItemData, TextIsTheShortTextWhenThereIsOne)
 
 TEST(PmItemData, CopiesAreDeepAndAssignReplaces)
 {
-    TPmItemDataList items = sampleItems();
+    TPmItemDataList items = SampleItems();
     TPmItemData& deep = *items.GetItemDataById(3);
     deep.Checked = true;
     deep.Kind = TPMItemKind::itkRadio;
@@ -99,7 +99,7 @@ TEST(PmItemData, CopiesAreDeepAndAssignReplaces)
 
 TEST(PmItemData, SeparatorsAndParentsCarryMinusOne)
 {
-    TPmItemDataList items = sampleItems();
+    TPmItemDataList items = SampleItems();
     EXPECT_TRUE(items[2].IsDelimiter());
     EXPECT_EQ(items[2].ID, -1);
     EXPECT_EQ(items[3].ID, -1);

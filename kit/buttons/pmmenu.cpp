@@ -18,13 +18,13 @@ namespace {
 const QString kDelimiter = QStringLiteral("-");
 
 // A caption as QAction shows it literally.
-QString literalText(const QString& text)
+QString LiteralText(const QString& text)
 {
     QString escaped = text;
     return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-void fillLevel(QMenu& menu, const TPmItemDataList& items, const TImageList* images,
+void FillLevel(QMenu& menu, const TPmItemDataList& items, const TImageList* images,
                const std::function<void(int)>& choose)
 {
     QActionGroup* radios = nullptr;
@@ -35,15 +35,15 @@ void fillLevel(QMenu& menu, const TPmItemDataList& items, const TImageList* imag
             continue;
         }
         if (!item.List.IsEmpty()) {
-            QMenu* sub = menu.addMenu(literalText(caption));
+            QMenu* sub = menu.addMenu(LiteralText(caption));
             sub->menuAction()->setData(-1);
             sub->setEnabled(item.Enabled);
             if (images && images->IsValidIndex(item.ImageIndex))
                 sub->setIcon(images->Icon(item.ImageIndex));
-            fillLevel(*sub, item.List, images, choose);
+            FillLevel(*sub, item.List, images, choose);
             continue;
         }
-        QAction* action = menu.addAction(literalText(caption));
+        QAction* action = menu.addAction(LiteralText(caption));
         action->setData(item.ID);
         action->setEnabled(item.Enabled);
         switch (item.Kind) {
@@ -87,14 +87,14 @@ void FillPmMenu(QMenu& menu, const TPmItemDataList& items, const QString& title,
     }
     menu.setSeparatorsCollapsible(false);
     if (!title.isEmpty()) {
-        QAction* heading = menu.addAction(literalText(Tr(title)));
+        QAction* heading = menu.addAction(LiteralText(Tr(title)));
         heading->setData(-1);
         heading->setEnabled(false);
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);
     }
-    fillLevel(menu, items, images, choose);
+    FillLevel(menu, items, images, choose);
 }
 
 QAction* FindPmAction(const QMenu& menu, int id)

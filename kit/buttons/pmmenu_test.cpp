@@ -15,7 +15,7 @@ namespace {
 
 using testing::PlainIcon;
 
-TPmItemDataList menuItems()
+TPmItemDataList MenuItems()
 {
     TPmItemDataList items;
     items.Add(10, QStringLiteral("Ersetzen")).ImageIndex = 0;
@@ -43,7 +43,7 @@ TEST(PmMenu, BuildsTitleEntriesAndSubmenusWithTheirNumbers)
     images.Add(PlainIcon(Qt::red));
     QMenu menu;
     std::vector<int> chosen;
-    FillPmMenu(menu, menuItems(), QStringLiteral("Auswahl"), &images, [&](int id) { chosen.push_back(id); });
+    FillPmMenu(menu, MenuItems(), QStringLiteral("Auswahl"), &images, [&](int id) { chosen.push_back(id); });
 
     const QList<QAction*> actions = menu.actions();
     ASSERT_EQ(actions.size(), 7);
@@ -98,7 +98,7 @@ TEST(PmMenu, BuildsTitleEntriesAndSubmenusWithTheirNumbers)
 TEST(PmMenu, RebuildingReplacesEverything)
 {
     QMenu menu;
-    FillPmMenu(menu, menuItems(), QString(), nullptr, {});
+    FillPmMenu(menu, MenuItems(), QString(), nullptr, {});
     ASSERT_EQ(menu.actions().size(), 6) << "no title";
     TPmItemDataList fewer;
     fewer.Add(1, QStringLiteral("Allein"));
@@ -111,7 +111,7 @@ TEST(PmMenu, RebuildingReplacesEverything)
 TEST(PmMenu, FindsTheActionOfAChoosableEntry)
 {
     QMenu menu;
-    FillPmMenu(menu, menuItems(), QStringLiteral("Titel"), nullptr, {});
+    FillPmMenu(menu, MenuItems(), QStringLiteral("Titel"), nullptr, {});
     ASSERT_NE(FindPmAction(menu, 21), nullptr);
     EXPECT_EQ(FindPmAction(menu, 21)->text(), QStringLiteral("Zwei"));
     EXPECT_EQ(FindPmAction(menu, 11)->text(), QStringLiteral("Gesperrt"));
@@ -132,7 +132,7 @@ TEST(PmMenu, TranslatesCaptionsAndTitleAsItBuilds)
     ASSERT_TRUE(manager.Load(file));
     manager.SetLanguage(TLanguageType::lngEn);
     QMenu menu;
-    FillPmMenu(menu, menuItems(), QStringLiteral("Auswahl"), nullptr, {});
+    FillPmMenu(menu, MenuItems(), QStringLiteral("Auswahl"), nullptr, {});
     manager.SetLanguage(TLanguageType::lngDe);
     EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Choice"));
     EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("Replace"));

@@ -14,7 +14,7 @@ namespace pyrax {
 
 namespace {
 
-void setGradient(TGradient& gradient, QColor start, QColor end)
+void SetGradientColors(TGradient& gradient, QColor start, QColor end)
 {
     gradient.SetStartColor(start);
     gradient.SetEndColor(end);
@@ -34,9 +34,9 @@ TTextCheckBox::TTextCheckBox(QWidget* parent) : TCmdImage(parent)
 
 void TTextCheckBox::InitGradients()
 {
-    setGradient(FGradients.Inactive(), QColor(239, 243, 244), QColor(236, 240, 244));
-    setGradient(FGradients.Active(), QColor(247, 250, 252), QColor(244, 244, 248));
-    setGradient(FGradients.Down(), QColor(236, 239, 239), QColor(242, 243, 243));
+    SetGradientColors(FGradients.Inactive(), QColor(239, 243, 244), QColor(236, 240, 244));
+    SetGradientColors(FGradients.Active(), QColor(247, 250, 252), QColor(244, 244, 248));
+    SetGradientColors(FGradients.Down(), QColor(236, 239, 239), QColor(242, 243, 243));
 }
 
 void TTextCheckBox::SetCaption(const QString& value)
@@ -115,7 +115,7 @@ void TTextCheckBox::Clicked(bool)
     emit Click();
 }
 
-QFont TTextCheckBox::captionFont() const
+QFont TTextCheckBox::CaptionFont() const
 {
     QFont f = font();
     AssignSystemFont(f);
@@ -132,7 +132,7 @@ QFont TTextCheckBox::captionFont() const
 
 QSize TTextCheckBox::sizeHint() const
 {
-    const QFontMetrics metrics(captionFont());
+    const QFontMetrics metrics(CaptionFont());
     const int edge = ScaleForDpi(32);
     return QSize(std::max(edge, metrics.horizontalAdvance(FCaption) + ScaleForDpi(14)),
                  std::max(edge, metrics.height() + ScaleForDpi(8)));
@@ -140,7 +140,7 @@ QSize TTextCheckBox::sizeHint() const
 
 QSize TTextCheckBox::minimumSizeHint() const
 {
-    const QFontMetrics metrics(captionFont());
+    const QFontMetrics metrics(CaptionFont());
     return QSize(metrics.horizontalAdvance(FCaption) + 8, metrics.height() + 4);
 }
 
@@ -153,7 +153,7 @@ void TTextCheckBox::paintEvent(QPaintEvent* event)
 void TTextCheckBox::PaintContent(QPainter& painter)
 {
     TCmdImage::PaintContent(painter);
-    painter.setFont(captionFont());
+    painter.setFont(CaptionFont());
     QColor color = isChecked() ? FFontColorActive : FFontColorInactive;
     if (!isEnabled()) {
         // Halfway to the background, so a disabled toggle looks it.

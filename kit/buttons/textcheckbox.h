@@ -60,7 +60,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QFont captionFont() const;
+    QFont CaptionFont() const;
 
     QString FCaption;
     bool FBold = true;

@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override { testing::MoveMouseAway(toggle); }
 
-    QColor lowInside() { return PixelAt(GrabImage(toggle), 3, toggle->height() - 3); }
+    QColor LowInside() { return PixelAt(GrabImage(toggle), 3, toggle->height() - 3); }
 
     testing::TPinnedDpi dpi{ 115 };
     QWidget window;
@@ -74,15 +74,15 @@ TEST_F(TextToggle, TheCaptionIsDarkWhileCheckedAndLightWhileNot)
 
 TEST_F(TextToggle, GradientFollowsTheMouseButNotWhileDisabled)
 {
-    EXPECT_EQ(lowInside(), QColor(236, 240, 244));
+    EXPECT_EQ(LowInside(), QColor(236, 240, 244));
     testing::HoverOver(toggle);
-    EXPECT_EQ(lowInside(), QColor(244, 244, 248));
+    EXPECT_EQ(LowInside(), QColor(244, 244, 248));
     QTest::mousePress(toggle, Qt::LeftButton);
-    EXPECT_EQ(lowInside(), QColor(242, 243, 243));
+    EXPECT_EQ(LowInside(), QColor(242, 243, 243));
     QTest::mouseRelease(toggle, Qt::LeftButton);
     toggle->setEnabled(false);
     testing::HoverOver(toggle);
-    EXPECT_EQ(lowInside(), QColor(236, 240, 244));
+    EXPECT_EQ(LowInside(), QColor(236, 240, 244));
     EXPECT_EQ(PixelAt(GrabImage(toggle), toggle->width() / 2, 0), QColor(183, 201, 208));
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kDesignArrowRows = 4;
 
-void setGradient(TGradient& gradient, const QColor& start, const QColor& end)
+void SetGradientColors(TGradient& gradient, const QColor& start, const QColor& end)
 {
     gradient.SetEnabled(true);
     gradient.SetHeightPerc(90);
@@ -48,9 +48,9 @@ TUpDownButton::TUpDownButton(TDirKind direction, QWidget* parent) : TVYXImageBut
     setCursor(Qt::ArrowCursor);
     Border().SetWidth(1);
     Border().SetColor(QColor(239, 243, 243));
-    setGradient(GradientInactive(), QColor(255, 255, 255), QColor(255, 255, 255));
-    setGradient(GradientActive(), QColor(253, 232, 187), QColor(253, 217, 142));
-    setGradient(GradientDown(), QColor(253, 217, 142), QColor(253, 232, 187));
+    SetGradientColors(GradientInactive(), QColor(255, 255, 255), QColor(255, 255, 255));
+    SetGradientColors(GradientActive(), QColor(253, 232, 187), QColor(253, 217, 142));
+    SetGradientColors(GradientDown(), QColor(253, 217, 142), QColor(253, 232, 187));
     RegisterText(UpDownButtonName(direction));
     SetTranslatedAccessibleName(this, UpDownButtonName(direction));
 }

@@ -20,7 +20,7 @@ public:
     {
         const TRestrictedInput result = RestrictInput(input, pos, FEdit->Restrictions());
         if (result.Balloon != TBalloonKind::bkNone)
-            FEdit->restrictionRefused(result.Balloon);
+            FEdit->RestrictionRefused(result.Balloon);
         input = result.Text;
         pos = result.Caret;
         return Acceptable;
@@ -38,23 +38,23 @@ TBasicEdit::TBasicEdit(QWidget* parent) : QLineEdit(parent), FBalloon(new TBallo
 void TBasicEdit::SetOnlyFileNames(bool value)
 {
     FRestrictions.OnlyFileNames = value;
-    applyRestrictions();
+    ApplyRestrictions();
 }
 
 void TBasicEdit::SetOnlyLetters(bool value)
 {
     FRestrictions.OnlyLetters = value;
-    applyRestrictions();
+    ApplyRestrictions();
 }
 
 void TBasicEdit::SetOnlyNumbers(bool value)
 {
     FRestrictions.OnlyNumbers = value;
     setInputMethodHints(value ? Qt::ImhDigitsOnly : Qt::ImhNone);
-    applyRestrictions();
+    ApplyRestrictions();
 }
 
-void TBasicEdit::applyRestrictions()
+void TBasicEdit::ApplyRestrictions()
 {
     const bool any = FRestrictions.OnlyFileNames || FRestrictions.OnlyLetters || FRestrictions.OnlyNumbers;
     const auto* own = dynamic_cast<const TRestrictionValidator*>(validator());
@@ -76,7 +76,7 @@ void TBasicEdit::applyRestrictions()
     }
 }
 
-void TBasicEdit::restrictionRefused(TBalloonKind kind)
+void TBasicEdit::RestrictionRefused(TBalloonKind kind)
 {
     if (FUserInput)
         FBalloon->ShowBalloon(BalloonTitle(), BalloonText(kind));
@@ -149,7 +149,7 @@ bool TBasicEdit::event(QEvent* event)
     return QLineEdit::event(event);
 }
 
-void TBasicEdit::setActive(bool active)
+void TBasicEdit::SetActive(bool active)
 {
     FActive = active;
     emit StateChanged(active);
@@ -162,26 +162,26 @@ void TBasicEdit::focusInEvent(QFocusEvent* event)
         deselect();
         end(false);
     }
-    setActive(true);
+    SetActive(true);
 }
 
 void TBasicEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    setActive(false);
+    SetActive(false);
 }
 
 void TBasicEdit::enterEvent(QEnterEvent* event)
 {
     QLineEdit::enterEvent(event);
-    setActive(true);
+    SetActive(true);
 }
 
 void TBasicEdit::leaveEvent(QEvent* event)
 {
     QLineEdit::leaveEvent(event);
     if (!hasFocus())
-        setActive(false);
+        SetActive(false);
 }
 
 void TBasicEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -79,9 +79,9 @@ protected:
 
 private:
     friend class TRestrictionValidator;
-    void applyRestrictions();
-    void restrictionRefused(TBalloonKind kind);
-    void setActive(bool active);
+    void ApplyRestrictions();
+    void RestrictionRefused(TBalloonKind kind);
+    void SetActive(bool active);
 
     TInputRestrictions FRestrictions;
     bool FWantTabs = false;

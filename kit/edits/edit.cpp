@@ -19,14 +19,14 @@ constexpr int kDesignHeight = 24;
 constexpr int kBorderAndPadding = 2;
 
 // Focuses `edit` and puts the caret at the end of its text.
-void focusAtEnd(TBasicEdit* edit)
+void FocusAtEnd(TBasicEdit* edit)
 {
     edit->setFocus(Qt::MouseFocusReason);
     edit->deselect();
     edit->setCursorPosition(static_cast<int>(edit->text().size()));
 }
 
-void whitePanel(TGradientPanel* panel)
+void WhitePanel(TGradientPanel* panel)
 {
     panel->SetUseParentColor(false);
     panel->SetBgColor(kWhite);
@@ -44,12 +44,12 @@ int CenteredEditTop(int panelHeight, int editHeight)
 
 TPaneledEdit::TPaneledEdit(QWidget* parent) : TGradientPanel(parent), FEdit(new TBasicEdit(this))
 {
-    whitePanel(this);
+    WhitePanel(this);
     Border().SetEnabled(false);
     Border().SetWidth(0);
     setFocusPolicy(Qt::NoFocus);
     setFocusProxy(FEdit);
-    placeEdit();
+    PlaceEdit();
 }
 
 int TPaneledEdit::EditHeight() const
@@ -67,7 +67,7 @@ QSize TPaneledEdit::minimumSizeHint() const
     return QSize(FEdit->minimumSizeHint().width(), EditHeight());
 }
 
-void TPaneledEdit::placeEdit()
+void TPaneledEdit::PlaceEdit()
 {
     const int editHeight = EditHeight();
     FEdit->setGeometry(0, CenteredEditTop(height(), editHeight), width(), editHeight);
@@ -76,14 +76,14 @@ void TPaneledEdit::placeEdit()
 void TPaneledEdit::resizeEvent(QResizeEvent* event)
 {
     TGradientPanel::resizeEvent(event);
-    placeEdit();
+    PlaceEdit();
 }
 
 void TPaneledEdit::changeEvent(QEvent* event)
 {
     TGradientPanel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        placeEdit();
+        PlaceEdit();
         updateGeometry();
     }
 }
@@ -91,14 +91,14 @@ void TPaneledEdit::changeEvent(QEvent* event)
 void TPaneledEdit::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && FEdit->isEnabled())
-        focusAtEnd(FEdit);
+        FocusAtEnd(FEdit);
     event->accept();
 }
 
 TBorderedEdit::TBorderedEdit(QWidget* parent)
     : TGradientPanel(parent), FPaneledEdit(new TPaneledEdit(this))
 {
-    whitePanel(this);
+    WhitePanel(this);
     Border().SetEnabled(true);
     Border().SetRounded(true);
     Border().SetWidth(1);
@@ -114,7 +114,7 @@ TBorderedEdit::TBorderedEdit(QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     resize(sizeHint());
 
-    connect(Edit(), &TBasicEdit::StateChanged, this, &TBorderedEdit::stateChanged);
+    connect(Edit(), &TBasicEdit::StateChanged, this, &TBorderedEdit::StateChanged);
     connect(Edit(), &QLineEdit::textChanged, this, &TBorderedEdit::Change);
     Edit()->installEventFilter(this);
 }
@@ -257,7 +257,7 @@ QSize TBorderedEdit::minimumSizeHint() const
     return QSize(FPaneledEdit->minimumSizeHint().width() + 2 * kBorderAndPadding, height);
 }
 
-void TBorderedEdit::stateChanged(bool active)
+void TBorderedEdit::StateChanged(bool active)
 {
     Border().SetColor(active ? FActiveBorderColor : FInactiveBorderColor);
     Repaint();
@@ -282,7 +282,7 @@ void TBorderedEdit::changeEvent(QEvent* event)
 void TBorderedEdit::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && Edit()->isEnabled())
-        focusAtEnd(Edit());
+        FocusAtEnd(Edit());
     event->accept();
 }
 

@@ -40,7 +40,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void placeEdit();
+    void PlaceEdit();
 
     TBasicEdit* FEdit;
 };
@@ -121,7 +121,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void stateChanged(bool active);
+    void StateChanged(bool active);
 
     TPaneledEdit* FPaneledEdit;
     QColor FActiveBorderColor;

@@ -21,7 +21,7 @@ constexpr TCommandCaption kCaptions[] = {
     { TEditCommand::ecCopyAll, u"Alles kopieren", u"" },
 };
 
-const TCommandCaption* rowOf(TEditCommand command)
+const TCommandCaption* RowOf(TEditCommand command)
 {
     for (const TCommandCaption& entry : kCaptions) {
         if (entry.Command == command)
@@ -49,13 +49,13 @@ bool IsEditCommandEnabled(TEditCommand command, const TEditMenuState& state)
 
 QString EditCommandCaption(TEditCommand command)
 {
-    const TCommandCaption* row = rowOf(command);
+    const TCommandCaption* row = RowOf(command);
     return row ? QString::fromUtf16(row->Caption) : QString();
 }
 
 QString EditCommandContext(TEditCommand command)
 {
-    const TCommandCaption* row = rowOf(command);
+    const TCommandCaption* row = RowOf(command);
     return row ? QString::fromUtf16(row->Context) : QString();
 }
 

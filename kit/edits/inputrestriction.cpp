@@ -18,19 +18,19 @@ const char16_t kNumbersText[] = u"Sie können hier nur Ziffern eingeben.";
 // lists them.
 const char16_t kFileNameChars[] = u"\\/:*?\"<>|";
 
-bool isFileNameChar(QChar c)
+bool IsFileNameChar(QChar c)
 {
     return std::u16string_view(kFileNameChars).find(c.unicode()) != std::u16string_view::npos;
 }
 
-bool isAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
-bool isAsciiLower(char16_t c) { return c >= u'a' && c <= u'z'; }
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
+bool IsAsciiLower(char16_t c) { return c >= u'a' && c <= u'z'; }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Keeps the characters `map` returns a value for; counts the removed ones
 // before the caret.
 template <class F>
-TRestrictedInput filter(const QString& text, int caret, F map)
+TRestrictedInput Filter(const QString& text, int caret, F map)
 {
     TRestrictedInput result;
     result.Text.reserve(text.size());
@@ -52,27 +52,27 @@ TRestrictedInput RestrictInput(const QString& text, int caret, const TInputRestr
 {
     caret = std::clamp(caret, 0, static_cast<int>(text.size()));
     if (restrictions.OnlyFileNames) {
-        const bool offending = !IsValidPath(text) || std::any_of(text.begin(), text.end(), isFileNameChar);
+        const bool offending = !IsValidPath(text) || std::any_of(text.begin(), text.end(), IsFileNameChar);
         if (!offending)
             return { text, caret, TBalloonKind::bkNone };
-        TRestrictedInput result = filter(text, caret, [](char16_t c) -> char16_t {
-            return isFileNameChar(QChar(c)) ? 0 : c;
+        TRestrictedInput result = Filter(text, caret, [](char16_t c) -> char16_t {
+            return IsFileNameChar(QChar(c)) ? 0 : c;
         });
         result.Balloon = TBalloonKind::bkFileName;
         return result;
     }
     if (restrictions.OnlyLetters) {
-        TRestrictedInput result = filter(text, caret, [](char16_t c) -> char16_t {
-            if (isAsciiLower(c))
+        TRestrictedInput result = Filter(text, caret, [](char16_t c) -> char16_t {
+            if (IsAsciiLower(c))
                 return static_cast<char16_t>(c - u'a' + u'A');
-            return isAsciiUpper(c) ? c : 0;
+            return IsAsciiUpper(c) ? c : 0;
         });
         if (result.Text.size() != text.size())
             result.Balloon = TBalloonKind::bkLetters;
         return result;
     }
     if (restrictions.OnlyNumbers) {
-        TRestrictedInput result = filter(text, caret, [](char16_t c) -> char16_t { return isDigit(c) ? c : 0; });
+        TRestrictedInput result = Filter(text, caret, [](char16_t c) -> char16_t { return IsDigit(c) ? c : 0; });
         if (result.Text.size() != text.size())
             result.Balloon = TBalloonKind::bkNumbers;
         return result;

@@ -22,14 +22,14 @@ constexpr int kLineNumberMargin = 0;
 constexpr int kLineNumberDesignWidth = 50;
 
 // The editors' fixed-pitch font in the size of the user-interface font.
-QFont memoFont()
+QFont MemoFont()
 {
     return GetFixedPitchFont();
 }
 
 // Calls `prepare` for `widget` and every widget below it that is a T.
 template <class T, class F>
-void forEachEditor(QWidget* widget, const F& prepare)
+void ForEachEditor(QWidget* widget, const F& prepare)
 {
     if (!widget)
         return;
@@ -37,7 +37,7 @@ void forEachEditor(QWidget* widget, const F& prepare)
         prepare(editor);
     for (QObject* child : widget->children()) {
         if (auto* w = qobject_cast<QWidget*>(child))
-            forEachEditor<T>(w, prepare);
+            ForEachEditor<T>(w, prepare);
     }
 }
 
@@ -60,7 +60,7 @@ TCustomMemo::TCustomMemo(TMemoMenuKind kind, QWidget* parent) : QsciScintilla(pa
     // The horizontal scroll range follows the longest line shown.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
-    SetEditorFont(memoFont());
+    SetEditorFont(MemoFont());
     SetPopupMenu(new TMemoPopupMenu(this, this, kind));
     // The kit's own text interface, not the editor component's (which
     // answers every offset with one rectangle and fails at the end).
@@ -227,18 +227,18 @@ void TScintillaEditor::EditorFontChanged()
 
 void AttachSynEditPopupMenu(QWidget* root)
 {
-    forEachEditor<TSynEditMemo>(root, [](TSynEditMemo* memo) {
+    ForEachEditor<TSynEditMemo>(root, [](TSynEditMemo* memo) {
         memo->SetPopupMenu(new TMemoPopupMenu(memo, memo, TMemoMenuKind::mkSynEdit));
     });
 }
 
 void ApplySynEditOptions(QWidget* root)
 {
-    forEachEditor<TSynEditMemo>(root, [](TSynEditMemo* memo) {
+    ForEachEditor<TSynEditMemo>(root, [](TSynEditMemo* memo) {
         // Alt with a drag selects a rectangle (Scintilla's own modifier on
         // Qt); pressing Alt during a drag switches to it as well.
         memo->SendScintilla(QsciScintillaBase::SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1UL);
-        memo->SetEditorFont(memoFont());
+        memo->SetEditorFont(MemoFont());
     });
 }
 
@@ -262,14 +262,14 @@ void RemoveSynEditLineBreaks(TSynEditMemo* memo, bool remove)
 
 void AttachScintillaPopupMenu(QWidget* root)
 {
-    forEachEditor<TScintillaEditor>(root, [](TScintillaEditor* editor) {
+    ForEachEditor<TScintillaEditor>(root, [](TScintillaEditor* editor) {
         editor->SetPopupMenu(new TMemoPopupMenu(editor, editor, TMemoMenuKind::mkScintilla));
     });
 }
 
 void ApplyScintillaOptions(QWidget* root)
 {
-    forEachEditor<TScintillaEditor>(root, [](TScintillaEditor*) {});
+    ForEachEditor<TScintillaEditor>(root, [](TScintillaEditor*) {});
 }
 
 } // namespace pyrax

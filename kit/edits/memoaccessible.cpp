@@ -53,7 +53,7 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.multiLine = true;
         state.selectableText = true;
-        if (memo()->isReadOnly())
+        if (Memo()->isReadOnly())
             state.readOnly = true;
         else
             state.editable = true;
@@ -62,15 +62,15 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Name && !memo()->property(kAccessibleNameTextProperty).isValid()) {
-            const QString byLabel = memo()->property(kLabelNameProperty).toString();
+        if (kind == QAccessible::Name && !Memo()->property(kAccessibleNameTextProperty).isValid()) {
+            const QString byLabel = Memo()->property(kLabelNameProperty).toString();
             if (!byLabel.isEmpty())
                 return byLabel;
         }
         if (kind == QAccessible::Value) {
-            if (memo()->length() > kValueLimit)
+            if (Memo()->length() > kValueLimit)
                 return {};
-            return memo()->text();
+            return Memo()->text();
         }
         return QAccessibleWidget::text(kind);
     }
@@ -82,7 +82,7 @@ public:
         *startOffset = *endOffset = 0;
         if (selectionIndex != 0 || selectionCount() == 0)
             return;
-        const TEditorOffsets offsets(memo());
+        const TEditorOffsets offsets(Memo());
         *startOffset = Clamped(offsets.OffsetOfPosition(Send(Sci::SCI_GETSELECTIONSTART)));
         *endOffset = Clamped(offsets.OffsetOfPosition(Send(Sci::SCI_GETSELECTIONEND)));
     }
@@ -99,7 +99,7 @@ public:
 
     void setSelection(int selectionIndex, int startOffset, int endOffset) override
     {
-        const TEditorOffsets offsets(memo());
+        const TEditorOffsets offsets(Memo());
         const long start = offsets.PositionOfOffset(startOffset);
         const long end = offsets.PositionOfOffset(endOffset);
         if (selectionIndex != 0 || start < 0 || end < 0)
@@ -109,12 +109,12 @@ public:
 
     int cursorPosition() const override
     {
-        return Clamped(TEditorOffsets(memo()).OffsetOfPosition(Send(Sci::SCI_GETCURRENTPOS)));
+        return Clamped(TEditorOffsets(Memo()).OffsetOfPosition(Send(Sci::SCI_GETCURRENTPOS)));
     }
 
     void setCursorPosition(int position) override
     {
-        const long target = TEditorOffsets(memo()).PositionOfOffset(position);
+        const long target = TEditorOffsets(Memo()).PositionOfOffset(position);
         if (target >= 0)
             Send(Sci::SCI_GOTOPOS, target);
     }
@@ -123,15 +123,15 @@ public:
 
     QString text(int startOffset, int endOffset) const override
     {
-        const TEditorOffsets offsets(memo());
+        const TEditorOffsets offsets(Memo());
         const long start = offsets.PositionOfOffset(startOffset);
         const long end = offsets.PositionOfOffset(endOffset);
         if (start < 0 || end < start)
             return {};
-        return memo()->text(static_cast<int>(start), static_cast<int>(end));
+        return Memo()->text(static_cast<int>(start), static_cast<int>(end));
     }
 
-    int characterCount() const override { return Clamped(TEditorOffsets(memo()).Count()); }
+    int characterCount() const override { return Clamped(TEditorOffsets(Memo()).Count()); }
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
                              int* endOffset) const override
@@ -155,22 +155,22 @@ public:
 
     QRect characterRect(int offset) const override
     {
-        const QRect rect = CharacterRectInViewport(memo(), offset);
+        const QRect rect = CharacterRectInViewport(Memo(), offset);
         if (rect.isNull())
             return {};
-        return QRect(memo()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+        return QRect(Memo()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
     }
 
     int offsetAtPoint(const QPoint& point) const override
     {
-        const QPoint local = memo()->viewport()->mapFromGlobal(point);
+        const QPoint local = Memo()->viewport()->mapFromGlobal(point);
         const long position = Send(Sci::SCI_CHARPOSITIONFROMPOINTCLOSE, local.x(), local.y());
-        return position < 0 ? -1 : Clamped(TEditorOffsets(memo()).OffsetOfPosition(position));
+        return position < 0 ? -1 : Clamped(TEditorOffsets(Memo()).OffsetOfPosition(position));
     }
 
     void scrollToSubstring(int startIndex, int endIndex) override
     {
-        const TEditorOffsets offsets(memo());
+        const TEditorOffsets offsets(Memo());
         const long start = offsets.PositionOfOffset(startIndex);
         const long end = offsets.PositionOfOffset(endIndex);
         if (start >= 0 && end >= 0)
@@ -192,24 +192,24 @@ public:
 
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
-        if (memo()->isReadOnly())
+        if (Memo()->isReadOnly())
             return;
-        const TEditorOffsets offsets(memo());
+        const TEditorOffsets offsets(Memo());
         const long start = offsets.PositionOfOffset(startOffset);
         const long end = offsets.PositionOfOffset(endOffset);
         if (start < 0 || end < start)
             return;
         const QByteArray bytes = text.toUtf8();
         Send(Sci::SCI_SETTARGETRANGE, start, end);
-        memo()->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+        Memo()->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     }
 
 private:
-    TCustomMemo* memo() const { return static_cast<TCustomMemo*>(widget()); }
+    TCustomMemo* Memo() const { return static_cast<TCustomMemo*>(widget()); }
 
     long Send(unsigned int message, long wParam = 0, long lParam = 0) const
     {
-        return SendTo(memo(), message, wParam, lParam);
+        return SendTo(Memo(), message, wParam, lParam);
     }
 
     static int Clamped(long value) { return static_cast<int>(std::clamp<long>(value, 0, INT_MAX)); }
@@ -234,7 +234,7 @@ private:
                      int* endOffset) const
     {
         *startOffset = *endOffset = -1;
-        const TEditorOffsets offsets(memo());
+        const TEditorOffsets offsets(Memo());
         const long count = offsets.Count();
         if (offset == -1) // Qt's word for the end
             offset = static_cast<int>(count);

@@ -24,7 +24,7 @@ void TMemoPopupMenu::Rebuild()
         QAction* action = addAction(EditCommandText(command));
         action->setProperty(kCommandProperty, static_cast<int>(command));
         action->setEnabled(IsEditCommandEnabled(command, state));
-        connect(action, &QAction::triggered, this, [this, command] { execute(command); });
+        connect(action, &QAction::triggered, this, [this, command] { Execute(command); });
     };
     add(TEditCommand::ecUndo);
     add(TEditCommand::ecRedo);
@@ -49,7 +49,7 @@ QAction* TMemoPopupMenu::ActionOf(TEditCommand command) const
     return nullptr;
 }
 
-void TMemoPopupMenu::execute(TEditCommand command)
+void TMemoPopupMenu::Execute(TEditCommand command)
 {
     FTarget->ExecuteEditCommand(command);
     if (FKind == TMemoMenuKind::mkScintilla && command != TEditCommand::ecSelectAll && FMemo->isEnabled())

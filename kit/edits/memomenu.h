@@ -39,7 +39,7 @@ public:
     QAction* ActionOf(TEditCommand command) const;
 
 private:
-    void execute(TEditCommand command);
+    void Execute(TEditCommand command);
 
     QWidget* FMemo;
     IEditCommandTarget* FTarget;

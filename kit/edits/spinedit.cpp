@@ -19,7 +19,7 @@ constexpr int kDesignEditLeft = 3;
 // Between the buttons and the right border line.
 constexpr int kButtonGap = 2;
 
-bool isDigit(QChar c)
+bool IsDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -53,16 +53,16 @@ TCustomSpinEdit::TCustomSpinEdit(QWidget* parent)
 
     for (QTimer* timer : { &FTimerUp, &FTimerDown })
         timer->setInterval(FRepeatInterval);
-    connect(&FTimerUp, &QTimer::timeout, this, [this] { step(FIncrement); });
-    connect(&FTimerDown, &QTimer::timeout, this, [this] { step(-static_cast<qint64>(FIncrement)); });
-    connect(FButtonUp, &TMouseEventPanel::LeftMouseBtnDown, this, [this] { buttonDown(FTimerUp); });
-    connect(FButtonUp, &TMouseEventPanel::LeftMouseBtnUp, this, [this] { buttonUp(FTimerUp, 1); });
-    connect(FButtonDown, &TMouseEventPanel::LeftMouseBtnDown, this, [this] { buttonDown(FTimerDown); });
-    connect(FButtonDown, &TMouseEventPanel::LeftMouseBtnUp, this, [this] { buttonUp(FTimerDown, -1); });
+    connect(&FTimerUp, &QTimer::timeout, this, [this] { Step(FIncrement); });
+    connect(&FTimerDown, &QTimer::timeout, this, [this] { Step(-static_cast<qint64>(FIncrement)); });
+    connect(FButtonUp, &TMouseEventPanel::LeftMouseBtnDown, this, [this] { PressStepButton(FTimerUp); });
+    connect(FButtonUp, &TMouseEventPanel::LeftMouseBtnUp, this, [this] { ReleaseStepButton(FTimerUp, 1); });
+    connect(FButtonDown, &TMouseEventPanel::LeftMouseBtnDown, this, [this] { PressStepButton(FTimerDown); });
+    connect(FButtonDown, &TMouseEventPanel::LeftMouseBtnUp, this, [this] { ReleaseStepButton(FTimerDown, -1); });
 
     resize(sizeHint());
-    placeParts();
-    showValue();
+    PlaceParts();
+    ShowValue();
 }
 
 TCustomSpinEdit::~TCustomSpinEdit()
@@ -73,35 +73,35 @@ TCustomSpinEdit::~TCustomSpinEdit()
 
 void TCustomSpinEdit::SetValue(int value)
 {
-    writeValue(value);
+    WriteValue(value);
 }
 
 void TCustomSpinEdit::SetMinValue(int value)
 {
     FMinValue = value;
     updateGeometry();
-    writeValue(FValue);
+    WriteValue(FValue);
 }
 
 void TCustomSpinEdit::SetMaxValue(int value)
 {
     FMaxValue = value;
     updateGeometry();
-    writeValue(FValue);
+    WriteValue(FValue);
 }
 
 void TCustomSpinEdit::SetPrefix(const QString& value)
 {
     FPrefix = value;
     updateGeometry();
-    showValue();
+    ShowValue();
 }
 
 void TCustomSpinEdit::SetSuffix(const QString& value)
 {
     FSuffix = value;
     updateGeometry();
-    showValue();
+    ShowValue();
 }
 
 bool TCustomSpinEdit::EditorEnabled() const
@@ -134,12 +134,12 @@ void TCustomSpinEdit::SetWide(bool value)
         FMaxValue = SaturateToInt(FMaxValue);
     }
     updateGeometry();
-    writeValue(FValue);
+    WriteValue(FValue);
 }
 
 void TCustomSpinEdit::SetValue64(qint64 value)
 {
-    writeValue(value);
+    WriteValue(value);
 }
 
 void TCustomSpinEdit::SetRange64(qint64 min, qint64 max)
@@ -147,10 +147,10 @@ void TCustomSpinEdit::SetRange64(qint64 min, qint64 max)
     FMinValue = FWide ? min : SaturateToInt(min);
     FMaxValue = FWide ? max : SaturateToInt(max);
     updateGeometry();
-    writeValue(FValue);
+    WriteValue(FValue);
 }
 
-qint64 TCustomSpinEdit::clamped(qint64 value) const
+qint64 TCustomSpinEdit::Clamped(qint64 value) const
 {
     if (FWide)
         return ClampWideSpinValue(value, FMinValue, FMaxValue);
@@ -160,15 +160,15 @@ qint64 TCustomSpinEdit::clamped(qint64 value) const
 void TCustomSpinEdit::Reset()
 {
     FValue = FMinValue;
-    showValue();
+    ShowValue();
 }
 
-void TCustomSpinEdit::writeValue(qint64 value)
+void TCustomSpinEdit::WriteValue(qint64 value)
 {
     if (value == FValue && IsInSpinRange(value, FMinValue, FMaxValue))
         return;
     const qint64 old = FValue;
-    FValue = clamped(value);
+    FValue = Clamped(value);
     TBasicEdit* edit = Edit();
     if (edit->hasFocus()) {
         // The caret moves only with the text: a value written again as it
@@ -180,7 +180,7 @@ void TCustomSpinEdit::writeValue(qint64 value)
                 edit->end(false);
         }
     } else {
-        showValue();
+        ShowValue();
     }
     if (FMinValue == FMaxValue)
         updateGeometry();
@@ -188,20 +188,20 @@ void TCustomSpinEdit::writeValue(qint64 value)
         emit Change();
 }
 
-void TCustomSpinEdit::showValue()
+void TCustomSpinEdit::ShowValue()
 {
     const QString text = SpinDisplayText(FValue, FPrefix, FSuffix, Edit()->hasFocus());
     if (Edit()->text() != text)
         Edit()->setText(text);
 }
 
-void TCustomSpinEdit::step(qint64 delta)
+void TCustomSpinEdit::Step(qint64 delta)
 {
-    writeValue(SaturatingAdd(FValue, delta));
-    applyRepeatInterval();
+    WriteValue(SaturatingAdd(FValue, delta));
+    ApplyRepeatInterval();
 }
 
-void TCustomSpinEdit::applyRepeatInterval()
+void TCustomSpinEdit::ApplyRepeatInterval()
 {
     FRepeatInterval = NextRepeatInterval(FRepeatInterval, FTimerUp.isActive() || FTimerDown.isActive());
     for (QTimer* timer : { &FTimerUp, &FTimerDown }) {
@@ -210,19 +210,19 @@ void TCustomSpinEdit::applyRepeatInterval()
     }
 }
 
-void TCustomSpinEdit::buttonDown(QTimer& timer)
+void TCustomSpinEdit::PressStepButton(QTimer& timer)
 {
     timer.start(FRepeatInterval);
 }
 
-void TCustomSpinEdit::buttonUp(QTimer& timer, int direction)
+void TCustomSpinEdit::ReleaseStepButton(QTimer& timer, int direction)
 {
-    step(direction * static_cast<qint64>(FIncrement));
+    Step(direction * static_cast<qint64>(FIncrement));
     timer.stop();
-    applyRepeatInterval();
+    ApplyRepeatInterval();
 }
 
-bool TCustomSpinEdit::editKeyPressed(QKeyEvent* event)
+bool TCustomSpinEdit::EditKeyPressed(QKeyEvent* event)
 {
     const QString text = event->text();
     const bool typed = text.size() == 1 && (text.at(0).isPrint() || event->key() == Qt::Key_Backspace);
@@ -232,32 +232,32 @@ bool TCustomSpinEdit::editKeyPressed(QKeyEvent* event)
         event->accept();
         return true; // the step follows on release
     }
-    if (!typed || event->key() == Qt::Key_Backspace || isDigit(text.at(0)))
+    if (!typed || event->key() == Qt::Key_Backspace || IsDigit(text.at(0)))
         return false;
     if (text.at(0) == QLatin1Char('-') && Edit()->cursorPosition() == 0) {
-        writeValue(SaturatingNegate(FValue));
+        WriteValue(SaturatingNegate(FValue));
         Edit()->setCursorPosition(FValue <= 0 ? 1 : 0);
     }
     return true;
 }
 
-void TCustomSpinEdit::editKeyReleased(QKeyEvent* event)
+void TCustomSpinEdit::EditKeyReleased(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Up)
-        writeValue(SaturatingAdd(FValue, FIncrement));
+        WriteValue(SaturatingAdd(FValue, FIncrement));
     else if (event->key() == Qt::Key_Down)
-        writeValue(SaturatingAdd(FValue, -static_cast<qint64>(FIncrement)));
+        WriteValue(SaturatingAdd(FValue, -static_cast<qint64>(FIncrement)));
     else if (!Edit()->text().isEmpty())
-        takeTypedValue();
+        TakeTypedValue();
 }
 
-void TCustomSpinEdit::takeTypedValue()
+void TCustomSpinEdit::TakeTypedValue()
 {
     // The number as it stands changes nothing (no Change for every released
     // arrow or Shift key in a spin edit without range).
     const qint64 typed = ParseSpinText(Edit()->text()).value_or(FMinValue);
     if (typed != FValue)
-        writeValue(typed);
+        WriteValue(typed);
 }
 
 bool TCustomSpinEdit::eventFilter(QObject* watched, QEvent* event)
@@ -272,16 +272,16 @@ bool TCustomSpinEdit::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
         // The edit's own context menu takes the focus only for a moment.
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            takeTypedValue();
-            showValue();
+            TakeTypedValue();
+            ShowValue();
         }
         break;
     case QEvent::KeyPress:
-        if (editKeyPressed(static_cast<QKeyEvent*>(event)))
+        if (EditKeyPressed(static_cast<QKeyEvent*>(event)))
             return true;
         break;
     case QEvent::KeyRelease:
-        editKeyReleased(static_cast<QKeyEvent*>(event));
+        EditKeyReleased(static_cast<QKeyEvent*>(event));
         break;
     default:
         break;
@@ -312,7 +312,7 @@ QSize TCustomSpinEdit::minimumSizeHint() const
     return QSize(width, height);
 }
 
-void TCustomSpinEdit::placeParts()
+void TCustomSpinEdit::PlaceParts()
 {
     const int w = width();
     const int h = height();
@@ -328,7 +328,7 @@ void TCustomSpinEdit::placeParts()
 void TCustomSpinEdit::resizeEvent(QResizeEvent* event)
 {
     TGradientPanel::resizeEvent(event);
-    placeParts();
+    PlaceParts();
 }
 
 void TCustomSpinEdit::changeEvent(QEvent* event)
@@ -336,7 +336,7 @@ void TCustomSpinEdit::changeEvent(QEvent* event)
     TGradientPanel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         updateGeometry();
-        placeParts();
+        PlaceParts();
     }
 }
 

@@ -106,18 +106,18 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void writeValue(qint64 value);
+    void WriteValue(qint64 value);
     // The value stored for `value` with the current range and width.
-    qint64 clamped(qint64 value) const;
-    void showValue();
-    void step(qint64 delta);
-    void applyRepeatInterval();
-    void buttonDown(QTimer& timer);
-    void buttonUp(QTimer& timer, int direction);
-    bool editKeyPressed(QKeyEvent* event);
-    void editKeyReleased(QKeyEvent* event);
-    void takeTypedValue();
-    void placeParts();
+    qint64 Clamped(qint64 value) const;
+    void ShowValue();
+    void Step(qint64 delta);
+    void ApplyRepeatInterval();
+    void PressStepButton(QTimer& timer);
+    void ReleaseStepButton(QTimer& timer, int direction);
+    bool EditKeyPressed(QKeyEvent* event);
+    void EditKeyReleased(QKeyEvent* event);
+    void TakeTypedValue();
+    void PlaceParts();
 
     TPaneledEdit* FPaneledEdit;
     TUpDownButton* FButtonUp;

@@ -19,7 +19,7 @@ constexpr int kShowDelayMs = 100;
 constexpr int kHideDelayMs = 4000;
 constexpr int kGap = 2;
 
-QString displayLines(const QString& text)
+QString DisplayLines(const QString& text)
 {
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -45,7 +45,7 @@ TBalloonHint::TBalloonHint(QWidget* control) : QObject(control), FControl(contro
     FShowTimer.setInterval(kShowDelayMs);
     FHideTimer.setSingleShot(true);
     FHideTimer.setInterval(kHideDelayMs);
-    connect(&FShowTimer, &QTimer::timeout, this, &TBalloonHint::showNow);
+    connect(&FShowTimer, &QTimer::timeout, this, &TBalloonHint::ShowNow);
     connect(&FHideTimer, &QTimer::timeout, this, &TBalloonHint::HideBalloon);
 }
 
@@ -80,7 +80,7 @@ bool TBalloonHint::IsActive() const
     return FShowTimer.isActive() || (FWindow && FWindow->isVisible());
 }
 
-void TBalloonHint::showNow()
+void TBalloonHint::ShowNow()
 {
     if (!FControl->isVisible())
         return;
@@ -107,8 +107,8 @@ void TBalloonHint::showNow()
         layout->addWidget(FTextLabel);
         FWindow = frame;
     }
-    FTitleLabel->setText(displayLines(FTitle));
-    FTextLabel->setText(displayLines(FText));
+    FTitleLabel->setText(DisplayLines(FTitle));
+    FTextLabel->setText(DisplayLines(FText));
     FWindow->adjustSize();
     const QPoint anchor = FControl->mapToGlobal(QPoint(FControl->width() / 2, 0));
     const QScreen* screen = FControl->screen();

@@ -56,7 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showNow();
+    void ShowNow();
 
     QWidget* FControl;
     QPointer<QWidget> FWindow;

@@ -25,13 +25,13 @@ TBasicScrollBox::TBasicScrollBox(QWidget* parent) : QScrollArea(parent)
     setWidget(FContent);
     SetUseParentColor(false);
     resize(ScaleForDpi(185), ScaleForDpi(41));
-    fitContent();
+    FitContent();
 }
 
 void TBasicScrollBox::SetContentHeight(int height)
 {
     FContentHeight = std::max(0, height);
-    fitContent();
+    FitContent();
 }
 
 void TBasicScrollBox::SetUseParentColor(bool value)
@@ -59,11 +59,11 @@ int TBasicScrollBox::RowWidth() const
 void TBasicScrollBox::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
-    fitContent();
+    FitContent();
     emit ViewportResized();
 }
 
-void TBasicScrollBox::fitContent()
+void TBasicScrollBox::FitContent()
 {
     // The content is never lower than the visible area, so its background
     // fills the box.

@@ -36,7 +36,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void fitContent();
+    void FitContent();
 
     QWidget* FContent = nullptr;
     int FContentHeight = 0;

@@ -11,15 +11,15 @@ namespace pyrax {
 
 namespace {
 
-int scaleLimit(int limit)
+int ScaleLimit(int limit)
 {
     return limit >= QWIDGETSIZE_MAX ? limit : ScaleForDpi(limit);
 }
 
-void scaleConstraints(QWidget* control)
+void ScaleConstraints(QWidget* control)
 {
     const QSize minimum(ScaleForDpi(control->minimumWidth()), ScaleForDpi(control->minimumHeight()));
-    const QSize maximum(scaleLimit(control->maximumWidth()), scaleLimit(control->maximumHeight()));
+    const QSize maximum(ScaleLimit(control->maximumWidth()), ScaleLimit(control->maximumHeight()));
     // Widen the range first so that Qt never sees minimum above maximum.
     if (maximum.width() >= control->maximumWidth()) {
         control->setMaximumWidth(maximum.width());
@@ -38,7 +38,7 @@ void scaleConstraints(QWidget* control)
 }
 
 // The new extent of one axis: scaled, within the control's limits.
-int scaledExtent(int extent, int minimum, int maximum)
+int ScaledExtent(int extent, int minimum, int maximum)
 {
     int scaled = ScaleForDpi(extent);
     if (maximum > 0 && maximum < QWIDGETSIZE_MAX && maximum < scaled)
@@ -46,20 +46,20 @@ int scaledExtent(int extent, int minimum, int maximum)
     return std::max(scaled, minimum);
 }
 
-void scaleGeometry(QWidget* control)
+void ScaleGeometry(QWidget* control)
 {
     const TAnchors anchors = GetAnchors(control);
     const auto has = [&](TAnchorKind a) { return anchors.contains(a); };
     QRect geometry = control->geometry();
     if (!(has(TAnchorKind::akLeft) && has(TAnchorKind::akRight))) {
         const int right = geometry.x() + geometry.width();
-        const int width = scaledExtent(geometry.width(), control->minimumWidth(), control->maximumWidth());
+        const int width = ScaledExtent(geometry.width(), control->minimumWidth(), control->maximumWidth());
         const int left = has(TAnchorKind::akLeft) ? ScaleForDpi(geometry.x()) : right - width;
         geometry.setRect(left, geometry.y(), width, geometry.height());
     }
     if (!(has(TAnchorKind::akTop) && has(TAnchorKind::akBottom))) {
         const int bottom = geometry.y() + geometry.height();
-        const int height = scaledExtent(geometry.height(), control->minimumHeight(), control->maximumHeight());
+        const int height = ScaledExtent(geometry.height(), control->minimumHeight(), control->maximumHeight());
         const int top = has(TAnchorKind::akTop) ? ScaleForDpi(geometry.y()) : bottom - height;
         geometry.setRect(geometry.x(), top, geometry.width(), height);
     }
@@ -79,10 +79,10 @@ void ScaleControlForDpi(QWidget* control)
     if (!control)
         return;
     if ((control->isWindow() && !control->parentWidget()) || qobject_cast<TVYXPanel*>(control))
-        scaleConstraints(control);
+        ScaleConstraints(control);
     const TAnchors anchors = GetAnchors(control);
     if (!IsLayoutManaged(control) && anchors != TAnchors::all())
-        scaleGeometry(control);
+        ScaleGeometry(control);
     for (QObject* child : control->children()) {
         // Qt's own parts of a control (scroll bars, viewports) follow it.
         auto* widget = qobject_cast<QWidget*>(child);

@@ -15,7 +15,7 @@ namespace {
 const QColor kDefaultBgColor(235, 241, 250);
 
 // Whether a widget paints its own background, so nothing behind it shows.
-bool paintsBackground(const QWidget* widget)
+bool PaintsBackground(const QWidget* widget)
 {
     return widget->isWindow() || widget->autoFillBackground()
            || widget->testAttribute(Qt::WA_OpaquePaintEvent)
@@ -24,7 +24,7 @@ bool paintsBackground(const QWidget* widget)
 
 // The panel's corners are left out: the top three rows lose 2, 1 and 0
 // pixels at both ends, the bottom three 0, 1 and 2.
-QRegion roundedShape(const QSize& size)
+QRegion RoundedShape(const QSize& size)
 {
     const int w = size.width();
     const int h = size.height();
@@ -61,7 +61,7 @@ TBackdrop FindBackdrop(const QWidget* control)
             backdrop.Color = ancestor->palette().color(ancestor->backgroundRole());
             return backdrop;
         }
-        if (paintsBackground(ancestor)) {
+        if (PaintsBackground(ancestor)) {
             backdrop.Offset = offset;
             backdrop.Color = ancestor->palette().color(ancestor->backgroundRole());
             return backdrop;
@@ -174,7 +174,7 @@ void TGradientPainting::PaintBitmap(const QColor& behind)
     // cut corners of a rounded border show what lies behind the panel.
     if (FBorder.Rounded()) {
         painter.fillRect(area, behind);
-        painter.setClipRegion(roundedShape(area.size()));
+        painter.setClipRegion(RoundedShape(area.size()));
         painter.fillRect(area, FBgColor);
         painter.setClipping(false);
     } else {
@@ -202,7 +202,7 @@ void TGradientPainting::PaintPanel()
     } else {
         PaintBackdrop(painter, FWidget, backdrop);
         painter.save();
-        painter.setClipRegion(roundedShape(FWidget->size()));
+        painter.setClipRegion(RoundedShape(FWidget->size()));
         painter.drawPixmap(0, 0, FBitmap);
         painter.restore();
     }

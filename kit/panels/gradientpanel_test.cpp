@@ -10,7 +10,7 @@ using testing::GrabImage;
 using testing::PixelAt;
 
 // A plain parent that fills itself with `color`.
-std::unique_ptr<QWidget> plainParent(const QColor& color, QSize size = QSize(100, 80))
+std::unique_ptr<QWidget> PlainParent(const QColor& color, QSize size = QSize(100, 80))
 {
     auto parent = std::make_unique<QWidget>();
     parent->setAutoFillBackground(true);
@@ -24,7 +24,7 @@ std::unique_ptr<QWidget> plainParent(const QColor& color, QSize size = QSize(100
 TEST(GradientPanel, PaintsBorderAndGradientRowsIntoItsImage)
 {
     const QColor parentColor(10, 20, 30);
-    auto parent = plainParent(parentColor);
+    auto parent = PlainParent(parentColor);
     auto* panel = new TVYXPanel(parent.get());
     panel->setGeometry(10, 10, 40, 40);
     panel->SetBgColor(QColor(200, 220, 240));
@@ -55,7 +55,7 @@ TEST(GradientPanel, PaintsBorderAndGradientRowsIntoItsImage)
 
 TEST(GradientPanel, AWideBordersRoomShowsTheBackground)
 {
-    auto parent = plainParent(QColor(10, 20, 30));
+    auto parent = PlainParent(QColor(10, 20, 30));
     auto* panel = new TVYXPanel(parent.get());
     panel->setGeometry(0, 0, 20, 20);
     panel->SetBgColor(QColor(250, 240, 230));
@@ -69,7 +69,7 @@ TEST(GradientPanel, AWideBordersRoomShowsTheBackground)
 TEST(GradientPanel, RoundedCornersShowThePlainParentsColour)
 {
     const QColor parentColor(10, 20, 30);
-    auto parent = plainParent(parentColor);
+    auto parent = PlainParent(parentColor);
     auto* panel = new TVYXPanel(parent.get());
     panel->setGeometry(10, 10, 30, 20);
     panel->SetBgColor(QColor(250, 250, 250));
@@ -90,7 +90,7 @@ TEST(GradientPanel, RoundedCornersShowThePlainParentsColour)
 
 TEST(GradientPanel, RoundedCornersOnAGradientPanelShowItsGradient)
 {
-    auto parent = plainParent(Qt::black, QSize(60, 60));
+    auto parent = PlainParent(Qt::black, QSize(60, 60));
     auto* outer = new TGradientPanel(parent.get());
     outer->setGeometry(0, 0, 60, 60);
     outer->Border().SetEnabled(false);
@@ -114,7 +114,7 @@ TEST(GradientPanel, RoundedCornersOnAGradientPanelShowItsGradient)
 
 TEST(GradientPanel, TakesTheParentsColourAtFirstPaintAndOnceMore)
 {
-    auto parent = plainParent(QColor(1, 2, 3));
+    auto parent = PlainParent(QColor(1, 2, 3));
     auto* panel = new TVYXPanel(parent.get());
     panel->setGeometry(0, 0, 10, 10);
     EXPECT_TRUE(panel->UseParentColor());

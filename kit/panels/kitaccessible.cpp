@@ -49,7 +49,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        const TMouseEventPanel* control = button();
+        const TMouseEventPanel* control = Button();
         if (control->isCheckable()) {
             state.checkable = true;
             state.checked = control->isChecked();
@@ -79,7 +79,7 @@ public:
         if (widget()->isEnabled()) {
             if (role() == QAccessible::ButtonMenu)
                 names << showMenuAction();
-            else if (button()->isCheckable())
+            else if (Button()->isCheckable())
                 names << toggleAction();
             names << pressAction();
         }
@@ -96,7 +96,7 @@ public:
             return;
         }
         if (action == pressAction() || action == toggleAction()) {
-            button()->ClickByKeyboard();
+            Button()->ClickByKeyboard();
             return;
         }
         QAccessibleWidget::doAction(action);
@@ -119,7 +119,7 @@ private:
         return button->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
     }
 
-    TMouseEventPanel* button() const { return static_cast<TMouseEventPanel*>(widget()); }
+    TMouseEventPanel* Button() const { return static_cast<TMouseEventPanel*>(widget()); }
 };
 
 // The painted labels: a text, a link that acts on a press, or the drop-down
@@ -131,7 +131,7 @@ public:
     QAccessible::Role role() const override
     {
         // A label becomes a link once a window connects its Click.
-        return RoleOf(label());
+        return RoleOf(Label());
     }
 
     QAccessible::State state() const override
@@ -147,12 +147,12 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name) {
-            if (label()->property(kAccessibleNameTextProperty).isValid())
-                return label()->accessibleName();
-            QString name = label()->property(kLabelNameProperty).toString();
+            if (Label()->property(kAccessibleNameTextProperty).isValid())
+                return Label()->accessibleName();
+            QString name = Label()->property(kLabelNameProperty).toString();
             if (name.isEmpty())
                 name = QAccessibleWidget::text(kind);
-            return name.isEmpty() ? label()->Caption() : name;
+            return name.isEmpty() ? Label()->Caption() : name;
         }
         if (kind == QAccessible::Value) {
             if (auto* dropDown = dynamic_cast<IDropDownControl*>(widget()))
@@ -160,9 +160,9 @@ public:
         }
         if (kind == QAccessible::Description) {
             const QString description = QAccessibleWidget::text(kind);
-            if (!description.isEmpty() || label()->toolTip() == label()->Caption())
+            if (!description.isEmpty() || Label()->toolTip() == Label()->Caption())
                 return description;
-            return label()->toolTip();
+            return Label()->toolTip();
         }
         return QAccessibleWidget::text(kind);
     }
@@ -204,7 +204,7 @@ private:
         return link && link->IsClickable() ? QAccessible::Link : QAccessible::StaticText;
     }
 
-    TCustomVYXLabel* label() const { return static_cast<TCustomVYXLabel*>(widget()); }
+    TCustomVYXLabel* Label() const { return static_cast<TCustomVYXLabel*>(widget()); }
 };
 
 // A drop-down list: named by its label (on Linux Qt names it by its value
@@ -219,8 +219,8 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.hasPopup = true;
         state.expandable = true;
-        state.expanded = combo()->view() && combo()->view()->isVisible();
-        state.editable = combo()->isEditable();
+        state.expanded = Combo()->view() && Combo()->view()->isVisible();
+        state.editable = Combo()->isEditable();
         return state;
     }
 
@@ -229,7 +229,7 @@ public:
         if (kind == QAccessible::Name) {
             QString name = QAccessibleWidget::text(kind);
             if (name.isEmpty())
-                name = combo()->property(kLabelNameProperty).toString();
+                name = Combo()->property(kLabelNameProperty).toString();
             return name.isEmpty() ? ValueText() : name;
         }
         if (kind == QAccessible::Value)
@@ -248,15 +248,15 @@ public:
     void doAction(const QString& action) override
     {
         if ((action == showMenuAction() || action == pressAction()) && widget()->isEnabled()) {
-            combo()->showPopup();
+            Combo()->showPopup();
             return;
         }
         QAccessibleWidget::doAction(action);
     }
 
 private:
-    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
-    QString ValueText() const { return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText(); }
+    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+    QString ValueText() const { return Combo()->isEditable() ? Combo()->lineEdit()->text() : Combo()->currentText(); }
 };
 
 QAccessibleInterface* KitAccessible(const QString&, QObject* object)

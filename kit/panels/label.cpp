@@ -35,7 +35,7 @@ TCustomVYXLabel::TCustomVYXLabel(QWidget* parent) : QWidget(parent), FFontOption
     setFocusPolicy(Qt::NoFocus);
     FFontOptions.AdjustFontsToSystemFont();
     resize(ScaleForDpi(kDesignWidth), std::max(ScaleForDpi(kDesignHeight), sizeHint().height()));
-    updateAutoHint();
+    UpdateAutoHint();
 }
 
 void TCustomVYXLabel::SetCaption(const QString& value)
@@ -43,7 +43,7 @@ void TCustomVYXLabel::SetCaption(const QString& value)
     if (FCaption == value)
         return;
     FCaption = value;
-    textChanged();
+    TextChanged();
     NotifyNameChanged(this);
 }
 
@@ -73,43 +73,43 @@ void TCustomVYXLabel::SetLines(const QStringList& lines)
 void TCustomVYXLabel::SetHorzAlignment(THAlignment value)
 {
     FHorzAlignment = value;
-    textChanged();
+    TextChanged();
 }
 
 void TCustomVYXLabel::SetVertAlignment(TVAlignment value)
 {
     FVertAlignment = value;
-    textChanged();
+    TextChanged();
 }
 
 void TCustomVYXLabel::SetHorzTextPadding(int value)
 {
     FHorzTextPadding = value;
-    textChanged();
+    TextChanged();
 }
 
 void TCustomVYXLabel::SetVertTextPadding(int value)
 {
     FVertTextPadding = value;
-    textChanged();
+    TextChanged();
 }
 
 void TCustomVYXLabel::SetAutoSize(bool value)
 {
     FAutoSize = value;
-    textChanged();
+    TextChanged();
 }
 
 void TCustomVYXLabel::SetTrim(bool value)
 {
     FTrim = value;
-    textChanged();
+    TextChanged();
 }
 
 void TCustomVYXLabel::SetWordWrap(bool value)
 {
     FWordWrap = value;
-    textChanged();
+    TextChanged();
 }
 
 void TCustomVYXLabel::SetKind(TLabelKind value)
@@ -132,14 +132,14 @@ void TCustomVYXLabel::SetKind(TLabelKind value)
     case TLabelKind::lkCustom:
         break;
     }
-    updateLinkLook();
+    UpdateLinkLook();
     update();
 }
 
 void TCustomVYXLabel::SetAutoHint(bool value)
 {
     FAutoHint = value;
-    updateAutoHint();
+    UpdateAutoHint();
 }
 
 void TCustomVYXLabel::SetFontColor(const QColor& value)
@@ -184,7 +184,7 @@ QColor TCustomVYXLabel::TextColor() const
     return own.Enabled ? own.Inactive : FFontColor;
 }
 
-QRect TCustomVYXLabel::textRect(int textWidth) const
+QRect TCustomVYXLabel::TextRect(int textWidth) const
 {
     const int h = fontMetrics().height();
     int y = 0;
@@ -214,16 +214,16 @@ QRect TCustomVYXLabel::textRect(int textWidth) const
     return QRect(x, y, width() - FHorzTextPadding - x, height() - FVertTextPadding - y);
 }
 
-bool TCustomVYXLabel::textIsCut() const
+bool TCustomVYXLabel::TextIsCut() const
 {
     const int textWidth = fontMetrics().horizontalAdvance(FCaption);
-    return textWidth >= textRect(textWidth).width();
+    return textWidth >= TextRect(textWidth).width();
 }
 
 bool TCustomVYXLabel::HintShown() const
 {
     if (FAutoHint && !FWordWrap)
-        return textIsCut() && !toolTip().isEmpty();
+        return TextIsCut() && !toolTip().isEmpty();
     return !toolTip().isEmpty();
 }
 
@@ -240,7 +240,7 @@ void TCustomVYXLabel::paintEvent(QPaintEvent*)
     const QFontMetrics metrics = painter.fontMetrics();
     const int h = metrics.height();
     const int textWidth = metrics.horizontalAdvance(FCaption);
-    QRect area = textRect(textWidth);
+    QRect area = TextRect(textWidth);
     if (FWordWrap) {
         // The lines fill the width inside the padding, each placed by the
         // horizontal alignment; the block is centred (or bottom-aligned) by
@@ -305,15 +305,15 @@ int TCustomVYXLabel::heightForWidth(int width) const
     return lines * metrics.height() + 2 * FVertTextPadding + 2;
 }
 
-void TCustomVYXLabel::textChanged()
+void TCustomVYXLabel::TextChanged()
 {
     updateGeometry();
-    applyAutoSize();
-    updateAutoHint();
+    ApplyAutoSize();
+    UpdateAutoHint();
     update();
 }
 
-void TCustomVYXLabel::applyAutoSize()
+void TCustomVYXLabel::ApplyAutoSize()
 {
     if (!FAutoSize || IsAnchoredLeftAndRight(this) || IsLayoutManaged(this))
         return;
@@ -330,13 +330,13 @@ void TCustomVYXLabel::applyAutoSize()
         resize(newWidth, height());
 }
 
-void TCustomVYXLabel::updateAutoHint()
+void TCustomVYXLabel::UpdateAutoHint()
 {
     if (FAutoHint && !FWordWrap)
         setToolTip(FCaption);
 }
 
-void TCustomVYXLabel::updateLinkLook()
+void TCustomVYXLabel::UpdateLinkLook()
 {
     bool underline = false;
     if (FKind == TLabelKind::lkLink && isEnabled() && isVisible())
@@ -355,14 +355,14 @@ void TCustomVYXLabel::updateLinkLook()
 void TCustomVYXLabel::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    updateLinkLook();
+    UpdateLinkLook();
     update();
 }
 
 void TCustomVYXLabel::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    updateLinkLook();
+    UpdateLinkLook();
     update();
 }
 
@@ -370,23 +370,23 @@ void TCustomVYXLabel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
-        updateLinkLook();
+        UpdateLinkLook();
         update();
     } else if (event->type() == QEvent::FontChange) {
-        textChanged();
+        TextChanged();
     }
 }
 
 void TCustomVYXLabel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    updateAutoHint();
+    UpdateAutoHint();
 }
 
 void TCustomVYXLabel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    applyAutoSize();
+    ApplyAutoSize();
 }
 
 bool TCustomVYXLabel::event(QEvent* event)

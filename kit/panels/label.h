@@ -109,16 +109,16 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     // Underline and hand cursor follow the mouse (link labels).
-    void updateLinkLook();
+    void UpdateLinkLook();
 
 private:
     // The text rectangle of a one-line text of `textWidth` (before wrapping).
-    QRect textRect(int textWidth) const;
-    bool textIsCut() const;
+    QRect TextRect(int textWidth) const;
+    bool TextIsCut() const;
     // After a change of text, font or padding: sizes and hint follow.
-    void textChanged();
-    void applyAutoSize();
-    void updateAutoHint();
+    void TextChanged();
+    void ApplyAutoSize();
+    void UpdateAutoHint();
 
     QString FCaption = QStringLiteral("--------");
     THAlignment FHorzAlignment = THAlignment::haLeft;

@@ -13,7 +13,7 @@
 namespace pyrax {
 namespace {
 
-int captionWidth(const TCustomVYXLabel& label)
+int CaptionWidth(const TCustomVYXLabel& label)
 {
     return QFontMetrics(label.font()).horizontalAdvance(label.Caption())
            + 2 * label.HorzTextPadding() + 1;
@@ -43,13 +43,13 @@ TEST(Label, AutoSizeFollowsTheTextUpToTheParentsEdge)
     auto* label = new TVYXLabel(&parent);
     label->move(20, 10);
     label->SetCaption(QStringLiteral("Ausgewählte Dateien"));
-    EXPECT_EQ(label->width(), captionWidth(*label));
-    EXPECT_EQ(label->GetCaptionWidth(), captionWidth(*label));
+    EXPECT_EQ(label->width(), CaptionWidth(*label));
+    EXPECT_EQ(label->GetCaptionWidth(), CaptionWidth(*label));
 
     QFont bigger = label->font();
     bigger.setPointSize(bigger.pointSize() * 2);
     label->setFont(bigger);
-    EXPECT_EQ(label->width(), captionWidth(*label)) << "a new font resizes at once";
+    EXPECT_EQ(label->width(), CaptionWidth(*label)) << "a new font resizes at once";
 
     label->SetCaption(QString(200, QLatin1Char('x')));
     EXPECT_EQ(label->width(), 400 - 20 - 1) << "limited by the parent";
@@ -66,7 +66,7 @@ TEST(Label, AutoSizeKeepsARightAlignedLabelsRightEdgeAndLeavesStretchedLabels)
     right->SetHorzAlignment(THAlignment::haRight);
     right->setGeometry(100, 0, 200, 20);
     right->SetCaption(QStringLiteral("rechts"));
-    EXPECT_EQ(right->width(), captionWidth(*right));
+    EXPECT_EQ(right->width(), CaptionWidth(*right));
     EXPECT_EQ(right->x() + right->width(), 300);
 
     auto* stretched = new TVYXLabel(&parent);
@@ -83,10 +83,10 @@ TEST(Label, InALayoutTheSizeHintIsTheText)
     auto* label = new TVYXLabel;
     layout->addWidget(label);
     label->SetCaption(QStringLiteral("Eine längere Beschriftung"));
-    EXPECT_EQ(label->sizeHint().width(), captionWidth(*label));
+    EXPECT_EQ(label->sizeHint().width(), CaptionWidth(*label));
     EXPECT_GE(label->sizeHint().height(), QFontMetrics(label->font()).height() + 2);
     window.adjustSize();
-    EXPECT_GE(label->width(), captionWidth(*label));
+    EXPECT_GE(label->width(), CaptionWidth(*label));
 }
 
 TEST(Label, ACutTextShowsItselfAsHint)
@@ -102,9 +102,9 @@ TEST(Label, ACutTextShowsItselfAsHint)
     EXPECT_TRUE(label->HintShown());
     EXPECT_EQ(label->Hint(), QStringLiteral("passt"));
     // Exactly as wide as the text rectangle counts as cut.
-    label->resize(captionWidth(*label) - 1, 20);
+    label->resize(CaptionWidth(*label) - 1, 20);
     EXPECT_TRUE(label->HintShown());
-    label->resize(captionWidth(*label), 20);
+    label->resize(CaptionWidth(*label), 20);
     EXPECT_FALSE(label->HintShown());
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using C = TCompareType;
 
-bool isValueCompare(TCompareType type)
+bool IsValueCompare(TCompareType type)
 {
     switch (type) {
     case C::cmpIsEqual:
@@ -27,7 +27,7 @@ bool isValueCompare(TCompareType type)
     }
 }
 
-TCriterionEditor valueEditorOf(TFilePropertyValueKind kind)
+TCriterionEditor ValueEditorOf(TFilePropertyValueKind kind)
 {
     switch (kind) {
     case TFilePropertyValueKind::pvkNumber: return TCriterionEditor::ceNumber;
@@ -74,8 +74,8 @@ TCriterionRowParts CriterionRowParts(TFileProperty property, TCompareType op, bo
             parts.Editor = TCriterionEditor::ceCharType;
         else if (!IsEmptinessCompareType(op))
             parts.Editor = TCriterionEditor::ceText;
-    } else if (isValueCompare(op)) {
-        parts.Editor = valueEditorOf(GetFilePropertyValueKind(property));
+    } else if (IsValueCompare(op)) {
+        parts.Editor = ValueEditorOf(GetFilePropertyValueKind(property));
     }
     return parts;
 }

@@ -74,7 +74,7 @@ struct ItemCase {
     bool ignoreCase;
 };
 
-fileprops::TFilterItem makeItem(const ItemCase& c)
+fileprops::TFilterItem MakeItem(const ItemCase& c)
 {
     fileprops::TFilterItem item;
     item.SetFileProperty(c.property);
@@ -112,7 +112,7 @@ TEST(CriterionRow, EveryKindOfCriterionComesBackUnchanged)
     };
     const QDateTime unused(QDate(2000, 1, 1), QTime(0, 0));
     for (const ItemCase& c : cases) {
-        const fileprops::TFilterItem item = makeItem(c);
+        const fileprops::TFilterItem item = MakeItem(c);
         const auto back = CriterionOf(CriterionRowValuesOf(item), unused);
         const std::string name = EnumToName(c.property).toStdString() + " " + EnumToName(c.type).toStdString();
         EXPECT_EQ(back->FileProperty(), c.property) << name;
@@ -127,21 +127,21 @@ TEST(CriterionRow, EveryKindOfCriterionComesBackUnchanged)
 
 TEST(CriterionRow, ReadsNumbersAsSixtyFourBitsAndDatesAsStamps)
 {
-    TCriterionRowValues values = CriterionRowValuesOf(makeItem(
+    TCriterionRowValues values = CriterionRowValuesOf(MakeItem(
         { P::sokSize, C::cmpGreaterThan, "5000000000", TSizeUnit::suByte, TCharType::chtDigit, false, true }));
     EXPECT_EQ(values.Number, 5'000'000'000LL);
     values = CriterionRowValuesOf(
-        makeItem({ P::sokSize, C::cmpGreaterThan, "1,5", TSizeUnit::suKiloByte, TCharType::chtDigit, false, true }));
+        MakeItem({ P::sokSize, C::cmpGreaterThan, "1,5", TSizeUnit::suKiloByte, TCharType::chtDigit, false, true }));
     EXPECT_EQ(values.Number, 0) << "no integer reads as 0";
     EXPECT_EQ(values.SizeUnit, TSizeUnit::suKiloByte);
 
-    values = CriterionRowValuesOf(makeItem({ P::sokModificationDate, C::cmpIsEqual, "20240305T140709",
+    values = CriterionRowValuesOf(MakeItem({ P::sokModificationDate, C::cmpIsEqual, "20240305T140709",
                                              TSizeUnit::suByte, TCharType::chtDigit, false, true }));
     ASSERT_TRUE(values.DateTime.has_value());
     EXPECT_EQ(values.DateTime->date(), QDate(2024, 3, 5));
     EXPECT_EQ(values.DateTime->time().second(), 9);
     for (const char* bad : { "", "2024", "20240230T140709", "20240305 140709" }) {
-        values = CriterionRowValuesOf(makeItem(
+        values = CriterionRowValuesOf(MakeItem(
             { P::sokModificationDate, C::cmpIsEqual, bad, TSizeUnit::suByte, TCharType::chtDigit, false, true }));
         EXPECT_FALSE(values.DateTime.has_value()) << bad;
         // The row's default date stands in for a stamp it cannot show.
@@ -173,13 +173,13 @@ TEST(CriterionRow, WhatNoEditorShowsIsNotKept)
     // A size criterion read in, then its operator switched to a text compare:
     // the unit no longer shows and is not saved.
     TCriterionRowValues row = CriterionRowValuesOf(
-        makeItem({ P::sokSize, C::cmpGreaterThan, "2", TSizeUnit::suMegaByte, TCharType::chtDigit, false, true }));
+        MakeItem({ P::sokSize, C::cmpGreaterThan, "2", TSizeUnit::suMegaByte, TCharType::chtDigit, false, true }));
     row.Operator = C::cmpContainsStr;
     row.Text = QStringLiteral("00");
     EXPECT_EQ(CriterionOf(row, {})->SizeUnit(), TSizeUnit::suByte);
     // A character type chosen, then the text entry again.
     row = CriterionRowValuesOf(
-        makeItem({ P::sokName, C::cmpStartsType, "", TSizeUnit::suByte, TCharType::chtUpper, false, true }));
+        MakeItem({ P::sokName, C::cmpStartsType, "", TSizeUnit::suByte, TCharType::chtUpper, false, true }));
     row.TypeEntry = false;
     row.Text = QStringLiteral("A");
     const auto text = CriterionOf(row, {});

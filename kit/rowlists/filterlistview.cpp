@@ -31,27 +31,27 @@ using L = TBorder::TEnabledLine;
 // The size units a criterion offers: byte to terabyte.
 constexpr int kSizeUnitCount = 5;
 
-QString valueWord()
+QString ValueWord()
 {
     return QStringLiteral("Wert");
 }
 
-QString dateWord()
+QString DateWord()
 {
     return QStringLiteral("Datum");
 }
 
-QString timeWord()
+QString TimeWord()
 {
     return QStringLiteral("Uhrzeit");
 }
 
-QString translated(const QString& german)
+QString Translated(const QString& german)
 {
     return TLanguageManager::Instance().Get(german);
 }
 
-TVYXPanel* newBar(QWidget* parent, const QString& name, const QColor& color)
+TVYXPanel* NewBar(QWidget* parent, const QString& name, const QColor& color)
 {
     auto* bar = new TVYXPanel(parent);
     bar->setObjectName(name);
@@ -62,14 +62,14 @@ TVYXPanel* newBar(QWidget* parent, const QString& name, const QColor& color)
     return bar;
 }
 
-void underline(TVYXPanel* bar, const QColor& color)
+void Underline(TVYXPanel* bar, const QColor& color)
 {
     bar->Border().SetEnabled(true);
     bar->Border().SetEnabledLines({ L::elBottom });
     bar->Border().SetColor(color);
 }
 
-void setButtonGradients(TBasicButton* button, const TGradients& gradients)
+void SetButtonGradients(TBasicButton* button, const TGradients& gradients)
 {
     button->SetGradientActive(gradients.Active());
     button->SetGradientInactive(gradients.Inactive());
@@ -77,13 +77,13 @@ void setButtonGradients(TBasicButton* button, const TGradients& gradients)
 }
 
 template <class E>
-E enumOr(int ordinal, E fallback)
+E EnumOr(int ordinal, E fallback)
 {
     return EnumOrdinalValid<E>(ordinal) ? static_cast<E>(ordinal) : fallback;
 }
 
 // Today at midnight: what the pickers show until a criterion gives a date.
-QDateTime defaultDateTime()
+QDateTime DefaultDateTime()
 {
     return QDateTime(QDate::currentDate(), QTime(0, 0));
 }
@@ -117,14 +117,14 @@ TFilterListItem::TFilterListItem(const TFilterListItemSettings& settings, const 
 {
     RegisterFilterListTexts();
     // Created in the order Tab visits them.
-    FPropertyBar = newBar(this, QStringLiteral("pnlProperty"), settings.BgColor1);
-    underline(FPropertyBar, settings.InnerBorder);
+    FPropertyBar = NewBar(this, QStringLiteral("pnlProperty"), settings.BgColor1);
+    Underline(FPropertyBar, settings.InnerBorder);
     FProperty = new TBasicLabel(FPropertyBar);
     FProperty->setObjectName(QStringLiteral("lblProperty"));
     FProperty->SetItems(properties);
 
-    FOperatorBar = newBar(this, QStringLiteral("pnlOperator"), settings.BgColor2);
-    underline(FOperatorBar, settings.InnerBorder);
+    FOperatorBar = NewBar(this, QStringLiteral("pnlOperator"), settings.BgColor2);
+    Underline(FOperatorBar, settings.InnerBorder);
     FOperator = new TBasicLabel(FOperatorBar);
     FOperator->setObjectName(QStringLiteral("lblOperator"));
     FOperator->CustomLinkColors() = { true, QColor(44, 147, 38), QColor(46, 107, 47), QColor(128, 128, 128) };
@@ -134,7 +134,7 @@ TFilterListItem::TFilterListItem(const TFilterListItemSettings& settings, const 
     FTextOrType->CustomLinkColors() = { true, QColor(90, 100, 110), QColor(100, 110, 120), QColor(128, 128, 128) };
     FTextOrType->SetKind(TLabelKind::lkLink);
 
-    FValueBar = newBar(this, QStringLiteral("pnlValue"), settings.BgColor3);
+    FValueBar = NewBar(this, QStringLiteral("pnlValue"), settings.BgColor3);
     FText = new TVYXEdit(FValueBar);
     FText->setObjectName(QStringLiteral("edtText"));
     FNumber = new TVYXSpinEdit(FValueBar);
@@ -168,12 +168,12 @@ TFilterListItem::TFilterListItem(const TFilterListItemSettings& settings, const 
     FTime = new QTimeEdit(FValueBar);
     FTime->setObjectName(QStringLiteral("dtpTime"));
     FTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    applyPickerLocale();
+    ApplyPickerLocale();
     for (QWidget* picker : std::initializer_list<QWidget*>{ FDate, FTime }) {
         picker->setFocusPolicy(Qt::StrongFocus);
         picker->installEventFilter(this);
     }
-    const QDateTime now = defaultDateTime();
+    const QDateTime now = DefaultDateTime();
     FDate->setDate(now.date());
     FTime->setTime(now.time());
 
@@ -222,34 +222,34 @@ TFilterListItem::TFilterListItem(const TFilterListItemSettings& settings, const 
     connect(FProperty, &TBasicLabel::ItemClick, this, [this] {
         if (FLoading)
             return;
-        offerOperators();
-        updateEditors();
-        changed();
+        OfferOperators();
+        UpdateEditors();
+        Changed();
     });
     for (TBasicLabel* link : { FOperator, FTextOrType }) {
         connect(link, &TBasicLabel::ItemClick, this, [this] {
             if (FLoading)
                 return;
-            updateEditors();
-            changed();
+            UpdateEditors();
+            Changed();
         });
     }
-    connect(FText, &TBorderedEdit::Change, this, &TFilterListItem::changed);
-    connect(FNumber, &TCustomSpinEdit::Change, this, &TFilterListItem::changed);
-    connect(FSizeUnit, &TBasicButton::ItemClick, this, &TFilterListItem::changed);
-    connect(FCharType, &TBasicButton::ItemClick, this, &TFilterListItem::changed);
-    connect(FDate, &QDateEdit::dateChanged, this, &TFilterListItem::changed);
-    connect(FTime, &QTimeEdit::timeChanged, this, &TFilterListItem::changed);
+    connect(FText, &TBorderedEdit::Change, this, &TFilterListItem::Changed);
+    connect(FNumber, &TCustomSpinEdit::Change, this, &TFilterListItem::Changed);
+    connect(FSizeUnit, &TBasicButton::ItemClick, this, &TFilterListItem::Changed);
+    connect(FCharType, &TBasicButton::ItemClick, this, &TFilterListItem::Changed);
+    connect(FDate, &QDateEdit::dateChanged, this, &TFilterListItem::Changed);
+    connect(FTime, &QTimeEdit::timeChanged, this, &TFilterListItem::Changed);
 
-    applySettings(settings);
-    translateTexts();
+    ApplySettings(settings);
+    TranslateTexts();
     fileprops::TFilterItem fresh;
-    fresh.SetFileProperty(enumOr(settings.DefaultTextId, TFileProperty::sokNone));
+    fresh.SetFileProperty(EnumOr(settings.DefaultTextId, TFileProperty::sokNone));
     fresh.SetCompareType(TCompareType::cmpContainsStr);
     SetFilterItem(fresh);
 }
 
-void TFilterListItem::applySettings(const TFilterListItemSettings& settings)
+void TFilterListItem::ApplySettings(const TFilterListItemSettings& settings)
 {
     SetBgColor(settings.BgColor3);
     Gradient().SetEnabled(false);
@@ -261,14 +261,14 @@ void TFilterListItem::applySettings(const TFilterListItemSettings& settings)
         button->Border().SetColor(settings.CtrlBorder);
     }
     for (TVYXDropDownButton* button : { FSizeUnit, FCharType }) {
-        setButtonGradients(button, settings.DBtnGradients);
+        SetButtonGradients(button, settings.DBtnGradients);
         button->Border().SetColor(settings.CtrlBorder);
     }
     FText->SetBorderColor(settings.CtrlBorder);
     FNumber->Border().SetColor(settings.CtrlBorder);
 }
 
-void TFilterListItem::applyPickerLocale()
+void TFilterListItem::ApplyPickerLocale()
 {
     // The pickers speak the program's language, not the system's.
     const QLocale locale = PickerLocale(TLanguageManager::Instance().Language(), QLocale());
@@ -279,12 +279,12 @@ void TFilterListItem::applyPickerLocale()
     FTime->setMinimumWidth(std::max(ScaleForDpi(90), FTime->sizeHint().width()));
 }
 
-void TFilterListItem::translateTexts()
+void TFilterListItem::TranslateTexts()
 {
-    FText->Edit()->setAccessibleName(translated(valueWord()));
-    FNumber->Edit()->setAccessibleName(translated(valueWord()));
-    FDate->setAccessibleName(translated(dateWord()));
-    FTime->setAccessibleName(translated(timeWord()));
+    FText->Edit()->setAccessibleName(Translated(ValueWord()));
+    FNumber->Edit()->setAccessibleName(Translated(ValueWord()));
+    FDate->setAccessibleName(Translated(DateWord()));
+    FTime->setAccessibleName(Translated(TimeWord()));
 }
 
 std::unique_ptr<fileprops::TFilterItem> TFilterListItem::FilterItem() const
@@ -297,7 +297,7 @@ void TFilterListItem::SetFilterItem(const fileprops::TFilterItem& item)
     FLoading = true;
     const TCriterionRowValues values = CriterionRowValuesOf(item);
     FProperty->SetTextId(static_cast<int>(values.Property));
-    offerOperators();
+    OfferOperators();
     FOperator->SetTextId(static_cast<int>(values.Operator));
     FTextOrType->SetTextId(values.TypeEntry ? kTypeEntry : kTextEntry);
     FCharType->SetTextId(static_cast<int>(values.CharType));
@@ -310,7 +310,7 @@ void TFilterListItem::SetFilterItem(const fileprops::TFilterItem& item)
     }
     FWholeWordsOnly = values.WholeWordsOnly;
     FIgnoreCase = values.IgnoreCase;
-    updateEditors();
+    UpdateEditors();
     FLoading = false;
 }
 
@@ -337,13 +337,13 @@ int TFilterListItem::CompareTextId() const
 TCriterionRowValues TFilterListItem::Values() const
 {
     TCriterionRowValues values;
-    values.Property = enumOr(FProperty->TextId(), TFileProperty::sokNone);
-    values.Operator = enumOr(FOperator->TextId(), TCompareType::cmpUnknown);
+    values.Property = EnumOr(FProperty->TextId(), TFileProperty::sokNone);
+    values.Operator = EnumOr(FOperator->TextId(), TCompareType::cmpUnknown);
     values.TypeEntry = FTextOrType->TextId() == kTypeEntry;
-    values.CharType = enumOr(FCharType->TextId(), TCharType::chtDigit);
+    values.CharType = EnumOr(FCharType->TextId(), TCharType::chtDigit);
     values.Text = FText->Text();
     values.Number = FNumber->Value64();
-    values.SizeUnit = enumOr(FSizeUnit->TextId(), TSizeUnit::suByte);
+    values.SizeUnit = EnumOr(FSizeUnit->TextId(), TSizeUnit::suByte);
     values.DateTime = QDateTime(FDate->date(), FTime->time());
     values.WholeWordsOnly = FWholeWordsOnly;
     values.IgnoreCase = FIgnoreCase;
@@ -368,9 +368,9 @@ void TFilterListItem::UpdateLanguage(const TPmItemDataList& properties)
     FTextOrType->ItemsChanged();
     FillCharTypeItems(FCharType->Items());
     FCharType->ItemsChanged();
-    FUnit->SetCaption(GetFilePropertyUnit(enumOr(property, TFileProperty::sokNone)));
-    translateTexts();
-    applyPickerLocale();
+    FUnit->SetCaption(GetFilePropertyUnit(EnumOr(property, TFileProperty::sokNone)));
+    TranslateTexts();
+    ApplyPickerLocale();
 }
 
 bool TFilterListItem::eventFilter(QObject* watched, QEvent* event)
@@ -393,9 +393,9 @@ int TFilterListItem::RowHeight() const
     return std::max(ScaleForDpi(89), layout()->minimumSize().height());
 }
 
-void TFilterListItem::offerOperators()
+void TFilterListItem::OfferOperators()
 {
-    const TFileProperty property = enumOr(FProperty->TextId(), TFileProperty::sokNone);
+    const TFileProperty property = EnumOr(FProperty->TextId(), TFileProperty::sokNone);
     const std::vector<TCompareType> types = CriterionOperators(property);
     FillCompareTypeItems(FOperator->Items(), types, &GetCompareTypeText);
     FOperator->SetTextId(types.empty() ? static_cast<int>(TCompareType::cmpUnknown) : static_cast<int>(types.front()));
@@ -404,7 +404,7 @@ void TFilterListItem::offerOperators()
     FUnit->SetCaption(GetFilePropertyUnit(property));
 }
 
-void TFilterListItem::updateEditors()
+void TFilterListItem::UpdateEditors()
 {
     const TCriterionRowParts parts = Parts();
     const TCriterionEditor editor = parts.Editor;
@@ -421,7 +421,7 @@ void TFilterListItem::updateEditors()
     emit HeightChanged();
 }
 
-void TFilterListItem::changed()
+void TFilterListItem::Changed()
 {
     if (!FLoading)
         emit Change();
@@ -512,7 +512,7 @@ void TFilterListView::HandleDelete(TListRow* row)
 
 QStringList FilterListTexts()
 {
-    return { valueWord(), dateWord(), timeWord() };
+    return { ValueWord(), DateWord(), TimeWord() };
 }
 
 void RegisterFilterListTexts()

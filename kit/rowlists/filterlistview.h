@@ -113,15 +113,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void applySettings(const TFilterListItemSettings& settings);
+    void ApplySettings(const TFilterListItemSettings& settings);
     // The pickers' locale and date format in the program's language.
-    void applyPickerLocale();
+    void ApplyPickerLocale();
     // The operators of the chosen property, the first chosen; the text entry.
-    void offerOperators();
+    void OfferOperators();
     // Shows the editors the current choices need.
-    void updateEditors();
-    void translateTexts();
-    void changed();
+    void UpdateEditors();
+    void TranslateTexts();
+    void Changed();
 
     TVYXPanel* FPropertyBar;
     TBasicLabel* FProperty;

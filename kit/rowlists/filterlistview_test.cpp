@@ -27,7 +27,7 @@ using testing::RunPendingEvents;
 using C = TCompareType;
 using P = TFileProperty;
 
-fileprops::TFilterItem criterion(P property, C type, const QString& text = {}, TSizeUnit unit = TSizeUnit::suByte,
+fileprops::TFilterItem Criterion(P property, C type, const QString& text = {}, TSizeUnit unit = TSizeUnit::suByte,
                                  TCharType charType = TCharType::chtDigit)
 {
     fileprops::TFilterItem item;
@@ -55,9 +55,9 @@ protected:
         ASSERT_TRUE(testing::ShowAndWait(&view));
     }
 
-    TFilterListItem* row(int i = 0) const { return view.Item(i); }
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
-    void load(std::initializer_list<fileprops::TFilterItem> items)
+    TFilterListItem* Row(int i = 0) const { return view.Item(i); }
+    void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
+    void Load(std::initializer_list<fileprops::TFilterItem> items)
     {
         fileprops::TFilterItemList list;
         for (const fileprops::TFilterItem& item : items)
@@ -72,30 +72,30 @@ protected:
 TEST_F(FilterListView, ANewRowShowsTheDefaultPropertyWithContains)
 {
     ASSERT_EQ(view.Count(), 1);
-    EXPECT_EQ(row()->CriteriaTextId(), static_cast<int>(P::sokName));
-    EXPECT_EQ(row()->CompareTextId(), static_cast<int>(C::cmpContainsStr));
-    EXPECT_EQ(row()->OperatorLink()->Caption(), QStringLiteral("Enthält"));
-    EXPECT_FALSE(row()->TextEdit()->isHidden());
-    EXPECT_FALSE(row()->TextOrTypeLink()->isHidden());
-    EXPECT_TRUE(row()->ShowDelBtn()) << "a single criterion keeps its delete button to reset it";
-    EXPECT_EQ(row()->height(), 89);
+    EXPECT_EQ(Row()->CriteriaTextId(), static_cast<int>(P::sokName));
+    EXPECT_EQ(Row()->CompareTextId(), static_cast<int>(C::cmpContainsStr));
+    EXPECT_EQ(Row()->OperatorLink()->Caption(), QStringLiteral("Enthält"));
+    EXPECT_FALSE(Row()->TextEdit()->isHidden());
+    EXPECT_FALSE(Row()->TextOrTypeLink()->isHidden());
+    EXPECT_TRUE(Row()->ShowDelBtn()) << "a single criterion keeps its delete button to reset it";
+    EXPECT_EQ(Row()->height(), 89);
 }
 
 TEST_F(FilterListView, EveryPropertyKindShownAndReadBackUnchanged)
 {
     const fileprops::TFilterItem cases[] = {
-        criterion(P::sokName, C::cmpContainsStr, QStringLiteral("report|draft")),
-        criterion(P::sokExtension, C::cmpIsEqualToStr, QStringLiteral("txt")),
-        criterion(P::sokName, C::cmpStartsNotType, {}, TSizeUnit::suByte, TCharType::chtUpper),
-        criterion(P::sokName, C::cmpIsNotEmpty),
-        criterion(P::sokName, C::cmpMatchesRegex, QStringLiteral("^a.*\\.log$")),
-        criterion(P::sokImageWidth, C::cmpGreaterThanOrEqual, QStringLiteral("1920")),
-        criterion(P::sokSize, C::cmpGreaterThan, QStringLiteral("2"), TSizeUnit::suMegaByte),
-        criterion(P::sokSize, C::cmpLessThan, QStringLiteral("5000000000")),
-        criterion(P::sokSize, C::cmpIsUnequal, QStringLiteral("7"), TSizeUnit::suTeraByte),
-        criterion(P::sokModificationDate, C::cmpLessThanOrEqual, QStringLiteral("20240305T140709")),
-        criterion(P::sokModificationDate, C::cmpIsEqual, QStringLiteral("01000101T000000")),
-        criterion(P::sokIsFolder, C::cmpUnknown),
+        Criterion(P::sokName, C::cmpContainsStr, QStringLiteral("report|draft")),
+        Criterion(P::sokExtension, C::cmpIsEqualToStr, QStringLiteral("txt")),
+        Criterion(P::sokName, C::cmpStartsNotType, {}, TSizeUnit::suByte, TCharType::chtUpper),
+        Criterion(P::sokName, C::cmpIsNotEmpty),
+        Criterion(P::sokName, C::cmpMatchesRegex, QStringLiteral("^a.*\\.log$")),
+        Criterion(P::sokImageWidth, C::cmpGreaterThanOrEqual, QStringLiteral("1920")),
+        Criterion(P::sokSize, C::cmpGreaterThan, QStringLiteral("2"), TSizeUnit::suMegaByte),
+        Criterion(P::sokSize, C::cmpLessThan, QStringLiteral("5000000000")),
+        Criterion(P::sokSize, C::cmpIsUnequal, QStringLiteral("7"), TSizeUnit::suTeraByte),
+        Criterion(P::sokModificationDate, C::cmpLessThanOrEqual, QStringLiteral("20240305T140709")),
+        Criterion(P::sokModificationDate, C::cmpIsEqual, QStringLiteral("01000101T000000")),
+        Criterion(P::sokIsFolder, C::cmpUnknown),
     };
     fileprops::TFilterItemList list;
     for (const fileprops::TFilterItem& item : cases) {
@@ -124,63 +124,63 @@ TEST_F(FilterListView, EveryPropertyKindShownAndReadBackUnchanged)
 
 TEST_F(FilterListView, ASizeShowsItsNumberAndUnitEvenBeyondFourGigabytes)
 {
-    load({ criterion(P::sokSize, C::cmpGreaterThan, QStringLiteral("2"), TSizeUnit::suMegaByte),
-           criterion(P::sokSize, C::cmpGreaterThan, QStringLiteral("5000000000")) });
-    EXPECT_EQ(row(0)->NumberEdit()->Value64(), 2);
-    EXPECT_FALSE(row(0)->SizeUnitButton()->isHidden());
-    EXPECT_EQ(row(0)->SizeUnitButton()->ShownText(), QStringLiteral("MB"));
-    EXPECT_TRUE(row(0)->UnitLabel()->isHidden());
-    EXPECT_TRUE(row(0)->TextEdit()->isHidden());
-    EXPECT_EQ(row(1)->NumberEdit()->Value64(), 5'000'000'000);
-    EXPECT_EQ(row(1)->NumberEdit()->Edit()->text(), QStringLiteral("5000000000"));
-    EXPECT_EQ(row(1)->SizeUnitButton()->Items().Count(), 5) << "byte to terabyte";
+    Load({ Criterion(P::sokSize, C::cmpGreaterThan, QStringLiteral("2"), TSizeUnit::suMegaByte),
+           Criterion(P::sokSize, C::cmpGreaterThan, QStringLiteral("5000000000")) });
+    EXPECT_EQ(Row(0)->NumberEdit()->Value64(), 2);
+    EXPECT_FALSE(Row(0)->SizeUnitButton()->isHidden());
+    EXPECT_EQ(Row(0)->SizeUnitButton()->ShownText(), QStringLiteral("MB"));
+    EXPECT_TRUE(Row(0)->UnitLabel()->isHidden());
+    EXPECT_TRUE(Row(0)->TextEdit()->isHidden());
+    EXPECT_EQ(Row(1)->NumberEdit()->Value64(), 5'000'000'000);
+    EXPECT_EQ(Row(1)->NumberEdit()->Edit()->text(), QStringLiteral("5000000000"));
+    EXPECT_EQ(Row(1)->SizeUnitButton()->Items().Count(), 5) << "byte to terabyte";
 }
 
 TEST_F(FilterListView, ANumberShowsThePropertysUnit)
 {
-    load({ criterion(P::sokImageWidth, C::cmpLessThan, QStringLiteral("640")) });
-    EXPECT_FALSE(row()->UnitLabel()->isHidden());
-    EXPECT_EQ(row()->UnitLabel()->Caption(), QStringLiteral("Pixel"));
-    EXPECT_TRUE(row()->SizeUnitButton()->isHidden());
-    EXPECT_EQ(row()->NumberEdit()->Value64(), 640);
+    Load({ Criterion(P::sokImageWidth, C::cmpLessThan, QStringLiteral("640")) });
+    EXPECT_FALSE(Row()->UnitLabel()->isHidden());
+    EXPECT_EQ(Row()->UnitLabel()->Caption(), QStringLiteral("Pixel"));
+    EXPECT_TRUE(Row()->SizeUnitButton()->isHidden());
+    EXPECT_EQ(Row()->NumberEdit()->Value64(), 640);
 }
 
 TEST_F(FilterListView, AYesNoPropertyShowsNeitherOperatorNorValue)
 {
-    load({ criterion(P::sokIsFolder, C::cmpUnknown) });
-    EXPECT_TRUE(row()->OperatorLink()->isHidden());
-    EXPECT_TRUE(row()->TextOrTypeLink()->isHidden());
-    for (QWidget* editor : std::initializer_list<QWidget*>{ row()->TextEdit(), row()->NumberEdit(), row()->UnitLabel(),
-                                                           row()->SizeUnitButton(), row()->CharTypeButton(),
-                                                           row()->DatePicker(), row()->TimePicker() })
+    Load({ Criterion(P::sokIsFolder, C::cmpUnknown) });
+    EXPECT_TRUE(Row()->OperatorLink()->isHidden());
+    EXPECT_TRUE(Row()->TextOrTypeLink()->isHidden());
+    for (QWidget* editor : std::initializer_list<QWidget*>{ Row()->TextEdit(), Row()->NumberEdit(), Row()->UnitLabel(),
+                                                           Row()->SizeUnitButton(), Row()->CharTypeButton(),
+                                                           Row()->DatePicker(), Row()->TimePicker() })
         EXPECT_TRUE(editor->isHidden()) << editor->objectName().toStdString();
 }
 
 TEST_F(FilterListView, ADateCriterionShowsDateAndTimeAndReadsBackAStamp)
 {
-    load({ criterion(P::sokModificationDate, C::cmpGreaterThan, QStringLiteral("20231224T183000")) });
-    EXPECT_FALSE(row()->DatePicker()->isHidden());
-    EXPECT_FALSE(row()->TimePicker()->isHidden());
-    EXPECT_EQ(row()->DatePicker()->date(), QDate(2023, 12, 24));
-    EXPECT_EQ(row()->TimePicker()->time(), QTime(18, 30, 0, 500));
+    Load({ Criterion(P::sokModificationDate, C::cmpGreaterThan, QStringLiteral("20231224T183000")) });
+    EXPECT_FALSE(Row()->DatePicker()->isHidden());
+    EXPECT_FALSE(Row()->TimePicker()->isHidden());
+    EXPECT_EQ(Row()->DatePicker()->date(), QDate(2023, 12, 24));
+    EXPECT_EQ(Row()->TimePicker()->time(), QTime(18, 30, 0, 500));
     QSignalSpy changes(&view, &TRowListView::Change);
-    row()->TimePicker()->setTime(QTime(7, 5, 9));
+    Row()->TimePicker()->setTime(QTime(7, 5, 9));
     EXPECT_EQ(changes.count(), 1);
-    const QString stamp = row()->FilterItem()->Text();
+    const QString stamp = Row()->FilterItem()->Text();
     EXPECT_EQ(stamp, QStringLiteral("20231224T070509"));
     EXPECT_TRUE(IsCompactDateTimeStr(stamp));
 }
 
 TEST_F(FilterListView, AWheelOverAnUnfocusedPickerScrollsTheListNotTheDate)
 {
-    std::vector<fileprops::TFilterItem> many(6, criterion(P::sokModificationDate, C::cmpIsEqual,
+    std::vector<fileprops::TFilterItem> many(6, Criterion(P::sokModificationDate, C::cmpIsEqual,
                                                            QStringLiteral("20240101T000000")));
     fileprops::TFilterItemList list;
     for (const auto& item : many)
         list.Add(std::make_unique<fileprops::TFilterItem>(item));
     view.SetFilterItemList(list);
     RunPendingEvents();
-    QDateEdit* date = row(0)->DatePicker();
+    QDateEdit* date = Row(0)->DatePicker();
     const QPoint at = date->rect().center();
     QWheelEvent wheel(at, date->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -192,117 +192,117 @@ TEST_F(FilterListView, AWheelOverAnUnfocusedPickerScrollsTheListNotTheDate)
 TEST_F(FilterListView, ChoosingAPropertyOffersItsOperators)
 {
     QSignalSpy changes(&view, &TRowListView::Change);
-    ASSERT_TRUE(row()->PropertyLink()->TriggerMenuItem(static_cast<int>(P::sokSize)));
+    ASSERT_TRUE(Row()->PropertyLink()->TriggerMenuItem(static_cast<int>(P::sokSize)));
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(row()->CompareDataList().Count(), 10);
-    EXPECT_EQ(row()->CompareTextId(), static_cast<int>(C::cmpContainsStr));
-    ASSERT_TRUE(row()->OperatorLink()->TriggerMenuItem(static_cast<int>(C::cmpGreaterThan)));
-    EXPECT_FALSE(row()->SizeUnitButton()->isHidden());
-    row()->NumberEdit()->SetValue64(3);
-    row()->SizeUnitButton()->TriggerMenuItem(static_cast<int>(TSizeUnit::suGigaByte));
-    const auto item = row()->FilterItem();
+    EXPECT_EQ(Row()->CompareDataList().Count(), 10);
+    EXPECT_EQ(Row()->CompareTextId(), static_cast<int>(C::cmpContainsStr));
+    ASSERT_TRUE(Row()->OperatorLink()->TriggerMenuItem(static_cast<int>(C::cmpGreaterThan)));
+    EXPECT_FALSE(Row()->SizeUnitButton()->isHidden());
+    Row()->NumberEdit()->SetValue64(3);
+    Row()->SizeUnitButton()->TriggerMenuItem(static_cast<int>(TSizeUnit::suGigaByte));
+    const auto item = Row()->FilterItem();
     EXPECT_EQ(item->FileProperty(), P::sokSize);
     EXPECT_EQ(item->CompareType(), C::cmpGreaterThan);
     EXPECT_EQ(item->Text(), QStringLiteral("3"));
     EXPECT_EQ(item->SizeUnit(), TSizeUnit::suGigaByte);
 
-    ASSERT_TRUE(row()->PropertyLink()->TriggerMenuItem(static_cast<int>(P::sokIsFolder)));
-    EXPECT_TRUE(row()->OperatorLink()->isHidden());
-    EXPECT_TRUE(row()->NumberEdit()->isHidden());
+    ASSERT_TRUE(Row()->PropertyLink()->TriggerMenuItem(static_cast<int>(P::sokIsFolder)));
+    EXPECT_TRUE(Row()->OperatorLink()->isHidden());
+    EXPECT_TRUE(Row()->NumberEdit()->isHidden());
 }
 
 TEST_F(FilterListView, TheCharacterTypeIsOfferedOnlyForTheSixTextCompares)
 {
-    ASSERT_TRUE(row()->TextOrTypeLink()->TriggerMenuItem(kTypeEntry));
-    EXPECT_FALSE(row()->CharTypeButton()->isHidden());
-    EXPECT_TRUE(row()->TextEdit()->isHidden());
-    row()->CharTypeButton()->TriggerMenuItem(static_cast<int>(TCharType::chtDigit));
-    EXPECT_EQ(row()->FilterItem()->CompareType(), C::cmpContainsType);
+    ASSERT_TRUE(Row()->TextOrTypeLink()->TriggerMenuItem(kTypeEntry));
+    EXPECT_FALSE(Row()->CharTypeButton()->isHidden());
+    EXPECT_TRUE(Row()->TextEdit()->isHidden());
+    Row()->CharTypeButton()->TriggerMenuItem(static_cast<int>(TCharType::chtDigit));
+    EXPECT_EQ(Row()->FilterItem()->CompareType(), C::cmpContainsType);
 
     // Equality never becomes a character type that passes every file.
-    row()->OperatorLink()->TriggerMenuItem(static_cast<int>(C::cmpIsEqualToStr));
-    EXPECT_TRUE(row()->TextOrTypeLink()->isHidden());
-    EXPECT_TRUE(row()->CharTypeButton()->isHidden());
-    EXPECT_FALSE(row()->TextEdit()->isHidden());
-    row()->TextEdit()->SetText(QStringLiteral("readme"));
-    auto item = row()->FilterItem();
+    Row()->OperatorLink()->TriggerMenuItem(static_cast<int>(C::cmpIsEqualToStr));
+    EXPECT_TRUE(Row()->TextOrTypeLink()->isHidden());
+    EXPECT_TRUE(Row()->CharTypeButton()->isHidden());
+    EXPECT_FALSE(Row()->TextEdit()->isHidden());
+    Row()->TextEdit()->SetText(QStringLiteral("readme"));
+    auto item = Row()->FilterItem();
     EXPECT_EQ(item->CompareType(), C::cmpIsEqualToStr);
     EXPECT_EQ(item->Text(), QStringLiteral("readme"));
 
     // A stored equality criterion shows its text, without the link.
-    load({ criterion(P::sokExtension, C::cmpIsUnequalToStr, QStringLiteral("bak")) });
-    EXPECT_TRUE(row()->TextOrTypeLink()->isHidden());
-    EXPECT_EQ(row()->TextEdit()->Text(), QStringLiteral("bak"));
+    Load({ Criterion(P::sokExtension, C::cmpIsUnequalToStr, QStringLiteral("bak")) });
+    EXPECT_TRUE(Row()->TextOrTypeLink()->isHidden());
+    EXPECT_EQ(Row()->TextEdit()->Text(), QStringLiteral("bak"));
 }
 
 TEST_F(FilterListView, WritingAListRaisesChangeAndAnEmptyListLeavesTheDefaultRow)
 {
     QSignalSpy changes(&view, &TRowListView::Change);
-    load({ criterion(P::sokExtension, C::cmpEndsStr, QStringLiteral("txt")),
-           criterion(P::sokSize, C::cmpLessThan, QStringLiteral("10")) });
+    Load({ Criterion(P::sokExtension, C::cmpEndsStr, QStringLiteral("txt")),
+           Criterion(P::sokSize, C::cmpLessThan, QStringLiteral("10")) });
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(view.Count(), 2);
     view.SetFilterItemList(fileprops::TFilterItemList());
     EXPECT_EQ(changes.count(), 2);
     ASSERT_EQ(view.Count(), 1);
-    EXPECT_EQ(row()->CriteriaTextId(), static_cast<int>(P::sokName));
+    EXPECT_EQ(Row()->CriteriaTextId(), static_cast<int>(P::sokName));
     view.Clear();
     EXPECT_EQ(changes.count(), 2) << "Clear raises no change";
 }
 
 TEST_F(FilterListView, DeletingTheOnlyRowOrAllButAnEmptyOneGivesAFreshRow)
 {
-    row()->TextEdit()->SetText(QStringLiteral("abc"));
+    Row()->TextEdit()->SetText(QStringLiteral("abc"));
     QSignalSpy changes(&view, &TRowListView::Change);
-    click(row()->DelButton());
-    click(row()->DelButton()); // twice quickly: the second finds its row gone
+    Click(Row()->DelButton());
+    Click(Row()->DelButton()); // twice quickly: the second finds its row gone
     RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
-    EXPECT_EQ(row()->TextEdit()->Text(), QString()) << "a fresh row";
-    EXPECT_TRUE(row()->ShowDelBtn());
+    EXPECT_EQ(Row()->TextEdit()->Text(), QString()) << "a fresh row";
+    EXPECT_TRUE(Row()->ShowDelBtn());
     EXPECT_EQ(changes.count(), 1);
 
-    load({ criterion(P::sokName, C::cmpContainsStr, QStringLiteral("x")), criterion(P::sokNone, C::cmpUnknown) });
-    click(row(0)->DelButton());
+    Load({ Criterion(P::sokName, C::cmpContainsStr, QStringLiteral("x")), Criterion(P::sokNone, C::cmpUnknown) });
+    Click(Row(0)->DelButton());
     RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
-    EXPECT_EQ(row()->CriteriaTextId(), static_cast<int>(P::sokName)) << "the row without property gave way";
+    EXPECT_EQ(Row()->CriteriaTextId(), static_cast<int>(P::sokName)) << "the row without property gave way";
 
-    load({ criterion(P::sokName, C::cmpContainsStr, QStringLiteral("x")),
-           criterion(P::sokSize, C::cmpLessThan, QStringLiteral("10")) });
-    click(row(0)->DelButton());
+    Load({ Criterion(P::sokName, C::cmpContainsStr, QStringLiteral("x")),
+           Criterion(P::sokSize, C::cmpLessThan, QStringLiteral("10")) });
+    Click(Row(0)->DelButton());
     RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
-    EXPECT_EQ(row()->CriteriaTextId(), static_cast<int>(P::sokSize));
+    EXPECT_EQ(Row()->CriteriaTextId(), static_cast<int>(P::sokSize));
 }
 
 TEST_F(FilterListView, AddInsertsAFreshRowAfterTheClickedOne)
 {
-    load({ criterion(P::sokExtension, C::cmpEndsStr, QStringLiteral("txt")),
-           criterion(P::sokSize, C::cmpLessThan, QStringLiteral("10")) });
-    click(row(0)->AddButton());
+    Load({ Criterion(P::sokExtension, C::cmpEndsStr, QStringLiteral("txt")),
+           Criterion(P::sokSize, C::cmpLessThan, QStringLiteral("10")) });
+    Click(Row(0)->AddButton());
     RunPendingEvents();
     ASSERT_EQ(view.Count(), 3);
-    EXPECT_EQ(row(1)->CriteriaTextId(), static_cast<int>(P::sokName));
-    EXPECT_EQ(row(2)->CriteriaTextId(), static_cast<int>(P::sokSize));
-    EXPECT_GE(row(1)->y(), row(0)->y() + row(0)->height() + 10);
+    EXPECT_EQ(Row(1)->CriteriaTextId(), static_cast<int>(P::sokName));
+    EXPECT_EQ(Row(2)->CriteriaTextId(), static_cast<int>(P::sokSize));
+    EXPECT_GE(Row(1)->y(), Row(0)->y() + Row(0)->height() + 10);
 }
 
 TEST_F(FilterListView, UpdateLanguageRenamesTheEntriesAndKeepsTheChoices)
 {
-    load({ criterion(P::sokSize, C::cmpGreaterThan, QStringLiteral("1")) });
+    Load({ Criterion(P::sokSize, C::cmpGreaterThan, QStringLiteral("1")) });
     view.DataList()[0].Caption = QStringLiteral("Dateiname");
     view.UpdateLanguage();
-    EXPECT_EQ(row()->CriteriaTextId(), static_cast<int>(P::sokSize));
-    EXPECT_EQ(row()->CriteriaDataList()[0].Caption, QStringLiteral("Dateiname"));
-    EXPECT_EQ(row()->OperatorLink()->Caption(), GetCompareTypeText(C::cmpGreaterThan));
+    EXPECT_EQ(Row()->CriteriaTextId(), static_cast<int>(P::sokSize));
+    EXPECT_EQ(Row()->CriteriaDataList()[0].Caption, QStringLiteral("Dateiname"));
+    EXPECT_EQ(Row()->OperatorLink()->Caption(), GetCompareTypeText(C::cmpGreaterThan));
 }
 
 TEST_F(FilterListView, TheCriteriaGoToLinesAndComeBack)
 {
-    load({ criterion(P::sokSize, C::cmpGreaterThan, QStringLiteral("2"), TSizeUnit::suMegaByte),
-           criterion(P::sokName, C::cmpContainsStr, QStringLiteral("a;b=c\r\nd")),
-           criterion(P::sokName, C::cmpEndsNotType, QString(), TSizeUnit::suByte, TCharType::chtPunct) });
+    Load({ Criterion(P::sokSize, C::cmpGreaterThan, QStringLiteral("2"), TSizeUnit::suMegaByte),
+           Criterion(P::sokName, C::cmpContainsStr, QStringLiteral("a;b=c\r\nd")),
+           Criterion(P::sokName, C::cmpEndsNotType, QString(), TSizeUnit::suByte, TCharType::chtPunct) });
     const QStringList lines = view.SaveToStringList();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(
@@ -314,11 +314,11 @@ TEST_F(FilterListView, TheCriteriaGoToLinesAndComeBack)
     ASSERT_TRUE(view.LoadFromStringList(lines));
     EXPECT_EQ(changes.count(), 1);
     ASSERT_EQ(view.Count(), 3);
-    EXPECT_EQ(row(0)->NumberEdit()->Value64(), 2);
-    EXPECT_EQ(row(0)->SizeUnitButton()->ShownText(), GetSizeUnitName(TSizeUnit::suMegaByte));
-    EXPECT_EQ(row(1)->TextEdit()->Text(), QStringLiteral("a;b=c\r\nd"));
-    EXPECT_EQ(row(2)->FilterItem()->CompareType(), C::cmpEndsNotType);
-    EXPECT_EQ(row(2)->FilterItem()->CharType(), TCharType::chtPunct);
+    EXPECT_EQ(Row(0)->NumberEdit()->Value64(), 2);
+    EXPECT_EQ(Row(0)->SizeUnitButton()->ShownText(), GetSizeUnitName(TSizeUnit::suMegaByte));
+    EXPECT_EQ(Row(1)->TextEdit()->Text(), QStringLiteral("a;b=c\r\nd"));
+    EXPECT_EQ(Row(2)->FilterItem()->CompareType(), C::cmpEndsNotType);
+    EXPECT_EQ(Row(2)->FilterItem()->CharType(), TCharType::chtPunct);
     EXPECT_EQ(view.SaveToStringList(), lines);
 
     // A line that cannot be read names its number and leaves the rows alone.
@@ -340,7 +340,7 @@ TEST_F(FilterListView, ThePickersSpeakTheProgramsLanguage)
     english.SetFilterItemList([] {
         fileprops::TFilterItemList list;
         list.Add(std::make_unique<fileprops::TFilterItem>(
-            criterion(P::sokModificationDate, C::cmpIsEqual, QStringLiteral("20231224T183000"))));
+            Criterion(P::sokModificationDate, C::cmpIsEqual, QStringLiteral("20231224T183000"))));
         return list;
     }());
     QDateEdit* date = english.Item(0)->DatePicker();

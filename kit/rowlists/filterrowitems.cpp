@@ -25,17 +25,17 @@ constexpr std::array<const char16_t*, 8> kCharTypeNames{
     u"Buchstabe oder Ziffer", u"Satzzeichen", u"Satzzeichen ohne Apostroph", u"Leerzeichen",
 };
 
-QString textWord()
+QString TextWord()
 {
     return QStringLiteral("Text");
 }
 
-QString charTypeWord()
+QString CharTypeWord()
 {
     return QStringLiteral("Zeichentyp");
 }
 
-QString translated(const QString& german)
+QString Translated(const QString& german)
 {
     RegisterFilterRowTexts();
     return TLanguageManager::Instance().Get(german);
@@ -56,15 +56,15 @@ void FillCharTypeItems(TPmItemDataList& items)
     items.Clear();
     for (int i = 0; i < static_cast<int>(kCharTypeNames.size()); ++i) {
         const QString german = CharTypeCaption(static_cast<TCharType>(i));
-        items.Add(i, german).CbText = translated(german);
+        items.Add(i, german).CbText = Translated(german);
     }
 }
 
 void FillTextOrTypeItems(TPmItemDataList& items)
 {
     items.Clear();
-    items.Add(kTextEntry, textWord()).CbText = QLatin1Char('<') + translated(textWord()) + QLatin1Char('>');
-    items.Add(kTypeEntry, charTypeWord()).CbText = QLatin1Char('<') + translated(charTypeWord()) + QLatin1Char('>');
+    items.Add(kTextEntry, TextWord()).CbText = QLatin1Char('<') + Translated(TextWord()) + QLatin1Char('>');
+    items.Add(kTypeEntry, CharTypeWord()).CbText = QLatin1Char('<') + Translated(CharTypeWord()) + QLatin1Char('>');
 }
 
 void FillCompareTypeItems(TPmItemDataList& items, const std::vector<TCompareType>& types,
@@ -122,7 +122,7 @@ QStringList FilterRowTexts()
     QStringList texts;
     for (const char16_t* name : kCharTypeNames)
         texts << QString::fromUtf16(name);
-    texts << textWord() << charTypeWord();
+    texts << TextWord() << CharTypeWord();
     return texts;
 }
 

@@ -22,22 +22,22 @@ namespace {
 
 using L = TBorder::TEnabledLine;
 
-QString wholeWordsHint()
+QString WholeWordsHint()
 {
     return QStringLiteral("Nur ganze Wörter");
 }
 
-QString caseHint()
+QString CaseHint()
 {
     return QStringLiteral("Groß-/Kleinschreibung beachten");
 }
 
-QString translated(const QString& german)
+QString Translated(const QString& german)
 {
     return TLanguageManager::Instance().Get(german);
 }
 
-void setGradient(TGradient& gradient, QColor start, QColor end, int heightPerc)
+void SetGradientColors(TGradient& gradient, QColor start, QColor end, int heightPerc)
 {
     gradient.SetStartColor(start);
     gradient.SetEndColor(end);
@@ -45,7 +45,7 @@ void setGradient(TGradient& gradient, QColor start, QColor end, int heightPerc)
     gradient.SetEnabled(true);
 }
 
-void setLinkColors(TBasicLabel* link, QColor inactive, QColor active)
+void SetLinkColors(TBasicLabel* link, QColor inactive, QColor active)
 {
     TCustomLinkColors& colors = link->CustomLinkColors();
     colors.Enabled = true;
@@ -54,12 +54,12 @@ void setLinkColors(TBasicLabel* link, QColor inactive, QColor active)
     link->SetKind(TLabelKind::lkLink);
 }
 
-TVYXTextCheckBox* newSwitch(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
+TVYXTextCheckBox* NewSwitch(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
 {
     auto* box = new TVYXTextCheckBox(parent);
     box->setObjectName(name);
     box->SetCaption(caption);
-    box->SetHint(translated(hint));
+    box->SetHint(Translated(hint));
     box->setFixedSize(ScaleForDpi(28), ScaleForDpi(25));
     return box;
 }
@@ -71,16 +71,16 @@ TVYXTextCheckBox* newSwitch(QWidget* parent, const QString& name, const QString&
 
 TLineFilterItemSettings::TLineFilterItemSettings()
 {
-    setGradient(BgGradient, QColor(236, 240, 242), QColor(166, 202, 240), 80);
+    SetGradientColors(BgGradient, QColor(236, 240, 242), QColor(166, 202, 240), 80);
     Border.SetRounded(true);
     Border.SetColor(QColor(190, 205, 222));
     BgColor = QApplication::palette().color(QPalette::Button);
-    setGradient(BtnGradients.Inactive(), QColor(242, 245, 249), QColor(237, 240, 246), 90);
-    setGradient(BtnGradients.Active(), QColor(235, 241, 250), QColor(200, 224, 244), 90);
-    setGradient(BtnGradients.Down(), QColor(200, 224, 244), QColor(235, 241, 250), 90);
-    setGradient(DbtnGradients.Active(), QColor(231, 242, 250), QColor(207, 236, 248), 90);
-    setGradient(DbtnGradients.Inactive(), QColor(234, 240, 247), QColor(222, 237, 241), 90);
-    setGradient(DbtnGradients.Down(), QColor(207, 236, 248), QColor(231, 242, 250), 90);
+    SetGradientColors(BtnGradients.Inactive(), QColor(242, 245, 249), QColor(237, 240, 246), 90);
+    SetGradientColors(BtnGradients.Active(), QColor(235, 241, 250), QColor(200, 224, 244), 90);
+    SetGradientColors(BtnGradients.Down(), QColor(200, 224, 244), QColor(235, 241, 250), 90);
+    SetGradientColors(DbtnGradients.Active(), QColor(231, 242, 250), QColor(207, 236, 248), 90);
+    SetGradientColors(DbtnGradients.Inactive(), QColor(234, 240, 247), QColor(222, 237, 241), 90);
+    SetGradientColors(DbtnGradients.Down(), QColor(207, 236, 248), QColor(231, 242, 250), 90);
     CtrlsBorder.SetColor(QColor(183, 201, 208));
 }
 
@@ -111,10 +111,10 @@ TLineFilterItem::TLineFilterItem(const TLineFilterItemSettings& settings, QWidge
     FTopBar->setFixedHeight(ScaleForDpi(26));
     FOperator = new TBasicLabel(FTopBar);
     FOperator->setObjectName(QStringLiteral("lblOperator"));
-    setLinkColors(FOperator, QColor(46, 107, 47), QColor(44, 147, 38));
+    SetLinkColors(FOperator, QColor(46, 107, 47), QColor(44, 147, 38));
     FTextOrType = new TBasicLabel(FTopBar);
     FTextOrType->setObjectName(QStringLiteral("lblTextOrType"));
-    setLinkColors(FTextOrType, QColor(100, 110, 120), QColor(90, 100, 110));
+    SetLinkColors(FTextOrType, QColor(100, 110, 120), QColor(90, 100, 110));
 
     FTermsArea = new TRowBar(this);
     FTermsArea->setObjectName(QStringLiteral("pnlTerms"));
@@ -128,8 +128,8 @@ TLineFilterItem::TLineFilterItem(const TLineFilterItemSettings& settings, QWidge
     FSideBar->setObjectName(QStringLiteral("pnlSwitches"));
     FSideBar->SetLines({ L::elLeft });
     FSideBar->setFixedWidth(ScaleForDpi(33));
-    FWholeWords = newSwitch(FSideBar, QStringLiteral("chkWholeWords"), QStringLiteral("W"), wholeWordsHint());
-    FCaseSensitive = newSwitch(FSideBar, QStringLiteral("chkCaseSensitive"), QStringLiteral("Aa"), caseHint());
+    FWholeWords = NewSwitch(FSideBar, QStringLiteral("chkWholeWords"), QStringLiteral("W"), WholeWordsHint());
+    FCaseSensitive = NewSwitch(FSideBar, QStringLiteral("chkCaseSensitive"), QStringLiteral("Aa"), CaseHint());
 
     FCharTypeBar = new TRowBar(this);
     FCharTypeBar->setObjectName(QStringLiteral("pnlCharType"));
@@ -180,14 +180,14 @@ TLineFilterItem::TLineFilterItem(const TLineFilterItemSettings& settings, QWidge
     rows->addWidget(FCharTypeBar);
     rows->addStretch(0);
 
-    connect(FOperator, &TBasicLabel::ItemClick, this, [this] { changed(true); });
-    connect(FTextOrType, &TBasicLabel::ItemClick, this, [this] { changed(true); });
-    connect(FCharType, &TBasicButton::ItemClick, this, [this] { changed(false); });
-    connect(FTerms, &QsciScintilla::textChanged, this, [this] { changed(false); });
+    connect(FOperator, &TBasicLabel::ItemClick, this, [this] { Changed(true); });
+    connect(FTextOrType, &TBasicLabel::ItemClick, this, [this] { Changed(true); });
+    connect(FCharType, &TBasicButton::ItemClick, this, [this] { Changed(false); });
+    connect(FTerms, &QsciScintilla::textChanged, this, [this] { Changed(false); });
     for (TVYXTextCheckBox* box : { FWholeWords, FCaseSensitive })
-        connect(box, &TTextCheckBox::CheckedChanged, this, [this] { changed(false); });
+        connect(box, &TTextCheckBox::CheckedChanged, this, [this] { Changed(false); });
 
-    applySettings(settings);
+    ApplySettings(settings);
     SetFilterItem(TFilterItem());
     // A fresh row: both switches off ("Aa" off is ignoring case).
     FLoading = true;
@@ -196,7 +196,7 @@ TLineFilterItem::TLineFilterItem(const TLineFilterItemSettings& settings, QWidge
     FLoading = false;
 }
 
-void TLineFilterItem::applySettings(const TLineFilterItemSettings& settings)
+void TLineFilterItem::ApplySettings(const TLineFilterItemSettings& settings)
 {
     if (settings.UseParentColor)
         SetUseParentColor(true);
@@ -238,7 +238,7 @@ void TLineFilterItem::SetFilterItem(const TFilterItem& item)
     FCaseSensitive->SetChecked(values.CaseSensitive);
     if (FTerms->text() != values.Terms)
         FTerms->setText(values.Terms);
-    showParts();
+    ShowParts();
     FLoading = false;
 }
 
@@ -267,7 +267,7 @@ int TLineFilterItem::RowHeight() const
     return std::max(ScaleForDpi(Parts().DesignHeight), layout()->minimumSize().height());
 }
 
-void TLineFilterItem::showParts()
+void TLineFilterItem::ShowParts()
 {
     const TLineFilterRowParts parts = Parts();
     FTextOrType->setHidden(!parts.TextOrTypeLink);
@@ -275,7 +275,7 @@ void TLineFilterItem::showParts()
     FSideBar->setHidden(!parts.SideBar);
     FTerms->SetWordWrap(parts.WrapWords);
     // One pattern needs no word about terms line by line.
-    FTerms->setToolTip(parts.WrapWords ? QString() : translated(LineFilterTermsHint()));
+    FTerms->setToolTip(parts.WrapWords ? QString() : Translated(LineFilterTermsHint()));
     // The terms are named by the condition above them ("Zeile enthält Text").
     QString condition = FOperator->ShownText();
     if (parts.TextOrTypeLink)
@@ -286,12 +286,12 @@ void TLineFilterItem::showParts()
     emit HeightChanged();
 }
 
-void TLineFilterItem::changed(bool partsFollow)
+void TLineFilterItem::Changed(bool partsFollow)
 {
     if (FLoading)
         return;
     if (partsFollow)
-        showParts();
+        ShowParts();
     // Last: a receiver may clear the list, and with it this row.
     emit Change();
 }
@@ -345,7 +345,7 @@ QString LineFilterTermsHint()
 
 QStringList LineFilterListTexts()
 {
-    return { LineFilterTermsHint(), wholeWordsHint(), caseHint() };
+    return { LineFilterTermsHint(), WholeWordsHint(), CaseHint() };
 }
 
 void RegisterLineFilterListTexts()

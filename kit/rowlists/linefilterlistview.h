@@ -89,11 +89,11 @@ public:
     int RowHeight() const override;
 
 private:
-    void applySettings(const TLineFilterItemSettings& settings);
+    void ApplySettings(const TLineFilterItemSettings& settings);
     // Shows and hides the parts for the current choices.
-    void showParts();
+    void ShowParts();
     // A user's choice or edit: parts follow, then Change unless loading.
-    void changed(bool partsFollow);
+    void Changed(bool partsFollow);
 
     TRowBar* FTopBar;
     TBasicLabel* FOperator;

@@ -20,7 +20,7 @@ using testing::RunPendingEvents;
 
 using C = TCompareType;
 
-TFilterItem makeItem(C type, TCharType charType, const QString& value, bool ignoreCase, bool wholeWords)
+TFilterItem MakeItem(C type, TCharType charType, const QString& value, bool ignoreCase, bool wholeWords)
 {
     TFilterItem item;
     item.SetCompareType(type);
@@ -39,8 +39,8 @@ protected:
         ASSERT_TRUE(testing::ShowAndWait(&view));
     }
 
-    TLineFilterItem* row(int i = 0) const { return view.Item(i); }
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
+    TLineFilterItem* Row(int i = 0) const { return view.Item(i); }
+    void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
 
     testing::TPinnedDpi dpi{ 115 };
     TVYXLineFilterListView view;
@@ -49,41 +49,41 @@ protected:
 TEST_F(LineFilterListView, ANewRowOffersContainsWithTheTextEntryAndNoTerms)
 {
     ASSERT_EQ(view.Count(), 1);
-    EXPECT_EQ(row()->OperatorLink()->TextId(), static_cast<int>(C::cmpContainsStr));
-    EXPECT_EQ(row()->OperatorLink()->Caption(), QStringLiteral("Zeile enthält"));
-    EXPECT_EQ(row()->TextOrTypeLink()->TextId(), kTextEntry);
-    EXPECT_EQ(row()->TextOrTypeLink()->Caption(), QStringLiteral("<Text>"));
-    EXPECT_TRUE(row()->TermsEditor()->text().isEmpty());
-    EXPECT_FALSE(row()->TermsArea()->isHidden());
-    EXPECT_FALSE(row()->WholeWordsSwitch()->Checked());
-    EXPECT_FALSE(row()->CaseSwitch()->Checked());
-    EXPECT_EQ(row()->height(), 100);
-    EXPECT_FALSE(row()->ShowDelBtn());
-    EXPECT_EQ(row()->TermsEditor()->toolTip(),
+    EXPECT_EQ(Row()->OperatorLink()->TextId(), static_cast<int>(C::cmpContainsStr));
+    EXPECT_EQ(Row()->OperatorLink()->Caption(), QStringLiteral("Zeile enthält"));
+    EXPECT_EQ(Row()->TextOrTypeLink()->TextId(), kTextEntry);
+    EXPECT_EQ(Row()->TextOrTypeLink()->Caption(), QStringLiteral("<Text>"));
+    EXPECT_TRUE(Row()->TermsEditor()->text().isEmpty());
+    EXPECT_FALSE(Row()->TermsArea()->isHidden());
+    EXPECT_FALSE(Row()->WholeWordsSwitch()->Checked());
+    EXPECT_FALSE(Row()->CaseSwitch()->Checked());
+    EXPECT_EQ(Row()->height(), 100);
+    EXPECT_FALSE(Row()->ShowDelBtn());
+    EXPECT_EQ(Row()->TermsEditor()->toolTip(),
               QStringLiteral("Eingegebene Begriffe werden zeilenweise ausgewertet (Begriff 1 oder Begriff 2 ...)"));
 }
 
 TEST_F(LineFilterListView, EveryConditionKindShownAndReadBackUnchanged)
 {
     const TFilterItem cases[] = {
-        makeItem(C::cmpContainsStr, TCharType::chtDigit, QStringLiteral("foo\r\nbar"), true, false),
-        makeItem(C::cmpContainsNotStr, TCharType::chtDigit, QStringLiteral("x"), false, true),
-        makeItem(C::cmpStartsStr, TCharType::chtDigit, QStringLiteral("Abc"), false, false),
-        makeItem(C::cmpStartsNotStr, TCharType::chtDigit, QStringLiteral("#"), true, true),
-        makeItem(C::cmpEndsStr, TCharType::chtDigit, QStringLiteral(";"), true, false),
-        makeItem(C::cmpEndsNotStr, TCharType::chtDigit, QStringLiteral("\\"), true, false),
-        makeItem(C::cmpIsEqualToStr, TCharType::chtDigit, QStringLiteral("exact line"), false, false),
-        makeItem(C::cmpIsUnequalToStr, TCharType::chtDigit, QStringLiteral("a\r\nb"), true, true),
-        makeItem(C::cmpIsEmpty, TCharType::chtDigit, QString(), true, true),
-        makeItem(C::cmpIsNotEmpty, TCharType::chtDigit, QString(), false, false),
-        makeItem(C::cmpMatchesRegex, TCharType::chtDigit, QStringLiteral("^\\d+$"), true, false),
-        makeItem(C::cmpDoesNotContainRegex, TCharType::chtDigit, QStringLiteral("todo|fixme"), false, false),
-        makeItem(C::cmpContainsType, TCharType::chtSpace, QString(), true, true),
-        makeItem(C::cmpContainsNotType, TCharType::chtPunct, QString(), true, false),
-        makeItem(C::cmpStartsType, TCharType::chtUpper, QString(), false, true),
-        makeItem(C::cmpStartsNotType, TCharType::chtLower, QString(), false, false),
-        makeItem(C::cmpEndsType, TCharType::chtAlnum, QString(), true, true),
-        makeItem(C::cmpEndsNotType, TCharType::chtPunctExclAp, QString(), true, true),
+        MakeItem(C::cmpContainsStr, TCharType::chtDigit, QStringLiteral("foo\r\nbar"), true, false),
+        MakeItem(C::cmpContainsNotStr, TCharType::chtDigit, QStringLiteral("x"), false, true),
+        MakeItem(C::cmpStartsStr, TCharType::chtDigit, QStringLiteral("Abc"), false, false),
+        MakeItem(C::cmpStartsNotStr, TCharType::chtDigit, QStringLiteral("#"), true, true),
+        MakeItem(C::cmpEndsStr, TCharType::chtDigit, QStringLiteral(";"), true, false),
+        MakeItem(C::cmpEndsNotStr, TCharType::chtDigit, QStringLiteral("\\"), true, false),
+        MakeItem(C::cmpIsEqualToStr, TCharType::chtDigit, QStringLiteral("exact line"), false, false),
+        MakeItem(C::cmpIsUnequalToStr, TCharType::chtDigit, QStringLiteral("a\r\nb"), true, true),
+        MakeItem(C::cmpIsEmpty, TCharType::chtDigit, QString(), true, true),
+        MakeItem(C::cmpIsNotEmpty, TCharType::chtDigit, QString(), false, false),
+        MakeItem(C::cmpMatchesRegex, TCharType::chtDigit, QStringLiteral("^\\d+$"), true, false),
+        MakeItem(C::cmpDoesNotContainRegex, TCharType::chtDigit, QStringLiteral("todo|fixme"), false, false),
+        MakeItem(C::cmpContainsType, TCharType::chtSpace, QString(), true, true),
+        MakeItem(C::cmpContainsNotType, TCharType::chtPunct, QString(), true, false),
+        MakeItem(C::cmpStartsType, TCharType::chtUpper, QString(), false, true),
+        MakeItem(C::cmpStartsNotType, TCharType::chtLower, QString(), false, false),
+        MakeItem(C::cmpEndsType, TCharType::chtAlnum, QString(), true, true),
+        MakeItem(C::cmpEndsNotType, TCharType::chtPunctExclAp, QString(), true, true),
     };
     TFilterItemList list;
     for (const TFilterItem& item : cases)
@@ -108,32 +108,32 @@ TEST_F(LineFilterListView, EveryConditionKindShownAndReadBackUnchanged)
 TEST_F(LineFilterListView, ChoosingTheTypeEntryShowsTheCharacterTypeInALowerRow)
 {
     QSignalSpy changes(&view, &TRowListView::Change);
-    ASSERT_TRUE(row()->TextOrTypeLink()->TriggerMenuItem(kTypeEntry));
-    EXPECT_TRUE(row()->TermsArea()->isHidden());
-    EXPECT_FALSE(row()->CharTypeBar()->isHidden());
-    EXPECT_EQ(row()->height(), 60);
-    ASSERT_TRUE(row()->CharTypeButton()->TriggerMenuItem(static_cast<int>(TCharType::chtSpace)));
-    EXPECT_EQ(row()->CharTypeButton()->ShownText(), QStringLiteral("Leerzeichen"));
-    const auto item = row()->FilterItem();
+    ASSERT_TRUE(Row()->TextOrTypeLink()->TriggerMenuItem(kTypeEntry));
+    EXPECT_TRUE(Row()->TermsArea()->isHidden());
+    EXPECT_FALSE(Row()->CharTypeBar()->isHidden());
+    EXPECT_EQ(Row()->height(), 60);
+    ASSERT_TRUE(Row()->CharTypeButton()->TriggerMenuItem(static_cast<int>(TCharType::chtSpace)));
+    EXPECT_EQ(Row()->CharTypeButton()->ShownText(), QStringLiteral("Leerzeichen"));
+    const auto item = Row()->FilterItem();
     EXPECT_EQ(item->CompareType(), C::cmpContainsType);
     EXPECT_EQ(item->CharType(), TCharType::chtSpace);
     EXPECT_EQ(item->Value(), QString());
     EXPECT_EQ(changes.count(), 2);
 
-    ASSERT_TRUE(row()->OperatorLink()->TriggerMenuItem(static_cast<int>(C::cmpIsEmpty)));
-    EXPECT_TRUE(row()->TextOrTypeLink()->isHidden());
-    EXPECT_TRUE(row()->CharTypeBar()->isHidden());
-    EXPECT_TRUE(row()->TermsArea()->isHidden());
-    EXPECT_EQ(row()->height(), 28);
+    ASSERT_TRUE(Row()->OperatorLink()->TriggerMenuItem(static_cast<int>(C::cmpIsEmpty)));
+    EXPECT_TRUE(Row()->TextOrTypeLink()->isHidden());
+    EXPECT_TRUE(Row()->CharTypeBar()->isHidden());
+    EXPECT_TRUE(Row()->TermsArea()->isHidden());
+    EXPECT_EQ(Row()->height(), 28);
 }
 
 TEST_F(LineFilterListView, BackOnTheTextEntryTheChosenCharacterTypeIsNotSaved)
 {
-    ASSERT_TRUE(row()->TextOrTypeLink()->TriggerMenuItem(kTypeEntry));
-    ASSERT_TRUE(row()->CharTypeButton()->TriggerMenuItem(static_cast<int>(TCharType::chtPunct)));
-    ASSERT_TRUE(row()->TextOrTypeLink()->TriggerMenuItem(0)); // the text entry
-    row()->TermsEditor()->setText(QStringLiteral("Kapitel"));
-    const auto item = row()->FilterItem();
+    ASSERT_TRUE(Row()->TextOrTypeLink()->TriggerMenuItem(kTypeEntry));
+    ASSERT_TRUE(Row()->CharTypeButton()->TriggerMenuItem(static_cast<int>(TCharType::chtPunct)));
+    ASSERT_TRUE(Row()->TextOrTypeLink()->TriggerMenuItem(0)); // the text entry
+    Row()->TermsEditor()->setText(QStringLiteral("Kapitel"));
+    const auto item = Row()->FilterItem();
     EXPECT_EQ(item->CompareType(), C::cmpContainsStr);
     EXPECT_EQ(item->Value(), QStringLiteral("Kapitel"));
     EXPECT_EQ(item->CharType(), TCharType::chtDigit);
@@ -141,77 +141,77 @@ TEST_F(LineFilterListView, BackOnTheTextEntryTheChosenCharacterTypeIsNotSaved)
 
 TEST_F(LineFilterListView, EqualityOperatorsOfferNoCharacterType)
 {
-    row()->TextOrTypeLink()->TriggerMenuItem(kTypeEntry);
-    ASSERT_TRUE(row()->OperatorLink()->TriggerMenuItem(static_cast<int>(C::cmpIsEqualToStr)));
-    EXPECT_TRUE(row()->TextOrTypeLink()->isHidden());
-    EXPECT_FALSE(row()->TermsArea()->isHidden());
-    EXPECT_TRUE(row()->CharTypeBar()->isHidden());
-    row()->TermsEditor()->setText(QStringLiteral("Kapitel"));
-    const auto item = row()->FilterItem();
+    Row()->TextOrTypeLink()->TriggerMenuItem(kTypeEntry);
+    ASSERT_TRUE(Row()->OperatorLink()->TriggerMenuItem(static_cast<int>(C::cmpIsEqualToStr)));
+    EXPECT_TRUE(Row()->TextOrTypeLink()->isHidden());
+    EXPECT_FALSE(Row()->TermsArea()->isHidden());
+    EXPECT_TRUE(Row()->CharTypeBar()->isHidden());
+    Row()->TermsEditor()->setText(QStringLiteral("Kapitel"));
+    const auto item = Row()->FilterItem();
     EXPECT_EQ(item->CompareType(), C::cmpIsEqualToStr);
     EXPECT_EQ(item->Value(), QStringLiteral("Kapitel"));
 }
 
 TEST_F(LineFilterListView, ARegexRowWrapsOnePatternWithoutSwitches)
 {
-    row()->OperatorLink()->TriggerMenuItem(static_cast<int>(C::cmpMatchesRegex));
-    EXPECT_FALSE(row()->TermsArea()->isHidden());
-    EXPECT_TRUE(row()->SideBar()->isHidden());
-    EXPECT_TRUE(row()->TermsEditor()->WordWrap());
-    EXPECT_TRUE(row()->TermsEditor()->toolTip().isEmpty());
-    row()->OperatorLink()->TriggerMenuItem(static_cast<int>(C::cmpStartsStr));
-    EXPECT_FALSE(row()->TermsEditor()->WordWrap());
-    EXPECT_FALSE(row()->SideBar()->isHidden());
+    Row()->OperatorLink()->TriggerMenuItem(static_cast<int>(C::cmpMatchesRegex));
+    EXPECT_FALSE(Row()->TermsArea()->isHidden());
+    EXPECT_TRUE(Row()->SideBar()->isHidden());
+    EXPECT_TRUE(Row()->TermsEditor()->WordWrap());
+    EXPECT_TRUE(Row()->TermsEditor()->toolTip().isEmpty());
+    Row()->OperatorLink()->TriggerMenuItem(static_cast<int>(C::cmpStartsStr));
+    EXPECT_FALSE(Row()->TermsEditor()->WordWrap());
+    EXPECT_FALSE(Row()->SideBar()->isHidden());
 }
 
 TEST_F(LineFilterListView, StoredCharacterTypeComparesShowTheirTextOperator)
 {
-    row()->SetFilterItem(makeItem(C::cmpEndsNotType, TCharType::chtPunct, QString(), true, false));
-    EXPECT_EQ(row()->OperatorLink()->TextId(), static_cast<int>(C::cmpEndsNotStr));
-    EXPECT_EQ(row()->TextOrTypeLink()->TextId(), kTypeEntry);
-    EXPECT_EQ(row()->CharTypeButton()->TextId(), static_cast<int>(TCharType::chtPunct));
-    EXPECT_FALSE(row()->CharTypeBar()->isHidden());
+    Row()->SetFilterItem(MakeItem(C::cmpEndsNotType, TCharType::chtPunct, QString(), true, false));
+    EXPECT_EQ(Row()->OperatorLink()->TextId(), static_cast<int>(C::cmpEndsNotStr));
+    EXPECT_EQ(Row()->TextOrTypeLink()->TextId(), kTypeEntry);
+    EXPECT_EQ(Row()->CharTypeButton()->TextId(), static_cast<int>(TCharType::chtPunct));
+    EXPECT_FALSE(Row()->CharTypeBar()->isHidden());
 }
 
 TEST_F(LineFilterListView, UserEditsRaiseChangeAndTheSwitchesSetTheFlags)
 {
     QSignalSpy changes(&view, &TRowListView::Change);
-    row()->SetFilterItem(makeItem(C::cmpStartsStr, TCharType::chtDigit, QStringLiteral("a"), true, false));
+    Row()->SetFilterItem(MakeItem(C::cmpStartsStr, TCharType::chtDigit, QStringLiteral("a"), true, false));
     EXPECT_EQ(changes.count(), 0) << "showing a condition raises no change";
-    click(row()->CaseSwitch());
+    Click(Row()->CaseSwitch());
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_FALSE(row()->FilterItem()->GetIgnoreCase()) << "\"Aa\" checked: case matters";
-    click(row()->WholeWordsSwitch());
-    EXPECT_TRUE(row()->FilterItem()->GetWholeWordsOnly());
-    row()->TermsEditor()->setFocus();
-    QTest::keyClick(row()->TermsEditor(), Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(row()->TermsEditor(), QStringLiteral("b"));
+    EXPECT_FALSE(Row()->FilterItem()->GetIgnoreCase()) << "\"Aa\" checked: case matters";
+    Click(Row()->WholeWordsSwitch());
+    EXPECT_TRUE(Row()->FilterItem()->GetWholeWordsOnly());
+    Row()->TermsEditor()->setFocus();
+    QTest::keyClick(Row()->TermsEditor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(Row()->TermsEditor(), QStringLiteral("b"));
     EXPECT_GE(changes.count(), 3);
-    QTest::keyClick(row()->TermsEditor(), Qt::Key_Return);
-    QTest::keyClicks(row()->TermsEditor(), QStringLiteral("c"));
-    EXPECT_EQ(row()->FilterItem()->Value(), QStringLiteral("ab\r\nc")) << "terms one a line, CR LF";
+    QTest::keyClick(Row()->TermsEditor(), Qt::Key_Return);
+    QTest::keyClicks(Row()->TermsEditor(), QStringLiteral("c"));
+    EXPECT_EQ(Row()->FilterItem()->Value(), QStringLiteral("ab\r\nc")) << "terms one a line, CR LF";
 }
 
 TEST_F(LineFilterListView, AddInsertsAfterTheClickedRowAndAFreshListHasOneRow)
 {
     TFilterItemList list;
-    list.Add(TFilterItem::CreateAndAssign(makeItem(C::cmpContainsStr, TCharType::chtDigit, QStringLiteral("1"), true, false)));
-    list.Add(TFilterItem::CreateAndAssign(makeItem(C::cmpIsEmpty, TCharType::chtDigit, QString(), true, false)));
+    list.Add(TFilterItem::CreateAndAssign(MakeItem(C::cmpContainsStr, TCharType::chtDigit, QStringLiteral("1"), true, false)));
+    list.Add(TFilterItem::CreateAndAssign(MakeItem(C::cmpIsEmpty, TCharType::chtDigit, QString(), true, false)));
     view.SetFilterItems(list);
-    EXPECT_TRUE(row(0)->ShowDelBtn());
+    EXPECT_TRUE(Row(0)->ShowDelBtn());
     QSignalSpy changes(&view, &TRowListView::Change);
-    click(row(0)->AddButton());
+    Click(Row(0)->AddButton());
     RunPendingEvents();
     ASSERT_EQ(view.Count(), 3);
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(row(1)->FilterItem()->CompareType(), C::cmpContainsStr);
-    EXPECT_EQ(row(1)->FilterItem()->Value(), QString());
-    EXPECT_EQ(row(2)->FilterItem()->CompareType(), C::cmpIsEmpty);
+    EXPECT_EQ(Row(1)->FilterItem()->CompareType(), C::cmpContainsStr);
+    EXPECT_EQ(Row(1)->FilterItem()->Value(), QString());
+    EXPECT_EQ(Row(2)->FilterItem()->CompareType(), C::cmpIsEmpty);
 
     view.Clear();
     EXPECT_EQ(changes.count(), 1) << "Clear raises no change";
     ASSERT_EQ(view.Count(), 1);
-    EXPECT_FALSE(row()->ShowDelBtn());
+    EXPECT_FALSE(Row()->ShowDelBtn());
     view.SetFilterItems(TFilterItemList());
     EXPECT_EQ(view.Count(), 1);
     EXPECT_EQ(view.FilterItems().Count(), 1) << "one fresh condition";
@@ -220,14 +220,14 @@ TEST_F(LineFilterListView, AddInsertsAfterTheClickedRowAndAFreshListHasOneRow)
 TEST_F(LineFilterListView, DeletingTheOnlyRowLeavesOneFreshRow)
 {
     view.AddItem();
-    row(0)->TermsEditor()->setText(QStringLiteral("x"));
+    Row(0)->TermsEditor()->setText(QStringLiteral("x"));
     QSignalSpy changes(&view, &TRowListView::Change);
-    click(row(0)->DelButton());
-    click(row(1)->DelButton()); // both queued before either ran
+    Click(Row(0)->DelButton());
+    Click(Row(1)->DelButton()); // both queued before either ran
     RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
-    EXPECT_EQ(row()->FilterItem()->Value(), QString());
-    EXPECT_FALSE(row()->ShowDelBtn());
+    EXPECT_EQ(Row()->FilterItem()->Value(), QString());
+    EXPECT_FALSE(Row()->ShowDelBtn());
     EXPECT_EQ(changes.count(), 2);
 }
 

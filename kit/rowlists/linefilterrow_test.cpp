@@ -51,7 +51,7 @@ struct ItemCase {
     bool wholeWords;
 };
 
-std::unique_ptr<TFilterItem> makeItem(const ItemCase& c)
+std::unique_ptr<TFilterItem> MakeItem(const ItemCase& c)
 {
     auto item = std::make_unique<TFilterItem>();
     item->SetCompareType(c.type);
@@ -85,7 +85,7 @@ TEST(LineFilterRow, EveryConditionKindComesBackUnchanged)
         { C::cmpEndsNotType, TCharType::chtPunctExclAp, "", true, true },
     };
     for (const ItemCase& c : cases) {
-        const auto item = makeItem(c);
+        const auto item = MakeItem(c);
         const auto back = LineFilterItemOf(LineFilterRowValuesOf(*item));
         const std::string name = EnumToName(c.type).toStdString();
         EXPECT_EQ(back->CompareType(), c.type) << name;
@@ -98,7 +98,7 @@ TEST(LineFilterRow, EveryConditionKindComesBackUnchanged)
 
 TEST(LineFilterRow, ACharacterTypeConditionShowsItsTextCounterpartWithTheTypeEntry)
 {
-    const auto item = makeItem({ C::cmpEndsNotType, TCharType::chtSpace, "", true, false });
+    const auto item = MakeItem({ C::cmpEndsNotType, TCharType::chtSpace, "", true, false });
     const TLineFilterRowValues values = LineFilterRowValuesOf(*item);
     EXPECT_EQ(values.Operator, C::cmpEndsNotStr);
     EXPECT_TRUE(values.TypeEntry);

@@ -95,7 +95,7 @@ void TRowListView::Clear()
         row->hide();
         row->deleteLater();
     }
-    adopt(NewRow(), 0);
+    Adopt(NewRow(), 0);
     UpdateDelButtons();
     UpdatePositions();
 }
@@ -159,7 +159,7 @@ void TRowListView::HandleMove(TListRow* row, int delta)
 TListRow* TRowListView::InsertRow(int index, bool notify)
 {
     TListRow* row = NewRow();
-    adopt(row, std::clamp(index, 0, Count()));
+    Adopt(row, std::clamp(index, 0, Count()));
     UpdateDelButtons();
     UpdatePositions();
     if (notify)
@@ -193,7 +193,7 @@ void TRowListView::UpdateDelButtons()
         row->SetShowDelBtn(show);
 }
 
-void TRowListView::post(TListRow* row, void (TRowListView::*action)(TListRow*))
+void TRowListView::Post(TListRow* row, void (TRowListView::*action)(TListRow*))
 {
     QMetaObject::invokeMethod(
         this,
@@ -206,14 +206,14 @@ void TRowListView::post(TListRow* row, void (TRowListView::*action)(TListRow*))
         Qt::QueuedConnection);
 }
 
-void TRowListView::adopt(TListRow* row, int index)
+void TRowListView::Adopt(TListRow* row, int index)
 {
     FRows.insert(FRows.begin() + index, row);
     row->show();
-    connect(row, &TListRow::BtnAddClick, this, [this, row] { post(row, &TRowListView::HandleAdd); });
-    connect(row, &TListRow::BtnDelClick, this, [this, row] { post(row, &TRowListView::HandleDelete); });
-    connect(row, &TListRow::BtnUpClick, this, [this, row] { post(row, &TRowListView::moveUp); });
-    connect(row, &TListRow::BtnDownClick, this, [this, row] { post(row, &TRowListView::moveDown); });
+    connect(row, &TListRow::BtnAddClick, this, [this, row] { Post(row, &TRowListView::HandleAdd); });
+    connect(row, &TListRow::BtnDelClick, this, [this, row] { Post(row, &TRowListView::HandleDelete); });
+    connect(row, &TListRow::BtnUpClick, this, [this, row] { Post(row, &TRowListView::MoveUp); });
+    connect(row, &TListRow::BtnDownClick, this, [this, row] { Post(row, &TRowListView::MoveDown); });
     connect(row, &TListRow::Change, this, &TRowListView::Change);
     connect(row, &TListRow::HeightChanged, this, &TRowListView::UpdatePositions);
 }

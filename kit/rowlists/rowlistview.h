@@ -120,10 +120,10 @@ protected:
 
 private:
     // Queues `action` for `row`; it runs only if the row is still in the view.
-    void post(TListRow* row, void (TRowListView::*action)(TListRow*));
-    void adopt(TListRow* row, int index);
-    void moveUp(TListRow* row) { HandleMove(row, -1); }
-    void moveDown(TListRow* row) { HandleMove(row, 1); }
+    void Post(TListRow* row, void (TRowListView::*action)(TListRow*));
+    void Adopt(TListRow* row, int index);
+    void MoveUp(TListRow* row) { HandleMove(row, -1); }
+    void MoveDown(TListRow* row) { HandleMove(row, 1); }
 
     std::vector<TListRow*> FRows;
     int FRowGap;

@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(testing::ShowAndWait(&view));
     }
 
-    void click(TLvButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4)); }
+    void Click(TLvButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4)); }
 
     TPinnedDpi dpi{ 115 };
     TNumberListView view;
@@ -87,7 +87,7 @@ TEST_F(RowListView, StartsWithOneRowWithoutDeleteButton)
 TEST_F(RowListView, AButtonActsOnlyAfterItsClickReturned)
 {
     QSignalSpy changes(&view, &TRowListView::Change);
-    click(view.Row(0)->AddButton());
+    Click(view.Row(0)->AddButton());
     EXPECT_EQ(view.Count(), 1) << "the click itself changes nothing";
     RunPendingEvents();
     EXPECT_EQ(view.Count(), 2);
@@ -101,10 +101,10 @@ TEST_F(RowListView, AddInsertsAfterTheClickedRowAndDeleteRemovesIt)
     view.AddItem();
     view.AddItem();
     ASSERT_EQ(view.Numbers(), (QList<int>{ 1, 2, 3 }));
-    click(view.Row(0)->AddButton());
+    Click(view.Row(0)->AddButton());
     RunPendingEvents();
     EXPECT_EQ(view.Numbers(), (QList<int>{ 1, 4, 2, 3 }));
-    click(view.Row(2)->DelButton());
+    Click(view.Row(2)->DelButton());
     RunPendingEvents();
     EXPECT_EQ(view.Numbers(), (QList<int>{ 1, 4, 3 }));
 }
@@ -113,7 +113,7 @@ TEST_F(RowListView, DeletingTheSecondOfTwoRowsHidesTheLastDeleteButton)
 {
     view.AddItem();
     QSignalSpy changes(&view, &TRowListView::Change);
-    click(view.Row(1)->DelButton());
+    Click(view.Row(1)->DelButton());
     RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
     EXPECT_FALSE(view.Row(0)->ShowDelBtn());
@@ -127,7 +127,7 @@ TEST_F(RowListView, DeletingTheOnlyRowLeavesOneFreshRow)
     ASSERT_TRUE(view.Row(0)->ShowDelBtn()) << "this view keeps the button on a single row";
     const int before = view.Row(0)->Number;
     QSignalSpy changes(&view, &TRowListView::Change);
-    click(view.Row(0)->DelButton());
+    Click(view.Row(0)->DelButton());
     RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
     EXPECT_NE(view.Row(0)->Number, before) << "a fresh row";
@@ -143,8 +143,8 @@ TEST_F(RowListView, ADeleteClickedTwiceQuicklyTouchesNoFreedRow)
     view.AddItem();
     TLvButton* del = view.Row(1)->DelButton();
     QSignalSpy changes(&view, &TRowListView::Change);
-    click(del);
-    click(del); // before the event loop ran the first
+    Click(del);
+    Click(del); // before the event loop ran the first
     ASSERT_EQ(view.Count(), 3);
     RunPendingEvents();
     EXPECT_EQ(view.Numbers(), (QList<int>{ 1, 3 }));
@@ -152,8 +152,8 @@ TEST_F(RowListView, ADeleteClickedTwiceQuicklyTouchesNoFreedRow)
 
     // Both rows' delete buttons at once: the second click deletes the row
     // that is then the only one, and the view keeps one fresh row.
-    click(view.Row(0)->DelButton());
-    click(view.Row(1)->DelButton());
+    Click(view.Row(0)->DelButton());
+    Click(view.Row(1)->DelButton());
     RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
     EXPECT_FALSE(view.Row(0)->ShowDelBtn());
@@ -166,7 +166,7 @@ TEST_F(RowListView, AQueuedActionOfARowClearedMeanwhileDoesNothing)
 {
     view.AddItem();
     QSignalSpy changes(&view, &TRowListView::Change);
-    click(view.Row(0)->AddButton());
+    Click(view.Row(0)->AddButton());
     view.Clear();
     RunPendingEvents();
     EXPECT_EQ(view.Count(), 1);
@@ -178,15 +178,15 @@ TEST_F(RowListView, MovingChangesPlacesExceptAtTheEnds)
     view.AddItem();
     view.AddItem();
     QSignalSpy changes(&view, &TRowListView::Change);
-    click(view.Row(0)->Up);
-    click(view.Row(2)->Down);
+    Click(view.Row(0)->Up);
+    Click(view.Row(2)->Down);
     RunPendingEvents();
     EXPECT_EQ(view.Numbers(), (QList<int>{ 1, 2, 3 }));
     EXPECT_EQ(changes.count(), 0);
-    click(view.Row(0)->Down);
+    Click(view.Row(0)->Down);
     RunPendingEvents();
     EXPECT_EQ(view.Numbers(), (QList<int>{ 2, 1, 3 }));
-    click(view.Row(2)->Up);
+    Click(view.Row(2)->Up);
     RunPendingEvents();
     EXPECT_EQ(view.Numbers(), (QList<int>{ 2, 3, 1 }));
     EXPECT_EQ(changes.count(), 2);
@@ -224,7 +224,7 @@ TEST_F(RowListView, AScrolledViewKeepsItsOffsetWhenARowIsAdded)
 TEST_F(RowListView, TabFollowsTheRowsOrder)
 {
     view.AddItem();
-    click(view.Row(0)->AddButton()); // inserted between, created last
+    Click(view.Row(0)->AddButton()); // inserted between, created last
     RunPendingEvents();
     ASSERT_EQ(view.Numbers(), (QList<int>{ 1, 3, 2 }));
     // The control Tab goes to from `w`.

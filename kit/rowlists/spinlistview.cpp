@@ -18,7 +18,7 @@ namespace {
 
 const QColor kCaptionColor(64, 88, 113);
 
-void setGradient(TGradient& gradient, QColor start, QColor end, int heightPerc)
+void SetGradientColors(TGradient& gradient, QColor start, QColor end, int heightPerc)
 {
     gradient.SetStartColor(start);
     gradient.SetEndColor(end);
@@ -26,7 +26,7 @@ void setGradient(TGradient& gradient, QColor start, QColor end, int heightPerc)
     gradient.SetEnabled(true);
 }
 
-TVYXLabel* newCaption(QWidget* parent, const QString& name)
+TVYXLabel* NewCaption(QWidget* parent, const QString& name)
 {
     auto* label = new TVYXLabel(parent);
     label->setObjectName(name);
@@ -42,7 +42,7 @@ TVYXLabel* newCaption(QWidget* parent, const QString& name)
     return label;
 }
 
-TVYXSpinEdit* newSpin(QWidget* parent, const QString& name)
+TVYXSpinEdit* NewSpin(QWidget* parent, const QString& name)
 {
     auto* spin = new TVYXSpinEdit(parent);
     spin->setObjectName(name);
@@ -57,13 +57,13 @@ TVYXSpinEdit* newSpin(QWidget* parent, const QString& name)
 
 TSpinItemSettings::TSpinItemSettings()
 {
-    setGradient(BgGradient, QColor(236, 240, 242), QColor(166, 202, 240), 80);
+    SetGradientColors(BgGradient, QColor(236, 240, 242), QColor(166, 202, 240), 80);
     Border.SetRounded(true);
     Border.SetColor(QColor(190, 205, 222));
     BgColor = QApplication::palette().color(QPalette::Button);
-    setGradient(BtnGradients.Inactive(), QColor(242, 245, 249), QColor(237, 240, 246), 90);
-    setGradient(BtnGradients.Active(), QColor(235, 241, 250), QColor(200, 224, 244), 90);
-    setGradient(BtnGradients.Down(), QColor(200, 224, 244), QColor(235, 241, 250), 90);
+    SetGradientColors(BtnGradients.Inactive(), QColor(242, 245, 249), QColor(237, 240, 246), 90);
+    SetGradientColors(BtnGradients.Active(), QColor(235, 241, 250), QColor(200, 224, 244), 90);
+    SetGradientColors(BtnGradients.Down(), QColor(200, 224, 244), QColor(235, 241, 250), 90);
 }
 
 void TSpinItemSettings::Assign(const TSpinItemSettings& source)
@@ -87,10 +87,10 @@ void TSpinItemSettings::Assign(const TSpinItemSettings& source)
 TSpinItem::TSpinItem(const TSpinItemSettings& settings, QWidget* parent) : TListRow(parent)
 {
     // Created in the order Tab visits them: the values, then the buttons.
-    FLabel1 = newCaption(this, QStringLiteral("lblCaption1"));
-    FSpin1 = newSpin(this, QStringLiteral("spnValue1"));
-    FLabel2 = newCaption(this, QStringLiteral("lblCaption2"));
-    FSpin2 = newSpin(this, QStringLiteral("spnValue2"));
+    FLabel1 = NewCaption(this, QStringLiteral("lblCaption1"));
+    FSpin1 = NewSpin(this, QStringLiteral("spnValue1"));
+    FLabel2 = NewCaption(this, QStringLiteral("lblCaption2"));
+    FSpin2 = NewSpin(this, QStringLiteral("spnValue2"));
     CreateAddDelButtons(this);
     FUp = CreateMoveButton(this, true);
     FDown = CreateMoveButton(this, false);

@@ -24,7 +24,7 @@ protected:
         ASSERT_TRUE(testing::ShowAndWait(&view));
     }
 
-    QList<QPair<int, int>> values() const
+    QList<QPair<int, int>> Values() const
     {
         QList<QPair<int, int>> pairs;
         for (int i = 0; i < view.Count(); ++i)
@@ -32,7 +32,7 @@ protected:
         return pairs;
     }
 
-    void click(TLvButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4)); }
+    void Click(TLvButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4)); }
 
     testing::TPinnedDpi dpi{ 115 };
     TVYXSpinListView view;
@@ -41,7 +41,7 @@ protected:
 TEST_F(SpinListView, StartsWithOneRowOfTheMinimumAndNoDeleteButton)
 {
     ASSERT_EQ(view.Count(), 1);
-    EXPECT_EQ(values(), (QList<QPair<int, int>>{ { 1, 1 } }));
+    EXPECT_EQ(Values(), (QList<QPair<int, int>>{ { 1, 1 } }));
     EXPECT_FALSE(view.Item(0)->ShowDelBtn());
     EXPECT_EQ(view.Item(0)->Caption1(), QStringLiteral("Spalte (alt)"));
     EXPECT_EQ(view.Item(0)->Caption2(), QStringLiteral("Spalte (neu)"));
@@ -52,7 +52,7 @@ TEST_F(SpinListView, NewRowsContinueTheLastPair)
 {
     view.Last()->SetValue1(7);
     view.Last()->SetValue2(8);
-    click(view.Item(0)->AddButton());
+    Click(view.Item(0)->AddButton());
     RunPendingEvents();
     view.AddItem();
     view.Item(2)->SetValue1(8);
@@ -61,7 +61,7 @@ TEST_F(SpinListView, NewRowsContinueTheLastPair)
     view.Item(3)->SetValue1(5);
     view.Item(3)->SetValue2(5);
     view.AddItem();
-    EXPECT_EQ(values(), (QList<QPair<int, int>>{ { 7, 8 }, { 9, 10 }, { 8, 7 }, { 5, 5 }, { 6, 6 } }));
+    EXPECT_EQ(Values(), (QList<QPair<int, int>>{ { 7, 8 }, { 9, 10 }, { 8, 7 }, { 5, 5 }, { 6, 6 } }));
     for (int i = 0; i < view.Count(); ++i)
         EXPECT_TRUE(view.Item(i)->ShowDelBtn()) << i;
 }
@@ -70,9 +70,9 @@ TEST_F(SpinListView, AnAddButtonAppendsAtTheEnd)
 {
     view.AddItem();
     view.AddItem();
-    click(view.Item(0)->AddButton());
+    Click(view.Item(0)->AddButton());
     RunPendingEvents();
-    EXPECT_EQ(values(), (QList<QPair<int, int>>{ { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 } }));
+    EXPECT_EQ(Values(), (QList<QPair<int, int>>{ { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 } }));
 }
 
 TEST_F(SpinListView, ValuesStayWithinTheCsvColumnLimits)
@@ -85,7 +85,7 @@ TEST_F(SpinListView, ValuesStayWithinTheCsvColumnLimits)
     view.Item(0)->SetValue2(16500);
     view.Item(0)->SetValue1(16499);
     view.AddItem();
-    EXPECT_EQ(values().last(), qMakePair(16500, 16500));
+    EXPECT_EQ(Values().last(), qMakePair(16500, 16500));
 }
 
 TEST_F(SpinListView, RaisesChangeForValuesAndRowButtonsButNotForClear)
@@ -95,17 +95,17 @@ TEST_F(SpinListView, RaisesChangeForValuesAndRowButtonsButNotForClear)
     EXPECT_EQ(changes.count(), 1);
     view.AddItem();
     EXPECT_EQ(changes.count(), 2);
-    click(view.Item(0)->DownButton());
+    Click(view.Item(0)->DownButton());
     RunPendingEvents();
     EXPECT_EQ(changes.count(), 3);
-    EXPECT_EQ(values(), (QList<QPair<int, int>>{ { 5, 2 }, { 4, 1 } }));
-    click(view.Item(0)->UpButton());
-    click(view.Item(1)->DownButton());
+    EXPECT_EQ(Values(), (QList<QPair<int, int>>{ { 5, 2 }, { 4, 1 } }));
+    Click(view.Item(0)->UpButton());
+    Click(view.Item(1)->DownButton());
     RunPendingEvents();
     EXPECT_EQ(changes.count(), 3) << "the first row's up and the last row's down change nothing";
     view.Clear();
     EXPECT_EQ(changes.count(), 3);
-    EXPECT_EQ(values(), (QList<QPair<int, int>>{ { 1, 1 } }));
+    EXPECT_EQ(Values(), (QList<QPair<int, int>>{ { 1, 1 } }));
     EXPECT_FALSE(view.Item(0)->ShowDelBtn());
 }
 
@@ -113,7 +113,7 @@ TEST_F(SpinListView, DeletingTheSecondOfTwoRowsHidesTheRemainingDeleteButton)
 {
     view.AddItem();
     ASSERT_TRUE(view.Item(0)->ShowDelBtn());
-    click(view.Item(1)->DelButton());
+    Click(view.Item(1)->DelButton());
     RunPendingEvents();
     ASSERT_EQ(view.Count(), 1);
     EXPECT_FALSE(view.Item(0)->ShowDelBtn());

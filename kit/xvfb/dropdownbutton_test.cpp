@@ -18,7 +18,7 @@
 namespace pyrax {
 namespace {
 
-void settle(int ms = 100)
+void Settle(int ms = 100)
 {
     QElapsedTimer timer;
     timer.start();
@@ -27,7 +27,7 @@ void settle(int ms = 100)
 }
 
 // Waits until `widget` is shown (or hidden) and exposed, at most two seconds.
-bool waitVisible(QWidget* widget, bool visible = true)
+bool WaitVisible(QWidget* widget, bool visible = true)
 {
     QElapsedTimer timer;
     timer.start();
@@ -43,19 +43,19 @@ bool waitVisible(QWidget* widget, bool visible = true)
 // A click at `local` in `target` as the X server delivers it: the pointer
 // moves there, then press and release go to `receiver` (the window that
 // holds the pointer grab, if any), in its coordinates.
-void clickAt(QWidget* target, QPoint local, QWindow* receiver)
+void ClickAt(QWidget* target, QPoint local, QWindow* receiver)
 {
     const QPoint global = target->mapToGlobal(local);
     QCursor::setPos(global);
-    settle(50);
+    Settle(50);
     const QPoint at = receiver->mapFromGlobal(global);
     QTest::mousePress(receiver, Qt::LeftButton, {}, at);
-    settle(30);
+    Settle(30);
     QTest::mouseRelease(receiver, Qt::LeftButton, {}, at);
-    settle(150);
+    Settle(150);
 }
 
-TPmItemDataList items()
+TPmItemDataList Items()
 {
     TPmItemDataList list;
     list.Add(0, QStringLiteral("Ersetzen"));
@@ -74,15 +74,15 @@ protected:
         window.setGeometry(100, 100, 400, 300);
         button = new TVYXDropDownButton(&window);
         button->setGeometry(20, 20, 150, 28);
-        button->SetItems(items());
+        button->SetItems(Items());
         label = new TBasicLabel(&window);
         label->setGeometry(20, 200, 150, 25);
-        label->SetItems(items());
+        label->SetItems(Items());
         label->SetTextId(0);
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(waitVisible(&window));
-        settle();
+        ASSERT_TRUE(WaitVisible(&window));
+        Settle();
     }
 
     void TearDown() override
@@ -91,10 +91,10 @@ protected:
             if (menu)
                 menu->hide();
         }
-        settle(50);
+        Settle(50);
     }
 
-    QWindow* mainWindow() { return window.windowHandle(); }
+    QWindow* MainWindow() { return window.windowHandle(); }
 
     QWidget window;
     TVYXDropDownButton* button = nullptr;
@@ -105,21 +105,21 @@ TEST_F(DropDownUnderX, AClickOnTheButtonWhileItsMenuIsOpenClosesItWithoutReopeni
 {
     QSignalSpy before(button, &TBasicButton::BeforePopup);
     const QPoint centre = button->rect().center();
-    clickAt(button, centre, mainWindow());
+    ClickAt(button, centre, MainWindow());
     ASSERT_TRUE(button->MenuVisible());
     QMenu* menu = button->PopupMenu();
-    ASSERT_TRUE(waitVisible(menu));
+    ASSERT_TRUE(WaitVisible(menu));
     ASSERT_EQ(before.count(), 1);
 
     // The menu holds the pointer grab: the X server gives the press to it.
-    clickAt(button, centre + QPoint(3, 0), menu->windowHandle());
-    EXPECT_TRUE(waitVisible(menu, false));
-    settle(200);
+    ClickAt(button, centre + QPoint(3, 0), menu->windowHandle());
+    EXPECT_TRUE(WaitVisible(menu, false));
+    Settle(200);
     EXPECT_FALSE(button->MenuVisible()) << "the click closed the menu and did not open it again";
     EXPECT_EQ(before.count(), 1);
 
     // The next click opens it again at once.
-    clickAt(button, centre, mainWindow());
+    ClickAt(button, centre, MainWindow());
     EXPECT_TRUE(button->MenuVisible());
     EXPECT_EQ(before.count(), 2);
 }
@@ -128,14 +128,14 @@ TEST_F(DropDownUnderX, APressGivenToTheWindowBehindTheMenuClosesItToo)
 {
     QSignalSpy before(button, &TBasicButton::BeforePopup);
     const QPoint centre = button->rect().center();
-    clickAt(button, centre, mainWindow());
+    ClickAt(button, centre, MainWindow());
     ASSERT_TRUE(button->MenuVisible());
     QMenu* menu = button->PopupMenu();
-    ASSERT_TRUE(waitVisible(menu));
+    ASSERT_TRUE(WaitVisible(menu));
 
-    clickAt(button, centre, mainWindow());
-    EXPECT_TRUE(waitVisible(menu, false));
-    settle(200);
+    ClickAt(button, centre, MainWindow());
+    EXPECT_TRUE(WaitVisible(menu, false));
+    Settle(200);
     EXPECT_FALSE(button->MenuVisible());
     EXPECT_EQ(before.count(), 1);
 }
@@ -144,13 +144,13 @@ TEST_F(DropDownUnderX, AClickElsewhereClosesTheMenuAndTheButtonOpensItAgain)
 {
     QSignalSpy before(button, &TBasicButton::BeforePopup);
     const QPoint centre = button->rect().center();
-    clickAt(button, centre, mainWindow());
+    ClickAt(button, centre, MainWindow());
     QMenu* menu = button->PopupMenu();
-    ASSERT_TRUE(waitVisible(menu));
-    clickAt(&window, QPoint(380, 150), menu->windowHandle());
-    EXPECT_TRUE(waitVisible(menu, false));
+    ASSERT_TRUE(WaitVisible(menu));
+    ClickAt(&window, QPoint(380, 150), menu->windowHandle());
+    EXPECT_TRUE(WaitVisible(menu, false));
 
-    clickAt(button, centre, mainWindow());
+    ClickAt(button, centre, MainWindow());
     EXPECT_TRUE(button->MenuVisible());
     EXPECT_EQ(before.count(), 2);
 }
@@ -158,13 +158,13 @@ TEST_F(DropDownUnderX, AClickElsewhereClosesTheMenuAndTheButtonOpensItAgain)
 TEST_F(DropDownUnderX, APickWithTheMouseReportsTheEntry)
 {
     QSignalSpy picks(button, &TBasicButton::ItemClick);
-    clickAt(button, button->rect().center(), mainWindow());
+    ClickAt(button, button->rect().center(), MainWindow());
     QMenu* menu = button->PopupMenu();
-    ASSERT_TRUE(waitVisible(menu));
+    ASSERT_TRUE(WaitVisible(menu));
     QAction* erase = FindPmAction(*menu, 2);
     ASSERT_NE(erase, nullptr);
-    clickAt(menu, menu->actionGeometry(erase).center(), menu->windowHandle());
-    EXPECT_TRUE(waitVisible(menu, false));
+    ClickAt(menu, menu->actionGeometry(erase).center(), menu->windowHandle());
+    EXPECT_TRUE(WaitVisible(menu, false));
     ASSERT_EQ(picks.count(), 1);
     EXPECT_EQ(picks.at(0).at(0).toInt(), 2);
     EXPECT_EQ(button->ShownText(), QStringLiteral("Löschen"));
@@ -174,14 +174,14 @@ TEST_F(DropDownUnderX, AClickOnTheLabelWhileItsMenuIsOpenClosesItWithoutReopenin
 {
     QSignalSpy before(label, &TBasicLabel::BeforePopup);
     const QPoint point(10, label->height() / 2);
-    clickAt(label, point, mainWindow());
+    ClickAt(label, point, MainWindow());
     QMenu* menu = label->PopupMenu();
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(waitVisible(menu));
+    ASSERT_TRUE(WaitVisible(menu));
 
-    clickAt(label, point, menu->windowHandle());
-    EXPECT_TRUE(waitVisible(menu, false));
-    settle(200);
+    ClickAt(label, point, menu->windowHandle());
+    EXPECT_TRUE(WaitVisible(menu, false));
+    Settle(200);
     EXPECT_FALSE(label->MenuVisible());
     EXPECT_EQ(before.count(), 1);
 }
