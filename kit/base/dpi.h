@@ -1,8 +1,8 @@
 #pragma once
 // DPI rescaling. The windows' pixel sizes are design sizes for a screen of 115
 // pixels per inch; ScaleForDpi turns them into pixels of this screen.
-// Pure arithmetic; the walk that rescales a built window is
-// kit/panels/dpiwalk.h.
+// Pure arithmetic: the windows pass their sizes through ScaleForDpi as they
+// build themselves.
 
 #include <optional>
 

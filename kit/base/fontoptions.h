@@ -12,10 +12,8 @@ public:
     // on; the owner applies them with AdjustFontsToSystemFont() when it wants.
     explicit TFontOptions(QWidget* owner);
 
-    bool UseSystemFontSize() const { return FUseSystemFontSize; }
     // Stores the value; true applies the system font at once.
     void SetUseSystemFontSize(bool value);
-    bool UseSystemFontName() const { return FUseSystemFontName; }
     void SetUseSystemFontName(bool value);
 
     // Gives the owner's font the system font's family (UseSystemFontName) and

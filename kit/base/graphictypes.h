@@ -113,7 +113,6 @@ public:
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value);
     // Copied and stored; no painting reads it.
-    int BorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int value);
 
     // Copies the values without calling OnChange.

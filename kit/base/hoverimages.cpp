@@ -45,14 +45,6 @@ void THoverImages::SetInactiveIndex(int value)
     Changed();
 }
 
-void THoverImages::SetDisabledIndex(int value)
-{
-    if (FDisabledIndex == value)
-        return;
-    FDisabledIndex = value;
-    Changed();
-}
-
 int THoverImages::IndexFor(THoverState state) const
 {
     if (state == THoverState::hsActive && FActiveIndex >= 0)

@@ -24,12 +24,10 @@ public:
     // Not owned; null once the list is destroyed.
     TImageList* Images() const { return FImages; }
     void SetImages(TImageList* value);
-    int ActiveIndex() const { return FActiveIndex; }
     void SetActiveIndex(int value);
     int InactiveIndex() const { return FInactiveIndex; }
     void SetInactiveIndex(int value);
     int DisabledIndex() const { return FDisabledIndex; }
-    void SetDisabledIndex(int value);
 
     // The index for `state`: InactiveIndex, replaced by ActiveIndex (in
     // hsActive) or DisabledIndex (in hsDisabled) when that is not negative.

@@ -72,18 +72,6 @@ void TjqCheckBoxStyler::SetGradients(const TjqCheckboxGradients& value)
     emit Changed();
 }
 
-void TjqCheckBoxStyler::SetBorders(const TjqCheckboxBorders& value)
-{
-    FBorders.Assign(value);
-    emit Changed();
-}
-
-void TjqCheckBoxStyler::SetFonts(const TjqCheckboxFonts& value)
-{
-    FFonts.Assign(value);
-    emit Changed();
-}
-
 TImageList* CreateCheckMarkImages(QObject* owner)
 {
     TImageList* images = TImageList::ForDpi(16, owner);

@@ -45,8 +45,6 @@ public:
     const TjqImages& Images() const { return FImages; }
     // Copy the given object in and emit Changed.
     void SetGradients(const TjqCheckboxGradients& value);
-    void SetBorders(const TjqCheckboxBorders& value);
-    void SetFonts(const TjqCheckboxFonts& value);
 
     // Sets the default theme: for checked and unchecked alike, inactive and
     // disabled (239, 243, 244) to (236, 240, 244), active (247, 250, 252) to

@@ -99,11 +99,6 @@ void TjqCheckboxGradients::SetChecked(const TjqGradients& value)
     FChecked.Assign(value);
 }
 
-void TjqCheckboxGradients::SetUnchecked(const TjqGradients& value)
-{
-    FUnchecked.Assign(value);
-}
-
 const TjqGradient& TjqCheckboxGradients::GetGradient(TVisualState state, bool checked) const
 {
     return (checked ? FChecked : FUnchecked).GetGradient(state);
@@ -124,12 +119,6 @@ TjqCheckboxBorders::TjqCheckboxBorders()
 void TjqCheckboxBorders::SetChecked(const TjqBorders& value)
 {
     FChecked.Assign(value);
-    Notify(OnChange);
-}
-
-void TjqCheckboxBorders::SetUnchecked(const TjqBorders& value)
-{
-    FUnchecked.Assign(value);
     Notify(OnChange);
 }
 
@@ -162,12 +151,6 @@ void TjqCheckboxFonts::Changed()
 void TjqCheckboxFonts::SetChecked(const QFont& value)
 {
     FChecked = value;
-    Changed();
-}
-
-void TjqCheckboxFonts::SetUnchecked(const QFont& value)
-{
-    FUnchecked = value;
     Changed();
 }
 

@@ -88,7 +88,6 @@ public:
     const TjqGradients& Unchecked() const { return FUnchecked; }
     // Copy the set in and call OnChange.
     void SetChecked(const TjqGradients& value);
-    void SetUnchecked(const TjqGradients& value);
     const TjqGradient& GetGradient(TVisualState state, bool checked) const;
     void Assign(const TjqCheckboxGradients& source);
 
@@ -111,7 +110,6 @@ public:
     const TjqBorders& Checked() const { return FChecked; }
     const TjqBorders& Unchecked() const { return FUnchecked; }
     void SetChecked(const TjqBorders& value);
-    void SetUnchecked(const TjqBorders& value);
     const TjqBorder& GetBorder(TVisualState state, bool checked) const;
     void Assign(const TjqCheckboxBorders& source);
 
@@ -131,9 +129,6 @@ public:
     QFont Checked() const { return FChecked; }
     QFont Unchecked() const { return FUnchecked; }
     void SetChecked(const QFont& value);
-    void SetUnchecked(const QFont& value);
-    QColor CheckedColor() const { return FCheckedColor; }
-    QColor UncheckedColor() const { return FUncheckedColor; }
     void SetCheckedColor(const QColor& value);
     void SetUncheckedColor(const QColor& value);
     // The font for the checked state, with the system font's name and size.

@@ -79,24 +79,6 @@ void TStandardButton::SetGradients(const TGradients& value)
     update();
 }
 
-void TStandardButton::SetBorderColors(const TBorderColors& value)
-{
-    FBorderColors = value;
-    update();
-}
-
-void TStandardButton::SetDisabledFontColor(const QColor& value)
-{
-    FDisabledFontColor = value;
-    update();
-}
-
-void TStandardButton::SetDisabledBgColor(const QColor& value)
-{
-    FDisabledBgColor = value;
-    update();
-}
-
 void TStandardButton::SetFontColor(const QColor& value)
 {
     FFontColor = value;

@@ -44,12 +44,9 @@ public:
     TGradients& Gradients() { return FGradients; }
     void SetGradients(const TGradients& value);
     TBorderColors& BorderColors() { return FBorderColors; }
-    void SetBorderColors(const TBorderColors& value);
     TFontOptions& FontOptions() { return FFontOptions; }
     QColor DisabledFontColor() const { return FDisabledFontColor; }
-    void SetDisabledFontColor(const QColor& value);
     QColor DisabledBgColor() const { return FDisabledBgColor; }
-    void SetDisabledBgColor(const QColor& value);
     // The caption's colour while enabled.
     QColor FontColor() const { return FFontColor; }
     void SetFontColor(const QColor& value);
@@ -62,7 +59,6 @@ public:
     int AutoWidth() const;
 
     // Enter in the button's window, where no control takes it, clicks it.
-    bool IsDefault() const { return FDefault; }
     void SetDefault(bool value);
 
     QSize sizeHint() const override;

@@ -16,7 +16,6 @@ public:
     explicit TClickPanel(QWidget* parent = nullptr);
 
 protected:
-    const TFocusMark& FocusMark() const { return FFocusMark; }
     // Draws the focus mark inside the border's room.
     void DrawFocusMark(QPainter& painter) const;
     // For a paintEvent, before the panel paints: the look of this paint,

@@ -48,7 +48,6 @@ protected:
     // Only a caption (and picture), both centred vertically; the single
     // command button's layout.
     void SetCaptionOnly(bool value);
-    bool CaptionOnly() const { return FCaptionOnly; }
     // Where the first line starts (8; 1 for the single command button).
     void SetStartTop(int value);
 

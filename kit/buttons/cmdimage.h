@@ -32,10 +32,8 @@ public:
     void SetImageIndex(int value);
     // The picture while disabled, when not negative (else the normal one,
     // greyed).
-    int DisabledImageIndex() const { return FDisabledImageIndex; }
     void SetDisabledImageIndex(int value);
     // The picture while the mouse is over the control, when not negative.
-    int HotImageIndex() const { return FHotImageIndex; }
     void SetHotImageIndex(int value);
     // The tool tip; also the accessible name of a control without text.
     QString Hint() const { return toolTip(); }

@@ -134,12 +134,6 @@ void TBasicButton::SetGradientDown(const TGradient& value)
     update();
 }
 
-void TBasicButton::SetArrowColor(const QColor& value)
-{
-    FArrowColor = value;
-    update();
-}
-
 void TBasicButton::SetFontColor(const QColor& value)
 {
     FFontColor = value;

@@ -83,7 +83,6 @@ public:
     void SetGradientInactive(const TGradient& value);
     void SetGradientDown(const TGradient& value);
     QColor ArrowColor() const { return FArrowColor; }
-    void SetArrowColor(const QColor& value);
     // The text colour while enabled; (128, 128, 128) while disabled.
     QColor FontColor() const { return FFontColor; }
     void SetFontColor(const QColor& value);

@@ -43,30 +43,6 @@ TVYXCheckBoxStyler::TVYXCheckBoxStyler(QObject* parent) : QObject(parent)
     FUncheckedBorders.OnChange = changed;
 }
 
-void TVYXCheckBoxStyler::SetCheckedGradients(const TGradients& value)
-{
-    FCheckedGradients.Assign(value);
-    emit Changed();
-}
-
-void TVYXCheckBoxStyler::SetUncheckedGradients(const TGradients& value)
-{
-    FUncheckedGradients.Assign(value);
-    emit Changed();
-}
-
-void TVYXCheckBoxStyler::SetCheckedBorders(const TBorders& value)
-{
-    FCheckedBorders.Assign(value);
-    emit Changed();
-}
-
-void TVYXCheckBoxStyler::SetUncheckedBorders(const TBorders& value)
-{
-    FUncheckedBorders.Assign(value);
-    emit Changed();
-}
-
 void TVYXCheckBoxStyler::Assign(const TVYXCheckBoxStyler& source)
 {
     FCheckedGradients.Assign(source.FCheckedGradients);

@@ -25,11 +25,6 @@ public:
     const TGradients& UncheckedGradients() const { return FUncheckedGradients; }
     const TBorders& CheckedBorders() const { return FCheckedBorders; }
     const TBorders& UncheckedBorders() const { return FUncheckedBorders; }
-    // Copy the set into the owned one.
-    void SetCheckedGradients(const TGradients& value);
-    void SetUncheckedGradients(const TGradients& value);
-    void SetCheckedBorders(const TBorders& value);
-    void SetUncheckedBorders(const TBorders& value);
     // Copies all four sets.
     void Assign(const TVYXCheckBoxStyler& source);
 
@@ -56,7 +51,6 @@ public:
     // parent first; one set false leaves the parent's first image toggle
     // checked when then none is. Repaints on a change; emits no Click.
     void SetChecked(bool value);
-    bool Grouped() const { return FGrouped; }
     // True checks the parent's first image toggle when none is checked.
     void SetGrouped(bool value);
     // The colours; without a styler the panel keeps its own look.
@@ -64,7 +58,6 @@ public:
     void SetStyler(TVYXCheckBoxStyler* value);
     // The pictures while unchecked; without them the toggle shows
     // ImageIndex() of Symbols() in both states.
-    TImageList* SymbolsUnchecked() const { return FSymbolsUnchecked; }
     void SetSymbolsUnchecked(TImageList* value);
 
     // The image toggles among the parent's children, in their order.

@@ -117,12 +117,6 @@ void TjqCheckBox::SetStyler(TjqCheckBoxStyler* value)
     ContentChanged();
 }
 
-void TjqCheckBox::SetIndices(const TCheckBoxIndices& value)
-{
-    FIndices.Assign(value);
-    ContentChanged();
-}
-
 void TjqCheckBox::SetAutosize(bool value)
 {
     FAutosize = value;

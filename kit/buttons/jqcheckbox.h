@@ -28,7 +28,6 @@ public:
     // parent first; one set false leaves the parent's first box checked
     // when then none is. Emits no Click.
     void SetChecked(bool value);
-    bool Grouped() const { return FGrouped; }
     // True checks the parent's first box when none is checked.
     void SetGrouped(bool value);
     // The look; referenced, null once destroyed. Without a styler only the
@@ -37,7 +36,6 @@ public:
     void SetStyler(TjqCheckBoxStyler* value);
     // Picture indexes by checked and visual state; set in place.
     TCheckBoxIndices& Indices() { return FIndices; }
-    void SetIndices(const TCheckBoxIndices& value);
     // The width follows picture and caption (AutoWidth) unless the box is
     // anchored left and right; a layout gets it as the size hint.
     bool Autosize() const { return FAutosize; }

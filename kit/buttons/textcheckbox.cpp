@@ -59,25 +59,6 @@ void TTextCheckBox::SetChecked(bool value)
     emit CheckedChanged(value);
 }
 
-void TTextCheckBox::SetBold(bool value)
-{
-    FBold = value;
-    updateGeometry();
-    update();
-}
-
-void TTextCheckBox::SetFontColorActive(const QColor& value)
-{
-    FFontColorActive = value;
-    update();
-}
-
-void TTextCheckBox::SetFontColorInactive(const QColor& value)
-{
-    FFontColorInactive = value;
-    update();
-}
-
 void TTextCheckBox::SetGradients(const TGradients& value)
 {
     FGradients.Assign(value);

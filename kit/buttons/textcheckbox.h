@@ -21,14 +21,6 @@ public:
     bool Checked() const { return isChecked(); }
     // Stores a changed value and repaints; emits no Click.
     void SetChecked(bool value);
-    bool Bold() const { return FBold; }
-    void SetBold(bool value);
-    // The caption's colour while checked (FontColorActive) and unchecked;
-    // a disabled toggle paints it halfway to its background.
-    QColor FontColorActive() const { return FFontColorActive; }
-    void SetFontColorActive(const QColor& value);
-    QColor FontColorInactive() const { return FFontColorInactive; }
-    void SetFontColorInactive(const QColor& value);
     // The background by mouse state; changing a member repaints.
     TGradients& Gradients() { return FGradients; }
     void SetGradients(const TGradients& value);

@@ -56,7 +56,6 @@ TEST_F(TextToggle, AClickFlipsItThenReportsTheClick)
 
 TEST_F(TextToggle, TheCaptionIsDarkWhileCheckedAndLightWhileNot)
 {
-    EXPECT_TRUE(toggle->Bold());
     const QColor dark(100, 125, 155);
     const QColor light(180, 180, 180);
     QImage image = GrabImage(toggle);

@@ -32,7 +32,6 @@ public:
     // The editor's context menu; a new menu replaces (and frees) the old one.
     TMemoPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TMemoPopupMenu* menu);
-    TMemoMenuKind MenuKind() const { return FMenuKind; }
 
     // Tab inserts a tab character (not while read-only); otherwise Tab and
     // Shift+Tab move the focus. Control+Tab and Control+Shift+Tab always do.

@@ -70,13 +70,10 @@ public:
     // SetRange64 cover the whole 64-bit range, and without a range the value
     // saturates at the 64-bit limits instead of the 32-bit ones (file sizes
     // beyond 4 GB). Off by default; switching it off clamps the value again.
-    bool Wide() const { return FWide; }
     void SetWide(bool value);
     qint64 Value64() const { return FValue; }
     // As SetValue, in 64 bits.
     void SetValue64(qint64 value);
-    qint64 MinValue64() const { return FMinValue; }
-    qint64 MaxValue64() const { return FMaxValue; }
     // Sets both bounds, then writes the value again so that it is clamped.
     void SetRange64(qint64 min, qint64 max);
 

@@ -19,7 +19,6 @@ public:
     // The height of the content; the scroll range follows, the scroll
     // position stays where it is as far as the new range allows.
     void SetContentHeight(int height);
-    int ContentHeight() const { return FContentHeight; }
 
     // False (the default): white; true: the parent's window colour.
     void SetUseParentColor(bool value);

@@ -485,11 +485,6 @@ void TFilterListView::UpdateLanguage()
     UpdatePositions();
 }
 
-void TFilterListView::SetItemSettings(const TFilterListItemSettings& settings)
-{
-    FItemSettings.Assign(settings);
-}
-
 TListRow* TFilterListView::NewRow()
 {
     return new TFilterListItem(FItemSettings, FDataList, Content());

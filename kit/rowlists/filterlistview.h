@@ -177,8 +177,6 @@ public:
     void UpdateLanguage();
 
     TFilterListItemSettings& ItemSettings() { return FItemSettings; }
-    // Copies `settings`; rows made from then on take them.
-    void SetItemSettings(const TFilterListItemSettings& settings);
 
 protected:
     TListRow* NewRow() override;

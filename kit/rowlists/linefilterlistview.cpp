@@ -328,11 +328,6 @@ TFilterItemList TLineFilterListView::FilterItems() const
     return items;
 }
 
-void TLineFilterListView::SetItemSettings(const TLineFilterItemSettings& settings)
-{
-    FItemSettings.Assign(settings);
-}
-
 TListRow* TLineFilterListView::NewRow()
 {
     return new TLineFilterItem(FItemSettings, Content());

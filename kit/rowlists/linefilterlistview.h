@@ -81,7 +81,6 @@ public:
     TVYXTextCheckBox* WholeWordsSwitch() const { return FWholeWords; }
     TVYXTextCheckBox* CaseSwitch() const { return FCaseSensitive; }
     TVYXDropDownButton* CharTypeButton() const { return FCharType; }
-    TRowBar* TopBar() const { return FTopBar; }
     TRowBar* TermsArea() const { return FTermsArea; }
     TRowBar* SideBar() const { return FSideBar; }
     TRowBar* CharTypeBar() const { return FCharTypeBar; }
@@ -126,8 +125,6 @@ public:
     TFilterItemList FilterItems() const;
 
     TLineFilterItemSettings& ItemSettings() { return FItemSettings; }
-    // Copies `settings`; rows made from then on take them.
-    void SetItemSettings(const TLineFilterItemSettings& settings);
 
 protected:
     TListRow* NewRow() override;

@@ -19,7 +19,6 @@ public:
     // The sides that get a line, and its colour.
     TBorder::TEnabledLines Lines() const { return FLines; }
     void SetLines(TBorder::TEnabledLines lines);
-    QColor LineColor() const { return FLineColor; }
     void SetLineColor(const QColor& color);
 
 protected:

@@ -206,14 +206,6 @@ TSpinItem* TSpinListView::AddItem()
     return static_cast<TSpinItem*>(InsertRow(Count()));
 }
 
-void TSpinListView::SetItemSettings(const TSpinItemSettings& settings)
-{
-    FItemSettings.Assign(settings);
-    for (int i = 0; i < Count(); ++i)
-        Item(i)->ApplySettings(FItemSettings);
-    UpdatePositions();
-}
-
 void TSpinListView::UpdateLanguage()
 {
     for (int i = 0; i < Count(); ++i) {

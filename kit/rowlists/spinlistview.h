@@ -102,8 +102,6 @@ public:
     TSpinItem* Last() const { return static_cast<TSpinItem*>(LastRow()); }
 
     TSpinItemSettings& ItemSettings() { return FItemSettings; }
-    // Copies `settings` into the owned ones; the rows take look and limits.
-    void SetItemSettings(const TSpinItemSettings& settings);
 
     // Every row's captions become the settings' Caption1 and Caption2.
     void UpdateLanguage();
