@@ -204,6 +204,9 @@ public:
     bool CancelRuleHolds(TActionStateId running) const;
 
     bool Enabled() const { return FEnabled; }
+    // True while a tick tells the receivers (main thread): what runs now runs
+    // inside a receiver's call, as work done on the main thread does.
+    bool IsTellingReceivers() const { return FInTick; }
     bool TimerActive() const { return FTimer.isActive(); }
     // The timer's current interval in ms.
     int Interval() const { return FTimer.interval(); }

@@ -10,14 +10,12 @@
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <exception>
@@ -34,8 +32,6 @@ namespace pyrax {
 
 namespace {
 
-// How often the replacing loop lets the thread handle its events.
-constexpr std::chrono::milliseconds kEventInterval{ 10 };
 // From this many files on, one sync per file system is cheaper than one per
 // file (a sync of a file system also writes what other programs left unsynced).
 constexpr std::size_t kFileSystemSyncMinFiles = 16;
@@ -297,13 +293,20 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
     const int count = static_cast<int>(indexes.size());
     if (count == 0)
         return;
-    // The waiting thread keeps its events flowing, so it stays responsive and
-    // the progress the workers post reaches it.
-    QObject progressReceiver;
+    // The waiting thread takes no file itself: it reports how many are
+    // ready, in its own calls, so the report needs no event loop of the
+    // thread that runs the generator.
     std::atomic<int> prepared{ 0 };
+    int reported = 0;
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
-    parallel.WhileWaiting = [] { QCoreApplication::processEvents(); };
+    parallel.WhileWaiting = [&] {
+        const int done = prepared.load();
+        if (done != reported && OnPrepareProgress) {
+            reported = done;
+            OnPrepareProgress(done, count);
+        }
+    };
     const std::vector<int> order = SpreadOverFolders(indexes, ParallelThreadCount(count, parallel));
     ParallelFor(
         count,
@@ -318,10 +321,7 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
                 work.Error = OutputText(outputtexts::kOutOfMemory);
                 work.State = TWork::TState::wsFailed;
             }
-            const int done = prepared.fetch_add(1) + 1;
-            if (OnPrepareProgress)
-                QMetaObject::invokeMethod(
-                    &progressReceiver, [this, done, count] { OnPrepareProgress(done, count); }, Qt::QueuedConnection);
+            prepared.fetch_add(1);
         },
         parallel);
 }
@@ -867,13 +867,6 @@ void TOutputGenerator::FinishItem(int index)
         OnItemProcessed(index);
     if (OnProgress)
         OnProgress(static_cast<int>(std::nearbyint((index + 1) * 100.0 / FList.Count())));
-    // Events are handled often enough to keep a window responsive, not after
-    // each of tens of thousands of files.
-    const auto now = std::chrono::steady_clock::now();
-    if (now - FEventsHandled >= kEventInterval || index + 1 == FList.Count()) {
-        QCoreApplication::processEvents();
-        FEventsHandled = std::chrono::steady_clock::now();
-    }
 }
 
 void TOutputGenerator::SyncFolders()

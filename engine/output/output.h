@@ -4,8 +4,10 @@
 // The generator does not edit texts itself: for every file it asks a producer
 // (the processor, plugged in by the output manager) for the file's edited text
 // and the code page and byte-order mark to write it in. Files are processed
-// and staged on all cores; the calling (main) thread handles its events while
-// it waits, and does all the asking and replacing itself, in list order.
+// and staged on all cores; the calling thread waits for them (reporting how
+// many are ready), and does all the asking and replacing itself, in list
+// order. It lets no events through: a window runs the generator on a worker
+// thread of its own (TOutputManager).
 //
 // A run goes through these steps, so that no original is touched before every
 // original it replaces is safely backed up:
@@ -42,7 +44,6 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -151,11 +152,13 @@ public:
     // conflict ended the run under ehAbort; oprBackupFailed when a backup failed.
     TOutputResult WriteFiles();
 
+    // These are called on the thread that runs WriteFiles().
     // After each file that is done (written, unchanged, or skipped), in list
     // order: its index from 0, then the percent of files done (rounded half to even).
     std::function<void(int index)> OnItemProcessed;
     std::function<void(int percent)> OnProgress;
-    // While files are prepared: how many of how many are ready.
+    // While files are prepared: how many of how many are ready (not every
+    // count; the last is all of them, before any file is replaced).
     std::function<void(int prepared, int count)> OnPrepareProgress;
 
     // The backup archives this run wrote (more than one only after retries of
@@ -240,7 +243,6 @@ private:
     QStringList FBackupFileNames;
     TBackupFailureInfo FBackupFailure;
     std::vector<int> FReplaced;
-    std::chrono::steady_clock::time_point FEventsHandled{};
 };
 
 } // namespace pyrax

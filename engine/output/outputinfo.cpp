@@ -31,6 +31,18 @@ TOutputInfo::TOutputInfo(TSourceInfo* sourceInfo, const QDateTime& startDt)
 {
 }
 
+QString TOutputInfo::ErrorMsg() const
+{
+    const QMutexLocker guard(&FLock);
+    return FErrorMsg;
+}
+
+void TOutputInfo::SetErrorMsg(const QString& value)
+{
+    const QMutexLocker guard(&FLock);
+    FErrorMsg = value;
+}
+
 QString TOutputInfo::GetOutputFileName(TOutputType outputType) const
 {
     if (!FSourceInfo)
@@ -52,7 +64,7 @@ QString TOutputInfo::GetOutputFileName(TOutputType outputType) const
 
 QString TOutputInfo::GetStatusMsg() const
 {
-    switch (FCreationStatus) {
+    switch (FileOutputStatus()) {
     case TFileOutputStatus::fosNotYetWritten:
         return OutputText(outputtexts::kReady);
     case TFileOutputStatus::fosSuccess:
@@ -60,7 +72,7 @@ QString TOutputInfo::GetStatusMsg() const
     case TFileOutputStatus::fosBackupFailed:
         return OutputText(outputtexts::kBackupFailed);
     case TFileOutputStatus::fosFailed:
-        return FErrorMsg;
+        return ErrorMsg();
     case TFileOutputStatus::fosUnchanged:
         return OutputText(outputtexts::kUnchanged);
     }

@@ -6,8 +6,10 @@
 #include "runtime/system/enumnames.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QMutex>
 #include <QtCore/QString>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -36,30 +38,32 @@ PYRAX_ENUM(TOutputResult, PYRAX_OUTPUT_RESULT_MEMBERS)
 PYRAX_ENUM(TConflictResponse, PYRAX_CONFLICT_RESPONSE_MEMBERS)
 
 // One file to write. The source item is not owned and must outlive it.
+// The window's output list reads an item's status and error text while the
+// writer's thread sets them: each item guards them with its own lock.
 class TOutputInfo {
 public:
     // Not yet written, no backup yet, error text "Noch nicht geschrieben".
     TOutputInfo(TSourceInfo* sourceInfo, const QDateTime& startDt);
+    TOutputInfo(const TOutputInfo&) = delete;
+    TOutputInfo& operator=(const TOutputInfo&) = delete;
 
     TSourceInfo* SourceInfo() const { return FSourceInfo; }
-    QString ErrorMsg() const { return FErrorMsg; }
-    void SetErrorMsg(const QString& value) { FErrorMsg = value; }
+    QString ErrorMsg() const;
+    void SetErrorMsg(const QString& value);
     QDateTime StartDt() const { return FStartDt; }
-    TFileOutputStatus FileOutputStatus() const { return FCreationStatus; }
-    void SetFileOutputStatus(TFileOutputStatus value) { FCreationStatus = value; }
-    TBackupCreationStatus BackupCreationStatus() const { return FBackupCreationStatus; }
-    void SetBackupCreationStatus(TBackupCreationStatus value) { FBackupCreationStatus = value; }
+    TFileOutputStatus FileOutputStatus() const { return FCreationStatus.load(); }
+    void SetFileOutputStatus(TFileOutputStatus value) { FCreationStatus.store(value); }
+    TBackupCreationStatus BackupCreationStatus() const { return FBackupCreationStatus.load(); }
+    void SetBackupCreationStatus(TBackupCreationStatus value) { FBackupCreationStatus.store(value); }
     // Whether the file failed in this run and the answer to its conflict
     // skipped it (the status stays fosFailed with the reason); false again at
     // the start of each run.
-    bool Skipped() const { return FSkipped; }
-    void SetSkipped(bool value) { FSkipped = value; }
-
+    bool Skipped() const { return FSkipped.load(); }
+    void SetSkipped(bool value) { FSkipped.store(value); }
     // outOverwrite: the source's full path; outNew and outNewOverwrite: the
     // source's folder, its name without extension, "-", the run's compact
     // stamp and the extension ("/d/b.txt" -> "/d/b-20240131T235958.txt").
     QString GetOutputFileName(TOutputType outputType) const;
-
     // The status as a translated text: "Bereit zur Ausgabe", "Ausgabe
     // erfolgreich", "Sicherung fehlgeschlagen", the error text of a failed
     // file, "Keine Änderungen festgestellt".
@@ -67,11 +71,12 @@ public:
 
 private:
     TSourceInfo* FSourceInfo;
-    QString FErrorMsg;
+    mutable QMutex FLock;
+    QString FErrorMsg; // under FLock
     QDateTime FStartDt;
-    TFileOutputStatus FCreationStatus = TFileOutputStatus::fosNotYetWritten;
-    TBackupCreationStatus FBackupCreationStatus = TBackupCreationStatus::bcsNotYetCreated;
-    bool FSkipped = false;
+    std::atomic<TFileOutputStatus> FCreationStatus{ TFileOutputStatus::fosNotYetWritten };
+    std::atomic<TBackupCreationStatus> FBackupCreationStatus{ TBackupCreationStatus::bcsNotYetCreated };
+    std::atomic<bool> FSkipped{ false };
 };
 
 // The files of one writing run, owned, in list order, with the run's output type.

@@ -1,5 +1,10 @@
 #include "engine/output/outputmanager.h"
 
+#include <QtCore/QObject>
+#include <QtCore/QThread>
+
+#include <utility>
+
 namespace pyrax {
 
 TOutputManager::TOutputManager(TActionHandler& handler, TMessenger& messenger, TOutputWiring wiring)
@@ -7,6 +12,7 @@ TOutputManager::TOutputManager(TActionHandler& handler, TMessenger& messenger, T
     , FMessenger(messenger)
     , FWiring(std::move(wiring))
     , FStartDt(QDateTime::currentDateTime())
+    , FMainThread(std::make_unique<QObject>())
 {
     RegisterOutputTexts();
     FMessenger.AddReceiver(this);
@@ -17,6 +23,24 @@ TOutputManager::~TOutputManager()
 {
     FHandler.RemoveReceiver(this);
     FMessenger.RemoveReceiver(this);
+    if (FWorker) {
+        // The program ends during a run (the closing waited long enough): it
+        // stops before its next file and removes what it staged. Nobody is
+        // left to answer a question.
+        FCancel.store(true);
+        {
+            const std::lock_guard guard(FQuestionLock);
+            FQuestionsGivenUp = true;
+        }
+        FQuestionAnswered.notify_all();
+        FWorker->wait();
+        delete FWorker;
+        FWorker = nullptr;
+        FGenerator.reset();
+        FHandler.States().WriteFiles().MarkAsCanceled();
+    }
+    // Drops the worker's calls still queued.
+    FMainThread.reset();
 }
 
 bool TOutputManager::IsCanceled() const
@@ -26,6 +50,8 @@ bool TOutputManager::IsCanceled() const
 
 void TOutputManager::BuildOutputList()
 {
+    if (IsWriting())
+        return;
     FStartDt = QDateTime::currentDateTime();
     FList.Clear();
     if (!HasActions())
@@ -38,11 +64,9 @@ void TOutputManager::BuildOutputList()
     FMessenger.InformReceivers(MSG_OUTPUT_LIST_BUILT);
 }
 
-TOutputResult TOutputManager::RunOutput()
+std::unique_ptr<TOutputGenerator> TOutputManager::BeginRun(bool onWorker)
 {
     FProgressValue = 0;
-    if (!HasActions())
-        return TOutputResult::oprSuccess;
     FMessenger.InformReceivers(MSG_OUTPUT_STARTED);
     if (FWiring.StopPreview)
         FWiring.StopPreview();
@@ -51,28 +75,131 @@ TOutputResult TOutputManager::RunOutput()
     settings.BackupType = FBackupType;
     settings.BackupFolder = FWiring.BackupFolder ? FWiring.BackupFolder() : QString();
     settings.Conflicts.Handling = FWiring.ErrorHandling ? FWiring.ErrorHandling() : TErrorHandling::ehAsk;
-    settings.Conflicts.Ask = OnConflict;
+    if (OnConflict) {
+        if (onWorker)
+            settings.Conflicts.Ask = [this](const QString& target, const QString& error) {
+                return AskOnMainThread(target, error);
+            };
+        else
+            settings.Conflicts.Ask = OnConflict;
+    }
     settings.IsCanceled = [this] { return IsCanceled(); };
     settings.SelectedItem = FWiring.SelectedFile ? FWiring.SelectedFile() : nullptr;
     settings.ProducerReportsReadState = FWiring.ProducerReportsReadState;
 
     TOutputProducer producer = FWiring.CreateProducer ? FWiring.CreateProducer() : TOutputProducer();
-    TOutputResult result = TOutputResult::oprFailed;
-    if (producer) {
-        TOutputGenerator generator(FList, std::move(producer), std::move(settings));
-        generator.OnItemProcessed = OnItemProcessed;
-        generator.OnPrepareProgress = OnPrepareProgress;
-        generator.OnProgress = [this](int percent) {
-            FProgressValue = percent;
-            if (OnProgress)
-                OnProgress(percent);
-        };
-        result = generator.WriteFiles();
+    if (!producer)
+        return nullptr;
+    auto generator = std::make_unique<TOutputGenerator>(FList, std::move(producer), std::move(settings));
+    const auto progress = [this](int percent) {
+        FProgressValue = percent;
+        if (OnProgress)
+            OnProgress(percent);
+    };
+    if (!onWorker) {
+        generator->OnItemProcessed = OnItemProcessed;
+        generator->OnPrepareProgress = OnPrepareProgress;
+        generator->OnProgress = progress;
+        return generator;
     }
+    generator->OnItemProcessed = [this](int index) {
+        PostToMainThread([this, index] {
+            if (OnItemProcessed)
+                OnItemProcessed(index);
+        });
+    };
+    generator->OnPrepareProgress = [this](int prepared, int count) {
+        PostToMainThread([this, prepared, count] {
+            if (OnPrepareProgress)
+                OnPrepareProgress(prepared, count);
+        });
+    };
+    generator->OnProgress = [this, progress](int percent) {
+        PostToMainThread([progress, percent] { progress(percent); });
+    };
+    return generator;
+}
+
+void TOutputManager::ReportEnd(TOutputResult result)
+{
     if (OnFinished)
         OnFinished(result);
     FMessenger.InformReceivers(MSG_OUTPUT_FINISHED);
+}
+
+TOutputResult TOutputManager::RunOutput()
+{
+    if (!HasActions() || IsWriting())
+        return TOutputResult::oprSuccess;
+    TOutputResult result = TOutputResult::oprFailed;
+    if (const std::unique_ptr<TOutputGenerator> generator = BeginRun(false))
+        result = generator->WriteFiles();
+    ReportEnd(result);
     return result;
+}
+
+bool TOutputManager::StartOutput(std::function<void(TOutputResult result)> ended)
+{
+    if (!HasActions() || IsWriting())
+        return false;
+    FGenerator = BeginRun(true);
+    FEnded = std::move(ended);
+    FWorkerResult = TOutputResult::oprFailed;
+    {
+        const std::lock_guard guard(FQuestionLock);
+        FQuestionsGivenUp = false;
+    }
+    TOutputGenerator* generator = FGenerator.get();
+    FWorker = QThread::create([this, generator] {
+        if (generator)
+            FWorkerResult = generator->WriteFiles();
+    });
+    FWorker->setObjectName(QStringLiteral("Output"));
+    // Queued: `finished` comes from the worker, after every call it posted.
+    QObject::connect(FWorker, &QThread::finished, FMainThread.get(), [this] { WorkerEnded(); });
+    FWorker->start();
+    return true;
+}
+
+void TOutputManager::WorkerEnded()
+{
+    if (!FWorker)
+        return;
+    FWorker->wait();
+    delete FWorker;
+    FWorker = nullptr;
+    FGenerator.reset();
+    const TOutputResult result = FWorkerResult;
+    ReportEnd(result);
+    if (const std::function<void(TOutputResult)> ended = std::exchange(FEnded, nullptr))
+        ended(result);
+}
+
+void TOutputManager::PostToMainThread(std::function<void()> call)
+{
+    QMetaObject::invokeMethod(FMainThread.get(), std::move(call), Qt::QueuedConnection);
+}
+
+TConflictResponse TOutputManager::AskOnMainThread(const QString& targetFileName, const QString& errorText)
+{
+    {
+        const std::lock_guard guard(FQuestionLock);
+        if (FQuestionsGivenUp)
+            return TConflictResponse::crCancel;
+        FAnswer.reset();
+    }
+    PostToMainThread([this, targetFileName, errorText] {
+        // Nobody to ask any more: the file is skipped, as without a display.
+        const TConflictResponse answer = OnConflict ? OnConflict(targetFileName, errorText) : TConflictResponse::crSkip;
+        {
+            const std::lock_guard guard(FQuestionLock);
+            FAnswer = answer;
+        }
+        FQuestionAnswered.notify_all();
+    });
+    std::unique_lock guard(FQuestionLock);
+    FQuestionAnswered.wait(guard, [this] { return FAnswer.has_value() || FQuestionsGivenUp; });
+    return FAnswer.value_or(TConflictResponse::crCancel);
 }
 
 void TOutputManager::OnMessage(const TMsgInfo& msg)
@@ -84,15 +211,19 @@ void TOutputManager::OnMessage(const TMsgInfo& msg)
 void TOutputManager::OnStateChanged()
 {
     TActionStates& states = FHandler.States();
-    if (!states.IsToExecute(states.WriteFiles()))
+    if (!states.IsToExecute(states.WriteFiles()) || IsWriting())
         return;
     states.WriteFiles().MarkAsStarted();
     FCancel.store(false);
-    RunOutput();
-    if (IsCanceled())
-        states.WriteFiles().MarkAsCanceled();
-    else
-        states.WriteFiles().MarkAsExecuted();
+    const auto markEnd = [this] {
+        TActionState& writing = FHandler.States().WriteFiles();
+        if (IsCanceled())
+            writing.MarkAsCanceled();
+        else
+            writing.MarkAsExecuted();
+    };
+    if (!StartOutput([markEnd](TOutputResult) { markEnd(); }))
+        markEnd();
 }
 
 } // namespace pyrax

@@ -4,6 +4,14 @@
 // state WriteFiles. The parts of the program it needs (the action list, the
 // file list, the processor, the options) are given as a wiring, so that it
 // depends on none of them directly.
+//
+// A run the scheduler hands out writes on a worker thread: the main thread
+// stays free and lets no event into the writer. Progress, each finished file,
+// the questions about files that cannot be written and the end come back to
+// the main thread as queued calls; a question blocks the worker (never the
+// main thread) until it is answered. WriteFiles stays running until the end
+// has been reported, so the scheduler starts nothing else meanwhile and a
+// closing program waits for it.
 
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
@@ -12,7 +20,14 @@
 #include <QtCore/QDateTime>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class QObject;
+class QThread;
 
 namespace pyrax {
 
@@ -43,8 +58,10 @@ struct TOutputWiring {
 class TOutputManager : public IReceiveMessages, public IReadStateInfo {
 public:
     // Registers with `handler` and `messenger`, which must outlive it. Output
-    // type outOverwrite, backups to zip.
+    // type outOverwrite, backups to zip. Made on the main thread.
     TOutputManager(TActionHandler& handler, TMessenger& messenger, TOutputWiring wiring);
+    // A run still writing is canceled and waited for (a question it asks
+    // meanwhile is answered with cancel); WriteFiles is then marked canceled.
     ~TOutputManager() override;
     TOutputManager(const TOutputManager&) = delete;
     TOutputManager& operator=(const TOutputManager&) = delete;
@@ -61,10 +78,12 @@ public:
     // The cancel test of a run: Cancel, or the scheduler's cancel flag (raised at closing).
     bool IsCanceled() const;
 
-    // Events of a run, on the main thread (each may be empty).
+    // Events of a run, on the main thread (each may be empty; a run on the
+    // worker calls the one set when the event arrives).
     std::function<void(int percent)> OnProgress;
     // Asks about a file that cannot be written (target file name, reason).
-    // Empty: nobody can be asked (no display), the file is skipped.
+    // Empty when the run starts: nobody can be asked (no display), failing
+    // files are skipped; empty when the question arrives: the file is skipped.
     TConflictAsker OnConflict;
     std::function<void(int index)> OnItemProcessed;
     std::function<void(TOutputResult result)> OnFinished;
@@ -72,12 +91,21 @@ public:
 
     // StartDt := now; empties the list; with at least one action, appends one
     // item per checked shown file in list order and sends MSG_OUTPUT_LIST_BUILT.
+    // Nothing while a run writes (the worker holds the list).
     void BuildOutputList();
     // With at least one action: sends MSG_OUTPUT_STARTED, stops the preview,
-    // writes the list, reports the result through OnFinished and sends
-    // MSG_OUTPUT_FINISHED.
-    // Nothing happens without actions (the answer is then oprSuccess).
+    // writes the list on this thread, reports the result through OnFinished
+    // and sends MSG_OUTPUT_FINISHED.
+    // Nothing happens without actions or while a run writes (the answer is
+    // then oprSuccess).
     TOutputResult RunOutput();
+    // The same on a worker thread: answers at once, false when nothing was
+    // started (no actions, or a run writes already). The run's events come
+    // queued to this thread, the last of them `ended` (after OnFinished and
+    // MSG_OUTPUT_FINISHED).
+    bool StartOutput(std::function<void(TOutputResult result)> ended = {});
+    // True from StartOutput until its end has been reported.
+    bool IsWriting() const { return FWorker != nullptr; }
 
     // MSG_BUILD_OUTPUT_LIST builds the list.
     void OnMessage(const TMsgInfo& msg) override;
@@ -87,6 +115,18 @@ public:
 
 private:
     bool HasActions() const { return FWiring.HasActions && FWiring.HasActions(); }
+    // Sends MSG_OUTPUT_STARTED, stops the preview and makes the run's
+    // generator (null without a producer). `onWorker`: its events are queued
+    // to the main thread.
+    std::unique_ptr<TOutputGenerator> BeginRun(bool onWorker);
+    // OnFinished, then MSG_OUTPUT_FINISHED.
+    void ReportEnd(TOutputResult result);
+    // On the worker: asks OnConflict on the main thread and waits for the answer.
+    TConflictResponse AskOnMainThread(const QString& targetFileName, const QString& errorText);
+    // Posts `call` to the main thread.
+    void PostToMainThread(std::function<void()> call);
+    // The end of a run on the worker, on the main thread.
+    void WorkerEnded();
 
     TActionHandler& FHandler;
     TMessenger& FMessenger;
@@ -96,6 +136,21 @@ private:
     int FProgressValue = 0;
     std::atomic<bool> FCancel{ false };
     TBackupType FBackupType = TBackupType::bakBackupToZip;
+
+    // The main thread's receiver of the worker's queued calls.
+    std::unique_ptr<QObject> FMainThread;
+    // During a run on the worker: the thread, its generator, its result and
+    // what is called at its end.
+    QThread* FWorker = nullptr;
+    std::unique_ptr<TOutputGenerator> FGenerator;
+    TOutputResult FWorkerResult = TOutputResult::oprFailed;
+    std::function<void(TOutputResult)> FEnded;
+    // The question the worker waits on: its answer, or given up when the
+    // manager ends.
+    std::mutex FQuestionLock;
+    std::condition_variable FQuestionAnswered;
+    std::optional<TConflictResponse> FAnswer;
+    bool FQuestionsGivenUp = false;
 };
 
 } // namespace pyrax

@@ -2,8 +2,14 @@
 
 #include "testing/tempdir.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QThread>
+
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -62,9 +68,15 @@ protected:
         FWiring.CreateProducer = [this]() -> TOutputProducer {
             ++FRuns;
             return [this](const TOutputInfo& item, const std::function<bool()>&) {
+                if (FHoldProducer)
+                    FProducerGate.wait();
                 if (FCancelWhileProcessing)
                     FManager->SetCancel(true);
                 TProducedOutput out;
+                if (item.SourceInfo()->FileInfo().FullPath() == FFailingFile) {
+                    out.ErrorText = u"kaputt"_s;
+                    return out;
+                }
                 const TFileInfo info = item.SourceInfo()->FileInfo();
                 const TResult<QString, TCodePageError> read = LoadTextFromFile(info.FullPath(), info.CodePage());
                 out.Complete = read.Ok();
@@ -84,13 +96,33 @@ protected:
         FMessenger.RemoveReceiver(&FLog);
     }
 
-    // Ticks until WriteFiles ran (or a generous number of ticks passed).
-    void RunScheduledWriting()
+    // Ticks until WriteFiles is handed out (or a generous number of ticks
+    // passed); the files are then written on a worker.
+    void StartScheduledWriting()
     {
         FStates.WriteFiles().MarkAsPlanned();
-        for (int i = 0; i < 40 && FStates.WriteFiles().NeedsUpdate(); ++i)
+        for (int i = 0; i < 40 && FStates.WriteFiles().NeedsUpdate(); ++i) {
+            FInTick = true;
             FHandler.Tick();
+            FInTick = false;
+        }
         EXPECT_FALSE(FStates.WriteFiles().NeedsUpdate());
+    }
+
+    // Lets this thread's events through until `done` holds (at most 15 s).
+    static bool WaitFor(const std::function<bool()>& done)
+    {
+        const QDeadlineTimer deadline(15000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+
+    // StartScheduledWriting, then waits for the run's end.
+    void RunScheduledWriting()
+    {
+        StartScheduledWriting();
+        EXPECT_TRUE(WaitFor([this] { return !FManager->IsWriting(); }));
     }
 
     pyrax::testing::TTempDir FDir;
@@ -103,6 +135,13 @@ protected:
     TOutputWiring FWiring;
     bool FHasActions = true;
     bool FCancelWhileProcessing = false;
+    // With FHoldProducer, the producer waits for FOpenGate on the workers.
+    std::atomic<bool> FHoldProducer{ false };
+    std::promise<void> FOpenGate;
+    std::shared_future<void> FProducerGate{ FOpenGate.get_future().share() };
+    bool FInTick = false;
+    // The producer fails this file (a conflict of the run).
+    QString FFailingFile;
     int FRuns = 0;
     std::unique_ptr<TOutputManager> FManager;
 };
@@ -154,6 +193,116 @@ TEST_F(OutputManagerTest, CancelMarksTheStateCanceled)
     EXPECT_EQ(FStates.WriteFiles().Executed(), FStates.WriteFiles().Started());
     EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old");
     EXPECT_EQ(FDir.readFile(u"c.txt"_s), "old");
+}
+
+// The writer lets no event through: a click posted while it writes is
+// handled by the main thread's own loop after the scheduler's call has
+// returned, never from inside the writing.
+TEST_F(OutputManagerTest, AnEventPostedWhileFilesAreWrittenIsHandledOutsideTheWriter)
+{
+    FManager->BuildOutputList();
+    FHoldProducer = true;
+    QObject target;
+    bool handled = false;
+    bool handledInTick = true;
+    bool writingWhenHandled = false;
+    QMetaObject::invokeMethod(
+        &target,
+        [&] {
+            handled = true;
+            handledInTick = FInTick;
+            writingWhenHandled = FStates.WriteFiles().IsRunning() && FManager->IsWriting();
+            FOpenGate.set_value();
+        },
+        Qt::QueuedConnection);
+    TOutputResult finished = TOutputResult::oprFailed;
+    FManager->OnFinished = [&finished](TOutputResult result) { finished = result; };
+    StartScheduledWriting();
+    EXPECT_FALSE(handled) << "the scheduler's call returned before any event was let through";
+    EXPECT_TRUE(FStates.WriteFiles().IsRunning());
+    EXPECT_TRUE(FManager->IsWriting());
+    ASSERT_TRUE(WaitFor([&] { return handled && !FManager->IsWriting(); }));
+    EXPECT_FALSE(handledInTick);
+    EXPECT_TRUE(writingWhenHandled);
+    EXPECT_EQ(finished, TOutputResult::oprSuccess);
+    EXPECT_FALSE(FStates.WriteFiles().IsRunning());
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "new");
+    EXPECT_EQ(FDir.readFile(u"c.txt"_s), "new");
+}
+
+TEST_F(OutputManagerTest, CancelWhileTheWorkerWritesEndsTheRunWithoutWriting)
+{
+    FManager->BuildOutputList();
+    FHoldProducer = true;
+    TOutputResult finished = TOutputResult::oprSuccess;
+    std::vector<int32_t> messagesAtEnd;
+    FManager->OnFinished = [&](TOutputResult result) {
+        finished = result;
+        messagesAtEnd = FLog.Messages;
+    };
+    FLog.Messages.clear();
+    StartScheduledWriting();
+    ASSERT_TRUE(FManager->IsWriting());
+    FManager->SetCancel(true);
+    FOpenGate.set_value();
+    ASSERT_TRUE(WaitFor([this] { return !FManager->IsWriting(); }));
+    EXPECT_EQ(finished, TOutputResult::oprCancelled);
+    EXPECT_EQ(messagesAtEnd, (std::vector<int32_t>{ MSG_OUTPUT_STARTED }));
+    EXPECT_EQ(FLog.Messages, (std::vector<int32_t>{ MSG_OUTPUT_STARTED, MSG_OUTPUT_FINISHED }));
+    EXPECT_EQ(FStates.WriteFiles().Executed(), FStates.WriteFiles().Started());
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old");
+    EXPECT_EQ(FDir.readFile(u"c.txt"_s), "old");
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "nothing staged is left";
+}
+
+// A question about a file that cannot be written is asked on the main thread
+// while the worker waits for the answer; the answer goes back to the worker.
+TEST_F(OutputManagerTest, ConflictQuestionsAreAskedOnTheMainThreadAndAnsweredToTheWorker)
+{
+    FFailingFile = FDir.filePath(u"a.txt"_s);
+    FManager->BuildOutputList();
+    QStringList asked;
+    bool onMainThread = false;
+    FManager->OnConflict = [&](const QString& target, const QString& error) {
+        asked << target;
+        EXPECT_TRUE(error.contains(u"kaputt"_s)) << error.toStdString();
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        EXPECT_TRUE(FManager->IsWriting());
+        return TConflictResponse::crSkip;
+    };
+    TOutputResult finished = TOutputResult::oprFailed;
+    FManager->OnFinished = [&finished](TOutputResult result) { finished = result; };
+    RunScheduledWriting();
+    EXPECT_EQ(asked, QStringList({ FDir.filePath(u"a.txt"_s) }));
+    EXPECT_TRUE(onMainThread);
+    EXPECT_EQ(finished, TOutputResult::oprSuccess);
+    EXPECT_EQ(FManager->List().Item(0).FileOutputStatus(), TFileOutputStatus::fosFailed);
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old");
+    EXPECT_EQ(FDir.readFile(u"c.txt"_s), "new");
+}
+
+// The program ends while a question waits: the manager cancels the run, gives
+// the question up and waits for the worker; nothing is replaced and nothing
+// hangs.
+TEST_F(OutputManagerTest, EndingDuringAQuestionCancelsTheRunAndWaitsForTheWorker)
+{
+    FFailingFile = FDir.filePath(u"a.txt"_s);
+    FManager->BuildOutputList();
+    bool asked = false;
+    FManager->OnConflict = [&asked](const QString&, const QString&) {
+        asked = true;
+        return TConflictResponse::crRetry;
+    };
+    StartScheduledWriting();
+    ASSERT_TRUE(FManager->IsWriting());
+    // The question is posted; the manager ends before it is asked.
+    FManager.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(FStates.WriteFiles().IsRunning());
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old");
+    EXPECT_EQ(FDir.readFile(u"c.txt"_s), "old") << "a canceled run replaces nothing";
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "nothing staged is left";
 }
 
 TEST_F(OutputManagerTest, NoActionsNoRun)

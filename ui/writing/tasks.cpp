@@ -228,6 +228,9 @@ void TFormTasks::ApplyOutputOptions()
 
 void TFormTasks::Prepare()
 {
+    // The run holds the output list until it ends.
+    if (FPhase == TPhase::phWriting)
+        return;
     TMessenger& messenger = TMessenger::Instance();
     messenger.InformReceivers(MSG_SAVE_PREVIEW_STATE);
     FPbProgress->setValue(0);
@@ -272,6 +275,8 @@ void TFormTasks::SetPhase(TPhase phase)
     const char16_t* caption = phase == TPhase::phStart ? kStart : phase == TPhase::phWriting ? kCancel : kClose;
     FBtnCancel->SetCaption(T(caption));
     FBtnCancel->setEnabled(true);
+    // The choices are the run's: they rest while it writes.
+    FTbsSettings->setEnabled(phase != TPhase::phWriting);
 }
 
 void TFormTasks::ButtonClicked()
@@ -347,6 +352,8 @@ void TFormTasks::OnMessage(const TMsgInfo& msg)
         break;
     case MSG_OUTPUT_FINISHED:
         SetPhase(TPhase::phEnded);
+        if (FPendingDone)
+            done(*std::exchange(FPendingDone, std::nullopt));
         break;
     case MSG_SETTINGS_LOADED:
         if (const TSettings* settings = TSettings::Instance()) {
@@ -377,8 +384,12 @@ void TFormTasks::StoreSettings(TSettings& settings) const
 
 void TFormTasks::done(int result)
 {
-    if (FPhase == TPhase::phWriting)
+    if (FPhase == TPhase::phWriting) {
+        // Nothing waits here: the end of the run closes the window.
+        FPendingDone = result;
         return;
+    }
+    FPendingDone.reset();
     QDialog::done(result);
     // Once per opening, however often the window is told to close.
     if (!FOpen)
@@ -396,6 +407,7 @@ void TFormTasks::closeEvent(QCloseEvent* event)
 {
     if (FPhase == TPhase::phWriting) {
         event->ignore();
+        done(QDialog::Rejected);
         return;
     }
     QDialog::closeEvent(event);

@@ -5,8 +5,10 @@
 // without a zip backup, or as new files beside them); "Start" plans the
 // writing, and the page "Ausgabe" shows the progress, the result and the
 // output list (the output list window sits on it). The button runs through
-// three phases: "Start", "Abbrechen" while files are written (closing is
-// refused then), "Schließen".
+// three phases: "Start", "Abbrechen" while files are written, "Schließen".
+// The files are written on the output manager's worker: the window stays
+// responsive, its settings rest, and a close while files are written closes
+// it once the run has reported its end (the run is not canceled by it).
 //
 // The choices apply to this run only: the output manager's type and backup
 // kind are set when the window opens and when a choice changes; a
@@ -62,9 +64,9 @@ public:
     void StoreSettings(TSettings& settings) const override;
 
 public slots:
-    // Refused while files are written; otherwise the preview takes its
-    // state back (MSG_RESTORE_PREVIEW_STATE) and surplus backups are deleted
-    // (MSG_LIMIT_BACKUPS).
+    // While files are written: done once the run has ended. Otherwise the
+    // preview takes its state back (MSG_RESTORE_PREVIEW_STATE) and surplus
+    // backups are deleted (MSG_LIMIT_BACKUPS).
     void done(int result) override;
 
 protected:
@@ -85,6 +87,8 @@ private:
     bool FOpen = false;
     // The store whose dropped items are kept while the window is open.
     TSourceInfoRoot* FHeldItems = nullptr;
+    // A close asked for while files were written: its result.
+    std::optional<int> FPendingDone;
     // How the last run ended, for the status text.
     std::optional<std::pair<TOutputResult, TOutputCounts>> FOutcome;
 

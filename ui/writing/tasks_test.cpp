@@ -5,6 +5,7 @@
 #include "ui/writing/tasks.h"
 
 #include "engine/config/options.h"
+#include "engine/events/actionhandler.h"
 #include "engine/output/outputmanager.h"
 #include "kit/buttons/button.h"
 #include "ui/shell/engineinstances.h"
@@ -14,8 +15,10 @@
 #include "ui/writing/outputinfo.h"
 #include "ui/writing/outputoptions.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -360,6 +364,76 @@ TEST_F(TasksWindowTest, ClosingIsRefusedWhileWritingAndAbbrechenStopsBeforeTheNe
     EXPECT_EQ(Desktop.Answerer->Messages, QStringList({ u"Vorgang abgebrochen"_s }));
     EXPECT_EQ(restored.Count, 1);
     EXPECT_TRUE(Archives().isEmpty());
+}
+
+// The files are written on a worker: a click posted while they are written
+// is handled by the window's own event loop, never from inside the
+// scheduler's hand-out of the writing (where the writer ran and let events
+// through before).
+TEST_F(TasksWindowTest, AClickPostedWhileWritingIsHandledOutsideTheWriter)
+{
+    AddReplaceAction(u"alt"_s, u"neu\u4E00"_s);
+    AddFiles({ Dir.writeFile(u"a.txt"_s, "alt"), Dir.writeFile(u"b.txt"_s, "alt \xFC") });
+    bool clicked = false;
+    bool inHandOut = true;
+    Answers = { TConflictResponse::crRetry };
+    bool posted = false;
+    DuringConflict = [&] {
+        if (std::exchange(posted, true))
+            return;
+        QObject::connect(Button, &TMouseEventPanel::Click, Tasks, [&] {
+            clicked = true;
+            inHandOut = TActionHandler::Instance().IsTellingReceivers();
+        });
+        const QPointF at = QRectF(Button->rect()).center();
+        const QPointF global = Button->mapToGlobal(at);
+        QCoreApplication::postEvent(
+            Button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {}));
+        QCoreApplication::postEvent(
+            Button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {}));
+    };
+    WriteWithTasksWindow();
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(inHandOut);
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "alt");
+    EXPECT_EQ(Desktop.Answerer->Messages, QStringList({ u"Vorgang abgebrochen"_s }));
+    EXPECT_TRUE(Archives().isEmpty());
+}
+
+// A close while files are written neither cancels the run nor waits: the
+// window closes when the run has reported its end.
+TEST_F(TasksWindowTest, ACloseWhileWritingClosesTheWindowWhenTheRunHasEnded)
+{
+    AddReplaceAction(u"alt"_s, u"neu\u4E00"_s);
+    AddFiles(
+        { Dir.writeFile(u"a.txt"_s, "alt"), Dir.writeFile(u"b.txt"_s, "alt \xFC"), Dir.writeFile(u"c.txt"_s, "alt") });
+    testing::TMessageCounter restored(MSG_RESTORE_PREVIEW_STATE);
+    testing::TMessageCounter limited(MSG_LIMIT_BACKUPS);
+    Answers = { TConflictResponse::crSkip };
+    DuringConflict = [&] {
+        Tasks->close();
+        Tasks->reject();
+        EXPECT_EQ(restored.Count, 0) << "the window stays while files are written";
+        EXPECT_EQ(Tasks->Phase(), TFormTasks::TPhase::phWriting);
+    };
+    bool settingsRested = false;
+    OnTasks = [&] {
+        Click(Button);
+        ASSERT_TRUE(WaitFor([this] { return Tasks->Phase() == TFormTasks::TPhase::phWriting; }));
+        settingsRested = !FindChildByName<QWidget>(Tasks, u"tbsSettings"_s)->isEnabled();
+        ASSERT_TRUE(WaitFor([&] { return restored.Count == 1; }));
+        EXPECT_EQ(Tasks->Phase(), TFormTasks::TPhase::phEnded);
+        EXPECT_EQ(Tasks->result(), QDialog::Rejected);
+    };
+    TMessenger::Instance().InformReceivers(MSG_SHOW_TASKS);
+    EXPECT_TRUE(settingsRested);
+    EXPECT_FALSE(Manager->Cancel());
+    EXPECT_EQ(Conflicts, QStringList({ Dir.filePath(u"b.txt"_s) }));
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "neu\xE4\xB8\x80");
+    EXPECT_EQ(Dir.readFile(u"b.txt"_s), "alt \xFC");
+    EXPECT_EQ(Dir.readFile(u"c.txt"_s), "neu\xE4\xB8\x80");
+    EXPECT_EQ(limited.Count, 1);
+    EXPECT_TRUE(Desktop.Answerer->Messages.isEmpty());
 }
 
 TEST_F(TasksWindowTest, AFailedBackupReplacesNothingAndIsReportedAsAnError)
