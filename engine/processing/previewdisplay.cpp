@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
@@ -224,134 +223,6 @@ namespace {
 
 using TDocumentRoom = TDisplayPreparation::TDocumentRoom;
 
-// Rooms made ahead, on a thread of their own, while the window shows a
-// preview and the user reads or types: the system's backing of a new room
-// costs several hundred milliseconds for 40 MB on this kind of machine, far
-// more than filling it, and the next preview of a file of that size (another
-// click, a changed replacement) then finds it ready. At most two are kept
-// (one for each side), made for the largest text seen lately; the window's
-// builder going drops them.
-class TSpareRooms {
-public:
-    static TSpareRooms& Instance()
-    {
-        // The builder slot outlives the spares made through it.
-        BuilderSlot();
-        static TSpareRooms spares;
-        return spares;
-    }
-
-    ~TSpareRooms() { Clear(); }
-
-    // A spare room of at least `bytes`; waits for one being made of that
-    // size. Null when there is none.
-    std::unique_ptr<TDocumentRoom> Take(qsizetype bytes)
-    {
-        std::unique_lock lock(FLock);
-        for (;;) {
-            const auto fits =
-                std::find_if(FRooms.begin(), FRooms.end(), [bytes](const auto& room) { return room->Bytes >= bytes; });
-            if (fits != FRooms.end()) {
-                std::unique_ptr<TDocumentRoom> room = std::move(*fits);
-                FRooms.erase(fits);
-                return room;
-            }
-            if (!FMaking || FMakingBytes < bytes)
-                return nullptr;
-            FMade.wait(lock);
-        }
-    }
-
-    // How many spares to keep (after Clear).
-    void SetCount(std::size_t count)
-    {
-        std::unique_lock lock(FLock);
-        FCount = count;
-    }
-
-    // Makes rooms of `bytes` until FCount are there; smaller spares are
-    // dropped. A maker already at work goes on with the larger size.
-    void Refill(qsizetype bytes)
-    {
-        std::vector<std::unique_ptr<TDocumentRoom>> dropped;
-        std::unique_lock lock(FLock);
-        if (FCount == 0 || FStop)
-            return;
-        for (auto& room : FRooms)
-            if (room->Bytes < bytes)
-                dropped.push_back(std::move(room));
-        std::erase(FRooms, nullptr);
-        FMakingBytes = std::max(FMakingBytes, bytes);
-        if (FMaking || FRooms.size() >= FCount)
-            return;
-        FMaking = true;
-        FMakingBytes = bytes;
-        // The one before has ended its work: joining it takes no time.
-        FWork = std::make_unique<TBackgroundWork>();
-        FWork->Start([this] { MakeRooms(); });
-        lock.unlock();
-        dropped.clear(); // a large room is freed outside the lock
-    }
-
-    // Drops every spare after waiting for one being made.
-    void Clear()
-    {
-        std::unique_ptr<TBackgroundWork> work;
-        std::vector<std::unique_ptr<TDocumentRoom>> dropped;
-        {
-            std::unique_lock lock(FLock);
-            FStop = true;
-            work = std::move(FWork);
-        }
-        if (work)
-            work->Wait();
-        std::unique_lock lock(FLock);
-        dropped.swap(FRooms);
-        FMakingBytes = 0;
-        FStop = false;
-    }
-
-private:
-    TSpareRooms() = default;
-
-    void MakeRooms()
-    {
-        std::unique_lock lock(FLock);
-        while (!FStop && FRooms.size() < FCount) {
-            const qsizetype bytes = FMakingBytes;
-            lock.unlock();
-            std::unique_ptr<TDocumentRoom> room = TDocumentRoom::Make(bytes);
-            // A spare needs the builder no more: the window may go meanwhile.
-            if (room)
-                room->Lock = {};
-            lock.lock();
-            if (!room)
-                break;
-            FRooms.push_back(std::move(room));
-            FMade.notify_all();
-        }
-        FMaking = false;
-        FMade.notify_all();
-    }
-
-    std::mutex FLock;
-    std::condition_variable FMade;
-    std::vector<std::unique_ptr<TDocumentRoom>> FRooms;
-    std::unique_ptr<TBackgroundWork> FWork;
-    std::size_t FCount = 0;
-    qsizetype FMakingBytes = 0;
-    bool FMaking = false;
-    bool FStop = false;
-};
-
-// A room of at least `bytes`: a spare, else a new one (null without a builder).
-std::unique_ptr<TDocumentRoom> RoomFor(qsizetype bytes)
-{
-    if (std::unique_ptr<TDocumentRoom> spare = TSpareRooms::Instance().Take(bytes))
-        return spare;
-    return TDocumentRoom::Make(bytes);
-}
-
 // The room an edited text most likely needs, given the UTF-8 bytes of its
 // unedited text: a little more.
 qsizetype EditedRoomFor(qsizetype uneditedBytes)
@@ -391,27 +262,21 @@ bool SameText(const QString& a, const QString& b)
 
 } // namespace
 
-void SetEditorDocumentBuilder(const void* owner, TEditorDocumentBuilder builder, int spares)
+void SetEditorDocumentBuilder(const void* owner, TEditorDocumentBuilder builder)
 {
-    TSpareRooms& spareRooms = TSpareRooms::Instance();
-    spareRooms.Clear();
     TBuilderSlot& slot = BuilderSlot();
     std::unique_lock lock(slot.Lock);
     slot.Owner = owner;
     slot.Builder = std::move(builder);
-    spareRooms.SetCount(static_cast<std::size_t>(std::max(spares, 0)));
 }
 
 void RemoveEditorDocumentBuilder(const void* owner)
 {
-    // Spares hold no lock; one being made holds it shared until it is made.
-    TSpareRooms& spareRooms = TSpareRooms::Instance();
-    spareRooms.Clear();
+    // A room being made holds the lock shared until it is made.
     TBuilderSlot& slot = BuilderSlot();
     std::unique_lock lock(slot.Lock);
     if (slot.Owner != owner)
         return;
-    spareRooms.SetCount(0);
     slot.Owner = nullptr;
     slot.Builder = nullptr;
 }
@@ -424,10 +289,8 @@ bool TPreparedText::IsMadeFrom(const QString& text) const
 namespace {
 
 // PrepareText, into `room` when one was made for it and is large enough.
-// `documentBytes`, when given, receives the UTF-8 bytes (at most) of a text
-// that went into a document.
 TPreparedText PrepareTextIn(const QString& text, const std::function<bool()>& isCanceled,
-                            std::unique_ptr<TDocumentRoom> room, qsizetype* documentBytes = nullptr)
+                            std::unique_ptr<TDocumentRoom> room)
 {
     TPreparedText prepared;
     prepared.Text = text;
@@ -437,7 +300,7 @@ TPreparedText PrepareTextIn(const QString& text, const std::function<bool()>& is
         if (bytes >= kEditorDocumentMinSize) {
             if (!room || room->Bytes < bytes) {
                 room.reset();
-                room = RoomFor(bytes);
+                room = TDocumentRoom::Make(bytes);
             }
             if (room) {
                 // The bytes go from the text into the document piece by piece;
@@ -447,8 +310,6 @@ TPreparedText PrepareTextIn(const QString& text, const std::function<bool()>& is
                     prepared.EditorDocument = room->Loader->Finish();
                 if (prepared.EditorDocument) {
                     cutter.Finish(prepared);
-                    if (documentBytes)
-                        *documentBytes = bytes;
                     return prepared;
                 }
             }
@@ -502,7 +363,7 @@ void TDisplayPreparation::Begin(const QString& unedited, bool roomForEdited)
         if (!FShownOriginal.isNull() && SameText(unedited, FShownOriginal))
             original = PrepareShownText(FShownOriginal, FIsCanceled);
         else
-            original = PrepareTextIn(unedited, FIsCanceled, nullptr, &FOriginalBytes);
+            original = PrepareTextIn(unedited, FIsCanceled, nullptr);
         FSteps.OriginalPrepared = TClock::now();
     };
     if (unedited.size() < kParallelSize) {
@@ -516,7 +377,7 @@ void TDisplayPreparation::Begin(const QString& unedited, bool roomForEdited)
         FRoomWork->Start([this, unedited] {
             const qsizetype bytes = Utf8BytesAtMost(unedited);
             if (bytes >= kEditorDocumentMinSize && !IsCanceled())
-                FEditedRoom = RoomFor(EditedRoomFor(bytes));
+                FEditedRoom = TDocumentRoom::Make(EditedRoomFor(bytes));
         });
 }
 
@@ -526,7 +387,7 @@ std::shared_ptr<TPreparedDisplay> TDisplayPreparation::Finish(const QString& une
     std::shared_ptr<TDiffState> diff;
     const auto prepareEdited = [&] {
         FRoomWork->Wait();
-        FDisplay->Edited = PrepareTextIn(edited, FIsCanceled, std::move(FEditedRoom), &FEditedBytes);
+        FDisplay->Edited = PrepareTextIn(edited, FIsCanceled, std::move(FEditedRoom));
         FSteps.EditedPrepared = TClock::now();
     };
     const auto compare = [&] {
@@ -545,10 +406,6 @@ std::shared_ptr<TPreparedDisplay> TDisplayPreparation::Finish(const QString& une
             2, [&](qsizetype part) { part == 0 ? prepareEdited() : compare(); }, options);
     }
     FOriginalWork->Wait();
-    // The next preview of a text of this size finds its rooms made.
-    const qsizetype largest = std::max(FOriginalBytes, FEditedBytes);
-    if (largest > 0 && !IsCanceled())
-        TSpareRooms::Instance().Refill(EditedRoomFor(largest));
     if (diff && !IsCanceled()) {
         FDisplay->Original.Markers = MarkerLinesOf(diff->Original, FDisplay->Original.EditorLineCount);
         FDisplay->Edited.Markers = MarkerLinesOf(diff->Edited, FDisplay->Edited.EditorLineCount);

@@ -104,12 +104,12 @@ constexpr qsizetype kEditorDocumentMinSize = 2 * 1024 * 1024;
 
 // Registers the builder PrepareText uses for large texts, in place of any
 // other; `owner` names the registration for RemoveEditorDocumentBuilder.
-// With `spares`, after each display with a document that many empty
-// documents of its size are made ahead on a thread of their own, for the
-// next display (new memory is most of a large document's cost).
-void SetEditorDocumentBuilder(const void* owner, TEditorDocumentBuilder builder, int spares = 0);
-// Removes the builder `owner` registered (no other) and drops its spare
-// documents; returns once no build of it is running any more.
+// Documents are only made for a display being prepared, none ahead: one made
+// while the window switches an editor's document could crash the editor
+// component.
+void SetEditorDocumentBuilder(const void* owner, TEditorDocumentBuilder builder);
+// Removes the builder `owner` registered (no other); returns once no build
+// of it is running any more.
 void RemoveEditorDocumentBuilder(const void* owner);
 
 // The line facts of `text` (no markers), with an editor document when the
@@ -161,9 +161,6 @@ private:
     std::unique_ptr<TBackgroundWork> FOriginalWork;
     std::unique_ptr<TBackgroundWork> FRoomWork;
     std::unique_ptr<TDocumentRoom> FEditedRoom;
-    // The UTF-8 bytes of each text that went into a document (0: none).
-    qsizetype FOriginalBytes = 0;
-    qsizetype FEditedBytes = 0;
     TPreviewSteps FSteps;
 };
 

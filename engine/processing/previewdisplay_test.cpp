@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -93,16 +91,13 @@ TEST(PreviewDisplay, WithoutComparisonNoDiffAndNoMarkers)
 // document as the bytes added to it.
 class TRecordingBuilder {
 public:
-    explicit TRecordingBuilder(int spares = 0)
+    TRecordingBuilder()
     {
-        SetEditorDocumentBuilder(
-            this,
-            [this](qsizetype bytes) -> std::unique_ptr<IEditorDocumentLoader> {
-                std::lock_guard lock(FLock);
-                FRooms.push_back(bytes);
-                return std::make_unique<TLoader>();
-            },
-            spares);
+        SetEditorDocumentBuilder(this, [this](qsizetype bytes) -> std::unique_ptr<IEditorDocumentLoader> {
+            std::lock_guard lock(FLock);
+            FRooms.push_back(bytes);
+            return std::make_unique<TLoader>();
+        });
     }
     ~TRecordingBuilder() { RemoveEditorDocumentBuilder(this); }
 
@@ -219,47 +214,6 @@ TEST(PreviewDisplay, AnEditedTextLargerThanItsRoomGetsAnother)
     EXPECT_EQ(TRecordingBuilder::BytesOf(prepared->Edited.EditorDocument), edited.toUtf8());
     EXPECT_EQ(builder.Rooms().size(), 3u);
     EXPECT_FALSE(prepared->Diff) << "no comparison asked for";
-}
-
-// With spares, the builder is asked for them after a display, ahead of the
-// next one, which takes them; the documents hold their texts all the same.
-TEST(PreviewDisplay, SpareDocumentsAreMadeAheadAndTaken)
-{
-    const QString unedited = LargeMixedText();
-    QString edited = unedited;
-    edited.replace(u"grün"_s, u"rot"_s);
-    const auto roomsReach = [](TRecordingBuilder& builder, std::size_t count) {
-        for (int wait = 0; wait < 2000 && builder.Rooms().size() < count; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return builder.Rooms().size();
-    };
-    {
-        TRecordingBuilder builder(2);
-        const std::shared_ptr<TPreparedDisplay> first = PrepareDisplay(nullptr, unedited, edited, true);
-        EXPECT_EQ(TRecordingBuilder::BytesOf(first->Original.EditorDocument), unedited.toUtf8());
-        EXPECT_EQ(TRecordingBuilder::BytesOf(first->Edited.EditorDocument), edited.toUtf8());
-        ASSERT_EQ(roomsReach(builder, 4), 4u) << "two spares after the two documents";
-        for (const qsizetype room : builder.Rooms())
-            EXPECT_GE(room, unedited.toUtf8().size());
-
-        // The next display takes both spares; two new ones follow it.
-        const std::shared_ptr<TPreparedDisplay> second = PrepareDisplay(nullptr, edited, unedited, true);
-        EXPECT_EQ(TRecordingBuilder::BytesOf(second->Original.EditorDocument), edited.toUtf8());
-        EXPECT_EQ(TRecordingBuilder::BytesOf(second->Edited.EditorDocument), unedited.toUtf8());
-        EXPECT_EQ(roomsReach(builder, 6), 6u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(builder.Rooms().size(), 6u) << "no more than two are kept";
-
-        // A larger text does not fit a spare: it gets its own room.
-        const QString larger = unedited + unedited;
-        EXPECT_EQ(TRecordingBuilder::BytesOf(PrepareText(larger).EditorDocument), larger.toUtf8());
-    } // the builder goes with its spares, waiting for any being made
-
-    // Without spares asked for, none is made.
-    TRecordingBuilder plain;
-    PrepareDisplay(nullptr, unedited, edited, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(plain.Rooms().size(), 2u);
 }
 
 TEST(PreviewDisplay, ACanceledPreparationStopsBetweenPieces)

@@ -137,11 +137,9 @@ TFormPreview::TFormPreview(QWidget* parent) : QWidget(parent)
     TActionHandler::Instance().AddReceiver(this);
     TMessenger::Instance().AddReceiver(this);
     // Large texts of a preview run come with their documents built on the
-    // preview thread; an editor of this window only creates them. None are
-    // made ahead: a document made on a thread of its own while the window
-    // switches an editor's document crashed the component now and then.
+    // preview thread; an editor of this window only creates them.
     SetEditorDocumentBuilder(
-        this, [factory = FEditPreview](qsizetype bytes) { return NewEditorDocumentLoader(factory, bytes); }, 0);
+        this, [factory = FEditPreview](qsizetype bytes) { return NewEditorDocumentLoader(factory, bytes); });
 }
 
 TFormPreview::~TFormPreview()
