@@ -518,13 +518,14 @@ void TOutputGenerator::SyncStagedFileSystems(const std::vector<int>& indexes)
         return;
     for (const int index : indexes) {
         TWork& work = FWork[static_cast<size_t>(index)];
-        QString reason;
-        if (work.State != TWork::TState::wsStaged || !work.Staged.SyncedLater()
-            || syncs->Synced(work.Staged.Folder(), &reason))
+        if (work.State != TWork::TState::wsStaged || !work.Staged.SyncedLater())
+            continue;
+        const TResult<void, TFileFailure> synced = syncs->Synced(work.Staged.Folder());
+        if (synced)
             continue;
         // Not known to be on the disk: never put in place of the original.
         work.Staged.Discard();
-        work.Error = WriteErrorText(reason);
+        work.Error = WriteErrorText(synced.ErrorText());
         work.State = TWork::TState::wsFailed;
     }
 }

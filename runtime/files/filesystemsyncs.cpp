@@ -141,16 +141,17 @@ bool TFileSystemSyncs::SyncAll()
     return all;
 }
 
-bool TFileSystemSyncs::Synced(const QString& folder, QString* reason) const
+TResult<void, TFileFailure> TFileSystemSyncs::Synced(const QString& folder) const
 {
     std::lock_guard lock(FLock);
     const auto device = FFolderDevice.constFind(folder);
     if (device == FFolderDevice.constEnd())
-        return false;
+        return Fail(TFileFailure::flfFailed);
     const TFileSystem& fileSystem = FFileSystems.at(*device);
-    if (!fileSystem.Synced && reason)
-        *reason = QString::fromLocal8Bit(std::strerror(fileSystem.Error != 0 ? fileSystem.Error : EIO));
-    return fileSystem.Synced;
+    if (fileSystem.Synced)
+        return Success();
+    return Fail(TFileFailure::flfFailed,
+                QString::fromLocal8Bit(std::strerror(fileSystem.Error != 0 ? fileSystem.Error : EIO)));
 }
 
 } // namespace pyrax

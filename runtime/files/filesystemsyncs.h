@@ -9,6 +9,9 @@
 // data to the file system's program without asking it to write it, which an
 // fsync() does. Shared by the threads that stage.
 
+#include "runtime/files/filefailure.h"
+#include "runtime/system/result.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
@@ -47,9 +50,10 @@ public:
     bool Note(const QString& folder);
     // Syncs every noted file system once; false when any sync failed.
     bool SyncAll();
-    // After SyncAll(): whether the file system of `folder` was noted and
-    // synced without error; `reason` gets the system's text when it failed.
-    bool Synced(const QString& folder, QString* reason = nullptr) const;
+    // After SyncAll(): success when the file system of `folder` was noted
+    // and synced without error. A failed (or not yet made) sync fails with
+    // the system's text; a folder never noted fails without text.
+    TResult<void, TFileFailure> Synced(const QString& folder) const;
 
 private:
     struct TFileSystem {

@@ -76,9 +76,9 @@ TEST_F(FileSystemSyncs, AFailedSyncMarksEveryFolderOnItsFileSystem)
     ASSERT_TRUE(syncs.Note(Folder("a")));
     ASSERT_TRUE(syncs.Note(Folder("b")));
     EXPECT_FALSE(syncs.SyncAll());
-    QString reason;
-    EXPECT_FALSE(syncs.Synced(Folder("a"), &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    const TResult<void, TFileFailure> synced = syncs.Synced(Folder("a"));
+    EXPECT_FALSE(synced);
+    EXPECT_FALSE(synced.ErrorText().isEmpty());
     EXPECT_FALSE(syncs.Synced(Folder("b")));
 }
 
