@@ -1156,11 +1156,6 @@ TResult<void, TCodePageError> SaveTextToFile(const QString& fileName, std::uint3
     return Success();
 }
 
-int CountDistinctValues(const QList<int>& values)
-{
-    return int(QSet<int>(values.begin(), values.end()).size());
-}
-
 void AppendUtf8(QStringView text, QByteArray& bytes)
 {
     if (!EncodeUtf8Fast(text, bytes))

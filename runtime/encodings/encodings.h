@@ -165,9 +165,6 @@ TResult<QString, TCodePageError> LoadTextFromFile(const QString& fileName, std::
 TResult<void, TCodePageError> SaveTextToFile(const QString& fileName, std::uint32_t codePage, TBomType bom,
                                              const QString& text);
 
-// The number of distinct values.
-int CountDistinctValues(const QList<int>& values);
-
 // Registers the messages of reading and writing encoded files (once).
 void RegisterEncodingTexts();
 

@@ -578,11 +578,5 @@ TEST(CodePageUtils, AppendUtf8GivesWhatQtGives)
     }
 }
 
-TEST(CodePageUtils, CountDistinctValues)
-{
-    EXPECT_EQ(CountDistinctValues({}), 0);
-    EXPECT_EQ(CountDistinctValues({ 1252, 65001, 1252 }), 2);
-}
-
 } // namespace
 } // namespace pyrax

@@ -1,11 +1,9 @@
 #include "runtime/files/files.h"
 
 #include "runtime/files/paths.h"
-#include "runtime/files/readfile.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -69,22 +67,6 @@ bool MoveToTrash(const QString& path)
 
 } // namespace
 
-std::int64_t GetFileSizeByPath(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() ? info.size() : 0;
-}
-
-bool MoveFileCreatingFolder(const QString& source, const QString& target)
-{
-    if (source.isEmpty() || target.isEmpty())
-        return false;
-    const QString folder = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(folder))
-        return false;
-    return QFile::rename(source, target);
-}
-
 void RegisterFileTexts()
 {
     static const bool registered = (RegisterText(QString::fromUtf16(kAskTrash)), true);
@@ -113,18 +95,6 @@ bool RecycleFolder(const QString& path)
     if (!info.isDir())
         return false;
     return MoveToTrash(path);
-}
-
-QString GetFileMD5(const QString& path)
-{
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    const TResult<void, TReadFailure> read = ReadRegularFileChunks(path, qsizetype{ 1 } << 20, [&hash](QByteArrayView chunk) {
-        hash.addData(chunk);
-        return true;
-    });
-    if (!read)
-        return QString();
-    return QString::fromLatin1(hash.result().toHex().toUpper());
 }
 
 } // namespace pyrax

@@ -4,67 +4,13 @@
 
 #include "testing/tempdir.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace pyrax {
 namespace {
-
-TEST(FileRoutines, SizeCountsFilesOnly)
-{
-    testing::TTempDir dir;
-    const QString file = dir.writeFile(QStringLiteral("a.txt"), QByteArray(1234, 'x'));
-    EXPECT_EQ(GetFileSizeByPath(file), 1234);
-    EXPECT_EQ(GetFileSizeByPath(dir.path()), 0);
-    EXPECT_EQ(GetFileSizeByPath(dir.filePath(QStringLiteral("missing"))), 0);
-}
-
-TEST(FileRoutines, Md5OfKnownContentEmptyFileAndUnreadablePaths)
-{
-    testing::TTempDir dir;
-    // RFC 1321 test suite values.
-    EXPECT_EQ(GetFileMD5(dir.writeFile(QStringLiteral("empty"), QByteArray())),
-              QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
-    EXPECT_EQ(GetFileMD5(dir.writeFile(QStringLiteral("abc"), "abc")),
-              QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
-    EXPECT_EQ(GetFileMD5(dir.writeFile(QStringLiteral("digits"),
-                                       "1234567890123456789012345678901234567890"
-                                       "1234567890123456789012345678901234567890")),
-              QStringLiteral("57EDF4A22BE3C955AC49DA2E2107B67A"));
-    // Larger than one read block: the digest must cover every block.
-    const QByteArray big(3 * 1024 * 1024 + 17, 'q');
-    EXPECT_EQ(GetFileMD5(dir.writeFile(QStringLiteral("big"), big)),
-              QString::fromLatin1(QCryptographicHash::hash(big, QCryptographicHash::Md5)
-                                      .toHex()
-                                      .toUpper()));
-    EXPECT_EQ(GetFileMD5(dir.filePath(QStringLiteral("missing"))), QString());
-    EXPECT_EQ(GetFileMD5(dir.path()), QString());
-    // A pipe without a writer is refused at once, never waited on.
-    const QString pipe = dir.filePath(QStringLiteral("pipe"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    EXPECT_EQ(GetFileMD5(pipe), QString());
-}
-
-TEST(FileRoutines, MoveCreatesTheTargetFolderAndNeverReplaces)
-{
-    testing::TTempDir dir;
-    const QString source = dir.writeFile(QStringLiteral("a.txt"), "A");
-    const QString target = dir.filePath(QStringLiteral("x/y/a.txt"));
-    EXPECT_TRUE(MoveFileCreatingFolder(source, target));
-    EXPECT_FALSE(QFile::exists(source));
-    EXPECT_EQ(dir.readFile(QStringLiteral("x/y/a.txt")), "A");
-
-    const QString other = dir.writeFile(QStringLiteral("b.txt"), "B");
-    EXPECT_FALSE(MoveFileCreatingFolder(other, target));
-    EXPECT_EQ(dir.readFile(QStringLiteral("x/y/a.txt")), "A");
-    EXPECT_EQ(dir.readFile(QStringLiteral("b.txt")), "B");
-    EXPECT_FALSE(MoveFileCreatingFolder(QString(), target));
-}
 
 class TrashTest : public ::testing::Test {
 protected:

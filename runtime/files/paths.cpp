@@ -104,19 +104,6 @@ QString RemoveLongPathPrefix(const QString& path)
     return path;
 }
 
-QString GetParentPath(const QString& path)
-{
-    if (path.isEmpty())
-        return QString();
-    const TLongPathPrefixType type = GetLongPathPrefixType(path);
-    const QString prefix = path.left(PrefixLength(type));
-    const QString bare = WithoutTrailingDelimiters(path.mid(prefix.size()));
-    const qsizetype slash = bare.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return prefix + bare + QLatin1Char('/');
-    return prefix + bare.left(slash + 1);
-}
-
 QString GetFolderName(const QString& path)
 {
     const QString bare = WithoutTrailingDelimiters(path);
@@ -143,28 +130,6 @@ bool IsValidPath(const QString& text)
 {
     const QString bare = text.mid(PrefixLength(GetLongPathPrefixType(text)));
     return std::none_of(bare.begin(), bare.end(), IsForbiddenInName);
-}
-
-QString TFolderNameInfo::GetFolderName(int level) const
-{
-    if (level < 1)
-        return QString();
-    qsizetype end = FPath.size();
-    while (true) {
-        while (end > 0 && FPath.at(end - 1) == QLatin1Char('/'))
-            --end;
-        if (end == 0)
-            return QString();
-        const qsizetype start = FPath.lastIndexOf(QLatin1Char('/'), end - 1) + 1;
-        if (--level == 0)
-            return FPath.mid(start, end - start);
-        end = start;
-    }
-}
-
-TFolderNameInfo MakeFolderNameInfo(const QString& path)
-{
-    return TFolderNameInfo{ path };
 }
 
 bool WildcardMatch(QStringView text, QStringView mask)

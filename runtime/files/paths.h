@@ -4,8 +4,7 @@
 //
 // The Windows long-path prefixes ("\\?\" and "\\?\UNC\") exist as text
 // routines only, for paths that come from Windows; nothing here adds them to
-// the paths of real files. A path that carries one keeps it through
-// GetParentPath.
+// the paths of real files.
 
 #include <QtCore/QString>
 
@@ -26,11 +25,6 @@ QString AddLongPathPrefixOfType(const QString& path, TLongPathPrefixType type);
 // "\\?\UNC\" becomes "\\", a leading "\\?\" is removed; other paths unchanged.
 QString RemoveLongPathPrefix(const QString& path);
 
-// The path up to and including its last "/", after a trailing "/" and a
-// long-path prefix were taken off; the prefix is put back. A path without "/"
-// comes back with "/" appended; the root "/" stays "/".
-QString GetParentPath(const QString& path);
-
 // The last name of a path, without a trailing "/" ("/a/b/" -> "b"); empty for "/".
 QString GetFolderName(const QString& path);
 
@@ -46,18 +40,6 @@ QString RemoveExtension(const QString& path);
 // that is valid on every common system: no control character and none of
 // < > ? " : | \ / * (wildcards included).
 bool IsValidPath(const QString& text);
-
-// A folder path whose ancestors can be named by level.
-struct TFolderNameInfo {
-    QString FPath;
-
-    // The name of the folder `level` steps up: 1 is the folder itself, 2 its
-    // parent, and so on; empty for a level below 1 or above the root.
-    QString GetFolderName(int level) const;
-};
-
-// A TFolderNameInfo of `path`.
-TFolderNameInfo MakeFolderNameInfo(const QString& path);
 
 // Whether all of `text` matches `mask`, where "*" stands for any run of
 // characters (also "/") and "?" for one character; compared exactly (callers

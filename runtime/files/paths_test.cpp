@@ -5,35 +5,33 @@
 namespace pyrax {
 namespace {
 
-TEST(PathRoutines, ParentFolderNameAndExtensionOfATableOfPaths)
+TEST(PathRoutines, FolderNameAndExtensionOfATableOfPaths)
 {
     const struct {
         const char* path;
-        const char* parent;
         const char* folderName;
         const char* extension;
         const char* withoutExtension;
     } cases[] = {
-        { "/home/u/a.txt", "/home/u/", "a.txt", ".txt", "/home/u/a" },
-        { "/home/u/dir/", "/home/u/", "dir", "", "/home/u/dir/" },
-        { "/home/u/dir", "/home/u/", "dir", "", "/home/u/dir" },
-        { "/home/u.v/readme", "/home/u.v/", "readme", "", "/home/u.v/readme" },
-        { "/home/u.v/dir.d/", "/home/u.v/", "dir.d", "", "/home/u.v/dir.d/" },
-        { "/a/b.tar.gz", "/a/", "b.tar.gz", ".gz", "/a/b.tar" },
-        { "/a/.bashrc", "/a/", ".bashrc", "", "/a/.bashrc" },
-        { "/a/.config.xml", "/a/", ".config.xml", ".xml", "/a/.config" },
-        { "/a/name.", "/a/", "name.", ".", "/a/name" },
-        { "/a//b//", "/a//", "b", "", "/a//b//" },
-        { "/a", "/", "a", "", "/a" },
-        { "/", "/", "", "", "/" },
-        { "a.b.txt", "a.b.txt/", "a.b.txt", ".txt", "a.b" },
-        { "abc", "abc/", "abc", "", "abc" },
-        { "", "", "", "", "" },
-        { "/Home/A.TXT", "/Home/", "A.TXT", ".TXT", "/Home/A" },
+        { "/home/u/a.txt", "a.txt", ".txt", "/home/u/a" },
+        { "/home/u/dir/", "dir", "", "/home/u/dir/" },
+        { "/home/u/dir", "dir", "", "/home/u/dir" },
+        { "/home/u.v/readme", "readme", "", "/home/u.v/readme" },
+        { "/home/u.v/dir.d/", "dir.d", "", "/home/u.v/dir.d/" },
+        { "/a/b.tar.gz", "b.tar.gz", ".gz", "/a/b.tar" },
+        { "/a/.bashrc", ".bashrc", "", "/a/.bashrc" },
+        { "/a/.config.xml", ".config.xml", ".xml", "/a/.config" },
+        { "/a/name.", "name.", ".", "/a/name" },
+        { "/a//b//", "b", "", "/a//b//" },
+        { "/a", "a", "", "/a" },
+        { "/", "", "", "/" },
+        { "a.b.txt", "a.b.txt", ".txt", "a.b" },
+        { "abc", "abc", "", "abc" },
+        { "", "", "", "" },
+        { "/Home/A.TXT", "A.TXT", ".TXT", "/Home/A" },
     };
     for (const auto& c : cases) {
         const QString path = QString::fromUtf8(c.path);
-        EXPECT_EQ(GetParentPath(path), QString::fromUtf8(c.parent)) << c.path;
         EXPECT_EQ(GetFolderName(path), QString::fromUtf8(c.folderName)) << c.path;
         EXPECT_EQ(GetFileExtension(path), QString::fromUtf8(c.extension)) << c.path;
         EXPECT_EQ(RemoveExtension(path), QString::fromUtf8(c.withoutExtension)) << c.path;
@@ -54,11 +52,7 @@ TEST(PathRoutines, LongPathPrefixesAreTextRoutinesThatRoundTrip)
     EXPECT_EQ(RemoveLongPathPrefix(local), local);
 
     EXPECT_EQ(AddLongPathPrefixOfType(local, TLongPathPrefixType::lppNone), local);
-    EXPECT_EQ(AddLongPathPrefixOfType(unc, TLongPathPrefixType::lppExtendedUNC),
-              AddLongPathPrefix(unc));
-
-    // The prefix survives taking the parent.
-    EXPECT_EQ(GetParentPath(QStringLiteral("\\\\?\\/a/b/")), QStringLiteral("\\\\?\\/a/"));
+    EXPECT_EQ(AddLongPathPrefixOfType(unc, TLongPathPrefixType::lppExtendedUNC), AddLongPathPrefix(unc));
 }
 
 TEST(PathRoutines, ValidPathRefusesControlCharactersAndTheNineReservedOnes)
@@ -69,18 +63,6 @@ TEST(PathRoutines, ValidPathRefusesControlCharactersAndTheNineReservedOnes)
     for (const char* bad : { "a<b", "a>b", "a?b", "a\"b", "a:b", "a|b", "a\\b", "a/b", "a*b",
                              "a\tb", "a\nb" })
         EXPECT_FALSE(IsValidPath(QString::fromUtf8(bad))) << bad;
-}
-
-TEST(PathRoutines, FolderNameInfoNamesTheAncestorsByLevel)
-{
-    const TFolderNameInfo info = MakeFolderNameInfo(QStringLiteral("/home/u.v/b/"));
-    EXPECT_EQ(info.GetFolderName(1), QStringLiteral("b"));
-    EXPECT_EQ(info.GetFolderName(2), QStringLiteral("u.v"));
-    EXPECT_EQ(info.GetFolderName(3), QStringLiteral("home"));
-    EXPECT_EQ(info.GetFolderName(4), QString());
-    EXPECT_EQ(info.GetFolderName(0), QString());
-    EXPECT_EQ(MakeFolderNameInfo(QStringLiteral("/")).GetFolderName(1), QString());
-    EXPECT_EQ(MakeFolderNameInfo(QStringLiteral("a")).GetFolderName(1), QStringLiteral("a"));
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 #include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
 
-#include <QtCore/QHash>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -631,12 +629,6 @@ private:
     std::int32_t FRunDiagonal = 0, FRunStart = 0, FRunEnd = 0;
 };
 
-bool IsCompareSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == 0 || u == 9 || u == 10 || u == 13 || u == 32;
-}
-
 // The marker that follows a line's text when lines are compared, per break kind.
 const std::array<QString, 5>& BreakMarkers()
 {
@@ -1005,21 +997,6 @@ std::int32_t AssignIds(const TKeys& keys1, const TKeys& keys2, const TKeying& ke
             ids1[i] = idOf(KeyString(keys1(static_cast<qsizetype>(i))));
         for (std::size_t i = 0; i < ids2.size(); ++i)
             ids2[i] = idOf(KeyString(keys2(static_cast<qsizetype>(i))));
-    } else if (keying.Normalize) {
-        QHash<QString, std::int32_t> ids;
-        ids.reserve(static_cast<qsizetype>(ids1.size() + ids2.size()));
-        auto idOf = [&](const QString& key) {
-            const QString normal = keying.Normalize(key);
-            auto it = ids.constFind(normal);
-            if (it != ids.constEnd())
-                return it.value();
-            ids.insert(normal, idCount);
-            return idCount++;
-        };
-        for (std::size_t i = 0; i < ids1.size(); ++i)
-            ids1[i] = idOf(KeyString(keys1(static_cast<qsizetype>(i))));
-        for (std::size_t i = 0; i < ids2.size(); ++i)
-            ids2[i] = idOf(KeyString(keys2(static_cast<qsizetype>(i))));
     } else {
         idCount = AssignExactIds(keys1, keys2, ids1, ids2);
     }
@@ -1221,51 +1198,14 @@ void TCustomTextComparer::CompareTextsWith(QStringView text1, QStringView text2,
                 FRunIndexBudget, [this](const TDifference& d) { AddDifference(d); });
 }
 
-QString TStandardTextComparer::NormalizeLine(QString s, bool ignoreCase, bool ignoreSpaces, bool spacesAsOne)
-{
-    if (ignoreSpaces) {
-        s.removeIf(IsCompareSpace);
-    } else if (spacesAsOne) {
-        QString collapsed;
-        collapsed.reserve(s.size());
-        bool pendingSpace = false;
-        for (QChar c : std::as_const(s)) {
-            if (IsCompareSpace(c)) {
-                pendingSpace = !collapsed.isEmpty();
-                continue;
-            }
-            if (pendingSpace)
-                collapsed += QLatin1Char(' ');
-            pendingSpace = false;
-            collapsed += c;
-        }
-        s = std::move(collapsed);
-    }
-    if (ignoreCase)
-        s = UpCaseUnits(s);
-    return s;
-}
-
-TCustomTextComparer::TKeying TStandardTextComparer::OptionKeying() const
-{
-    TKeying keying;
-    if (FIgnoreCase || FIgnoreSpaces || FSpacesAsOne) {
-        const bool ignoreCase = FIgnoreCase, ignoreSpaces = FIgnoreSpaces, spacesAsOne = FSpacesAsOne;
-        keying.Normalize = [=](QString s) {
-            return NormalizeLine(std::move(s), ignoreCase, ignoreSpaces, spacesAsOne);
-        };
-    }
-    return keying;
-}
-
 void TStandardTextComparer::Compare(const TLines& list1, const TLines& list2)
 {
-    CompareWith(list1, list2, OptionKeying());
+    CompareWith(list1, list2, TKeying{});
 }
 
 void TStandardTextComparer::CompareTexts(QStringView text1, QStringView text2)
 {
-    CompareTextsWith(text1, text2, OptionKeying());
+    CompareTextsWith(text1, text2, TKeying{});
 }
 
 } // namespace pyrax

@@ -134,8 +134,6 @@ public:
 protected:
     // How lines are turned into keys for one comparison.
     struct TKeying {
-        // Applied to every line key before hashing and comparing (none when empty).
-        std::function<QString(QString)> Normalize;
         // Custom hash and equality (both set, or both empty for exact equality).
         TTextComparerHash Hash;
         TTextComparerCompare Equal;
@@ -165,34 +163,14 @@ private:
     std::int32_t FRightLineCount = 0;
 };
 
-// The comparer with the usual options; all false on creation (exact compare).
+// The comparer of exact line equality.
 class TStandardTextComparer : public TCustomTextComparer {
 public:
-    bool IgnoreCase() const { return FIgnoreCase; }
-    void SetIgnoreCase(bool value) { FIgnoreCase = value; }
-    bool IgnoreSpaces() const { return FIgnoreSpaces; }
-    void SetIgnoreSpaces(bool value) { FIgnoreSpaces = value; }
-    bool SpacesAsOne() const { return FSpacesAsOne; }
-    void SetSpacesAsOne(bool value) { FSpacesAsOne = value; }
-
-    // Compares with the equality that the options choose (see NormalizeLine);
-    // the OnHash/OnCompare hooks are not used and stay as they were.
+    // Compares lines exactly; the OnHash/OnCompare hooks are not used and
+    // stay as they were.
     void Compare(const TLines& list1, const TLines& list2) override;
-    // CompareTexts with the options' equality, as Compare.
+    // CompareTexts with exact equality, as Compare.
     void CompareTexts(QStringView text1, QStringView text2) override;
-
-    // A line key as the options normalise it: white space (units 0, 9, 10, 13,
-    // 32) removed with ignoreSpaces, else collapsed with spacesAsOne (none
-    // before the first or after the last other unit, one blank for each run
-    // between); then, with ignoreCase, every unit upper-cased on its own.
-    static QString NormalizeLine(QString s, bool ignoreCase, bool ignoreSpaces, bool spacesAsOne);
-
-private:
-    TKeying OptionKeying() const;
-
-    bool FIgnoreCase = false;
-    bool FIgnoreSpaces = false;
-    bool FSpacesAsOne = false;
 };
 
 } // namespace pyrax

@@ -246,43 +246,17 @@ TEST(TextComparer, EachCompareStartsAfreshAndCapacityGrowsBy32)
     EXPECT_EQ(comparer.Capacity(), 0);
 }
 
-TEST(TextComparer, OptionsNormaliseLines)
+TEST(TextComparer, TheStandardComparerIsExactAndLeavesTheHooksAlone)
 {
-    struct TCase {
-        bool Case, Spaces, AsOne;
-        const char16_t* In;
-        const char16_t* Out;
-    };
-    const TCase cases[] = {
-        { false, false, false, u" a  B\t", u" a  B\t" },
-        { false, false, true, u" \t a  \r b\t ", u"a b" },
-        { false, true, false, u" a \t b\r\nc", u"abc" },
-        { false, true, true, u" a  b ", u"ab" },
-        { true, false, false, u"aBß", u"ABß" },
-        { true, false, true, u"  a   b ", u"A B" },
-        { true, true, true, u" a b ", u"AB" },
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(TStandardTextComparer::NormalizeLine(QString::fromUtf16(c.In), c.Case, c.Spaces, c.AsOne),
-                  QString::fromUtf16(c.Out))
-            << QString::fromUtf16(c.In).toStdString();
-    const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
-    EXPECT_EQ(TStandardTextComparer::NormalizeLine(withNul, false, true, false), QStringLiteral("ab"));
-    EXPECT_EQ(TStandardTextComparer::NormalizeLine(withNul, false, false, true), QStringLiteral("a b"));
-
     TStandardTextComparer comparer;
     const TLines a(u"Hello  World\nx\n"), b(u"hello world\nx\n");
     comparer.Compare(a, b);
     EXPECT_EQ(comparer.Count(), 1);
-    comparer.SetIgnoreCase(true);
-    comparer.SetSpacesAsOne(true);
-    comparer.Compare(a, b);
-    EXPECT_EQ(comparer.Count(), 0);
-    // Hooks set by the owner stay, and the options decide.
+    // Hooks set by the owner stay, and exact equality decides.
     comparer.SetOnHash([](const QString&) { return 0u; });
-    comparer.SetOnCompare([](const QString&, const QString&) { return false; });
+    comparer.SetOnCompare([](const QString&, const QString&) { return true; });
     comparer.Compare(a, b);
-    EXPECT_EQ(comparer.Count(), 0);
+    EXPECT_EQ(comparer.Count(), 1);
     EXPECT_TRUE(comparer.OnHash());
 }
 
@@ -634,10 +608,6 @@ TEST(TextComparer, LargeTextsGiveTheSameDifferencesOnAllPaths)
     const TLines l1(left), l2(right);
     exact.Compare(l1, l2);
     EXPECT_EQ(Show(exact.Differences()), expected) << "through TLines";
-    TStandardTextComparer ignoringCase;
-    ignoringCase.SetIgnoreCase(true);
-    ignoringCase.CompareTexts(left, right);
-    EXPECT_EQ(Show(ignoringCase.Differences()), expected) << "one table";
 }
 
 // Numbered blank runs pair blank lines by their place in their run: the same

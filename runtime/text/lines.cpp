@@ -144,15 +144,6 @@ void AddFromLineList(TLineList& target, TLineList& source)
     source.clear();
 }
 
-TLineArray LineListToArray(const TLineList& list)
-{
-    TLineArray array;
-    array.reserve(list.size());
-    for (const auto& line : list)
-        array.push_back(line.get());
-    return array;
-}
-
 void AssignFilteredLines(TFilteredLinesList& target, const TFilteredLinesList& source)
 {
     TFilteredLinesList copy(source.size());

@@ -82,8 +82,6 @@ QString LineListToString(const TLineList& list);
 void AssignLineList(TLineList& target, const TLineList& source);
 // Moves every line of `source` to the end of `target`; `source` is left empty.
 void AddFromLineList(TLineList& target, TLineList& source);
-// References to the lines of `list`, in order.
-TLineArray LineListToArray(const TLineList& list);
 
 // Replaces `target` by a deep copy of the layers of `source`.
 void AssignFilteredLines(TFilteredLinesList& target, const TFilteredLinesList& source);

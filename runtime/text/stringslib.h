@@ -197,8 +197,6 @@ struct TCharTypeInfo {
     TCharType FCharType = TCharType::chtDigit;
     TOccurenceInfo FOcrInfo;
 
-    // Whether the character belongs to the class.
-    static bool IsTypeMatch(QChar c, TCharType charType) { return IsCharOfType(c, charType); }
     // Whether some character of the text belongs to the class.
     static bool ContainsType(QStringView text, TCharType charType);
     // Whether the first character belongs to the class (false for "").
