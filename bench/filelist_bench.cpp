@@ -47,7 +47,7 @@ void BM_AddFolderTree(benchmark::State& state)
         TSourceInfoRoot store;
         states.AddItems().MarkAsPlanned();
         states.AddItems().MarkAsStarted();
-        TUpdater updater(store, states, messenger, reader, { root }, {}, TAddSettings(), false, {});
+        TUpdater updater(store, states, messenger, reader, { root }, {}, TAddSettings(), {});
         updater.start();
         updater.wait();
         files = store.FileCount();

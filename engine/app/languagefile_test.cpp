@@ -88,7 +88,6 @@ void RegisterAllTexts()
     RegisterPreviewTexts();
     RegisterProcessorTexts();
     RegisterActionCheckTexts();
-    (void)TDiffManager::ChangesCaption();
     RegisterBackupTexts();
     RegisterOutputTexts();
     RegisterRestoreTexts();

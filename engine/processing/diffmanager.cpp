@@ -1,7 +1,6 @@
 #include "engine/processing/diffmanager.h"
 
 #include "runtime/system/parallel.h"
-#include "runtime/system/translation.h"
 #include "runtime/text/lineranges.h"
 
 #include <algorithm>
@@ -11,30 +10,12 @@ namespace pyrax {
 
 namespace {
 
-const char16_t kChanges[] = u"Änderungen:";
-
 // Texts from this many characters on are compared on two threads.
 constexpr qsizetype kParallelCompareSize = 1 << 20;
-
-void RegisterDiffTexts()
-{
-    static const bool registered = (RegisterText(QString::fromUtf16(kChanges)), true);
-    (void)registered;
-}
 
 } // namespace
 
 // --- TDiffOccurrences ----------------------------------------------------------
-
-void TDiffOccurrences::Reset()
-{
-    FDict.clear();
-    FChangedCount = 0;
-    FSurroundingDict.clear();
-    FLineIndices.clear();
-    FLastLineIndexDiff = 0;
-    FLastLineIndex = 0;
-}
 
 bool TDiffOccurrences::ContainsLine(qsizetype lineNumber) const
 {
@@ -82,14 +63,7 @@ void TDiffOccurrences::ShiftMap(qsizetype stop)
 
 TDiffManager::TDiffManager()
 {
-    RegisterDiffTexts();
     Reset();
-}
-
-QString TDiffManager::ChangesCaption()
-{
-    RegisterDiffTexts();
-    return Tr(QString::fromUtf16(kChanges));
 }
 
 void TDiffManager::Reset()

@@ -31,8 +31,6 @@ TMarkerLines MarkerLinesOf(const TDiffOccurrences& side, int lineCount);
 // One side of a comparison.
 class TDiffOccurrences {
 public:
-    // Empties the changed and bordering lines and the map; zeroes the working values.
-    void Reset();
     // Whether line `lineNumber` (counted from 1) of this side changed.
     bool ContainsLine(qsizetype lineNumber) const;
     // Whether line `lineNumber` (counted from 1) of this side borders a change
@@ -121,20 +119,11 @@ public:
     void SetSyncScroll(bool value) { FSyncScroll = value; }
     bool ShowFirstDiff() const { return FShowFirstDiff; }
     void SetShowFirstDiff(bool value) { FShowFirstDiff = value; }
-    std::int32_t EditedTopLine() const { return FEditedTopLine; }
-    void SetEditedTopLine(std::int32_t line) { FEditedTopLine = line; }
-    std::int32_t OriginalTopLine() const { return FOriginalTopLine; }
-    void SetOriginalTopLine(std::int32_t line) { FOriginalTopLine = line; }
-
-    // "Änderungen:" in the current language (the caption of the change count).
-    static QString ChangesCaption();
 
 private:
     std::shared_ptr<const TDiffState> FState;
     qsizetype FCurrentIndex = 0;
     bool FSyncScroll = true;
-    std::int32_t FEditedTopLine = 0;
-    std::int32_t FOriginalTopLine = 0;
     bool FShowFirstDiff = true;
 };
 

@@ -28,8 +28,6 @@ TEST(DiffManager, StartsEmptyWithSyncAndFirstDiffOn)
     EXPECT_EQ(manager.GetCurrentIndex(), 0);
     EXPECT_TRUE(manager.SyncScroll());
     EXPECT_TRUE(manager.ShowFirstDiff());
-    EXPECT_TRUE(TLanguageManager::Instance().IsRegistered(QStringLiteral("Änderungen:")));
-    EXPECT_EQ(TDiffManager::ChangesCaption(), QStringLiteral("Änderungen:"));
 }
 
 TEST(DiffManager, EqualTextsHaveNoChangesAndMapLinesToThemselves)

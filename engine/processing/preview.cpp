@@ -80,7 +80,8 @@ void TProgressInfo::Increment()
 
 QString TProgressInfo::GetProgressValue() const
 {
-    return QString::number(ComputedCount()) + QStringLiteral(" / ") + QString::number(FileCount());
+    return QString::number(FComputedCount.load(std::memory_order_relaxed)) + QStringLiteral(" / ")
+           + QString::number(FileCount());
 }
 
 // --- TPreviewThread ----------------------------------------------------------------

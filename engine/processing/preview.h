@@ -60,7 +60,6 @@ public:
     // Adds 1 to the computed count.
     void Increment();
     int FileCount() const { return FFileCount.load(std::memory_order_relaxed); }
-    int ComputedCount() const { return FComputedCount.load(std::memory_order_relaxed); }
     // "<computed> / <files>".
     QString GetProgressValue() const;
 
@@ -164,7 +163,6 @@ public:
 
     // "<computed> / <files>" of the full preview.
     QString GetProgress() const { return FProgressInfo.GetProgressValue(); }
-    TProgressInfo& ProgressInfo() { return FProgressInfo; }
 
     // Why the displayed item has no edited text (it could not be read, or a
     // group failed); empty otherwise. Thread-safe.

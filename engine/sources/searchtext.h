@@ -134,9 +134,6 @@ public:
     bool IsMatch() const { return MatchesPrepared(FLineText); }
     // Whether a prepared line matches.
     bool MatchesPrepared(QStringView preparedLine) const;
-
-    // The prepared term line.
-    const QString& PreparedTerm() const { return FTerm; }
     // A text that every matching prepared line holds (plain mode: the
     // prepared term line); empty when there is none to tell.
     QString RequiredText() const;

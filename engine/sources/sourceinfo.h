@@ -114,7 +114,6 @@ public:
     void SetOriginalText(const QString& value);
     // Whether the edited text differs from the unedited one.
     bool Changed() const;
-    bool GetChanged() const { return Changed(); }
     void SetChanged(bool value);
     // A copy of the counts.
     TDiffInfo DiffInfo() const;

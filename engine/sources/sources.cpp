@@ -828,19 +828,6 @@ void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filter
         messenger->InformReceivers(MSG_SOURCE_LIST_FILLED);
 }
 
-void TSourceInfoRoot::FillListWithAppliedFilter(TSourceInfoList& list, const TExclusionFilter& exclusions) const
-{
-    TSourceInfoList all;
-    FillListWithoutUsingFilter(all);
-    list.clear();
-    for (TSourceInfo* item : std::as_const(all)) {
-        const bool valid = IsValidSource(*item, exclusions);
-        item->SetValid(valid);
-        if (valid)
-            list.append(item);
-    }
-}
-
 void TSourceInfoRoot::FillListWithoutUsingFilter(TSourceInfoList& list) const
 {
     list.clear();
@@ -906,12 +893,6 @@ TInvalidFiles* TInvalidFiles::Instance()
 bool TSources::GetItemInfo(int index, TSourceInfo*& item) const
 {
     item = index >= 0 && index < FSourceList.size() ? FSourceList.at(index) : nullptr;
-    return item != nullptr;
-}
-
-bool TSources::GetFilteredItemInfo(int index, TSourceInfo*& item) const
-{
-    item = index >= 0 && index < FFilteredList.size() ? FFilteredList.at(index) : nullptr;
     return item != nullptr;
 }
 
@@ -988,8 +969,7 @@ QStringList TLockedStringList::Snapshot() const
 // --- TUpdater --------------------------------------------------------------
 
 TUpdater::TUpdater(TSourceInfoRoot& root, TActionStates& states, TMessenger& messenger, TFileInfoReader& reader,
-                   QStringList folders, QList<TBookedSource> files, TAddSettings settings, bool imported,
-                   TFileFoundHook hook)
+                   QStringList folders, QList<TBookedSource> files, TAddSettings settings, TFileFoundHook hook)
     : FRoot(root)
     , FStates(states)
     , FMessenger(messenger)
@@ -997,7 +977,6 @@ TUpdater::TUpdater(TSourceInfoRoot& root, TActionStates& states, TMessenger& mes
     , FFolders(std::move(folders))
     , FFiles(std::move(files))
     , FSettings(std::move(settings))
-    , FImported(imported)
     , FHook(std::move(hook))
 {
 }
@@ -1092,10 +1071,9 @@ TPlanner* TPlanner::Instance()
     return gPlanner;
 }
 
-void TPlanner::BookAddItems(const QStringList& names, bool imported)
+void TPlanner::BookAddItems(const QStringList& names)
 {
     QMutexLocker booking(&gBookingLock);
-    FImported = imported;
     {
         QMutexLocker lock(&FNewItemsLock);
         for (const QString& name : names)
@@ -1104,10 +1082,9 @@ void TPlanner::BookAddItems(const QStringList& names, bool imported)
     FStates.AddItems().MarkAsPlanned();
 }
 
-void TPlanner::BookAddItems(const QList<TBookedSource>& sources, bool imported)
+void TPlanner::BookAddItems(const QList<TBookedSource>& sources)
 {
     QMutexLocker booking(&gBookingLock);
-    FImported = imported;
     {
         QMutexLocker lock(&FNewItemsLock);
         FNewItems.append(sources);
@@ -1223,10 +1200,8 @@ void TPlanner::StartAdding()
         files = FCurrentFileSources;
     }
     FMessenger.InformReceivers(MSG_ADDING_FILES_STARTED);
-    FUpdater = std::make_unique<TUpdater>(FRoot, FStates, FMessenger, FReader, std::move(folders),
-                                          std::move(files), TAddSettings::Current(), FImported,
-                                          FFileFoundHook);
-    FImported = false;
+    FUpdater = std::make_unique<TUpdater>(FRoot, FStates, FMessenger, FReader, std::move(folders), std::move(files),
+                                          TAddSettings::Current(), FFileFoundHook);
     FUpdater->start(QThread::HighPriority);
 }
 

@@ -252,8 +252,6 @@ public:
     // MSG_SOURCE_LIST_FILLED through `messenger` (when given).
     void FillList(TSourceInfoList& sources, TSourceInfoList& filtered, const TExclusionFilter& exclusions,
                   const TMessenger* messenger);
-    // Fills `list` with the items that pass the filters and sets their Valid flags.
-    void FillListWithAppliedFilter(TSourceInfoList& list, const TExclusionFilter& exclusions) const;
     // Fills `list` with every stored item.
     void FillListWithoutUsingFilter(TSourceInfoList& list) const;
 
@@ -309,8 +307,6 @@ public:
 
     // The shown item at `index`; false (and null) outside the list.
     bool GetItemInfo(int index, TSourceInfo*& item) const;
-    // The filtered item at `index`; false (and null) outside the list.
-    bool GetFilteredItemInfo(int index, TSourceInfo*& item) const;
     // The first shown item whose full path equals SelPath exactly; false (and
     // null) when SelPath is empty or no item has it.
     bool GetSelectedItemInfo(TSourceInfo*& item) const;
@@ -364,11 +360,8 @@ public:
     // Does not start the thread (TPlanner starts it); the references must outlive it.
     // `files` may name files that another walk met (TBookedSource::WalkRoot).
     TUpdater(TSourceInfoRoot& root, TActionStates& states, TMessenger& messenger, TFileInfoReader& reader,
-             QStringList folders, QList<TBookedSource> files, TAddSettings settings, bool imported,
-             TFileFoundHook hook);
+             QStringList folders, QList<TBookedSource> files, TAddSettings settings, TFileFoundHook hook);
 
-    // Whether the run was booked as an import.
-    bool Imported() const { return FImported; }
     // The shared cancel flag of the action states.
     bool IsCanceled() const;
 
@@ -388,7 +381,6 @@ private:
     QStringList FFolders;
     QList<TBookedSource> FFiles;
     TAddSettings FSettings;
-    bool FImported;
     TFileFoundHook FHook;
 };
 
@@ -407,10 +399,10 @@ public:
     static TPlanner* Instance();
 
     // Books files and folders to add and plans AddItems.
-    void BookAddItems(const QStringList& names, bool imported);
+    void BookAddItems(const QStringList& names);
     // Books files (and folders) to add, some of them met by another walk
     // (the search in a folder), and plans AddItems.
-    void BookAddItems(const QList<TBookedSource>& sources, bool imported);
+    void BookAddItems(const QList<TBookedSource>& sources);
     // Books paths to remove and plans DelItems.
     void BookRemoveItems(const QStringList& names);
     // Plans ClearList.
@@ -447,7 +439,6 @@ private:
     TMessenger& FMessenger;
     TFileInfoReader& FReader;
 
-    bool FImported = false;
     mutable QMutex FNewItemsLock; // guards FNewItems and the current lists
     QList<TBookedSource> FNewItems;
     // The files of the current run with the walks that met them.

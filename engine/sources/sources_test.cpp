@@ -127,7 +127,7 @@ protected:
 
     void Add(const QStringList& names)
     {
-        Planner.BookAddItems(names, false);
+        Planner.BookAddItems(names);
         RunUntilIdle();
     }
 
@@ -518,7 +518,7 @@ TEST_F(FileList, CancelingStopsTheAddingThread)
         RunUntilIdle();
         TGate gate;
         Planner.SetFileFoundHook([&gate](const QString&) { gate.Hook(); });
-        Planner.BookAddItems({ P(u"many"_s) }, false);
+        Planner.BookAddItems({ P(u"many"_s) });
         // The views are cleared first, then AddItems is handed out.
         for (int i = 0; i < 10 && !States.AddItems().IsRunning(); ++i)
             Handler.Tick();

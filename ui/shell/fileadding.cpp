@@ -32,7 +32,7 @@ void Book(const QStringList& paths)
     if (paths.isEmpty())
         return;
     if (TPlanner* planner = TPlanner::Instance())
-        planner->BookAddItems(paths, false);
+        planner->BookAddItems(paths);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ void BookAddSources(const QList<TBookedSource>& sources)
         paths.append(source.Path);
     SetLastPathFromList(paths);
     if (TPlanner* planner = TPlanner::Instance())
-        planner->BookAddItems(sources, false);
+        planner->BookAddItems(sources);
 }
 
 void AddListWithoutWildcards(const QStringList& paths)
