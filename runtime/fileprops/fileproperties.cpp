@@ -266,11 +266,6 @@ bool IsYesNoFileProperty(TFileProperty property)
     return InRange(property, TFileProperty::sokIsFile, TFileProperty::sokHasNoVideoData);
 }
 
-bool IsMetadataFileProperty(TFileProperty property)
-{
-    return InRange(property, TFileProperty::sokExifDate, TFileProperty::sokVideoTitle);
-}
-
 QString GetFilePropertyUnit(TFileProperty property)
 {
     const TFilePropertyEntry* entry = Entry(property);

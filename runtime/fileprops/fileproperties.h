@@ -85,10 +85,6 @@ TFilePropertyValueKind GetFilePropertyValueKind(TFileProperty property);
 // True for sokIsFile to sokHasNoVideoData.
 bool IsYesNoFileProperty(TFileProperty property);
 
-// True for the properties read from a file's content metadata (Exif, IPTC,
-// image, audio, PDF, Office and video fields, sokExifDate to sokVideoTitle).
-// This program reads no such metadata: their value is the empty text.
-bool IsMetadataFileProperty(TFileProperty property);
 
 // "Pixel", "DPI", "Bit" or "kbit/s" for the properties measured in them; empty otherwise.
 QString GetFilePropertyUnit(TFileProperty property);

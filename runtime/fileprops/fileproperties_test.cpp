@@ -93,7 +93,6 @@ TEST(FileProperties, YesNoAndMetadataRanges)
     for (int i = 0; i < EnumCount<TFileProperty>(); ++i) {
         const auto p = static_cast<P>(i);
         EXPECT_EQ(IsYesNoFileProperty(p), i >= 26 && i <= 43) << i;
-        EXPECT_EQ(IsMetadataFileProperty(p), i >= 44 && i <= 133) << i;
         if (IsYesNoFileProperty(p)) {
             EXPECT_EQ(GetFilePropertyValueKind(p), K::pvkNone);
         }

@@ -62,11 +62,6 @@ QFont GetFixedPitchFont()
     return ChooseFixedPitchFont(font);
 }
 
-bool IsClearTypeEnabled()
-{
-    return false;
-}
-
 int GetVScrollBarWidth()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))

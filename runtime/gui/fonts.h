@@ -26,10 +26,6 @@ QFont GetFixedPitchFont();
 // "DejaVu Sans Mono" in the candidate's size.
 QFont ChooseFixedPitchFont(const QFont& candidate);
 
-// Whether ClearType (sub-pixel smoothing) is on. The platform gives no way to
-// ask, so this answers false and callers keep the plain smoothing.
-bool IsClearTypeEnabled();
-
 // The width of a vertical scroll bar plus twice the frame width of the style.
 int GetVScrollBarWidth();
 

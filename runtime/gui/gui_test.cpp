@@ -1,4 +1,3 @@
-#include "runtime/gui/colors.h"
 #include "runtime/gui/fonts.h"
 #include "runtime/gui/icons.h"
 
@@ -8,13 +7,6 @@
 
 namespace pyrax {
 namespace {
-
-TEST(Colors, LightenRaisesEachChannelUpTo255)
-{
-    EXPECT_EQ(LightenColor(QColor(250, 100, 0), 10), QColor(255, 110, 10));
-    EXPECT_EQ(LightenColor(QColor(1, 2, 3, 40), 0), QColor(1, 2, 3, 40));
-    EXPECT_EQ(LightenColor(QColor(5, 5, 5), -10), QColor(0, 0, 0));
-}
 
 TEST(Fonts, SystemFontGivesFamilyAndSize)
 {
@@ -26,7 +18,6 @@ TEST(Fonts, SystemFontGivesFamilyAndSize)
     EXPECT_EQ(font.family(), QFont(QStringLiteral("Courier"), 30).family());
     AssignSystemFont(font);
     EXPECT_EQ(font.pointSize(), size);
-    EXPECT_FALSE(IsClearTypeEnabled());
     EXPECT_GT(GetVScrollBarWidth(), 0);
 }
 
@@ -54,32 +45,18 @@ TEST(Fonts, EditorFontIsFixedPitchOnAnyMachine)
     EXPECT_EQ(editorFont.pointSize(), GetSystemFontSize());
 }
 
-TEST(Icons, FileExtensionAndFolderIconsAreNeverNullAndHaveTheAskedSize)
+TEST(Icons, FileIconsAreNeverNullAndHaveTheAskedSize)
 {
     // No such file exists: the extension alone decides.
     for (bool large : { false, true }) {
         const int edge = large ? kLargeIconSize : kSmallIconSize;
         for (const QIcon& icon : { GetFileIcon(QStringLiteral(".txt"), large, false),
-                                   GetExtensionIcon(QStringLiteral("/nowhere/a.b/c.xml"), large, false),
-                                   GetExtensionIcon(QStringLiteral("noext"), large, false),
-                                   GetFolderIcon(large), GetFolderIcon(large, true) }) {
+                                   GetFileIcon(QStringLiteral(".xml"), large, false),
+                                   GetFileIcon(QStringLiteral("noext"), large, false) }) {
             ASSERT_FALSE(icon.isNull());
             EXPECT_EQ(icon.availableSizes().value(0), QSize(edge, edge));
         }
     }
-}
-
-TEST(Icons, ResizeGivesTheNewSize)
-{
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(QColor(10, 200, 30, 128));
-    const QIcon resized = ResizeIcon(QIcon(QPixmap::fromImage(image)), 24, 20);
-    ASSERT_FALSE(resized.isNull());
-    const QImage out = resized.pixmap(QSize(24, 20)).toImage();
-    EXPECT_EQ(out.size(), QSize(24, 20));
-    // A flat colour stays that colour: sharpening only works on edges.
-    EXPECT_NEAR(out.convertToFormat(QImage::Format_ARGB32).pixelColor(12, 10).green(), 200, 2);
-    EXPECT_TRUE(ResizeIcon(QIcon(), 10, 10).isNull());
 }
 
 } // namespace

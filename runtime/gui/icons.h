@@ -1,6 +1,6 @@
 #pragma once
-// Icons of files, extensions and folders from the desktop's icon theme (by
-// MIME type, decided by the name alone: no file is read), and resizing icons.
+// Icons of files and extensions from the desktop's icon theme (by MIME type,
+// decided by the name alone: no file is read).
 // Main thread only; needs a QGuiApplication.
 
 #include <QtCore/QString>
@@ -31,15 +31,5 @@ QIcon ThemeIcon(const QString& name, const QStringList& fallbacks = {});
 // extension: small (16) unless `large` (32); `open` matters for folders only.
 // Never null while a QApplication with a style exists.
 QIcon GetFileIcon(const QString& name, bool large, bool open);
-
-// GetFileIcon of the extension of `fileName`.
-QIcon GetExtensionIcon(const QString& fileName, bool large, bool open);
-
-// The icon of a folder, small unless `large`.
-QIcon GetFolderIcon(bool large, bool open = false);
-
-// The icon resampled to width x height with `filter` and lightly sharpened.
-QIcon ResizeIcon(const QIcon& icon, int width, int height,
-                 Qt::TransformationMode filter = Qt::SmoothTransformation);
 
 } // namespace pyrax
