@@ -639,7 +639,7 @@ TEST_F(ActionList, SelectionQueries)
     FList->SelectAction(n[0]);
     EXPECT_EQ(FList->GetSelOpPartType(TFrameType::tftLeft), PT::optReplaceText);
     EXPECT_EQ(FList->GetSelOpPartType(TFrameType::tftRight), PT::optReplaceTextWithText);
-    n[0]->DeleteLeftFrame();
+    n[0]->SetFrameLeft(nullptr);
     EXPECT_EQ(FList->GetSelOpPartType(TFrameType::tftBoth), PT::optReplaceTextWithText);
     EXPECT_EQ(FList->GetSelOpPartType(TFrameType::tftLeft), PT::optUnKnown);
 }

@@ -86,9 +86,6 @@ public:
     // Replaces that part's settings data (the old object is freed).
     void SetFrameLeft(std::unique_ptr<TSerData> data) { FFrameLeft = std::move(data); }
     void SetFrameRight(std::unique_ptr<TSerData> data) { FFrameRight = std::move(data); }
-    // Frees that part's settings data and clears the reference.
-    void DeleteLeftFrame() { FFrameLeft.reset(); }
-    void DeleteRightFrame() { FFrameRight.reset(); }
     // The part type stored for a side whose part could not be read (a type
     // unknown to this version or one the operation does not take); empty
     // when nothing was stored or the part was read. Not stored, not copied.

@@ -579,7 +579,7 @@ TEST(SerInfo, FramesAndStoredProperties)
     info.SetFrameLeft(SampleData(OPT::optReplaceText));
     info.SetFrameRight(SampleData(OPT::optReplaceTextWithText));
     EXPECT_EQ(info.GetFrameData(TFrameType::tftBoth), info.FrameLeft());
-    info.DeleteRightFrame();
+    info.SetFrameRight(nullptr);
     EXPECT_EQ(info.FrameRight(), nullptr);
     EXPECT_EQ(info.GetPropertiesToSerialize(),
               (QStringList{ u"OpType"_s, u"Caption"_s, u"Checked"_s, u"ActionType"_s }));

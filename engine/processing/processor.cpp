@@ -207,11 +207,6 @@ std::unique_ptr<TProcessor> TProcessor::CreateForCurrentList()
     return processor;
 }
 
-bool TProcessor::HasBreakPoint() const
-{
-    return FStopPosition != INT_MAX;
-}
-
 TProcessor::TRunResult TProcessor::Run(const QString& text, const TFileInfo* fileInfo, TLineBreak lineBreak,
                                        TFileTarget target, const TFuncIsCanceled& isCanceled,
                                        QList<TVariableNote>* notes) const

@@ -170,8 +170,6 @@ public:
     int GetFileOpCount() const { return static_cast<int>(FFileOpSerList.size()); }
     // Whether the snapshot was taken in debug mode: a writer must refuse to write then.
     bool DebugMode() const { return FDebugMode; }
-    // Whether an action of the snapshot is a break point.
-    bool HasBreakPoint() const;
 
     // Reads the file of `fileInfo` (its path and code page) and runs the
     // actions over it. The target starts as the file's own code page and mark

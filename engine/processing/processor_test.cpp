@@ -251,7 +251,6 @@ TEST_F(Processor, BreakPointInDebugMode)
 
     const TProcessor debug(FList, actions[2], true);
     EXPECT_TRUE(debug.DebugMode());
-    EXPECT_TRUE(debug.HasBreakPoint());
     EXPECT_EQ(debug.ProcessLoadedText(file, text, {}).EditedText, "123de\r\n");
 
     // The list's own actions are no break points.
