@@ -31,8 +31,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 namespace pyrax {
 
@@ -275,12 +277,47 @@ TLinkEnd FollowLink(int folderFd, const char* name, const QByteArray& path)
     return end;
 }
 
+// The device of the folder open as `fd` when its file system lists each
+// file with the inode number the file itself has (local file systems; FUSE,
+// for one, may number them apart), so that the listing tells a file's
+// identity without a status call per file.
+std::optional<std::uint64_t> DeviceWhoseListingTellsInodes(int fd)
+{
+    struct statfs fileSystem {};
+    if (::fstatfs(fd, &fileSystem) != 0)
+        return std::nullopt;
+    switch (fileSystem.f_type) {
+    case EXT4_SUPER_MAGIC: // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+        break;
+    default:
+        return std::nullopt;
+    }
+    struct stat folder {};
+    if (::fstat(fd, &folder) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(folder.st_dev);
+}
+
+TFileStatus ListedStatus(std::uint64_t device, ino_t inode)
+{
+    TFileStatus status;
+    status.Regular = true;
+    status.Listed = true;
+    status.Identity = { device, static_cast<std::uint64_t>(inode) };
+    return status;
+}
+
 class TFolderReader {
 public:
-    TFolderReader(const TExclusionFilter& exclusions, bool recursive, bool readStatus)
+    TFolderReader(const TExclusionFilter& exclusions, bool recursive, bool readStatus, bool identityFromListing)
         : FExclusions(exclusions)
         , FRecursive(recursive)
         , FReadStatus(readStatus)
+        , FIdentityFromListing(readStatus && identityFromListing)
         , FFilterFolders(!exclusions.Folders().isEmpty())
         , FFilterFiles(!exclusions.Files().isEmpty())
     {
@@ -309,6 +346,8 @@ public:
         QByteArray dirPath = folder.Path;
         if (!dirPath.endsWith('/'))
             dirPath.append('/');
+        const std::optional<std::uint64_t> listedDevice =
+            FIdentityFromListing ? DeviceWhoseListingTellsInodes(fd) : std::nullopt;
         for (;;) {
             errno = 0;
             const dirent* entry = ::readdir(dir);
@@ -332,7 +371,9 @@ public:
             }
             unsigned char type = entry->d_type;
             std::optional<TFileStatus> status;
-            if (type == DT_UNKNOWN || (type == DT_REG && FReadStatus)) {
+            if (type == DT_REG && listedDevice) {
+                status = ListedStatus(*listedDevice, entry->d_ino);
+            } else if (type == DT_UNKNOWN || (type == DT_REG && FReadStatus)) {
                 // Asked without following: a name that became a link after
                 // the listing is taken as the link it is now.
                 TFileStatus read;
@@ -407,6 +448,7 @@ private:
     const TExclusionFilter& FExclusions;
     const bool FRecursive;
     const bool FReadStatus;
+    const bool FIdentityFromListing;
     const bool FFilterFolders;
     const bool FFilterFiles;
 };
@@ -417,7 +459,8 @@ private:
 class TWalk {
 public:
     TWalk(const TExclusionFilter& exclusions, const TWalkOptions& options)
-        : FReader(exclusions, options.Recursive, options.ReadStatus), FOptions(options)
+        : FReader(exclusions, options.Recursive, options.ReadStatus, options.IdentityFromListing)
+        , FOptions(options)
     {
     }
 
