@@ -53,7 +53,7 @@ constexpr qint64 kReadAheadBytes = qint64{ 32 } * 1024 * 1024;
 // Originals offered for writing early wait until this many (or this many
 // bytes) have come, so that the writing thread wakes for batches, not for
 // every file.
-constexpr size_t kEarlyBatchFiles = 32;
+constexpr size_t kEarlyBatchFiles = 256;
 constexpr qint64 kEarlyBatchBytes = qint64{ 1 } << 20;
 
 QString SystemErrorText(int error)
