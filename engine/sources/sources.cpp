@@ -150,10 +150,46 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
     return true;
 }
 
-// Sorts `items` by their paths (ordinal).
+// Lists shorter than this are sorted on the calling thread alone.
+constexpr qsizetype kSortItemsPerThread = 16384;
+
+// Sorts `items` by their paths (ordinal). A long list is sorted in parts on
+// all cores, and the parts are merged two at a time, side by side: sorting a
+// hundred thousand paths on one thread kept every other core waiting.
 void SortByPath(std::vector<std::pair<QString, TSourceInfo*>>& items)
 {
-    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byPath = [](const auto& a, const auto& b) { return a.first < b.first; };
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kSortItemsPerThread;
+    const auto count = static_cast<qsizetype>(items.size());
+    const int parts = ParallelThreadCount(count, parallel);
+    if (parts <= 1) {
+        std::sort(items.begin(), items.end(), byPath);
+        return;
+    }
+    std::vector<size_t> bounds(static_cast<size_t>(parts) + 1);
+    for (int i = 0; i <= parts; ++i)
+        bounds[static_cast<size_t>(i)] = static_cast<size_t>(count * i / parts);
+    const auto at = [&](int part) {
+        return items.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<size_t>(part)]);
+    };
+    parallel.MinItemsPerThread = 1;
+    parallel.Threads = parts;
+    ParallelFor(
+        parts, [&](qsizetype part) { std::sort(at(static_cast<int>(part)), at(static_cast<int>(part) + 1), byPath); },
+        parallel);
+    for (int width = 1; width < parts; width *= 2) {
+        std::vector<int> firsts;
+        for (int first = 0; first + width < parts; first += 2 * width)
+            firsts.push_back(first);
+        ParallelFor(
+            static_cast<qsizetype>(firsts.size()),
+            [&](qsizetype k) {
+                const int first = firsts[static_cast<size_t>(k)];
+                std::inplace_merge(at(first), at(first + width), at(std::min(first + 2 * width, parts)), byPath);
+            },
+            parallel);
+    }
 }
 
 struct TDirCloser {

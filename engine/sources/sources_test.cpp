@@ -640,42 +640,48 @@ TEST(SmallFileEncoding, AgreesWithTheStreamingDetection)
 // --- the store -------------------------------------------------------------------
 
 // Thousands of items come out sorted by path exactly as one sort gives them,
-// the filtered ones apart.
+// the filtered ones apart; also lists long enough to be sorted in parts on
+// several threads (an odd number of parts leaves one to merge later).
 TEST(FileListStore, FillListSortsManyItemsByPath)
 {
     const QStringList parts { u"b"_s, u"b-c"_s, u"b.c"_s, u"B"_s, u"\u00e4"_s, u"b0"_s, u"a"_s };
-    std::vector<std::unique_ptr<TSourceInfo>> items;
-    QStringList paths;
-    for (int i = 0; i < 6000; ++i) {
-        const QString path = u"/x/"_s + parts[i % parts.size()] + u'/' + parts[(i / 7) % parts.size()] + u'/'
-                             + QString::number((i * 7919) % 6007) + (i % 5 == 0 ? u".bak"_s : u".txt"_s);
-        TFileInfo info;
-        info.SetFullPath(path);
-        items.push_back(std::make_unique<TSourceInfo>(info));
-        paths.append(path);
+    for (const int count : { 6000, 3 * 16384 + 101, 70001 }) {
+        SCOPED_TRACE(count);
+        std::vector<std::unique_ptr<TSourceInfo>> items;
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            const QString path = u"/x/"_s + parts[i % parts.size()] + u'/' + parts[(i / 7) % parts.size()] + u'/'
+                                 + QString::number((i * 7919) % 100003) + u'-' + QString::number(i)
+                                 + (i % 5 == 0 ? u".bak"_s : u".txt"_s);
+            TFileInfo info;
+            info.SetFullPath(path);
+            items.push_back(std::make_unique<TSourceInfo>(info));
+            paths.append(path);
+        }
+        TSourceInfoRoot root;
+        root.StoreItems(items);
+        TExclusionFilter exclusions;
+        exclusions.UpdateFiles({ TExclusion::xclFiles }, EncodeBase64(u"*.bak"_s));
+        TSourceInfoList shown;
+        TSourceInfoList filtered;
+        root.FillList(shown, filtered, exclusions, nullptr);
+        QStringList expectedShown = paths.filter(u".txt"_s);
+        QStringList expectedFiltered = paths.filter(u".bak"_s);
+        std::sort(expectedShown.begin(), expectedShown.end());
+        std::sort(expectedFiltered.begin(), expectedFiltered.end());
+        const auto pathsOf = [](const TSourceInfoList& list) {
+            QStringList result;
+            for (const TSourceInfo* item : list)
+                result.append(item->FullPath());
+            return result;
+        };
+        EXPECT_EQ(pathsOf(shown), expectedShown);
+        EXPECT_EQ(pathsOf(filtered), expectedFiltered);
+        EXPECT_EQ(root.ExcludedCount(), expectedFiltered.size());
+        EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const TSourceInfo* item) { return item->Valid(); }));
+        EXPECT_TRUE(
+            std::none_of(filtered.begin(), filtered.end(), [](const TSourceInfo* item) { return item->Valid(); }));
     }
-    TSourceInfoRoot root;
-    root.StoreItems(items);
-    TExclusionFilter exclusions;
-    exclusions.UpdateFiles({ TExclusion::xclFiles }, EncodeBase64(u"*.bak"_s));
-    TSourceInfoList shown;
-    TSourceInfoList filtered;
-    root.FillList(shown, filtered, exclusions, nullptr);
-    QStringList expectedShown = paths.filter(u".txt"_s);
-    QStringList expectedFiltered = paths.filter(u".bak"_s);
-    std::sort(expectedShown.begin(), expectedShown.end());
-    std::sort(expectedFiltered.begin(), expectedFiltered.end());
-    const auto pathsOf = [](const TSourceInfoList& list) {
-        QStringList result;
-        for (const TSourceInfo* item : list)
-            result.append(item->FullPath());
-        return result;
-    };
-    EXPECT_EQ(pathsOf(shown), expectedShown);
-    EXPECT_EQ(pathsOf(filtered), expectedFiltered);
-    EXPECT_EQ(root.ExcludedCount(), expectedFiltered.size());
-    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const TSourceInfo* item) { return item->Valid(); }));
-    EXPECT_TRUE(std::none_of(filtered.begin(), filtered.end(), [](const TSourceInfo* item) { return item->Valid(); }));
 }
 
 TEST_F(FileList, StoreKeysArePathsCompareExactly)
