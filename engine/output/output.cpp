@@ -7,6 +7,7 @@
 #include "runtime/files/filesystemsyncs.h"
 #include "runtime/files/leftovers.h"
 #include "runtime/files/stagedfile.h"
+#include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 
@@ -675,6 +676,7 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes, std::vec
     std::vector<TBackupOriginal> originals;
     toAdd.reserve(indexes.size());
     originals.reserve(indexes.size());
+    PrefaultReserved(originals);
     for (const int index : indexes) {
         TWork& work = FWork[static_cast<size_t>(index)];
         if (work.State == TWork::TState::wsStaged
