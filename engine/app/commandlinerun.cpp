@@ -219,6 +219,11 @@ struct TCommandLineRun::TState {
     // Whether gathering leaves the code pages to processing, which detects
     // each from the bytes it reads anyway: nothing before needs them.
     bool DetectWhileProcessing = false;
+    // Whether nothing before processing needs a file's size and dates (no
+    // filter of the profile tests them): the walk then asks no file (its
+    // listing tells which file a name is), and processing takes the size
+    // from the file it opens.
+    bool SizesWhileProcessing = false;
 };
 
 TCommandLineRun::TCommandLineRun(TCommandLineRunSettings settings)
@@ -307,6 +312,7 @@ int TCommandLineRun::Execute()
         state.Root.SetProfileFilter(list.SerProfile().FilterList(), true);
     state.DetectWhileProcessing =
         !(FSettings.UseProfileSettings && FilterReadsCodePage(list.SerProfile().FilterList()));
+    state.SizesWhileProcessing = !FSettings.UseProfileSettings || list.SerProfile().FilterList().Count() == 0;
     GatherFiles(state);
     if (FSettings.AfterGathering)
         FSettings.AfterGathering();
@@ -373,6 +379,7 @@ void TCommandLineRun::GatherFiles(TState& state)
     gather.Exclusions = FSettings.Exclusions;
     gather.Threads = FSettings.ThreadCount;
     gather.Canceled = canceled;
+    gather.WalkedSizesAndDates = !state.SizesWhileProcessing;
     const TGathering gathered = GatherSources(FSettings.Sources, gather);
     for (const TLeftOutFile& file : gathered.LeftOut) {
         ++FReport.Rejected;
@@ -383,8 +390,9 @@ void TCommandLineRun::GatherFiles(TState& state)
     if (gathered.Canceled)
         return;
 
-    // Dates and size of each file come from the gathering; its code page
-    // where the filter needs it (a read of the file); shared by several threads.
+    // Dates and size of each file come from the gathering where the filter
+    // tests them; its code page where the filter needs it (a read of the
+    // file); shared by several threads.
     TFileInfoReader reader;
     TAddSettings add;
     add.IncludeSubFolders = FSettings.IncludeSubfolders;
@@ -468,9 +476,10 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
 
     const auto afterProcessing = FSettings.AfterProcessing;
     const bool detect = state.DetectWhileProcessing;
+    const bool sizeFromRead = state.SizesWhileProcessing;
     const std::uint32_t defaultCodePage = FSettings.DefaultCodePage;
-    TOutputProducer producer = [&, afterProcessing, detect, defaultCodePage](const TOutputInfo& item,
-                                                                             const std::function<bool()>& isCanceled) {
+    TOutputProducer producer = [&, afterProcessing, detect, sizeFromRead,
+                                defaultCodePage](const TOutputInfo& item, const std::function<bool()>& isCanceled) {
         TProducedOutput output;
         TFileInfo info = item.SourceInfo()->FileInfo();
         const int index = indexOf.value(item.SourceInfo(), -1);
@@ -510,6 +519,8 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
             return output;
         }
         const QByteArray& bytes = read.Value();
+        if (sizeFromRead)
+            info.SetSize(readState.Size);
         if (detect) {
             // The same rules as while gathering; everything after this (the
             // writing too) takes the page from the source's information.
@@ -520,11 +531,17 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
             info.SetBom(bom);
             info.SetNewCodePage(codePage);
             info.SetNewBOM(bom);
+        }
+        if (detect || sizeFromRead) {
             item.SourceInfo()->EditFileInfo([&](TFileInfo& stored) {
-                stored.SetCodePage(codePage);
-                stored.SetBom(bom);
-                stored.SetNewCodePage(codePage);
-                stored.SetNewBOM(bom);
+                if (sizeFromRead)
+                    stored.SetSize(info.Size());
+                if (detect) {
+                    stored.SetCodePage(info.CodePage());
+                    stored.SetBom(info.Bom());
+                    stored.SetNewCodePage(info.CodePage());
+                    stored.SetNewBOM(info.Bom());
+                }
             });
         }
         QString text;

@@ -7,6 +7,7 @@
 #include "runtime/files/files.h"
 #include "runtime/files/leftovers.h"
 #include "runtime/storage/base64.h"
+#include "runtime/system/hugepages.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
@@ -53,7 +54,7 @@ constexpr qint64 kReadAheadBytes = qint64{ 32 } * 1024 * 1024;
 // Originals offered for writing early wait until this many (or this many
 // bytes) have come, so that the writing thread wakes for batches, not for
 // every file.
-constexpr size_t kEarlyBatchFiles = 32;
+constexpr size_t kEarlyBatchFiles = 256;
 constexpr qint64 kEarlyBatchBytes = qint64{ 1 } << 20;
 
 QString SystemErrorText(int error)
@@ -432,6 +433,7 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
     // are then taken in order, up to the first that fails.
     const auto count = static_cast<qsizetype>(originals.size());
     FZip->Entries.reserve(FZip->Entries.size() + originals.size());
+    PrefaultReserved(FZip->Entries);
     FZip->Added.reserve(FZip->Added.size() + count);
     FZip->Names.reserve(FZip->Names.size() + count);
     std::vector<TOriginalCheck> checks(originals.size());

@@ -7,6 +7,7 @@
 #include "runtime/files/filesystemsyncs.h"
 #include "runtime/files/leftovers.h"
 #include "runtime/files/stagedfile.h"
+#include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 
@@ -676,6 +677,7 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes, std::vec
     std::vector<TBackupOriginal> originals;
     toAdd.reserve(indexes.size());
     originals.reserve(indexes.size());
+    PrefaultReserved(originals);
     for (const int index : indexes) {
         TWork& work = FWork[static_cast<size_t>(index)];
         if (work.State == TWork::TState::wsStaged
@@ -743,27 +745,34 @@ TStagedFile::TCommitMode CommitMode(TOutputType type)
 void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
 {
     // Two items that replace the same file (a link and the file it points
-    // to) stay in list order: the second must find the file changed.
-    QHash<QString, int> perTarget;
+    // to) stay in list order: the second must find the file changed. This
+    // runs on one thread for every file, so files and folders are told by
+    // the staged folder's identity, not by their paths.
+    QHash<TStagedFile::TTargetKey, int> perTarget;
+    perTarget.reserve(static_cast<qsizetype>(indexes.size()));
     for (const int index : indexes) {
         TWork& work = FWork[static_cast<size_t>(index)];
         work.Precommitted = false;
         if (work.State == TWork::TState::wsStaged)
-            ++perTarget[work.Staged.RealTarget()];
+            ++perTarget[work.Staged.TargetKey()];
     }
     // A rename locks its folder: workers renaming in one folder would wait
     // for each other. So one worker takes all files of a folder, in list
     // order, and the folders go in parallel, the largest first.
-    QHash<QString, size_t> folderSlot;
+    QHash<std::pair<std::uint64_t, std::uint64_t>, size_t> folderSlot;
     std::vector<std::vector<int>> folders;
     qsizetype stagedCount = 0;
     for (const int index : indexes) {
         const TWork& work = FWork[static_cast<size_t>(index)];
-        if (work.State != TWork::TState::wsStaged || perTarget.value(work.Staged.RealTarget()) != 1)
+        if (work.State != TWork::TState::wsStaged)
             continue;
-        auto slot = folderSlot.constFind(work.Staged.Folder());
+        TStagedFile::TTargetKey target = work.Staged.TargetKey();
+        if (perTarget.value(target) != 1)
+            continue;
+        const std::pair<std::uint64_t, std::uint64_t> folder{ target.FolderDevice, target.FolderInode };
+        auto slot = folderSlot.constFind(folder);
         if (slot == folderSlot.cend()) {
-            slot = folderSlot.insert(work.Staged.Folder(), folders.size());
+            slot = folderSlot.insert(folder, folders.size());
             folders.emplace_back();
         }
         folders[*slot].push_back(index);

@@ -102,14 +102,16 @@ bool ReadOpenFileStatus(int fd, TFileStatus& status)
 
 void ApplyFileStatus(const TFileStatus& status, TFileInfo& info)
 {
+    // Asked once here so that the extension's icon is in the image list.
+    (void)info.ImageIndex();
+    if (status.Listed)
+        return;
     const QDateTime modified = QDateTime::fromMSecsSinceEpoch(status.ModifiedMSecs).toLocalTime();
     info.SetLastModified(modified);
     // The creation time where the file system records one, else the last write time.
     info.SetCreated(status.BirthMSecs != 0 ? QDateTime::fromMSecsSinceEpoch(status.BirthMSecs).toLocalTime()
                                            : modified);
     info.SetSize(status.Regular ? status.Size : 0);
-    // Asked once here so that the extension's icon is in the image list.
-    (void)info.ImageIndex();
 }
 
 void TFileInfo::SetImageIndexProvider(TImageIndexProvider provider)

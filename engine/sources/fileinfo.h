@@ -101,6 +101,9 @@ struct TFileStatus {
     qint64 ModifiedMSecs = 0;
     // 0 where the file system records no creation time.
     qint64 BirthMSecs = 0;
+    // Told by a folder's listing alone (TWalkOptions::IdentityFromListing):
+    // a regular file and its identity, no size and no dates.
+    bool Listed = false;
 };
 
 // The status of `name` in the folder open as `folderFd` (AT_FDCWD: `name` is
@@ -111,7 +114,8 @@ bool ReadFileStatus(int folderFd, const char* name, TFileStatus& status, bool fo
 bool ReadOpenFileStatus(int fd, TFileStatus& status);
 
 // Sets the dates and size of `info` from `status`, as
-// TFileInfoReader::ReadBasicFileInfo does after reading it.
+// TFileInfoReader::ReadBasicFileInfo does after reading it; a Listed status
+// sets neither (the dates stay invalid, the size 0).
 void ApplyFileStatus(const TFileStatus& status, TFileInfo& info);
 
 // A file whose information could not be read, with the untranslated German

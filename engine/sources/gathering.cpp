@@ -180,6 +180,7 @@ private:
         walk.Canceled = FSettings.Canceled;
         walk.Threads = FSettings.Threads;
         walk.ReadStatus = true;
+        walk.IdentityFromListing = !FSettings.WalkedSizesAndDates;
         walk.Skipped = [this](const QString& path, TWalkSkip why) { LeaveOut({ path, ReasonOfSkip(why), {} }); };
         TWalkedFiles walked = WalkFolder(folder, FSettings.Exclusions, walk);
         FResult.LeftoversRemoved += walked.LeftoversRemoved;

@@ -70,6 +70,12 @@ struct TGatherSettings {
     int Threads = 0;
     // Asked between sources and by the walks; may be empty.
     std::function<bool()> Canceled;
+    // Whether each walked file's size and dates are read (a list shows them,
+    // a filter tests them). Without, a walk on a local file system takes a
+    // regular file's identity from the listing alone
+    // (TWalkOptions::IdentityFromListing): enough for a run whose reader
+    // asks every file it opens.
+    bool WalkedSizesAndDates = true;
 };
 
 // A file that a run may take.

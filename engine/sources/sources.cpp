@@ -31,8 +31,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 namespace pyrax {
 
@@ -148,10 +150,46 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
     return true;
 }
 
-// Sorts `items` by their paths (ordinal).
+// Lists shorter than this are sorted on the calling thread alone.
+constexpr qsizetype kSortItemsPerThread = 16384;
+
+// Sorts `items` by their paths (ordinal). A long list is sorted in parts on
+// all cores, and the parts are merged two at a time, side by side: sorting a
+// hundred thousand paths on one thread kept every other core waiting.
 void SortByPath(std::vector<std::pair<QString, TSourceInfo*>>& items)
 {
-    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byPath = [](const auto& a, const auto& b) { return a.first < b.first; };
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kSortItemsPerThread;
+    const auto count = static_cast<qsizetype>(items.size());
+    const int parts = ParallelThreadCount(count, parallel);
+    if (parts <= 1) {
+        std::sort(items.begin(), items.end(), byPath);
+        return;
+    }
+    std::vector<size_t> bounds(static_cast<size_t>(parts) + 1);
+    for (int i = 0; i <= parts; ++i)
+        bounds[static_cast<size_t>(i)] = static_cast<size_t>(count * i / parts);
+    const auto at = [&](int part) {
+        return items.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<size_t>(part)]);
+    };
+    parallel.MinItemsPerThread = 1;
+    parallel.Threads = parts;
+    ParallelFor(
+        parts, [&](qsizetype part) { std::sort(at(static_cast<int>(part)), at(static_cast<int>(part) + 1), byPath); },
+        parallel);
+    for (int width = 1; width < parts; width *= 2) {
+        std::vector<int> firsts;
+        for (int first = 0; first + width < parts; first += 2 * width)
+            firsts.push_back(first);
+        ParallelFor(
+            static_cast<qsizetype>(firsts.size()),
+            [&](qsizetype k) {
+                const int first = firsts[static_cast<size_t>(k)];
+                std::inplace_merge(at(first), at(first + width), at(std::min(first + 2 * width, parts)), byPath);
+            },
+            parallel);
+    }
 }
 
 struct TDirCloser {
@@ -275,12 +313,47 @@ TLinkEnd FollowLink(int folderFd, const char* name, const QByteArray& path)
     return end;
 }
 
+// The device of the folder open as `fd` when its file system lists each
+// file with the inode number the file itself has (local file systems; FUSE,
+// for one, may number them apart), so that the listing tells a file's
+// identity without a status call per file.
+std::optional<std::uint64_t> DeviceWhoseListingTellsInodes(int fd)
+{
+    struct statfs fileSystem {};
+    if (::fstatfs(fd, &fileSystem) != 0)
+        return std::nullopt;
+    switch (fileSystem.f_type) {
+    case EXT4_SUPER_MAGIC: // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+        break;
+    default:
+        return std::nullopt;
+    }
+    struct stat folder {};
+    if (::fstat(fd, &folder) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(folder.st_dev);
+}
+
+TFileStatus ListedStatus(std::uint64_t device, ino_t inode)
+{
+    TFileStatus status;
+    status.Regular = true;
+    status.Listed = true;
+    status.Identity = { device, static_cast<std::uint64_t>(inode) };
+    return status;
+}
+
 class TFolderReader {
 public:
-    TFolderReader(const TExclusionFilter& exclusions, bool recursive, bool readStatus)
+    TFolderReader(const TExclusionFilter& exclusions, bool recursive, bool readStatus, bool identityFromListing)
         : FExclusions(exclusions)
         , FRecursive(recursive)
         , FReadStatus(readStatus)
+        , FIdentityFromListing(readStatus && identityFromListing)
         , FFilterFolders(!exclusions.Folders().isEmpty())
         , FFilterFiles(!exclusions.Files().isEmpty())
     {
@@ -309,6 +382,8 @@ public:
         QByteArray dirPath = folder.Path;
         if (!dirPath.endsWith('/'))
             dirPath.append('/');
+        const std::optional<std::uint64_t> listedDevice =
+            FIdentityFromListing ? DeviceWhoseListingTellsInodes(fd) : std::nullopt;
         for (;;) {
             errno = 0;
             const dirent* entry = ::readdir(dir);
@@ -332,7 +407,9 @@ public:
             }
             unsigned char type = entry->d_type;
             std::optional<TFileStatus> status;
-            if (type == DT_UNKNOWN || (type == DT_REG && FReadStatus)) {
+            if (type == DT_REG && listedDevice) {
+                status = ListedStatus(*listedDevice, entry->d_ino);
+            } else if (type == DT_UNKNOWN || (type == DT_REG && FReadStatus)) {
                 // Asked without following: a name that became a link after
                 // the listing is taken as the link it is now.
                 TFileStatus read;
@@ -407,6 +484,7 @@ private:
     const TExclusionFilter& FExclusions;
     const bool FRecursive;
     const bool FReadStatus;
+    const bool FIdentityFromListing;
     const bool FFilterFolders;
     const bool FFilterFiles;
 };
@@ -417,7 +495,8 @@ private:
 class TWalk {
 public:
     TWalk(const TExclusionFilter& exclusions, const TWalkOptions& options)
-        : FReader(exclusions, options.Recursive, options.ReadStatus), FOptions(options)
+        : FReader(exclusions, options.Recursive, options.ReadStatus, options.IdentityFromListing)
+        , FOptions(options)
     {
     }
 

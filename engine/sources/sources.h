@@ -124,6 +124,12 @@ struct TWalkOptions {
     // is cheaper than a lookup of its whole path later): what a run that
     // reads the files needs, as it tells which file each name led to.
     bool ReadStatus = false;
+    // With ReadStatus: a regular file in a folder on a local file system
+    // whose listing gives each file's own inode number (ext2/3/4, XFS,
+    // Btrfs, F2FS, tmpfs) is not asked; its status is the listing's
+    // (TFileStatus::Listed: the folder's device, the entry's inode, no size
+    // or dates). For a run that reads every file and asks the opened one.
+    bool IdentityFromListing = false;
 };
 
 // What a folder walk found.

@@ -6,6 +6,7 @@
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
 #include "engine/sources/fileparameters.h"
+#include "runtime/files/readfile.h"
 #include "runtime/files/stagedfile.h"
 #include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
@@ -25,8 +26,10 @@
 #include <climits>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -475,6 +478,49 @@ TEST_F(FileList, WalkOnAllCoresEqualsTheWalkOnOneThread)
     ::close(fds[0]);
 }
 
+// A walk for a run that asks every file it opens takes each regular file's
+// identity from the folder's listing: the very identity a status call gives,
+// which the reader then demands of the file it opens. A link's status is
+// still its file's own.
+TEST_F(FileList, WalkTellsIdentitiesFromTheListingAsTheFilesDo)
+{
+    Write(u"tree/a.txt"_s);
+    Write(u"tree/sub/b.txt"_s, "longer text\n");
+    Write(u"tree/sub/deeper/c.txt"_s);
+    ASSERT_EQ(::symlink("sub/b.txt", QFile::encodeName(P(u"tree/to-b.txt"_s)).constData()), 0);
+    const auto walk = [&](bool fromListing) {
+        TWalkOptions options;
+        options.ReadStatus = true;
+        options.IdentityFromListing = fromListing;
+        return WalkFolder(P(u"tree"_s), TExclusionFilter(), options);
+    };
+    const TWalkedFiles asked = walk(false);
+    const TWalkedFiles listed = walk(true);
+    ASSERT_EQ(listed.Paths, asked.Paths);
+    ASSERT_EQ(listed.Paths.size(), 4);
+    ASSERT_EQ(listed.Status.size(), asked.Status.size());
+    struct statfs fileSystem {};
+    ASSERT_EQ(::statfs(QFile::encodeName(P(u"tree"_s)).constData(), &fileSystem), 0);
+    const bool local = fileSystem.f_type == EXT4_SUPER_MAGIC || fileSystem.f_type == TMPFS_MAGIC
+                       || fileSystem.f_type == XFS_SUPER_MAGIC || fileSystem.f_type == BTRFS_SUPER_MAGIC;
+    for (size_t i = 0; i < listed.Status.size(); ++i) {
+        const std::string path = listed.Paths[static_cast<qsizetype>(i)].toStdString();
+        ASSERT_TRUE(listed.Status[i] && asked.Status[i]) << path;
+        EXPECT_EQ(listed.Status[i]->Identity, asked.Status[i]->Identity) << path;
+        EXPECT_TRUE(listed.Status[i]->Regular) << path;
+        const bool link = listed.IsLink[i] != 0;
+        EXPECT_EQ(listed.Status[i]->Listed, local && !link) << path;
+        if (link) {
+            EXPECT_EQ(listed.Status[i]->Size, 12) << path;
+        }
+    }
+    // What the reader is given to expect is what it finds.
+    TFileSnapshot opened;
+    const qsizetype a = listed.Paths.indexOf(P(u"tree/a.txt"_s));
+    ASSERT_GE(a, 0);
+    EXPECT_TRUE(ReadRegularFile(P(u"tree/a.txt"_s), 1 << 20, opened, listed.Status[static_cast<size_t>(a)]->Identity));
+}
+
 // Blocks every worker of the adding thread at its first file until released.
 class TGate {
 public:
@@ -594,42 +640,48 @@ TEST(SmallFileEncoding, AgreesWithTheStreamingDetection)
 // --- the store -------------------------------------------------------------------
 
 // Thousands of items come out sorted by path exactly as one sort gives them,
-// the filtered ones apart.
+// the filtered ones apart; also lists long enough to be sorted in parts on
+// several threads (an odd number of parts leaves one to merge later).
 TEST(FileListStore, FillListSortsManyItemsByPath)
 {
     const QStringList parts { u"b"_s, u"b-c"_s, u"b.c"_s, u"B"_s, u"\u00e4"_s, u"b0"_s, u"a"_s };
-    std::vector<std::unique_ptr<TSourceInfo>> items;
-    QStringList paths;
-    for (int i = 0; i < 6000; ++i) {
-        const QString path = u"/x/"_s + parts[i % parts.size()] + u'/' + parts[(i / 7) % parts.size()] + u'/'
-                             + QString::number((i * 7919) % 6007) + (i % 5 == 0 ? u".bak"_s : u".txt"_s);
-        TFileInfo info;
-        info.SetFullPath(path);
-        items.push_back(std::make_unique<TSourceInfo>(info));
-        paths.append(path);
+    for (const int count : { 6000, 3 * 16384 + 101, 70001 }) {
+        SCOPED_TRACE(count);
+        std::vector<std::unique_ptr<TSourceInfo>> items;
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            const QString path = u"/x/"_s + parts[i % parts.size()] + u'/' + parts[(i / 7) % parts.size()] + u'/'
+                                 + QString::number((i * 7919) % 100003) + u'-' + QString::number(i)
+                                 + (i % 5 == 0 ? u".bak"_s : u".txt"_s);
+            TFileInfo info;
+            info.SetFullPath(path);
+            items.push_back(std::make_unique<TSourceInfo>(info));
+            paths.append(path);
+        }
+        TSourceInfoRoot root;
+        root.StoreItems(items);
+        TExclusionFilter exclusions;
+        exclusions.UpdateFiles({ TExclusion::xclFiles }, EncodeBase64(u"*.bak"_s));
+        TSourceInfoList shown;
+        TSourceInfoList filtered;
+        root.FillList(shown, filtered, exclusions, nullptr);
+        QStringList expectedShown = paths.filter(u".txt"_s);
+        QStringList expectedFiltered = paths.filter(u".bak"_s);
+        std::sort(expectedShown.begin(), expectedShown.end());
+        std::sort(expectedFiltered.begin(), expectedFiltered.end());
+        const auto pathsOf = [](const TSourceInfoList& list) {
+            QStringList result;
+            for (const TSourceInfo* item : list)
+                result.append(item->FullPath());
+            return result;
+        };
+        EXPECT_EQ(pathsOf(shown), expectedShown);
+        EXPECT_EQ(pathsOf(filtered), expectedFiltered);
+        EXPECT_EQ(root.ExcludedCount(), expectedFiltered.size());
+        EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const TSourceInfo* item) { return item->Valid(); }));
+        EXPECT_TRUE(
+            std::none_of(filtered.begin(), filtered.end(), [](const TSourceInfo* item) { return item->Valid(); }));
     }
-    TSourceInfoRoot root;
-    root.StoreItems(items);
-    TExclusionFilter exclusions;
-    exclusions.UpdateFiles({ TExclusion::xclFiles }, EncodeBase64(u"*.bak"_s));
-    TSourceInfoList shown;
-    TSourceInfoList filtered;
-    root.FillList(shown, filtered, exclusions, nullptr);
-    QStringList expectedShown = paths.filter(u".txt"_s);
-    QStringList expectedFiltered = paths.filter(u".bak"_s);
-    std::sort(expectedShown.begin(), expectedShown.end());
-    std::sort(expectedFiltered.begin(), expectedFiltered.end());
-    const auto pathsOf = [](const TSourceInfoList& list) {
-        QStringList result;
-        for (const TSourceInfo* item : list)
-            result.append(item->FullPath());
-        return result;
-    };
-    EXPECT_EQ(pathsOf(shown), expectedShown);
-    EXPECT_EQ(pathsOf(filtered), expectedFiltered);
-    EXPECT_EQ(root.ExcludedCount(), expectedFiltered.size());
-    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const TSourceInfo* item) { return item->Valid(); }));
-    EXPECT_TRUE(std::none_of(filtered.begin(), filtered.end(), [](const TSourceInfo* item) { return item->Valid(); }));
 }
 
 TEST_F(FileList, StoreKeysArePathsCompareExactly)

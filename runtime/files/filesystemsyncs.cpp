@@ -84,7 +84,8 @@ bool TFileSystemSyncs::Note(const QString& folder)
     if (!Available() || folder.isEmpty())
         return false;
     {
-        std::lock_guard lock(FLock);
+        // Asked for every file staged, on all cores: readers do not wait for each other.
+        const std::shared_lock lock(FLock);
         if (FFolderDevice.contains(folder))
             return true;
     }

@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 
 namespace pyrax {
 
@@ -62,7 +63,7 @@ private:
         int Error = 0;
     };
     TSyncFunction FSync;
-    mutable std::mutex FLock;
+    mutable std::shared_mutex FLock;
     QHash<QString, std::uint64_t> FFolderDevice;
     std::map<std::uint64_t, TFileSystem> FFileSystems;
     // File systems whose files sync themselves.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -210,7 +211,9 @@ std::optional<TRunOwner> ParseRunFileName(QStringView name, TRunFileKind kind)
 
 // The folders swept in this process, per kind of temporary file.
 struct TSweptFolders {
-    std::mutex Mutex;
+    // Every worker asks for each file it stages; almost every answer is
+    // "swept already", which readers find side by side.
+    std::shared_mutex Mutex;
     QSet<QByteArray> Folders;
 };
 
@@ -237,6 +240,11 @@ bool ClaimSweep(QByteArrayView folder, TRunFileKind kind)
 {
     QByteArray key = SweepKey(folder, kind);
     TSweptFolders& swept = SweptFolders();
+    {
+        const std::shared_lock lock(swept.Mutex);
+        if (swept.Folders.contains(key))
+            return false;
+    }
     const std::lock_guard lock(swept.Mutex);
     if (swept.Folders.contains(key))
         return false;

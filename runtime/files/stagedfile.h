@@ -263,6 +263,20 @@ public:
     QString TempPath() const { return FTempPath; }
     // The folder of RealTarget().
     QString Folder() const;
+    // While staged: which folder the file was staged in (device and inode)
+    // and the target's name there. Two staged files with equal keys replace
+    // the same file; a key hashes faster than a whole path.
+    struct TTargetKey {
+        std::uint64_t FolderDevice = 0;
+        std::uint64_t FolderInode = 0;
+        QByteArray Name;
+        friend bool operator==(const TTargetKey&, const TTargetKey&) = default;
+        friend size_t qHash(const TTargetKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.FolderDevice, key.FolderInode, key.Name);
+        }
+    };
+    TTargetKey TargetKey() const { return { FFolderDevice, FFolderInode, FTargetName }; }
     // The number of bytes staged.
     qint64 Size() const { return FSize; }
     // True when the staged file was left to the caller's file-system sync.

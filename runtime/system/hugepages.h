@@ -4,6 +4,7 @@
 // tens of megabytes; one fault per 2 MiB page makes that cost small.
 
 #include <cstddef>
+#include <vector>
 
 namespace pyrax {
 
@@ -26,5 +27,14 @@ void AdviseHugePages(void* data, std::size_t bytes) noexcept;
 // AdviseHugePages and before the buffer is written; it overwrites what the
 // buffer holds. Does nothing for buffers below kHugePageMinBytes.
 void PrefaultInParallel(void* data, std::size_t bytes);
+
+// PrefaultInParallel for the room a vector has reserved beyond its
+// elements (which it leaves untouched): a list of a hundred thousand
+// entries is otherwise faulted in by the one thread that fills it.
+template <typename T>
+void PrefaultReserved(std::vector<T>& items)
+{
+    PrefaultInParallel(items.data() + items.size(), (items.capacity() - items.size()) * sizeof(T));
+}
 
 } // namespace pyrax
