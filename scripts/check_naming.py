@@ -29,7 +29,9 @@ SOURCE_SUFFIXES = ('.h', '.cpp')
 
 # Names whose spelling a Qt or standard interface dictates even where a
 # scanned file does not say "override": Qt's event handlers and size hints,
-# QThread's run, the set interface (mask, all), and what range-for, swapping
+# QThread's run, the set interface of Qt's and the standard sets (mask, all,
+# contains, isEmpty, include, exclude, set), the container and owner
+# interface (size, clear, get), the allocator interface, and what range-for, swapping
 # and hashing call. Every other override is known by its "override".
 KNOWN_INTERFACE_NAMES = set('''
 main
@@ -40,8 +42,9 @@ keyPressEvent keyReleaseEvent focusInEvent focusOutEvent focusNextPrevChild
 enterEvent leaveEvent contextMenuEvent dragEnterEvent dragMoveEvent dragLeaveEvent
 dropEvent actionEvent tabletEvent inputMethodEvent inputMethodQuery nativeEvent
 sizeHint minimumSizeHint heightForWidth hasHeightForWidth
-run mask all
-begin end cbegin cend rbegin rend empty swap qHash
+run mask all fromMask contains isEmpty include exclude set
+begin end cbegin cend rbegin rend empty swap qHash size clear get
+allocate deallocate construct
 '''.split())
 
 # The signals of Qt classes; a control may declare one again in its signals
@@ -220,6 +223,8 @@ def parse_function(head):
     if not m:
         return None
     name = m.group(1)
+    if name == 'operator':  # the call operator, operator()(...)
+        return None
     prefix = before[:m.start()].rstrip()
     qualifier = ''
     if prefix.endswith('::'):

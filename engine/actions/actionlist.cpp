@@ -319,7 +319,7 @@ std::unique_ptr<TSerInfo> TOpActionList::AddAction(TOperationType op)
         ChangePart(TFrameType::tftLeft, info.DefaultLeft, action.get());
     if (info.DefaultRight != PT::optUnKnown)
         ChangePart(TFrameType::tftRight, info.DefaultRight, action.get());
-    setChanged();
+    SetChanged();
     return action;
 }
 
@@ -353,7 +353,7 @@ bool TOpActionList::InsertAction(std::unique_ptr<TSerInfo> action, TSerInfo* par
         std::lock_guard lock(FSerList->Monitor());
         Attach(action.release(), parent, index < 0 ? CountChildren(parent) : index);
     }
-    setChanged();
+    SetChanged();
     return true;
 }
 
@@ -374,7 +374,7 @@ void TOpActionList::ChangeLeftAction(TOperationPartType partType, TSerInfo* acti
     if (!action || !IsPartTypeOf(action->OpType(), TPartSide::Left, partType))
         return;
     ChangePart(TFrameType::tftLeft, partType, action);
-    setChanged();
+    SetChanged();
 }
 
 void TOpActionList::ChangeRightAction(TOperationPartType partType, TSerInfo* action)
@@ -382,7 +382,7 @@ void TOpActionList::ChangeRightAction(TOperationPartType partType, TSerInfo* act
     if (!action || !IsPartTypeOf(action->OpType(), TPartSide::Right, partType))
         return;
     ChangePart(TFrameType::tftRight, partType, action);
-    setChanged();
+    SetChanged();
 }
 
 void TOpActionList::SaveAction(TSerInfo* action)
@@ -417,7 +417,7 @@ void TOpActionList::DeleteAction(TSerInfo* action)
         Detach(action);
     }
     FreeSubtree(action);
-    setChanged();
+    SetChanged();
     if (FSerList->List().empty())
         NameNewList();
     SetSelInfo(next);
@@ -437,7 +437,7 @@ TSerInfo* TOpActionList::CopyAction(TSerInfo* action)
         std::lock_guard lock(FSerList->Monitor());
         Attach(copy, ParentOf(action), IndexOf(action) + 1);
     }
-    setChanged();
+    SetChanged();
     SetSelInfo(copy);
     AnnounceSelection();
     return copy;
@@ -462,7 +462,7 @@ void TOpActionList::RenameAction(const QString& newCaption, TSerInfo* action)
         std::lock_guard lock(FSerList->Monitor());
         action->SetCaption(newCaption);
     }
-    setChanged();
+    SetChanged();
 }
 
 void TOpActionList::SetActionChecked(TSerInfo* action, bool checked)
@@ -474,7 +474,7 @@ void TOpActionList::SetActionChecked(TSerInfo* action, bool checked)
         for (TSerInfo* node : Subtree(action))
             node->SetChecked(checked);
     }
-    setChanged();
+    SetChanged();
     Send({ MSG_UPDATE_PREVIEW });
 }
 
@@ -544,7 +544,7 @@ bool TOpActionList::MoveAction(TSerInfo* action, TMoveDirection direction)
         }
         }
     }
-    setChanged();
+    SetChanged();
     SetSelInfo(action);
     AnnounceSelection();
     return true;
@@ -560,7 +560,7 @@ bool TOpActionList::DropAction(TSerInfo* dragged, TSerInfo* target, TDropMode mo
         Detach(dragged);
         Attach(dragged, place->Parent, place->Index);
     }
-    setChanged();
+    SetChanged();
     SetSelInfo(dragged);
     AnnounceSelection();
     return true;

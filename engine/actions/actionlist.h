@@ -257,7 +257,7 @@ public:
     void OnMessage(const TMsgInfo& msg) override;
 
 private:
-    void setChanged() { FChanged = true; }
+    void SetChanged() { FChanged = true; }
     void NameNewList();
     void Send(std::initializer_list<int32_t> messages) const;
     void AnnounceSelection() const;

@@ -39,7 +39,7 @@ public:
     ~Recorder() override { TMessenger::Instance().RemoveReceiver(this); }
     void OnMessage(const TMsgInfo& msg) override { FMsgs.push_back(msg.Msg); }
     // The messages recorded since the last call.
-    Msgs take() { return std::exchange(FMsgs, {}); }
+    Msgs Take() { return std::exchange(FMsgs, {}); }
     Msgs FMsgs;
 };
 
@@ -116,14 +116,14 @@ protected:
         QFile::remove(GetPathes().OfFile.RecentlyUsedProfiles);
     }
     // Adds an action of `op` as the add command does and forgets the messages.
-    TSerInfo* add(OT op)
+    TSerInfo* Add(OT op)
     {
         TSerInfo* action = FList->InsertNewAction(op);
         FRecorder->take();
         return action;
     }
     // The operations of the top level, "(" and ")" around children.
-    QString shape() const
+    QString Shape() const
     {
         std::function<QString(const std::vector<TTextAction*>&)> walk = [&](const auto& list) {
             QStringList parts;
@@ -139,7 +139,7 @@ protected:
         return walk(std::vector<TTextAction*>(FList->Actions().begin(), FList->Actions().end()));
     }
     // Adds top-level actions captioned "a", "b", ... of `ops`.
-    std::vector<TSerInfo*> build(std::initializer_list<OT> ops)
+    std::vector<TSerInfo*> Build(std::initializer_list<OT> ops)
     {
         std::vector<TSerInfo*> result;
         char name = 'a';
@@ -232,26 +232,26 @@ TEST_F(ActionList, AddPlacesIntoTheNearestAcceptingGroup)
     EXPECT_EQ(FList->SelInfo(), first);
     EXPECT_EQ(FList->OpType(), OT::otTextReplace);
 
-    TSerInfo* area = add(OT::otAreaLimiter);
+    TSerInfo* area = Add(OT::otAreaLimiter);
     EXPECT_EQ(area->Parent(), nullptr); // a plain action takes no children
-    TSerInfo* inner = add(OT::otLineTextReplace);
+    TSerInfo* inner = Add(OT::otLineTextReplace);
     EXPECT_EQ(inner->Parent(), area);
     // The selected plain action refuses the filter; its area limiter takes it.
-    TSerInfo* filter = add(OT::otLineFilter);
+    TSerInfo* filter = Add(OT::otLineFilter);
     EXPECT_EQ(filter->Parent(), area);
     EXPECT_EQ(area->Children().back(), filter);
 
     // Nothing selected: the end of the top level.
     FList->SelectAction(nullptr);
-    TSerInfo* last = add(OT::otTextInsert);
+    TSerInfo* last = Add(OT::otTextInsert);
     EXPECT_EQ(FList->Actions().back(), last);
 }
 
 TEST_F(ActionList, DeleteSelectsANeighbour)
 {
-    const auto nodes = build({ OT::otTextReplace, OT::otAreaLimiter, OT::otTextInsert });
+    const auto nodes = Build({ OT::otTextReplace, OT::otAreaLimiter, OT::otTextInsert });
     FList->SelectAction(nodes[1]);
-    TSerInfo* child = add(OT::otTextRemove);
+    TSerInfo* child = Add(OT::otTextRemove);
     ASSERT_EQ(child->Parent(), nodes[1]);
     FList->SaveList(UserProfile(QStringLiteral("C"), QStringLiteral("p")));
     EXPECT_FALSE(FList->Changed());
@@ -280,9 +280,9 @@ TEST_F(ActionList, DeleteSelectsANeighbour)
 
 TEST_F(ActionList, CopyInsertsAnIndependentSubtreeAfterTheOriginal)
 {
-    const auto nodes = build({ OT::otRepeater, OT::otTextInsert });
+    const auto nodes = Build({ OT::otRepeater, OT::otTextInsert });
     FList->SelectAction(nodes[0]);
-    TSerInfo* child = add(OT::otTextReplace);
+    TSerInfo* child = Add(OT::otTextReplace);
     FList->SetActionChecked(child, false);
     FRecorder->take();
 
@@ -290,7 +290,7 @@ TEST_F(ActionList, CopyInsertsAnIndependentSubtreeAfterTheOriginal)
     EXPECT_EQ(FRecorder->take(), (Msgs { kTree, kList, kSel, kPreview }));
     ASSERT_TRUE(copy);
     EXPECT_EQ(FList->SelInfo(), copy);
-    EXPECT_EQ(shape(), QStringLiteral("a(%1) a(%1) b").arg(child->Caption()));
+    EXPECT_EQ(Shape(), QStringLiteral("a(%1) a(%1) b").arg(child->Caption()));
     auto* childCopy = static_cast<TSerInfo*>(copy->Children().front());
     EXPECT_NE(childCopy, child);
     EXPECT_FALSE(childCopy->Checked());
@@ -304,9 +304,9 @@ TEST_F(ActionList, CopyInsertsAnIndependentSubtreeAfterTheOriginal)
 
 TEST_F(ActionList, PasteInsertsACopyWhereAnAddWouldGo)
 {
-    const auto nodes = build({ OT::otLineFilter, OT::otAreaLimiter });
+    const auto nodes = Build({ OT::otLineFilter, OT::otAreaLimiter });
     FList->SelectAction(nodes[1]);
-    TSerInfo* inner = add(OT::otTextReplace);
+    TSerInfo* inner = Add(OT::otTextReplace);
     ASSERT_EQ(inner->Parent(), nodes[1]);
     const TSerInfoTree kept = CopyActionTree(*nodes[1]);
     EXPECT_EQ(kept->OriginalData(), kept.get());
@@ -321,7 +321,7 @@ TEST_F(ActionList, PasteInsertsACopyWhereAnAddWouldGo)
     EXPECT_EQ(FRecorder->take(), (Msgs { kTree, kList, kSel, kPreview }));
     EXPECT_EQ(FList->SelInfo(), pasted);
     EXPECT_TRUE(FList->Changed());
-    EXPECT_EQ(shape(), QStringLiteral("a b(%1) b(%1)").arg(inner->Caption()));
+    EXPECT_EQ(Shape(), QStringLiteral("a b(%1) b(%1)").arg(inner->Caption()));
     EXPECT_NE(pasted, kept.get());
     EXPECT_EQ(pasted->OriginalData(), pasted);
 
@@ -334,11 +334,11 @@ TEST_F(ActionList, PasteInsertsACopyWhereAnAddWouldGo)
 
 TEST_F(ActionList, CheckingAGroupChecksItsSubtree)
 {
-    const auto nodes = build({ OT::otAreaLimiter, OT::otTextInsert });
+    const auto nodes = Build({ OT::otAreaLimiter, OT::otTextInsert });
     FList->SelectAction(nodes[0]);
-    TSerInfo* filter = add(OT::otLineFilter);
+    TSerInfo* filter = Add(OT::otLineFilter);
     FList->SelectAction(filter);
-    TSerInfo* leaf = add(OT::otLineTextReplace);
+    TSerInfo* leaf = Add(OT::otLineTextReplace);
     ASSERT_EQ(leaf->Parent(), filter);
 
     FList->SetActionChecked(nodes[0], false);
@@ -359,7 +359,7 @@ TEST_F(ActionList, CheckingAGroupChecksItsSubtree)
 
 TEST_F(ActionList, Moves)
 {
-    const auto n = build({ OT::otTextReplace, OT::otAreaLimiter, OT::otTextInsert });
+    const auto n = Build({ OT::otTextReplace, OT::otAreaLimiter, OT::otTextInsert });
     const Msgs moved { kTree, kList, kSel, kPreview };
 
     EXPECT_FALSE(FList->MoveAction(n[0], TMoveDirection::mdUp));
@@ -370,17 +370,17 @@ TEST_F(ActionList, Moves)
     EXPECT_TRUE(FList->MoveAction(n[0], TMoveDirection::mdDownRight)); // into the limiter, first
     EXPECT_EQ(FRecorder->take(), moved);
     EXPECT_EQ(FList->SelInfo(), n[0]);
-    EXPECT_EQ(shape(), QStringLiteral("b(a) c"));
+    EXPECT_EQ(Shape(), QStringLiteral("b(a) c"));
     EXPECT_TRUE(FList->MoveAction(n[2], TMoveDirection::mdUpRight)); // into the limiter, last
-    EXPECT_EQ(shape(), QStringLiteral("b(a c)"));
+    EXPECT_EQ(Shape(), QStringLiteral("b(a c)"));
     EXPECT_TRUE(FList->MoveAction(n[2], TMoveDirection::mdUp));
-    EXPECT_EQ(shape(), QStringLiteral("b(c a)"));
+    EXPECT_EQ(Shape(), QStringLiteral("b(c a)"));
     EXPECT_TRUE(FList->MoveAction(n[2], TMoveDirection::mdDown));
-    EXPECT_EQ(shape(), QStringLiteral("b(a c)"));
+    EXPECT_EQ(Shape(), QStringLiteral("b(a c)"));
     EXPECT_TRUE(FList->MoveAction(n[0], TMoveDirection::mdUpLeft));
-    EXPECT_EQ(shape(), QStringLiteral("a b(c)"));
+    EXPECT_EQ(Shape(), QStringLiteral("a b(c)"));
     EXPECT_TRUE(FList->MoveAction(n[2], TMoveDirection::mdDownLeft));
-    EXPECT_EQ(shape(), QStringLiteral("a b c"));
+    EXPECT_EQ(Shape(), QStringLiteral("a b c"));
     // A plain action takes no children.
     EXPECT_FALSE(FList->MoveAction(n[1], TMoveDirection::mdUpRight));
     EXPECT_FALSE(FList->MoveAction(n[1], TMoveDirection::mdDownRight));
@@ -389,11 +389,11 @@ TEST_F(ActionList, Moves)
 TEST_F(ActionList, FileActionsStayOutOfLineGroups)
 {
     // A file action works on the whole file; a line filter refuses it.
-    const auto n = build({ OT::otLineFilter, OT::otChangeEncoding });
+    const auto n = Build({ OT::otLineFilter, OT::otChangeEncoding });
     EXPECT_FALSE(FList->CanMoveAction(n[1], TMoveDirection::mdUpRight));
     EXPECT_FALSE(FList->DropAction(n[1], n[0], TDropMode::dmOnNode));
     EXPECT_TRUE(FRecorder->take().empty());
-    EXPECT_EQ(shape(), QStringLiteral("a b"));
+    EXPECT_EQ(Shape(), QStringLiteral("a b"));
 }
 
 TEST_F(ActionList, GroupsOnlyTakeWhatTheyCanRun)
@@ -407,9 +407,9 @@ TEST_F(ActionList, GroupsOnlyTakeWhatTheyCanRun)
 
     // A hand-edited profile whose line filter holds a file action: the action
     // is left out and the profile reported as incompatible.
-    const auto n = build({ OT::otLineFilter });
+    const auto n = Build({ OT::otLineFilter });
     FList->SelectAction(n[0]);
-    add(OT::otLineTextRemove);
+    Add(OT::otLineTextRemove);
     ASSERT_TRUE(FList->SaveList(UserProfile(QStringLiteral("Cat"), QStringLiteral("p"))));
     const QString file = GetProfileFileName(QStringLiteral("Cat"), QStringLiteral("p"));
     QFile f(file);
@@ -423,13 +423,13 @@ TEST_F(ActionList, GroupsOnlyTakeWhatTheyCanRun)
 
     EXPECT_EQ(FList->LoadList(UserProfile(QStringLiteral("Cat"), QStringLiteral("p"))),
               TSerInfoList::TLoadResult::ldrIncompatible);
-    EXPECT_EQ(shape(), QStringLiteral("a"));
+    EXPECT_EQ(Shape(), QStringLiteral("a"));
     EXPECT_EQ(FAnswerer->FTexts.size(), 1);
 }
 
 TEST_F(ActionList, CopiesOnOtherThreadsSeeWholeTrees)
 {
-    const auto n = build({ OT::otAreaLimiter, OT::otTextReplace, OT::otTextInsert });
+    const auto n = Build({ OT::otAreaLimiter, OT::otTextReplace, OT::otTextInsert });
     std::atomic<bool> stop { false };
     std::atomic<int> copies { 0 };
     std::thread reader([&] {
@@ -450,15 +450,15 @@ TEST_F(ActionList, CopiesOnOtherThreadsSeeWholeTrees)
         std::this_thread::yield();
     stop = true;
     reader.join();
-    EXPECT_EQ(shape(), QStringLiteral("a b c"));
+    EXPECT_EQ(Shape(), QStringLiteral("a b c"));
 }
 
 TEST_F(ActionList, DragAndDrop)
 {
-    const auto n = build({ OT::otAreaLimiter, OT::otRepeater, OT::otTextInsert });
+    const auto n = Build({ OT::otAreaLimiter, OT::otRepeater, OT::otTextInsert });
     EXPECT_TRUE(FList->DropAction(n[1], n[0], TDropMode::dmOnNode));
     EXPECT_EQ(FRecorder->take(), (Msgs { kTree, kList, kSel, kPreview }));
-    EXPECT_EQ(shape(), QStringLiteral("a(b) c"));
+    EXPECT_EQ(Shape(), QStringLiteral("a(b) c"));
     // Never onto itself or into its own subtree.
     EXPECT_FALSE(FList->DropAction(n[0], n[1], TDropMode::dmOnNode));
     EXPECT_FALSE(FList->DropAction(n[0], n[1], TDropMode::dmBelow));
@@ -467,16 +467,16 @@ TEST_F(ActionList, DragAndDrop)
     EXPECT_TRUE(FRecorder->take().empty());
 
     EXPECT_TRUE(FList->DropAction(n[2], n[1], TDropMode::dmAbove));
-    EXPECT_EQ(shape(), QStringLiteral("a(c b)"));
+    EXPECT_EQ(Shape(), QStringLiteral("a(c b)"));
     EXPECT_TRUE(FList->DropAction(n[2], n[0], TDropMode::dmBelow));
-    EXPECT_EQ(shape(), QStringLiteral("a(b) c"));
+    EXPECT_EQ(Shape(), QStringLiteral("a(b) c"));
     EXPECT_TRUE(FList->DropAction(n[1], n[0], TDropMode::dmAbove));
-    EXPECT_EQ(shape(), QStringLiteral("b a c"));
+    EXPECT_EQ(Shape(), QStringLiteral("b a c"));
 }
 
 TEST_F(ActionList, Clear)
 {
-    build({ OT::otTextReplace, OT::otTextInsert });
+    Build({ OT::otTextReplace, OT::otTextInsert });
     FList->SelectAction(FList->Actions().front());
     FRecorder->take();
     FList->ClearList();
@@ -489,9 +489,9 @@ TEST_F(ActionList, Clear)
 
 TEST_F(ActionList, SaveAndLoad)
 {
-    const auto n = build({ OT::otTextReplace, OT::otLineFilter });
+    const auto n = Build({ OT::otTextReplace, OT::otLineFilter });
     FList->SelectAction(n[1]);
-    add(OT::otLineTextRemove);
+    Add(OT::otLineTextRemove);
     const TProfileLoadInfo info = UserProfile(QStringLiteral("Cat"), QStringLiteral("Prof"));
     ASSERT_TRUE(FList->SaveList(info));
     EXPECT_FALSE(FList->Changed());
@@ -506,7 +506,7 @@ TEST_F(ActionList, SaveAndLoad)
     EXPECT_EQ(FRecorder->take(),
               (Msgs { MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, MSG_PROFILE_FILTER_LOADED,
                       MSG_ACTION_LIST_READ, MSG_ACTION_LIST_LOADED, kTree, kList, kSel, kPreview }));
-    EXPECT_EQ(shape(), QStringLiteral("a b(%1)").arg(GetOperationTypeText(OT::otLineTextRemove)));
+    EXPECT_EQ(Shape(), QStringLiteral("a b(%1)").arg(GetOperationTypeText(OT::otLineTextRemove)));
     EXPECT_EQ(FList->SelInfo(), FList->Actions().front());
     EXPECT_EQ(FList->ListName(), QStringLiteral("Prof"));
     EXPECT_FALSE(FList->Changed());
@@ -515,7 +515,7 @@ TEST_F(ActionList, SaveAndLoad)
 
 TEST_F(ActionList, LoadingAMissingProfileLeavesANewList)
 {
-    build({ OT::otTextReplace });
+    Build({ OT::otTextReplace });
     FRecorder->take();
     EXPECT_EQ(FList->LoadList(UserProfile(QStringLiteral("Cat"), QStringLiteral("none"))),
               TSerInfoList::TLoadResult::ldrError);
@@ -547,7 +547,7 @@ TEST_F(ActionList, IncompatibleProfileIsReportedOutsideCommandMode)
 
 TEST_F(ActionList, HistoryRecordsByOrigin)
 {
-    build({ OT::otTextReplace });
+    Build({ OT::otTextReplace });
     ASSERT_TRUE(FList->SaveList(UserProfile(QStringLiteral("Cat"), QStringLiteral("p"))));
     const QString file = GetProfileFileName(QStringLiteral("Cat"), QStringLiteral("p"));
     TProfileHistory& history = *TProfileHistory::Instance();
@@ -581,7 +581,7 @@ TEST_F(ActionList, HistoryRecordsByOrigin)
 
 TEST_F(ActionList, FailedSaveIsReportedAndKeepsTheChange)
 {
-    build({ OT::otTextReplace });
+    Build({ OT::otTextReplace });
     // A file stands where the category folder would be made.
     QDir().mkpath(GetProfilesFolder());
     QFile blocker(GetProfilesFolder() + QStringLiteral("Cat"));
@@ -606,7 +606,7 @@ TEST_F(ActionList, CurrentVariableName)
         data->FValue = index;
         data->FName = name;
     };
-    const auto n = build({ OT::otSaveToVariableConstant, OT::otSaveToVariableConstant, OT::otTextReplace,
+    const auto n = Build({ OT::otSaveToVariableConstant, OT::otSaveToVariableConstant, OT::otTextReplace,
                            OT::otAreaLimiter });
     setVariable(n[0], 3, QStringLiteral("A"));
     setVariable(n[1], 3, QString());
@@ -618,15 +618,15 @@ TEST_F(ActionList, CurrentVariableName)
 
     // Inside a group, its earlier actions count; a closed branch does not.
     FList->SelectAction(n[3]);
-    TSerInfo* inner = add(OT::otSaveToVariableConstant);
+    TSerInfo* inner = Add(OT::otSaveToVariableConstant);
     setVariable(inner, 3, QStringLiteral("Inner"));
     FList->SelectAction(n[3]);
-    TSerInfo* after = add(OT::otTextInsert);
+    TSerInfo* after = Add(OT::otTextInsert);
     ASSERT_EQ(after->Parent(), n[3]);
     FList->SelectAction(after);
     EXPECT_EQ(FList->GetCurrentVariableName(3), QStringLiteral("Inner"));
     FList->SelectAction(nullptr);
-    TSerInfo* top = add(OT::otTextInsert);
+    TSerInfo* top = Add(OT::otTextInsert);
     FList->SelectAction(top);
     EXPECT_EQ(FList->GetCurrentVariableName(3), QStringLiteral("Unbenannt"));
 }
@@ -635,7 +635,7 @@ TEST_F(ActionList, SelectionQueries)
 {
     EXPECT_EQ(FList->GetSelOpPartType(TFrameType::tftBoth), PT::optUnKnown);
     EXPECT_EQ(FList->GetSelEditingType(), TEditingType::editText);
-    const auto n = build({ OT::otTextReplace });
+    const auto n = Build({ OT::otTextReplace });
     FList->SelectAction(n[0]);
     EXPECT_EQ(FList->GetSelOpPartType(TFrameType::tftLeft), PT::optReplaceText);
     EXPECT_EQ(FList->GetSelOpPartType(TFrameType::tftRight), PT::optReplaceTextWithText);
@@ -648,7 +648,7 @@ TEST_F(ActionList, FramesSaveOnlyIntoTheirOwnPartType)
 {
     FakeFrames frames;
     FList->SetFrameProvider(&frames);
-    const auto n = build({ OT::otTextReplace, OT::otTextReplace });
+    const auto n = Build({ OT::otTextReplace, OT::otTextReplace });
     FList->SelectAction(n[0]);
     QObject host;
     // The frame of part type 10 is coupled while the data is of another type.
@@ -680,7 +680,7 @@ TEST_F(ActionList, FramesSaveOnlyIntoTheirOwnPartType)
 
 TEST_F(ActionList, RenameAndChangeParts)
 {
-    const auto n = build({ OT::otTextReplace });
+    const auto n = Build({ OT::otTextReplace });
     FList->SaveList(UserProfile(QStringLiteral("C"), QStringLiteral("p")));
     FRecorder->take();
     FList->RenameAction(QString(), n[0]);
@@ -704,7 +704,7 @@ TEST_F(ActionList, RenameAndChangeParts)
 
 TEST_F(ActionList, ClosingEmptiesTheList)
 {
-    build({ OT::otTextReplace });
+    Build({ OT::otTextReplace });
     FRecorder->take();
     TMessenger::Instance().InformReceivers(MSG_ACTION_LIST_CLOSING);
     EXPECT_EQ(FRecorder->take(), (Msgs { MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, kTree, kList,

@@ -23,14 +23,14 @@ class Placement : public ::testing::Test {
 protected:
     Placement()
     {
-        add('a', OT::otTextReplace);
-        add('b', OT::otAreaLimiter);
-        add('c', OT::otLineTextReplace, 'b');
-        add('d', OT::otLineFilter, 'b');
-        add('e', OT::otLineTextRemove, 'd');
-        add('f', OT::otChangeEncoding);
-        add('g', OT::otLineFilter);
-        add('h', OT::otTextInsert);
+        Add('a', OT::otTextReplace);
+        Add('b', OT::otAreaLimiter);
+        Add('c', OT::otLineTextReplace, 'b');
+        Add('d', OT::otLineFilter, 'b');
+        Add('e', OT::otLineTextRemove, 'd');
+        Add('f', OT::otChangeEncoding);
+        Add('g', OT::otLineFilter);
+        Add('h', OT::otTextInsert);
     }
     ~Placement() override
     {
@@ -38,7 +38,7 @@ protected:
         delete FOutsider;
     }
 
-    void add(char name, OT op, char parent = 0)
+    void Add(char name, OT op, char parent = 0)
     {
         auto* action = new TSerInfo(GetActionType(op));
         action->SetOpType(op);
@@ -48,13 +48,13 @@ protected:
         else
             FList.Add(action);
     }
-    TSerInfo* n(char name) const { return name ? FNodes.at(name) : nullptr; }
+    TSerInfo* N(char name) const { return name ? FNodes.at(name) : nullptr; }
     // "b1": under b before its child 1; "-3": the top level at 3; "refused".
-    QString plan(char dragged, char target, TDropMode mode) const
+    QString Plan(char dragged, char target, TDropMode mode) const
     {
-        return describe(PlanDrop(FList.List(), n(dragged), n(target), mode));
+        return Describe(PlanDrop(FList.List(), N(dragged), N(target), mode));
     }
-    QString describe(const std::optional<TActionPlace>& place) const
+    QString Describe(const std::optional<TActionPlace>& place) const
     {
         if (!place)
             return QStringLiteral("refused");
@@ -90,7 +90,7 @@ TEST_F(Placement, NewActionsGoIntoTheNearestAcceptingGroup)
         { 'f', OT::otTextInsert, 0 },          // a file action takes no children
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PlacementGroup(n(c.Selected), c.Op), n(c.Group))
+        EXPECT_EQ(PlacementGroup(N(c.Selected), c.Op), N(c.Group))
             << c.Selected << " " << static_cast<int>(c.Op);
 }
 
@@ -130,12 +130,12 @@ TEST_F(Placement, DropDecision)
         { 'a', 0, M::dmOnNode, "refused" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(plan(c.Dragged, c.Target, c.Mode), QString::fromLatin1(c.Place))
+        EXPECT_EQ(Plan(c.Dragged, c.Target, c.Mode), QString::fromLatin1(c.Place))
             << c.Dragged << " " << (c.Target ? c.Target : '0') << " " << static_cast<int>(c.Mode);
 
     // Actions outside the tree are never moved or moved onto.
-    EXPECT_FALSE(PlanDrop(FList.List(), FOutsider, n('b'), TDropMode::dmOnNode));
-    EXPECT_FALSE(PlanDrop(FList.List(), n('a'), FOutsider, TDropMode::dmAbove));
+    EXPECT_FALSE(PlanDrop(FList.List(), FOutsider, N('b'), TDropMode::dmOnNode));
+    EXPECT_FALSE(PlanDrop(FList.List(), N('a'), FOutsider, TDropMode::dmAbove));
 }
 
 } // namespace

@@ -14,25 +14,25 @@ namespace {
 
 class ProfileHistory : public ::testing::Test {
 protected:
-    void SetUp() override { clean(); }
-    void TearDown() override { clean(); }
-    static void clean()
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+    static void Clean()
     {
         QDir(GetProfilesFolder()).removeRecursively();
         QFile::remove(GetPathes().OfFile.RecentlyUsedProfiles);
     }
-    static void touchProfile(const QString& category, const QString& name)
+    static void TouchProfile(const QString& category, const QString& name)
     {
         const QString file = GetProfileFileName(category, name);
         QDir().mkpath(QFileInfo(file).absolutePath());
         QFile(file).open(QIODevice::WriteOnly);
     }
-    static std::unique_ptr<TProfileHistoryInfo> user(const QString& name, bool useSettings = true)
+    static std::unique_ptr<TProfileHistoryInfo> User(const QString& name, bool useSettings = true)
     {
         return std::make_unique<TProfileHistoryInfo>(TProfileType::proUser, QStringLiteral("Allgemein"), name,
                                                      useSettings);
     }
-    static QStringList names(const TProfileHistory& history)
+    static QStringList Names(const TProfileHistory& history)
     {
         QStringList result;
         for (int i = 0; i < history.GetCount(); ++i)
@@ -45,8 +45,8 @@ TEST_F(ProfileHistory, NewestFirstAtMostFifteen)
 {
     TProfileHistory history;
     for (int i = 1; i <= 16; ++i) {
-        touchProfile(QStringLiteral("Allgemein"), QString::number(i));
-        history.Add(user(QString::number(i)));
+        TouchProfile(QStringLiteral("Allgemein"), QString::number(i));
+        history.Add(User(QString::number(i)));
     }
     ASSERT_EQ(history.GetCount(), 15);
     EXPECT_EQ(history.GetItem(0)->FName, QStringLiteral("16"));
@@ -54,24 +54,24 @@ TEST_F(ProfileHistory, NewestFirstAtMostFifteen)
     EXPECT_EQ(history.GetItem(15), nullptr);
 
     // An already listed profile moves to the front with its new flag.
-    history.Add(user(QStringLiteral("9"), false));
+    history.Add(User(QStringLiteral("9"), false));
     EXPECT_EQ(history.GetCount(), 15);
     EXPECT_EQ(history.GetItem(0)->FName, QStringLiteral("9"));
     EXPECT_FALSE(history.GetItem(0)->FUseSettings);
-    EXPECT_EQ(names(history).count(QStringLiteral("9")), 1);
+    EXPECT_EQ(Names(history).count(QStringLiteral("9")), 1);
 
     TProfileHistory reread;
     reread.Reload();
-    EXPECT_EQ(names(reread), names(history));
+    EXPECT_EQ(Names(reread), Names(history));
     EXPECT_FALSE(reread.GetItem(0)->FUseSettings);
 }
 
 TEST_F(ProfileHistory, FileFormat)
 {
     TProfileHistory history;
-    touchProfile(QStringLiteral("Allgemein"), QStringLiteral("Tabs"));
+    TouchProfile(QStringLiteral("Allgemein"), QStringLiteral("Tabs"));
     history.Add(std::make_unique<TProfileHistoryInfo>(TProfileType::proSample, QString(), QStringLiteral("Ex"), false));
-    history.Add(user(QStringLiteral("Tabs")));
+    history.Add(User(QStringLiteral("Tabs")));
     pugi::xml_document doc;
     ASSERT_EQ(LoadXmlFile(history.FileName(), doc).Reason(), TXmlLoadResult::xlrLoaded);
     const pugi::xml_node items = ChildElement(ChildElement(doc, u"RecentlyUsedProfiles"), u"Items");
@@ -87,17 +87,17 @@ TEST_F(ProfileHistory, FileFormat)
 TEST_F(ProfileHistory, ReloadDropsProfilesThatAreGone)
 {
     TProfileHistory history;
-    touchProfile(QStringLiteral("Allgemein"), QStringLiteral("kept"));
-    touchProfile(QStringLiteral("Allgemein"), QStringLiteral("gone"));
-    history.Add(user(QStringLiteral("kept")));
-    history.Add(user(QStringLiteral("gone")));
+    TouchProfile(QStringLiteral("Allgemein"), QStringLiteral("kept"));
+    TouchProfile(QStringLiteral("Allgemein"), QStringLiteral("gone"));
+    history.Add(User(QStringLiteral("kept")));
+    history.Add(User(QStringLiteral("gone")));
     // Examples are kept without a test; a shared profile needs its file.
     history.Add(std::make_unique<TProfileHistoryInfo>(TProfileType::proSample, QString(), QStringLiteral("Ex"), false));
     history.Add(std::make_unique<TProfileHistoryInfo>(TProfileType::proSecondary, QString(), QStringLiteral("S"), true));
     QFile::remove(GetProfileFileName(QStringLiteral("Allgemein"), QStringLiteral("gone")));
 
     history.Reload();
-    EXPECT_EQ(names(history), (QStringList { "Ex", "kept" }));
+    EXPECT_EQ(Names(history), (QStringList { "Ex", "kept" }));
 }
 
 TEST_F(ProfileHistory, ReloadSurvivesDamagedFiles)
@@ -117,7 +117,7 @@ TEST_F(ProfileHistory, ReloadSurvivesDamagedFiles)
     TProfileHistory history;
     history.Reload();
     // Item1 reads as a user profile without file; Item3 names no file.
-    EXPECT_EQ(names(history), (QStringList { "A", "B" }));
+    EXPECT_EQ(Names(history), (QStringList { "A", "B" }));
 
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("<RecentlyUsedProfiles><Items>");

@@ -60,7 +60,7 @@ protected:
         QDir(GetProfilesFolder()).removeRecursively();
     }
     // Writes a profile file with `content` into the data folder's category.
-    static void writeProfile(const QString& category, const QString& name, const QByteArray& content)
+    static void WriteProfile(const QString& category, const QString& name, const QByteArray& content)
     {
         const QString file = GetProfileFileName(category, name);
         QDir().mkpath(QFileInfo(file).absolutePath());
@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    static QByteArray read(const QString& file)
+    static QByteArray Read(const QString& file)
     {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -94,8 +94,8 @@ TEST_F(ProfileStore, CategoriesAndProfilesAreSortedByName)
     EXPECT_FALSE(QFileInfo::exists(GetDefaultCategoryFolder()));
 
     for (const char* name : { "b", "C", "a" })
-        writeProfile(QStringLiteral("beta"), QLatin1String(name), "x");
-    writeProfile(QStringLiteral("beta"), QStringLiteral("other"), "x");
+        WriteProfile(QStringLiteral("beta"), QLatin1String(name), "x");
+    WriteProfile(QStringLiteral("beta"), QStringLiteral("other"), "x");
     QFile::rename(GetProfileFileName(QStringLiteral("beta"), QStringLiteral("other")),
                   GetCategoryFolder(QStringLiteral("beta")) + QStringLiteral("other.xml"));
     EXPECT_EQ(GetCategoryProfiles(QStringLiteral("beta")), (QStringList { "a", "b", "C" }));
@@ -105,7 +105,7 @@ TEST_F(ProfileStore, OnlyLoadableProfilesAreListed)
 {
     // A profile in a sub-folder of a category cannot be loaded by category and
     // name, so it is not offered.
-    writeProfile(QStringLiteral("Cat"), QStringLiteral("top"), "x");
+    WriteProfile(QStringLiteral("Cat"), QStringLiteral("top"), "x");
     const QString nested = GetCategoryFolder(QStringLiteral("Cat")) + QStringLiteral("sub/deep.PyxProfile");
     QDir().mkpath(QFileInfo(nested).absolutePath());
     QFile(nested).open(QIODevice::WriteOnly);
@@ -144,7 +144,7 @@ TEST_F(ProfileStore, ImportWithApplyToAllAsksOnce)
     const QString target = GetDefaultCategoryFolder();
     QStringList files;
     for (const char* name : { "a", "b", "c" }) {
-        writeProfile(QStringLiteral("Allgemein"), QLatin1String(name), "old");
+        WriteProfile(QStringLiteral("Allgemein"), QLatin1String(name), "old");
         files << FTemp.writeFile(QLatin1String(name) + QStringLiteral(".PyxProfile"), "new");
     }
     TSettings::CreateInstance();
@@ -157,7 +157,7 @@ TEST_F(ProfileStore, ImportWithApplyToAllAsksOnce)
     EXPECT_EQ(FAnswerer->FTexts.last(), QStringLiteral("3 Profile erfolgreich importiert"));
     EXPECT_EQ(FAnswerer->FKinds.back(), TMsgDlgType::mtInformation);
     for (const char* name : { "a", "b", "c" })
-        EXPECT_EQ(read(target + QLatin1String(name) + ProfileExtension()), "new");
+        EXPECT_EQ(Read(target + QLatin1String(name) + ProfileExtension()), "new");
     EXPECT_EQ(TSettings::Instance()->FLastProfileImportPath, FTemp.path());
     TSettings::FreeInstance();
 }
@@ -165,8 +165,8 @@ TEST_F(ProfileStore, ImportWithApplyToAllAsksOnce)
 TEST_F(ProfileStore, ImportDecisions)
 {
     const QString target = GetDefaultCategoryFolder();
-    writeProfile(QStringLiteral("Allgemein"), QStringLiteral("a"), "old");
-    writeProfile(QStringLiteral("Allgemein"), QStringLiteral("b"), "old");
+    WriteProfile(QStringLiteral("Allgemein"), QStringLiteral("a"), "old");
+    WriteProfile(QStringLiteral("Allgemein"), QStringLiteral("b"), "old");
     const QStringList files { FTemp.writeFile(QStringLiteral("a.PyxProfile"), "new"),
                               FTemp.writeFile(QStringLiteral("b.PyxProfile"), "new"),
                               FTemp.writeFile(QStringLiteral("c.txt"), "new") };
@@ -176,8 +176,8 @@ TEST_F(ProfileStore, ImportDecisions)
     FAnswerer->FApplyAnswers = { { mrNo, true } };
     EXPECT_EQ(ImportProfiles(files, target), 1);
     EXPECT_EQ(FAnswerer->FApplyCalls, 1);
-    EXPECT_EQ(read(target + QStringLiteral("a.PyxProfile")), "old");
-    EXPECT_EQ(read(target + QStringLiteral("c.PyxProfile")), "new");
+    EXPECT_EQ(Read(target + QStringLiteral("a.PyxProfile")), "old");
+    EXPECT_EQ(Read(target + QStringLiteral("c.PyxProfile")), "new");
     EXPECT_EQ(FAnswerer->FTexts.last(), QStringLiteral("1 Profile erfolgreich importiert"));
 
     // Cancel ends the import; nothing copied, nothing reported.
@@ -190,7 +190,7 @@ TEST_F(ProfileStore, ImportDecisions)
     FAnswerer->FApplyCalls = 0;
     EXPECT_EQ(ImportProfiles({ target + QStringLiteral("a.PyxProfile") }, target), 0);
     EXPECT_EQ(FAnswerer->FApplyCalls, 0);
-    EXPECT_EQ(read(target + QStringLiteral("a.PyxProfile")), "old");
+    EXPECT_EQ(Read(target + QStringLiteral("a.PyxProfile")), "old");
 }
 
 TEST_F(ProfileStore, ImportFolderBecomesCategory)
@@ -206,8 +206,8 @@ TEST_F(ProfileStore, ImportFolderBecomesCategory)
 
 TEST_F(ProfileStore, MoveProfile)
 {
-    writeProfile(QStringLiteral("A"), QStringLiteral("p"), "p");
-    writeProfile(QStringLiteral("B"), QStringLiteral("p"), "other");
+    WriteProfile(QStringLiteral("A"), QStringLiteral("p"), "p");
+    WriteProfile(QStringLiteral("B"), QStringLiteral("p"), "other");
     const QString source = GetProfileFileName(QStringLiteral("A"), QStringLiteral("p"));
     const QString target = GetProfileFileName(QStringLiteral("B"), QStringLiteral("p"));
 
@@ -215,57 +215,57 @@ TEST_F(ProfileStore, MoveProfile)
     EXPECT_FALSE(MoveProfile(source, source));
     EXPECT_FALSE(MoveProfile(source, GetProfilesFolder() + QStringLiteral("A/../A/p.PyxProfile")));
     EXPECT_TRUE(FAnswerer->FTexts.isEmpty());
-    EXPECT_EQ(read(source), "p");
+    EXPECT_EQ(Read(source), "p");
 
     FAnswerer->FBoxAnswers = { kIdNo };
     EXPECT_FALSE(MoveProfile(source, target));
-    EXPECT_EQ(read(source), "p");
-    EXPECT_EQ(read(target), "other");
+    EXPECT_EQ(Read(source), "p");
+    EXPECT_EQ(Read(target), "other");
 
     FAnswerer->FBoxAnswers = { kIdYes };
     EXPECT_TRUE(MoveProfile(source, target));
     EXPECT_FALSE(QFileInfo::exists(source));
-    EXPECT_EQ(read(target), "p");
+    EXPECT_EQ(Read(target), "p");
 
     // A new target is moved to without a question, its folder made.
     const QString fresh = GetProfileFileName(QStringLiteral("C"), QStringLiteral("q"));
     FAnswerer->FTexts.clear();
     EXPECT_TRUE(MoveProfile(target, fresh));
     EXPECT_TRUE(FAnswerer->FTexts.isEmpty());
-    EXPECT_EQ(read(fresh), "p");
+    EXPECT_EQ(Read(fresh), "p");
 }
 
 TEST_F(ProfileStore, Export)
 {
-    writeProfile(QStringLiteral("A"), QStringLiteral("a"), "a");
-    writeProfile(QStringLiteral("B"), QStringLiteral("b"), "b");
+    WriteProfile(QStringLiteral("A"), QStringLiteral("a"), "a");
+    WriteProfile(QStringLiteral("B"), QStringLiteral("b"), "b");
     const QString out = FTemp.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
 
     EXPECT_EQ(ExportAllProfiles(out), 2);
-    EXPECT_EQ(read(out + QStringLiteral("/A/a.PyxProfile")), "a");
-    EXPECT_EQ(read(out + QStringLiteral("/B/b.PyxProfile")), "b");
+    EXPECT_EQ(Read(out + QStringLiteral("/A/a.PyxProfile")), "a");
+    EXPECT_EQ(Read(out + QStringLiteral("/B/b.PyxProfile")), "b");
     EXPECT_EQ(FAnswerer->FTexts.last(), QStringLiteral("2 Profile erfolgreich exportiert"));
 
     // Again: one "No to all" holds for both categories.
-    writeProfile(QStringLiteral("A"), QStringLiteral("a"), "a2");
-    writeProfile(QStringLiteral("B"), QStringLiteral("b"), "b2");
+    WriteProfile(QStringLiteral("A"), QStringLiteral("a"), "a2");
+    WriteProfile(QStringLiteral("B"), QStringLiteral("b"), "b2");
     FAnswerer->FApplyCalls = 0;
     FAnswerer->FApplyAnswers = { { mrNo, true } };
     EXPECT_EQ(ExportAllProfiles(out), 0);
     EXPECT_EQ(FAnswerer->FApplyCalls, 1);
-    EXPECT_EQ(read(out + QStringLiteral("/B/b.PyxProfile")), "b");
+    EXPECT_EQ(Read(out + QStringLiteral("/B/b.PyxProfile")), "b");
 
     const QString single = GetProfileFileName(QStringLiteral("A"), QStringLiteral("a"));
     FAnswerer->FBoxAnswers = { kIdYes };
     EXPECT_EQ(ExportProfile(single, out + QStringLiteral("/A")), 1);
-    EXPECT_EQ(read(out + QStringLiteral("/A/a.PyxProfile")), "a2");
+    EXPECT_EQ(Read(out + QStringLiteral("/A/a.PyxProfile")), "a2");
 
     const QString flat = FTemp.filePath(QStringLiteral("flat"));
     EXPECT_EQ(ExportProfiles({ single, GetProfileFileName(QStringLiteral("B"), QStringLiteral("b")) }, flat), 2);
-    EXPECT_EQ(read(flat + QStringLiteral("/b.PyxProfile")), "b2");
+    EXPECT_EQ(Read(flat + QStringLiteral("/b.PyxProfile")), "b2");
     EXPECT_EQ(ExportCategory(QStringLiteral("B"), flat), 1);
-    EXPECT_EQ(read(flat + QStringLiteral("/B/b.PyxProfile")), "b2");
+    EXPECT_EQ(Read(flat + QStringLiteral("/B/b.PyxProfile")), "b2");
 }
 
 } // namespace

@@ -36,7 +36,7 @@ public:
         setrlimit(RLIMIT_FSIZE, &FOld);
         std::signal(SIGXFSZ, FOldHandler);
     }
-    bool active() const { return FActive; }
+    bool Active() const { return FActive; }
 
 private:
     rlimit FOld{};

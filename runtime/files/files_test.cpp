@@ -24,7 +24,7 @@ protected:
             || !home.startsWith(QDir::tempPath()))
             GTEST_SKIP() << "the trash would not lie in a temporary home";
     }
-    bool inTrash(const QString& name) const
+    bool InTrash(const QString& name) const
     {
         return QFile::exists(trash + QStringLiteral("/files/") + name);
     }
@@ -45,12 +45,12 @@ TEST_F(TrashTest, FilesAndFoldersGoToTheTrashOfTheTestHome)
 
     EXPECT_TRUE(DeleteToRecycleBin(file.fileName()));
     EXPECT_FALSE(QFile::exists(file.fileName()));
-    EXPECT_TRUE(inTrash(QStringLiteral("gone.txt")));
+    EXPECT_TRUE(InTrash(QStringLiteral("gone.txt")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("files/gone.txt")));
 
     EXPECT_FALSE(RecycleFolder(root + QStringLiteral("/missing")));
     EXPECT_TRUE(RecycleFolder(root + QStringLiteral("/folder")));
-    EXPECT_TRUE(inTrash(QStringLiteral("folder")));
+    EXPECT_TRUE(InTrash(QStringLiteral("folder")));
     EXPECT_FALSE(DeleteToRecycleBin(root + QStringLiteral("/missing")));
 }
 

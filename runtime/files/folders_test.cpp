@@ -22,7 +22,7 @@ protected:
         source = dir.filePath(QStringLiteral("src/Cat"));
         target = dir.filePath(QStringLiteral("dst"));
     }
-    QByteArray copied(const QString& relative) const
+    QByteArray Copied(const QString& relative) const
     {
         return dir.readFile(QStringLiteral("dst/Cat/") + relative);
     }
@@ -39,10 +39,10 @@ TEST_F(FolderCopierTest, CopiesTheTreeAsASubfolderOfTheTarget)
     copier.CopyRecursively(source, target, TExistsAction::eacAsk);
     EXPECT_EQ(copier.FCopiedCount, 5);
     EXPECT_EQ(reported.size(), 5);
-    EXPECT_EQ(copied(QStringLiteral("a.PyxProfile")), "a");
-    EXPECT_EQ(copied(QStringLiteral("notes.txt")), "n");
-    EXPECT_EQ(copied(QStringLiteral(".hidden.PyxProfile")), "h");
-    EXPECT_EQ(copied(QStringLiteral("Sub.d/c.PyxProfile")), "c");
+    EXPECT_EQ(Copied(QStringLiteral("a.PyxProfile")), "a");
+    EXPECT_EQ(Copied(QStringLiteral("notes.txt")), "n");
+    EXPECT_EQ(Copied(QStringLiteral(".hidden.PyxProfile")), "h");
+    EXPECT_EQ(Copied(QStringLiteral("Sub.d/c.PyxProfile")), "c");
     EXPECT_TRUE(QDir(target + QStringLiteral("/Cat/Empty")).exists());
     // Name order within a folder.
     EXPECT_TRUE(reported.at(0).endsWith(QStringLiteral("/.hidden.PyxProfile")));
@@ -56,8 +56,8 @@ TEST_F(FolderCopierTest, PatternAndNewExtensionChooseAndRenameTheFiles)
     copier.FNewExtension = QStringLiteral(".xml");
     copier.CopyRecursively(source, target, TExistsAction::eacAsk);
     EXPECT_EQ(copier.FCopiedCount, 4);
-    EXPECT_EQ(copied(QStringLiteral("a.xml")), "a");
-    EXPECT_EQ(copied(QStringLiteral("Sub.d/c.xml")), "c");
+    EXPECT_EQ(Copied(QStringLiteral("a.xml")), "a");
+    EXPECT_EQ(Copied(QStringLiteral("Sub.d/c.xml")), "c");
     EXPECT_FALSE(QFile::exists(target + QStringLiteral("/Cat/notes.txt")));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral("/Cat/a.PyxProfile")));
 
@@ -102,7 +102,7 @@ TEST_F(FolderCopierTest, ExistingTargetsFollowTheExistsAction)
         copier.CopyRecursively(source, target, c.start);
         EXPECT_EQ(asks, qMax(c.expectedAsks, 0)) << c.name;
         EXPECT_EQ(copier.FCopiedCount, c.expectedCopies) << c.name;
-        EXPECT_EQ(copied(QStringLiteral("a.PyxProfile")), c.expectedCopies ? "a" : "old") << c.name;
+        EXPECT_EQ(Copied(QStringLiteral("a.PyxProfile")), c.expectedCopies ? "a" : "old") << c.name;
     }
 }
 

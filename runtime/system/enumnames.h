@@ -107,16 +107,16 @@ public:
     static constexpr TEnumSet fromMask(std::uint64_t mask)
     {
         TEnumSet s;
-        s.FBits = mask & allMask();
+        s.FBits = mask & AllMask();
         return s;
     }
     static constexpr TEnumSet all() { return fromMask(~std::uint64_t{0}); }
 
     constexpr std::uint64_t mask() const { return FBits; }
-    constexpr bool contains(E m) const { return (FBits & bit(m)) != 0; }
+    constexpr bool contains(E m) const { return (FBits & Bit(m)) != 0; }
     constexpr bool isEmpty() const { return FBits == 0; }
-    constexpr void include(E m) { FBits |= bit(m); }
-    constexpr void exclude(E m) { FBits &= ~bit(m); }
+    constexpr void include(E m) { FBits |= Bit(m); }
+    constexpr void exclude(E m) { FBits &= ~Bit(m); }
     constexpr void set(E m, bool on) { on ? include(m) : exclude(m); }
 
     constexpr TEnumSet operator|(TEnumSet o) const { return fromMask(FBits | o.FBits); }
@@ -124,11 +124,11 @@ public:
     constexpr bool operator==(const TEnumSet&) const = default;
 
 private:
-    static constexpr std::uint64_t bit(E m)
+    static constexpr std::uint64_t Bit(E m)
     {
         return std::uint64_t{1} << static_cast<unsigned>(static_cast<int>(m));
     }
-    static constexpr std::uint64_t allMask()
+    static constexpr std::uint64_t AllMask()
     {
         return EnumCount<E>() == 64 ? ~std::uint64_t{0}
                                     : ((std::uint64_t{1} << EnumCount<E>()) - 1);

@@ -189,7 +189,7 @@ namespace {
 
 // The program file that `file` names: itself when it holds a "/", else the
 // file of that name on PATH. Answers rsFinished when it can be started.
-TRunStatus resolveProgram(const QString& file, QFileInfo& info)
+TRunStatus ResolveProgram(const QString& file, QFileInfo& info)
 {
     QString program = file;
     if (!file.isEmpty() && !file.contains(QLatin1Char('/')))
@@ -207,7 +207,7 @@ TRunStatus resolveProgram(const QString& file, QFileInfo& info)
 TRunStatus StartDetached(const QString& file, const QStringList& arguments)
 {
     QFileInfo info;
-    const TRunStatus status = resolveProgram(file, info);
+    const TRunStatus status = ResolveProgram(file, info);
     if (status != TRunStatus::rsFinished)
         return status;
     QProcess process;
@@ -222,7 +222,7 @@ TRunResult RunAndWait(const QString& file, const QStringList& arguments, const T
 {
     TRunResult result;
     QFileInfo info;
-    result.Status = resolveProgram(file, info);
+    result.Status = ResolveProgram(file, info);
     if (result.Status == TRunStatus::rsNotFound)
         return result;
     if (result.Status == TRunStatus::rsNotStarted) {

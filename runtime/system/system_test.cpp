@@ -87,25 +87,25 @@ bool ProcessAlive(qint64 pid)
 class RunAndWaitTest : public ::testing::Test {
 protected:
     // A script that notes its own and its child's process id, then waits for the child.
-    QString sleeper()
+    QString Sleeper()
     {
-        return script(QStringLiteral("sleeper.sh"),
+        return Script(QStringLiteral("sleeper.sh"),
                       "echo $$ > \"$1/pid\"\nsleep 30 &\necho $! > \"$1/child\"\nwait\n");
     }
-    QString script(const QString& name, const QByteArray& body)
+    QString Script(const QString& name, const QByteArray& body)
     {
         const QString path = dir.writeFile(name, "#!/bin/sh\n" + body);
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
         return path;
     }
-    qint64 readPid(const QString& name) { return dir.readFile(name).trimmed().toLongLong(); }
-    void expectScriptAndChildEnded()
+    qint64 ReadPid(const QString& name) { return dir.readFile(name).trimmed().toLongLong(); }
+    void ExpectScriptAndChildEnded()
     {
         ASSERT_TRUE(ProcessAlive(QCoreApplication::applicationPid()));
-        const qint64 pid = readPid(QStringLiteral("pid"));
+        const qint64 pid = ReadPid(QStringLiteral("pid"));
         ASSERT_GT(pid, 0);
         EXPECT_FALSE(ProcessAlive(pid)) << "script still there (not reaped)";
-        const qint64 child = readPid(QStringLiteral("child"));
+        const qint64 child = ReadPid(QStringLiteral("child"));
         ASSERT_GT(child, 0);
         for (int i = 0; i < 100 && ProcessAlive(child); ++i)
             QThread::msleep(20);
@@ -126,7 +126,7 @@ TEST_F(RunAndWaitTest, MissingOrUnusableFilesStartNothing)
 
 TEST_F(RunAndWaitTest, ReportsTheExitCodeAndPassesArgumentsUntouched)
 {
-    const QString path = script(QStringLiteral("args.sh"),
+    const QString path = Script(QStringLiteral("args.sh"),
                                 "printf '%s\\n' \"$2\" > \"$1/arg\"\nexit 3\n");
     const QString tricky = QStringLiteral("a b;$(touch x) `y` *");
     const TRunResult result = RunAndWait(path, { dir.path(), tricky });
@@ -136,7 +136,7 @@ TEST_F(RunAndWaitTest, ReportsTheExitCodeAndPassesArgumentsUntouched)
     EXPECT_EQ(QString::fromUtf8(dir.readFile(QStringLiteral("arg")).trimmed()), tricky);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x"))));
 
-    const QString ok = script(QStringLiteral("ok.sh"), "exit 0\n");
+    const QString ok = Script(QStringLiteral("ok.sh"), "exit 0\n");
     EXPECT_TRUE(RunAndWait(ok).Succeeded());
 }
 
@@ -146,10 +146,10 @@ TEST_F(RunAndWaitTest, TimeLimitEndsTheProgramAndItsChildren)
     options.TimeoutMs = 300;
     QElapsedTimer clock;
     clock.start();
-    const TRunResult result = RunAndWait(sleeper(), { dir.path() }, options);
+    const TRunResult result = RunAndWait(Sleeper(), { dir.path() }, options);
     EXPECT_EQ(result.Status, TRunStatus::rsTimedOut);
     EXPECT_LT(clock.elapsed(), 10000);
-    expectScriptAndChildEnded();
+    ExpectScriptAndChildEnded();
 }
 
 TEST_F(RunAndWaitTest, CancelFlagAndCancelCheckEndTheProgram)
@@ -163,41 +163,41 @@ TEST_F(RunAndWaitTest, CancelFlagAndCancelCheckEndTheProgram)
     });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(RunAndWait(sleeper(), { dir.path() }, byFlag).Status, TRunStatus::rsCanceled);
+    EXPECT_EQ(RunAndWait(Sleeper(), { dir.path() }, byFlag).Status, TRunStatus::rsCanceled);
     canceler.join();
     EXPECT_LT(clock.elapsed(), 10000);
-    expectScriptAndChildEnded();
+    ExpectScriptAndChildEnded();
 
     int polls = 0;
     TRunOptions byCheck;
     byCheck.CancelCheck = [&] { return ++polls > 3; };
-    EXPECT_EQ(RunAndWait(sleeper(), { dir.path() }, byCheck).Status, TRunStatus::rsCanceled);
+    EXPECT_EQ(RunAndWait(Sleeper(), { dir.path() }, byCheck).Status, TRunStatus::rsCanceled);
     EXPECT_EQ(polls, 4);
-    expectScriptAndChildEnded();
+    ExpectScriptAndChildEnded();
 }
 
 TEST_F(RunAndWaitTest, WorksFromAWorkerThread)
 {
     // Actions run on preview and writing threads, which have no event loop.
-    const QString path = script(QStringLiteral("seven.sh"), "exit 7\n");
+    const QString path = Script(QStringLiteral("seven.sh"), "exit 7\n");
     TRunOptions options;
     options.TimeoutMs = 300;
     TRunResult finished;
     TRunResult timedOut;
     std::thread worker([&] {
         finished = RunAndWait(path);
-        timedOut = RunAndWait(sleeper(), { dir.path() }, options);
+        timedOut = RunAndWait(Sleeper(), { dir.path() }, options);
     });
     worker.join();
     EXPECT_EQ(finished.Status, TRunStatus::rsFinished);
     EXPECT_EQ(finished.ExitCode, 7);
     EXPECT_EQ(timedOut.Status, TRunStatus::rsTimedOut);
-    expectScriptAndChildEnded();
+    ExpectScriptAndChildEnded();
 }
 
 TEST_F(RunAndWaitTest, ProgramKilledBySignalIsReportedAsCrashed)
 {
-    const QString path = script(QStringLiteral("crash.sh"), "kill -KILL $$\n");
+    const QString path = Script(QStringLiteral("crash.sh"), "kill -KILL $$\n");
     EXPECT_EQ(RunAndWait(path).Status, TRunStatus::rsCrashed);
 }
 
@@ -210,7 +210,7 @@ TEST_F(RunAndWaitTest, StartDetachedLeavesTheProgramRunningWithItsArgumentsUntou
 
     // The script notes its argument only once the test lets it go: a call
     // that waited for the program would see it give up and note nothing.
-    const QString path = script(QStringLiteral("editor.sh"),
+    const QString path = Script(QStringLiteral("editor.sh"),
                                 "i=0\nwhile [ ! -e \"$1/go\" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done\n"
                                 "[ -e \"$1/go\" ] && printf '%s\\n' \"$2\" > \"$1/arg\"\n");
     const QString tricky = QStringLiteral("/tmp/a b;$(touch x) `y` *.txt");
