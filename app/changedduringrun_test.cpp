@@ -76,8 +76,7 @@ protected:
         process.start();
         EXPECT_TRUE(process.waitForStarted(10000));
         const auto pid = static_cast<pid_t>(process.processId());
-        for (int waited = 0; waited < 30000 && process.state() == QProcess::Running && Leftovers().isEmpty();
-             ++waited)
+        for (int waited = 0; waited < 30000 && process.state() == QProcess::Running && Leftovers().isEmpty(); ++waited)
             QThread::msleep(1);
         EXPECT_EQ(::kill(pid, SIGSTOP), 0);
         for (int i = 0; i < kFiles; ++i)
@@ -91,7 +90,8 @@ protected:
     // The line that reports `path` as changed during the run.
     static QString ChangedLine(const QString& path)
     {
-        return u"Fehlgeschlagen: "_s + path + u" - Die Datei wurde nach dem Lesen von einem anderen Programm geändert"_s;
+        return u"Fehlgeschlagen: "_s + path
+               + u" - Die Datei wurde nach dem Lesen von einem anderen Programm geändert"_s;
     }
 
     testing::TTempDir FDir;
@@ -116,8 +116,8 @@ TEST_F(ChangedDuringRun, PermissionsChangedDuringTheRunAreNeverUndone)
     for (const QStringList& switches : { QStringList{ u"-onerrorskip"_s }, QStringList{ u"-nobackup"_s } }) {
         SCOPED_TRACE(switches.join(u' ').toStdString());
         QDir(Backups()).removeRecursively();
-        const TOutcome outcome = RunChangingFiles(
-            [](const QString& path) { ::chmod(QFile::encodeName(path).constData(), 0600); }, switches);
+        const TOutcome outcome =
+            RunChangingFiles([](const QString& path) { ::chmod(QFile::encodeName(path).constData(), 0600); }, switches);
         EXPECT_EQ(outcome.ExitCode, 1) << outcome.ErrorOutput.toStdString();
         QStringList replaced;
         for (int i = 0; i < kFiles; ++i) {

@@ -125,12 +125,13 @@ TEST_F(EndToEnd, ProfilesWriteExactBytesBackUpTheOriginalsAndRestoreThem)
           { { u"a.txt"_s, " TODO \nkeep x\nTODO\n todo" } } },
         { "encoding change",
           kEncodingAction,
-          { { u"a.txt"_s, "\xef\xbb\xbfgr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac\n" }, { u"b.txt"_s, "plain\n" } },
-          { { u"a.txt"_s, "gr\xfc\xdf" "e \x80\n" }, { u"b.txt"_s, "plain\n" } } },
-        { "CSV replace",
-          CsvAction(csv),
-          { { u"a.txt"_s, "foo baz FOO\n" } },
-          { { u"a.txt"_s, "bar qux FOO\n" } } },
+          { { u"a.txt"_s, "\xef\xbb\xbfgr\xc3\xbc\xc3\x9f"
+                          "e \xe2\x82\xac\n" },
+            { u"b.txt"_s, "plain\n" } },
+          { { u"a.txt"_s, "gr\xfc\xdf"
+                          "e \x80\n" },
+            { u"b.txt"_s, "plain\n" } } },
+        { "CSV replace", CsvAction(csv), { { u"a.txt"_s, "foo baz FOO\n" } }, { { u"a.txt"_s, "bar qux FOO\n" } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -164,8 +165,8 @@ TEST_F(EndToEnd, ProfilesWriteExactBytesBackUpTheOriginalsAndRestoreThem)
         ASSERT_EQ(restorer.BackupCount(), 1);
         restorer.ReadContainedFiles(0);
         EXPECT_EQ(restorer.FileCount(), changed.size());
-        EXPECT_EQ(restorer.RestoreFileList(), changed.isEmpty() ? TRestoreResult::rsrNoChanges
-                                                                : TRestoreResult::rsrSuccess);
+        EXPECT_EQ(restorer.RestoreFileList(),
+                  changed.isEmpty() ? TRestoreResult::rsrNoChanges : TRestoreResult::rsrSuccess);
         ExpectFiles(c.Before);
     }
 }
@@ -190,9 +191,10 @@ TEST_F(EndToEnd, SourcesFromAListFileWithoutSubfolders)
 {
     WriteAll({ { u"top.txt"_s, "a" }, { u"sub/below.txt"_s, "a" }, { u"single/one.txt"_s, "a" } });
     // One entry a line, UTF-8; a folder of the list adds only the files directly in it.
-    const QString list = FDir.writeFile(u"list.txt"_s, (FData + u"\r\n"_s + Path(u"single/one.txt"_s) + u"\n"_s).toUtf8());
-    const TPyraxResult result = RunPyrax({ u"-profilefilename"_s, WriteProfile(ReplaceAction(u"a"_s, u"b"_s)),
-                                           u"-textfile"_s, list, u"-nobackup"_s });
+    const QString list =
+        FDir.writeFile(u"list.txt"_s, (FData + u"\r\n"_s + Path(u"single/one.txt"_s) + u"\n"_s).toUtf8());
+    const TPyraxResult result = RunPyrax(
+        { u"-profilefilename"_s, WriteProfile(ReplaceAction(u"a"_s, u"b"_s)), u"-textfile"_s, list, u"-nobackup"_s });
     EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
     ExpectFiles({ { u"top.txt"_s, "b" }, { u"sub/below.txt"_s, "a" }, { u"single/one.txt"_s, "b" } });
 }

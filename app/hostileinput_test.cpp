@@ -416,7 +416,8 @@ TEST_F(HostileInput, BackupThatCannotBeWrittenIsOneLineAndNoFileChanges)
     EXPECT_EQ(Read(u"2.txt"_s), "a");
     const QStringList lines = result.ErrorOutput.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << result.ErrorOutput.toStdString();
-    EXPECT_OUTPUT(result, lines[0].contains(QDir::cleanPath(Backups()) + u'/') && lines[0].contains(u".zip konnte nicht geschrieben werden: "_s)
+    EXPECT_OUTPUT(result, lines[0].contains(QDir::cleanPath(Backups()) + u'/')
+                              && lines[0].contains(u".zip konnte nicht geschrieben werden: "_s)
                               && lines[0].endsWith(u"keine Datei wurde geändert"_s));
     EXPECT_TRUE(Leftovers().isEmpty());
 }
@@ -570,8 +571,7 @@ TEST_F(HostileInput, HangupAndQuitEndTheRunCleanly)
         ASSERT_TRUE(process.waitForStarted(10000));
         // Once the first edited file is staged beside its original, the run
         // is writing: the signal then comes at the worst moment.
-        for (int waited = 0; waited < 30000 && process.state() == QProcess::Running && Leftovers().isEmpty();
-             ++waited)
+        for (int waited = 0; waited < 30000 && process.state() == QProcess::Running && Leftovers().isEmpty(); ++waited)
             QThread::msleep(1);
         ::kill(static_cast<pid_t>(process.processId()), number);
         ASSERT_TRUE(process.waitForFinished(60000));
@@ -695,7 +695,6 @@ TEST_F(HostileInput, NextRunRemovesExactlyAKilledRunsLeftovers)
     EXPECT_EQ(Read(u"3/f3.txt.pyrax-k3j9x0qa.tmp"_s), "not hidden: Zn ordinZry file");
     live.Discard();
 }
-
 
 // The hidden (temporary) files of the backup folder.
 QStringList UnfinishedArchives(const QString& backups)

@@ -120,11 +120,11 @@ TEST(WindowsStart, ACutOffModuleOrAFifoInItsPlaceIsOneLineAndTheRunGoesOn)
             ASSERT_EQ(::mkfifo(QFile::encodeName(module).constData(), 0600), 0);
         else
             dir.writeFile(u"bin/libpyrax-windows.so"_s, whole.left(1 << 20)); // cut inside its code
-        const QString failure =
-            u"Die Programmfenster ("_s + module + u") können nicht geladen werden: "_s + c.Reason;
+        const QString failure = u"Die Programmfenster ("_s + module + u") können nicht geladen werden: "_s + c.Reason;
 
         const QString file = dir.writeFile(u"data/a.txt"_s, "aaa");
-        const TStart run = Start(copy, { u"-profilefilename"_s, profile, u"-nobackup"_s, file }, WithUnansweredDisplay());
+        const TStart run =
+            Start(copy, { u"-profilefilename"_s, profile, u"-nobackup"_s, file }, WithUnansweredDisplay());
         EXPECT_EQ(run.ExitCode, 0) << run.ErrorOutput.toStdString();
         EXPECT_EQ(dir.readFile(u"data/a.txt"_s), "bbb");
         EXPECT_EQ(run.ErrorOutput.count(failure), 1) << run.ErrorOutput.toStdString();

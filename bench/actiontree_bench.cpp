@@ -125,8 +125,8 @@ void Run(benchmark::State& state, const TTextAction& action)
         size = edited.size();
         benchmark::DoNotOptimize(edited.constData());
     }
-    state.counters["MB"] = benchmark::Counter(static_cast<double>(state.iterations()) * text.size() / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * text.size() / 1e6, benchmark::Counter::kIsRate);
     state.counters["growth"] = static_cast<double>(size - text.size());
 }
 

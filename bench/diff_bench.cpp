@@ -46,7 +46,8 @@ void Dump(const char* name, const TPair& pair)
     const char* dir = std::getenv("PYRAX_BENCH_DUMP_DIR");
     if (!dir)
         return;
-    for (const auto& [suffix, text] : { std::pair{ ".left.txt", &pair.Left }, std::pair{ ".right.txt", &pair.Right } }) {
+    for (const auto& [suffix, text] :
+         { std::pair{ ".left.txt", &pair.Left }, std::pair{ ".right.txt", &pair.Right } }) {
         QFile file(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QLatin1String(suffix));
         if (file.open(QIODevice::WriteOnly))
             file.write(text->toUtf8());
@@ -306,13 +307,15 @@ void RunReadAndCompare(benchmark::State& state, const char* name, TPair (*make)(
 // The code-like 2,000,000-line pair (about 45 MB per side).
 void BM_ReadAndCompareFiles(benchmark::State& state)
 {
-    RunReadAndCompare(state, "diff2m-codelike", [] { return LargePair(true); }, false);
+    RunReadAndCompare(
+        state, "diff2m-codelike", [] { return LargePair(true); }, false);
 }
 BENCHMARK(BM_ReadAndCompareFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_ReadAndCompareFilesAsLines(benchmark::State& state)
 {
-    RunReadAndCompare(state, "diff2m-codelike", [] { return LargePair(true); }, true);
+    RunReadAndCompare(
+        state, "diff2m-codelike", [] { return LargePair(true); }, true);
 }
 BENCHMARK(BM_ReadAndCompareFilesAsLines)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -46,10 +46,10 @@ void BM_FastMultiReplace(benchmark::State& state)
     state.counters["hits"] = static_cast<double>(resultSize - text.size()) / 2;
 }
 BENCHMARK(BM_FastMultiReplace)
-    ->ArgsProduct({ { 10, 100, 1000 },
-                    { TReplaceFlags{ TReplaceFlag::rfReplaceAll }.mask() } })
-    ->Args({ 1000, TReplaceFlags{ TReplaceFlag::rfReplaceAll, TReplaceFlag::rfIgnoreCase,
-                                  TReplaceFlag::rfWholeWordsOnly }.mask() })
+    ->ArgsProduct({ { 10, 100, 1000 }, { TReplaceFlags{ TReplaceFlag::rfReplaceAll }.mask() } })
+    ->Args({ 1000,
+             TReplaceFlags{ TReplaceFlag::rfReplaceAll, TReplaceFlag::rfIgnoreCase, TReplaceFlag::rfWholeWordsOnly }
+                 .mask() })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

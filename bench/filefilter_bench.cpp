@@ -25,11 +25,16 @@ public:
     QString GetData(TFileProperty property) const override
     {
         switch (property) {
-        case TFileProperty::sokName: return Name;
-        case TFileProperty::sokExtension: return Extension;
-        case TFileProperty::sokSize: return Size;
-        case TFileProperty::sokModificationDate: return Modified;
-        default: return {};
+        case TFileProperty::sokName:
+            return Name;
+        case TFileProperty::sokExtension:
+            return Extension;
+        case TFileProperty::sokSize:
+            return Size;
+        case TFileProperty::sokModificationDate:
+            return Modified;
+        default:
+            return {};
         }
     }
 };
@@ -84,22 +89,21 @@ void Single(benchmark::State& state, TFilterItem item)
 
 void BM_NameContainsIgnoringCase(benchmark::State& state)
 {
-    Single(state, Criterion(TFileProperty::sokName, TCompareType::cmpContainsStr,
-                            QStringLiteral("BERICHT|draft|final")));
+    Single(state,
+           Criterion(TFileProperty::sokName, TCompareType::cmpContainsStr, QStringLiteral("BERICHT|draft|final")));
 }
 BENCHMARK(BM_NameContainsIgnoringCase);
 
 void BM_ExtensionEqual(benchmark::State& state)
 {
-    Single(state, Criterion(TFileProperty::sokExtension, TCompareType::cmpIsEqualToStr,
-                            QStringLiteral("txt|log|csv")));
+    Single(state, Criterion(TFileProperty::sokExtension, TCompareType::cmpIsEqualToStr, QStringLiteral("txt|log|csv")));
 }
 BENCHMARK(BM_ExtensionEqual);
 
 void BM_SizeGreater(benchmark::State& state)
 {
-    Single(state, Criterion(TFileProperty::sokSize, TCompareType::cmpGreaterThan,
-                            QStringLiteral("1"), TSizeUnit::suMegaByte));
+    Single(state,
+           Criterion(TFileProperty::sokSize, TCompareType::cmpGreaterThan, QStringLiteral("1"), TSizeUnit::suMegaByte));
 }
 BENCHMARK(BM_SizeGreater);
 
@@ -112,8 +116,7 @@ BENCHMARK(BM_DateNotEarlier);
 
 void BM_NameRegex(benchmark::State& state)
 {
-    Single(state, Criterion(TFileProperty::sokName, TCompareType::cmpMatchesRegex,
-                            QStringLiteral("_\\d{3}7_")));
+    Single(state, Criterion(TFileProperty::sokName, TCompareType::cmpMatchesRegex, QStringLiteral("_\\d{3}7_")));
 }
 BENCHMARK(BM_NameRegex);
 
@@ -124,10 +127,10 @@ void BM_AllCriteria(benchmark::State& state)
         Criterion(TFileProperty::sokExtension, TCompareType::cmpIsUnequalToStr, QStringLiteral("pas"))));
     list.Add(std::make_unique<TFilterItem>(
         Criterion(TFileProperty::sokName, TCompareType::cmpContainsStr, QStringLiteral("bericht"))));
-    list.Add(std::make_unique<TFilterItem>(Criterion(TFileProperty::sokSize, TCompareType::cmpLessThan,
-                                                     QStringLiteral("4"), TSizeUnit::suMegaByte)));
-    list.Add(std::make_unique<TFilterItem>(Criterion(
-        TFileProperty::sokModificationDate, TCompareType::cmpGreaterThan, QStringLiteral("20200601T000000"))));
+    list.Add(std::make_unique<TFilterItem>(
+        Criterion(TFileProperty::sokSize, TCompareType::cmpLessThan, QStringLiteral("4"), TSizeUnit::suMegaByte)));
+    list.Add(std::make_unique<TFilterItem>(Criterion(TFileProperty::sokModificationDate, TCompareType::cmpGreaterThan,
+                                                     QStringLiteral("20200601T000000"))));
     Run(state, list);
 }
 BENCHMARK(BM_AllCriteria);

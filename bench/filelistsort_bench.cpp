@@ -26,9 +26,8 @@ TItems MakeItems(int count)
     TItems items;
     for (int i = 0; i < count; ++i) {
         TFileInfo info;
-        info.SetFullPath(QStringLiteral("/home/user/Projekte/Ordner%1/Bericht_Teil%2.txt")
-                             .arg(folder(random))
-                             .arg(number(random)));
+        info.SetFullPath(
+            QStringLiteral("/home/user/Projekte/Ordner%1/Bericht_Teil%2.txt").arg(folder(random)).arg(number(random)));
         info.SetSize(number(random));
         info.SetLastModified(base.addSecs(number(random) * 60));
         items.Owned.push_back(std::make_unique<TSourceInfo>(info));
@@ -51,9 +50,18 @@ void SortBy(benchmark::State& state, TFileProperty kind)
     }
 }
 
-void BM_SortItemsByName(benchmark::State& state) { SortBy(state, TFileProperty::sokName); }
-void BM_SortItemsBySize(benchmark::State& state) { SortBy(state, TFileProperty::sokSize); }
-void BM_SortItemsByDate(benchmark::State& state) { SortBy(state, TFileProperty::sokModificationDate); }
+void BM_SortItemsByName(benchmark::State& state)
+{
+    SortBy(state, TFileProperty::sokName);
+}
+void BM_SortItemsBySize(benchmark::State& state)
+{
+    SortBy(state, TFileProperty::sokSize);
+}
+void BM_SortItemsByDate(benchmark::State& state)
+{
+    SortBy(state, TFileProperty::sokModificationDate);
+}
 
 BENCHMARK(BM_SortItemsByName)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortItemsBySize)->Arg(50000)->Unit(benchmark::kMillisecond);

@@ -43,8 +43,7 @@ const QString& Text()
     return text;
 }
 
-void RunFilter(benchmark::State& state, TCompareType compareType, const QString& value,
-               TReplaceFlags flags)
+void RunFilter(benchmark::State& state, TCompareType compareType, const QString& value, TReplaceFlags flags)
 {
     TFilterItemList list;
     TFilterItem* item = list.Add();

@@ -56,12 +56,30 @@ void CutAndJoin(benchmark::State& state, const QString& text)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-void BM_CutWordText(benchmark::State& state) { Cut(state, pyrax::bench::WordText()); }
-void BM_JoinWordText(benchmark::State& state) { Join(state, pyrax::bench::WordText()); }
-void BM_CutAndJoinWordText(benchmark::State& state) { CutAndJoin(state, pyrax::bench::WordText()); }
-void BM_CutCodeText(benchmark::State& state) { Cut(state, CodeText()); }
-void BM_JoinCodeText(benchmark::State& state) { Join(state, CodeText()); }
-void BM_CutAndJoinCodeText(benchmark::State& state) { CutAndJoin(state, CodeText()); }
+void BM_CutWordText(benchmark::State& state)
+{
+    Cut(state, pyrax::bench::WordText());
+}
+void BM_JoinWordText(benchmark::State& state)
+{
+    Join(state, pyrax::bench::WordText());
+}
+void BM_CutAndJoinWordText(benchmark::State& state)
+{
+    CutAndJoin(state, pyrax::bench::WordText());
+}
+void BM_CutCodeText(benchmark::State& state)
+{
+    Cut(state, CodeText());
+}
+void BM_JoinCodeText(benchmark::State& state)
+{
+    Join(state, CodeText());
+}
+void BM_CutAndJoinCodeText(benchmark::State& state)
+{
+    CutAndJoin(state, CodeText());
+}
 
 BENCHMARK(BM_CutWordText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinWordText)->Unit(benchmark::kMillisecond);

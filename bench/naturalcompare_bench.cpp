@@ -17,10 +17,8 @@ std::vector<QString> MakeNames(int count)
     std::vector<QString> names;
     names.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        names.push_back(QStringLiteral("Bericht_%1_Teil%2 (Kopie %3).txt")
-                            .arg(stem(random))
-                            .arg(number(random))
-                            .arg(stem(random)));
+        names.push_back(
+            QStringLiteral("Bericht_%1_Teil%2 (Kopie %3).txt").arg(stem(random)).arg(number(random)).arg(stem(random)));
     return names;
 }
 
@@ -29,9 +27,8 @@ void BM_SortNatural(benchmark::State& state)
     const auto names = MakeNames(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto sorted = names;
-        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-            return pyrax::NaturalCompareText(a, b, true) < 0;
-        });
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return pyrax::NaturalCompareText(a, b, true) < 0; });
         benchmark::DoNotOptimize(sorted.data());
     }
 }

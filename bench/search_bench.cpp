@@ -98,10 +98,22 @@ void BM_Gather(benchmark::State& state)
     state.counters["files"] = static_cast<double>(count);
 }
 
-void BM_Literal(benchmark::State& state) { RunPass(state, Literal(true)); }
-void BM_LiteralIgnoreCase(benchmark::State& state) { RunPass(state, Literal(false)); }
-void BM_Regex(benchmark::State& state) { RunPass(state, Regex()); }
-void BM_GrepLiteral(benchmark::State& state) { RunGrep(state, { QStringLiteral("-r"), QStringLiteral("uint32_t") }); }
+void BM_Literal(benchmark::State& state)
+{
+    RunPass(state, Literal(true));
+}
+void BM_LiteralIgnoreCase(benchmark::State& state)
+{
+    RunPass(state, Literal(false));
+}
+void BM_Regex(benchmark::State& state)
+{
+    RunPass(state, Regex());
+}
+void BM_GrepLiteral(benchmark::State& state)
+{
+    RunGrep(state, { QStringLiteral("-r"), QStringLiteral("uint32_t") });
+}
 void BM_GrepLiteralIgnoreCase(benchmark::State& state)
 {
     RunGrep(state, { QStringLiteral("-ri"), QStringLiteral("uint32_t") });

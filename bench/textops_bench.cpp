@@ -124,7 +124,6 @@ void BM_CsvReplaceLines(benchmark::State& state)
 }
 BENCHMARK(BM_CsvReplaceLines)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-
 // Replacing each term at most once per line needs a pass per line that holds
 // a hit: the automaton over the terms is then built for each such line. Here
 // nearly every line holds one.

@@ -18,11 +18,7 @@ namespace pyrax::testing {
 
 class TLockedFolder {
 public:
-    explicit TLockedFolder(const QString& folder)
-        : FPath(QFile::encodeName(folder))
-    {
-        FLocked = Lock(true);
-    }
+    explicit TLockedFolder(const QString& folder) : FPath(QFile::encodeName(folder)) { FLocked = Lock(true); }
     ~TLockedFolder()
     {
         if (FLocked)

@@ -7,8 +7,7 @@
 
 namespace pyrax::testing {
 
-TTempDir::TTempDir()
-    : FDir(QDir::tempPath() + QStringLiteral("/pyrax-test-XXXXXX"))
+TTempDir::TTempDir() : FDir(QDir::tempPath() + QStringLiteral("/pyrax-test-XXXXXX"))
 {
 }
 

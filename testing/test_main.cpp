@@ -1,11 +1,11 @@
 // Test entry point shared by every test executable. Before any test runs, the
 // home and XDG folders point into one temporary folder, so no test can touch
 // the user's real data folder.
+#include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 

@@ -21,8 +21,7 @@ struct TTranslationGaps {
 // The gaps of `file` (a manager that loaded the translation file) for the
 // texts registered with `registered`. A text registered in a context needs
 // the context item itself: the plain item's English is the other meaning.
-inline TTranslationGaps FindTranslationGaps(const TLanguageManager& registered,
-                                            const TLanguageManager& file)
+inline TTranslationGaps FindTranslationGaps(const TLanguageManager& registered, const TLanguageManager& file)
 {
     TTranslationGaps gaps;
     const auto escaped = [](const QString& text) {
@@ -32,8 +31,7 @@ inline TTranslationGaps FindTranslationGaps(const TLanguageManager& registered,
         const QString english = file.ItemTranslation(TLanguageType::lngEn, german, context);
         if (english.trimmed().isEmpty()) {
             const QString contextElement =
-                context.isEmpty() ? QString()
-                                  : QStringLiteral("<Context>%1</Context>").arg(escaped(context));
+                context.isEmpty() ? QString() : QStringLiteral("<Context>%1</Context>").arg(escaped(context));
             gaps.Missing << QStringLiteral("  <Item>%1<lngDe>%2</lngDe><lngEn></lngEn></Item>")
                                 .arg(contextElement, escaped(german));
             return;

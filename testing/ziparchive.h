@@ -14,17 +14,17 @@ namespace pyrax::testing {
 // One entry of an archive as its central directory describes it, with the
 // bytes read from it.
 struct TArchiveEntry {
-    QByteArray Name;               // as stored, not decoded
-    QByteArray Comment;            // as stored, not decoded
-    QByteArray Bytes;              // the uncompressed bytes, as far as they could be read
-    bool Complete = false;         // read to its end with no error: size and CRC checked
-    std::uint16_t Method = 0;      // compression method; kZipStored for none
-    std::uint64_t Size = 0;        // uncompressed size the directory gives
+    QByteArray Name;          // as stored, not decoded
+    QByteArray Comment;       // as stored, not decoded
+    QByteArray Bytes;         // the uncompressed bytes, as far as they could be read
+    bool Complete = false;    // read to its end with no error: size and CRC checked
+    std::uint16_t Method = 0; // compression method; kZipStored for none
+    std::uint64_t Size = 0;   // uncompressed size the directory gives
     std::uint64_t CompressedSize = 0;
-    std::uint8_t System = 0;       // system that made the entry; kZipUnixSystem for Unix
-    std::uint32_t Attributes = 0;  // external attributes; Unix ones hold the mode in the upper half
+    std::uint8_t System = 0;      // system that made the entry; kZipUnixSystem for Unix
+    std::uint32_t Attributes = 0; // external attributes; Unix ones hold the mode in the upper half
     std::time_t Modified = 0;
-    std::uint32_t Crc = 0;         // CRC-32 the directory gives
+    std::uint32_t Crc = 0; // CRC-32 the directory gives
 };
 
 // The compression method of entries kept as they are.

@@ -47,7 +47,7 @@ TSerInfo* ParentOf(const TSerInfo* action)
 // The action and every action below it, parents before their children.
 std::vector<TSerInfo*> Subtree(TSerInfo* action)
 {
-    std::vector<TSerInfo*> nodes { action };
+    std::vector<TSerInfo*> nodes{ action };
     for (size_t i = 0; i < nodes.size(); ++i)
         for (TTextAction* child : nodes[i]->Children())
             nodes.push_back(static_cast<TSerInfo*>(child));
@@ -81,8 +81,7 @@ const TVariableData* SaveVariableData(const TSerInfo& action)
 }
 
 // The walk of GetCurrentVariableName over one list of actions.
-bool VariableNameWalk(const std::vector<TTextAction*>& list, const TSerInfo* selected, int varIndex,
-                      QString& result)
+bool VariableNameWalk(const std::vector<TTextAction*>& list, const TSerInfo* selected, int varIndex, QString& result)
 {
     for (TTextAction* node : list) {
         const auto* action = static_cast<const TSerInfo*>(node);
@@ -526,8 +525,7 @@ bool TOpActionList::MoveAction(TSerInfo* action, TMoveDirection direction)
             TSerInfo* grandParent = ParentOf(parent);
             const qsizetype groupIndex = IndexOf(parent);
             Detach(action);
-            Attach(action, grandParent,
-                   direction == TMoveDirection::mdUpLeft ? groupIndex : groupIndex + 1);
+            Attach(action, grandParent, direction == TMoveDirection::mdUpLeft ? groupIndex : groupIndex + 1);
             break;
         }
         case TMoveDirection::mdUpRight: {
@@ -692,8 +690,7 @@ TSerInfoList::TLoadResult TOpActionList::LoadList(const TProfileLoadInfo& info)
     // Read into a list of its own, so that copies on other threads never see
     // a half-read list; then take it over under the lock.
     TSerInfoList loaded;
-    TSerInfoList::TLoadResult result =
-        fileName.isEmpty() ? TSerInfoList::TLoadResult::ldrError : loaded.Load(fileName);
+    TSerInfoList::TLoadResult result = fileName.isEmpty() ? TSerInfoList::TLoadResult::ldrError : loaded.Load(fileName);
     {
         std::lock_guard lock(FSerList->Monitor());
         FSerList->List().swap(loaded.List());

@@ -228,7 +228,7 @@ TEST_F(ActionList, WordingKeysFollowTheOperation)
 TEST_F(ActionList, AddPlacesIntoTheNearestAcceptingGroup)
 {
     TSerInfo* first = FList->InsertNewAction(OT::otTextReplace);
-    EXPECT_EQ(FRecorder->take(), (Msgs { kTree, kList, kSel, kPreview, kPreview }));
+    EXPECT_EQ(FRecorder->take(), (Msgs{ kTree, kList, kSel, kPreview, kPreview }));
     EXPECT_EQ(FList->SelInfo(), first);
     EXPECT_EQ(FList->OpType(), OT::otTextReplace);
 
@@ -258,7 +258,7 @@ TEST_F(ActionList, DeleteSelectsANeighbour)
 
     // The only child of a group: the group gets the selection.
     FList->DeleteAction(child);
-    EXPECT_EQ(FRecorder->take(), (Msgs { kTree, kList, kSel, kPreview, kPreview }));
+    EXPECT_EQ(FRecorder->take(), (Msgs{ kTree, kList, kSel, kPreview, kPreview }));
     EXPECT_EQ(FList->SelInfo(), nodes[1]);
     EXPECT_TRUE(FList->Changed());
 
@@ -272,7 +272,7 @@ TEST_F(ActionList, DeleteSelectsANeighbour)
 
     // The last action: no selection, and the list is new again.
     FList->DeleteAction(nodes[0]);
-    EXPECT_EQ(FRecorder->take(), (Msgs { kTree, kList, kPreview, kPreview }));
+    EXPECT_EQ(FRecorder->take(), (Msgs{ kTree, kList, kPreview, kPreview }));
     EXPECT_EQ(FList->SelInfo(), nullptr);
     EXPECT_TRUE(FList->IsEmpty());
     EXPECT_EQ(FList->ListName(), QStringLiteral("Neue Aktionsliste"));
@@ -287,7 +287,7 @@ TEST_F(ActionList, CopyInsertsAnIndependentSubtreeAfterTheOriginal)
     FRecorder->take();
 
     TSerInfo* copy = FList->CopyAction(nodes[0]);
-    EXPECT_EQ(FRecorder->take(), (Msgs { kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(FRecorder->take(), (Msgs{ kTree, kList, kSel, kPreview }));
     ASSERT_TRUE(copy);
     EXPECT_EQ(FList->SelInfo(), copy);
     EXPECT_EQ(Shape(), QStringLiteral("a(%1) a(%1) b").arg(child->Caption()));
@@ -318,7 +318,7 @@ TEST_F(ActionList, PasteInsertsACopyWhereAnAddWouldGo)
     FRecorder->take();
     TSerInfo* pasted = FList->PasteAction(*kept);
     ASSERT_TRUE(pasted);
-    EXPECT_EQ(FRecorder->take(), (Msgs { kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(FRecorder->take(), (Msgs{ kTree, kList, kSel, kPreview }));
     EXPECT_EQ(FList->SelInfo(), pasted);
     EXPECT_TRUE(FList->Changed());
     EXPECT_EQ(Shape(), QStringLiteral("a b(%1) b(%1)").arg(inner->Caption()));
@@ -342,7 +342,7 @@ TEST_F(ActionList, CheckingAGroupChecksItsSubtree)
     ASSERT_EQ(leaf->Parent(), filter);
 
     FList->SetActionChecked(nodes[0], false);
-    EXPECT_EQ(FRecorder->take(), (Msgs { kPreview }));
+    EXPECT_EQ(FRecorder->take(), (Msgs{ kPreview }));
     EXPECT_FALSE(nodes[0]->Checked());
     EXPECT_FALSE(filter->Checked());
     EXPECT_FALSE(leaf->Checked());
@@ -360,7 +360,7 @@ TEST_F(ActionList, CheckingAGroupChecksItsSubtree)
 TEST_F(ActionList, Moves)
 {
     const auto n = Build({ OT::otTextReplace, OT::otAreaLimiter, OT::otTextInsert });
-    const Msgs moved { kTree, kList, kSel, kPreview };
+    const Msgs moved{ kTree, kList, kSel, kPreview };
 
     EXPECT_FALSE(FList->MoveAction(n[0], TMoveDirection::mdUp));
     EXPECT_FALSE(FList->MoveAction(n[0], TMoveDirection::mdUpLeft));
@@ -430,8 +430,8 @@ TEST_F(ActionList, GroupsOnlyTakeWhatTheyCanRun)
 TEST_F(ActionList, CopiesOnOtherThreadsSeeWholeTrees)
 {
     const auto n = Build({ OT::otAreaLimiter, OT::otTextReplace, OT::otTextInsert });
-    std::atomic<bool> stop { false };
-    std::atomic<int> copies { 0 };
+    std::atomic<bool> stop{ false };
+    std::atomic<int> copies{ 0 };
     std::thread reader([&] {
         while (!stop) {
             for (const TSerInfoTree& copy : FList->CopyCheckedActions(false))
@@ -457,7 +457,7 @@ TEST_F(ActionList, DragAndDrop)
 {
     const auto n = Build({ OT::otAreaLimiter, OT::otRepeater, OT::otTextInsert });
     EXPECT_TRUE(FList->DropAction(n[1], n[0], TDropMode::dmOnNode));
-    EXPECT_EQ(FRecorder->take(), (Msgs { kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(FRecorder->take(), (Msgs{ kTree, kList, kSel, kPreview }));
     EXPECT_EQ(Shape(), QStringLiteral("a(b) c"));
     // Never onto itself or into its own subtree.
     EXPECT_FALSE(FList->DropAction(n[0], n[1], TDropMode::dmOnNode));
@@ -480,7 +480,7 @@ TEST_F(ActionList, Clear)
     FList->SelectAction(FList->Actions().front());
     FRecorder->take();
     FList->ClearList();
-    EXPECT_EQ(FRecorder->take(), (Msgs { MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, kTree, kList, kPreview }));
+    EXPECT_EQ(FRecorder->take(), (Msgs{ MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, kTree, kList, kPreview }));
     EXPECT_TRUE(FList->IsEmpty());
     EXPECT_EQ(FList->SelInfo(), nullptr);
     EXPECT_FALSE(FList->Changed());
@@ -503,9 +503,8 @@ TEST_F(ActionList, SaveAndLoad)
     FList->ClearList();
     FRecorder->take();
     EXPECT_EQ(FList->LoadList(info), TSerInfoList::TLoadResult::ldrOk);
-    EXPECT_EQ(FRecorder->take(),
-              (Msgs { MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, MSG_PROFILE_FILTER_LOADED,
-                      MSG_ACTION_LIST_READ, MSG_ACTION_LIST_LOADED, kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(FRecorder->take(), (Msgs{ MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, MSG_PROFILE_FILTER_LOADED,
+                                        MSG_ACTION_LIST_READ, MSG_ACTION_LIST_LOADED, kTree, kList, kSel, kPreview }));
     EXPECT_EQ(Shape(), QStringLiteral("a b(%1)").arg(GetOperationTypeText(OT::otLineTextRemove)));
     EXPECT_EQ(FList->SelInfo(), FList->Actions().front());
     EXPECT_EQ(FList->ListName(), QStringLiteral("Prof"));
@@ -519,7 +518,7 @@ TEST_F(ActionList, LoadingAMissingProfileLeavesANewList)
     FRecorder->take();
     EXPECT_EQ(FList->LoadList(UserProfile(QStringLiteral("Cat"), QStringLiteral("none"))),
               TSerInfoList::TLoadResult::ldrError);
-    EXPECT_EQ(FRecorder->take(), (Msgs { MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED }));
+    EXPECT_EQ(FRecorder->take(), (Msgs{ MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED }));
     EXPECT_TRUE(FList->IsEmpty());
     EXPECT_EQ(FList->ListName(), QStringLiteral("Neue Aktionsliste"));
     EXPECT_TRUE(FAnswerer->FTexts.isEmpty());
@@ -536,7 +535,7 @@ TEST_F(ActionList, IncompatibleProfileIsReportedOutsideCommandMode)
     info.ParamFilename = file;
     EXPECT_EQ(FList->LoadList(info), TSerInfoList::TLoadResult::ldrIncompatible);
     EXPECT_EQ(FAnswerer->FTexts,
-              QStringList { QStringLiteral("Die Aktionsliste ist mit dieser Programmversion nicht kompatibel!") });
+              QStringList{ QStringLiteral("Die Aktionsliste ist mit dieser Programmversion nicht kompatibel!") });
 
     FAnswerer->FTexts.clear();
     TParamManager::Instance().SetCmdMode(true);
@@ -606,8 +605,8 @@ TEST_F(ActionList, CurrentVariableName)
         data->FValue = index;
         data->FName = name;
     };
-    const auto n = Build({ OT::otSaveToVariableConstant, OT::otSaveToVariableConstant, OT::otTextReplace,
-                           OT::otAreaLimiter });
+    const auto n =
+        Build({ OT::otSaveToVariableConstant, OT::otSaveToVariableConstant, OT::otTextReplace, OT::otAreaLimiter });
     setVariable(n[0], 3, QStringLiteral("A"));
     setVariable(n[1], 3, QString());
     EXPECT_TRUE(FList->GetCurrentVariableName(3).isEmpty()); // nothing selected
@@ -707,8 +706,8 @@ TEST_F(ActionList, ClosingEmptiesTheList)
     Build({ OT::otTextReplace });
     FRecorder->take();
     TMessenger::Instance().InformReceivers(MSG_ACTION_LIST_CLOSING);
-    EXPECT_EQ(FRecorder->take(), (Msgs { MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, kTree, kList,
-                                         MSG_ACTION_LIST_CLOSING }));
+    EXPECT_EQ(FRecorder->take(),
+              (Msgs{ MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, kTree, kList, MSG_ACTION_LIST_CLOSING }));
     EXPECT_TRUE(FList->IsEmpty());
 }
 

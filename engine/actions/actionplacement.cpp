@@ -65,13 +65,13 @@ std::optional<TActionPlace> PlanDrop(const std::vector<TSerInfo*>& topLevel, con
 
     if (mode == TDropMode::dmOnNode) {
         const qsizetype count = target->ChildCount();
-        return TActionPlace { receiver, ParentOf(dragged) == target ? count - 1 : count };
+        return TActionPlace{ receiver, ParentOf(dragged) == target ? count - 1 : count };
     }
     qsizetype index = IndexIn(topLevel, target) + (mode == TDropMode::dmBelow ? 1 : 0);
     // Taking the dragged action out of the same list moves the later ones up.
     if (ParentOf(dragged) == receiver && IndexIn(topLevel, dragged) < index)
         --index;
-    return TActionPlace { receiver, index };
+    return TActionPlace{ receiver, index };
 }
 
 } // namespace pyrax

@@ -77,21 +77,16 @@ TEST_F(Placement, NewActionsGoIntoTheNearestAcceptingGroup)
         OT Op;
         char Group; // 0: the top level
     } cases[] = {
-        { 0, OT::otTextReplace, 0 },
-        { 'a', OT::otTextReplace, 0 },         // a plain action takes no children
-        { 'c', OT::otLineFilter, 'b' },        // the selected action's group
-        { 'e', OT::otLineTextReplace, 'd' },   // a line filter takes line actions
-        { 'e', OT::otTextReplace, 'b' },       // ... but not whole-text ones
-        { 'd', OT::otChangeEncoding, 'b' },    // nor file actions
-        { 'd', OT::otVariableLimiter, 'd' },
-        { 'g', OT::otAreaLimiter, 0 },
-        { 'g', OT::otLineFilter, 'g' },
-        { 'b', OT::otRepeater, 'b' },
-        { 'f', OT::otTextInsert, 0 },          // a file action takes no children
+        { 0, OT::otTextReplace, 0 },         { 'a', OT::otTextReplace, 0 }, // a plain action takes no children
+        { 'c', OT::otLineFilter, 'b' },                                     // the selected action's group
+        { 'e', OT::otLineTextReplace, 'd' },                                // a line filter takes line actions
+        { 'e', OT::otTextReplace, 'b' },                                    // ... but not whole-text ones
+        { 'd', OT::otChangeEncoding, 'b' },                                 // nor file actions
+        { 'd', OT::otVariableLimiter, 'd' }, { 'g', OT::otAreaLimiter, 0 }, { 'g', OT::otLineFilter, 'g' },
+        { 'b', OT::otRepeater, 'b' },        { 'f', OT::otTextInsert, 0 }, // a file action takes no children
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PlacementGroup(N(c.Selected), c.Op), N(c.Group))
-            << c.Selected << " " << static_cast<int>(c.Op);
+        EXPECT_EQ(PlacementGroup(N(c.Selected), c.Op), N(c.Group)) << c.Selected << " " << static_cast<int>(c.Op);
 }
 
 TEST_F(Placement, DropDecision)
@@ -110,21 +105,21 @@ TEST_F(Placement, DropDecision)
         { 'e', 'a', M::dmBelow, "-1" },
         // Onto a group: its last child.
         { 'a', 'b', M::dmOnNode, "b2" },
-        { 'f', 'b', M::dmOnNode, "b2" },       // an area limiter takes file actions
-        { 'e', 'b', M::dmOnNode, "b2" },       // from deeper inside the group
-        { 'c', 'b', M::dmOnNode, "b1" },       // a child onto its own group: last
-        { 'd', 'g', M::dmOnNode, "g0" },       // a line filter inside a line filter
+        { 'f', 'b', M::dmOnNode, "b2" }, // an area limiter takes file actions
+        { 'e', 'b', M::dmOnNode, "b2" }, // from deeper inside the group
+        { 'c', 'b', M::dmOnNode, "b1" }, // a child onto its own group: last
+        { 'd', 'g', M::dmOnNode, "g0" }, // a line filter inside a line filter
         // Beside a node inside a group: the group decides.
         { 'c', 'd', M::dmBelow, "b1" },
         { 'c', 'e', M::dmAbove, "d0" },
         // Refused by the groups.
-        { 'a', 'g', M::dmOnNode, "refused" },  // a whole-text action into a line filter
+        { 'a', 'g', M::dmOnNode, "refused" }, // a whole-text action into a line filter
         { 'a', 'e', M::dmAbove, "refused" },
-        { 'f', 'g', M::dmOnNode, "refused" },  // a file action into a line filter
-        { 'b', 'g', M::dmOnNode, "refused" },  // an area limiter into a line filter
+        { 'f', 'g', M::dmOnNode, "refused" }, // a file action into a line filter
+        { 'b', 'g', M::dmOnNode, "refused" }, // an area limiter into a line filter
         // Refused by the tree.
-        { 'b', 'b', M::dmOnNode, "refused" },  // onto itself
-        { 'b', 'd', M::dmOnNode, "refused" },  // into its own subtree
+        { 'b', 'b', M::dmOnNode, "refused" }, // onto itself
+        { 'b', 'd', M::dmOnNode, "refused" }, // into its own subtree
         { 'b', 'e', M::dmAbove, "refused" },
         { 'a', 'h', M::dmNowhere, "refused" },
         { 'a', 0, M::dmOnNode, "refused" },

@@ -70,7 +70,8 @@ struct TExample {
 std::vector<TExample> Examples()
 {
     return {
-        { QStringLiteral("Tabulatoren ersetzen"), QStringLiteral("Replace tabs"),
+        { QStringLiteral("Tabulatoren ersetzen"),
+          QStringLiteral("Replace tabs"),
           { { OT::otTextReplace, QStringLiteral("Tabulatoren durch vier Leerzeichen ersetzen"),
               QStringLiteral("Replace tabs with four spaces"), PT::optUnKnown, PT::optUnKnown,
               [](TSerInfo* a, bool) {
@@ -80,21 +81,24 @@ std::vector<TExample> Examples()
                   search.FOcrType = TOccurrenceType::octAll;
                   PartData<TTextOcsData>(a, TFrameType::tftRight).FText = QStringLiteral("    ");
               } } } },
-        { QStringLiteral("Zeilen auskommentieren"), QStringLiteral("Comment out lines"),
+        { QStringLiteral("Zeilen auskommentieren"),
+          QStringLiteral("Comment out lines"),
           { { OT::otLineTextInsert, QStringLiteral("\"// \" an den Zeilenanfang einfügen"),
               QStringLiteral("Insert \"// \" at the start of each line"), PT::optUnKnown, PT::optUnKnown,
               [](TSerInfo* a, bool) {
                   PartData<TSimplePosData>(a, TFrameType::tftLeft).FPos = 1;
                   PartData<TTextOcsData>(a, TFrameType::tftRight).FText = QStringLiteral("// ");
               } } } },
-        { QStringLiteral("Leerzeilen entfernen"), QStringLiteral("Remove blank lines"),
+        { QStringLiteral("Leerzeilen entfernen"),
+          QStringLiteral("Remove blank lines"),
           { { OT::otLinesRemove, QStringLiteral("Alle Leerzeilen entfernen"), QStringLiteral("Remove all blank lines"),
               PT::optRemoveLinesBlanks, PT::optUnKnown,
               [](TSerInfo* a, bool) {
                   PartData<TBlankLineData>(a, TFrameType::tftLeft).FOperation =
                       TLineDeleteOperation::ldoDeleteBlanksAllLines;
               } } } },
-        { QStringLiteral("Dateiname als erste Zeile"), QStringLiteral("File name as first line"),
+        { QStringLiteral("Dateiname als erste Zeile"),
+          QStringLiteral("File name as first line"),
           { { OT::otSaveToVariableFileInfo, QStringLiteral("Dateinamen in Variable 1 speichern"),
               QStringLiteral("Save the file name in variable 1"), PT::optUnKnown, PT::optUnKnown,
               [](TSerInfo* a, bool german) {
@@ -111,7 +115,8 @@ std::vector<TExample> Examples()
                   variable.FValue = 0;
                   variable.FName = german ? QStringLiteral("Dateiname") : QStringLiteral("File name");
               } } } },
-        { QStringLiteral("In UTF-8 umwandeln"), QStringLiteral("Convert to UTF-8"),
+        { QStringLiteral("In UTF-8 umwandeln"),
+          QStringLiteral("Convert to UTF-8"),
           { { OT::otChangeEncoding, QStringLiteral("Kodierung in UTF-8 ohne BOM ändern"),
               QStringLiteral("Change the encoding to UTF-8 without BOM"), PT::optUnKnown, PT::optUnKnown,
               [](TSerInfo* a, bool) {

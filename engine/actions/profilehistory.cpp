@@ -39,9 +39,12 @@ TProfileHistoryInfo::TProfileHistoryInfo()
     RegisterHistoryTexts();
 }
 
-TProfileHistoryInfo::TProfileHistoryInfo(TProfileType type, const QString& category,
-                                         const QString& name, bool useSettings)
-    : FProfileType(type), FCategory(category), FName(name), FUseSettings(useSettings)
+TProfileHistoryInfo::TProfileHistoryInfo(TProfileType type, const QString& category, const QString& name,
+                                         bool useSettings)
+    : FProfileType(type)
+    , FCategory(category)
+    , FName(name)
+    , FUseSettings(useSettings)
 {
     RegisterHistoryTexts();
 }
@@ -81,15 +84,17 @@ const TPropertyTable& TProfileHistoryInfo::PropertyTable()
 {
     using C = TProfileHistoryInfo;
     static const TPropertyTable table(u"TProfileHistoryInfo", {
-        Property("ProfileType", &C::FProfileType),
-        Property("Category", &C::FCategory),
-        Property("Name", &C::FName),
-        Property("UseSettings", &C::FUseSettings),
-    });
+                                                                  Property("ProfileType", &C::FProfileType),
+                                                                  Property("Category", &C::FCategory),
+                                                                  Property("Name", &C::FName),
+                                                                  Property("UseSettings", &C::FUseSettings),
+                                                              });
     return table;
 }
 
-TProfileHistory::TProfileHistory() : TProfileHistory(GetPathes().OfFile.RecentlyUsedProfiles) {}
+TProfileHistory::TProfileHistory() : TProfileHistory(GetPathes().OfFile.RecentlyUsedProfiles)
+{
+}
 
 TProfileHistory::TProfileHistory(const QString& fileName) : FFileName(fileName)
 {
@@ -129,8 +134,7 @@ void TProfileHistory::Reload()
         // that names no file at all (no name, a type of no place) neither.
         if (info->FName.isEmpty())
             continue;
-        if (info->FProfileType == TProfileType::proSample ? info->FileName().isEmpty()
-                                                          : !info->FileExists())
+        if (info->FProfileType == TProfileType::proSample ? info->FileName().isEmpty() : !info->FileExists())
             continue;
         FList.push_back(std::move(info));
     }
@@ -140,8 +144,8 @@ void TProfileHistory::Add(std::unique_ptr<TProfileHistoryInfo> info)
 {
     if (!info)
         return;
-    const auto found = std::find_if(FList.begin(), FList.end(),
-                                    [&info](const auto& entry) { return entry->SameProfile(*info); });
+    const auto found =
+        std::find_if(FList.begin(), FList.end(), [&info](const auto& entry) { return entry->SameProfile(*info); });
     if (found != FList.end()) {
         (*found)->FUseSettings = info->FUseSettings;
         std::rotate(FList.begin(), found, found + 1);

@@ -28,8 +28,7 @@ class TProfileHistoryInfo : public TStoredObject {
 public:
     // Registers the store's texts (the caption's "Beispiele") on first use.
     TProfileHistoryInfo();
-    TProfileHistoryInfo(TProfileType type, const QString& category, const QString& name,
-                        bool useSettings);
+    TProfileHistoryInfo(TProfileType type, const QString& category, const QString& name, bool useSettings);
 
     // The menu caption "<category> - name"; the category is the translated
     // "Beispiele" when empty.

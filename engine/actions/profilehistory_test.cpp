@@ -93,11 +93,12 @@ TEST_F(ProfileHistory, ReloadDropsProfilesThatAreGone)
     history.Add(User(QStringLiteral("gone")));
     // Examples are kept without a test; a shared profile needs its file.
     history.Add(std::make_unique<TProfileHistoryInfo>(TProfileType::proSample, QString(), QStringLiteral("Ex"), false));
-    history.Add(std::make_unique<TProfileHistoryInfo>(TProfileType::proSecondary, QString(), QStringLiteral("S"), true));
+    history.Add(
+        std::make_unique<TProfileHistoryInfo>(TProfileType::proSecondary, QString(), QStringLiteral("S"), true));
     QFile::remove(GetProfileFileName(QStringLiteral("Allgemein"), QStringLiteral("gone")));
 
     history.Reload();
-    EXPECT_EQ(Names(history), (QStringList { "Ex", "kept" }));
+    EXPECT_EQ(Names(history), (QStringList{ "Ex", "kept" }));
 }
 
 TEST_F(ProfileHistory, ReloadSurvivesDamagedFiles)
@@ -117,7 +118,7 @@ TEST_F(ProfileHistory, ReloadSurvivesDamagedFiles)
     TProfileHistory history;
     history.Reload();
     // Item1 reads as a user profile without file; Item3 names no file.
-    EXPECT_EQ(Names(history), (QStringList { "A", "B" }));
+    EXPECT_EQ(Names(history), (QStringList{ "A", "B" }));
 
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("<RecentlyUsedProfiles><Items>");
@@ -130,16 +131,17 @@ TEST_F(ProfileHistory, ExampleAndSharedProfilesOfOneNameStaySeparate)
 {
     TProfileHistory history;
     history.Add(std::make_unique<TProfileHistoryInfo>(TProfileType::proSample, QString(), QStringLiteral("X"), false));
-    history.Add(std::make_unique<TProfileHistoryInfo>(TProfileType::proSecondary, QString(), QStringLiteral("X"), true));
+    history.Add(
+        std::make_unique<TProfileHistoryInfo>(TProfileType::proSecondary, QString(), QStringLiteral("X"), true));
     ASSERT_EQ(history.GetCount(), 2);
     EXPECT_EQ(history.GetItem(0)->FProfileType, TProfileType::proSecondary);
 }
 
 TEST_F(ProfileHistory, Caption)
 {
-    EXPECT_EQ(TProfileHistoryInfo(TProfileType::proUser, QStringLiteral("Allgemein"), QStringLiteral("N"), true)
-                  .GetCaption(),
-              QStringLiteral("<Allgemein> - N"));
+    EXPECT_EQ(
+        TProfileHistoryInfo(TProfileType::proUser, QStringLiteral("Allgemein"), QStringLiteral("N"), true).GetCaption(),
+        QStringLiteral("<Allgemein> - N"));
     EXPECT_EQ(TProfileHistoryInfo(TProfileType::proSample, QString(), QStringLiteral("N"), false).GetCaption(),
               QStringLiteral("<Beispiele> - N"));
 }

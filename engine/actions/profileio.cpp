@@ -31,7 +31,6 @@ constexpr const char16_t* kExported = u"%s1 Profile erfolgreich exportiert";
 constexpr const char16_t* kImportTitle = u"Zu importierende Profile wählen";
 constexpr const char16_t* kImportFilter = u"PyxProfile-Dateien|*.PyxProfile";
 
-
 QString WithDelimiter(QString path)
 {
     if (!path.endsWith(QLatin1Char('/')))
@@ -63,8 +62,7 @@ void Report(const char16_t* text, int count)
 {
     if (count <= 0)
         return;
-    MessageDlgResult(TLanguageManager::Instance().GetWithParam(QString::fromUtf16(text),
-                                                               QString::number(count)),
+    MessageDlgResult(TLanguageManager::Instance().GetWithParam(QString::fromUtf16(text), QString::number(count)),
                      TMsgDlgType::mtInformation, TMsgButtonKind::mbkOk);
 }
 
@@ -72,8 +70,8 @@ QString OverwriteText(const QString& fileName)
 {
     const QString name = QFileInfo(RemoveExtension(fileName)).fileName();
     const QString crlf = QStringLiteral("\r\n");
-    return TLanguageManager::Instance().GetWithParam(
-        QString::fromUtf16(kOverwriteQuestion), crlf + QLatin1Char('"') + name + QLatin1Char('"') + crlf);
+    return TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kOverwriteQuestion),
+                                                     crlf + QLatin1Char('"') + name + QLatin1Char('"') + crlf);
 }
 
 // True when both paths name the same existing file.
@@ -89,8 +87,7 @@ bool SameFile(const QString& a, const QString& b)
 // copy leaves the old target whole.
 bool CopyReplacing(const QString& source, const QString& target)
 {
-    if (QFileInfo(target).isDir() || !QFileInfo(source).isFile()
-        || !QDir().mkpath(QFileInfo(target).absolutePath()))
+    if (QFileInfo(target).isDir() || !QFileInfo(source).isFile() || !QDir().mkpath(QFileInfo(target).absolutePath()))
         return false;
     return CopyFileReplacing(source, target).Ok();
 }
@@ -172,8 +169,7 @@ void RegisterProfileIOTexts()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        RegisterTexts({ kDefaultCategory, kOverwriteQuestion, kImported, kExported, kImportTitle,
-                        kImportFilter });
+        RegisterTexts({ kDefaultCategory, kOverwriteQuestion, kImported, kExported, kImportTitle, kImportFilter });
     });
 }
 
@@ -185,8 +181,7 @@ QString GetDefaultCategoryName()
 
 bool IsValidProfileName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && IsValidPath(name);
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && IsValidPath(name);
 }
 
 QString GetProfilesFolder()
@@ -255,8 +250,7 @@ QStringList GetProfileNames(const QString& folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return {};
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({ ProfilePattern() }, QDir::Files | QDir::CaseSensitive);
+    const QFileInfoList files = QDir(folder).entryInfoList({ ProfilePattern() }, QDir::Files | QDir::CaseSensitive);
     QStringList names;
     names.reserve(files.size());
     for (const QFileInfo& file : files)
@@ -287,7 +281,7 @@ QStringList GetSecondaryProfiles()
 TExistsAction AskOverwriteProfileForAll(const QString& fileName)
 {
     RegisterProfileIOTexts();
-    const TMsgDlgButtons buttons { TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel };
+    const TMsgDlgButtons buttons{ TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel };
     switch (MessageDlgApplyToAll(OverwriteText(fileName), TMsgDlgType::mtConfirmation, buttons)) {
     case mrYes:
         return TExistsAction::eacOverwrite;
@@ -305,8 +299,7 @@ TExistsAction AskOverwriteProfileForAll(const QString& fileName)
 TExistsAction AskOverwriteProfile(const QString& fileName)
 {
     RegisterProfileIOTexts();
-    switch (MessageDlgResult(OverwriteText(fileName), TMsgDlgType::mtConfirmation,
-                             TMsgButtonKind::mbkYesNo)) {
+    switch (MessageDlgResult(OverwriteText(fileName), TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo)) {
     case kIdYes:
         return TExistsAction::eacOverwrite;
     case kIdNo:
@@ -392,8 +385,8 @@ int ExportAllProfiles(const QString& targetFolder)
         return 0;
     TFolderCopier copier = MakeProfileCopier();
     for (const QString& category : GetCategories()) {
-        copier.CopyRecursively(WithoutDelimiter(GetCategoryFolder(category)),
-                               WithoutDelimiter(targetFolder), copier.FExistsAction);
+        copier.CopyRecursively(WithoutDelimiter(GetCategoryFolder(category)), WithoutDelimiter(targetFolder),
+                               copier.FExistsAction);
         if (copier.FExistsAction == TExistsAction::eacCancel)
             break;
     }

@@ -80,7 +80,7 @@ protected:
 
 TEST_F(ProfileStore, EmptyFolderGetsTheDefaultCategory)
 {
-    EXPECT_EQ(GetCategories(), QStringList { QStringLiteral("Allgemein") });
+    EXPECT_EQ(GetCategories(), QStringList{ QStringLiteral("Allgemein") });
     EXPECT_TRUE(QFileInfo(GetDefaultCategoryFolder()).isDir());
     EXPECT_TRUE(GetCategoryProfiles(QStringLiteral("Allgemein")).isEmpty());
 }
@@ -89,7 +89,7 @@ TEST_F(ProfileStore, CategoriesAndProfilesAreSortedByName)
 {
     for (const char* category : { "zeta", "Alpha", "beta" })
         QDir().mkpath(GetProfilesFolder() + QLatin1String(category));
-    EXPECT_EQ(GetCategories(), (QStringList { "Alpha", "beta", "zeta" }));
+    EXPECT_EQ(GetCategories(), (QStringList{ "Alpha", "beta", "zeta" }));
     // No default category is made while others exist.
     EXPECT_FALSE(QFileInfo::exists(GetDefaultCategoryFolder()));
 
@@ -98,7 +98,7 @@ TEST_F(ProfileStore, CategoriesAndProfilesAreSortedByName)
     WriteProfile(QStringLiteral("beta"), QStringLiteral("other"), "x");
     QFile::rename(GetProfileFileName(QStringLiteral("beta"), QStringLiteral("other")),
                   GetCategoryFolder(QStringLiteral("beta")) + QStringLiteral("other.xml"));
-    EXPECT_EQ(GetCategoryProfiles(QStringLiteral("beta")), (QStringList { "a", "b", "C" }));
+    EXPECT_EQ(GetCategoryProfiles(QStringLiteral("beta")), (QStringList{ "a", "b", "C" }));
 }
 
 TEST_F(ProfileStore, OnlyLoadableProfilesAreListed)
@@ -109,7 +109,7 @@ TEST_F(ProfileStore, OnlyLoadableProfilesAreListed)
     const QString nested = GetCategoryFolder(QStringLiteral("Cat")) + QStringLiteral("sub/deep.PyxProfile");
     QDir().mkpath(QFileInfo(nested).absolutePath());
     QFile(nested).open(QIODevice::WriteOnly);
-    EXPECT_EQ(GetCategoryProfiles(QStringLiteral("Cat")), QStringList { QStringLiteral("top") });
+    EXPECT_EQ(GetCategoryProfiles(QStringLiteral("Cat")), QStringList{ QStringLiteral("top") });
     EXPECT_TRUE(GetProfileNames(FTemp.filePath(QStringLiteral("missing"))).isEmpty());
 }
 
@@ -135,7 +135,7 @@ TEST_F(ProfileStore, SharedFolder)
     EXPECT_EQ(GetSecondaryProfileFileName(QStringLiteral("a")), FTemp.path() + QStringLiteral("/a.PyxProfile"));
     FTemp.writeFile(QStringLiteral("z.PyxProfile"), "x");
     FTemp.writeFile(QStringLiteral("m.PyxProfile"), "x");
-    EXPECT_EQ(GetSecondaryProfiles(), (QStringList { "m", "z" }));
+    EXPECT_EQ(GetSecondaryProfiles(), (QStringList{ "m", "z" }));
     TOptions::FreeInstance();
 }
 
@@ -167,9 +167,9 @@ TEST_F(ProfileStore, ImportDecisions)
     const QString target = GetDefaultCategoryFolder();
     WriteProfile(QStringLiteral("Allgemein"), QStringLiteral("a"), "old");
     WriteProfile(QStringLiteral("Allgemein"), QStringLiteral("b"), "old");
-    const QStringList files { FTemp.writeFile(QStringLiteral("a.PyxProfile"), "new"),
-                              FTemp.writeFile(QStringLiteral("b.PyxProfile"), "new"),
-                              FTemp.writeFile(QStringLiteral("c.txt"), "new") };
+    const QStringList files{ FTemp.writeFile(QStringLiteral("a.PyxProfile"), "new"),
+                             FTemp.writeFile(QStringLiteral("b.PyxProfile"), "new"),
+                             FTemp.writeFile(QStringLiteral("c.txt"), "new") };
 
     // No to all skips the other existing file without asking; a new file is
     // copied, its extension changed.
@@ -198,8 +198,8 @@ TEST_F(ProfileStore, ImportFolderBecomesCategory)
     FTemp.writeFile(QStringLiteral("Mine/one.PyxProfile"), "1");
     FTemp.writeFile(QStringLiteral("Mine/notes.txt"), "n");
     EXPECT_EQ(ImportProfileFolder(FTemp.filePath(QStringLiteral("Mine"))), 1);
-    EXPECT_EQ(GetCategories(), QStringList { QStringLiteral("Mine") });
-    EXPECT_EQ(GetCategoryProfiles(QStringLiteral("Mine")), QStringList { QStringLiteral("one") });
+    EXPECT_EQ(GetCategories(), QStringList{ QStringLiteral("Mine") });
+    EXPECT_EQ(GetCategoryProfiles(QStringLiteral("Mine")), QStringList{ QStringLiteral("one") });
     EXPECT_FALSE(QFileInfo::exists(GetCategoryFolder(QStringLiteral("Mine")) + QStringLiteral("notes.txt")));
     EXPECT_EQ(FAnswerer->FTexts.last(), QStringLiteral("1 Profile erfolgreich importiert"));
 }

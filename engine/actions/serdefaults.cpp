@@ -131,8 +131,8 @@ bool TDefaultSerValues::Save(const QString& fileName) const
         SaveSerDataToNode(element, kFrame, data);
     }
 
-    const QByteArray bytes = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
-                             + XmlToText(doc, false).toUtf8();
+    const QByteArray bytes =
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + XmlToText(doc, false).toUtf8();
     const QString folder = QFileInfo(fileName).absolutePath();
     if (QDir().mkpath(folder) && SaveBytesToFile(fileName, bytes))
         return true;

@@ -107,9 +107,7 @@ std::unique_ptr<TSerData> LoadPart(pugi::xml_node item, QStringView name, TOpera
     if (!data) {
         const pugi::xml_node classElement = FirstChildElement(part);
         const QString stored = XmlText(classElement.child("OpPartType")).trimmed();
-        unusable = !stored.isEmpty()   ? stored
-                   : classElement ? FromXmlUtf8(classElement.name())
-                                  : name.toString();
+        unusable = !stored.isEmpty() ? stored : classElement ? FromXmlUtf8(classElement.name()) : name.toString();
     }
     return data;
 }
@@ -134,8 +132,8 @@ public:
 private:
     void ReadItem(pugi::xml_node item, TSerInfo* parent, int depth)
     {
-        const TOperationType op = EnumFromName<TOperationType>(XmlText(ChildElement(item, u"OpType")))
-                                      .value_or(TOperationType::otUnknown);
+        const TOperationType op =
+            EnumFromName<TOperationType>(XmlText(ChildElement(item, u"OpType"))).value_or(TOperationType::otUnknown);
         if (op == TOperationType::otUnknown || depth >= kMaxNesting) {
             FDropped = true;
             return;
@@ -195,8 +193,7 @@ void TSerInfoTreeDeleter::operator()(TSerInfo* info) const
     delete info;
 }
 
-TSerInfo::TSerInfo(TTextActionType actionType)
-    : TTextAction(actionType)
+TSerInfo::TSerInfo(TTextActionType actionType) : TTextAction(actionType)
 {
 }
 
@@ -270,12 +267,13 @@ QStringList TSerInfo::GetPropertiesToSerialize() const
 const TPropertyTable& TSerInfo::PropertyTable()
 {
     using C = TSerInfo;
-    static const TPropertyTable table(u"TSerInfo", TTextAction::PropertyTable(), {
-        Property<C>("OpType", &C::OpType, &C::SetOpType),
-        Property<C>("Caption", &C::Caption, &C::SetCaption),
-        Property<C>("Checked", &C::Checked, &C::SetChecked),
-        ReadOnlyProperty<C>("ActionType", &C::ActionType),
-    });
+    static const TPropertyTable table(u"TSerInfo", TTextAction::PropertyTable(),
+                                      {
+                                          Property<C>("OpType", &C::OpType, &C::SetOpType),
+                                          Property<C>("Caption", &C::Caption, &C::SetCaption),
+                                          Property<C>("Checked", &C::Checked, &C::SetChecked),
+                                          ReadOnlyProperty<C>("ActionType", &C::ActionType),
+                                      });
     return table;
 }
 

@@ -151,25 +151,49 @@ public:
     ~TSerInfoList() = default;
 
     // The top-level actions in order.
-    std::vector<TSerInfo*>& List() { return FList; }
-    const std::vector<TSerInfo*>& List() const { return FList; }
-    qsizetype Count() const { return static_cast<qsizetype>(FList.size()); }
+    std::vector<TSerInfo*>& List()
+    {
+        return FList;
+    }
+    const std::vector<TSerInfo*>& List() const
+    {
+        return FList;
+    }
+    qsizetype Count() const
+    {
+        return static_cast<qsizetype>(FList.size());
+    }
     // Appends an action (not taken over).
-    void Add(TSerInfo* info) { FList.push_back(info); }
+    void Add(TSerInfo* info)
+    {
+        FList.push_back(info);
+    }
     // Empties the list without freeing the actions.
-    void Clear() { FList.clear(); }
+    void Clear()
+    {
+        FList.clear();
+    }
     // Frees every listed action with its descendants and empties the list
     // (for a holder that owns the loaded actions itself, such as a run
     // without a window, or a test).
     void FreeActions();
 
     // The profile settings (file filter) that belong to the list.
-    TProfile& SerProfile() { return FSerProfile; }
-    const TProfile& SerProfile() const { return FSerProfile; }
+    TProfile& SerProfile()
+    {
+        return FSerProfile;
+    }
+    const TProfile& SerProfile() const
+    {
+        return FSerProfile;
+    }
 
     // The lock that guards the list while it changes or is copied (a reader
     // that copies the actions holds it, as does every structural change).
-    std::recursive_mutex& Monitor() const { return FMonitor; }
+    std::recursive_mutex& Monitor() const
+    {
+        return FMonitor;
+    }
 
     // Appends the actions of the profile file and replaces the profile's filter
     // items by the file's (when the file has a "Filter"). The loaded actions

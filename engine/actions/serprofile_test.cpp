@@ -174,8 +174,8 @@ TEST(SerProfile, TreeCaptionsAndFilterRoundTrip)
     QStringList names;
     for (pugi::xml_node n = item0.first_child(); n; n = n.next_sibling())
         names << FromXmlUtf8(n.name());
-    EXPECT_EQ(names, (QStringList{ u"FileProperty"_s, u"CompareType"_s, u"SizeUnit"_s, u"Text"_s,
-                                   u"CharType"_s, u"WholeWordsOnly"_s, u"IgnoreCase"_s }));
+    EXPECT_EQ(names, (QStringList{ u"FileProperty"_s, u"CompareType"_s, u"SizeUnit"_s, u"Text"_s, u"CharType"_s,
+                                   u"WholeWordsOnly"_s, u"IgnoreCase"_s }));
     EXPECT_NE(XmlText(item0.child("Text")), plainText);
     const pugi::xml_node action = root.child("Actions").child("Item");
     EXPECT_EQ(XmlText(action.child("Caption")), group->Caption());
@@ -336,10 +336,8 @@ TEST(SerProfile, RefusedFilesChangeNothing)
         { "empty", QByteArray(""), LR::ldrError },
         { "malformed", "<Profile><Info><Version>3</Version></Info><Actions><Item>", LR::ldrError },
         { "binary", QByteArray("\x00\x01\xff\xfe<", 5), LR::ldrError },
-        { "version 2", "<Profile><Info><Version>2</Version></Info>" + readable + "</Profile>",
-          LR::ldrIncompatible },
-        { "version 1", "<Profile><Info><Version>1</Version></Info>" + readable + "</Profile>",
-          LR::ldrIncompatible },
+        { "version 2", "<Profile><Info><Version>2</Version></Info>" + readable + "</Profile>", LR::ldrIncompatible },
+        { "version 1", "<Profile><Info><Version>1</Version></Info>" + readable + "</Profile>", LR::ldrIncompatible },
         { "no version", "<Profile><Info/>" + readable + "</Profile>", LR::ldrIncompatible },
         { "no info", "<Profile>" + readable + "</Profile>", LR::ldrIncompatible },
         { "version text", "<Profile><Info><Version>drei</Version></Info>" + readable + "</Profile>",
@@ -352,8 +350,8 @@ TEST(SerProfile, RefusedFilesChangeNothing)
         TSerInfo* existing = NewAction(OT::otTextInsert);
         list.Add(existing);
         list.SerProfile().FilterList().Add().SetText(u"vorher"_s);
-        const QString path = c.Xml.isNull() ? dir.filePath(u"none.PyxProfile"_s)
-                                            : dir.writeFile(u"p.PyxProfile"_s, c.Xml);
+        const QString path =
+            c.Xml.isNull() ? dir.filePath(u"none.PyxProfile"_s) : dir.writeFile(u"p.PyxProfile"_s, c.Xml);
         EXPECT_EQ(list.Load(path), c.Expected);
         ASSERT_EQ(list.Count(), 1);
         EXPECT_EQ(list.List()[0], existing);
@@ -441,8 +439,7 @@ TEST(SerProfile, FilterItemsWithGapsInTheirNumbering)
         TTempDir dir;
         TOwningList list;
         list.SerProfile().FilterList().Add();
-        const QByteArray xml = "<Profile><Info><Version>3</Version></Info><Filter>" + c.Filter
-                               + "</Filter></Profile>";
+        const QByteArray xml = "<Profile><Info><Version>3</Version></Info><Filter>" + c.Filter + "</Filter></Profile>";
         EXPECT_EQ(LoadText(list, dir, xml), LR::ldrOk);
         const auto& filters = list.SerProfile().FilterList();
         ASSERT_EQ(filters.Count(), c.Count);

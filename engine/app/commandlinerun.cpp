@@ -24,9 +24,9 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
-#include <optional>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -49,8 +49,7 @@ constexpr const char16_t* kNotText = u"Keine Textdatei";
 constexpr const char16_t* kProfileUnreadable = u"Das Profil %s1 kann nicht geladen werden.";
 constexpr const char16_t* kProfileIncompatible =
     u"Das Profil %s1 ist mit dieser Programmversion nicht vollständig lesbar.";
-constexpr const char16_t* kSummary =
-    u"%s1 Dateien geschrieben, %s2 unverändert, %s3 fehlgeschlagen, %s4 übersprungen";
+constexpr const char16_t* kSummary = u"%s1 Dateien geschrieben, %s2 unverändert, %s3 fehlgeschlagen, %s4 übersprungen";
 constexpr const char16_t* kSummaryFiltered = u"%s1 vom Dateifilter des Profils ausgeschlossen";
 constexpr const char16_t* kSummaryNotWritten = u"%s1 nicht geschrieben";
 constexpr const char16_t* kSummaryBackup = u"Sicherung: %s1";
@@ -62,8 +61,7 @@ constexpr const char16_t* kSourceMissing = u"Die Datei oder der Ordner %s1 exist
 constexpr const char16_t* kNothingRead = u"Es wurde keine Datei gelesen oder geschrieben.";
 constexpr const char16_t* kNoSource = u"Es wurde keine Datei und kein Ordner angegeben.";
 constexpr const char16_t* kSummaryBinary = u"%s1 Binärdateien ausgelassen";
-constexpr const char16_t* kLeftoversRemoved =
-    u"%s1 vorübergehende Dateien eines abgebrochenen Laufs entfernt";
+constexpr const char16_t* kLeftoversRemoved = u"%s1 vorübergehende Dateien eines abgebrochenen Laufs entfernt";
 constexpr const char16_t* kNoDisplay = u"Ohne Anzeige kann das Programmfenster nicht geöffnet werden.";
 
 QString Text(const char16_t* german)
@@ -226,8 +224,7 @@ struct TCommandLineRun::TState {
     bool SizesWhileProcessing = false;
 };
 
-TCommandLineRun::TCommandLineRun(TCommandLineRunSettings settings)
-    : FSettings(std::move(settings))
+TCommandLineRun::TCommandLineRun(TCommandLineRunSettings settings) : FSettings(std::move(settings))
 {
     RegisterCommandLineRunTexts();
     RegisterOutputTexts();
@@ -354,9 +351,9 @@ bool TCommandLineRun::LoadProfile(TSerInfoList& list)
     // Only a regular file is read; a pipe would block, a device never end.
     if (const TResult<void, TReadFailure> check = CheckRegularFile(FSettings.ProfilePath, kMaxTextFileBytes);
         !check && check.Reason() != TReadFailure::rdfTooLarge && check.Reason() != TReadFailure::rdfFailed) {
-        const char16_t* text = check.Reason() == TReadFailure::rdfIsFolder ? kProfileIsFolder
+        const char16_t* text = check.Reason() == TReadFailure::rdfIsFolder     ? kProfileIsFolder
                                : check.Reason() == TReadFailure::rdfNotRegular ? kProfileNotRegular
-                                                                              : kProfileMissing;
+                                                                               : kProfileMissing;
         Line(TextWith(text, FSettings.ProfilePath));
         return false;
     }

@@ -44,13 +44,14 @@ QByteArray ProfileXml(const QByteArray& filter = {})
 // of the stored (Base64) form `storedText`.
 QByteArray ContainsFilterProfileXml(const QByteArray& property, const QByteArray& storedText)
 {
-    return ProfileXml("<Item0><FileProperty>" + property + "</FileProperty><CompareType>cmpContainsStr</CompareType>"
-                      "<SizeUnit>suByte</SizeUnit><Text>" + storedText + "</Text></Item0>");
+    return ProfileXml("<Item0><FileProperty>" + property
+                      + "</FileProperty><CompareType>cmpContainsStr</CompareType>"
+                        "<SizeUnit>suByte</SizeUnit><Text>"
+                      + storedText + "</Text></Item0>");
 }
 
 // Every "a" becomes `replacement`; `hook` runs before each file's result is given.
-TTextProcessingFactory ReplaceA(const QString& replacement = u"A"_s,
-                                std::function<void(const TFileInfo&)> hook = {})
+TTextProcessingFactory ReplaceA(const QString& replacement = u"A"_s, std::function<void(const TFileInfo&)> hook = {})
 {
     return [replacement, hook](const TSerInfoList&) -> TTextProcessing {
         return [replacement, hook](const TFileInfo& info, const QString& text, const std::function<bool()>&) {
@@ -255,9 +256,8 @@ TEST_F(CommandLineRun, InvalidProfileEndsBeforeAnyFile)
         { "missing", {} },
         { "malformed", "<Profile><Info>" },
         { "old version", "<Profile><Info><Version>2</Version></Info><Actions/></Profile>" },
-        { "unknown operation",
-          "<Profile><Info><Version>3</Version></Info><Actions><Item><OpType>otNoSuchThing</OpType>"
-          "</Item></Actions></Profile>" },
+        { "unknown operation", "<Profile><Info><Version>3</Version></Info><Actions><Item><OpType>otNoSuchThing</OpType>"
+                               "</Item></Actions></Profile>" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -290,9 +290,7 @@ TEST_F(CommandLineRun, ProfileFilterAppliesUnlessProfileSettingsAreIgnored)
     Write(u"keep-me.txt"_s, "a");
     Write(u"other.txt"_s, "a");
     // Files whose name contains "keep" ("a2VlcA==" is its stored form).
-    FSettings.ProfilePath = FDir.writeFile(
-        u"filter.PyxProfile"_s,
-        ContainsFilterProfileXml("sokName", "a2VlcA=="));
+    FSettings.ProfilePath = FDir.writeFile(u"filter.PyxProfile"_s, ContainsFilterProfileXml("sokName", "a2VlcA=="));
     EXPECT_EQ(Run(), kExitSuccess);
     EXPECT_EQ(Read(u"keep-me.txt"_s), "A");
     EXPECT_EQ(Read(u"other.txt"_s), "a");
@@ -342,8 +340,11 @@ TEST_F(CommandLineRun, CodePageDetectedWhileProcessingEqualsDetectionWhileGather
         QByteArray Bytes;
     } files[] = {
         { "utf8.txt", "a \xc3\xa4\n" },
-        { "utf8-mark.txt", "\xef\xbb\xbf" "a \xc3\xa4\n" },
-        { "utf16le.txt", QByteArray("\xff\xfe" "a\0 \0\xe4\0", 8) },
+        { "utf8-mark.txt", "\xef\xbb\xbf"
+                           "a \xc3\xa4\n" },
+        { "utf16le.txt", QByteArray("\xff\xfe"
+                                    "a\0 \0\xe4\0",
+                                    8) },
         { "utf16be.txt", QByteArray("\xfe\xff\0a\0 \0\xe4", 8) },
         { "mark-only.txt", "\xef\xbb\xbf" },
         { "ansi.txt", "a \xe4\r\n" },
@@ -378,12 +379,12 @@ TEST_F(CommandLineRun, CodePageDetectedWhileProcessingEqualsDetectionWhileGather
     FSettings.DefaultCodePage = 1252;
     FSettings.BackupType = TBackupType::bakNoBackup;
     // Every file passes both filters.
-    const auto [seenLater, writtenLater, reportLater, linesLater] = runRoute(
-        "<Item0><FileProperty>sokName</FileProperty><CompareType>cmpIsNotEmpty</CompareType>"
-        "<SizeUnit>suByte</SizeUnit><Text></Text></Item0>");
-    const auto [seenFirst, writtenFirst, reportFirst, linesFirst] = runRoute(
-        "<Item0><FileProperty>sokTextEncoding</FileProperty><CompareType>cmpIsNotEmpty</CompareType>"
-        "<SizeUnit>suByte</SizeUnit><Text></Text></Item0>");
+    const auto [seenLater, writtenLater, reportLater, linesLater] =
+        runRoute("<Item0><FileProperty>sokName</FileProperty><CompareType>cmpIsNotEmpty</CompareType>"
+                 "<SizeUnit>suByte</SizeUnit><Text></Text></Item0>");
+    const auto [seenFirst, writtenFirst, reportFirst, linesFirst] =
+        runRoute("<Item0><FileProperty>sokTextEncoding</FileProperty><CompareType>cmpIsNotEmpty</CompareType>"
+                 "<SizeUnit>suByte</SizeUnit><Text></Text></Item0>");
 
     EXPECT_EQ(seenLater.value(u"utf8.txt"_s), (TSeen{ 65001, TBomType::bomUnknown }));
     EXPECT_EQ(seenLater.value(u"utf8-mark.txt"_s), (TSeen{ 65001, TBomType::bomUTF8 }));
@@ -413,14 +414,17 @@ TEST_F(CommandLineRun, CodePageDetectedWhileProcessingEqualsDetectionWhileGather
 // A filter on the code page sees each file's detected page while gathering.
 TEST_F(CommandLineRun, FilterOnTheCodePageSeesTheDetectedPage)
 {
-    Write(u"utf16.txt"_s, QByteArray("\xff\xfe" "a\0", 4));
+    Write(u"utf16.txt"_s, QByteArray("\xff\xfe"
+                                     "a\0",
+                                     4));
     Write(u"utf8.txt"_s, "a \xc3\xa4\n");
     // Files whose code page to read contains "UTF-8" ("VVRGLTg=" is its stored form).
-    FSettings.ProfilePath = FDir.writeFile(
-        u"filter.PyxProfile"_s,
-        ContainsFilterProfileXml("sokTextEncoding", "VVRGLTg="));
+    FSettings.ProfilePath =
+        FDir.writeFile(u"filter.PyxProfile"_s, ContainsFilterProfileXml("sokTextEncoding", "VVRGLTg="));
     EXPECT_EQ(Run(), kExitSuccess);
-    EXPECT_EQ(Read(u"utf16.txt"_s), QByteArray("\xff\xfe" "a\0", 4));
+    EXPECT_EQ(Read(u"utf16.txt"_s), QByteArray("\xff\xfe"
+                                               "a\0",
+                                               4));
     EXPECT_EQ(Read(u"utf8.txt"_s), "A \xc3\xa4\n");
     EXPECT_EQ(FReport.Filtered, 1);
 }
@@ -660,8 +664,7 @@ TEST(CommandLineStart, WithoutARunnableCommandLinePrintsUsageAndReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         QStringList printed;
-        EXPECT_EQ(RunFromCommandLine(c.Arguments, [&](const QString& line) { printed.append(line); }),
-                  kExitInvalid);
+        EXPECT_EQ(RunFromCommandLine(c.Arguments, [&](const QString& line) { printed.append(line); }), kExitInvalid);
         EXPECT_TRUE(printed.join(u'\n').contains(u"-profilefilename"_s));
         EXPECT_EQ(printed.join(u'\n').contains(u"Ohne Anzeige"_s), c.SaysNoDisplay);
         EXPECT_EQ(printed.size(), 1 + (c.HasReason ? 1 : 0) + (c.SaysNoDisplay ? 1 : 0));
@@ -688,11 +691,12 @@ TEST(CommandLineStart, AsksAboutAFileItCannotWriteOnlyWithoutAnErrorSwitch)
         if (!errorSwitch.isEmpty())
             arguments << errorSwitch;
         QStringList asked;
-        const int code = RunFromCommandLine(arguments, [](const QString&) {},
-                                            [&asked](const QString& target, const QString&) {
-                                                asked << target;
-                                                return TConflictResponse::crSkip;
-                                            });
+        const int code = RunFromCommandLine(
+            arguments, [](const QString&) {},
+            [&asked](const QString& target, const QString&) {
+                asked << target;
+                return TConflictResponse::crSkip;
+            });
         EXPECT_EQ(code, kExitFailed);
         EXPECT_EQ(asked, errorSwitch.isEmpty() ? QStringList{ file } : QStringList());
         EXPECT_EQ(dir.readFile(u"data/ansi.txt"_s), ansi);

@@ -104,9 +104,9 @@ QString TCrashHandler::ReportText(const QString& what)
     lines << QDateTime::currentDateTime().toString(Qt::ISODate);
     // A crash may come before the application object exists (or after it is gone).
     const QCoreApplication* application = QCoreApplication::instance();
-    lines << QStringLiteral("Thread: %1").arg(!application || QThread::currentThread() == application->thread()
-                                                  ? QStringLiteral("main")
-                                                  : QStringLiteral("worker"));
+    lines << QStringLiteral("Thread: %1")
+                 .arg(!application || QThread::currentThread() == application->thread() ? QStringLiteral("main")
+                                                                                        : QStringLiteral("worker"));
     lines << QString();
     lines << what;
     return lines.join(u'\n');

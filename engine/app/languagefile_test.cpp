@@ -164,8 +164,8 @@ TEST(LanguageFile, IsWellFormedWithOneItemPerText)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << PYRAX_LANGUAGE_FILE;
     const TFileCheck check = CheckStructure(file.readAll());
     EXPECT_TRUE(check.Error.isEmpty()) << check.Error.toStdString();
-    EXPECT_TRUE(check.Duplicates.isEmpty())
-        << "German texts given twice:\n" << check.Duplicates.join(u'\n').toStdString();
+    EXPECT_TRUE(check.Duplicates.isEmpty()) << "German texts given twice:\n"
+                                            << check.Duplicates.join(u'\n').toStdString();
 }
 
 TEST(LanguageFile, TranslatesEveryRegisteredText)
@@ -184,12 +184,11 @@ TEST(LanguageFile, TranslatesEveryRegisteredText)
     const QStringList& missing = gaps.Missing;
     QStringList& placeholders = gaps.Placeholders;
     placeholders.removeDuplicates();
-    EXPECT_TRUE(missing.isEmpty())
-        << missing.size() << " registered texts have no English text in "
-        << PYRAX_LANGUAGE_FILE << "; add:\n" << missing.join(u'\n').toStdString();
-    EXPECT_TRUE(placeholders.isEmpty())
-        << "placeholders %s1..%s4 differ between German and English:\n"
-        << placeholders.join(u'\n').toStdString();
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " registered texts have no English text in "
+                                   << PYRAX_LANGUAGE_FILE << "; add:\n"
+                                   << missing.join(u'\n').toStdString();
+    EXPECT_TRUE(placeholders.isEmpty()) << "placeholders %s1..%s4 differ between German and English:\n"
+                                        << placeholders.join(u'\n').toStdString();
 }
 
 #endif

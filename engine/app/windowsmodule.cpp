@@ -78,15 +78,16 @@ bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset)
 QString IncompleteModuleReason(int fd, std::uint64_t fileSize)
 {
     constexpr unsigned char kNativeClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
-    ElfW(Ehdr) header {};
+    ElfW(Ehdr) header{};
     if (fileSize < sizeof header || !ReadAt(fd, &header, sizeof header, 0)
         || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != kNativeClass)
         return {};
-    if (header.e_phentsize != sizeof(ElfW(Phdr)) || !LiesInside(header.e_phoff, header.e_phnum, sizeof(ElfW(Phdr)), fileSize)
+    if (header.e_phentsize != sizeof(ElfW(Phdr))
+        || !LiesInside(header.e_phoff, header.e_phnum, sizeof(ElfW(Phdr)), fileSize)
         || (header.e_shoff != 0 && !LiesInside(header.e_shoff, header.e_shnum, header.e_shentsize, fileSize)))
         return Text(kIncomplete);
     for (ElfW(Half) i = 0; i < header.e_phnum; ++i) {
-        ElfW(Phdr) part {};
+        ElfW(Phdr) part{};
         if (!ReadAt(fd, &part, sizeof part, static_cast<off_t>(header.e_phoff + i * sizeof part)))
             return Text(kIncomplete);
         if (part.p_type == PT_LOAD && !LiesInside(part.p_offset, 1, part.p_filesz, fileSize))

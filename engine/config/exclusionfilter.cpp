@@ -23,7 +23,6 @@ QStringView WithoutTrailingSlash(QStringView text)
     return text;
 }
 
-
 } // namespace
 
 void TExclusionFilter::UpdateFolders(TActiveExclusions active, QStringView base64Masks)

@@ -14,17 +14,17 @@ TEST(ExclusionFilter, MasksFollowTheActiveLists)
     const QString folders = EncodeBase64(u"bin\r\n\r\nobj\ndebug\r"_s);
     const QString files = EncodeBase64(u"*.bak"_s);
     TExclusionFilter f;
-    f.UpdateFolders({TExclusion::xclFolders}, folders);
-    f.UpdateFiles({TExclusion::xclFolders}, files);
-    EXPECT_EQ(f.Folders(), (QStringList{u"bin"_s, u"obj"_s, u"debug"_s}));
+    f.UpdateFolders({ TExclusion::xclFolders }, folders);
+    f.UpdateFiles({ TExclusion::xclFolders }, files);
+    EXPECT_EQ(f.Folders(), (QStringList{ u"bin"_s, u"obj"_s, u"debug"_s }));
     EXPECT_TRUE(f.Files().isEmpty());
 
-    f.UpdateFiles({TExclusion::xclFiles}, files);
-    f.UpdateFolders({TExclusion::xclFiles}, folders);
-    EXPECT_EQ(f.Files(), QStringList{u"*.bak"_s});
+    f.UpdateFiles({ TExclusion::xclFiles }, files);
+    f.UpdateFolders({ TExclusion::xclFiles }, folders);
+    EXPECT_EQ(f.Files(), QStringList{ u"*.bak"_s });
     EXPECT_TRUE(f.Folders().isEmpty());
 
-    f.UpdateFiles({TExclusion::xclFiles}, u"not Base64!"_s);
+    f.UpdateFiles({ TExclusion::xclFiles }, u"not Base64!"_s);
     EXPECT_TRUE(f.Files().isEmpty());
 }
 
@@ -72,8 +72,8 @@ TEST(ExclusionFilter, MaskTable)
     };
     for (const Case& c : cases) {
         const QStringList masks = TExclusionFilter::PrepareMasks({ c.mask });
-        EXPECT_EQ(TExclusionFilter::Matches(masks, c.path), c.matches) << c.mask.toStdString() << " | "
-                                                                     << c.path.toStdString();
+        EXPECT_EQ(TExclusionFilter::Matches(masks, c.path), c.matches)
+            << c.mask.toStdString() << " | " << c.path.toStdString();
     }
 }
 

@@ -4,7 +4,6 @@
 #include "runtime/encodings/ansi.h"
 #include "runtime/storage/base64.h"
 
-
 #include <limits>
 #include <memory>
 
@@ -31,25 +30,26 @@ const TPropertyTable& TOptions::PropertyTable()
 {
     using C = TOptions;
     static const TPropertyTable table(u"TOptions", {
-        Property("LanguageType", &C::FLanguageType),
-        Property("LanguageChosen", &C::FLanguageChosen),
-        Property("CheckForUpdates", &C::FCheckForUpdates),
-        Property("LimitBackups", &C::FLimitBackups),
-        Property<C>("MaxBackups", [](const C& o) { return o.FMaxBackups; },
-                    [](C& o, int count) {
-                        if (count >= 1)
-                            o.FMaxBackups = count;
-                    }),
-        Property("ConfirmBackupDeletion", &C::FConfirmBackupDeletion),
-        Property("ConfirmClearActionList", &C::FConfirmClearActionList),
-        Property("DefaultTextEditor", &C::FDefaultTextEditor),
-        Property("ActiveExclusions", &C::FActiveExclusions),
-        Property("ExcludedFolders", &C::FExcludedFolders),
-        Property("ExcludedFiles", &C::FExcludedFiles),
-        Property("AnsiAsUtf8", &C::FAnsiAsUtf8),
-        Property("StartWithFilesTab", &C::FStartWithFilesTab),
-        Property("SecondaryProfilePath", &C::FSecondaryProfilePath),
-    });
+                                                       Property("LanguageType", &C::FLanguageType),
+                                                       Property("LanguageChosen", &C::FLanguageChosen),
+                                                       Property("CheckForUpdates", &C::FCheckForUpdates),
+                                                       Property("LimitBackups", &C::FLimitBackups),
+                                                       Property<C>(
+                                                           "MaxBackups", [](const C& o) { return o.FMaxBackups; },
+                                                           [](C& o, int count) {
+                                                               if (count >= 1)
+                                                                   o.FMaxBackups = count;
+                                                           }),
+                                                       Property("ConfirmBackupDeletion", &C::FConfirmBackupDeletion),
+                                                       Property("ConfirmClearActionList", &C::FConfirmClearActionList),
+                                                       Property("DefaultTextEditor", &C::FDefaultTextEditor),
+                                                       Property("ActiveExclusions", &C::FActiveExclusions),
+                                                       Property("ExcludedFolders", &C::FExcludedFolders),
+                                                       Property("ExcludedFiles", &C::FExcludedFiles),
+                                                       Property("AnsiAsUtf8", &C::FAnsiAsUtf8),
+                                                       Property("StartWithFilesTab", &C::FStartWithFilesTab),
+                                                       Property("SecondaryProfilePath", &C::FSecondaryProfilePath),
+                                                   });
     return table;
 }
 

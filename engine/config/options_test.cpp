@@ -55,7 +55,7 @@ TOptions UnusualOptions()
     o.FConfirmBackupDeletion = false;
     o.FConfirmClearActionList = false;
     o.FDefaultTextEditor = QStringLiteral("/opt/Ed itor/bin/éditeur <x&y> \U0001F600");
-    o.FActiveExclusions = {TExclusion::xclFiles, TExclusion::xclFolders};
+    o.FActiveExclusions = { TExclusion::xclFiles, TExclusion::xclFolders };
     o.SetExcludedFoldersText(QStringLiteral("bin\r\nobj/debug\r\nÜbersicht"));
     o.SetExcludedFilesText(QStringLiteral("*.bak\r\n*.tmp\r\n") + QString(100, QLatin1Char('x')));
     o.FAnsiAsUtf8 = false;
@@ -101,7 +101,7 @@ TEST(Options, WrittenReadBackAndCompared)
     EXPECT_EQ(loaded.Version(), 1);
     EXPECT_EQ(loaded.ExcludedFoldersText(), QStringLiteral("bin\r\nobj/debug\r\nÜbersicht"));
     EXPECT_EQ(loaded.ExclusionFilter().Folders(),
-              (QStringList{QStringLiteral("bin"), QStringLiteral("obj/debug"), QStringLiteral("Übersicht")}));
+              (QStringList{ QStringLiteral("bin"), QStringLiteral("obj/debug"), QStringLiteral("Übersicht") }));
     EXPECT_EQ(loaded.ExclusionFilter().Files().size(), 3);
     EXPECT_EQ(loaded.GetDefaultCodePage(), 1252u);
 }
@@ -110,7 +110,7 @@ TEST(Options, FileLayout)
 {
     TTempDir dir;
     TOptions o;
-    o.FActiveExclusions = {TExclusion::xclFolders};
+    o.FActiveExclusions = { TExclusion::xclFolders };
     o.SetExcludedFoldersText(QStringLiteral("bin"));
     const QString path = dir.filePath(QStringLiteral("Options.xml"));
     ASSERT_TRUE(o.SaveToFile(path));
@@ -128,11 +128,11 @@ TEST(Options, FileLayout)
     QStringList names;
     for (pugi::xml_node n : root.child("General").children())
         names << QString::fromUtf8(n.name());
-    EXPECT_EQ(names, (QStringList{u"LanguageType"_s, u"LanguageChosen"_s, u"CheckForUpdates"_s,
-                                  u"LimitBackups"_s, u"MaxBackups"_s, u"ConfirmBackupDeletion"_s,
-                                  u"ConfirmClearActionList"_s, u"DefaultTextEditor"_s,
-                                  u"ActiveExclusions"_s, u"ExcludedFolders"_s, u"ExcludedFiles"_s,
-                                  u"AnsiAsUtf8"_s, u"StartWithFilesTab"_s, u"SecondaryProfilePath"_s}));
+    EXPECT_EQ(names,
+              (QStringList{ u"LanguageType"_s, u"LanguageChosen"_s, u"CheckForUpdates"_s, u"LimitBackups"_s,
+                            u"MaxBackups"_s, u"ConfirmBackupDeletion"_s, u"ConfirmClearActionList"_s,
+                            u"DefaultTextEditor"_s, u"ActiveExclusions"_s, u"ExcludedFolders"_s, u"ExcludedFiles"_s,
+                            u"AnsiAsUtf8"_s, u"StartWithFilesTab"_s, u"SecondaryProfilePath"_s }));
 }
 
 // A file written by hand: odd letter case, blanks, a set without brackets,
@@ -141,17 +141,20 @@ TEST(Options, HandWrittenFixture)
 {
     TTempDir dir;
     const QByteArray masks = EncodeBase64(u"bin\r\n\r\nobj").toUtf8();
-    const QString path = dir.writeFile(QStringLiteral("Options.xml"),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Options><Info><Version>7</Version></Info>"
-        "<General><Unknown>1</Unknown>"
-        "<LanguageType> LNGEN </LanguageType><LanguageChosen>true</LanguageChosen>"
-        "<CheckForUpdates>yes</CheckForUpdates><LimitBackups>TRUE</LimitBackups>"
-        "<MaxBackups> 7 </MaxBackups><ConfirmBackupDeletion>False</ConfirmBackupDeletion>"
-        "<DefaultTextEditor>  /usr/bin/kate  </DefaultTextEditor>"
-        "<ActiveExclusions>xclFiles, xclFolders</ActiveExclusions>"
-        "<ExcludedFolders>" + masks + "</ExcludedFolders>"
-        "<AnsiAsUtf8>False</AnsiAsUtf8><StartWithFilesTab>1</StartWithFilesTab>"
-        "<SecondaryProfilePath/></General></Options>");
+    const QString path =
+        dir.writeFile(QStringLiteral("Options.xml"),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Options><Info><Version>7</Version></Info>"
+                      "<General><Unknown>1</Unknown>"
+                      "<LanguageType> LNGEN </LanguageType><LanguageChosen>true</LanguageChosen>"
+                      "<CheckForUpdates>yes</CheckForUpdates><LimitBackups>TRUE</LimitBackups>"
+                      "<MaxBackups> 7 </MaxBackups><ConfirmBackupDeletion>False</ConfirmBackupDeletion>"
+                      "<DefaultTextEditor>  /usr/bin/kate  </DefaultTextEditor>"
+                      "<ActiveExclusions>xclFiles, xclFolders</ActiveExclusions>"
+                      "<ExcludedFolders>"
+                          + masks
+                          + "</ExcludedFolders>"
+                            "<AnsiAsUtf8>False</AnsiAsUtf8><StartWithFilesTab>1</StartWithFilesTab>"
+                            "<SecondaryProfilePath/></General></Options>");
     TOptions o;
     o.FSecondaryProfilePath = QStringLiteral("/before");
     ASSERT_EQ(o.LoadFromFile(path), TXmlLoadResult::xlrLoaded);
@@ -164,11 +167,11 @@ TEST(Options, HandWrittenFixture)
     EXPECT_FALSE(o.FConfirmBackupDeletion);
     EXPECT_TRUE(o.FConfirmClearActionList); // missing: kept
     EXPECT_EQ(o.FDefaultTextEditor, QStringLiteral("  /usr/bin/kate  "));
-    EXPECT_EQ(o.FActiveExclusions, (TActiveExclusions{TExclusion::xclFolders, TExclusion::xclFiles}));
-    EXPECT_EQ(o.ExclusionFilter().Folders(), (QStringList{u"bin"_s, u"obj"_s}));
+    EXPECT_EQ(o.FActiveExclusions, (TActiveExclusions{ TExclusion::xclFolders, TExclusion::xclFiles }));
+    EXPECT_EQ(o.ExclusionFilter().Folders(), (QStringList{ u"bin"_s, u"obj"_s }));
     EXPECT_TRUE(o.ExclusionFilter().Files().isEmpty());
     EXPECT_FALSE(o.FAnsiAsUtf8);
-    EXPECT_FALSE(o.FStartWithFilesTab); // "1" is no Boolean: kept
+    EXPECT_FALSE(o.FStartWithFilesTab);             // "1" is no Boolean: kept
     EXPECT_TRUE(o.FSecondaryProfilePath.isEmpty()); // an empty element empties
 }
 
@@ -178,7 +181,7 @@ TEST(Options, ValuesThatDoNotFitAreIgnored)
         const char* maxBackups;
         int expected;
     };
-    const Case cases[] = {{"0", 20}, {"-5", 20}, {"99999999999", 20}, {"abc", 20}, {"", 20}, {"1", 1}};
+    const Case cases[] = { { "0", 20 }, { "-5", 20 }, { "99999999999", 20 }, { "abc", 20 }, { "", 20 }, { "1", 1 } };
     for (const Case& c : cases) {
         pugi::xml_document doc;
         ASSERT_TRUE(ParseXmlText(QStringLiteral("<Options><General><MaxBackups>%1</MaxBackups>"
@@ -199,7 +202,7 @@ TEST(Options, DamagedFilesChangeNothing)
     const QString otherRoot =
         dir.writeFile(QStringLiteral("o.xml"), "<Settings><General><MaxBackups>3</MaxBackups></General></Settings>");
     const QString binary = dir.writeFile(QStringLiteral("b.xml"), QByteArray("\0\1\2\xff", 4));
-    for (const QString& path : {malformed, otherRoot, binary, dir.path()}) {
+    for (const QString& path : { malformed, otherRoot, binary, dir.path() }) {
         TOptions o;
         EXPECT_NE(o.LoadFromFile(path), TXmlLoadResult::xlrLoaded) << path.toStdString();
         EXPECT_TRUE(StoredPropertiesEqual(o, TOptions()));
@@ -233,7 +236,7 @@ TEST(Options, FailedSaveKeepsTheOldFile)
         EXPECT_FALSE(o.SaveToFile(path));
     }
     EXPECT_EQ(dir.readFile(QStringLiteral("w/Options.xml")), old);
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("w"))).entryList(QDir::Files), QStringList{u"Options.xml"_s});
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("w"))).entryList(QDir::Files), QStringList{ u"Options.xml"_s });
     TOptions loaded;
     loaded.LoadFromFile(path);
     EXPECT_TRUE(StoredPropertiesEqual(loaded, TOptions()));
@@ -261,7 +264,7 @@ TEST(Options, SaveAndLoadUseTheDataFolder)
     o.FMaxBackups = 42;
     ASSERT_TRUE(o.Save());
     const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Pyrax/1.0.0/Options.xml");
+                         + QStringLiteral("/Pyrax/1.0.0/Options.xml");
     EXPECT_TRUE(QFileInfo::exists(file));
     TOptions loaded;
     EXPECT_EQ(loaded.Load(), TXmlLoadResult::xlrLoaded);

@@ -20,11 +20,20 @@ namespace pyrax {
 namespace {
 
 constexpr std::array<const char16_t*, 4> kValuedSwitches = {
-    u"folderselectionlist", u"textfile", u"profilefilename", u"profile",
+    u"folderselectionlist",
+    u"textfile",
+    u"profilefilename",
+    u"profile",
 };
 constexpr std::array<const char16_t*, 9> kFlagSwitches = {
-    u"addfilesonly", u"addfoldersonly", u"excludesubfolders", u"dontuseprofilesettings",
-    u"onerrorskip",  u"onerrorabort",   u"nobackup",          u"help",
+    u"addfilesonly",
+    u"addfoldersonly",
+    u"excludesubfolders",
+    u"dontuseprofilesettings",
+    u"onerrorskip",
+    u"onerrorabort",
+    u"nobackup",
+    u"help",
     u"?",
 };
 

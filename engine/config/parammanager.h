@@ -38,9 +38,9 @@ enum class TErrorCode : std::uint8_t {
 
 // How the program starts for a command line.
 enum class TStartKind : std::uint8_t {
-    skWindow,        // the window opens; the arguments are offered as sources
-    skOpenProfile,   // the window opens and loads the one profile file named
-    skCommandLine,   // a run without a window
+    skWindow,      // the window opens; the arguments are offered as sources
+    skOpenProfile, // the window opens and loads the one profile file named
+    skCommandLine, // a run without a window
 };
 
 class TParamManager {

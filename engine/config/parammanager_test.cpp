@@ -2,9 +2,9 @@
 
 #include "testing/tempdir.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,7 +59,9 @@ TEST_F(ParamManagerTest, ChecksArgumentLists)
         { { u"-profile"_s, u"Allgemein|Test"_s, u"%D/src/a.txt"_s }, true, E::ecOk, { u"%D/src/a.txt"_s } },
         // A "|"-separated list stays whole; repeats are skipped; several arguments add up.
         { { u"%D/src/a.txt|%D/src/b.txt|%D/src/a.txt"_s, u"-profile"_s, u"A|B"_s, u"%D/src"_s },
-          true, E::ecOk, { u"%D/src/a.txt"_s, u"%D/src/b.txt"_s, u"%D/src"_s } },
+          true,
+          E::ecOk,
+          { u"%D/src/a.txt"_s, u"%D/src/b.txt"_s, u"%D/src"_s } },
         // A path that exists as a whole is that path, "|" or not; only
         // otherwise is "|" a separator.
         { { u"-profile"_s, u"A|B"_s, u"%D/p|q.txt"_s }, true, E::ecOk, { u"%D/p|q.txt"_s } },
@@ -71,7 +73,9 @@ TEST_F(ParamManagerTest, ChecksArgumentLists)
         // Paths without a switch: a file list, but no command-line run.
         { { u"%D/src/a.txt|%D/src/b.txt"_s }, false, E::ecInvalidParams, { u"%D/src/a.txt"_s, u"%D/src/b.txt"_s } },
         // A switch name in upper case after "/" is a path.
-        { { u"/PROFILEFILENAME"_s, u"%D/Test.PyxProfile"_s }, false, E::ecInvalidParams,
+        { { u"/PROFILEFILENAME"_s, u"%D/Test.PyxProfile"_s },
+          false,
+          E::ecInvalidParams,
           { u"/PROFILEFILENAME"_s, u"%D/Test.PyxProfile"_s } },
         // Relative names that exist are made absolute; others are neither switch nor path.
         { { u"src/a.txt|src"_s, u"-profile"_s, u"A|B"_s }, true, E::ecOk, { u"%D/src/a.txt"_s, u"%D/src"_s } },
@@ -100,9 +104,13 @@ TEST_F(ParamManagerTest, ChecksArgumentLists)
         // A later valid switch does not hide an earlier error.
         { { u"-textfile"_s, u"%D/missing.txt"_s, u"-profile"_s, u"A|B"_s }, false, E::ecInvalidParams, {} },
         // List files.
-        { { u"-textfile"_s, u"%D/list.txt"_s, u"-profile"_s, u"A|B"_s }, true, E::ecOk,
+        { { u"-textfile"_s, u"%D/list.txt"_s, u"-profile"_s, u"A|B"_s },
+          true,
+          E::ecOk,
           { u"%D/src/a.txt"_s, u"%D/src/b.txt"_s, u"%D"_s } },
-        { { u"-folderselectionlist"_s, u"%D/sel.fsl"_s, u"-profile"_s, u"A|B"_s }, true, E::ecOk,
+        { { u"-folderselectionlist"_s, u"%D/sel.fsl"_s, u"-profile"_s, u"A|B"_s },
+          true,
+          E::ecOk,
           { u"%D/src"_s, u"/"_s, u"%D/x*y"_s } },
     };
     for (const auto& c : cases) {
@@ -128,9 +136,9 @@ TEST_F(ParamManagerTest, RecordsSwitchesForTheRun)
     EXPECT_TRUE(params.Backup());
     EXPECT_EQ(params.ProfilePath(), FProfile);
 
-    ASSERT_TRUE(params.CheckParams(D({ u"-profilefilename"_s, u"%D/Test.PyxProfile"_s, u"-addfoldersonly"_s,
-                                       u"-excludesubfolders"_s, u"-dontuseprofilesettings"_s,
-                                       u"-onerrorskip"_s, u"-nobackup"_s, u"%D/src"_s })));
+    ASSERT_TRUE(params.CheckParams(
+        D({ u"-profilefilename"_s, u"%D/Test.PyxProfile"_s, u"-addfoldersonly"_s, u"-excludesubfolders"_s,
+            u"-dontuseprofilesettings"_s, u"-onerrorskip"_s, u"-nobackup"_s, u"%D/src"_s })));
     EXPECT_EQ(params.AddType(), TAddType::addFoldersOnly);
     EXPECT_FALSE(params.Backup());
     EXPECT_FALSE(params.IncludeSubfolders());
@@ -138,22 +146,22 @@ TEST_F(ParamManagerTest, RecordsSwitchesForTheRun)
     EXPECT_EQ(params.ErrorHandling(), TErrorHandling::ehSkip);
 
     // Each check starts from the values at creation.
-    ASSERT_TRUE(params.CheckParams(
-        D({ u"-profile"_s, u"A|B"_s, u"/addfilesonly"_s, u"/onerrorabort"_s, u"%D/src/a.txt"_s })));
+    ASSERT_TRUE(
+        params.CheckParams(D({ u"-profile"_s, u"A|B"_s, u"/addfilesonly"_s, u"/onerrorabort"_s, u"%D/src/a.txt"_s })));
     EXPECT_EQ(params.AddType(), TAddType::addFilesOnly);
     EXPECT_EQ(params.ErrorHandling(), TErrorHandling::ehAbort);
     EXPECT_TRUE(params.IncludeSubfolders());
     EXPECT_TRUE(params.Backup());
     EXPECT_TRUE(params.ProfilePath().isEmpty());
-    EXPECT_EQ(params.FileList(), D(QStringList { u"%D/src/a.txt"_s }));
+    EXPECT_EQ(params.FileList(), D(QStringList{ u"%D/src/a.txt"_s }));
 }
 
 TEST_F(ParamManagerTest, TakesValuesWholeAsTheShellPassesThem)
 {
     TParamManager params;
     // Quoted values with blanks arrive as one argument each.
-    ASSERT_TRUE(params.CheckParams(D({ u"-profilefilename"_s, u"%D/my profiles/Mein Profil.PyxProfile"_s,
-                                       u"-profile"_s, u"Meine Profile|Test mit Leerzeichen"_s, u"%D/src"_s })));
+    ASSERT_TRUE(params.CheckParams(D({ u"-profilefilename"_s, u"%D/my profiles/Mein Profil.PyxProfile"_s, u"-profile"_s,
+                                       u"Meine Profile|Test mit Leerzeichen"_s, u"%D/src"_s })));
     EXPECT_EQ(params.ProfilePath(), D(u"%D/my profiles/Mein Profil.PyxProfile"_s));
     EXPECT_EQ(params.ProfileCategory(), u"Meine Profile"_s);
     EXPECT_EQ(params.ProfileName(), u"Test mit Leerzeichen"_s);
@@ -171,15 +179,15 @@ TEST_F(ParamManagerTest, KeepsNamesThatAreNoUtf8AsTheirBytes)
     const QByteArray folder = QFile::encodeName(FDir.path());
     const QByteArray name = folder + "/M\xfcller.txt";
     const QByteArray list = name + "|" + folder + "/src/a.txt|" + folder + "/gone\xff.txt";
-    const QList<QByteArray> bytes { "-profile", "A|B", list };
+    const QList<QByteArray> bytes{ "-profile", "A|B", list };
     QStringList arguments;
     for (const QByteArray& argument : bytes)
         arguments.append(QString::fromLocal8Bit(argument));
     TParamManager params;
     params.SetArgumentBytes(bytes);
     ASSERT_TRUE(params.CheckParams(arguments)) << params.ErrorText().toStdString();
-    EXPECT_EQ(params.FileList(), D(QStringList { u"%D/src/a.txt"_s }));
-    EXPECT_EQ(params.NotUtf8Entries(), (QList<QByteArray> { name, folder + "/gone\xff.txt" }));
+    EXPECT_EQ(params.FileList(), D(QStringList{ u"%D/src/a.txt"_s }));
+    EXPECT_EQ(params.NotUtf8Entries(), (QList<QByteArray>{ name, folder + "/gone\xff.txt" }));
 
     // Bytes that are not those of the arguments are not used.
     params.SetArgumentBytes({ "-profile", "A|B", "other" });

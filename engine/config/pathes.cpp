@@ -80,8 +80,8 @@ QString GetProgramFolder()
 
 QString GetLanguageFolder(TLanguageType language)
 {
-    return GetProgramFolder() + QStringLiteral("Languages/")
-        + TLanguageManager::GetLanguageTypeName(language) + QLatin1Char('/');
+    return GetProgramFolder() + QStringLiteral("Languages/") + TLanguageManager::GetLanguageTypeName(language)
+           + QLatin1Char('/');
 }
 
 QString GetLanguageFolder()
@@ -90,8 +90,7 @@ QString GetLanguageFolder()
         return GetLanguageFolder(options->FLanguageType);
     TOptions stored;
     stored.LoadFromFile(GetDataFolder() + QStringLiteral("Options.xml"));
-    return GetLanguageFolder(stored.FLanguageChosen ? stored.FLanguageType
-                                                    : TLanguageManager::GetSystemLanguageType());
+    return GetLanguageFolder(stored.FLanguageChosen ? stored.FLanguageType : TLanguageManager::GetSystemLanguageType());
 }
 
 TResult<void, TFileFailure> SaveDataXmlFile(const pugi::xml_document& doc, const QString& path)
@@ -105,7 +104,7 @@ TResult<void, TFileFailure> SaveDataXmlFile(const pugi::xml_document& doc, const
 void RegisterSaveErrorTexts()
 {
     static std::once_flag once;
-    std::call_once(once, [] { RegisterTexts({kSaveError, kOptionsSaveError}); });
+    std::call_once(once, [] { RegisterTexts({ kSaveError, kOptionsSaveError }); });
 }
 
 void ShowSaveError()

@@ -57,9 +57,8 @@ TEST(Pathes, LanguageFolderBeforeTheOptionsExist)
     EXPECT_EQ(GetLanguageFolder(), system); // no file
 
     // The other language than the system's, so that the cases differ.
-    const TLanguageType other = TLanguageManager::GetSystemLanguageType() == TLanguageType::lngDe
-        ? TLanguageType::lngEn
-        : TLanguageType::lngDe;
+    const TLanguageType other =
+        TLanguageManager::GetSystemLanguageType() == TLanguageType::lngDe ? TLanguageType::lngEn : TLanguageType::lngDe;
     TOptions stored;
     stored.FLanguageType = other;
     stored.FLanguageChosen = false;

@@ -18,37 +18,43 @@ constexpr std::array<const char*, kSizedWindowCount> kWindowElements = {
     "FolderSelectionWindow", "ProfileWindow", "ExceptionInfoWindow", "FileFilterWindow", "TasksWindow",
 };
 // Each panel's element and the name of its one stored size.
-constexpr std::array<std::pair<const char*, const char*>, kStoredPanelCount> kPanelElements = {{
-    {"ActionListPanel", "Width"},
-    {"FileFilterPanel", "Width"},
-    {"MemoPanel", "Width"},
-    {"ActionPanel", "Height"},
-}};
+constexpr std::array<std::pair<const char*, const char*>, kStoredPanelCount> kPanelElements = { {
+    { "ActionListPanel", "Width" },
+    { "FileFilterPanel", "Width" },
+    { "MemoPanel", "Width" },
+    { "ActionPanel", "Height" },
+} };
 constexpr std::array<const char*, kStoredListViewCount> kListViewPrefixes = {
-    "LvExceptionInfo_Col", "LvFiles_Col", "LvFilteredFiles_Col", "LvOutputFiles_Col",
+    "LvExceptionInfo_Col",
+    "LvFiles_Col",
+    "LvFilteredFiles_Col",
+    "LvOutputFiles_Col",
 };
 // The history's paths, in storing order around "FileSearchSubFolders".
 constexpr std::array<const char*, 4> kHistoryPaths = {
-    "LastPath", "LastFolderSelPath", "LastProfileImportPath", "LastProfileExportPath",
+    "LastPath",
+    "LastFolderSelPath",
+    "LastProfileImportPath",
+    "LastProfileExportPath",
 };
 
 const QStringList& GeneralNames()
 {
-    static const QStringList names = {QStringLiteral("RealtimePreview"), QStringLiteral("IncludeSubFolders")};
+    static const QStringList names = { QStringLiteral("RealtimePreview"), QStringLiteral("IncludeSubFolders") };
     return names;
 }
 
 const QStringList& SortingNames()
 {
-    static const QStringList names = {QStringLiteral("Kind"), QStringLiteral("Direction"),
-                                      QStringLiteral("NumbersByValue"), QStringLiteral("IgnoreLeadingZeros")};
+    static const QStringList names = { QStringLiteral("Kind"), QStringLiteral("Direction"),
+                                       QStringLiteral("NumbersByValue"), QStringLiteral("IgnoreLeadingZeros") };
     return names;
 }
 
 const QStringList& PreviewNames()
 {
-    static const QStringList names = {QStringLiteral("VSyncScrolling"), QStringLiteral("JumpToFirstChange"),
-                                      QStringLiteral("EditorFontSize")};
+    static const QStringList names = { QStringLiteral("VSyncScrolling"), QStringLiteral("JumpToFirstChange"),
+                                       QStringLiteral("EditorFontSize") };
     return names;
 }
 
@@ -153,10 +159,14 @@ void ReadListViews(pugi::xml_node element, TSettings& settings)
 QString* HistoryPath(TSettings& settings, int i)
 {
     switch (i) {
-    case 0: return &settings.FLastPath;
-    case 1: return &settings.FLastFolderSelPath;
-    case 2: return &settings.FLastProfileImportPath;
-    default: return &settings.FLastProfileExportPath;
+    case 0:
+        return &settings.FLastPath;
+    case 1:
+        return &settings.FLastFolderSelPath;
+    case 2:
+        return &settings.FLastProfileImportPath;
+    default:
+        return &settings.FLastProfileExportPath;
     }
 }
 
@@ -176,18 +186,20 @@ TSettings::TSettings(int editorFontSize)
 const TPropertyTable& TSettings::PropertyTable()
 {
     using C = TSettings;
-    static const TPropertyTable table(u"TSettings", {
-        Property("RealtimePreview", &C::FRealtimePreview),
-        Property("IncludeSubFolders", &C::FIncludeSubFolders),
-        Property("FileSearchSubFolders", &C::FFileSearchSubFolders),
-        Property("VSyncScrolling", &C::FVSyncScrolling),
-        Property("JumpToFirstChange", &C::FJumpToFirstChange),
-        Property<C>("EditorFontSize", [](const C& o) { return o.FEditorFontSize; },
-                    [](C& o, int size) {
-                        if (size >= 1 && size <= kMaxEditorFontSize)
-                            o.FEditorFontSize = size;
-                    }),
-    });
+    static const TPropertyTable table(u"TSettings",
+                                      {
+                                          Property("RealtimePreview", &C::FRealtimePreview),
+                                          Property("IncludeSubFolders", &C::FIncludeSubFolders),
+                                          Property("FileSearchSubFolders", &C::FFileSearchSubFolders),
+                                          Property("VSyncScrolling", &C::FVSyncScrolling),
+                                          Property("JumpToFirstChange", &C::FJumpToFirstChange),
+                                          Property<C>(
+                                              "EditorFontSize", [](const C& o) { return o.FEditorFontSize; },
+                                              [](C& o, int size) {
+                                                  if (size >= 1 && size <= kMaxEditorFontSize)
+                                                      o.FEditorFontSize = size;
+                                              }),
+                                      });
     return table;
 }
 

@@ -34,13 +34,13 @@ void ExpectSameStored(const TSettings& a, const TSettings& b)
 TSettings UnusualSettings(const TTempDir& dir)
 {
     TSettings s(12);
-    s.FMainWindow = {-1200, 30, 1000, 700, TWindowState::wsNormal};
-    s.WindowSize(TSizedWindow::swProfile) = {std::nullopt, std::nullopt, 640, 480, std::nullopt};
+    s.FMainWindow = { -1200, 30, 1000, 700, TWindowState::wsNormal };
+    s.WindowSize(TSizedWindow::swProfile) = { std::nullopt, std::nullopt, 640, 480, std::nullopt };
     s.WindowSize(TSizedWindow::swTasks).Width = 300; // height unknown
     s.PanelSize(TStoredPanel::spActionList) = 250;
     s.PanelSize(TStoredPanel::spAction) = 180;
-    s.ColumnWidths(TStoredListView::slvFiles) = {{0, 200}, {1, 80}, {11, 0}};
-    s.ColumnWidths(TStoredListView::slvOutputFiles) = {{2, 55}};
+    s.ColumnWidths(TStoredListView::slvFiles) = { { 0, 200 }, { 1, 80 }, { 11, 0 } };
+    s.ColumnWidths(TStoredListView::slvOutputFiles) = { { 2, 55 } };
     s.FIncludeSubFolders = false;
     s.FRealtimePreview = false;
     s.FSorting.FKind = TFileProperty::sokModificationDate;
@@ -125,8 +125,8 @@ TEST(Settings, FileLayout)
     QStringList history;
     for (pugi::xml_node n : root.child("History").children())
         history << QString::fromUtf8(n.name());
-    EXPECT_EQ(history, (QStringList{u"LastPath"_s, u"LastFolderSelPath"_s, u"FileSearchSubFolders"_s,
-                                    u"LastProfileImportPath"_s, u"LastProfileExportPath"_s}));
+    EXPECT_EQ(history, (QStringList{ u"LastPath"_s, u"LastFolderSelPath"_s, u"FileSearchSubFolders"_s,
+                                     u"LastProfileImportPath"_s, u"LastProfileExportPath"_s }));
 }
 
 TEST(Settings, MainWindowState)
@@ -137,10 +137,10 @@ TEST(Settings, MainWindowState)
         bool boundsApplied;
     };
     const Case cases[] = {
-        {"wsMaximized", TWindowState::wsMaximized, false},
-        {"wsMinimized", TWindowState::wsNormal, true},
-        {"wsNormal", TWindowState::wsNormal, true},
-        {"wsFullScreen", std::nullopt, true},
+        { "wsMaximized", TWindowState::wsMaximized, false },
+        { "wsMinimized", TWindowState::wsNormal, true },
+        { "wsNormal", TWindowState::wsNormal, true },
+        { "wsFullScreen", std::nullopt, true },
     };
     for (const Case& c : cases) {
         pugi::xml_document doc;
@@ -165,7 +165,8 @@ TEST(Settings, HandWrittenFixture)
     TTempDir dir;
     const QByteArray kept = EncodeBase64(dir.path()).toUtf8();
     const QByteArray gone = EncodeBase64(dir.filePath(u"deleted"_s)).toUtf8();
-    const QString path = dir.writeFile(u"Settings.xml"_s,
+    const QString path = dir.writeFile(
+        u"Settings.xml"_s,
         "<Settings><PositionsAndDimensions>"
         "<MainWindow><Left>abc</Left><Top>-5</Top><Width>0</Width><Height>  480 </Height></MainWindow>"
         "<TasksWindow><Width>-3</Width><Height>400</Height></TasksWindow>"
@@ -176,11 +177,15 @@ TEST(Settings, HandWrittenFixture)
         "<LvFiles_Col9999><Width>9</Width></LvFiles_Col9999>"
         "<LvFilteredFiles_Col2><Width>33</Width></LvFilteredFiles_Col2><Other><Width>1</Width></Other></ListViews>"
         "<General><RealtimePreview>false</RealtimePreview><Unknown/></General>"
-        "<Sorting><Kind>SOKSIZE</Kind><Direction>sodSideways</Direction><NumbersByValue>False</NumbersByValue></Sorting>"
-        "<History><LastPath>" + kept + "</LastPath><LastFolderSelPath>" + gone + "</LastFolderSelPath>"
-        "<LastProfileImportPath>***</LastProfileImportPath><FileSearchSubFolders>True</FileSearchSubFolders></History>"
-        "<Preview><EditorFontSize>0</EditorFontSize><JumpToFirstChange>False</JumpToFirstChange></Preview>"
-        "</Settings>");
+        "<Sorting><Kind>SOKSIZE</Kind><Direction>sodSideways</Direction><NumbersByValue>False</NumbersByValue></"
+        "Sorting>"
+        "<History><LastPath>"
+            + kept + "</LastPath><LastFolderSelPath>" + gone
+            + "</LastFolderSelPath>"
+              "<LastProfileImportPath>***</LastProfileImportPath><FileSearchSubFolders>True</FileSearchSubFolders></"
+              "History>"
+              "<Preview><EditorFontSize>0</EditorFontSize><JumpToFirstChange>False</JumpToFirstChange></Preview>"
+              "</Settings>");
     TSettings s(11);
     ASSERT_EQ(s.LoadFromFile(path), TXmlLoadResult::xlrLoaded);
     EXPECT_EQ(s.FMainWindow.Left, std::nullopt);
@@ -191,8 +196,8 @@ TEST(Settings, HandWrittenFixture)
     EXPECT_EQ(s.WindowSize(TSizedWindow::swTasks).Height, 400);
     EXPECT_EQ(s.PanelSize(TStoredPanel::spMemo), std::nullopt);
     EXPECT_EQ(s.PanelSize(TStoredPanel::spActionList), 300);
-    EXPECT_EQ(s.ColumnWidths(TStoredListView::slvFiles), (QMap<int, int>{{0, 120}}));
-    EXPECT_EQ(s.ColumnWidths(TStoredListView::slvFilteredFiles), (QMap<int, int>{{2, 33}}));
+    EXPECT_EQ(s.ColumnWidths(TStoredListView::slvFiles), (QMap<int, int>{ { 0, 120 } }));
+    EXPECT_EQ(s.ColumnWidths(TStoredListView::slvFilteredFiles), (QMap<int, int>{ { 2, 33 } }));
     EXPECT_TRUE(s.ColumnWidths(TStoredListView::slvExceptionInfo).isEmpty());
     EXPECT_FALSE(s.FRealtimePreview);
     EXPECT_TRUE(s.FIncludeSubFolders);
@@ -213,7 +218,7 @@ TEST(Settings, MissingOrDamagedFile)
     TTempDir dir;
     const QString malformed = dir.writeFile(u"m.xml"_s, "<Settings><General>");
     const QString otherRoot = dir.writeFile(u"o.xml"_s, "<Options/>");
-    for (const QString& path : {dir.filePath(u"none.xml"_s), malformed, otherRoot}) {
+    for (const QString& path : { dir.filePath(u"none.xml"_s), malformed, otherRoot }) {
         TSettings s;
         s.FLastPath = dir.filePath(u"gone"_s);
         s.FLastProfileExportPath = dir.path();
@@ -241,8 +246,8 @@ TEST(Settings, SaveAndLoadUseTheDataFolder)
     EXPECT_EQ(TSettings::Instance(), &s);
     s.FVSyncScrolling = false;
     ASSERT_TRUE(s.Save());
-    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + u"/Pyrax/1.0.0/Settings.xml"_s;
+    const QString file =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Pyrax/1.0.0/Settings.xml"_s;
     EXPECT_TRUE(QFileInfo::exists(file));
     TSettings loaded;
     EXPECT_EQ(loaded.Load(), TXmlLoadResult::xlrLoaded);

@@ -6,11 +6,11 @@ const TPropertyTable& TSortingSettings::PropertyTable()
 {
     using C = TSortingSettings;
     static const TPropertyTable table(u"TSortingSettings", {
-        Property("Direction", &C::FDirection),
-        Property("IgnoreLeadingZeros", &C::FIgnoreLeadingZeros),
-        Property("Kind", &C::FKind),
-        Property("NumbersByValue", &C::FNumbersByValue),
-    });
+                                                               Property("Direction", &C::FDirection),
+                                                               Property("IgnoreLeadingZeros", &C::FIgnoreLeadingZeros),
+                                                               Property("Kind", &C::FKind),
+                                                               Property("NumbersByValue", &C::FNumbersByValue),
+                                                           });
     return table;
 }
 

@@ -26,7 +26,7 @@ public:
     bool operator==(const TSortingSettings& o) const
     {
         return FDirection == o.FDirection && FIgnoreLeadingZeros == o.FIgnoreLeadingZeros && FKind == o.FKind
-            && FNumbersByValue == o.FNumbersByValue;
+               && FNumbersByValue == o.FNumbersByValue;
     }
 
     TSortDirection FDirection = TSortDirection::sodUp;

@@ -17,17 +17,31 @@ int64_t ProgramClockMSecs()
     return GetNowMSecs();
 }
 
-std::atomic<TMSecsClock> GClock { &ProgramClockMSecs };
+std::atomic<TMSecsClock> GClock{ &ProgramClockMSecs };
 
 using Id = TActionStateId;
 
 // The order in which a tick looks for the running state.
 constexpr Id RunningSearchOrder[] = {
-    Id::AddItems, Id::CancelAddItems, Id::DelItems, Id::CheckFileParameters, Id::ClearList,
-    Id::UpdateList, Id::CalculateFullPreview, Id::CalculateSelPreview,
-    Id::CalculateTextPreview, Id::ClearFileLv, Id::FillFileLv, Id::ClearFilteredLv,
-    Id::FillFilteredLv, Id::UpdateDisplayStates, Id::UpdateDescrControls, Id::UpdatePreview,
-    Id::WriteFiles, Id::CheckProcessingState, Id::ReportIdle,
+    Id::AddItems,
+    Id::CancelAddItems,
+    Id::DelItems,
+    Id::CheckFileParameters,
+    Id::ClearList,
+    Id::UpdateList,
+    Id::CalculateFullPreview,
+    Id::CalculateSelPreview,
+    Id::CalculateTextPreview,
+    Id::ClearFileLv,
+    Id::FillFileLv,
+    Id::ClearFilteredLv,
+    Id::FillFilteredLv,
+    Id::UpdateDisplayStates,
+    Id::UpdateDescrControls,
+    Id::UpdatePreview,
+    Id::WriteFiles,
+    Id::CheckProcessingState,
+    Id::ReportIdle,
 };
 static_assert(std::size(RunningSearchOrder) == ActionStateCount);
 
@@ -89,9 +103,8 @@ void TActionState::MarkAsCanceled()
 
 TActionStates::TActionStates()
 {
-#define PYRAX_ACTION_STATE_CREATE_(name)                              \
-    FStates[static_cast<int>(TActionStateId::name)] =                 \
-        std::make_unique<TActionState>(QStringLiteral(#name), FStamps);
+#define PYRAX_ACTION_STATE_CREATE_(name)                                                                               \
+    FStates[static_cast<int>(TActionStateId::name)] = std::make_unique<TActionState>(QStringLiteral(#name), FStamps);
     PYRAX_ACTION_STATE_LIST(PYRAX_ACTION_STATE_CREATE_)
 #undef PYRAX_ACTION_STATE_CREATE_
 }
@@ -104,12 +117,10 @@ TActionStates& TActionStates::Instance()
 
 bool TActionStates::IsAnyRunning() const
 {
-    return std::any_of(FStates.begin(), FStates.end(),
-                       [](const auto& state) { return state->IsRunning(); });
+    return std::any_of(FStates.begin(), FStates.end(), [](const auto& state) { return state->IsRunning(); });
 }
 
-TActionHandler::TActionHandler(TActionStates& states)
-    : FStates(states)
+TActionHandler::TActionHandler(TActionStates& states) : FStates(states)
 {
     FTimer.setSingleShot(true);
     FTimer.setInterval(IdleInterval);
@@ -252,9 +263,8 @@ std::optional<TActionStateId> TActionHandler::SelectNext() const
     const auto NU = [this](Id id) { return S(id).NeedsUpdate(); };
 
     // The latest change of the file store.
-    const int64_t M = std::max({ E(Id::WriteFiles), E(Id::ClearList), E(Id::AddItems),
-                                 E(Id::CancelAddItems), E(Id::DelItems),
-                                 E(Id::CheckFileParameters), E(Id::UpdateList) });
+    const int64_t M = std::max({ E(Id::WriteFiles), E(Id::ClearList), E(Id::AddItems), E(Id::CancelAddItems),
+                                 E(Id::DelItems), E(Id::CheckFileParameters), E(Id::UpdateList) });
 
     if (NU(Id::ClearList))
         return ClearFirst(Id::ClearList);
@@ -269,8 +279,7 @@ std::optional<TActionStateId> TActionHandler::SelectNext() const
     // ... and every file check by removing the rejected files.
     if (E(Id::DelItems) < E(Id::CheckFileParameters) || NU(Id::DelItems))
         return ClearFirst(Id::DelItems);
-    if (E(Id::UpdateList) < M || E(Id::UpdateList) < E(Id::CalculateFullPreview)
-        || NU(Id::UpdateList))
+    if (E(Id::UpdateList) < M || E(Id::UpdateList) < E(Id::CalculateFullPreview) || NU(Id::UpdateList))
         return ClearFirst(Id::UpdateList);
     if (E(Id::FillFileLv) < M || NU(Id::FillFileLv))
         return Id::FillFileLv;
@@ -280,17 +289,13 @@ std::optional<TActionStateId> TActionHandler::SelectNext() const
         return Id::CalculateSelPreview;
     if (NU(Id::CalculateTextPreview))
         return Id::CalculateTextPreview;
-    if (E(Id::UpdatePreview)
-            <= std::max(E(Id::CalculateSelPreview), P(Id::CalculateSelPreview))
-        || E(Id::UpdatePreview)
-            <= std::max(E(Id::CalculateTextPreview), P(Id::CalculateTextPreview)))
+    if (E(Id::UpdatePreview) <= std::max(E(Id::CalculateSelPreview), P(Id::CalculateSelPreview))
+        || E(Id::UpdatePreview) <= std::max(E(Id::CalculateTextPreview), P(Id::CalculateTextPreview)))
         return Id::UpdatePreview;
     if (E(Id::CalculateFullPreview) < E(Id::AddItems) || NU(Id::CalculateFullPreview))
         return Id::CalculateFullPreview;
-    if (E(Id::UpdateDisplayStates) < M
-        || E(Id::UpdateDisplayStates) < E(Id::CalculateFullPreview)
-        || E(Id::UpdateDisplayStates) < E(Id::CalculateSelPreview)
-        || NU(Id::UpdateDisplayStates))
+    if (E(Id::UpdateDisplayStates) < M || E(Id::UpdateDisplayStates) < E(Id::CalculateFullPreview)
+        || E(Id::UpdateDisplayStates) < E(Id::CalculateSelPreview) || NU(Id::UpdateDisplayStates))
         return Id::UpdateDisplayStates;
     if (E(Id::UpdateDescrControls) < E(Id::UpdateDisplayStates))
         return Id::UpdateDescrControls;
@@ -314,13 +319,11 @@ bool TActionHandler::CancelRuleHolds(TActionStateId running) const
     case Id::CheckFileParameters:
         return NU(Id::AddItems) || NU(Id::ClearList);
     case Id::UpdateList:
-        return NU(Id::AddItems) || NU(Id::DelItems) || NU(Id::ClearList)
-            || NU(Id::CheckFileParameters);
+        return NU(Id::AddItems) || NU(Id::DelItems) || NU(Id::ClearList) || NU(Id::CheckFileParameters);
     case Id::CalculateFullPreview:
     case Id::CalculateSelPreview:
     case Id::CalculateTextPreview:
-        return NU(Id::AddItems) || NU(Id::DelItems) || NU(Id::ClearList)
-            || NU(Id::CheckFileParameters) || NU(running);
+        return NU(Id::AddItems) || NU(Id::DelItems) || NU(Id::ClearList) || NU(Id::CheckFileParameters) || NU(running);
     default:
         // Any other work runs to its end.
         return false;

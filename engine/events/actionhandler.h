@@ -46,7 +46,7 @@ public:
     int64_t Next();
 
 private:
-    std::atomic<int64_t> FLast { 0 };
+    std::atomic<int64_t> FLast{ 0 };
 };
 
 class TActionState {
@@ -76,21 +76,23 @@ public:
     const QString& Description() const { return FDescription; }
 
 private:
-    std::atomic<int64_t> FPlanned { 0 };
-    std::atomic<int64_t> FStarted { 0 };
-    std::atomic<int64_t> FExecuted { 0 };
+    std::atomic<int64_t> FPlanned{ 0 };
+    std::atomic<int64_t> FStarted{ 0 };
+    std::atomic<int64_t> FExecuted{ 0 };
     QString FDescription;
     TStampSource& FStamps;
 };
 
 // The named states in the order of their fields; each name is the state's
 // Description().
+// clang-format off
 #define PYRAX_ACTION_STATE_LIST(X)                                                  \
     X(DelItems) X(AddItems) X(UpdateList) X(ClearList) X(ClearFileLv) X(FillFileLv) \
     X(ClearFilteredLv) X(FillFilteredLv) X(CalculateFullPreview)                    \
     X(CalculateSelPreview) X(CalculateTextPreview) X(UpdateDisplayStates)          \
     X(UpdateDescrControls) X(CancelAddItems) X(UpdatePreview) X(WriteFiles)        \
     X(ReportIdle) X(CheckProcessingState) X(CheckFileParameters)
+// clang-format on
 
 #define PYRAX_ACTION_STATE_ID_(name) name,
 enum class TActionStateId : int { PYRAX_ACTION_STATE_LIST(PYRAX_ACTION_STATE_ID_) };
@@ -112,13 +114,18 @@ public:
     TActionState& State(TActionStateId id) { return *FStates[static_cast<int>(id)]; }
     const TActionState& State(TActionStateId id) const { return *FStates[static_cast<int>(id)]; }
 
+// clang-format off
 #define PYRAX_ACTION_STATE_GETTER_(name) \
     TActionState& name() { return State(TActionStateId::name); }
+    // clang-format on
     PYRAX_ACTION_STATE_LIST(PYRAX_ACTION_STATE_GETTER_)
 #undef PYRAX_ACTION_STATE_GETTER_
 
     // The name of the state handed out by the last tick, or empty (main thread).
-    const QString& ActionToExecute() const { return FActionToExecute; }
+    const QString& ActionToExecute() const
+    {
+        return FActionToExecute;
+    }
     // True when the last tick handed out `state`.
     bool IsToExecute(const TActionState& state) const
     {
@@ -126,10 +133,19 @@ public:
     }
 
     // The shared cancel flag; work checks it before each file and each action.
-    bool IsCanceled() const { return FCancel.load(); }
+    bool IsCanceled() const
+    {
+        return FCancel.load();
+    }
     // Raise or lower the cancel flag.
-    void RaiseCancel() { FCancel.store(true); }
-    void LowerCancel() { FCancel.store(false); }
+    void RaiseCancel()
+    {
+        FCancel.store(true);
+    }
+    void LowerCancel()
+    {
+        FCancel.store(false);
+    }
 
     // True when any state is running (for instance to wait for the end of the
     // work at closing).
@@ -141,7 +157,7 @@ private:
     TStampSource FStamps;
     std::array<std::unique_ptr<TActionState>, ActionStateCount> FStates;
     QString FActionToExecute;
-    std::atomic<bool> FCancel { false };
+    std::atomic<bool> FCancel{ false };
 };
 
 // A receiver of the scheduler's hand-outs.

@@ -65,8 +65,14 @@ struct TOp {
     TOpKind Kind;
     Id State;
 };
-TOp Plan(Id id) { return { TOpKind::Plan, id }; }
-TOp Done(Id id) { return { TOpKind::Run, id }; }
+TOp Plan(Id id)
+{
+    return { TOpKind::Plan, id };
+}
+TOp Done(Id id)
+{
+    return { TOpKind::Run, id };
+}
 
 // A scheduler with its states and owners.
 class TRig {
@@ -80,10 +86,18 @@ public:
         for (const TOp& op : ops) {
             TActionState& state = States.State(op.State);
             switch (op.Kind) {
-            case TOpKind::Plan: state.MarkAsPlanned(); break;
-            case TOpKind::Start: state.MarkAsStarted(); break;
-            case TOpKind::Execute: state.MarkAsExecuted(); break;
-            case TOpKind::Cancel: state.MarkAsCanceled(); break;
+            case TOpKind::Plan:
+                state.MarkAsPlanned();
+                break;
+            case TOpKind::Start:
+                state.MarkAsStarted();
+                break;
+            case TOpKind::Execute:
+                state.MarkAsExecuted();
+                break;
+            case TOpKind::Cancel:
+                state.MarkAsCanceled();
+                break;
             case TOpKind::Run:
                 state.MarkAsStarted();
                 state.MarkAsExecuted();
@@ -126,8 +140,8 @@ public:
     }
 
     TActionStates States;
-    TActionHandler Handler { States };
-    TOwners Owners { States };
+    TActionHandler Handler{ States };
+    TOwners Owners{ States };
 };
 
 class SchedulerTest : public ::testing::Test, public TRig {
@@ -188,35 +202,35 @@ TEST_F(SchedulerTest, OrderOfPrecedence)
     };
     const Case cases[] = {
         { "clearing the list before canceling the adding",
-          { Plan(Id::CancelAddItems), Plan(Id::ClearList) }, Id::ClearList },
-        { "canceling the adding before adding",
-          { Plan(Id::AddItems), Plan(Id::CancelAddItems) }, Id::CancelAddItems },
-        { "adding before the file check",
-          { Plan(Id::CheckFileParameters), Plan(Id::AddItems) }, Id::AddItems },
+          { Plan(Id::CancelAddItems), Plan(Id::ClearList) },
+          Id::ClearList },
+        { "canceling the adding before adding", { Plan(Id::AddItems), Plan(Id::CancelAddItems) }, Id::CancelAddItems },
+        { "adding before the file check", { Plan(Id::CheckFileParameters), Plan(Id::AddItems) }, Id::AddItems },
         { "the file check before removing",
-          { Plan(Id::DelItems), Plan(Id::CheckFileParameters) }, Id::CheckFileParameters },
+          { Plan(Id::DelItems), Plan(Id::CheckFileParameters) },
+          Id::CheckFileParameters },
         { "adding is followed by a file check", { Done(Id::AddItems) }, Id::CheckFileParameters },
-        { "writing is followed by a file check",
-          { Done(Id::WriteFiles) }, Id::CheckFileParameters },
+        { "writing is followed by a file check", { Done(Id::WriteFiles) }, Id::CheckFileParameters },
         { "after writing, clearing the list comes first",
-          { Done(Id::WriteFiles), Plan(Id::ClearList) }, Id::ClearList },
+          { Done(Id::WriteFiles), Plan(Id::ClearList) },
+          Id::ClearList },
         { "after writing, canceling the adding comes first",
-          { Done(Id::WriteFiles), Plan(Id::CancelAddItems) }, Id::CancelAddItems },
-        { "after writing, adding comes first",
-          { Done(Id::WriteFiles), Plan(Id::AddItems) }, Id::AddItems },
-        { "removing before updating the list",
-          { Plan(Id::UpdateList), Plan(Id::DelItems) }, Id::DelItems },
-        { "a file check is followed by removing",
-          { Done(Id::CheckFileParameters) }, Id::DelItems },
+          { Done(Id::WriteFiles), Plan(Id::CancelAddItems) },
+          Id::CancelAddItems },
+        { "after writing, adding comes first", { Done(Id::WriteFiles), Plan(Id::AddItems) }, Id::AddItems },
+        { "removing before updating the list", { Plan(Id::UpdateList), Plan(Id::DelItems) }, Id::DelItems },
+        { "a file check is followed by removing", { Done(Id::CheckFileParameters) }, Id::DelItems },
         { "updating the list before filling the file view",
-          { Plan(Id::FillFileLv), Plan(Id::UpdateList) }, Id::UpdateList },
+          { Plan(Id::FillFileLv), Plan(Id::UpdateList) },
+          Id::UpdateList },
         { "removing is followed by updating the list", { Done(Id::DelItems) }, Id::UpdateList },
-        { "a full preview is followed by updating the list",
-          { Done(Id::CalculateFullPreview) }, Id::UpdateList },
+        { "a full preview is followed by updating the list", { Done(Id::CalculateFullPreview) }, Id::UpdateList },
         { "the file view before the filtered view",
-          { Plan(Id::FillFilteredLv), Plan(Id::FillFileLv) }, Id::FillFileLv },
+          { Plan(Id::FillFilteredLv), Plan(Id::FillFileLv) },
+          Id::FillFileLv },
         { "the filtered view before the selected file's preview",
-          { Plan(Id::CalculateSelPreview), Plan(Id::FillFilteredLv) }, Id::FillFilteredLv },
+          { Plan(Id::CalculateSelPreview), Plan(Id::FillFilteredLv) },
+          Id::FillFilteredLv },
         { "the selected file's preview before the free text's",
           { Plan(Id::CalculateTextPreview), Plan(Id::CalculateSelPreview) },
           Id::CalculateSelPreview },
@@ -224,20 +238,26 @@ TEST_F(SchedulerTest, OrderOfPrecedence)
           { Plan(Id::CalculateFullPreview), Plan(Id::CalculateTextPreview) },
           Id::CalculateTextPreview },
         { "showing a computed selected preview before the full preview",
-          { Done(Id::CalculateSelPreview), Plan(Id::CalculateFullPreview) }, Id::UpdatePreview },
+          { Done(Id::CalculateSelPreview), Plan(Id::CalculateFullPreview) },
+          Id::UpdatePreview },
         { "showing a computed free-text preview before the full preview",
-          { Done(Id::CalculateTextPreview), Plan(Id::CalculateFullPreview) }, Id::UpdatePreview },
+          { Done(Id::CalculateTextPreview), Plan(Id::CalculateFullPreview) },
+          Id::UpdatePreview },
         { "the full preview before the display states",
           { Plan(Id::UpdateDisplayStates), Plan(Id::CalculateFullPreview) },
           Id::CalculateFullPreview },
         { "the display states before writing",
-          { Plan(Id::WriteFiles), Plan(Id::UpdateDisplayStates) }, Id::UpdateDisplayStates },
+          { Plan(Id::WriteFiles), Plan(Id::UpdateDisplayStates) },
+          Id::UpdateDisplayStates },
         { "a shown selected preview is followed by the display states",
-          { Done(Id::CalculateSelPreview), Done(Id::UpdatePreview) }, Id::UpdateDisplayStates },
+          { Done(Id::CalculateSelPreview), Done(Id::UpdatePreview) },
+          Id::UpdateDisplayStates },
         { "the description controls follow the display states, before writing",
-          { Done(Id::UpdateDisplayStates), Plan(Id::WriteFiles) }, Id::UpdateDescrControls },
+          { Done(Id::UpdateDisplayStates), Plan(Id::WriteFiles) },
+          Id::UpdateDescrControls },
         { "writing before the processing state",
-          { Plan(Id::CheckProcessingState), Plan(Id::WriteFiles) }, Id::WriteFiles },
+          { Plan(Id::CheckProcessingState), Plan(Id::WriteFiles) },
+          Id::WriteFiles },
         { "the processing state", { Plan(Id::CheckProcessingState) }, Id::CheckProcessingState },
     };
     for (const Case& c : cases) {
@@ -259,14 +279,13 @@ TEST_F(SchedulerTest, FilledViewsAreClearedFirst)
         QStringList handedOut;
     };
     const Case cases[] = {
-        { "clearing the list", Id::ClearList,
-          { u"ClearFileLv"_s, u"ClearFilteredLv"_s, u"ClearList"_s } },
+        { "clearing the list", Id::ClearList, { u"ClearFileLv"_s, u"ClearFilteredLv"_s, u"ClearList"_s } },
         { "adding", Id::AddItems, { u"ClearFileLv"_s, u"ClearFilteredLv"_s, u"AddItems"_s } },
-        { "the file check", Id::CheckFileParameters,
+        { "the file check",
+          Id::CheckFileParameters,
           { u"ClearFileLv"_s, u"ClearFilteredLv"_s, u"CheckFileParameters"_s } },
         { "removing", Id::DelItems, { u"ClearFileLv"_s, u"ClearFilteredLv"_s, u"DelItems"_s } },
-        { "updating the list", Id::UpdateList,
-          { u"ClearFileLv"_s, u"ClearFilteredLv"_s, u"UpdateList"_s } },
+        { "updating the list", Id::UpdateList, { u"ClearFileLv"_s, u"ClearFilteredLv"_s, u"UpdateList"_s } },
         { "canceling the adding (no clearing)", Id::CancelAddItems, { u"CancelAddItems"_s } },
     };
     for (const Case& c : cases) {
@@ -287,16 +306,19 @@ TEST_F(SchedulerTest, AddingFilesWalksTheWholeChain)
 {
     Drain();
     Apply({ Plan(Id::AddItems) });
-    const QStringList clearViews { u"ClearFileLv"_s, u"ClearFilteredLv"_s };
-    const QStringList expected = clearViews
-        + QStringList { u"AddItems"_s, u"CheckFileParameters"_s, u"DelItems"_s,
-                        u"UpdateList"_s, u"FillFileLv"_s, u"FillFilteredLv"_s,
-                        u"CalculateSelPreview"_s, u"UpdatePreview"_s,
-                        u"CalculateFullPreview"_s }
-        + clearViews
-        + QStringList { u"UpdateList"_s, u"FillFileLv"_s, u"FillFilteredLv"_s,
-                        u"UpdateDisplayStates"_s, u"UpdateDescrControls"_s,
-                        u"CheckProcessingState"_s };
+    const QStringList clearViews{ u"ClearFileLv"_s, u"ClearFilteredLv"_s };
+    const QStringList expected =
+        clearViews + QStringList{ u"AddItems"_s,
+                                  u"CheckFileParameters"_s,
+                                  u"DelItems"_s,
+                                  u"UpdateList"_s,
+                                  u"FillFileLv"_s,
+                                  u"FillFilteredLv"_s,
+                                  u"CalculateSelPreview"_s,
+                                  u"UpdatePreview"_s,
+                                  u"CalculateFullPreview"_s }
+        + clearViews + QStringList{ u"UpdateList"_s,          u"FillFileLv"_s,          u"FillFilteredLv"_s,
+                                    u"UpdateDisplayStates"_s, u"UpdateDescrControls"_s, u"CheckProcessingState"_s };
     EXPECT_EQ(Drain(), expected);
 }
 
@@ -354,13 +376,11 @@ TEST_F(SchedulerTest, CancelRules)
         { Id::CheckProcessingState, Id::AddItems, false },
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
-    for (const Id preview :
-         { Id::CalculateFullPreview, Id::CalculateSelPreview, Id::CalculateTextPreview }) {
-        for (const Id planned : { Id::AddItems, Id::DelItems, Id::ClearList,
-                                  Id::CheckFileParameters, preview })
+    for (const Id preview : { Id::CalculateFullPreview, Id::CalculateSelPreview, Id::CalculateTextPreview }) {
+        for (const Id planned : { Id::AddItems, Id::DelItems, Id::ClearList, Id::CheckFileParameters, preview })
             all.push_back({ preview, planned, true });
-        for (const Id planned : { Id::CancelAddItems, Id::UpdateList, Id::WriteFiles,
-                                  Id::FillFileLv, Id::UpdateDisplayStates })
+        for (const Id planned :
+             { Id::CancelAddItems, Id::UpdateList, Id::WriteFiles, Id::FillFileLv, Id::UpdateDisplayStates })
             all.push_back({ preview, planned, false });
     }
     all.push_back({ Id::CalculateFullPreview, Id::CalculateSelPreview, false });
@@ -431,11 +451,13 @@ TEST_F(SchedulerTest, TimerIntervalFollowsTheWork)
     const Step steps[] = {
         { "hands out work", {}, TOwners::TMode::StartOnly, 30, u"UpdatePreview"_s },
         { "finds work running", {}, TOwners::TMode::Execute, 30, u"UpdatePreview"_s },
-        { "first tick with nothing to do", { { TOpKind::Execute, Id::UpdatePreview } },
-          TOwners::TMode::Execute, 50, QString() },
+        { "first tick with nothing to do",
+          { { TOpKind::Execute, Id::UpdatePreview } },
+          TOwners::TMode::Execute,
+          50,
+          QString() },
         { "idle", {}, TOwners::TMode::Execute, 50, QString() },
-        { "hands out work again", { Plan(Id::WriteFiles) }, TOwners::TMode::Execute, 30,
-          u"WriteFiles"_s },
+        { "hands out work again", { Plan(Id::WriteFiles) }, TOwners::TMode::Execute, 30, u"WriteFiles"_s },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -11,15 +11,15 @@ namespace pyrax {
 
 namespace {
 
-std::atomic<bool> GApplicationDestroying { false };
+std::atomic<bool> GApplicationDestroying{ false };
 
 } // namespace
 
 QString MessageName(int32_t msg)
 {
     switch (msg) {
-#define PYRAX_MESSAGE_NAME_CASE_(name, number) \
-    case number:                               \
+#define PYRAX_MESSAGE_NAME_CASE_(name, number)                                                                         \
+    case number:                                                                                                       \
         return QLatin1StringView(#name);
         PYRAX_MESSAGE_LIST(PYRAX_MESSAGE_NAME_CASE_)
 #undef PYRAX_MESSAGE_NAME_CASE_
@@ -85,11 +85,10 @@ void TMessenger::InformReceivers(const TMsgInfo& msg) const
 
 void TMessenger::InformReceivers(int32_t msg) const
 {
-    InformReceivers(TMsgInfo { msg, QVariant() });
+    InformReceivers(TMsgInfo{ msg, QVariant() });
 }
 
-void TMessenger::AddReceiverForPostedMsg(QObject* context, int32_t msg,
-                                         std::function<void(int32_t)> callback)
+void TMessenger::AddReceiverForPostedMsg(QObject* context, int32_t msg, std::function<void(int32_t)> callback)
 {
     if (!context || !callback)
         return;
@@ -112,8 +111,7 @@ void TMessenger::RemoveReceiverForPostedMsg(QObject* receiver, int32_t msg)
     // Entries of destroyed objects go first, so that an object created later at
     // the same address cannot remove a stale entry in place of its own.
     PurgeGonePostReceivers(*list);
-    const auto it = std::find_if(list->begin(), list->end(),
-                                 [receiver](const auto& e) { return e->Key == receiver; });
+    const auto it = std::find_if(list->begin(), list->end(), [receiver](const auto& e) { return e->Key == receiver; });
     if (it == list->end())
         return;
     (*it)->Alive = false;

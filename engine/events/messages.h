@@ -41,46 +41,46 @@ namespace pyrax {
 // The message vocabulary: name and number. 2025, 2030, 2035, 2043 and 2049 are
 // not used. Numbers marked "posted" reach their receivers through
 // InformReceiversUsingPost().
-#define PYRAX_MESSAGE_LIST(X)                                                   \
-    X(MSG_SETTINGS_LOADED, 2024)                                                \
-    X(MSG_OPTIONS_APPLIED, 2026)                                                \
-    X(MSG_ACTION_SETTINGS_CHANGED, 2027)                                        \
-    X(MSG_ACTION_LIST_CHANGED, 2028)                                            \
-    X(MSG_SELECTED_ACTION_CHANGED, 2029)                                        \
-    X(MSG_PROFILE_FILTER_LOADED, 2031)                                          \
-    X(MSG_ACTION_LIST_READ, 2032)                                               \
-    X(MSG_SOURCE_LIST_REBUILT, 2033)                                            \
-    X(MSG_UPDATE_PREVIEW, 2034)                                                 \
-    X(MSG_SOURCE_LIST_FILLED, 2036)                                             \
-    X(MSG_ACTION_TREE_CLEARED, 2037)                                            \
-    X(MSG_ADDING_FILES_STARTED, 2038)                                           \
-    X(MSG_ADDING_FILES_FINISHED, 2039) /* posted */                             \
-    X(MSG_SELECTED_FILE_CHANGED, 2040)                                          \
-    X(MSG_SHOW_RESTORE, 2041)                                                   \
-    X(MSG_SHOW_TASKS, 2042)                                                     \
-    X(MSG_SHOW_FOLDER_SELECTION, 2044)                                          \
-    X(MSG_OUTPUT_LIST_BUILT, 2045)                                              \
-    X(MSG_OUTPUT_STARTED, 2046)                                                 \
-    X(MSG_OUTPUT_FINISHED, 2047)                                                \
-    X(MSG_PROCESSING_MODE_CHANGED, 2048)                                        \
-    X(MSG_BUILD_OUTPUT_LIST, 2050)                                              \
-    X(MSG_ACTION_TREE_CHANGED, 2051)                                            \
-    X(MSG_SAVE_PREVIEW_STATE, 2052)                                             \
-    X(MSG_RESTORE_PREVIEW_STATE, 2053)                                          \
-    X(MSG_FILE_CHECK_FINISHED, 2054) /* posted */                               \
-    X(MSG_ACTION_LIST_LOADED, 2055)                                             \
-    X(MSG_ACTION_LIST_LOADING, 2056)                                            \
-    X(MSG_ACTION_LIST_CLOSING, 2057)                                            \
-    X(MSG_LIMIT_BACKUPS, 2058)                                                  \
-    X(MSG_PREVIEW_THREAD_FINISHED, 2059) /* posted */                           \
-    X(MSG_SYNC_SCROLLING_CHANGED, 2060)                                         \
-    X(MSG_JUMP_TO_FIRST_CHANGE_CHANGED, 2061)                                   \
-    X(MSG_PREVIEW_TEXTS_SHOWN, 2062)                                            \
-    X(MSG_ORIGINAL_SCROLLED, 2063)                                              \
-    X(MSG_EDITED_SCROLLED, 2064)                                                \
-    X(MSG_VIEW_EOL_CHANGED, 2065)                                               \
-    X(MSG_PREVIEW_CANCELED, 2066)                                               \
-    X(MSG_SHOW_INVALID_FILES, 2067)                                             \
+#define PYRAX_MESSAGE_LIST(X)                                                                                          \
+    X(MSG_SETTINGS_LOADED, 2024)                                                                                       \
+    X(MSG_OPTIONS_APPLIED, 2026)                                                                                       \
+    X(MSG_ACTION_SETTINGS_CHANGED, 2027)                                                                               \
+    X(MSG_ACTION_LIST_CHANGED, 2028)                                                                                   \
+    X(MSG_SELECTED_ACTION_CHANGED, 2029)                                                                               \
+    X(MSG_PROFILE_FILTER_LOADED, 2031)                                                                                 \
+    X(MSG_ACTION_LIST_READ, 2032)                                                                                      \
+    X(MSG_SOURCE_LIST_REBUILT, 2033)                                                                                   \
+    X(MSG_UPDATE_PREVIEW, 2034)                                                                                        \
+    X(MSG_SOURCE_LIST_FILLED, 2036)                                                                                    \
+    X(MSG_ACTION_TREE_CLEARED, 2037)                                                                                   \
+    X(MSG_ADDING_FILES_STARTED, 2038)                                                                                  \
+    X(MSG_ADDING_FILES_FINISHED, 2039) /* posted */                                                                    \
+    X(MSG_SELECTED_FILE_CHANGED, 2040)                                                                                 \
+    X(MSG_SHOW_RESTORE, 2041)                                                                                          \
+    X(MSG_SHOW_TASKS, 2042)                                                                                            \
+    X(MSG_SHOW_FOLDER_SELECTION, 2044)                                                                                 \
+    X(MSG_OUTPUT_LIST_BUILT, 2045)                                                                                     \
+    X(MSG_OUTPUT_STARTED, 2046)                                                                                        \
+    X(MSG_OUTPUT_FINISHED, 2047)                                                                                       \
+    X(MSG_PROCESSING_MODE_CHANGED, 2048)                                                                               \
+    X(MSG_BUILD_OUTPUT_LIST, 2050)                                                                                     \
+    X(MSG_ACTION_TREE_CHANGED, 2051)                                                                                   \
+    X(MSG_SAVE_PREVIEW_STATE, 2052)                                                                                    \
+    X(MSG_RESTORE_PREVIEW_STATE, 2053)                                                                                 \
+    X(MSG_FILE_CHECK_FINISHED, 2054) /* posted */                                                                      \
+    X(MSG_ACTION_LIST_LOADED, 2055)                                                                                    \
+    X(MSG_ACTION_LIST_LOADING, 2056)                                                                                   \
+    X(MSG_ACTION_LIST_CLOSING, 2057)                                                                                   \
+    X(MSG_LIMIT_BACKUPS, 2058)                                                                                         \
+    X(MSG_PREVIEW_THREAD_FINISHED, 2059) /* posted */                                                                  \
+    X(MSG_SYNC_SCROLLING_CHANGED, 2060)                                                                                \
+    X(MSG_JUMP_TO_FIRST_CHANGE_CHANGED, 2061)                                                                          \
+    X(MSG_PREVIEW_TEXTS_SHOWN, 2062)                                                                                   \
+    X(MSG_ORIGINAL_SCROLLED, 2063)                                                                                     \
+    X(MSG_EDITED_SCROLLED, 2064)                                                                                       \
+    X(MSG_VIEW_EOL_CHANGED, 2065)                                                                                      \
+    X(MSG_PREVIEW_CANCELED, 2066)                                                                                      \
+    X(MSG_SHOW_INVALID_FILES, 2067)                                                                                    \
     X(MSG_UPDATE_AVAILABLE, 2068)
 
 #define PYRAX_MESSAGE_CONSTANT_(name, number) inline constexpr int32_t name = number;
@@ -144,8 +144,7 @@ public:
     // Registers `callback` for the posted number `msg`; it is called on the main
     // thread with the number while `context` (an object of the main thread)
     // exists. May stand more than once. Unregister with `context`.
-    void AddReceiverForPostedMsg(QObject* context, int32_t msg,
-                                 std::function<void(int32_t)> callback);
+    void AddReceiverForPostedMsg(QObject* context, int32_t msg, std::function<void(int32_t)> callback);
     // Removes the first registration of a callback with the context `receiver`
     // for `msg`; nothing when none.
     void RemoveReceiverForPostedMsg(QObject* receiver, int32_t msg);
@@ -161,7 +160,7 @@ private:
         QPointer<QObject> Target;
         const QObject* Key = nullptr; // the registered address, to unregister by
         std::function<void(int32_t)> Callback;
-        std::atomic<bool> Alive { true };
+        std::atomic<bool> Alive{ true };
     };
     using TPostList = std::vector<std::shared_ptr<TPostEntry>>;
 

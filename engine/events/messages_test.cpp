@@ -1,8 +1,8 @@
 #include "engine/events/messages.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
@@ -34,7 +34,8 @@ private:
 class TSelfRemovingReceiver : public TLogReceiver {
 public:
     TSelfRemovingReceiver(QString name, QStringList& log, TMessenger& messenger)
-        : TLogReceiver(std::move(name), log), FMessenger(messenger)
+        : TLogReceiver(std::move(name), log)
+        , FMessenger(messenger)
     {
         FMessenger.AddReceiver(this);
     }
@@ -64,8 +65,8 @@ TEST(Messages, VocabularyIsOneListOfDistinctNumbersInRange)
 {
     std::set<int32_t> numbers;
     QStringList names;
-#define COLLECT_(name, number)  \
-    numbers.insert(number);     \
+#define COLLECT_(name, number)                                                                                         \
+    numbers.insert(number);                                                                                            \
     names << QStringLiteral(#name);
     PYRAX_MESSAGE_LIST(COLLECT_)
 #undef COLLECT_
@@ -86,9 +87,9 @@ class MessengerTest : public ::testing::Test {
 protected:
     TMessenger Messenger;
     QStringList Log;
-    TLogReceiver A { u"A"_s, Log };
-    TLogReceiver B { u"B"_s, Log };
-    TLogReceiver C { u"C"_s, Log };
+    TLogReceiver A{ u"A"_s, Log };
+    TLogReceiver B{ u"B"_s, Log };
+    TLogReceiver C{ u"C"_s, Log };
 };
 
 TEST_F(MessengerTest, DeliversInRegistrationOrderAndCountsDuplicates)
@@ -128,16 +129,15 @@ TEST_F(MessengerTest, NestedSendsAreDeliveredCompletelyBeforeTheOuterGoesOn)
     // As on a loaded action list: its handler sends 2051, 2028, 2029 and 2034.
     A.React = [&](const TMsgInfo& msg) {
         if (msg.Msg == MSG_ACTION_LIST_LOADED)
-            for (const int32_t next : { MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED,
-                                        MSG_SELECTED_ACTION_CHANGED, MSG_UPDATE_PREVIEW })
+            for (const int32_t next :
+                 { MSG_ACTION_TREE_CHANGED, MSG_ACTION_LIST_CHANGED, MSG_SELECTED_ACTION_CHANGED, MSG_UPDATE_PREVIEW })
                 Messenger.InformReceivers(next);
     };
     Messenger.AddReceiver(&A);
     Messenger.AddReceiver(&B);
     Messenger.InformReceivers(MSG_ACTION_LIST_LOADED);
-    EXPECT_EQ(Log, QStringList({ u"A:2055"_s, u"A:2051"_s, u"B:2051"_s, u"A:2028"_s,
-                                 u"B:2028"_s, u"A:2029"_s, u"B:2029"_s, u"A:2034"_s,
-                                 u"B:2034"_s, u"B:2055"_s }));
+    EXPECT_EQ(Log, QStringList({ u"A:2055"_s, u"A:2051"_s, u"B:2051"_s, u"A:2028"_s, u"B:2028"_s, u"A:2029"_s,
+                                 u"B:2029"_s, u"A:2034"_s, u"B:2034"_s, u"B:2055"_s }));
 }
 
 TEST_F(MessengerTest, ChangesOfTheListDuringDeliveryTakeEffectSafely)
@@ -145,25 +145,34 @@ TEST_F(MessengerTest, ChangesOfTheListDuringDeliveryTakeEffectSafely)
     struct Case {
         const char* name;
         std::function<void(TMessenger&)> reaction; // what A does on the first message
-        QStringList first, second; // logs of the first and the next delivery
-        bool cTwice = false;       // C stands twice in the list
+        QStringList first, second;                 // logs of the first and the next delivery
+        bool cTwice = false;                       // C stands twice in the list
     };
     const Case cases[] = {
-        { "A unregisters B before B's turn", [&](TMessenger& m) { m.RemoveReceiver(&B); },
-          { u"A:1"_s, u"C:1"_s }, { u"A:2"_s, u"C:2"_s } },
-        { "A unregisters itself", [&](TMessenger& m) { m.RemoveReceiver(&A); },
-          { u"A:1"_s, u"B:1"_s, u"C:1"_s }, { u"B:2"_s, u"C:2"_s } },
-        { "A registers itself again", [&](TMessenger& m) { m.AddReceiver(&A); },
-          { u"A:1"_s, u"B:1"_s, u"C:1"_s }, { u"A:2"_s, u"B:2"_s, u"C:2"_s, u"A:2"_s } },
+        { "A unregisters B before B's turn",
+          [&](TMessenger& m) { m.RemoveReceiver(&B); },
+          { u"A:1"_s, u"C:1"_s },
+          { u"A:2"_s, u"C:2"_s } },
+        { "A unregisters itself",
+          [&](TMessenger& m) { m.RemoveReceiver(&A); },
+          { u"A:1"_s, u"B:1"_s, u"C:1"_s },
+          { u"B:2"_s, u"C:2"_s } },
+        { "A registers itself again",
+          [&](TMessenger& m) { m.AddReceiver(&A); },
+          { u"A:1"_s, u"B:1"_s, u"C:1"_s },
+          { u"A:2"_s, u"B:2"_s, u"C:2"_s, u"A:2"_s } },
         { "A unregisters B and registers it again",
           [&](TMessenger& m) {
               m.RemoveReceiver(&B);
               m.AddReceiver(&B);
           },
-          { u"A:1"_s, u"C:1"_s }, { u"A:2"_s, u"C:2"_s, u"B:2"_s } },
+          { u"A:1"_s, u"C:1"_s },
+          { u"A:2"_s, u"C:2"_s, u"B:2"_s } },
         { "A unregisters the first of C's two entries",
           [&](TMessenger& m) { m.RemoveReceiver(&C); },
-          { u"A:1"_s, u"B:1"_s, u"C:1"_s }, { u"A:2"_s, u"B:2"_s, u"C:2"_s }, true },
+          { u"A:1"_s, u"B:1"_s, u"C:1"_s },
+          { u"A:2"_s, u"B:2"_s, u"C:2"_s },
+          true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,8 +274,7 @@ TEST_F(PostedMessagesTest, GoneOrUnregisteredReceiversAreNeverCalled)
     auto context = std::make_unique<QObject>();
     auto target = std::make_unique<TPostTarget>();
     TPostTarget kept;
-    Messenger.AddReceiverForPostedMsg(context.get(), MSG_FILE_CHECK_FINISHED,
-                                      [&](int32_t) { ++calls; });
+    Messenger.AddReceiverForPostedMsg(context.get(), MSG_FILE_CHECK_FINISHED, [&](int32_t) { ++calls; });
     target->Listen(Messenger, MSG_FILE_CHECK_FINISHED);
     kept.Listen(Messenger, MSG_FILE_CHECK_FINISHED);
 

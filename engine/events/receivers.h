@@ -76,7 +76,7 @@ public:
 private:
     struct TEntry {
         TReceiver* Receiver = nullptr;
-        std::atomic<bool> Alive { true };
+        std::atomic<bool> Alive{ true };
     };
 
     mutable QMutex FLock;

@@ -251,11 +251,9 @@ constexpr TAddressRule<LE> kExtractRules[] = {
 
 // --- Replace ---------------------------------------------------------------------
 
-TXTLineReplacer::TXTLineReplacer(const TSerData& left, const TSerData& right,
-                                 const TVariables& variables)
+TXTLineReplacer::TXTLineReplacer(const TSerData& left, const TSerData& right, const TVariables& variables)
 {
-    const bool leftUsable =
-        ReadPart(left, kReplaceRules, FReplaceInfo, FReplaceInfo.FReplaceOperation);
+    const bool leftUsable = ReadPart(left, kReplaceRules, FReplaceInfo, FReplaceInfo.FReplaceOperation);
     bool rightUsable = false;
     switch (right.FOpPartType) {
     case P::optReplaceLinesWithNewLines:
@@ -267,8 +265,7 @@ TXTLineReplacer::TXTLineReplacer(const TSerData& left, const TSerData& right,
         FReplaceWithInfo.FReplaceWithOperation = LRW::lrwReplaceWithLinesFromVariable;
         break;
     default:
-        rightUsable = ReadPart(right, kReplaceWithRules, FReplaceWithInfo,
-                               FReplaceWithInfo.FReplaceWithOperation);
+        rightUsable = ReadPart(right, kReplaceWithRules, FReplaceWithInfo, FReplaceWithInfo.FReplaceWithOperation);
         break;
     }
     FUsable = leftUsable && rightUsable;
@@ -317,8 +314,7 @@ void TXTLineMover::EditLines(TLines& lines)
 TXTLineSwapper::TXTLineSwapper(const TSerData& left, const TSerData& right)
 {
     const bool leftUsable = ReadPart(left, kSwapRules, FSwapInfo, FSwapInfo.FSwapOperation);
-    const bool rightUsable =
-        ReadPart(right, kSwapWithRules, FSwapWithInfo, FSwapWithInfo.FSwapWithOperation);
+    const bool rightUsable = ReadPart(right, kSwapWithRules, FSwapWithInfo, FSwapWithInfo.FSwapWithOperation);
     FUsable = leftUsable && rightUsable;
 }
 
@@ -330,11 +326,9 @@ void TXTLineSwapper::EditLines(TLines& lines)
 
 // --- Indent ----------------------------------------------------------------------
 
-TXTLineIndenter::TXTLineIndenter(const TSerData& left, const TSerData& right,
-                                 const TVariables& variables)
+TXTLineIndenter::TXTLineIndenter(const TSerData& left, const TSerData& right, const TVariables& variables)
 {
-    const bool leftUsable =
-        ReadPart(left, kIndentRules, FIndentAreaInfo, FIndentAreaInfo.FIndentArea);
+    const bool leftUsable = ReadPart(left, kIndentRules, FIndentAreaInfo, FIndentAreaInfo.FIndentArea);
     bool rightUsable = false;
     const auto* indent = dynamic_cast<const TIndentData*>(&right);
     if (indent) {
@@ -362,8 +356,7 @@ TXTLineIndenter::TXTLineIndenter(const TSerData& left, const TSerData& right,
     if (rightUsable) {
         FIndentChangeInfo.FPartInfo.Assign(indent->FPartInfo);
         FIndentChangeInfo.FIntValue = indent->FIntValue;
-        FIndentChangeInfo.FTextValue =
-            variables.ExpandText(indent->FTextValue, 0, TEditingType::editText).Text;
+        FIndentChangeInfo.FTextValue = variables.ExpandText(indent->FTextValue, 0, TEditingType::editText).Text;
         FIndentChangeInfo.FRelPos = indent->FRelPos;
     }
     FUsable = leftUsable && rightUsable;
@@ -414,13 +407,12 @@ void TXTLineDeleter::EditLines(TLines& lines)
 
 // --- Insert ----------------------------------------------------------------------
 
-TXTLineInserter::TXTLineInserter(const TSerData& left, const TSerData& right,
-                                 const TVariables& variables)
+TXTLineInserter::TXTLineInserter(const TSerData& left, const TSerData& right, const TVariables& variables)
 {
     const bool leftUsable = ReadPart(left, kInsertRules, FInsertInfo, FInsertInfo.FInsertOperation);
     FInsertInfo.FRelPos = FInsertInfo.FInsertOperation == LIN::linInsertAfterFilteredLines
-        ? TRelativePosition::repAfter
-        : TRelativePosition::repBefore;
+                              ? TRelativePosition::repAfter
+                              : TRelativePosition::repBefore;
     bool rightUsable = false;
     switch (right.FOpPartType) {
     case P::optInsertLinesNewLines:
@@ -432,8 +424,7 @@ TXTLineInserter::TXTLineInserter(const TSerData& left, const TSerData& right,
         FInsertPatternInfo.FInsertPattern = LIP::lipInsertLinesFromVariable;
         break;
     default:
-        rightUsable = ReadPart(right, kInsertPatternRules, FInsertPatternInfo,
-                               FInsertPatternInfo.FInsertPattern);
+        rightUsable = ReadPart(right, kInsertPatternRules, FInsertPatternInfo, FInsertPatternInfo.FInsertPattern);
         break;
     }
     FUsable = leftUsable && rightUsable;
@@ -483,13 +474,11 @@ std::unique_ptr<IAmLineOperation> UsableOrNull(Args&&... args)
 
 } // namespace
 
-std::unique_ptr<IAmLineOperation> NewLineOperation(TOperationType op, const TSerData* left,
-                                                   const TSerData* right,
+std::unique_ptr<IAmLineOperation> NewLineOperation(TOperationType op, const TSerData* left, const TSerData* right,
                                                    const TVariables& variables)
 {
     using O = TOperationType;
-    if (!IsPartOf(op, TPartSide::Left, left)
-        || (HasRightPart(op) && !IsPartOf(op, TPartSide::Right, right)))
+    if (!IsPartOf(op, TPartSide::Left, left) || (HasRightPart(op) && !IsPartOf(op, TPartSide::Right, right)))
         return nullptr;
     switch (op) {
     case O::otLinesReplace:

@@ -108,8 +108,7 @@ public:
 // as they are, for any other operation, when a part the operation needs is
 // missing, is of a part type its side does not take or of another data
 // class, or when the operation cannot use it.
-std::unique_ptr<IAmLineOperation> NewLineOperation(TOperationType op, const TSerData* left,
-                                                   const TSerData* right,
+std::unique_ptr<IAmLineOperation> NewLineOperation(TOperationType op, const TSerData* left, const TSerData* right,
                                                    const TVariables& variables);
 
 } // namespace pyrax

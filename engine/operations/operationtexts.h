@@ -16,6 +16,7 @@ namespace pyrax {
 
 // The wording key of one part of an action; the action list chooses the key of
 // the left and of the right part from the action's operation.
+// clang-format off
 #define PYRAX_OPERATION_TEXT_TYPE_MEMBERS(X)                                                \
     X(ottUnknown)                                                                           \
     X(ottTextReplace) X(ottTextReplaceWith) X(ottTextInsertOn) X(ottTextInsert)            \
@@ -36,6 +37,7 @@ namespace pyrax {
     X(ottCurrentDateSave) X(ottCurrentDateSaveTo)                                           \
     X(ottLineFilter) X(ottTextFilter) X(ottVariableFilter) X(ottAreaLimiter)               \
     X(ottVariableLimiter) X(ottRepeater) X(ottChangeEncoding) X(ottChangeLineBreaks)
+// clang-format on
 PYRAX_ENUM(TOperationTextType, PYRAX_OPERATION_TEXT_TYPE_MEMBERS)
 
 static_assert(EnumCount<TOperationTextType>() == 65);

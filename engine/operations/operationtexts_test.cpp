@@ -15,7 +15,10 @@ using OTT = TOperationTextType;
 
 TEST(OperationTexts, GermanOperationNames)
 {
-    struct Case { OT op; const char16_t* name; };
+    struct Case {
+        OT op;
+        const char16_t* name;
+    };
     const Case cases[] = {
         { OT::otTextReplace, u"Ersetzen" },
         { OT::otTextChangeCase, u"Schreibweise ändern" },
@@ -32,9 +35,7 @@ TEST(OperationTexts, GermanOperationNames)
 TEST(OperationTexts, EachLineVariantsShareTheWholeTextNames)
 {
     for (int i = 1; i <= 9; ++i)
-        EXPECT_EQ(GetOperationTypeText(static_cast<OT>(i + 10)),
-                  GetOperationTypeText(static_cast<OT>(i)))
-            << i;
+        EXPECT_EQ(GetOperationTypeText(static_cast<OT>(i + 10)), GetOperationTypeText(static_cast<OT>(i))) << i;
     for (const TOperationInfo& row : OperationCatalogue()) {
         if (row.Op != OT::otUnknown) {
             EXPECT_FALSE(GetOperationTypeText(row.Op).isEmpty()) << static_cast<int>(row.Op);
@@ -97,7 +98,11 @@ TEST(OperationTexts, OnlyTheRepeaterNeedsTheOperationContext)
 
 TEST(OperationTexts, QuestionsAndVerbs)
 {
-    struct Case { OTT key; const char16_t* caption; const char16_t* verb; };
+    struct Case {
+        OTT key;
+        const char16_t* caption;
+        const char16_t* verb;
+    };
     const Case cases[] = {
         { OTT::ottLineTextReplace, u"Was soll ersetzt werden?", u"Ersetze in jeder Zeile" },
         { OTT::ottLinesReplaceWith, u"Womit soll ersetzt werden?", u"Ersetze durch" },
@@ -136,8 +141,7 @@ TEST(OperationTexts, NamesFollowTheCurrentLanguage)
     EXPECT_EQ(Tr(repeater.FCaption, repeater.FContext), u"Repeat");
     EXPECT_EQ(Tr(QStringLiteral("Wiederholen")), u"Retry");
     // The wording stays untranslated; the window translates it when shown.
-    EXPECT_EQ(TOperationTexts::Instance().GetTextInfo(OTT::ottLinesIndent).FCbCatText,
-              u"Rücke ein");
+    EXPECT_EQ(TOperationTexts::Instance().GetTextInfo(OTT::ottLinesIndent).FCbCatText, u"Rücke ein");
     manager.SetLanguage(TLanguageType::lngDe);
     EXPECT_EQ(GetOperationTypeText(OT::otLinesIndent), u"Einrücken");
     EXPECT_EQ(GetOperationTypeText(OT::otRepeater), u"Wiederholen");

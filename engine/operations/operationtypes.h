@@ -21,6 +21,7 @@
 namespace pyrax {
 
 // The operation of an action. Ordinals are stored; keep the order.
+// clang-format off
 #define PYRAX_OPERATION_TYPE_MEMBERS(X)                                                     \
     X(otUnknown)                                                                            \
     X(otTextReplace) X(otTextInsert) X(otTextMove) X(otTextSwap) X(otTextRemove)           \
@@ -37,11 +38,13 @@ namespace pyrax {
     X(otChangeLineBreaks) X(otChangeEncoding)                                               \
     X(otLineFilter) X(otTextFilter) X(otVariableFilter) X(otAreaLimiter)                   \
     X(otVariableLimiter) X(otRepeater)
+// clang-format on
 PYRAX_ENUM(TOperationType, PYRAX_OPERATION_TYPE_MEMBERS)
 
 // The kind of one settings part of an action. The names are stored (element
 // names of the default settings, "OpPartType" values of every stored part),
 // misspellings included (optMoveLinesToLineByNumer, optSaveLinesLineBynumber).
+// clang-format off
 #define PYRAX_OPERATION_PART_TYPE_MEMBERS(X)                                                \
     X(optUnKnown)                                                                           \
     /* 1-7: left part of otTextReplace */                                                   \
@@ -184,6 +187,7 @@ PYRAX_ENUM(TOperationType, PYRAX_OPERATION_TYPE_MEMBERS)
     X(optVariableLimiter) X(optRepeater)                                                    \
     /* 213-214: file operations 36 and 35 */                                                \
     X(optChangeEncoding) X(optChangeLineBreaks)
+// clang-format on
 PYRAX_ENUM(TOperationPartType, PYRAX_OPERATION_PART_TYPE_MEMBERS)
 
 // The order in which sequence values are handed out.
@@ -206,10 +210,7 @@ struct TPartTypeRange {
     // True when the range holds no part type.
     constexpr bool Empty() const { return First == TOperationPartType::optUnKnown; }
     // The number of part types in the range (0 when empty).
-    constexpr int Count() const
-    {
-        return Empty() ? 0 : static_cast<int>(Last) - static_cast<int>(First) + 1;
-    }
+    constexpr int Count() const { return Empty() ? 0 : static_cast<int>(Last) - static_cast<int>(First) + 1; }
     // True when `part` lies in the range; never for optUnKnown.
     constexpr bool Contains(TOperationPartType part) const
     {

@@ -62,8 +62,7 @@ TEST(OperationTypes, PartNamesMatchTheEditingTypeOfTheirOperation)
         const TEditingType editing = GetEditingType(op);
         for (TPartSide side : { TPartSide::Left, TPartSide::Right }) {
             const TPartTypeRange range = GetPartTypes(op, side);
-            for (int p = static_cast<int>(range.First);
-                 !range.Empty() && p <= static_cast<int>(range.Last); ++p) {
+            for (int p = static_cast<int>(range.First); !range.Empty() && p <= static_cast<int>(range.Last); ++p) {
                 const OPT part = static_cast<OPT>(p);
                 if (part == OPT::optSaveToVariable)
                     continue;
@@ -150,9 +149,8 @@ TEST(OperationTypes, ActionAndEditingTypes)
         EXPECT_NE(action, TTextActionType::tatAction);
         EXPECT_EQ(GetLeftPartTypes(op).Count(), 1);
         EXPECT_FALSE(HasRightPart(op));
-        const TEditingType expected = action == TTextActionType::tatFileAction
-                                          ? TEditingType::editFile
-                                          : TEditingType::editUnknown;
+        const TEditingType expected =
+            action == TTextActionType::tatFileAction ? TEditingType::editFile : TEditingType::editUnknown;
         EXPECT_EQ(GetEditingType(op), expected);
     }
     EXPECT_EQ(GetActionType(OT::otTextFilter), TTextActionType::tatContentFilter);
@@ -174,10 +172,8 @@ TEST(OperationTypes, PartRanges)
     EXPECT_EQ(replace.Count(), 7);
     EXPECT_TRUE(replace.Contains(OPT::optReplaceTextLineBreaks));
     EXPECT_FALSE(replace.Contains(OPT::optReplaceLineText));
-    EXPECT_TRUE(IsPartTypeOf(OT::otLineTextReplace, TPartSide::Right,
-                             OPT::optReplaceLineTextWithSequenceRandom));
-    EXPECT_FALSE(IsPartTypeOf(OT::otLineTextReplace, TPartSide::Left,
-                              OPT::optReplaceLineTextWithSequenceRandom));
+    EXPECT_TRUE(IsPartTypeOf(OT::otLineTextReplace, TPartSide::Right, OPT::optReplaceLineTextWithSequenceRandom));
+    EXPECT_FALSE(IsPartTypeOf(OT::otLineTextReplace, TPartSide::Left, OPT::optReplaceLineTextWithSequenceRandom));
     EXPECT_FALSE(IsPartTypeOf(OT::otTextRemove, TPartSide::Right, OPT::optUnKnown));
     EXPECT_EQ(GetRightPartTypes(OT::otLinesMove).First, OPT::optMoveLinesToLineByNumer);
 
@@ -222,14 +218,13 @@ TEST(OperationTypes, SpecialDataOnlyForSequences)
         SCOPED_TRACE(name.toStdString());
         if (name.contains(u"Sequence")) {
             EXPECT_EQ(info.DataType, TSpecialDataType::sdtSequence);
-            EXPECT_EQ(info.SequenceType, name.endsWith(u"Random") ? TSequenceType::sqtRandom
-                                                                  : TSequenceType::sqtOrdered);
+            EXPECT_EQ(info.SequenceType,
+                      name.endsWith(u"Random") ? TSequenceType::sqtRandom : TSequenceType::sqtOrdered);
         } else {
             EXPECT_EQ(info, TSpecialDataInfo{});
         }
     }
-    EXPECT_EQ(GetSpecialDataType(OPT::optReplaceTextWithLineBreak).DataType,
-              TSpecialDataType::sdtNone);
+    EXPECT_EQ(GetSpecialDataType(OPT::optReplaceTextWithLineBreak).DataType, TSpecialDataType::sdtNone);
 }
 
 TEST(OperationTypes, OutOfRangeValuesAreRefused)

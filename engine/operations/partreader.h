@@ -22,18 +22,14 @@ namespace pyrax {
 // settings keep CR LF) and their variable references expanded.
 class TPartReader {
 public:
-    TPartReader(const TVariables& variables, TLineBreak lineBreak)
-        : FVariables(variables), FLineBreak(lineBreak)
-    {
-    }
+    TPartReader(const TVariables& variables, TLineBreak lineBreak) : FVariables(variables), FLineBreak(lineBreak) {}
 
     // The settings text ready for use; nothing when it refers to a variable
     // that has no value for the line.
     std::optional<QString> Text(const QString& text, qsizetype line, TEditingType type) const
     {
         QString converted = text;
-        if (type == TEditingType::editText
-            && (FLineBreak == TLineBreak::lbr10 || FLineBreak == TLineBreak::lbr13)
+        if (type == TEditingType::editText && (FLineBreak == TLineBreak::lbr10 || FLineBreak == TLineBreak::lbr13)
             && text.contains(QStringLiteral("\r\n")))
             converted.replace(QStringLiteral("\r\n"), LineBreakToStr(FLineBreak));
         TExpandedText expanded = FVariables.ExpandText(converted, line, type);
@@ -43,8 +39,7 @@ public:
     }
 
     // A term with its switches and occurrence (reader of TTextOcsData).
-    bool ReadText(const TTextOcsData& data, qsizetype line, TEditingType type,
-                  TTextInfo& info) const
+    bool ReadText(const TTextOcsData& data, qsizetype line, TEditingType type, TTextInfo& info) const
     {
         std::optional<QString> text = Text(data.FText, line, type);
         if (!text)
@@ -58,8 +53,7 @@ public:
     }
 
     // A part between two terms.
-    bool ReadPartText(const TTextPartWordData& data, qsizetype line, TEditingType type,
-                      TPartTextInfo& info) const
+    bool ReadPartText(const TTextPartWordData& data, qsizetype line, TEditingType type, TPartTextInfo& info) const
     {
         std::optional<QString> first = Text(data.FSearchWord, line, type);
         if (!first)
@@ -107,10 +101,7 @@ public:
     }
 
     // One position.
-    static void ReadPos(const TSimplePosData& data, TPosInfo& info)
-    {
-        info = TPosInfo{ data.FPosType, data.FPos };
-    }
+    static void ReadPos(const TSimplePosData& data, TPosInfo& info) { info = TPosInfo{ data.FPosType, data.FPos }; }
 
     // A sequence, started again.
     static void ReadSequence(const TSequenceData& data, TSequenceInfo& info)
@@ -126,8 +117,7 @@ public:
 
     // The lines of a list; the list keeps its place, so that it runs on from
     // line to line. A reference to a variable without a value stays as written.
-    void ReadLinesAsColumn(const TLinesAsColumnData& data, qsizetype line,
-                           TLinesAsColumnInfo& info) const
+    void ReadLinesAsColumn(const TLinesAsColumnData& data, qsizetype line, TLinesAsColumnInfo& info) const
     {
         info.FPrefix = data.FPrefix;
         info.FSuffix = data.FSuffix;
@@ -148,13 +138,11 @@ public:
     // The content of a variable as the new text: its line for the text of
     // lines (empty when it has no such line), all its lines for a whole text.
     // The content is data: references inside it are not expanded again.
-    void ReadVariable(const TVariableData& data, qsizetype line, TEditingType type,
-                      TTextInfo& info) const
+    void ReadVariable(const TVariableData& data, qsizetype line, TEditingType type, TTextInfo& info) const
     {
         info = TTextInfo();
         info.FText = FVariables.GetText(data.FValue, line, type).Text;
-        if (type == TEditingType::editText
-            && (FLineBreak == TLineBreak::lbr10 || FLineBreak == TLineBreak::lbr13)
+        if (type == TEditingType::editText && (FLineBreak == TLineBreak::lbr10 || FLineBreak == TLineBreak::lbr13)
             && info.FText.contains(QStringLiteral("\r\n")))
             info.FText.replace(QStringLiteral("\r\n"), LineBreakToStr(FLineBreak));
         info.FIgnoreCase = true;
@@ -162,8 +150,8 @@ public:
     }
 
 private:
-    static void ReadRepetition(TRelativePosition relativePos, TWorkAreaRepetition repetition,
-                               std::int32_t count, TPartInfo& info)
+    static void ReadRepetition(TRelativePosition relativePos, TWorkAreaRepetition repetition, std::int32_t count,
+                               TPartInfo& info)
     {
         constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
         info.FRelativePos = relativePos;

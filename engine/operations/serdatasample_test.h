@@ -83,9 +83,9 @@ inline void FillSample(TStoredObject& object)
             set = SetPropertyText(object, name, before == u"True" ? u"False" : u"True");
             break;
         case TPropertyKind::pkStringList:
-            set = SetPropertyText(object, name,
-                                  StringListToText({ TStringListData::PairToStr(u"alt:1", u"neu\u0151"),
-                                                     SampleText(name), QString() }));
+            set = SetPropertyText(
+                object, name,
+                StringListToText({ TStringListData::PairToStr(u"alt:1", u"neu\u0151"), SampleText(name), QString() }));
             break;
         case TPropertyKind::pkObject:
             FillSample(*info.Nested(object));
@@ -107,8 +107,7 @@ inline void FillSample(TStoredObject& object)
         default:
             break;
         }
-        EXPECT_TRUE(set) << "no sample value for " << object.ClassName().toStdString() << "."
-                         << name.toStdString();
+        EXPECT_TRUE(set) << "no sample value for " << object.ClassName().toStdString() << "." << name.toStdString();
     }
 }
 

@@ -51,9 +51,9 @@ const TPropertyTable& TSerData::PropertyTable()
 {
     using C = TSerData;
     static const TPropertyTable table(u"TSerData", {
-        Property("OpPartType", &C::FOpPartType),
-        ReadOnlyProperty<C>("SpecialDataType", &C::GetSpecialDataType),
-    });
+                                                       Property("OpPartType", &C::FOpPartType),
+                                                       ReadOnlyProperty<C>("SpecialDataType", &C::GetSpecialDataType),
+                                                   });
     return table;
 }
 
@@ -62,150 +62,161 @@ const TPropertyTable& TSerData::PropertyTable()
 const TPropertyTable& TTextOcsData::PropertyTable()
 {
     using C = TTextOcsData;
-    static const TPropertyTable table(u"TTextOcsData", TSerData::PropertyTable(), {
-        Property("Text", &C::FText),
-        Property("IgnoreCase", &C::FIgnoreCase),
-        Property("WholeWords", &C::FWholeWords),
-        Property("Regex", &C::FRegex),
-        Property("OcrType", &C::FOcrType),
-        Property("OcrIndex", &C::FOcrIndex),
-    });
+    static const TPropertyTable table(u"TTextOcsData", TSerData::PropertyTable(),
+                                      {
+                                          Property("Text", &C::FText),
+                                          Property("IgnoreCase", &C::FIgnoreCase),
+                                          Property("WholeWords", &C::FWholeWords),
+                                          Property("Regex", &C::FRegex),
+                                          Property("OcrType", &C::FOcrType),
+                                          Property("OcrIndex", &C::FOcrIndex),
+                                      });
     return table;
 }
 
 const TPropertyTable& TTextTypeData::PropertyTable()
 {
     using C = TTextTypeData;
-    static const TPropertyTable table(u"TTextTypeData", TSerData::PropertyTable(), {
-        Property("CharType", &C::FCharType),
-        Property("OcrType", &C::FOcrType),
-        Property("OcrIndex", &C::FOcrIndex),
-    });
+    static const TPropertyTable table(u"TTextTypeData", TSerData::PropertyTable(),
+                                      {
+                                          Property("CharType", &C::FCharType),
+                                          Property("OcrType", &C::FOcrType),
+                                          Property("OcrIndex", &C::FOcrIndex),
+                                      });
     return table;
 }
 
 const TPropertyTable& TTextPartWordData::PropertyTable()
 {
     using C = TTextPartWordData;
-    static const TPropertyTable table(u"TTextPartWordData", TSerData::PropertyTable(), {
-        Property("SearchWord", &C::FSearchWord),
-        Property("IgnoreCase", &C::FIgnoreCase),
-        Property("WholeWords", &C::FWholeWords),
-        Property("Regex", &C::FRegex),
-        Property("OcrType", &C::FOcrType),
-        Property("OcrIndex", &C::FOcrIndex),
-        Property("SearchWord2", &C::FSearchWord2),
-        Property("IgnoreCase2", &C::FIgnoreCase2),
-        Property("WholeWords2", &C::FWholeWords2),
-        Property("Regex2", &C::FRegex2),
-        Property("OcrType2", &C::FOcrType2),
-        Property("OcrIndex2", &C::FOcrIndex2),
-        Property("RelativePos", &C::FRelativePos),
-        Property("Repetition", &C::FRepetition),
-        Property("RepetitionCount", &C::FRepetitionCount),
-    });
+    static const TPropertyTable table(u"TTextPartWordData", TSerData::PropertyTable(),
+                                      {
+                                          Property("SearchWord", &C::FSearchWord),
+                                          Property("IgnoreCase", &C::FIgnoreCase),
+                                          Property("WholeWords", &C::FWholeWords),
+                                          Property("Regex", &C::FRegex),
+                                          Property("OcrType", &C::FOcrType),
+                                          Property("OcrIndex", &C::FOcrIndex),
+                                          Property("SearchWord2", &C::FSearchWord2),
+                                          Property("IgnoreCase2", &C::FIgnoreCase2),
+                                          Property("WholeWords2", &C::FWholeWords2),
+                                          Property("Regex2", &C::FRegex2),
+                                          Property("OcrType2", &C::FOcrType2),
+                                          Property("OcrIndex2", &C::FOcrIndex2),
+                                          Property("RelativePos", &C::FRelativePos),
+                                          Property("Repetition", &C::FRepetition),
+                                          Property("RepetitionCount", &C::FRepetitionCount),
+                                      });
     return table;
 }
 
 const TPropertyTable& TTextPartTypeData::PropertyTable()
 {
     using C = TTextPartTypeData;
-    static const TPropertyTable table(u"TTextPartTypeData", TSerData::PropertyTable(), {
-        Property("CharType", &C::FCharType),
-        Property("OcrType", &C::FOcrType),
-        Property("OcrIndex", &C::FOcrIndex),
-        Property("CharType2", &C::FCharType2),
-        Property("OcrType2", &C::FOcrType2),
-        Property("OcrIndex2", &C::FOcrIndex2),
-        Property("RelativePos", &C::FRelativePos),
-        Property("Repetition", &C::FRepetition),
-        Property("RepetitionCount", &C::FRepetitionCount),
-    });
+    static const TPropertyTable table(u"TTextPartTypeData", TSerData::PropertyTable(),
+                                      {
+                                          Property("CharType", &C::FCharType),
+                                          Property("OcrType", &C::FOcrType),
+                                          Property("OcrIndex", &C::FOcrIndex),
+                                          Property("CharType2", &C::FCharType2),
+                                          Property("OcrType2", &C::FOcrType2),
+                                          Property("OcrIndex2", &C::FOcrIndex2),
+                                          Property("RelativePos", &C::FRelativePos),
+                                          Property("Repetition", &C::FRepetition),
+                                          Property("RepetitionCount", &C::FRepetitionCount),
+                                      });
     return table;
 }
 
 const TPropertyTable& TTextFilterData::PropertyTable()
 {
     using C = TTextFilterData;
-    static const TPropertyTable table(u"TTextFilterData", TSerData::PropertyTable(), {
-        Property("CompareObjectType", &C::FCompareObjectType),
-        VariableIndexProperty("VarIndex", &C::FVarIndex),
-        Property("Text", &C::FText),
-        Property("IgnoreCase", &C::FIgnoreCase),
-        Property("WholeWords", &C::FWholeWords),
-        Property("CompareType", &C::FCompareType),
-    });
+    static const TPropertyTable table(u"TTextFilterData", TSerData::PropertyTable(),
+                                      {
+                                          Property("CompareObjectType", &C::FCompareObjectType),
+                                          VariableIndexProperty("VarIndex", &C::FVarIndex),
+                                          Property("Text", &C::FText),
+                                          Property("IgnoreCase", &C::FIgnoreCase),
+                                          Property("WholeWords", &C::FWholeWords),
+                                          Property("CompareType", &C::FCompareType),
+                                      });
     return table;
 }
 
 const TPropertyTable& TLinebreakAdjustmentData::PropertyTable()
 {
     using C = TLinebreakAdjustmentData;
-    static const TPropertyTable table(u"TLinebreakAdjustmentData", TSerData::PropertyTable(), {
-        Property("Operation", &C::FOperation),
-        Property("MaxChars", &C::FMaxChars),
-        Property("RetainWords", &C::FRetainWords),
-        Property("RetainParagraphs", &C::FRetainParagraphs),
-        Property("DelimitingText", &C::FDelimitingText),
-    });
+    static const TPropertyTable table(u"TLinebreakAdjustmentData", TSerData::PropertyTable(),
+                                      {
+                                          Property("Operation", &C::FOperation),
+                                          Property("MaxChars", &C::FMaxChars),
+                                          Property("RetainWords", &C::FRetainWords),
+                                          Property("RetainParagraphs", &C::FRetainParagraphs),
+                                          Property("DelimitingText", &C::FDelimitingText),
+                                      });
     return table;
 }
 
 const TPropertyTable& TSimplePosData::PropertyTable()
 {
     using C = TSimplePosData;
-    static const TPropertyTable table(u"TSimplePosData", TSerData::PropertyTable(), {
-        Property("Pos", &C::FPos),
-        Property("PosType", &C::FPosType),
-    });
+    static const TPropertyTable table(u"TSimplePosData", TSerData::PropertyTable(),
+                                      {
+                                          Property("Pos", &C::FPos),
+                                          Property("PosType", &C::FPosType),
+                                      });
     return table;
 }
 
 const TPropertyTable& TShiftData::PropertyTable()
 {
     using C = TShiftData;
-    static const TPropertyTable table(u"TShiftData", TSerData::PropertyTable(), {
-        Property("Value", &C::FValue),
-        Property("MoveToType", &C::FMoveToType),
-    });
+    static const TPropertyTable table(u"TShiftData", TSerData::PropertyTable(),
+                                      {
+                                          Property("Value", &C::FValue),
+                                          Property("MoveToType", &C::FMoveToType),
+                                      });
     return table;
 }
 
 const TPropertyTable& TSequenceData::PropertyTable()
 {
     using C = TSequenceData;
-    static const TPropertyTable table(u"TSequenceData", TSerData::PropertyTable(), {
-        Property("Increment", &C::FIncrement),
-        Property("RestartFlags", &C::FRestartFlags),
-        Property("StartValue", &C::FStartValue),
-        Property("Prefix", &C::FPrefix),
-        Property("Suffix", &C::FSuffix),
-        Property("SequenceType", &C::FSequenceType),
-        Property("SequenceFormat", &C::FSequenceFormat),
-    });
+    static const TPropertyTable table(u"TSequenceData", TSerData::PropertyTable(),
+                                      {
+                                          Property("Increment", &C::FIncrement),
+                                          Property("RestartFlags", &C::FRestartFlags),
+                                          Property("StartValue", &C::FStartValue),
+                                          Property("Prefix", &C::FPrefix),
+                                          Property("Suffix", &C::FSuffix),
+                                          Property("SequenceType", &C::FSequenceType),
+                                          Property("SequenceFormat", &C::FSequenceFormat),
+                                      });
     return table;
 }
 
 const TPropertyTable& TRelCharPosData::PropertyTable()
 {
     using C = TRelCharPosData;
-    static const TPropertyTable table(u"TRelCharPosData", TSerData::PropertyTable(), {
-        Property("StartPos", &C::FStartPos),
-        Property("StartPosType", &C::FStartPosType),
-        Property("EndPos", &C::FEndPos),
-        Property("EndPosType", &C::FEndPosType),
-        Property("RelativePos", &C::FRelativePos),
-    });
+    static const TPropertyTable table(u"TRelCharPosData", TSerData::PropertyTable(),
+                                      {
+                                          Property("StartPos", &C::FStartPos),
+                                          Property("StartPosType", &C::FStartPosType),
+                                          Property("EndPos", &C::FEndPos),
+                                          Property("EndPosType", &C::FEndPosType),
+                                          Property("RelativePos", &C::FRelativePos),
+                                      });
     return table;
 }
 
 const TPropertyTable& TTrimData::PropertyTable()
 {
     using C = TTrimData;
-    static const TPropertyTable table(u"TTrimData", TSerData::PropertyTable(), {
-        Property("TrimType", &C::FTrimType),
-        Property("TrimOptions", &C::FTrimOptions),
-    });
+    static const TPropertyTable table(u"TTrimData", TSerData::PropertyTable(),
+                                      {
+                                          Property("TrimType", &C::FTrimType),
+                                          Property("TrimOptions", &C::FTrimOptions),
+                                      });
     return table;
 }
 
@@ -228,17 +239,18 @@ std::optional<std::pair<QString, QString>> TStringListData::StrToPair(QStringVie
 const TPropertyTable& TStringListData::PropertyTable()
 {
     using C = TStringListData;
-    static const TPropertyTable table(u"TStringListData", TSerData::PropertyTable(), {
-        Property("List", &C::FList),
-        Property("ReplaceFlags", &C::FReplaceFlags),
-    });
+    static const TPropertyTable table(u"TStringListData", TSerData::PropertyTable(),
+                                      {
+                                          Property("List", &C::FList),
+                                          Property("ReplaceFlags", &C::FReplaceFlags),
+                                      });
     return table;
 }
 
 QString TCsvData::ValuesToStr(std::int32_t value1, std::int32_t value2)
 {
-    return QStringLiteral("<V1>") + QString::number(value1) + QStringLiteral("</V1><V2>")
-           + QString::number(value2) + QStringLiteral("</V2>");
+    return QStringLiteral("<V1>") + QString::number(value1) + QStringLiteral("</V1><V2>") + QString::number(value2)
+           + QStringLiteral("</V2>");
 }
 
 namespace {
@@ -270,14 +282,15 @@ std::optional<std::pair<std::int32_t, std::int32_t>> TCsvData::StrToValues(QStri
 const TPropertyTable& TCsvData::PropertyTable()
 {
     using C = TCsvData;
-    static const TPropertyTable table(u"TCsvData", TSerData::PropertyTable(), {
-        Property("FileName", &C::FFileName),
-        Property("DelimType", &C::FDelimType),
-        Property("OtherDelim", &C::FOtherDelim),
-        Property("ValuePairs", &C::FValuePairs),
-        Property("ReplaceFlags", &C::FReplaceFlags),
-        Property("IgnoreFirstRow", &C::FIgnoreFirstRow),
-    });
+    static const TPropertyTable table(u"TCsvData", TSerData::PropertyTable(),
+                                      {
+                                          Property("FileName", &C::FFileName),
+                                          Property("DelimType", &C::FDelimType),
+                                          Property("OtherDelim", &C::FOtherDelim),
+                                          Property("ValuePairs", &C::FValuePairs),
+                                          Property("ReplaceFlags", &C::FReplaceFlags),
+                                          Property("IgnoreFirstRow", &C::FIgnoreFirstRow),
+                                      });
     return table;
 }
 
@@ -286,66 +299,72 @@ const TPropertyTable& TCsvData::PropertyTable()
 const TPropertyTable& TNotationData::PropertyTable()
 {
     using C = TNotationData;
-    static const TPropertyTable table(u"TNotationData", TSerData::PropertyTable(), {
-        Property("CaseType", &C::FCaseType),
-        Property("Operation", &C::FOperation),
-    });
+    static const TPropertyTable table(u"TNotationData", TSerData::PropertyTable(),
+                                      {
+                                          Property("CaseType", &C::FCaseType),
+                                          Property("Operation", &C::FOperation),
+                                      });
     return table;
 }
 
 const TPropertyTable& TIndentData::PropertyTable()
 {
     using C = TIndentData;
-    static const TPropertyTable table(u"TIndentData", TSerData::PropertyTable(), {
-        Property("PartInfo", &C::FPartInfo),
-        Property("TextValue", &C::FTextValue),
-        Property("IntValue", &C::FIntValue),
-        Property("RelPos", &C::FRelPos),
-        Property("Operation", &C::FOperation),
-    });
+    static const TPropertyTable table(u"TIndentData", TSerData::PropertyTable(),
+                                      {
+                                          Property("PartInfo", &C::FPartInfo),
+                                          Property("TextValue", &C::FTextValue),
+                                          Property("IntValue", &C::FIntValue),
+                                          Property("RelPos", &C::FRelPos),
+                                          Property("Operation", &C::FOperation),
+                                      });
     return table;
 }
 
 const TPropertyTable& TIntData::PropertyTable()
 {
     using C = TIntData;
-    static const TPropertyTable table(u"TIntData", TSerData::PropertyTable(), {
-        Property("Value", &C::FValue),
-    });
+    static const TPropertyTable table(u"TIntData", TSerData::PropertyTable(),
+                                      {
+                                          Property("Value", &C::FValue),
+                                      });
     return table;
 }
 
 const TPropertyTable& TVariableData::PropertyTable()
 {
     using C = TVariableData;
-    static const TPropertyTable table(u"TVariableData", TSerData::PropertyTable(), {
-        VariableIndexProperty("Value", &C::FValue),
-        Property("Name", &C::FName),
-    });
+    static const TPropertyTable table(u"TVariableData", TSerData::PropertyTable(),
+                                      {
+                                          VariableIndexProperty("Value", &C::FValue),
+                                          Property("Name", &C::FName),
+                                      });
     return table;
 }
 
 const TPropertyTable& TBlankLineData::PropertyTable()
 {
     using C = TBlankLineData;
-    static const TPropertyTable table(u"TBlankLineData", TSerData::PropertyTable(), {
-        Property("Value", &C::FValue),
-        Property("TrimType", &C::FTrimType),
-        Property("OcrType", &C::FOcrType),
-        Property("OcrIndex", &C::FOcrIndex),
-        Property("Operation", &C::FOperation),
-    });
+    static const TPropertyTable table(u"TBlankLineData", TSerData::PropertyTable(),
+                                      {
+                                          Property("Value", &C::FValue),
+                                          Property("TrimType", &C::FTrimType),
+                                          Property("OcrType", &C::FOcrType),
+                                          Property("OcrIndex", &C::FOcrIndex),
+                                          Property("Operation", &C::FOperation),
+                                      });
     return table;
 }
 
 const TPropertyTable& TLineBreakData::PropertyTable()
 {
     using C = TLineBreakData;
-    static const TPropertyTable table(u"TLineBreakData", TSerData::PropertyTable(), {
-        Property("DeleteOperation", &C::FDeleteOperation),
-        Property("LineBreak", &C::FLineBreak),
-        Property("Count", &C::FCount),
-    });
+    static const TPropertyTable table(u"TLineBreakData", TSerData::PropertyTable(),
+                                      {
+                                          Property("DeleteOperation", &C::FDeleteOperation),
+                                          Property("LineBreak", &C::FLineBreak),
+                                          Property("Count", &C::FCount),
+                                      });
     return table;
 }
 
@@ -381,8 +400,7 @@ void TLineFilterData::EncodeValues()
     for (int i = 0; i < FList.Count(); ++i) {
         // Encode a copy: the list keeps its plain values and stays usable.
         TFilterItem item(FList[i]);
-        WriteEncodedToXml(items.append_child(ToXmlUtf8(kItemPrefix + QString::number(i)).constData()),
-                          item);
+        WriteEncodedToXml(items.append_child(ToXmlUtf8(kItemPrefix + QString::number(i)).constData()), item);
     }
     FValues = XmlToText(doc, true);
     FValuesEncoded = true;
@@ -418,19 +436,18 @@ bool TLineFilterData::EnsureDecoded()
 const TPropertyTable& TLineFilterData::PropertyTable()
 {
     using C = TLineFilterData;
-    static const TPropertyTable table(u"TLineFilterData", TSerData::PropertyTable(), {
-        Property("OcrType", &C::FOcrType),
-        Property("OcrIndex", &C::FOcrIndex),
-        Property("Values", &C::FValues),
-    });
+    static const TPropertyTable table(u"TLineFilterData", TSerData::PropertyTable(),
+                                      {
+                                          Property("OcrType", &C::FOcrType),
+                                          Property("OcrIndex", &C::FOcrIndex),
+                                          Property("Values", &C::FValues),
+                                      });
     return table;
 }
 
 // --- Area, repeater and the rest ---------------------------------------------------
 
-TAreaFilterData::TAreaFilterData()
-    : FStartInfo(TEditingType::editTextOfLines)
-    , FEndInfo(TEditingType::editTextOfLines)
+TAreaFilterData::TAreaFilterData() : FStartInfo(TEditingType::editTextOfLines), FEndInfo(TEditingType::editTextOfLines)
 {
     FStartInfo.FRestriction = TWorkAreaRestriction::warLineNumberEquals;
     FStartInfo.FOcrIndex = 1;
@@ -445,95 +462,101 @@ TAreaFilterData::TAreaFilterData()
 const TPropertyTable& TAreaFilterData::PropertyTable()
 {
     using C = TAreaFilterData;
-    static const TPropertyTable table(u"TAreaFilterData", TSerData::PropertyTable(), {
-        Property("StartInfo", &C::FStartInfo),
-        Property("EndInfo", &C::FEndInfo),
-        Property("Repetition", &C::FRepetition),
-        Property("RepetitionCount", &C::FRepetitionCount),
-    });
+    static const TPropertyTable table(u"TAreaFilterData", TSerData::PropertyTable(),
+                                      {
+                                          Property("StartInfo", &C::FStartInfo),
+                                          Property("EndInfo", &C::FEndInfo),
+                                          Property("Repetition", &C::FRepetition),
+                                          Property("RepetitionCount", &C::FRepetitionCount),
+                                      });
     return table;
 }
 
 const TPropertyTable& TRepetitionData::PropertyTable()
 {
     using C = TRepetitionData;
-    static const TPropertyTable table(u"TRepetitionData", TSerData::PropertyTable(), {
-        Property("AllowedNumberOfNoChanges", &C::FAllowedNumberOfNoChanges),
-        Property("RepetitionType", &C::FRepetitionType),
-        Property("RepetitionCount", &C::FRepetitionCount),
-    });
+    static const TPropertyTable table(u"TRepetitionData", TSerData::PropertyTable(),
+                                      {
+                                          Property("AllowedNumberOfNoChanges", &C::FAllowedNumberOfNoChanges),
+                                          Property("RepetitionType", &C::FRepetitionType),
+                                          Property("RepetitionCount", &C::FRepetitionCount),
+                                      });
     return table;
 }
 
 const TPropertyTable& TTextAndCountData::PropertyTable()
 {
     using C = TTextAndCountData;
-    static const TPropertyTable table(u"TTextAndCountData", TSerData::PropertyTable(), {
-        Property("Text", &C::FText),
-        Property("Count", &C::FCount),
-    });
+    static const TPropertyTable table(u"TTextAndCountData", TSerData::PropertyTable(),
+                                      {
+                                          Property("Text", &C::FText),
+                                          Property("Count", &C::FCount),
+                                      });
     return table;
 }
 
-TEncodingData::TEncodingData()
-    : FCodePage(SystemAnsiCodePage())
+TEncodingData::TEncodingData() : FCodePage(SystemAnsiCodePage())
 {
 }
 
 const TPropertyTable& TEncodingData::PropertyTable()
 {
     using C = TEncodingData;
-    static const TPropertyTable table(u"TEncodingData", TSerData::PropertyTable(), {
-        Property("CodePage", &C::FCodePage),
-        Property("WriteBOM", &C::FWriteBOM),
-    });
+    static const TPropertyTable table(u"TEncodingData", TSerData::PropertyTable(),
+                                      {
+                                          Property("CodePage", &C::FCodePage),
+                                          Property("WriteBOM", &C::FWriteBOM),
+                                      });
     return table;
 }
 
 const TPropertyTable& TLinesAsColumnData::PropertyTable()
 {
     using C = TLinesAsColumnData;
-    static const TPropertyTable table(u"TLinesAsColumnData", TSerData::PropertyTable(), {
-        Property("Prefix", &C::FPrefix),
-        Property("Suffix", &C::FSuffix),
-        Property("Text", &C::FText),
-        Property("RepeatText", &C::FRepeatText),
-    });
+    static const TPropertyTable table(u"TLinesAsColumnData", TSerData::PropertyTable(),
+                                      {
+                                          Property("Prefix", &C::FPrefix),
+                                          Property("Suffix", &C::FSuffix),
+                                          Property("Text", &C::FText),
+                                          Property("RepeatText", &C::FRepeatText),
+                                      });
     return table;
 }
 
 const TPropertyTable& TFileInfoData::PropertyTable()
 {
     using C = TFileInfoData;
-    static const TPropertyTable table(u"TFileInfoData", TSerData::PropertyTable(), {
-        Property("FileProperty", &C::FFileProperty),
-        Property("FullPath", &C::FFullPath),
-    });
+    static const TPropertyTable table(u"TFileInfoData", TSerData::PropertyTable(),
+                                      {
+                                          Property("FileProperty", &C::FFileProperty),
+                                          Property("FullPath", &C::FFullPath),
+                                      });
     return table;
 }
 
 const TPropertyTable& TFileContentData::PropertyTable()
 {
     using C = TFileContentData;
-    static const TPropertyTable table(u"TFileContentData", TSerData::PropertyTable(), {
-        Property("FilePath", &C::FFilePath),
-        Property("ExecuteScript", &C::FExecuteScript),
-        Property("ScriptPath", &C::FScriptPath),
-    });
+    static const TPropertyTable table(u"TFileContentData", TSerData::PropertyTable(),
+                                      {
+                                          Property("FilePath", &C::FFilePath),
+                                          Property("ExecuteScript", &C::FExecuteScript),
+                                          Property("ScriptPath", &C::FScriptPath),
+                                      });
     return table;
 }
 
-TDateTimeFormatData::TDateTimeFormatData()
-    : FText(GetSystemDateTimeFormat())
+TDateTimeFormatData::TDateTimeFormatData() : FText(GetSystemDateTimeFormat())
 {
 }
 
 const TPropertyTable& TDateTimeFormatData::PropertyTable()
 {
     using C = TDateTimeFormatData;
-    static const TPropertyTable table(u"TDateTimeFormatData", TSerData::PropertyTable(), {
-        Property("Text", &C::FText),
-    });
+    static const TPropertyTable table(u"TDateTimeFormatData", TSerData::PropertyTable(),
+                                      {
+                                          Property("Text", &C::FText),
+                                      });
     return table;
 }
 

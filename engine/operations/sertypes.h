@@ -165,7 +165,10 @@ public:
 
     // Stored: CompareObjectType, VarIndex, Text, IgnoreCase, WholeWords, CompareType.
     static const TPropertyTable& PropertyTable();
-    const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
+    const TPropertyTable& StoredProperties() const override
+    {
+        return PropertyTable();
+    }
 };
 
 // Line-break positions (no part type creates it; reserved operation).
@@ -239,8 +242,7 @@ public:
 class TTrimData : public TSerData {
 public:
     TTrimType FTrimType = TTrimType::trtBoth;
-    TTrimOptions FTrimOptions{ TTrimOption::trmSpaces, TTrimOption::trmTabs,
-                               TTrimOption::trmControlChars };
+    TTrimOptions FTrimOptions{ TTrimOption::trmSpaces, TTrimOption::trmTabs, TTrimOption::trmControlChars };
 
     // Stored: TrimType, TrimOptions.
     static const TPropertyTable& PropertyTable();

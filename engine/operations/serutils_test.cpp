@@ -146,8 +146,7 @@ const T& As(const TSerData* data)
 const std::vector<TFixture>& Fixtures()
 {
     static const std::vector<TFixture> fixtures = {
-        { "term with occurrence, part type name in lower case",
-          uR"(<FrameL>
+        { "term with occurrence, part type name in lower case", uR"(<FrameL>
                 <TTextOcsData>
                   <OpPartType>optreplacetext</OpPartType>
                   <Text>YWJj</Text>
@@ -167,8 +166,7 @@ const std::vector<TFixture>& Fixtures()
               EXPECT_EQ(t.FOcrType, TOccurrenceType::octAll);
               EXPECT_EQ(t.FOcrIndex, 3);
           } },
-        { "values that do not convert keep the defaults",
-          uR"(<FrameL><TTextOcsData><OpPartType>optMoveText</OpPartType>
+        { "values that do not convert keep the defaults", uR"(<FrameL><TTextOcsData><OpPartType>optMoveText</OpPartType>
                 <IgnoreCase>yes</IgnoreCase><OcrType>octNothing</OcrType><OcrIndex>abc</OcrIndex>
                 <Text>not base64!</Text>
               </TTextOcsData></FrameL>)",
@@ -194,8 +192,7 @@ const std::vector<TFixture>& Fixtures()
               EXPECT_EQ(s.FSequenceFormat, TSequenceFormat::seqLetters);
               EXPECT_EQ(s.GetSpecialDataType(), TSpecialDataType::sdtSequence);
           } },
-        { "variable index beyond the variables",
-          uR"(<FrameR><TVariableData><OpPartType>optSaveToVariable</OpPartType>
+        { "variable index beyond the variables", uR"(<FrameR><TVariableData><OpPartType>optSaveToVariable</OpPartType>
                 <Value>25</Value><Name>WuRobGVy</Name></TVariableData></FrameR>)",
           [](const TSerData* d) {
               const auto& v = As<TVariableData>(d);
@@ -213,8 +210,7 @@ const std::vector<TFixture>& Fixtures()
               EXPECT_EQ(f.FText, u"\u0151");
               EXPECT_EQ(f.FCompareType, TCompareType::cmpIsEmpty);
           } },
-        { "variable index at the upper end",
-          uR"(<Frame><TVariableData><OpPartType>optVariableLimiter</OpPartType>
+        { "variable index at the upper end", uR"(<Frame><TVariableData><OpPartType>optVariableLimiter</OpPartType>
                 <Value>19</Value></TVariableData></Frame>)",
           [](const TSerData* d) { EXPECT_EQ(As<TVariableData>(d).FValue, 19); } },
         { "indent with a nested part info, its whitespace missing",
@@ -246,8 +242,7 @@ const std::vector<TFixture>& Fixtures()
               EXPECT_EQ(StoredPropertyDifferences(a.FEndInfo, TAreaFilterData().FEndInfo), QStringList());
               EXPECT_EQ(a.FRepetition, TWorkAreaRepetition::warAll);
           } },
-        { "multi-replace list",
-          uR"(<Frame><TStringListData><OpPartType>optLineTextMultiReplace</OpPartType>
+        { "multi-replace list", uR"(<Frame><TStringListData><OpPartType>optLineTextMultiReplace</OpPartType>
                 <List>(TStringList)<DefinedProperties>CQAAAFkAUQA9AD0AOgBZAGcAPQA9AA==</DefinedProperties></List>
                 <ReplaceFlags>[rfReplaceAll]</ReplaceFlags></TStringListData></Frame>)",
           [](const TSerData* d) {
@@ -259,8 +254,7 @@ const std::vector<TFixture>& Fixtures()
               EXPECT_EQ(pair->second, u"b");
               EXPECT_EQ(l.FReplaceFlags, TReplaceFlags{ TReplaceFlag::rfReplaceAll });
           } },
-        { "CSV replace",
-          uR"(<Frame><TCsvData><OpPartType>optCsv</OpPartType><FileName>L3RtcC9hLmNzdg==</FileName>
+        { "CSV replace", uR"(<Frame><TCsvData><OpPartType>optCsv</OpPartType><FileName>L3RtcC9hLmNzdg==</FileName>
                 <DelimType>cdtOther</DelimType><OtherDelim>fA==</OtherDelim>
                 <ValuePairs>(TStringList)<DefinedProperties>
                   FAAAADwAVgAxAD4AMQA8AC8AVgAxAD4APABWADIAPgAzADwALwBWADIAPgA=
@@ -297,8 +291,7 @@ SXRlbUxpc3Q+</Values></TLineFilterData></Frame>)",
               EXPECT_TRUE(f.FList.IsValidLine(u"X yz")); // default flags: ignore case, whole words
               EXPECT_FALSE(f.FList.IsValidLine(u"yx"));
           } },
-        { "encoding",
-          uR"(<Frame><TEncodingData><OpPartType>optChangeEncoding</OpPartType>
+        { "encoding", uR"(<Frame><TEncodingData><OpPartType>optChangeEncoding</OpPartType>
                 <CodePage>65001</CodePage><WriteBOM>True</WriteBOM></TEncodingData></Frame>)",
           [](const TSerData* d) {
               EXPECT_EQ(As<TEncodingData>(d).FCodePage, 65001u);
@@ -314,16 +307,13 @@ SXRlbUxpc3Q+</Values></TLineFilterData></Frame>)",
         { "no part type of that name",
           uR"(<FrameL><TTextOcsData><OpPartType>optNoSuchPart</OpPartType><Text>YWJj</Text></TTextOcsData></FrameL>)",
           [](const TSerData* d) { EXPECT_EQ(d, nullptr); } },
-        { "no part type at all",
-          uR"(<FrameL><TTextOcsData><Text>YWJj</Text></TTextOcsData></FrameL>)",
+        { "no part type at all", uR"(<FrameL><TTextOcsData><Text>YWJj</Text></TTextOcsData></FrameL>)",
           [](const TSerData* d) { EXPECT_EQ(d, nullptr); } },
         { "the reserved part type makes no object",
           uR"(<FrameL><TLinebreakAdjustmentData><OpPartType>optTextAdjustLbPosBeforeAfter</OpPartType>
               </TLinebreakAdjustmentData></FrameL>)",
           [](const TSerData* d) { EXPECT_EQ(d, nullptr); } },
-        { "an empty part element",
-          uR"(<FrameL>  </FrameL>)",
-          [](const TSerData* d) { EXPECT_EQ(d, nullptr); } },
+        { "an empty part element", uR"(<FrameL>  </FrameL>)", [](const TSerData* d) { EXPECT_EQ(d, nullptr); } },
     };
     return fixtures;
 }

@@ -23,8 +23,7 @@ TEditingType TSettingsOpHelper::GetEditingType(const TTextAction& action)
     return pyrax::GetEditingType(GetSettings(action).Operation);
 }
 
-std::unique_ptr<IAmTextOperation> TSettingsOpHelper::GetTextOperation(const TTextAction& action,
-                                                                      TLineBreak lineBreak)
+std::unique_ptr<IAmTextOperation> TSettingsOpHelper::GetTextOperation(const TTextAction& action, TLineBreak lineBreak)
 {
     return CreateTextOperation(GetSettings(action), lineBreak, FVariables);
 }
@@ -74,8 +73,7 @@ void TSettingsOpHelper::AssignRepeater(const TTextAction& action, TRepetitionInf
     info.SetRepetitionCount(data->FRepetitionCount);
 }
 
-void TSettingsOpHelper::AssignTextFilter(const TTextAction& action, TTextFilter& filter,
-                                         QString& textToTest)
+void TSettingsOpHelper::AssignTextFilter(const TTextAction& action, TTextFilter& filter, QString& textToTest)
 {
     const auto* data = GroupData<TTextFilterData>(action, TTextActionType::tatContentFilter);
     if (!data)

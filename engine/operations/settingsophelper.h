@@ -26,8 +26,7 @@ public:
     // The editing type of the action's operation.
     TEditingType GetEditingType(const TTextAction& action) override;
     // CreateTextOperation of the action's settings.
-    std::unique_ptr<IAmTextOperation> GetTextOperation(const TTextAction& action,
-                                                       TLineBreak lineBreak) override;
+    std::unique_ptr<IAmTextOperation> GetTextOperation(const TTextAction& action, TLineBreak lineBreak) override;
     // CreateLineOperation of the action's settings.
     std::unique_ptr<IAmLineOperation> GetLineOperation(const TTextAction& action) override;
     // CreateVariableOperation of the action's settings with the run context:
@@ -41,8 +40,7 @@ public:
     void AssignRepeater(const TTextAction& action, TRepetitionInfo& info) override;
     // A content filter's TTextFilterData into `filter`; for a variable filter
     // `textToTest` becomes the variable's whole content.
-    void AssignTextFilter(const TTextAction& action, TTextFilter& filter,
-                          QString& textToTest) override;
+    void AssignTextFilter(const TTextAction& action, TTextFilter& filter, QString& textToTest) override;
     // A variable limiter's variable index and whole content; -1 otherwise.
     int GetVariableData(const TTextAction& action, QString& text) override;
     // The same, as a copy of the variable's lines.

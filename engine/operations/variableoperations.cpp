@@ -39,8 +39,7 @@ constexpr const char16_t* kMsgNotStarted =
 constexpr const char16_t* kMsgTimedOut =
     u"Das Programm \"%s1\" wurde nach Ablauf der Wartezeit beendet. Die Variable bleibt leer.";
 constexpr const char16_t* kMsgCanceled = u"Das Programm \"%s1\" wurde abgebrochen.";
-constexpr const char16_t* kMsgCrashed =
-    u"Das Programm \"%s1\" wurde unerwartet beendet. Die Variable bleibt leer.";
+constexpr const char16_t* kMsgCrashed = u"Das Programm \"%s1\" wurde unerwartet beendet. Die Variable bleibt leer.";
 constexpr const char16_t* kMsgExitCode = u"Das Programm \"%s1\" endete mit dem Code %s2.";
 constexpr const char16_t* kMsgFileNotRead =
     u"Die Datei \"%s1\" konnte nicht gelesen werden: %s2 Die Variable bleibt leer.";
@@ -48,8 +47,8 @@ constexpr const char16_t* kMsgFileNotRead =
 void RegisterNoteTexts()
 {
     static const bool registered = [] {
-        RegisterTexts({ kMsgNotAllowed, kMsgNotFound, kMsgNotStarted, kMsgTimedOut, kMsgCanceled,
-                        kMsgCrashed, kMsgExitCode, kMsgFileNotRead });
+        RegisterTexts({ kMsgNotAllowed, kMsgNotFound, kMsgNotStarted, kMsgTimedOut, kMsgCanceled, kMsgCrashed,
+                        kMsgExitCode, kMsgFileNotRead });
         return true;
     }();
     (void)registered;
@@ -94,9 +93,11 @@ std::optional<TTarget> NameTarget(const TSerData* right, TVariables& variables)
 // of each line, into the target; the text itself is given back unchanged.
 class TXTStringToVariable final : public TStringExtractor, public IAmTextOperation {
 public:
-    TXTStringToVariable(const TSerData& left, int target, TEditingType type,
-                        TLineBreak lineBreak, TVariables& variables)
-        : FVariables(variables), FTarget(target), FLineBreak(lineBreak)
+    TXTStringToVariable(const TSerData& left, int target, TEditingType type, TLineBreak lineBreak,
+                        TVariables& variables)
+        : FVariables(variables)
+        , FTarget(target)
+        , FLineBreak(lineBreak)
     {
         // The part is read once, with the references of the first line.
         FUsable = Configure(left, type);
@@ -170,8 +171,7 @@ private:
 // themselves are given back unchanged.
 class TXTLinesToVariable final : public TLineExtractor, public IAmLineOperation {
 public:
-    TXTLinesToVariable(TSerData& left, int target, TVariables& variables)
-        : FVariables(variables), FTarget(target)
+    TXTLinesToVariable(TSerData& left, int target, TVariables& variables) : FVariables(variables), FTarget(target)
     {
         Configure(left);
     }
@@ -347,8 +347,7 @@ bool RunScript(const QString& script, const TVariableRunContext& context)
         return false;
     case TRunStatus::rsFinished:
         if (result.ExitCode != 0)
-            AddNote(context, { TVariableNoteKind::vnkProgramExitCode, script,
-                               QString::number(result.ExitCode), {} });
+            AddNote(context, { TVariableNoteKind::vnkProgramExitCode, script, QString::number(result.ExitCode), {} });
         return true;
     }
     return false;
@@ -358,10 +357,8 @@ void SaveFileContent(const TFileContentData& data, int target, TVariables& varia
                      const TVariableRunContext& context)
 {
     // A reference without a value stays in the path as written.
-    const QString path =
-        variables.ExpandText(data.FFilePath, 0, TEditingType::editTextOfLines).Text;
-    if (data.FExecuteScript && !data.FScriptPath.isEmpty()
-        && !RunScript(data.FScriptPath, context)) {
+    const QString path = variables.ExpandText(data.FFilePath, 0, TEditingType::editTextOfLines).Text;
+    if (data.FExecuteScript && !data.FScriptPath.isEmpty() && !RunScript(data.FScriptPath, context)) {
         variables.SetVariableContent(target, TLines());
         return;
     }
@@ -437,8 +434,7 @@ bool IsVariableOperation(TOperationType op)
            && static_cast<int>(op) <= static_cast<int>(O::otSaveToVariableCurrentDateTime);
 }
 
-std::unique_ptr<IAmTextOperation> CreateVariableTextOperation(const TActionSettings& settings,
-                                                              TLineBreak lineBreak,
+std::unique_ptr<IAmTextOperation> CreateVariableTextOperation(const TActionSettings& settings, TLineBreak lineBreak,
                                                               TVariables& variables)
 {
     const O op = settings.Operation;
@@ -451,12 +447,10 @@ std::unique_ptr<IAmTextOperation> CreateVariableTextOperation(const TActionSetti
     const std::optional<TTarget> target = NameTarget(right.get(), variables);
     if (!target)
         return nullptr;
-    return std::make_unique<TXTStringToVariable>(*left, target->Index, GetEditingType(op),
-                                                 lineBreak, variables);
+    return std::make_unique<TXTStringToVariable>(*left, target->Index, GetEditingType(op), lineBreak, variables);
 }
 
-std::unique_ptr<IAmLineOperation> CreateVariableLineOperation(const TActionSettings& settings,
-                                                              TVariables& variables)
+std::unique_ptr<IAmLineOperation> CreateVariableLineOperation(const TActionSettings& settings, TVariables& variables)
 {
     const O op = settings.Operation;
     if (op != O::otSaveToVariableLines)
@@ -471,13 +465,12 @@ std::unique_ptr<IAmLineOperation> CreateVariableLineOperation(const TActionSetti
     return std::make_unique<TXTLinesToVariable>(*left, target->Index, variables);
 }
 
-std::unique_ptr<IAmVariableOperation> CreateVariableOperation(const TActionSettings& settings,
-                                                              TVariables& variables,
+std::unique_ptr<IAmVariableOperation> CreateVariableOperation(const TActionSettings& settings, TVariables& variables,
                                                               const TVariableRunContext& context)
 {
     const O op = settings.Operation;
-    if (!IsVariableOperation(op) || op == O::otSaveToVariableText
-        || op == O::otSaveToVariableLineText || op == O::otSaveToVariableLines)
+    if (!IsVariableOperation(op) || op == O::otSaveToVariableText || op == O::otSaveToVariableLineText
+        || op == O::otSaveToVariableLines)
         return nullptr;
     std::unique_ptr<TSerData> left = CopyPart(op, TPartSide::Left, settings.Left);
     std::unique_ptr<TSerData> right = CopyPart(op, TPartSide::Right, settings.Right);
@@ -500,8 +493,8 @@ std::unique_ptr<IAmVariableOperation> CreateVariableOperation(const TActionSetti
         break;
     case P::optSaveFileInfo:
         NameTarget(right.get(), variables);
-        variables.SetVariableContent(
-            target, FilePropertyText(context.FileInfo, As<TFileInfoData>(*left).FFileProperty));
+        variables.SetVariableContent(target,
+                                     FilePropertyText(context.FileInfo, As<TFileInfoData>(*left).FFileProperty));
         break;
     case P::optSaveFileContent:
         NameTarget(right.get(), variables);

@@ -67,10 +67,12 @@ private:
 };
 
 // Why a save-to-variable action saved nothing, or saved only part of what it was asked.
+// clang-format off
 #define PYRAX_VARIABLE_NOTE_KIND_MEMBERS(X)                                                \
     X(vnkProgramNotAllowed) X(vnkProgramNotFound) X(vnkProgramNotStarted)                 \
     X(vnkProgramTimedOut) X(vnkProgramCanceled) X(vnkProgramCrashed) X(vnkProgramExitCode) \
     X(vnkFileNotRead)
+// clang-format on
 PYRAX_ENUM(TVariableNoteKind, PYRAX_VARIABLE_NOTE_KIND_MEMBERS)
 
 // One note of a save-to-variable action for the preview or the run's report.
@@ -114,19 +116,16 @@ bool IsVariableOperation(TOperationType op);
 // for any other operation and for parts it cannot use (missing, of a part type
 // its side does not take, or of the wrong data class). `lineBreak` is the break
 // of the text being edited.
-std::unique_ptr<IAmTextOperation> CreateVariableTextOperation(const TActionSettings& settings,
-                                                              TLineBreak lineBreak,
+std::unique_ptr<IAmTextOperation> CreateVariableTextOperation(const TActionSettings& settings, TLineBreak lineBreak,
                                                               TVariables& variables);
 
 // The line operation of otSaveToVariableLines; null as above.
-std::unique_ptr<IAmLineOperation> CreateVariableLineOperation(const TActionSettings& settings,
-                                                              TVariables& variables);
+std::unique_ptr<IAmLineOperation> CreateVariableLineOperation(const TActionSettings& settings, TVariables& variables);
 
 // Runs otSaveToVariableVariable to otSaveToVariableCurrentDateTime at once and
 // returns the done operation; null (and nothing saved) for any other operation
 // and for parts it cannot use.
-std::unique_ptr<IAmVariableOperation> CreateVariableOperation(const TActionSettings& settings,
-                                                              TVariables& variables,
+std::unique_ptr<IAmVariableOperation> CreateVariableOperation(const TActionSettings& settings, TVariables& variables,
                                                               const TVariableRunContext& context);
 
 } // namespace pyrax

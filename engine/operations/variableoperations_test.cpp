@@ -93,8 +93,7 @@ protected:
     QString Run(TTextAction& action, const QString& text)
     {
         TProcessResult result;
-        const QString edited =
-            action.ProcessText(FOps, text, {}, TLineBreak::lbr1310, result);
+        const QString edited = action.ProcessText(FOps, text, {}, TLineBreak::lbr1310, result);
         EXPECT_TRUE(result.IsComplete());
         return edited;
     }
@@ -309,8 +308,7 @@ TEST_F(VariableOperationsTest, CurrentDateTimeInTheProgramsPattern)
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     Run(*Action(O::otSaveToVariableCurrentDateTime, Keep(std::move(format)), Target(7)), QStringLiteral("t"));
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
-    const std::optional<QDateTime> saved =
-        ParseDateTimePattern(Content(7), QStringLiteral("yyyy-mm-dd\"T\"hh:nn:ss"));
+    const std::optional<QDateTime> saved = ParseDateTimePattern(Content(7), QStringLiteral("yyyy-mm-dd\"T\"hh:nn:ss"));
     ASSERT_TRUE(saved.has_value()) << Content(7).toStdString();
     EXPECT_TRUE(*saved >= before.addMSecs(-before.time().msec()) && *saved <= after);
 
@@ -435,8 +433,7 @@ TEST_F(VariableOperationsTest, FileThatCannotBeStartedSavesNothing)
     // Neither executable nor a script that names its interpreter.
     const QString document = FDir.writeFile(QStringLiteral("notes.txt"), "echo hi\n");
     FContext.Programs = TProgramPermission::AllowAll();
-    Run(*Action(O::otSaveToVariableFileContent, ContentPart(out, document), Target(11)),
-        QStringLiteral("t"));
+    Run(*Action(O::otSaveToVariableFileContent, ContentPart(out, document), Target(11)), QStringLiteral("t"));
     EXPECT_FALSE(HasLines(11));
     ASSERT_EQ(FNotes.size(), 1);
     EXPECT_EQ(FNotes[0].Kind, TVariableNoteKind::vnkProgramNotStarted);
@@ -472,8 +469,7 @@ TEST_F(VariableOperationsTest, ProgramOutcomesThatStillReadTheFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Script.toStdString());
         FNotes.clear();
-        Run(*Action(O::otSaveToVariableFileContent, ContentPart(out, c.Script), Target(12)),
-            QStringLiteral("t"));
+        Run(*Action(O::otSaveToVariableFileContent, ContentPart(out, c.Script), Target(12)), QStringLiteral("t"));
         EXPECT_EQ(Content(12), QStringLiteral("data"));
         ASSERT_EQ(FNotes.size(), 1);
         EXPECT_EQ(FNotes[0].Kind, c.Note);
@@ -492,9 +488,9 @@ TEST_F(VariableOperationsTest, LaterActionsReadTheSavedContentOrLeaveTheTextAlon
 {
     FDir.writeFile(QStringLiteral("in.txt"), "C");
     const QString script = Script(QStringLiteral("first.sh"), "exit 0\n");
-    TTextAction* save = Action(O::otSaveToVariableFileContent,
-                               ContentPart(FDir.filePath(QStringLiteral("in.txt")), script),
-                               Target(0, QStringLiteral("Inhalt")));
+    TTextAction* save =
+        Action(O::otSaveToVariableFileContent, ContentPart(FDir.filePath(QStringLiteral("in.txt")), script),
+               Target(0, QStringLiteral("Inhalt")));
     auto find = MakePart<TTextOcsData>(P::optReplaceLineText);
     find->FText = QStringLiteral("x");
     auto with = MakePart<TTextOcsData>(P::optReplaceLineTextWithText);

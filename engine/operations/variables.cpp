@@ -14,8 +14,7 @@ constexpr QStringView UpperNumberPrefix = u"{VARIABLE";
 // Whether `text` holds `pattern` at `pos`; with ignoreCase `upperPattern` is
 // the pattern in per-unit upper case and each unit of the text is upper-cased
 // on its own before the compare.
-bool MatchesAt(QStringView text, qsizetype pos, QStringView pattern, QStringView upperPattern,
-               bool ignoreCase)
+bool MatchesAt(QStringView text, qsizetype pos, QStringView pattern, QStringView upperPattern, bool ignoreCase)
 {
     if (pattern.isEmpty() || text.size() - pos < pattern.size())
         return false;
@@ -31,15 +30,12 @@ bool MatchesAt(QStringView text, qsizetype pos, QStringView pattern, QStringView
 
 // The index (0 to 19) of a reference by number that starts at `pos`, and its
 // length; nullopt when none does. The number is written without leading zeros.
-std::optional<std::pair<int, qsizetype>> NumberReferenceAt(QStringView text, qsizetype pos,
-                                                           bool ignoreCase)
+std::optional<std::pair<int, qsizetype>> NumberReferenceAt(QStringView text, qsizetype pos, bool ignoreCase)
 {
     if (!MatchesAt(text, pos, NumberPrefix, UpperNumberPrefix, ignoreCase))
         return std::nullopt;
     qsizetype i = pos + NumberPrefix.size();
-    const auto digit = [&](qsizetype at) {
-        return at < text.size() && text[at] >= u'0' && text[at] <= u'9';
-    };
+    const auto digit = [&](qsizetype at) { return at < text.size() && text[at] >= u'0' && text[at] <= u'9'; };
     if (!digit(i) || text[i] == u'0')
         return std::nullopt;
     int number = text[i].unicode() - u'0';
@@ -99,14 +95,14 @@ TVariableText TVariables::GetText(int index, qsizetype lineIndex, TEditingType e
     switch (editingType) {
     case TEditingType::editTextOfLines:
         if (lines.GetCount() == 1 && lineIndex >= 1)
-            return {lines.GetLine(0)->Text(), true};
+            return { lines.GetLine(0)->Text(), true };
         if (lineIndex >= 0 && lineIndex < lines.GetCount())
-            return {lines.GetLine(lineIndex)->Text(), true};
+            return { lines.GetLine(lineIndex)->Text(), true };
         return {};
     case TEditingType::editUnknown:
     case TEditingType::editText:
     case TEditingType::editLines:
-        return {lines.ToString(), lines.GetCount() > 0};
+        return { lines.ToString(), lines.GetCount() > 0 };
     case TEditingType::editFile:
     case TEditingType::editVariable:
         break;
@@ -168,8 +164,7 @@ void TVariables::SetVariableName(int index, const QString& name)
     }
 }
 
-TExpandedText TVariables::ExpandText(const QString& text, qsizetype lineIndex,
-                                     TEditingType editingType) const
+TExpandedText TVariables::ExpandText(const QString& text, qsizetype lineIndex, TEditingType editingType) const
 {
     return Expand(text, true, true, lineIndex, editingType);
 }
@@ -179,8 +174,8 @@ QString TVariables::ExpandLines(const QString& text) const
     return Expand(text, false, false, 0, TEditingType::editText).Text;
 }
 
-TExpandedText TVariables::Expand(const QString& text, bool ignoreCase, bool rangeTest,
-                                 qsizetype lineIndex, TEditingType editingType) const
+TExpandedText TVariables::Expand(const QString& text, bool ignoreCase, bool rangeTest, qsizetype lineIndex,
+                                 TEditingType editingType) const
 {
     TExpandedText result;
     qsizetype pos = text.indexOf(u'{');
@@ -215,9 +210,9 @@ TExpandedText TVariables::Expand(const QString& text, bool ignoreCase, bool rang
         const char16_t upperNext = QChar::toUpper(next);
         for (int i = 0; i < VariableCount && i * 2 + 1 < bestKey; ++i) {
             const TVariable& variable = FVariables[i];
-            if (variable.NamePattern.isEmpty() ||
-                (ignoreCase ? variable.UpperNamePattern[1].unicode() != upperNext
-                            : variable.NamePattern[1].unicode() != next))
+            if (variable.NamePattern.isEmpty()
+                || (ignoreCase ? variable.UpperNamePattern[1].unicode() != upperNext
+                               : variable.NamePattern[1].unicode() != next))
                 continue;
             if (MatchesAt(text, pos, variable.NamePattern, variable.UpperNamePattern, ignoreCase)) {
                 bestKey = i * 2 + 1;

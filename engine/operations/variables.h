@@ -88,8 +88,7 @@ public:
     // The text with every reference expanded, ignoring case, to the variable's
     // GetText for `lineIndex` and `editingType`. A reference to a variable that
     // is not in range stays as written and makes InRange false.
-    TExpandedText ExpandText(const QString& text, qsizetype lineIndex,
-                             TEditingType editingType) const;
+    TExpandedText ExpandText(const QString& text, qsizetype lineIndex, TEditingType editingType) const;
     // The text with every reference, matched with case, expanded to the
     // variable's whole content (its lines joined); no range test.
     QString ExpandLines(const QString& text) const;
@@ -104,8 +103,8 @@ private:
     };
 
     // The one pass shared by both expansions.
-    TExpandedText Expand(const QString& text, bool ignoreCase, bool rangeTest,
-                         qsizetype lineIndex, TEditingType editingType) const;
+    TExpandedText Expand(const QString& text, bool ignoreCase, bool rangeTest, qsizetype lineIndex,
+                         TEditingType editingType) const;
 
     std::array<TVariable, VariableCount> FVariables;
 };

@@ -41,21 +41,21 @@ TEST_F(VariablesTest, GetTextByEditingType)
         bool InRange;
     };
     const Case cases[] = {
-        {0, 0, E::editTextOfLines, QStringLiteral("a"), true},
-        {0, 2, E::editTextOfLines, QStringLiteral("c"), true},
-        {0, 3, E::editTextOfLines, QString(), false},
-        {0, -1, E::editTextOfLines, QString(), false},
-        {1, 0, E::editTextOfLines, QStringLiteral("only"), true},
-        {1, 57, E::editTextOfLines, QStringLiteral("only"), true},
-        {2, 0, E::editTextOfLines, QString(), false},
-        {0, 9, E::editText, QStringLiteral("a\r\nb\nc"), true},
-        {0, 0, E::editLines, QStringLiteral("a\r\nb\nc"), true},
-        {0, 0, E::editUnknown, QStringLiteral("a\r\nb\nc"), true},
-        {2, 0, E::editText, QString(), false},
-        {0, 0, E::editFile, QString(), false},
-        {0, 0, E::editVariable, QString(), false},
-        {-1, 0, E::editText, QString(), false},
-        {20, 0, E::editTextOfLines, QString(), false},
+        { 0, 0, E::editTextOfLines, QStringLiteral("a"), true },
+        { 0, 2, E::editTextOfLines, QStringLiteral("c"), true },
+        { 0, 3, E::editTextOfLines, QString(), false },
+        { 0, -1, E::editTextOfLines, QString(), false },
+        { 1, 0, E::editTextOfLines, QStringLiteral("only"), true },
+        { 1, 57, E::editTextOfLines, QStringLiteral("only"), true },
+        { 2, 0, E::editTextOfLines, QString(), false },
+        { 0, 9, E::editText, QStringLiteral("a\r\nb\nc"), true },
+        { 0, 0, E::editLines, QStringLiteral("a\r\nb\nc"), true },
+        { 0, 0, E::editUnknown, QStringLiteral("a\r\nb\nc"), true },
+        { 2, 0, E::editText, QString(), false },
+        { 0, 0, E::editFile, QString(), false },
+        { 0, 0, E::editVariable, QString(), false },
+        { -1, 0, E::editText, QString(), false },
+        { 20, 0, E::editTextOfLines, QString(), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Index << " " << c.Line << " " << EnumToName(c.Type).toStdString());
@@ -103,7 +103,7 @@ TEST_F(VariablesTest, MovedInLinesWithActiveFilterKeepOnlyVisibleLines)
 TEST_F(VariablesTest, IndexesOutsideTheRangeReadEmptyAndAreNeverWritten)
 {
     FVars.SetVariableContent(3, QStringLiteral("kept"));
-    for (int index : {-1, 20, 1000}) {
+    for (int index : { -1, 20, 1000 }) {
         FVars.SetVariableContent(index, QStringLiteral("x"));
         FVars.SetVariableContent(index, TLines(QStringLiteral("x")));
         FVars.SetVariableName(index, QStringLiteral("n"));
@@ -131,18 +131,18 @@ TEST_F(VariablesTest, ExpandTextByNumberAndName)
         QString Expected;
     };
     const Case cases[] = {
-        {QStringLiteral("x{Variable1}y"), QStringLiteral("xAy")},
-        {QStringLiteral("{variable1}{VARIABLE10}{Variable20}"), QStringLiteral("AJT")},
-        {QStringLiteral("{Größe}/{GRÖSSE}/{gRÖße}"), QStringLiteral("named/{GRÖSSE}/named")},
-        {QStringLiteral("{Variable5} {Größe}"), QStringLiteral("named named")},
+        { QStringLiteral("x{Variable1}y"), QStringLiteral("xAy") },
+        { QStringLiteral("{variable1}{VARIABLE10}{Variable20}"), QStringLiteral("AJT") },
+        { QStringLiteral("{Größe}/{GRÖSSE}/{gRÖße}"), QStringLiteral("named/{GRÖSSE}/named") },
+        { QStringLiteral("{Variable5} {Größe}"), QStringLiteral("named named") },
         // Not references: no number 0 or 21, no leading zero, no blank, unclosed.
-        {QStringLiteral("{Variable0}{Variable21}{Variable01}{Variable 1}{Variable1"),
-         QStringLiteral("{Variable0}{Variable21}{Variable01}{Variable 1}{Variable1")},
-        {QStringLiteral("{{Variable1}}"), QStringLiteral("{A}")},
-        {QStringLiteral("{}"), QStringLiteral("{}")},
-        {QStringLiteral("a{}b{Variable1}"), QStringLiteral("a{}bA")},
-        {QStringLiteral("no reference"), QStringLiteral("no reference")},
-        {QString(), QString()},
+        { QStringLiteral("{Variable0}{Variable21}{Variable01}{Variable 1}{Variable1"),
+          QStringLiteral("{Variable0}{Variable21}{Variable01}{Variable 1}{Variable1") },
+        { QStringLiteral("{{Variable1}}"), QStringLiteral("{A}") },
+        { QStringLiteral("{}"), QStringLiteral("{}") },
+        { QStringLiteral("a{}b{Variable1}"), QStringLiteral("a{}bA") },
+        { QStringLiteral("no reference"), QStringLiteral("no reference") },
+        { QString(), QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text.toStdString());
@@ -158,8 +158,7 @@ TEST_F(VariablesTest, ExpandLinesMatchesWithCaseAndUsesWholeContent)
     FVars.SetVariableName(0, QStringLiteral("List"));
     EXPECT_EQ(FVars.ExpandLines(QStringLiteral("[{Variable1}][{List}]")),
               QStringLiteral("[l1\r\nl2\r\n][l1\r\nl2\r\n]"));
-    EXPECT_EQ(FVars.ExpandLines(QStringLiteral("{variable1}{list}")),
-              QStringLiteral("{variable1}{list}"));
+    EXPECT_EQ(FVars.ExpandLines(QStringLiteral("{variable1}{list}")), QStringLiteral("{variable1}{list}"));
     // No range test: an empty variable expands to nothing.
     EXPECT_EQ(FVars.ExpandLines(QStringLiteral("a{Variable2}b")), QStringLiteral("ab"));
 }
@@ -197,8 +196,7 @@ TEST_F(VariablesTest, ExpandedContentIsNotExpandedAgain)
     FVars.SetVariableContent(1, QStringLiteral("two"));
     FVars.SetVariableName(1, QStringLiteral("Second"));
     const QString expected = QStringLiteral("<{Variable2}{Variable1}{Second}|two>");
-    EXPECT_EQ(FVars.ExpandText(QStringLiteral("<{Variable1}|{Variable2}>"), 0, E::editText).Text,
-              expected);
+    EXPECT_EQ(FVars.ExpandText(QStringLiteral("<{Variable1}|{Variable2}>"), 0, E::editText).Text, expected);
     EXPECT_EQ(FVars.ExpandLines(QStringLiteral("<{Variable1}|{Variable2}>")), expected);
 }
 
@@ -215,8 +213,7 @@ TEST_F(VariablesTest, NamesThatNameNothingAndClashingReferences)
 
     // Variable 3 named like the number reference of variable 1: the lower variable wins.
     FVars.SetVariableName(2, QStringLiteral("Variable1"));
-    EXPECT_EQ(FVars.ExpandText(QStringLiteral("{Variable1}"), 0, E::editText).Text,
-              QStringLiteral("first"));
+    EXPECT_EQ(FVars.ExpandText(QStringLiteral("{Variable1}"), 0, E::editText).Text, QStringLiteral("first"));
 
     // Two names that start alike: the lower variable wins, whatever its length.
     FVars.SetVariableName(5, QStringLiteral("a}b"));

@@ -95,10 +95,12 @@ public:
         }
     }
 
-    TXTWorkerOperation(std::unique_ptr<TSerData> left, std::unique_ptr<TSerData> right,
-                       TLineBreak lineBreak, const TVariables& variables)
-        : FSerL(std::move(left)), FSerR(std::move(right)), FReader(variables, lineBreak),
-          FPerLine(MayReferToVariables(FSerL.get()) || MayReferToVariables(FSerR.get()))
+    TXTWorkerOperation(std::unique_ptr<TSerData> left, std::unique_ptr<TSerData> right, TLineBreak lineBreak,
+                       const TVariables& variables)
+        : FSerL(std::move(left))
+        , FSerR(std::move(right))
+        , FReader(variables, lineBreak)
+        , FPerLine(MayReferToVariables(FSerL.get()) || MayReferToVariables(FSerR.get()))
     {
     }
 
@@ -143,8 +145,7 @@ protected:
         case P::optMoveTextPartByText:
         case P::optMoveLineTextPartByText:
             info.FMoveOperation = TMoveOperation::mooMovePartText;
-            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type,
-                                        info.FPartTextInfo);
+            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type, info.FPartTextInfo);
         case P::optMoveTextPartByType:
         case P::optMoveLineTextPartByType:
             info.FMoveOperation = TMoveOperation::mooMovePartType;
@@ -176,8 +177,7 @@ protected:
             const auto& part = As<TTextPartWordData>(data);
             // Only before and behind name a target; the worker's default
             // target (position 1) must not stand in for another choice.
-            if (part.FRelativePos != TRelativePosition::repBefore
-                && part.FRelativePos != TRelativePosition::repAfter)
+            if (part.FRelativePos != TRelativePosition::repBefore && part.FRelativePos != TRelativePosition::repAfter)
                 return false;
             info.FMoveToOperation = part.FRelativePos == TRelativePosition::repBefore
                                         ? TMoveToOperation::mtoMoveToBeforeText
@@ -187,8 +187,7 @@ protected:
         case P::optMoveTextToBeforeOrAfterType:
         case P::optMoveLineTextToBeforeOrAfterType: {
             const auto& part = As<TTextPartTypeData>(data);
-            if (part.FRelativePos != TRelativePosition::repBefore
-                && part.FRelativePos != TRelativePosition::repAfter)
+            if (part.FRelativePos != TRelativePosition::repBefore && part.FRelativePos != TRelativePosition::repAfter)
                 return false;
             info.FMoveToOperation = part.FRelativePos == TRelativePosition::repBefore
                                         ? TMoveToOperation::mtoMoveToBeforeType
@@ -214,9 +213,8 @@ private:
 
 // Fills one side of a swap; both sides have the same descriptions.
 template <class Info, class Op>
-bool ReadSwapPart(const TPartReader& reader, const TSerData& data, qsizetype line,
-                  TEditingType type, Info& info, Op& operation, Op text, Op charType,
-                  Op partText, Op partType, Op partPos, int kind)
+bool ReadSwapPart(const TPartReader& reader, const TSerData& data, qsizetype line, TEditingType type, Info& info,
+                  Op& operation, Op text, Op charType, Op partText, Op partType, Op partPos, int kind)
 {
     switch (kind) {
     case 0:
@@ -264,9 +262,8 @@ protected:
     {
         using O = TSwapOperation;
         TSwapInfo& info = FWorker.FSwapInfo;
-        return ReadSwapPart(FReader, data, line, type, info, info.FSwapOperation,
-                            O::swoSwapText, O::swoSwapCharType, O::swoSwapPartText,
-                            O::swoSwapPartType, O::swoSwapPartPos,
+        return ReadSwapPart(FReader, data, line, type, info, info.FSwapOperation, O::swoSwapText, O::swoSwapCharType,
+                            O::swoSwapPartText, O::swoSwapPartType, O::swoSwapPartPos,
                             SwapKind(data.FOpPartType, { P::optSwapText, P::optSwapLineText }));
     }
 
@@ -274,11 +271,10 @@ protected:
     {
         using O = TSwapWithOperation;
         TSwapWithInfo& info = FWorker.FSwapWithInfo;
-        return ReadSwapPart(
-            FReader, data, line, type, info, info.FSwapWithOperation, O::swwSwapWithText,
-            O::swwSwapWithCharType, O::swwSwapWithPartText, O::swwSwapWithPartType,
-            O::swwSwapWithPartPos,
-            SwapKind(data.FOpPartType, { P::optSwapWithText, P::optSwapWithLineText }));
+        return ReadSwapPart(FReader, data, line, type, info, info.FSwapWithOperation, O::swwSwapWithText,
+                            O::swwSwapWithCharType, O::swwSwapWithPartText, O::swwSwapWithPartType,
+                            O::swwSwapWithPartPos,
+                            SwapKind(data.FOpPartType, { P::optSwapWithText, P::optSwapWithLineText }));
     }
 
     QString Run(const QString& text) override { return FWorker.Swap(text); }
@@ -309,8 +305,7 @@ protected:
         case P::optRemoveTextPartByText:
         case P::optRemoveLineTextPartByText:
             info.FDeleteOperation = O::deoDeletePartText;
-            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type,
-                                        info.FPartTextInfo);
+            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type, info.FPartTextInfo);
         case P::optRemoveTextPartByType:
         case P::optRemoveLineTextPartByType:
             info.FDeleteOperation = O::deoDeletePartType;
@@ -334,9 +329,8 @@ protected:
             // other stored value (a damaged profile) must not turn "remove
             // line breaks" into removing something else.
             const O stored = As<TLineBreakData>(data).FDeleteOperation;
-            info.FDeleteOperation = stored == O::deoDeleteTrailingLineBreak
-                                        ? O::deoDeleteTrailingLineBreak
-                                        : O::deoDeleteLineBreaks;
+            info.FDeleteOperation =
+                stored == O::deoDeleteTrailingLineBreak ? O::deoDeleteTrailingLineBreak : O::deoDeleteLineBreaks;
             return true;
         }
         case P::optRemoveTextWholeText:
@@ -371,8 +365,7 @@ protected:
         case P::optExtractTextPartByText:
         case P::optExtractLineTextPartByText:
             FWorker.FExtractOperation = O::extExtractPartText;
-            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type,
-                                        FWorker.FPartTextInfo);
+            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type, FWorker.FPartTextInfo);
         case P::optExtractTextPartByType:
         case P::optExtractLineTextPartByType:
             FWorker.FExtractOperation = O::extExtractPartType;
@@ -397,8 +390,8 @@ private:
 class TXTStringNotationChanger final : public TXTWorkerOperation {
 public:
     // The right part (how) is read once here; only the left part is kept.
-    TXTStringNotationChanger(std::unique_ptr<TSerData> left, const TSerData& right,
-                             TLineBreak lineBreak, const TVariables& variables)
+    TXTStringNotationChanger(std::unique_ptr<TSerData> left, const TSerData& right, TLineBreak lineBreak,
+                             const TVariables& variables)
         : TXTWorkerOperation(std::move(left), nullptr, lineBreak, variables)
     {
         const auto& notation = As<TNotationData>(right);
@@ -430,8 +423,7 @@ protected:
         case P::optChangeCaseOfTextPartByText:
         case P::optChangeCaseOfLineTextPartByText:
             info.FNotationArea = A::noaPartText;
-            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type,
-                                        info.FPartTextInfo);
+            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type, info.FPartTextInfo);
         case P::optChangeCaseOfTextPartByType:
         case P::optChangeCaseOfLineTextPartByType:
             info.FNotationArea = A::noaPartType;
@@ -461,15 +453,14 @@ private:
 template <class Worker>
 class TXTPatternOperation : public TXTWorkerOperation {
 public:
-    TXTPatternOperation(std::unique_ptr<TSerData> left, std::unique_ptr<TSerData> right,
-                        TLineBreak lineBreak, const TVariables& variables)
+    TXTPatternOperation(std::unique_ptr<TSerData> left, std::unique_ptr<TSerData> right, TLineBreak lineBreak,
+                        const TVariables& variables)
         : TXTWorkerOperation(std::move(left), std::move(right), lineBreak, variables)
     {
         const TSpecialDataInfo special = GetSpecialDataType(FSerR->FOpPartType);
         FSpecialDataType = special.DataType;
         FSequenceType = special.SequenceType;
-        if (FSerR->FOpPartType == P::optReplaceTextWithLineBreak
-            || FSerR->FOpPartType == P::optInsertTextLineBreak)
+        if (FSerR->FOpPartType == P::optReplaceTextWithLineBreak || FSerR->FOpPartType == P::optInsertTextLineBreak)
             FSpecialDataType = TSpecialDataType::sdtLineBreak;
     }
 
@@ -487,8 +478,8 @@ public:
         const qsizetype count = lines.GetCount();
         std::optional<TRandomList> order;
         if (FSequenceType == TSequenceType::sqtRandom)
-            order.emplace(static_cast<std::int32_t>(std::min<qsizetype>(
-                count, std::numeric_limits<std::int32_t>::max())));
+            order.emplace(
+                static_cast<std::int32_t>(std::min<qsizetype>(count, std::numeric_limits<std::int32_t>::max())));
         for (qsizetype i = 0; i < count; ++i) {
             if (Canceled(isCanceled))
                 return;
@@ -527,8 +518,7 @@ protected:
         case P::optInsertTextPartByText:
         case P::optInsertLineTextPartByText:
             info.FInsertPatternOperation = O::inpInsertPartText;
-            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type,
-                                        info.FPartTextInfo);
+            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type, info.FPartTextInfo);
         case P::optReplaceTextWithPartByType:
         case P::optReplaceLineTextWithPartByType:
         case P::optInsertTextPartByType:
@@ -553,8 +543,7 @@ protected:
         case P::optReplaceLineTextWithList:
         case P::optInsertLineTextList:
             info.FInsertPatternOperation = O::inpInsertLinesAsColumn;
-            FReader.ReadLinesAsColumn(As<TLinesAsColumnData>(data), line,
-                                      info.FLinesAsColumnInfo);
+            FReader.ReadLinesAsColumn(As<TLinesAsColumnData>(data), line, info.FLinesAsColumnInfo);
             return true;
         case P::optReplaceLineTextWithSequenceOrdered:
         case P::optReplaceLineTextWithSequenceRandom:
@@ -599,8 +588,7 @@ protected:
         case P::optReplaceTextPartByText:
         case P::optReplaceLineTextPartByText:
             info.FReplaceOperation = O::reoReplacePartText;
-            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type,
-                                        info.FPartTextInfo);
+            return FReader.ReadPartText(As<TTextPartWordData>(data), line, type, info.FPartTextInfo);
         case P::optReplaceTextPartByType:
         case P::optReplaceLineTextPartByType:
             info.FReplaceOperation = O::reoReplacePartType;
@@ -718,8 +706,8 @@ public:
         if (joinable) {
             if (Canceled(isCanceled))
                 return;
-            const bool everyHit = FFlags.contains(TReplaceFlag::rfReplaceAll)
-                                  && !FFlags.contains(TReplaceFlag::rfReplaceFirstOfAll);
+            const bool everyHit =
+                FFlags.contains(TReplaceFlag::rfReplaceAll) && !FFlags.contains(TReplaceFlag::rfReplaceFirstOfAll);
             if (everyHit && std::none_of(FNewPhrases.begin(), FNewPhrases.end(), hasLf)) {
                 ReplaceJoined(lines, FNewPhrases, FFlags, nullptr);
                 return;
@@ -801,7 +789,8 @@ private:
 class TXTMultiReplacer final : public TXTPairReplacer {
 public:
     TXTMultiReplacer(const TStringListData& data, const TVariables& variables)
-        : TXTPairReplacer(data.FReplaceFlags), FVariables(variables)
+        : TXTPairReplacer(data.FReplaceFlags)
+        , FVariables(variables)
     {
         for (const QString& line : data.FList) {
             // The old term is before the last ":", the new one behind the
@@ -810,9 +799,7 @@ public:
             const qsizetype first = line.indexOf(u':');
             bool oldOk = false;
             bool newOk = true;
-            QString oldTerm = DecodeBase64(last < 0 ? QStringView(line)
-                                                    : QStringView(line).left(last),
-                                           &oldOk);
+            QString oldTerm = DecodeBase64(last < 0 ? QStringView(line) : QStringView(line).left(last), &oldOk);
             QString newTerm;
             if (first >= 0)
                 newTerm = DecodeBase64(QStringView(line).sliced(first + 1), &newOk);
@@ -965,9 +952,9 @@ private:
     static QString Key(const TCsvData& data)
     {
         const QChar sep(0x1F);
-        return data.FFileName + sep + QString::number(static_cast<int>(data.FDelimType)) + sep
-               + data.FOtherDelim + sep + (data.FIgnoreFirstRow ? u'1' : u'0') + sep
-               + QString::number(data.FReplaceFlags.mask()) + sep + data.FValuePairs.join(sep);
+        return data.FFileName + sep + QString::number(static_cast<int>(data.FDelimType)) + sep + data.FOtherDelim + sep
+               + (data.FIgnoreFirstRow ? u'1' : u'0') + sep + QString::number(data.FReplaceFlags.mask()) + sep
+               + data.FValuePairs.join(sep);
     }
 
     std::mutex FMutex;     // guards FEntries
@@ -1017,8 +1004,7 @@ TResult<void, TCsvTermsFailure> LoadCsvTerms(const TCsvData& data)
     return Success();
 }
 
-std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& settings,
-                                                      TLineBreak lineBreak,
+std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& settings, TLineBreak lineBreak,
                                                       TVariables& variables)
 {
     using O = TOperationType;
@@ -1035,31 +1021,25 @@ std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& set
     switch (op) {
     case O::otTextReplace:
     case O::otLineTextReplace:
-        return std::make_unique<TXTStringReplacer>(std::move(left), std::move(right), lineBreak,
-                                                   variables);
+        return std::make_unique<TXTStringReplacer>(std::move(left), std::move(right), lineBreak, variables);
     case O::otTextInsert:
     case O::otLineTextInsert:
-        return std::make_unique<TXTStringInserter>(std::move(left), std::move(right), lineBreak,
-                                                   variables);
+        return std::make_unique<TXTStringInserter>(std::move(left), std::move(right), lineBreak, variables);
     case O::otTextMove:
     case O::otLineTextMove:
-        return std::make_unique<TXTStringMover>(std::move(left), std::move(right), lineBreak,
-                                                variables);
+        return std::make_unique<TXTStringMover>(std::move(left), std::move(right), lineBreak, variables);
     case O::otTextSwap:
     case O::otLineTextSwap:
-        return std::make_unique<TXTStringSwapper>(std::move(left), std::move(right), lineBreak,
-                                                  variables);
+        return std::make_unique<TXTStringSwapper>(std::move(left), std::move(right), lineBreak, variables);
     case O::otTextRemove:
     case O::otLineTextRemove:
         return std::make_unique<TXTStringDeleter>(std::move(left), nullptr, lineBreak, variables);
     case O::otTextExtract:
     case O::otLineTextExtract:
-        return std::make_unique<TXTStringExtractor>(std::move(left), nullptr, lineBreak,
-                                                    variables);
+        return std::make_unique<TXTStringExtractor>(std::move(left), nullptr, lineBreak, variables);
     case O::otTextChangeCase:
     case O::otLineTextChangeCase:
-        return std::make_unique<TXTStringNotationChanger>(std::move(left), *right, lineBreak,
-                                                          variables);
+        return std::make_unique<TXTStringNotationChanger>(std::move(left), *right, lineBreak, variables);
     case O::otTextMultiReplace:
     case O::otLineTextMultiReplace:
         return std::make_unique<TXTMultiReplacer>(As<TStringListData>(*left), variables);
@@ -1073,8 +1053,7 @@ std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& set
     }
 }
 
-std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings& settings,
-                                                      TVariables& variables)
+std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings& settings, TVariables& variables)
 {
     if (settings.Operation == TOperationType::otSaveToVariableLines)
         return CreateVariableLineOperation(settings, variables);

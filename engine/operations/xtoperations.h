@@ -22,8 +22,8 @@
 // it keeps a reference to the run's variables, which must outlive it.
 
 #include "engine/operations/operationtypes.h"
-#include "runtime/text/actions.h"
 #include "runtime/system/result.h"
+#include "runtime/text/actions.h"
 #include "runtime/text/stringutils.h"
 
 #include <cstdint>
@@ -67,13 +67,11 @@ struct TActionSettings {
 // is, for any other operation, for the reserved line-break positions (10),
 // and when a part the operation needs is missing, of a part type the
 // operation does not take, or of the wrong data class.
-std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& settings,
-                                                      TLineBreak lineBreak,
+std::unique_ptr<IAmTextOperation> CreateTextOperation(const TActionSettings& settings, TLineBreak lineBreak,
                                                       TVariables& variables);
 
 // A new line operation for `settings` (operations 20 to 26 and 29); null for
 // any other operation and for settings it cannot use.
-std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings& settings,
-                                                      TVariables& variables);
+std::unique_ptr<IAmLineOperation> CreateLineOperation(const TActionSettings& settings, TVariables& variables);
 
 } // namespace pyrax

@@ -32,8 +32,10 @@ using P = TOperationPartType;
 class TSettingsAction : public TTextAction {
 public:
     TSettingsAction(O operation, std::unique_ptr<TSerData> left, std::unique_ptr<TSerData> right)
-        : TTextAction(GetActionType(operation)), Operation(operation), Left(std::move(left)),
-          Right(std::move(right))
+        : TTextAction(GetActionType(operation))
+        , Operation(operation)
+        , Left(std::move(left))
+        , Right(std::move(right))
     {
     }
 
@@ -107,8 +109,7 @@ std::unique_ptr<TSerData> Type(P type, TCharType charType, TOccurrenceType ocr =
     });
 }
 
-std::unique_ptr<TSerData> Position(P type, std::int32_t pos,
-                                   TOccurrenceType from = TOccurrenceType::octIndexFromStart)
+std::unique_ptr<TSerData> Position(P type, std::int32_t pos, TOccurrenceType from = TOccurrenceType::octIndexFromStart)
 {
     return Part<TSimplePosData>(type, [&](TSimplePosData& d) {
         d.FPos = pos;
@@ -192,8 +193,8 @@ private:
 };
 
 // Runs one action over `text` with the given variables.
-QString RunAction(O operation, std::unique_ptr<TSerData> left, std::unique_ptr<TSerData> right,
-                  const QString& text, TVariables* variables = nullptr)
+QString RunAction(O operation, std::unique_ptr<TSerData> left, std::unique_ptr<TSerData> right, const QString& text,
+                  TVariables* variables = nullptr)
 {
     TVariables own;
     TTree tree;
@@ -249,8 +250,7 @@ TEST_F(XtOperations, EveryOperationFromProfileSettings)
         { "11 number the lines", O::otLineTextReplace, [] { return Part<TSerData>(P::optReplaceLineTextWholeText); },
           [] { return Part<TSequenceData>(P::optReplaceLineTextWithSequenceOrdered); }, "a\nb\nc\nd\ne",
           "001\n002\n003\n004\n005" },
-        { "11 replace with the lines of a list", O::otLineTextReplace,
-          [] { return Text(P::optReplaceLineText, "?"); },
+        { "11 replace with the lines of a list", O::otLineTextReplace, [] { return Text(P::optReplaceLineText, "?"); },
           [] {
               return Part<TLinesAsColumnData>(P::optReplaceLineTextWithList, [](TLinesAsColumnData& d) {
                   d.FText = "one\r\ntwo";
@@ -265,24 +265,25 @@ TEST_F(XtOperations, EveryOperationFromProfileSettings)
           },
           [] { return Text(P::optInsertLineText, "."); }, "ab\r\ncd\r\n", "ab.\r\ncd.\r\n" },
         { "3 move a text behind a text", O::otTextMove, [] { return Text(P::optMoveText, "abc"); },
-          [] { return Between(P::optMoveTextToBeforeOrAfterText, "xyz", "", TRelativePosition::repAfter); },
-          "abc-xyz.", "-xyzabc." },
+          [] { return Between(P::optMoveTextToBeforeOrAfterText, "xyz", "", TRelativePosition::repAfter); }, "abc-xyz.",
+          "-xyzabc." },
         { "4 swap two texts", O::otTextSwap,
           [] { return Text(P::optSwapText, "abc", TOccurrenceType::octIndexFromStart); },
           [] { return Text(P::optSwapWithText, "xyz", TOccurrenceType::octIndexFromStart); }, "abc-xyz", "xyz-abc" },
-        { "5 remove every occurrence", O::otTextRemove, [] { return Text(P::optRemoveText, "b"); }, none,
-          "a1b22cB", "a122c" },
-        { "5 remove the line breaks", O::otTextRemove,
-          [] { return Part<TLineBreakData>(P::optRemoveTextLineBreaks); }, none, "a\r\nb\nc", "abc" },
+        { "5 remove every occurrence", O::otTextRemove, [] { return Text(P::optRemoveText, "b"); }, none, "a1b22cB",
+          "a122c" },
+        { "5 remove the line breaks", O::otTextRemove, [] { return Part<TLineBreakData>(P::optRemoveTextLineBreaks); },
+          none, "a\r\nb\nc", "abc" },
         { "6 extract between two terms", O::otTextExtract,
           [] { return Between(P::optExtractTextPartByText, "[", "]"); }, none, "x[abc]y", "abc" },
         { "7 upper case of the whole text", O::otTextChangeCase,
           [] { return Part<TSerData>(P::optChangeCaseOfTextWholeText); },
-          [] { return Upper(P::optChangeTextCaseBySpecification); },
-          "abc def", "ABC DEF" },
+          [] { return Upper(P::optChangeTextCaseBySpecification); }, "abc def", "ABC DEF" },
         { "8 multi-replace", O::otTextMultiReplace,
-          [] { return Pairs(P::optMultiReplace, { { "a", "1" }, { "b:c", "\u20ac:" } }); }, none, "aAb:cB",
-          "11\u20ac:B" },
+          [] {
+              return Pairs(P::optMultiReplace, { { "a", "1" }, { "b:c", "\u20ac:" } });
+          },
+          none, "aAb:cB", "11\u20ac:B" },
         { "9 CSV replace", O::otTextCsvReplace, [csv, cols23] { return Csv(P::optCsv, csv, { cols23 }); }, none,
           "foo old HUND", "bar old Katze" },
         { "10 reserved: unchanged", O::otTextAdjustLbPos, none, none, "a b\r\n", "a b\r\n" },
@@ -299,11 +300,12 @@ TEST_F(XtOperations, EveryOperationFromProfileSettings)
           [] { return Between(P::optExtractLineTextPartByText, "(", ")"); }, none, "a(1)\nb(2)\nc", "1\n2\n" },
         { "17 upper case of a term in each line", O::otLineTextChangeCase,
           [] { return Text(P::optChangeCaseOfLineText, "x"); },
-          [] { return Upper(P::optChangeLineTextCaseBySpecification); },
-          "xax\nbx\n", "XaX\nbX\n" },
+          [] { return Upper(P::optChangeLineTextCaseBySpecification); }, "xax\nbx\n", "XaX\nbX\n" },
         { "18 multi-replace in each line", O::otLineTextMultiReplace,
-          [] { return Pairs(P::optLineTextMultiReplace, { { "a", "b" }, { "b", "c" } }); }, none, "ab\nBA\n",
-          "bc\ncb\n" },
+          [] {
+              return Pairs(P::optLineTextMultiReplace, { { "a", "b" }, { "b", "c" } });
+          },
+          none, "ab\nBA\n", "bc\ncb\n" },
         { "19 CSV replace in each line", O::otLineTextCsvReplace,
           [csv, cols23] { return Csv(P::optLineTextCsv, csv, { cols23 }); }, none, "foo\nhund\n", "bar\nKatze\n" },
     };
@@ -342,8 +344,7 @@ TEST_F(XtOperations, PartTypesReachTheirWorkers)
           [] { return Between(P::optReplaceTextWithPartByText, "1", "d"); }, text, "2c12cd345" },
         { "replace with a part between classes", O::otTextReplace, replaceAb,
           [] {
-              return BetweenTypes(P::optReplaceTextWithPartByType, C::chtDigitGroup, C::chtDigitGroup,
-                                  R::repBetween);
+              return BetweenTypes(P::optReplaceTextWithPartByType, C::chtDigitGroup, C::chtDigitGroup, R::repBetween);
           },
           text, "cd12cd345" },
         { "replace with a part by positions", O::otTextReplace, replaceAb,
@@ -362,15 +363,12 @@ TEST_F(XtOperations, PartTypesReachTheirWorkers)
           [] { return Type(P::optInsertTextCharType, C::chtAlphaGroup, T::octIndexFromStart, 2); }, text,
           "cdab12cd345" },
         { "insert a line break", O::otTextInsert, insertAtStart,
-          [] {
-              return Part<TLineBreakData>(P::optInsertTextLineBreak, [](TLineBreakData& d) { d.FCount = 2; });
-          },
+          [] { return Part<TLineBreakData>(P::optInsertTextLineBreak, [](TLineBreakData& d) { d.FCount = 2; }); },
           "a\nb", "\n\na\nb" },
         { "move a class occurrence to the end", O::otTextMove,
           [] { return Type(P::optMoveTextCharType, C::chtDigitGroup, T::octIndexFromStart); },
           [] { return Position(P::optMoveTextToPos, 1, T::octIndexFromEnd); }, text, "abcd34512" },
-        { "move a text two to the left", O::otTextMove,
-          [] { return Text(P::optMoveText, "cd", T::octIndexFromStart); },
+        { "move a text two to the left", O::otTextMove, [] { return Text(P::optMoveText, "cd", T::octIndexFromStart); },
           [] {
               return Part<TShiftData>(P::optMoveTextToLeftOrRight, [](TShiftData& d) {
                   d.FValue = 2;
@@ -385,10 +383,10 @@ TEST_F(XtOperations, PartTypesReachTheirWorkers)
           [] { return Type(P::optSwapTextCharType, C::chtDigitGroup, T::octIndexFromStart); },
           [] { return Type(P::optSwapWithTextCharType, C::chtAlphaGroup, T::octIndexFromStart, 2); }, text,
           "abcd12345" },
-        { "remove every digit", O::otTextRemove, [] { return Type(P::optRemoveTextCharType, C::chtDigit); },
-          none, text, "abcd" },
-        { "remove the whole text", O::otTextRemove,
-          [] { return Part<TSerData>(P::optRemoveTextWholeText); }, none, text, "" },
+        { "remove every digit", O::otTextRemove, [] { return Type(P::optRemoveTextCharType, C::chtDigit); }, none, text,
+          "abcd" },
+        { "remove the whole text", O::otTextRemove, [] { return Part<TSerData>(P::optRemoveTextWholeText); }, none,
+          text, "" },
         { "extract a class occurrence", O::otTextExtract,
           [] { return Type(P::optExtractTextCharType, C::chtDigitGroup, T::octIndexFromStart, 2); }, none, text,
           "345" },
@@ -419,10 +417,7 @@ TEST_F(XtOperations, UnusableSettingsLeaveTheTextUnchanged)
 {
     const QString text = "abc def\n";
     // A missing part, a part of another operation, a right part missing.
-    EXPECT_EQ(RunAction(O::otTextChangeCase, nullptr,
-                        Upper(P::optChangeTextCaseBySpecification),
-                        text),
-              text);
+    EXPECT_EQ(RunAction(O::otTextChangeCase, nullptr, Upper(P::optChangeTextCaseBySpecification), text), text);
     EXPECT_EQ(RunAction(O::otTextRemove, Text(P::optRemoveLineText, "a"), nullptr, text), text);
     EXPECT_EQ(RunAction(O::otTextChangeCase, Part<TSerData>(P::optChangeCaseOfTextWholeText), nullptr, text), text);
     // A target relative position that is neither before nor behind.
@@ -430,9 +425,10 @@ TEST_F(XtOperations, UnusableSettingsLeaveTheTextUnchanged)
                         Between(P::optMoveTextToBeforeOrAfterText, "abc", "", TRelativePosition::repUntil), text),
               text);
     // A damaged "remove line breaks" part removes line breaks, never the whole text.
-    EXPECT_EQ(RunAction(O::otTextRemove, Part<TLineBreakData>(P::optRemoveTextLineBreaks, [](TLineBreakData& d) {
-                            d.FDeleteOperation = TDeleteOperation::deoDeleteWholeText;
-                        }),
+    EXPECT_EQ(RunAction(O::otTextRemove,
+                        Part<TLineBreakData>(
+                            P::optRemoveTextLineBreaks,
+                            [](TLineBreakData& d) { d.FDeleteOperation = TDeleteOperation::deoDeleteWholeText; }),
                         nullptr, "a\nb\n"),
               "ab");
 }
@@ -453,8 +449,7 @@ TEST_F(XtOperations, VariableReferencesPerLine)
     // For the whole text the variable stands for all its lines; an empty one
     // leaves the text unchanged.
     variables.SetVariableContent(1, TLines(u"x\r\ny"));
-    EXPECT_EQ(RunAction(O::otTextRemove, Text(P::optRemoveText, "{Variable2}"), nullptr, "ax\r\nyb", &variables),
-              "ab");
+    EXPECT_EQ(RunAction(O::otTextRemove, Text(P::optRemoveText, "{Variable2}"), nullptr, "ax\r\nyb", &variables), "ab");
     variables.Reset();
     EXPECT_EQ(RunAction(O::otTextRemove, Text(P::optRemoveText, "a{Variable2}"), nullptr, "ab", &variables), "ab");
 }
@@ -513,8 +508,8 @@ TEST_F(XtOperations, MultiReplaceLines)
     EXPECT_EQ(RunAction(O::otLineTextMultiReplace, std::move(firstOnly), nullptr, "aa\nAa\n"), "xa\nxa\n");
     // Each term once per line: a term that leaves its hit as it is still
     // uses up its turn, so the next term may hit where it overlapped.
-    auto firstOfAll = Pairs(P::optLineTextMultiReplace, { { "ab", "ab" }, { "b", "X" } },
-                            { TReplaceFlag::rfReplaceFirstOfAll });
+    auto firstOfAll =
+        Pairs(P::optLineTextMultiReplace, { { "ab", "ab" }, { "b", "X" } }, { TReplaceFlag::rfReplaceFirstOfAll });
     EXPECT_EQ(RunAction(O::otLineTextMultiReplace, std::move(firstOfAll), nullptr, "abab\nzz\nab b\nbb"),
               "abaX\nzz\nab X\nXb");
     auto wholeWords = Pairs(P::optLineTextMultiReplace, { { "a", "x" } },
@@ -526,8 +521,7 @@ TEST_F(XtOperations, MultiReplaceLines)
 TEST_F(XtOperations, RandomSequenceGivesEachValueOnce)
 {
     TVariables variables;
-    TSettingsAction action(O::otLineTextInsert,
-                           Part<TSimplePosData>(P::optInsertLineTextOnPos),
+    TSettingsAction action(O::otLineTextInsert, Part<TSimplePosData>(P::optInsertLineTextOnPos),
                            Part<TSequenceData>(P::optInsertLineTextSequenceRandom, [](TSequenceData& d) {
                                d.FStartValue = "1";
                                d.FSuffix = ":";
@@ -554,13 +548,13 @@ TEST_F(XtOperations, VariableAsNewText)
     TVariables variables;
     variables.SetVariableContent(0, TLines(u"1\r\n2\r\n3"));
     const auto run = [&](O op, P left, P right, const QString& text) {
-        return RunAction(op, Part<TSerData>(left),
-                         Part<TVariableData>(right, [](TVariableData& d) { d.FValue = 0; }), text, &variables);
+        return RunAction(op, Part<TSerData>(left), Part<TVariableData>(right, [](TVariableData& d) { d.FValue = 0; }),
+                         text, &variables);
     };
     // Each line gets its line of the variable; lines beyond it get nothing.
-    EXPECT_EQ(run(O::otLineTextReplace, P::optReplaceLineTextWholeText, P::optReplaceLineTextWithVariable,
-                  "a\nb\nc\nd\n"),
-              "1\n2\n3\n\n");
+    EXPECT_EQ(
+        run(O::otLineTextReplace, P::optReplaceLineTextWholeText, P::optReplaceLineTextWithVariable, "a\nb\nc\nd\n"),
+        "1\n2\n3\n\n");
     // The whole text gets all its lines, with the text's breaks.
     EXPECT_EQ(run(O::otTextReplace, P::optReplaceTextWholeText, P::optReplaceTextWithVariable, "x\ny"), "1\n2\n3");
     // Content is data: a reference inside it is not expanded again.
@@ -600,9 +594,7 @@ TEST_F(XtOperations, CsvReplacePairs)
 TEST_F(XtOperations, GroupsAroundOperations)
 {
     TVariables variables;
-    const auto upper = [] {
-        return Upper(P::optChangeLineTextCaseBySpecification);
-    };
+    const auto upper = [] { return Upper(P::optChangeLineTextCaseBySpecification); };
     const auto wholeLine = [] { return Part<TSerData>(P::optChangeCaseOfLineTextWholeText); };
 
     {
@@ -655,8 +647,7 @@ TEST_F(XtOperations, GroupsAroundOperations)
         });
         TSettingsAction* group = tree.Add(nullptr, O::otAreaLimiter, std::move(area));
         tree.Add(group, O::otLineTextChangeCase, wholeLine(), upper());
-        EXPECT_EQ(tree.Run("a\nbegin\nb\nend\nc\nbegin\nd\nend\n", variables),
-                  "a\nBEGIN\nB\nEND\nc\nBEGIN\nD\nEND\n");
+        EXPECT_EQ(tree.Run("a\nbegin\nb\nend\nc\nbegin\nd\nend\n", variables), "a\nBEGIN\nB\nEND\nc\nBEGIN\nD\nEND\n");
     }
     {
         SCOPED_TRACE("41 variable limiter");

@@ -439,11 +439,14 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
     std::vector<TOriginalCheck> checks(originals.size());
     TParallelOptions parallel;
     parallel.MinItemsPerThread = 64;
-    ParallelFor(count, [&](qsizetype i) {
-        const TBackupOriginal& original = originals[static_cast<size_t>(i)];
-        if (!FZip->Added.contains(original.FullPath))
-            checks[static_cast<size_t>(i)] = CheckOriginal(original, FEarly && FEarly->HasWritten(original));
-    }, parallel);
+    ParallelFor(
+        count,
+        [&](qsizetype i) {
+            const TBackupOriginal& original = originals[static_cast<size_t>(i)];
+            if (!FZip->Added.contains(original.FullPath))
+                checks[static_cast<size_t>(i)] = CheckOriginal(original, FEarly && FEarly->HasWritten(original));
+        },
+        parallel);
     for (qsizetype i = 0; i < count; ++i) {
         TBackupOriginal& original = originals[static_cast<size_t>(i)];
         const QString& fullPath = original.FullPath;
@@ -549,8 +552,7 @@ TResult<void, TBackupFailure> TBackup::Commit()
     bool renamed = false;
     for (int suffix = 0; suffix <= kMaxSameSecondSuffix && !renamed; ++suffix) {
         FZipFileName = FFolder + u'/' + FStamp
-                       + (suffix ? u'_' + QString::number(suffix).rightJustified(3, u'0') : QString())
-                       + u".zip"_s;
+                       + (suffix ? u'_' + QString::number(suffix).rightJustified(3, u'0') : QString()) + u".zip"_s;
         target = QFile::encodeName(FZipFileName);
         const TResult<void, TFileFailure> moved = RenameNoReplace(temp, target);
         if (moved)
@@ -595,8 +597,7 @@ void TBackup::Discard()
 
 // --- TBackupLimiter --------------------------------------------------------
 
-TBackupLimiter::TBackupLimiter(std::function<TBackupSettings()> settings)
-    : FSettings(std::move(settings))
+TBackupLimiter::TBackupLimiter(std::function<TBackupSettings()> settings) : FSettings(std::move(settings))
 {
     RegisterBackupTexts();
     TMessenger::Instance().AddReceiver(this);
@@ -660,8 +661,7 @@ int TBackupLimiter::Limit()
     for (const QString& path : victims) {
         if (!DeleteToRecycleBin(path)) {
             if (!IsCommandLineRun())
-                MessageDlgResult(Tr(QString::fromUtf16(kDeletionFailed)), TMsgDlgType::mtError,
-                                 TMsgButtonKind::mbkOk);
+                MessageDlgResult(Tr(QString::fromUtf16(kDeletionFailed)), TMsgDlgType::mtError, TMsgButtonKind::mbkOk);
             break;
         }
         ++deleted;

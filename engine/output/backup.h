@@ -114,8 +114,7 @@ public:
     // Creates the backup folder with its missing parents and plans the archive
     // "<folder>/<stamp of `runTime`>.zip". Status arcReady, or arcError when the
     // folder cannot be created.
-    explicit TBackup(const QString& backupFolder,
-                     const QDateTime& runTime = QDateTime::currentDateTime());
+    explicit TBackup(const QString& backupFolder, const QDateTime& runTime = QDateTime::currentDateTime());
     // Discards an archive that was not committed, leaving no file behind.
     ~TBackup();
     TBackup(const TBackup&) = delete;

@@ -1,16 +1,16 @@
 #include "engine/output/backup.h"
 
 #include "engine/output/heldoriginals.h"
-#include "runtime/system/messagedialog.h"
 #include "runtime/files/leftovers.h"
+#include "runtime/system/messagedialog.h"
 #include "testing/lockedfolder.h"
 #include "testing/tempdir.h"
 #include "testing/ziparchive.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
@@ -67,8 +67,8 @@ TEST_F(BackupTest, StoresOriginalsWithPathCommentsAndModes)
         mode_t mode;
     } files[] = {
         { u"plain.txt"_s, "hello\r\n", 0644 },
-        { u"Ordner äöü/Grüße.txt"_s, "\xE4\xF6\xFC", 0600 },        // Windows-1252 path
-        { u"Папка/日本語 ☃.txt"_s, "\xEF\xBB\xBFtext", 0640 },       // outside Windows-1252
+        { u"Ordner äöü/Grüße.txt"_s, "\xE4\xF6\xFC", 0600 },   // Windows-1252 path
+        { u"Папка/日本語 ☃.txt"_s, "\xEF\xBB\xBFtext", 0640 }, // outside Windows-1252
         { u"empty.txt"_s, QByteArray(), 0644 },
         { u"data.bin"_s, binary + binary, 0644 },
         { u"run.sh"_s, "#!/bin/sh\necho x\n", 0755 },
@@ -278,7 +278,7 @@ TEST_F(BackupTest, AnArchiveWrittenEarlyButNeverCommittedLeavesNoFile)
         TBackup backup(Backups(), kRunTime);
         backup.StartWritingEarly();
         const TBackupOriginal original = InHand(large, true);
-        rlimit saved {};
+        rlimit saved{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = saved;
@@ -348,10 +348,8 @@ TEST_F(BackupTest, ArchivesOfTheSameSecondGetDistinctNamesInTimeOrder)
     ASSERT_TRUE(later.Commit());
     names << later.ZipFileName();
 
-    EXPECT_EQ(names, (QStringList{ Backups() + u"/20240131T235958.zip"_s,
-                                   Backups() + u"/20240131T235958_001.zip"_s,
-                                   Backups() + u"/20240131T235958_002.zip"_s,
-                                   Backups() + u"/20240131T235959.zip"_s }));
+    EXPECT_EQ(names, (QStringList{ Backups() + u"/20240131T235958.zip"_s, Backups() + u"/20240131T235958_001.zip"_s,
+                                   Backups() + u"/20240131T235958_002.zip"_s, Backups() + u"/20240131T235959.zip"_s }));
     EXPECT_EQ(ListBackupArchives(Backups()), names);
 }
 
@@ -422,8 +420,8 @@ TEST_F(BackupTest, ABackupFolderThatCannotBeMadeSaysWhy)
     };
     std::vector<TCase> cases = { { "a file in the way", blocker + u"/Pyrax/Backups"_s, ENOTDIR } };
     if (lock.Locked())
-        cases.push_back({ "a parent that may not be written in", locked + u"/Pyrax/Backups"_s,
-                          testing::TLockedFolder::Refusal() });
+        cases.push_back(
+            { "a parent that may not be written in", locked + u"/Pyrax/Backups"_s, testing::TLockedFolder::Refusal() });
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TBackup backup(c.Folder, kRunTime);
@@ -444,8 +442,8 @@ TEST_F(BackupTest, UnfinishedArchivesOfDeadRunsGoWithTheNextBackup)
     const QString owner = StagingOwnerOfThisProcess();
     ASSERT_FALSE(owner.isEmpty());
     // This process's system and start, the parent's id: a dead run's name.
-    const QString dead = u".20240131T235957.pyrax-"_s + owner.section(u'-', 0, 0) + u'-'
-                         + QString::number(::getppid()) + u"-1-k3j9x0qa.zip.tmp"_s;
+    const QString dead = u".20240131T235957.pyrax-"_s + owner.section(u'-', 0, 0) + u'-' + QString::number(::getppid())
+                         + u"-1-k3j9x0qa.zip.tmp"_s;
     const QString ownerless = u".20240131T235957-1f2e3d4c5b6a7988.zip.tmp"_s;
     FDir.writeFile(u"Backups/"_s + dead, "PK unfinished");
     FDir.writeFile(u"Backups/"_s + ownerless, "PK unfinished");

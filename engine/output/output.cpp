@@ -232,8 +232,7 @@ void TOutputGenerator::TWorkList::clear()
     FCount = 0;
 }
 
-TOutputGenerator::TOutputGenerator(TOutputInfoList& list, TOutputProducer producer,
-                                   TOutputRunSettings settings)
+TOutputGenerator::TOutputGenerator(TOutputInfoList& list, TOutputProducer producer, TOutputRunSettings settings)
     : FList(list)
     , FProducer(std::move(producer))
     , FSettings(std::move(settings))
@@ -364,12 +363,12 @@ void TOutputGenerator::PrepareItem(int index)
         output.ErrorText = OutputText(outputtexts::kOutOfMemory);
     } catch (const std::exception& error) {
         output = TProducedOutput();
-        output.ErrorText = TLanguageManager::Instance().GetWithParam(
-            QString::fromUtf16(outputtexts::kProcessingFailed), QString::fromLocal8Bit(error.what()));
+        output.ErrorText = TLanguageManager::Instance().GetWithParam(QString::fromUtf16(outputtexts::kProcessingFailed),
+                                                                     QString::fromLocal8Bit(error.what()));
     } catch (...) {
         output = TProducedOutput();
-        output.ErrorText = TLanguageManager::Instance().GetWithParam(
-            QString::fromUtf16(outputtexts::kProcessingFailed), QStringLiteral("?"));
+        output.ErrorText = TLanguageManager::Instance().GetWithParam(QString::fromUtf16(outputtexts::kProcessingFailed),
+                                                                     QStringLiteral("?"));
     }
     if (FSettings.ProducerReportsReadState) {
         if (output.ReadState) {
@@ -458,13 +457,16 @@ void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = 64;
-    ParallelFor(static_cast<qsizetype>(indexes.size()), [&](qsizetype k) {
-        const int index = indexes[static_cast<size_t>(k)];
-        TWork& work = FWork[static_cast<size_t>(index)];
-        work.HasChecked = work.State == TWork::TState::wsStaged;
-        if (work.HasChecked)
-            work.Checked = TakeFileSnapshot(FList.Item(index).SourceInfo()->FullPath());
-    }, parallel);
+    ParallelFor(
+        static_cast<qsizetype>(indexes.size()),
+        [&](qsizetype k) {
+            const int index = indexes[static_cast<size_t>(k)];
+            TWork& work = FWork[static_cast<size_t>(index)];
+            work.HasChecked = work.State == TWork::TState::wsStaged;
+            if (work.HasChecked)
+                work.Checked = TakeFileSnapshot(FList.Item(index).SourceInfo()->FullPath());
+        },
+        parallel);
 }
 
 bool TOutputGenerator::CheckStillAsRead(int index)
@@ -473,8 +475,7 @@ bool TOutputGenerator::CheckStillAsRead(int index)
     const bool hasChecked = std::exchange(work.HasChecked, false);
     if (work.State != TWork::TState::wsStaged || !ChecksEarly())
         return true;
-    const TFileSnapshot now =
-        hasChecked ? work.Checked : TakeFileSnapshot(FList.Item(index).SourceInfo()->FullPath());
+    const TFileSnapshot now = hasChecked ? work.Checked : TakeFileSnapshot(FList.Item(index).SourceInfo()->FullPath());
     if (now.SameState(work.ReadSnapshot))
         return true;
     work.Staged.Discard();
@@ -491,8 +492,7 @@ TConflictResponse TOutputGenerator::Decide(int index)
     item.SetFileOutputStatus(TFileOutputStatus::fosFailed);
     if (FConflictResponse == TConflictResponse::crSkipAll)
         return FConflictResponse;
-    FConflictResponse = ResolveConflict(FSettings.Conflicts, item.GetOutputFileName(FList.OutputType()),
-                                        work.Error);
+    FConflictResponse = ResolveConflict(FSettings.Conflicts, item.GetOutputFileName(FList.OutputType()), work.Error);
     return FConflictResponse;
 }
 
@@ -548,8 +548,8 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
         FEarlyBackup = std::make_unique<TBackup>(FSettings.BackupFolder, FList.Item(indexes.front()).StartDt());
         FEarlyBackup->StartWritingEarly();
     } else if (backupFromBytesRead) {
-        FHeldOriginals = THeldOriginals::Create(
-            FSettings.BackupMemoryBudget < 0 ? THeldOriginals::DefaultBudget() : FSettings.BackupMemoryBudget);
+        FHeldOriginals = THeldOriginals::Create(FSettings.BackupMemoryBudget < 0 ? THeldOriginals::DefaultBudget()
+                                                                                 : FSettings.BackupMemoryBudget);
     }
     PrepareItems(indexes);
     SyncStagedFileSystems(indexes);
@@ -701,7 +701,8 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes, std::vec
         return TOutputResult::oprSuccess;
 
     std::unique_ptr<TBackup> made =
-        early ? std::move(early) : std::make_unique<TBackup>(FSettings.BackupFolder, FList.Item(toAdd.front()).StartDt());
+        early ? std::move(early)
+              : std::make_unique<TBackup>(FSettings.BackupFolder, FList.Item(toAdd.front()).StartDt());
     TBackup& backup = *made;
     const auto failed = [this, &backup](const std::vector<int>& items, const QString& reason) {
         if (Canceled())
@@ -789,20 +790,23 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
     parallel.IsCanceled = [this] { return Canceled(); };
     // Workers only rename and note the outcome; the items are updated in
     // list order on this thread afterwards (Replace).
-    ParallelFor(static_cast<qsizetype>(folders.size()), [&](qsizetype k) {
-        const std::vector<int>& items = folders[static_cast<size_t>(k)];
-        const std::shared_ptr<const TOpenFolder> folder =
-            FFolders->Open(FWork[static_cast<size_t>(items.front())].Staged.Folder());
-        for (const int index : items) {
-            if (Canceled())
-                return;
-            TWork& work = FWork[static_cast<size_t>(index)];
-            const TResult<void, TStageFailure> committed = work.Staged.CommitIn(*folder, mode, work.ReadSnapshot);
-            work.PrecommitFailure = committed ? TStageFailure::sfNone : committed.Reason();
-            work.PrecommitText = committed ? QString() : committed.ErrorText();
-            work.Precommitted = true;
-        }
-    }, parallel);
+    ParallelFor(
+        static_cast<qsizetype>(folders.size()),
+        [&](qsizetype k) {
+            const std::vector<int>& items = folders[static_cast<size_t>(k)];
+            const std::shared_ptr<const TOpenFolder> folder =
+                FFolders->Open(FWork[static_cast<size_t>(items.front())].Staged.Folder());
+            for (const int index : items) {
+                if (Canceled())
+                    return;
+                TWork& work = FWork[static_cast<size_t>(index)];
+                const TResult<void, TStageFailure> committed = work.Staged.CommitIn(*folder, mode, work.ReadSnapshot);
+                work.PrecommitFailure = committed ? TStageFailure::sfNone : committed.Reason();
+                work.PrecommitText = committed ? QString() : committed.ErrorText();
+                work.Precommitted = true;
+            }
+        },
+        parallel);
 }
 
 bool TOutputGenerator::Replace(int index)
@@ -897,11 +901,14 @@ void TOutputGenerator::SyncFolders()
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = 16;
-    ParallelFor(folders.size(), [&](qsizetype k) {
-        const TResult<void, TFileFailure> synced = SyncFolder(folders[k]);
-        if (!synced)
-            failures[static_cast<size_t>(k)] = synced.ErrorText().isEmpty() ? u"fsync"_s : synced.ErrorText();
-    }, parallel);
+    ParallelFor(
+        folders.size(),
+        [&](qsizetype k) {
+            const TResult<void, TFileFailure> synced = SyncFolder(folders[k]);
+            if (!synced)
+                failures[static_cast<size_t>(k)] = synced.ErrorText().isEmpty() ? u"fsync"_s : synced.ErrorText();
+        },
+        parallel);
     for (const int index : FReplaced) {
         const QString& reason =
             failures[static_cast<size_t>(folderIndex.value(FWork[static_cast<size_t>(index)].Staged.Folder()))];

@@ -93,8 +93,7 @@ using TOutputProducer =
 // and the reason. Called on the thread that runs WriteFiles(). crRetry (and
 // crUnknown) prepare the file again from the start; crSkipAll skips this and
 // every later failing file without asking.
-using TConflictAsker =
-    std::function<TConflictResponse(const QString& targetFileName, const QString& errorText)>;
+using TConflictAsker = std::function<TConflictResponse(const QString& targetFileName, const QString& errorText)>;
 
 // How conflicts are answered: ehSkip skips the file, ehAbort ends the run;
 // ehAsk asks `Ask`, and skips the file when there is no one to ask (no display).

@@ -6,12 +6,12 @@
 #include "testing/tempdir.h"
 #include "testing/ziparchive.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
@@ -212,8 +212,8 @@ QByteArray ArchiveListing(const QString& archive)
         return "<unreadable>";
     QByteArray listing;
     for (const TArchiveEntry& entry : entries) {
-        listing += entry.Name + ' ' + entry.Comment + ' ' + QByteArray::number(static_cast<qint64>(entry.Modified)) + ' '
-                   + QByteArray::number(entry.System) + ' ' + QByteArray::number(entry.Attributes) + ' '
+        listing += entry.Name + ' ' + entry.Comment + ' ' + QByteArray::number(static_cast<qint64>(entry.Modified))
+                   + ' ' + QByteArray::number(entry.System) + ' ' + QByteArray::number(entry.Attributes) + ' '
                    + QByteArray::number(entry.Method) + ' ' + QByteArray::number(entry.Crc)
                    + (entry.Complete ? "" : " <read error>") + '\n';
     }
@@ -242,8 +242,11 @@ TEST_F(OutputTest, BackupIsTheSameWhateverPartOfTheOriginalsIsKeptInMemory)
         bool handOver;
         int threads;
     } cases[] = {
-        { "none kept", 0, true, 0 }, { "some kept", 30, true, 1 }, { "some kept, on all cores", 30, true, 0 },
-        { "all kept", -1, true, 0 }, { "nothing handed over", -1, false, 0 },
+        { "none kept", 0, true, 0 },
+        { "some kept", 30, true, 1 },
+        { "some kept, on all cores", 30, true, 0 },
+        { "all kept", -1, true, 0 },
+        { "nothing handed over", -1, false, 0 },
     };
     QByteArray first;
     int run = 0;
@@ -477,8 +480,7 @@ TEST_F(OutputTest, UnwritableTargetIsOfferedAsConflict)
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
     // First the system's refusal; on retry the file can no longer be found.
     ASSERT_EQ(errors.size(), 2);
-    EXPECT_TRUE(errors[0].startsWith(u"Die Datei konnte nicht geschrieben werden: "_s))
-        << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith(u"Die Datei konnte nicht geschrieben werden: "_s)) << errors[0].toStdString();
     EXPECT_EQ(errors[1], u"Die Datei existiert nicht mehr"_s);
     EXPECT_EQ(Status(0), TFileOutputStatus::fosFailed);
     EXPECT_TRUE(FList.Item(0).Skipped());
@@ -974,7 +976,6 @@ TEST_F(OutputTest, ADeadRunsStagedFileBesideAFileOfTheRunIsRemoved)
     EXPECT_EQ(FDir.readFile(u"named/a.txt"_s), "new a");
     EXPECT_EQ(Files(), (QStringList{ u"named/"_s + ownerless, u"named/a.txt"_s }));
 }
-
 
 // The test's staged file that vanishes once, just before it would replace its target.
 bool gStagedFileVanished = false;

@@ -9,10 +9,9 @@ void RegisterOutputTexts()
 {
     static const bool registered = [] {
         using namespace outputtexts;
-        RegisterTexts({ kNotYetCreated, kNotYetWritten, kReady, kSuccess, kBackupFailed, kOutputError,
-                        kUnchanged, kFileExists, kFailed, kCancelled, kUnknownConflict,
-                        kChangedSinceRead, kVanished, kWriteError, kOutOfMemory, kProcessingFailed,
-                        kBackupArchiveFailed });
+        RegisterTexts({ kNotYetCreated, kNotYetWritten, kReady, kSuccess, kBackupFailed, kOutputError, kUnchanged,
+                        kFileExists, kFailed, kCancelled, kUnknownConflict, kChangedSinceRead, kVanished, kWriteError,
+                        kOutOfMemory, kProcessingFailed, kBackupArchiveFailed });
         return true;
     }();
     (void)registered;
@@ -55,8 +54,8 @@ QString TOutputInfo::GetOutputFileName(TOutputType outputType) const
     case TOutputType::outNewOverwrite: {
         const QString extension = info.Extension();
         const QString name = info.Name();
-        return info.Path() + name.left(name.size() - extension.size()) + u'-'
-               + DateTimeToCompactStr(FStartDt) + extension;
+        return info.Path() + name.left(name.size() - extension.size()) + u'-' + DateTimeToCompactStr(FStartDt)
+               + extension;
     }
     }
     return {};

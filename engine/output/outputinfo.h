@@ -24,7 +24,7 @@ PYRAX_ENUM(TOutputType, PYRAX_OUTPUT_TYPE_MEMBERS)
 #define PYRAX_BACKUP_TYPE_MEMBERS(X) X(bakNoBackup) X(bakBackupToZip)
 PYRAX_ENUM(TBackupType, PYRAX_BACKUP_TYPE_MEMBERS)
 
-#define PYRAX_FILE_OUTPUT_STATUS_MEMBERS(X) \
+#define PYRAX_FILE_OUTPUT_STATUS_MEMBERS(X)                                                                            \
     X(fosNotYetWritten) X(fosSuccess) X(fosBackupFailed) X(fosFailed) X(fosUnchanged)
 PYRAX_ENUM(TFileOutputStatus, PYRAX_FILE_OUTPUT_STATUS_MEMBERS)
 

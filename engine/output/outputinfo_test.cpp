@@ -52,8 +52,7 @@ TEST(OutputInfoTest, StatusTexts)
 
     EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprSuccess), u"Ausgabe erfolgreich"_s);
     EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprFailed), u"Ausgabe fehlgeschlagen"_s);
-    EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprBackupFailed),
-              u"Sicherung fehlgeschlagen"_s);
+    EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprBackupFailed), u"Sicherung fehlgeschlagen"_s);
     EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprCancelled), u"Vorgang abgebrochen"_s);
 }
 

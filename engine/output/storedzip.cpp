@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -117,8 +117,7 @@ qsizetype LocalHeaderSize(const TStoredZipEntry& entry, bool zip64Sizes)
 
 // The fields a local header and its central record share, in their order:
 // flags, method (stored), time, date, CRC, both sizes and the name's length.
-void PutSharedFields(QByteArray& out, const TStoredZipEntry& entry, const TEntryData& data,
-                     const THeaderFields& fields)
+void PutSharedFields(QByteArray& out, const TStoredZipEntry& entry, const TEntryData& data, const THeaderFields& fields)
 {
     Put16(out, fields.Flags);
     Put16(out, 0); // stored
@@ -182,8 +181,8 @@ void AppendCentralRecord(QByteArray& out, const TStoredZipEntry& entry, const TE
 
 QByteArray EndRecords(qint64 entryCount, qint64 centralOffset, qint64 centralSize, bool forceZip64)
 {
-    const bool zip64 = forceZip64 || entryCount >= kMax16 || centralOffset >= qint64{ kMax32 }
-                       || centralSize >= qint64{ kMax32 };
+    const bool zip64 =
+        forceZip64 || entryCount >= kMax16 || centralOffset >= qint64{ kMax32 } || centralSize >= qint64{ kMax32 };
     QByteArray out;
     if (zip64) {
         const qint64 end64Offset = centralOffset + centralSize;
@@ -346,8 +345,7 @@ void Load(const TStoredZipEntry& entry, char* slot, qint64 growthLimit, TLoaded&
 // gives them (one fault per 2 MB instead of per 4 KB).
 class TBlock {
 public:
-    explicit TBlock(qint64 size)
-        : FSize(static_cast<size_t>(std::max<qint64>(size, 1)))
+    explicit TBlock(qint64 size) : FSize(static_cast<size_t>(std::max<qint64>(size, 1)))
     {
         void* block = ::mmap(nullptr, FSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED)
@@ -380,8 +378,8 @@ TFailure<TStoredZipFailure> WriteFailure(int error)
 }
 
 // Streams a file too large for memory into the archive at `offset`.
-TResult<void, TStoredZipFailure> StreamEntry(int fd, const TStoredZipEntry& entry, bool forceZip64,
-                                             qint64 offset, TEntryData& data)
+TResult<void, TStoredZipFailure> StreamEntry(int fd, const TStoredZipEntry& entry, bool forceZip64, qint64 offset,
+                                             TEntryData& data)
 {
     data = TEntryData();
     data.Offset = offset;
@@ -448,15 +446,18 @@ TResult<void, TStoredZipFailure> WriteBatch(int fd, const TStoredZipEntry* entri
         parallel.MinItemsPerThread = 8;
         parallel.IsCanceled = [&] { return stop.load(std::memory_order_relaxed) || canceled(); };
         try {
-            ParallelFor(static_cast<qsizetype>(toRead.size()), [&](qsizetype k) {
-                const size_t i = toRead[static_cast<size_t>(k)];
-                Load(entries[i], block + slot[i], bound, loaded[i]);
-                {
-                    const std::lock_guard<std::mutex> lock(mutex);
-                    ready[i] = 1;
-                }
-                arrived.notify_one();
-            }, parallel);
+            ParallelFor(
+                static_cast<qsizetype>(toRead.size()),
+                [&](qsizetype k) {
+                    const size_t i = toRead[static_cast<size_t>(k)];
+                    Load(entries[i], block + slot[i], bound, loaded[i]);
+                    {
+                        const std::lock_guard<std::mutex> lock(mutex);
+                        ready[i] = 1;
+                    }
+                    arrived.notify_one();
+                },
+                parallel);
         } catch (...) {
             outOfMemory = true; // the only thing reading can throw
         }
@@ -616,8 +617,7 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
             if (!entry.Placed)
                 rest.push_back(entry);
         std::vector<TEntryData> restWritten;
-        if (const TResult<void, TStoredZipFailure> wrote = WriteEntries(fd, rest, options, offset, restWritten);
-            !wrote)
+        if (const TResult<void, TStoredZipFailure> wrote = WriteEntries(fd, rest, options, offset, restWritten); !wrote)
             return wrote;
         written.reserve(entries.size());
         size_t k = 0;

@@ -97,7 +97,7 @@ enum class TStoredZipFailure : std::uint8_t {
 // not be read, or the system's reason; the file then holds an unusable
 // partial archive that the caller removes.
 TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStoredZipEntry>& entries,
-                                   const TStoredZipOptions& options = {});
+                                                const TStoredZipOptions& options = {});
 
 // Writes the local entries of `entries`, all of them in memory, one after
 // the other at `offset` into the file open as `fd`, in few large calls, sets

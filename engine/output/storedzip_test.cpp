@@ -3,12 +3,12 @@
 #include "testing/tempdir.h"
 #include "testing/ziparchive.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -52,7 +52,8 @@ void ExpectUnzipAccepts(const QString& archive)
 class StoredZipTest : public ::testing::TestWithParam<bool> {
 protected:
     // Writes `entries` into a new archive; the failure's reason or szfNone.
-    TStoredZipFailure Write(const std::vector<TStoredZipEntry>& entries, TStoredZipOptions options, QString* text = nullptr)
+    TStoredZipFailure Write(const std::vector<TStoredZipEntry>& entries, TStoredZipOptions options,
+                            QString* text = nullptr)
     {
         options.ForceZip64 = GetParam();
         const int fd = ::open(QFile::encodeName(Archive()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -79,9 +80,9 @@ TEST_P(StoredZipTest, WritesEveryEntryAsLibzipAndUnzipReadIt)
         { "plain.txt", "hello\r\n", -1 },
         { "Grüße/ä.txt", "\xE4\xF6\xFC", -1 },
         { "empty.txt", QByteArray(), -1 },
-        { "large.bin", large, -1 },          // streamed: larger than the memory bound
-        { "grown.txt", "grown since", 3 },   // outgrew its planned place
-        { "shrunk.txt", "short", 100 },       // shorter than planned
+        { "large.bin", large, -1 },        // streamed: larger than the memory bound
+        { "grown.txt", "grown since", 3 }, // outgrew its planned place
+        { "shrunk.txt", "short", 100 },    // shorter than planned
         { "after.txt", "after the large one", -1 },
     };
     std::vector<TStoredZipEntry> entries;
@@ -148,8 +149,8 @@ TEST_P(StoredZipTest, EntriesInMemoryGiveTheArchiveThatReadingGives)
         QByteArray name;
         QByteArray bytes;
     } files[] = {
-        { "plain.txt", "hello\r\n" }, { "empty.txt", QByteArray() },   { "Grüße/日本.txt", "\xE4\xF6\xFC" },
-        { "large.bin", large },        { "second.txt", "second" },        { "last.txt", "the last one" },
+        { "plain.txt", "hello\r\n" }, { "empty.txt", QByteArray() }, { "Grüße/日本.txt", "\xE4\xF6\xFC" },
+        { "large.bin", large },       { "second.txt", "second" },    { "last.txt", "the last one" },
     };
     std::vector<TStoredZipEntry> read;
     std::vector<TStoredZipEntry> inMemory;

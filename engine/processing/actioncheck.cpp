@@ -238,8 +238,8 @@ void RegisterActionCheckTexts()
 {
     static const bool done = [] {
         RegisterTexts({ kLine, kLeftMissing, kRightMissing, kUnknownPart, kUndecoded, kListUndecoded, kBadRegex,
-                        kBadTemplate, kFileNotFound, kFileIsFolder, kFileNotRegular, kFileTooLarge,
-                        kFileUnreadable, kCsvNoDelimiter, kCsvShortRow, kCsvNoMemory });
+                        kBadTemplate, kFileNotFound, kFileIsFolder, kFileNotRegular, kFileTooLarge, kFileUnreadable,
+                        kCsvNoDelimiter, kCsvShortRow, kCsvNoMemory });
         return true;
     }();
     (void)done;

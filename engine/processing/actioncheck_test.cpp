@@ -92,7 +92,8 @@ TEST(ActionCheck, PatternsTemplatesAndCsvRowsOnlyWhereTheRunCouldTell)
 TEST(ActionCheck, OnlyCheckedActionsAndTheirCheckedChildren)
 {
     TOwnedList owned;
-    TSerInfo* unchecked = NewAction(TOperationType::otTextReplace, Term(TOperationPartType::optReplaceText, u"("_s, true));
+    TSerInfo* unchecked =
+        NewAction(TOperationType::otTextReplace, Term(TOperationPartType::optReplaceText, u"("_s, true));
     unchecked->SetChecked(false);
     owned.List.Add(unchecked);
     owned.List.Add(NewAction(TOperationType::otTextReplace, Term(TOperationPartType::optReplaceText, u"a"_s, false)));

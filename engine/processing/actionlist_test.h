@@ -76,9 +76,10 @@ public:
     // Saves the processed file's name into variable `index`.
     TSerInfo* SaveFileNameTo(int index)
     {
-        return Add(O::otSaveToVariableFileInfo,
-                   Part<TFileInfoData>(P::optSaveFileInfo, [](TFileInfoData& d) { d.FFileProperty = TFileProperty::sokName; }),
-                   Part<TVariableData>(P::optSaveToVariable, [index](TVariableData& d) { d.FValue = index; }));
+        return Add(
+            O::otSaveToVariableFileInfo,
+            Part<TFileInfoData>(P::optSaveFileInfo, [](TFileInfoData& d) { d.FFileProperty = TFileProperty::sokName; }),
+            Part<TVariableData>(P::optSaveToVariable, [index](TVariableData& d) { d.FValue = index; }));
     }
     // A line filter that shows the lines containing `term`, and removes them.
     TSerInfo* RemoveLinesWith(const QString& term)

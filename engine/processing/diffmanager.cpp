@@ -158,7 +158,8 @@ TDiffState TDiffManager::Compare(const QString& unedited, const QString& edited)
     } else {
         TParallelOptions options;
         options.Threads = 2;
-        ParallelFor(2, [&](qsizetype part) { part == 0 ? exactComparison() : mapComparison(); }, options);
+        ParallelFor(
+            2, [&](qsizetype part) { part == 0 ? exactComparison() : mapComparison(); }, options);
     }
     return state;
 }

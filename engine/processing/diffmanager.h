@@ -52,7 +52,7 @@ private:
     // (not including) `stop`, index 0 excepted.
     void ShiftMap(qsizetype stop);
 
-    std::vector<bool> FDict;        // changed line indexes of this side
+    std::vector<bool> FDict; // changed line indexes of this side
     qsizetype FChangedCount = 0;
     std::unordered_set<std::int32_t> FSurroundingDict;
     std::vector<std::int32_t> FLineIndices; // other side's line -> this side's line

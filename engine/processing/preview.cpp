@@ -87,8 +87,11 @@ QString TProgressInfo::GetProgressValue() const
 // --- TPreviewThread ----------------------------------------------------------------
 
 TPreviewThread::TPreviewThread(TPreview& preview, TPreviewMode mode, std::unique_ptr<TProcessor> processor)
-    : FPreview(preview), FMode(mode), FProcessor(std::move(processor)), FState(preview.FPreviewState),
-      FDetail(preview.FPreviewDetail)
+    : FPreview(preview)
+    , FMode(mode)
+    , FProcessor(std::move(processor))
+    , FState(preview.FPreviewState)
+    , FDetail(preview.FPreviewDetail)
 {
     if (TSources* sources = preview.FSources) {
         FItems = sources->List();
@@ -231,12 +234,15 @@ void TPreviewThread::RunAllFiles()
     std::vector<char> unreadable(static_cast<std::size_t>(count), 0);
     TParallelOptions parallel;
     parallel.IsCanceled = [this] { return IsCanceled(); };
-    ParallelFor(count, [&](qsizetype i) {
-        FPreview.FProgressInfo.Increment();
-        TSourceInfo* item = FItems[i];
-        if (item && item != FSelected && !ProcessItem(*item, false))
-            unreadable[static_cast<std::size_t>(i)] = 1;
-    }, parallel);
+    ParallelFor(
+        count,
+        [&](qsizetype i) {
+            FPreview.FProgressInfo.Increment();
+            TSourceInfo* item = FItems[i];
+            if (item && item != FSelected && !ProcessItem(*item, false))
+                unreadable[static_cast<std::size_t>(i)] = 1;
+        },
+        parallel);
     if (FPreview.FConflicted)
         for (qsizetype i = 0; i < count; ++i)
             if (unreadable[static_cast<std::size_t>(i)])
@@ -325,8 +331,13 @@ void TPreviewThread::Run()
 
 TPreview::TPreview(TActionHandler& handler, TMessenger& messenger, TProcessingManager& manager, TSources* sources,
                    TSourceInfoRoot* root, TConflictedFiles* conflicted)
-    : FHandler(handler), FStates(handler.States()), FMessenger(messenger), FManager(manager), FSources(sources),
-      FRoot(root), FConflicted(conflicted)
+    : FHandler(handler)
+    , FStates(handler.States())
+    , FMessenger(messenger)
+    , FManager(manager)
+    , FSources(sources)
+    , FRoot(root)
+    , FConflicted(conflicted)
 {
     RegisterPreviewTexts();
     FHandler.AddReceiver(this);
@@ -337,8 +348,8 @@ TPreview::~TPreview()
 {
     FHandler.RemoveReceiver(this);
     FMessenger.RemoveReceiver(this);
-    const bool running = std::any_of(FThreads.begin(), FThreads.end(),
-                                     [](const auto& thread) { return !thread->IsFinished(); });
+    const bool running =
+        std::any_of(FThreads.begin(), FThreads.end(), [](const auto& thread) { return !thread->IsFinished(); });
     if (running)
         FStates.RaiseCancel();
     WaitForThreads();
@@ -511,7 +522,7 @@ void TPreview::WaitForThreads()
 void TPreview::StopAndWait()
 {
     const bool running = FStates.CalculateFullPreview().IsRunning() || FStates.CalculateSelPreview().IsRunning()
-        || FStates.CalculateTextPreview().IsRunning();
+                         || FStates.CalculateTextPreview().IsRunning();
     if (running)
         FStates.RaiseCancel();
     WaitForThreads();

@@ -23,10 +23,10 @@ TEST(PreviewDisplay, LinesAreCountedAsTheEditorCountsThem)
         { u"abc"_s, 1, 0 },
         { u"a\r\nbc\r\n"_s, 3, 1 },
         { u"a\nbcd\rxy"_s, 3, 1 },
-        { u"\r\r\n\n"_s, 4, 1 },           // CR, CR LF, LF, then the empty last line
-        { u"ab\r\nä\r\n"_s, 3, 0 },        // "ä" is two bytes: as long as "ab", the first wins
-        { u"a\r\nää\r\n"_s, 3, 1 },        // bytes count, not characters
-        { u"x\u0000yz\r\n"_s, 2, 0 },      // NUL ends no editor line
+        { u"\r\r\n\n"_s, 4, 1 },      // CR, CR LF, LF, then the empty last line
+        { u"ab\r\nä\r\n"_s, 3, 0 },   // "ä" is two bytes: as long as "ab", the first wins
+        { u"a\r\nää\r\n"_s, 3, 1 },   // bytes count, not characters
+        { u"x\u0000yz\r\n"_s, 2, 0 }, // NUL ends no editor line
     };
     for (const TCase& c : cases) {
         const TPreparedText prepared = PrepareText(c.Text);

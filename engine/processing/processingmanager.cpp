@@ -10,7 +10,9 @@ TProcessingManager* gProcessingManager = nullptr;
 }
 
 TProcessingManager::TProcessingManager(TActionHandler& handler, TMessenger& messenger, TSources* sources)
-    : FHandler(handler), FMessenger(messenger), FSources(sources)
+    : FHandler(handler)
+    , FMessenger(messenger)
+    , FSources(sources)
 {
     FHandler.AddReceiver(this);
 }
@@ -30,8 +32,8 @@ TProcessingManager* TProcessingManager::Instance()
 TProcessingManager& TProcessingManager::CreateInstance()
 {
     delete gProcessingManager;
-    gProcessingManager = new TProcessingManager(TActionHandler::Instance(), TMessenger::Instance(),
-                                                TSources::Instance());
+    gProcessingManager =
+        new TProcessingManager(TActionHandler::Instance(), TMessenger::Instance(), TSources::Instance());
     return *gProcessingManager;
 }
 

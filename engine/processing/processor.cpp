@@ -142,8 +142,7 @@ QString TXTFileOp::GetPreviewText(const QString& text, const TSerInfo& action, T
 TProcessor::TProcessor() = default;
 TProcessor::~TProcessor() = default;
 
-TProcessor::TProcessor(const TSerInfoList& list, const TSerInfo* selected, bool debugMode)
-    : FDebugMode(debugMode)
+TProcessor::TProcessor(const TSerInfoList& list, const TSerInfo* selected, bool debugMode) : FDebugMode(debugMode)
 {
     {
         const std::lock_guard lock(list.Monitor());
@@ -196,8 +195,7 @@ std::unique_ptr<TProcessor> TProcessor::CreateForCurrentList()
     if (!list)
         return nullptr;
     const TSettings* settings = TSettings::Instance();
-    auto processor = std::make_unique<TProcessor>(list->SerList(), list->SelInfo(),
-                                                  settings && settings->FDebugMode);
+    auto processor = std::make_unique<TProcessor>(list->SerList(), list->SelInfo(), settings && settings->FDebugMode);
     TProcessingSettings run;
     if (const TOptions* options = TOptions::Instance())
         run.DefaultCodePage = options->GetDefaultCodePage();
@@ -459,13 +457,14 @@ TOutputProducer CreateOutputProducer(std::shared_ptr<const TProcessor> processor
 
 // --- TConflictedFiles --------------------------------------------------------------
 
-TConflictedFiles::TConflictedFiles() : TConflictedFiles(TMessenger::Instance()) {}
+TConflictedFiles::TConflictedFiles() : TConflictedFiles(TMessenger::Instance())
+{
+}
 
 TConflictedFiles::TConflictedFiles(TMessenger& messenger) : FMessenger(messenger)
 {
     RegisterProcessorTexts();
-    FMessenger.AddReceiverForPostedMsg(this, MSG_PREVIEW_THREAD_FINISHED,
-                                                   [this](int32_t) { HandlePreviewFinished(); });
+    FMessenger.AddReceiverForPostedMsg(this, MSG_PREVIEW_THREAD_FINISHED, [this](int32_t) { HandlePreviewFinished(); });
 }
 
 TConflictedFiles::~TConflictedFiles()

@@ -224,8 +224,8 @@ private:
         TProcessResult Result;
         TFileTarget Target;
     };
-    TRunResult Run(const QString& text, const TFileInfo* fileInfo, TLineBreak lineBreak,
-                   TFileTarget target, const TFuncIsCanceled& isCanceled, QList<TVariableNote>* notes) const;
+    TRunResult Run(const QString& text, const TFileInfo* fileInfo, TLineBreak lineBreak, TFileTarget target,
+                   const TFuncIsCanceled& isCanceled, QList<TVariableNote>* notes) const;
 
     // Owned copies, list order; FSerListIndex/FFileOpIndex hold each copy's
     // top-level position in the action list.

@@ -185,7 +185,8 @@ TEST_F(Processor, CanceledRunGetsNoResult)
     TSourceInfo untouched(FileOf(path, 65001));
     untouched.SetProcessingResult("o", "p", true, TDiffInfo());
     TConflictedFiles conflicted;
-    const TProcessingOutcome atOnce = processor.ProcessItem(untouched, [] { return true; }, &conflicted);
+    const TProcessingOutcome atOnce = processor.ProcessItem(
+        untouched, [] { return true; }, &conflicted);
     EXPECT_TRUE(atOnce.Canceled);
     EXPECT_FALSE(atOnce.ReadFailed);
     EXPECT_EQ(untouched.PreviewText(), "p");
@@ -218,10 +219,13 @@ TEST_F(Processor, FailingRepeaterGetsNoResult)
     TSerInfo* repeater = FList.Add(O::otRepeater, Part<TRepetitionData>(P::optRepeater, [](TRepetitionData& d) {
                                        d.FRepetitionType = TActionRepetitionType::artRepeatWhile;
                                    }));
-    FList.Add(O::otTextMultiReplace, Part<TStringListData>(P::optMultiReplace, [](TStringListData& d) {
-                  d.FList = { TStringListData::PairToStr(u"a", u"b"), TStringListData::PairToStr(u"b", u"a") };
-                  d.FReplaceFlags = { TReplaceFlag::rfReplaceAll };
-              }),
+    FList.Add(O::otTextMultiReplace,
+              Part<TStringListData>(
+                  P::optMultiReplace,
+                  [](TStringListData& d) {
+                      d.FList = { TStringListData::PairToStr(u"a", u"b"), TStringListData::PairToStr(u"b", u"a") };
+                      d.FReplaceFlags = { TReplaceFlag::rfReplaceAll };
+                  }),
               nullptr, repeater);
     FList.Encoding(1200, false);
     const TProcessor processor(FList, nullptr, false);
@@ -260,10 +264,10 @@ TEST_F(Processor, BreakPointInDebugMode)
 
 TEST_F(Processor, BreakPointStopsWhatStandsBehindIt)
 {
-    FList.LineBreaks(TLineBreak::lbr10);          // before the break point: runs
+    FList.LineBreaks(TLineBreak::lbr10);                 // before the break point: runs
     TSerInfo* group = FList.RemoveInLinesWith("x", "x"); // holds the break point
-    FList.Replace("a", "1");                      // behind it: does not run
-    FList.Encoding(1200, false);                  // behind it: does not run
+    FList.Replace("a", "1");                             // behind it: does not run
+    FList.Encoding(1200, false);                         // behind it: does not run
     const TProcessor debug(FList, group->Child(0), true);
     const TProcessingOutcome outcome = debug.ProcessLoadedText(FileOf("mem", 65001), "a\r\nx\r\n", {});
     // At a break point inside a line filter only the filtered lines remain.
@@ -322,12 +326,9 @@ TEST(ProcessorFileOps, ChangeLineBreaks)
         TLineBreak Kind;
         QString Expected;
     } cases[] = {
-        { "a\r\nb\rc\nd", TLineBreak::lbr10, "a\nb\nc\nd" },
-        { "a\r\nb\rc\n", TLineBreak::lbr13, "a\rb\rc\r" },
-        { "a\nb\n\r", TLineBreak::lbrAuto, "a\r\nb\r\n\r\n" },
-        { "a\r\n\r\n", TLineBreak::lbr1310, "a\r\n\r\n" },
-        { "no break", TLineBreak::lbr10, "no break" },
-        { "", TLineBreak::lbr10, "" },
+        { "a\r\nb\rc\nd", TLineBreak::lbr10, "a\nb\nc\nd" },   { "a\r\nb\rc\n", TLineBreak::lbr13, "a\rb\rc\r" },
+        { "a\nb\n\r", TLineBreak::lbrAuto, "a\r\nb\r\n\r\n" }, { "a\r\n\r\n", TLineBreak::lbr1310, "a\r\n\r\n" },
+        { "no break", TLineBreak::lbr10, "no break" },         { "", TLineBreak::lbr10, "" },
     };
     for (const auto& c : cases) {
         TActionList list;
@@ -367,8 +368,15 @@ TEST_F(Processor, ProcessPathDetectsTheCodePage)
         TBomType Bom;
     } cases[] = {
         { "ASCII", "abc", 65001, TBomType::bomUnknown },
-        { "UTF-8 with mark", "\xef\xbb\xbf" "abc", 65001, TBomType::bomUTF8 },
-        { "UTF-16LE with mark", QByteArray("\xff\xfe" "a\0b\0c\0", 8), 1200, TBomType::bomUTF16LE },
+        { "UTF-8 with mark",
+          "\xef\xbb\xbf"
+          "abc",
+          65001, TBomType::bomUTF8 },
+        { "UTF-16LE with mark",
+          QByteArray("\xff\xfe"
+                     "a\0b\0c\0",
+                     8),
+          1200, TBomType::bomUTF16LE },
         { "Windows-1252", "ab\xe9", 1252, TBomType::bomUnknown },
     };
     for (const auto& c : cases) {
@@ -457,9 +465,19 @@ TEST_F(Processor, OutputProducerForTheWriter)
             std::uint32_t CodePage;
             TBomType Bom;
         } cases[] = {
-            { "UTF-8 gained a mark", "\xef\xbb\xbf" "abc", 65001, TBomType::bomUnknown },
-            { "Windows-1252 gained a UTF-8 mark", "\xef\xbb\xbf" "abc", 1252, TBomType::bomUnknown },
-            { "now UTF-16LE with mark", QByteArray("\xff\xfe" "a\0b\0c\0", 8), 65001, TBomType::bomUnknown },
+            { "UTF-8 gained a mark",
+              "\xef\xbb\xbf"
+              "abc",
+              65001, TBomType::bomUnknown },
+            { "Windows-1252 gained a UTF-8 mark",
+              "\xef\xbb\xbf"
+              "abc",
+              1252, TBomType::bomUnknown },
+            { "now UTF-16LE with mark",
+              QByteArray("\xff\xfe"
+                         "a\0b\0c\0",
+                         8),
+              65001, TBomType::bomUnknown },
             { "lost its mark", "abc", 65001, TBomType::bomUTF8 },
         };
         replace->SetChecked(true);

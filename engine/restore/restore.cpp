@@ -97,8 +97,7 @@ public:
             if (!comment || length == 0)
                 continue;
             bool ok = false;
-            const QString path = DecodeBase64(
-                QString::fromLatin1(comment, static_cast<qsizetype>(length)), &ok);
+            const QString path = DecodeBase64(QString::fromLatin1(comment, static_cast<qsizetype>(length)), &ok);
             if (ok && IsSafeRestorePath(path) && !paths.contains(path))
                 paths.insert(path, index);
         }
@@ -164,8 +163,8 @@ bool RestoreEntry(zip_t* za, zip_uint64_t index, const QString& target, QString*
     bool hasMode = false;
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (::zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) == 0
-        && opsys == ZIP_OPSYS_UNIX && (attributes >> 16) != 0) {
+    if (::zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX
+        && (attributes >> 16) != 0) {
         const auto unixMode = static_cast<mode_t>(attributes >> 16);
         if ((unixMode & S_IFMT) != 0 && (unixMode & S_IFMT) != S_IFREG)
             return fail(SystemErrorText(EINVAL));
@@ -325,8 +324,7 @@ QString TRestoreInfo::GetFileName() const
 
 // --- TRestorer -------------------------------------------------------------
 
-TRestorer::TRestorer(const QString& backupFolder)
-    : FBackupFolder(backupFolder)
+TRestorer::TRestorer(const QString& backupFolder) : FBackupFolder(backupFolder)
 {
     RegisterRestoreTexts();
 }
@@ -392,17 +390,17 @@ TRestoreResult TRestorer::RestoreFileList()
 {
     FCancel = false;
     TRestoreResult result = TRestoreResult::rsrNoChanges;
-    const TBackupInfo* backup =
-        FBackupIndex >= 0 && FBackupIndex < BackupCount() ? FBackupList[static_cast<size_t>(FBackupIndex)].get()
-                                                          : nullptr;
+    const TBackupInfo* backup = FBackupIndex >= 0 && FBackupIndex < BackupCount()
+                                    ? FBackupList[static_cast<size_t>(FBackupIndex)].get()
+                                    : nullptr;
     if (FRestoreList.empty() || !backup || !QFileInfo(backup->FullPath()).isFile())
         return result;
 
     FRestoring = true;
     if (OnRestoringStarted)
         OnRestoringStarted();
-    const auto checked = std::count_if(FRestoreList.cbegin(), FRestoreList.cend(),
-                                       [](const auto& info) { return info->Checked(); });
+    const auto checked =
+        std::count_if(FRestoreList.cbegin(), FRestoreList.cend(), [](const auto& info) { return info->Checked(); });
     if (checked > 0) {
         FLastError.clear();
         const TArchive archive(backup->FullPath(), &FLastError);

@@ -6,10 +6,10 @@
 #include "runtime/storage/base64.h"
 #include "testing/tempdir.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,7 +163,10 @@ TEST_F(RestoreTest, RestoresBytesAndPermissions)
     std::vector<int> progress;
     int started = 0;
     int finished = 0;
-    restorer->OnRestoringStarted = [&] { ++started; EXPECT_TRUE(restorer->Restoring()); };
+    restorer->OnRestoringStarted = [&] {
+        ++started;
+        EXPECT_TRUE(restorer->Restoring());
+    };
     restorer->OnRestoreProgress = [&](int percent) { progress.push_back(percent); };
     restorer->OnRestoringFinished = [&] { ++finished; };
     EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrSuccess);
@@ -210,8 +213,7 @@ TEST_F(RestoreTest, ChoosesListsAndStates)
     EXPECT_EQ(info->GetFileName(), u"empty.txt"_s);
     EXPECT_EQ(info->GetStateAsString(), u"Bereit zur Wiederherstellung"_s);
     EXPECT_EQ(restorer.GetRestoreInfo(1), nullptr);
-    EXPECT_EQ(TRestorer::GetRestoreResultAsString(TRestoreResult::rsrCancelled),
-              u"Wiederherstellung abgebrochen"_s);
+    EXPECT_EQ(TRestorer::GetRestoreResultAsString(TRestoreResult::rsrCancelled), u"Wiederherstellung abgebrochen"_s);
 
     EXPECT_TRUE(restorer.DeleteBackup(0));
     EXPECT_EQ(restorer.BackupCount(), 1);
@@ -310,14 +312,14 @@ TEST_F(RestoreTest, EntryNamesAreNeverPaths)
     const QString safe = FDir.filePath(u"out/safe.txt"_s);
     const QString raw = Backups() + u"/20240306T000000.zip"_s;
     WriteRawArchive(raw, {
-        { "../../escape.txt", safe, "first", 0100600 },
-        { "dup.txt", safe, "second", 0100644 },            // the same path again: listed once, first wins
-        { "rel.txt", u"relative/x.txt"_s, "x", 0100644 },
-        { "dots.txt", FDir.filePath(u"out/../escaped.txt"_s), "x", 0100644 },
-        { "ctl.txt", FDir.filePath(u"out/a\nb.txt"_s), "x", 0100644 },
-        { "link", FDir.filePath(u"out/link"_s), "/etc/passwd", 0120777 },
-        { "nocomment.txt", QString(), "x", 0100644 },
-    });
+                             { "../../escape.txt", safe, "first", 0100600 },
+                             { "dup.txt", safe, "second", 0100644 }, // the same path again: listed once, first wins
+                             { "rel.txt", u"relative/x.txt"_s, "x", 0100644 },
+                             { "dots.txt", FDir.filePath(u"out/../escaped.txt"_s), "x", 0100644 },
+                             { "ctl.txt", FDir.filePath(u"out/a\nb.txt"_s), "x", 0100644 },
+                             { "link", FDir.filePath(u"out/link"_s), "/etc/passwd", 0120777 },
+                             { "nocomment.txt", QString(), "x", 0100644 },
+                         });
     TRestorer restorer(Backups());
     restorer.ReadAvailableBackups();
     ASSERT_EQ(restorer.GetBackupInfo(0)->FullPath(), raw);
@@ -433,7 +435,8 @@ TEST_F(RestoreTest, AnEditWhileRestoringIsKept)
     SetBeforeReplaceHook(&EditWhileRestoring);
     EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrFailed);
     SetBeforeReplaceHook(nullptr);
-    EXPECT_EQ(FDir.readFile(u"src/docs/readme.txt"_s), "edited " + FFiles[0].bytes.left(10) + ", edited while restoring");
+    EXPECT_EQ(FDir.readFile(u"src/docs/readme.txt"_s),
+              "edited " + FFiles[0].bytes.left(10) + ", edited while restoring");
     for (int i = 0; i < restorer->FileCount(); ++i) {
         const TRestoreInfo* info = restorer->GetRestoreInfo(i);
         const bool edited = info->FullPath() == Src(u"docs/readme.txt"_s);
@@ -456,8 +459,8 @@ TEST_F(RestoreTest, OnlyRegularFilesAreRestoredOverAndLeftoversGo)
     const QString owner = StagingOwnerOfThisProcess();
     ASSERT_FALSE(owner.isEmpty());
     // This process's system and start, the parent's id: a dead restore's name.
-    const QString dead = u".data.bin.pyrax-"_s + owner.section(u'-', 0, 0) + u'-' + QString::number(::getppid())
-                         + u"-1-k3j9x0qa.tmp"_s;
+    const QString dead =
+        u".data.bin.pyrax-"_s + owner.section(u'-', 0, 0) + u'-' + QString::number(::getppid()) + u"-1-k3j9x0qa.tmp"_s;
     FDir.writeFile(u"src/"_s + dead, "half restored");
 
     auto restorer = OpenRestorer();

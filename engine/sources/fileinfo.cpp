@@ -30,8 +30,8 @@ constexpr const char16_t* kUnknownError = u"Unbekannter Fehler";
 void RegisterFileInfoTexts()
 {
     static const bool registered = [] {
-        RegisterTexts({ kPathTooLong, kInvalidChars, kUnsupportedFormat, kFolderNotFound,
-                        kFileNotFound, kUnknownError });
+        RegisterTexts(
+            { kPathTooLong, kInvalidChars, kUnsupportedFormat, kFolderNotFound, kFileNotFound, kUnknownError });
         return true;
     }();
     (void)registered;
@@ -119,8 +119,7 @@ void TFileInfo::SetImageIndexProvider(TImageIndexProvider provider)
     gImageIndexProvider.store(provider);
 }
 
-TFileInfo::TFileInfo()
-    : FCodePage(SystemAnsiCodePage()), FNewCodePage(SystemAnsiCodePage())
+TFileInfo::TFileInfo() : FCodePage(SystemAnsiCodePage()), FNewCodePage(SystemAnsiCodePage())
 {
 }
 
@@ -219,8 +218,7 @@ bool TFileInfoReader::ReadBasicFileInfo(const QString& path, TFileInfo& info)
     return true;
 }
 
-bool TFileInfoReader::ReadFileInfo(const QString& path, TFileInfo& info,
-                                   std::uint32_t defaultCodePage)
+bool TFileInfoReader::ReadFileInfo(const QString& path, TFileInfo& info, std::uint32_t defaultCodePage)
 {
     if (!ReadBasicFileInfo(path, info))
         return false;

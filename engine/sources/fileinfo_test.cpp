@@ -42,8 +42,9 @@ TEST(FileInfo, PathParts)
 TEST(FileInfoReader, ReadsPathDatesSizeMarkAndCodePage)
 {
     testing::TTempDir dir;
-    const QString path = dir.writeFile(QStringLiteral("sub/a.txt"),
-                                       QByteArray("\xFF\xFE" "a\0b\0", 6));
+    const QString path = dir.writeFile(QStringLiteral("sub/a.txt"), QByteArray("\xFF\xFE"
+                                                                               "a\0b\0",
+                                                                               6));
     TFileInfoReader reader;
     TFileInfo info;
     ASSERT_TRUE(reader.ReadFileInfo(dir.path() + QStringLiteral("/sub/./x/../a.txt"), info, 65001));

@@ -99,7 +99,9 @@ constexpr qsizetype kCheckedFilesPerThread = 4;
 // --- TInvalidFiles ---------------------------------------------------------
 
 TInvalidFiles::TInvalidFiles(TSources& sources, TMessenger& messenger)
-    : FSources(sources), FMessenger(messenger), FHandle(std::make_unique<QObject>())
+    : FSources(sources)
+    , FMessenger(messenger)
+    , FHandle(std::make_unique<QObject>())
 {
     RegisterInvalidFilesTexts();
     FMessenger.AddReceiverForPostedMsg(FHandle.get(), MSG_FILE_CHECK_FINISHED,
@@ -159,8 +161,8 @@ void TInvalidFiles::HandleFileCheckFinished()
 // --- TFileParameterChecker -------------------------------------------------
 
 TFileParameterChecker::TFileParameterChecker(TSourceInfoRoot& root, TLockedStringList& itemsToDel,
-                                             TInvalidFiles& invalidFiles, TActionStates& states,
-                                             TMessenger& messenger, std::uint32_t defaultCodePage)
+                                             TInvalidFiles& invalidFiles, TActionStates& states, TMessenger& messenger,
+                                             std::uint32_t defaultCodePage)
     : FRoot(root)
     , FItemsToDel(itemsToDel)
     , FInvalidFiles(invalidFiles)
@@ -259,20 +261,23 @@ void TFileParameterChecker::run()
     TParallelOptions parallel;
     parallel.MinItemsPerThread = kCheckedFilesPerThread;
     parallel.IsCanceled = [this] { return IsCanceled(); };
-    ParallelFor(items.size(), [&](qsizetype i) {
-        TSourceInfo* item = items.at(i);
-        TFileInfo info = item->FileInfo();
-        TFileCheckResult result;
-        if (info.Size() >= kLargeFileBytes) {
-            QMutexLocker lock(&largeFileLock);
-            result = CheckFile(info, reader, FDefaultCodePage);
-        } else {
-            result = CheckFile(info, reader, FDefaultCodePage);
-        }
-        item->SetFileInfo(info);
-        if (result != TFileCheckResult::fcrValid)
-            RejectFile(info.FullPath());
-    }, parallel);
+    ParallelFor(
+        items.size(),
+        [&](qsizetype i) {
+            TSourceInfo* item = items.at(i);
+            TFileInfo info = item->FileInfo();
+            TFileCheckResult result;
+            if (info.Size() >= kLargeFileBytes) {
+                QMutexLocker lock(&largeFileLock);
+                result = CheckFile(info, reader, FDefaultCodePage);
+            } else {
+                result = CheckFile(info, reader, FDefaultCodePage);
+            }
+            item->SetFileInfo(info);
+            if (result != TFileCheckResult::fcrValid)
+                RejectFile(info.FullPath());
+        },
+        parallel);
 
     TActionState& state = FStates.CheckFileParameters();
     if (IsCanceled())

@@ -32,7 +32,7 @@ class TSources;
 struct TLockedStringList;
 
 // The result of checking one file.
-#define PYRAX_FILE_CHECK_RESULT_MEMBERS(X) \
+#define PYRAX_FILE_CHECK_RESULT_MEMBERS(X)                                                                             \
     X(fcrValid) X(fcrUnreadable) X(fcrTooLarge) X(fcrMediaType) X(fcrNotText) X(fcrTooManyLines)
 PYRAX_ENUM(TFileCheckResult, PYRAX_FILE_CHECK_RESULT_MEMBERS)
 
@@ -81,17 +81,15 @@ class TFileParameterChecker : public QThread {
 public:
     // Does not start the thread (TPlanner starts it); the references must
     // outlive it. Rejected paths go to `itemsToDel` and `invalidFiles`.
-    TFileParameterChecker(TSourceInfoRoot& root, TLockedStringList& itemsToDel,
-                          TInvalidFiles& invalidFiles, TActionStates& states, TMessenger& messenger,
-                          std::uint32_t defaultCodePage);
+    TFileParameterChecker(TSourceInfoRoot& root, TLockedStringList& itemsToDel, TInvalidFiles& invalidFiles,
+                          TActionStates& states, TMessenger& messenger, std::uint32_t defaultCodePage);
 
     // Reads the file information of `info`'s path again into `info` with
     // `reader` and checks the file: fcrUnreadable when the information or the
     // bytes cannot be read, fcrTooLarge above 40 MB (before anything is read
     // whole), fcrMediaType or fcrNotText when IsValidFile says no,
     // fcrTooManyLines above 1 MB with more than two million lines.
-    static TFileCheckResult CheckFile(TFileInfo& info, TFileInfoReader& reader,
-                                      std::uint32_t defaultCodePage);
+    static TFileCheckResult CheckFile(TFileInfo& info, TFileInfoReader& reader, std::uint32_t defaultCodePage);
     // Whether the file is text: its name is not only of image, audio or video
     // types, and `bytes` (the whole file) decode in its code page to a text
     // without NUL characters that encodes again, with its mark, to the same

@@ -92,13 +92,22 @@ TEST(FileCheck, ContentAndName)
         { u"bom8.txt", QByteArray("\xEF\xBB\xBF"), R::fcrValid },
         { u"bom16.txt", QByteArray("\xFF\xFE", 2), R::fcrValid },
         { u"plain.txt", QByteArray("Zeile 1\r\nZeile 2"), R::fcrValid },
-        { u"utf8.txt", QByteArray("Gr\xC3\xBC\xC3\x9F" "e\n"), R::fcrValid },
-        { u"ansi.txt", QByteArray("Gr\xFC\xDF" "e\n"), R::fcrValid },
+        { u"utf8.txt",
+          QByteArray("Gr\xC3\xBC\xC3\x9F"
+                     "e\n"),
+          R::fcrValid },
+        { u"ansi.txt",
+          QByteArray("Gr\xFC\xDF"
+                     "e\n"),
+          R::fcrValid },
         { u"no-extension", QByteArray("text\n"), R::fcrValid },
         { u"data.bin", binary, R::fcrNotText },
         { u"nul.txt", QByteArray("abc\0def\n", 8), R::fcrNotText },
         // A stray byte in UTF-8 makes it an ANSI file, which keeps every byte.
-        { u"stray.txt", QByteArray("Gr\xC3\xBC\xC3\x9F" "e \xC3(\n"), R::fcrValid },
+        { u"stray.txt",
+          QByteArray("Gr\xC3\xBC\xC3\x9F"
+                     "e \xC3(\n"),
+          R::fcrValid },
         { u"picture.png", QByteArray("only text\n"), R::fcrMediaType },
         { u"song.mp3", QByteArray("only text\n"), R::fcrMediaType },
         // ".ts" names an MPEG stream and a translation source: the content decides.
@@ -161,11 +170,11 @@ protected:
     }
 
     TActionStates States;
-    TActionHandler Handler { States };
+    TActionHandler Handler{ States };
     TMessenger Messenger;
     TSourceInfoRoot Root;
-    TSources Sources { Root, Handler, Messenger };
-    TInvalidFiles Invalid { Sources, Messenger };
+    TSources Sources{ Root, Handler, Messenger };
+    TInvalidFiles Invalid{ Sources, Messenger };
     QStringList Shown;
 };
 
@@ -174,7 +183,7 @@ TEST_F(InvalidFiles, KeepsSortedExactPathsAndShowsThemOnce)
     Invalid.Add(u"/b/x.txt"_s);
     Invalid.Add(u"/a/X.txt"_s);
     Invalid.Add(u"/b/x.txt"_s);
-    EXPECT_EQ(Invalid.List(), (QStringList { u"/a/X.txt"_s, u"/b/x.txt"_s }));
+    EXPECT_EQ(Invalid.List(), (QStringList{ u"/a/X.txt"_s, u"/b/x.txt"_s }));
     EXPECT_TRUE(Invalid.ContainsPath(u"/a/X.txt"_s));
     EXPECT_FALSE(Invalid.ContainsPath(u"/a/x.txt"_s));
     EXPECT_EQ(Invalid.GetMsgText(),

@@ -29,7 +29,6 @@ bool IsCanceled(const std::atomic<bool>* cancel)
     return cancel && cancel->load(std::memory_order_relaxed);
 }
 
-
 } // namespace
 
 // --- TSearchFileManager ------------------------------------------------------
@@ -57,8 +56,7 @@ bool TSearchFileManager::MatchesMask(QStringView name, QStringView mask)
     if (WildcardMatch(upName, upMask))
         return true;
     // As on the system the masks come from, "name.*" also takes a name without extension.
-    return upMask.endsWith(u".*") && !upName.contains(u'.')
-        && WildcardMatch(upName, QStringView(upMask).chopped(2));
+    return upMask.endsWith(u".*") && !upName.contains(u'.') && WildcardMatch(upName, QStringView(upMask).chopped(2));
 }
 
 void TSearchFileManager::Search(const TSearchFilesParams& params, const std::atomic<bool>* cancel)
@@ -80,8 +78,7 @@ void TSearchFileManager::GatherFromFileList()
         FList.emplace_back(path);
 }
 
-void TSearchFileManager::GatherFromFolder(const TSearchFilesParams& params,
-                                          const std::atomic<bool>* cancel)
+void TSearchFileManager::GatherFromFolder(const TSearchFilesParams& params, const std::atomic<bool>* cancel)
 {
     const QFileInfo root(params.Path);
     if (params.Path.isEmpty() || !root.isDir())
@@ -116,9 +113,8 @@ void TSearchFileManager::GatherFromFolder(const TSearchFilesParams& params,
             // A write that was cut off may have left its temporary file.
             if (IsStagingFileName(name))
                 continue;
-            const bool taken = std::any_of(masks.cbegin(), masks.cend(), [&](const QString& mask) {
-                return MatchesMask(name, mask);
-            });
+            const bool taken =
+                std::any_of(masks.cbegin(), masks.cend(), [&](const QString& mask) { return MatchesMask(name, mask); });
             if (!taken)
                 continue;
             paths.push_back(path);
@@ -169,8 +165,7 @@ TSearchTask& TSearchManager::Next(const TSearchParams& params)
 {
     if (FRunning)
         return *FTasks.back();
-    const std::vector<TSearchFileInfo>& source = FTasks.empty() ? FFileManager.List()
-                                                                : FTasks.back()->Files;
+    const std::vector<TSearchFileInfo>& source = FTasks.empty() ? FFileManager.List() : FTasks.back()->Files;
     auto task = std::make_unique<TSearchTask>();
     task->Params.AssignSearchParams(params);
     for (const TSearchFileInfo& file : source) {
@@ -280,12 +275,15 @@ bool TSearchManager::RunLastTask(const std::atomic<bool>* cancel, const TProgres
     parallel.WhileWaiting = report;
     parallel.Beat = std::chrono::milliseconds(progress ? 20 : 500);
     try {
-        ParallelFor(total, [&](qsizetype index) {
-            matcher.CheckFile(files[static_cast<size_t>(index)]);
-            // No wake-up per file: the caller looks at `done` on its own beat.
-            std::lock_guard guard(lock);
-            done[static_cast<size_t>(index)] = 1;
-        }, parallel);
+        ParallelFor(
+            total,
+            [&](qsizetype index) {
+                matcher.CheckFile(files[static_cast<size_t>(index)]);
+                // No wake-up per file: the caller looks at `done` on its own beat.
+                std::lock_guard guard(lock);
+                done[static_cast<size_t>(index)] = 1;
+            },
+            parallel);
         if (total == 0)
             report();
     } catch (...) {

@@ -30,9 +30,9 @@ namespace pyrax {
 struct TSearchFilesParams {
     enum class TSource { srcFileList = 0, srcFolder = 1 };
     TSource Source = TSource::srcFileList;
-    QString Path;                          // the folder, with srcFolder
+    QString Path;                           // the folder, with srcFolder
     QString Filter = QStringLiteral("*.*"); // name masks separated by ";"
-    bool SubFolders = true;                // also the folders below Path, at all depths
+    bool SubFolders = true;                 // also the folders below Path, at all depths
 };
 
 // One pass: its options and its files in the order searched.

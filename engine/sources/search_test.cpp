@@ -21,8 +21,7 @@ QStringList Names(const std::vector<TSearchFileInfo>& files, const QString& root
 
 TEST(SearchFileManager, SplitsAndMatchesMasks)
 {
-    EXPECT_EQ(TSearchFileManager::SplitMasks(u" *.txt ; ;\t*.TXT;"_s),
-              QStringList({ u"*.txt"_s, u"*.TXT"_s }));
+    EXPECT_EQ(TSearchFileManager::SplitMasks(u" *.txt ; ;\t*.TXT;"_s), QStringList({ u"*.txt"_s, u"*.TXT"_s }));
     EXPECT_EQ(TSearchFileManager::SplitMasks(u""_s), QStringList());
     struct Case {
         const char16_t* name;
@@ -30,16 +29,13 @@ TEST(SearchFileManager, SplitsAndMatchesMasks)
         bool match;
     };
     const Case cases[] = {
-        { u"a.txt", u"*.txt", true },   { u"A.TXT", u"*.txt", true },
-        { u"a.txt.bak", u"*.txt", false }, { u"Makefile", u"*.*", true },
-        { u"a.b.c", u"*.*", true },     { u"readme", u"readme.*", true },
-        { u"readme.md", u"readme.*", true }, { u"ab", u"a?", true },
-        { u"a", u"a?", false },         { u"x.cpp", u"*.c*", true },
-        { u"aXbXc", u"*x*x*", true },   { u"abc", u"*x*", false },
+        { u"a.txt", u"*.txt", true },        { u"A.TXT", u"*.txt", true }, { u"a.txt.bak", u"*.txt", false },
+        { u"Makefile", u"*.*", true },       { u"a.b.c", u"*.*", true },   { u"readme", u"readme.*", true },
+        { u"readme.md", u"readme.*", true }, { u"ab", u"a?", true },       { u"a", u"a?", false },
+        { u"x.cpp", u"*.c*", true },         { u"aXbXc", u"*x*x*", true }, { u"abc", u"*x*", false },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TSearchFileManager::MatchesMask(QString::fromUtf16(c.name), QString::fromUtf16(c.mask)),
-                  c.match)
+        EXPECT_EQ(TSearchFileManager::MatchesMask(QString::fromUtf16(c.name), QString::fromUtf16(c.mask)), c.match)
             << QString::fromUtf16(c.name).toStdString() << " " << QString::fromUtf16(c.mask).toStdString();
     }
 }
@@ -73,8 +69,7 @@ TEST_F(SearchTree, GathersFromFolderSortedAndOnce)
     // Two masks that differ only in case, a blank one and an empty one: each file once.
     manager.Search(Folder(u"*.txt; ;;*.TXT"_s));
     EXPECT_EQ(Names(manager.List(), FDir.path()),
-              QStringList({ u".hidden/f.txt"_s, u"A.txt"_s, u"b.txt"_s, u"sub/d.txt"_s,
-                            u"sub/deep/e.TXT"_s }));
+              QStringList({ u".hidden/f.txt"_s, u"A.txt"_s, u"b.txt"_s, u"sub/d.txt"_s, u"sub/deep/e.TXT"_s }));
     for (const TSearchFileInfo& file : manager.List()) {
         EXPECT_TRUE(file.Checked);
         EXPECT_TRUE(QDir::isAbsolutePath(file.FileName));
@@ -164,7 +159,9 @@ TEST(SearchManager, PassesOverTreeByTable)
 {
     testing::TTempDir dir;
     dir.writeFile(u"plain.txt"_s, "The Quick brown fox\r\njumps over\r\nthe lazy dog\r\n");
-    dir.writeFile(u"ansi.txt"_s, "Stra\xdf" "e und Gr\xfc\xdf" "e\r\nzweite Zeile\r\n");
+    dir.writeFile(u"ansi.txt"_s, "Stra\xdf"
+                                 "e und Gr\xfc\xdf"
+                                 "e\r\nzweite Zeile\r\n");
     dir.writeFile(u"utf16.txt"_s, QByteArray("\xfe\xff\0f\0o\0x\0\n\0(\0a\0+\0)", 18));
     dir.writeFile(u"binary.dat"_s, QByteArray("fox\0jumps\0lazy", 14));
     dir.writeFile(u"words.txt"_s, "foxes and a fox-trot\nquickly\n");

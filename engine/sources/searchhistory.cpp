@@ -27,8 +27,8 @@ std::unique_ptr<TSearchFilterHistory>& ProgramFilterHistory()
 
 TBomType BomOfBytes(QByteArrayView bytes)
 {
-    for (TBomType bom : { TBomType::bomUTF32LE, TBomType::bomUTF32BE, TBomType::bomUTF8,
-                          TBomType::bomUTF16LE, TBomType::bomUTF16BE }) {
+    for (TBomType bom : { TBomType::bomUTF32LE, TBomType::bomUTF32BE, TBomType::bomUTF8, TBomType::bomUTF16LE,
+                          TBomType::bomUTF16BE }) {
         if (bytes.startsWith(GetBomBytes(bom)))
             return bom;
     }
@@ -54,8 +54,7 @@ QString ReadHistoryText(const QString& fileName)
 // comes from a damaged or foreign file.
 bool IsPlainLine(const QString& line)
 {
-    return std::none_of(line.cbegin(), line.cend(),
-                        [](QChar c) { return c.unicode() < u' ' && c != u'\t'; });
+    return std::none_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < u' ' && c != u'\t'; });
 }
 
 } // namespace
@@ -63,7 +62,8 @@ bool IsPlainLine(const QString& line)
 // --- TSearchHistory ----------------------------------------------------------
 
 TSearchHistory::TSearchHistory(const QString& fileName, Qt::CaseSensitivity sameEntry)
-    : FFileName(fileName), FSameEntry(sameEntry)
+    : FFileName(fileName)
+    , FSameEntry(sameEntry)
 {
 }
 
@@ -133,8 +133,7 @@ void TSearchHistory::Save() const
 // --- TSearchFolderHistory ----------------------------------------------------
 
 TSearchFolderHistory::TSearchFolderHistory(const QString& fileName)
-    : TSearchHistory(fileName.isEmpty() ? GetPathes().OfFile.RecentlyUsedSearchFolders : fileName,
-                     Qt::CaseSensitive)
+    : TSearchHistory(fileName.isEmpty() ? GetPathes().OfFile.RecentlyUsedSearchFolders : fileName, Qt::CaseSensitive)
 {
     Reload();
 }
@@ -163,8 +162,7 @@ void TSearchFolderHistory::FreeInstance()
 // --- TSearchFilterHistory ----------------------------------------------------
 
 TSearchFilterHistory::TSearchFilterHistory(const QString& fileName)
-    : TSearchHistory(fileName.isEmpty() ? GetPathes().OfFile.RecentlyUsedSearchFilters : fileName,
-                     Qt::CaseInsensitive)
+    : TSearchHistory(fileName.isEmpty() ? GetPathes().OfFile.RecentlyUsedSearchFilters : fileName, Qt::CaseInsensitive)
 {
     Reload();
 }

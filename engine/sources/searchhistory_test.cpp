@@ -43,7 +43,8 @@ TEST(SearchHistory, WritesUtf8LinesWithCrLf)
     TSearchFilterHistory history(dir.filePath(u"filters.dat"_s));
     history.Add(u"*.txt"_s);
     history.Add(u"Grüße €*.csv"_s);
-    EXPECT_EQ(dir.readFile(u"filters.dat"_s), QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac*.csv\r\n*.txt\r\n"));
+    EXPECT_EQ(dir.readFile(u"filters.dat"_s), QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                         "e \xe2\x82\xac*.csv\r\n*.txt\r\n"));
 }
 
 TEST(SearchHistory, ReadsEveryEncodingOfOlderFiles)
@@ -54,11 +55,20 @@ TEST(SearchHistory, ReadsEveryEncodingOfOlderFiles)
         QStringList entries;
     };
     const Case cases[] = {
-        { "Gr\xfc\xdf" "e\r\n*.txt\r\n", { u"Grüße"_s, u"*.txt"_s } },             // Windows-1252
-        { "Gr\xc3\xbc\xc3\x9f" "e\n*.TXT\r\n*.txt", { u"Grüße"_s, u"*.TXT"_s } }, // UTF-8, duplicate left out
-        { QByteArray("\xff\xfe" "a\0\r\0\n\0b\0", 10), { u"a"_s, u"b"_s } },      // UTF-16 with its mark
-        { "\xef\xbb\xbf" "x\r\n\r\ny", { u"x"_s, u"y"_s } },                      // empty lines are no entries
-        { QByteArray("ok\r\nbin\0ary\r\n\x01\x02\r\n", 16), { u"ok"_s } },         // control characters
+        { "Gr\xfc\xdf"
+          "e\r\n*.txt\r\n",
+          { u"Grüße"_s, u"*.txt"_s } }, // Windows-1252
+        { "Gr\xc3\xbc\xc3\x9f"
+          "e\n*.TXT\r\n*.txt",
+          { u"Grüße"_s, u"*.TXT"_s } }, // UTF-8, duplicate left out
+        { QByteArray("\xff\xfe"
+                     "a\0\r\0\n\0b\0",
+                     10),
+          { u"a"_s, u"b"_s } }, // UTF-16 with its mark
+        { "\xef\xbb\xbf"
+          "x\r\n\r\ny",
+          { u"x"_s, u"y"_s } },                                            // empty lines are no entries
+        { QByteArray("ok\r\nbin\0ary\r\n\x01\x02\r\n", 16), { u"ok"_s } }, // control characters
         { "", {} },
     };
     for (const Case& c : cases) {

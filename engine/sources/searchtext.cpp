@@ -3,7 +3,6 @@
 #include "runtime/text/regex.h"
 #include "runtime/text/stringutils.h"
 
-
 #include <algorithm>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -46,8 +45,8 @@ std::optional<char16_t> PlaceholderChar(bool active, const QString& text)
 TBomType BomOfBytes(QByteArrayView bytes)
 {
     // The four-byte marks first: FF FE 00 00 also starts with the UTF-16 LE mark.
-    for (TBomType bom : { TBomType::bomUTF32LE, TBomType::bomUTF32BE, TBomType::bomUTF8,
-                          TBomType::bomUTF16LE, TBomType::bomUTF16BE }) {
+    for (TBomType bom : { TBomType::bomUTF32LE, TBomType::bomUTF32BE, TBomType::bomUTF8, TBomType::bomUTF16LE,
+                          TBomType::bomUTF16BE }) {
         if (bytes.startsWith(GetBomBytes(bom)))
             return bom;
     }
@@ -76,8 +75,8 @@ qsizetype FindLineEnd(const char16_t* units, qsizetype from, qsizetype n)
     const __m128i zero = _mm_setzero_si128();
     for (; from + 8 <= n; from += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)),
-                                         _mm_cmpeq_epi16(v, zero));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)), _mm_cmpeq_epi16(v, zero));
         const int mask = _mm_movemask_epi8(hit);
         if (mask != 0)
             return from + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
@@ -135,13 +134,11 @@ void TSearchFileInfo::Reset()
 
 // --- TSearchTextInfo ---------------------------------------------------------
 
-TSearchTextInfo::TSearchTextInfo(const TSearchParams& params, const QString& searchTerm)
-    : FParams(params)
+TSearchTextInfo::TSearchTextInfo(const TSearchParams& params, const QString& searchTerm) : FParams(params)
 {
     FTerm = PrepareText(searchTerm, FParams);
     const auto one = PlaceholderChar(FParams.UsePlaceholderForOneChar, FParams.PlaceholderForOneChar);
-    const auto run = PlaceholderChar(FParams.UsePlaceholderForMultipleChars,
-                                     FParams.PlaceholderForMultipleChars);
+    const auto run = PlaceholderChar(FParams.UsePlaceholderForMultipleChars, FParams.PlaceholderForMultipleChars);
     if (one || run) {
         FMode = TMode::Placeholder;
         FSegments.emplace_back();
@@ -228,8 +225,8 @@ bool TSearchTextInfo::SegmentAt(const TSegment& segment, QStringView line, qsize
     return true;
 }
 
-qsizetype TSearchTextInfo::FindSegmentForward(const TSegment& segment, QStringView line,
-                                              qsizetype from, qsizetype lastStart)
+qsizetype TSearchTextInfo::FindSegmentForward(const TSegment& segment, QStringView line, qsizetype from,
+                                              qsizetype lastStart)
 {
     if (from > lastStart)
         return -1;
@@ -247,8 +244,7 @@ qsizetype TSearchTextInfo::FindSegmentForward(const TSegment& segment, QStringVi
     return -1;
 }
 
-qsizetype TSearchTextInfo::FindSegmentBackward(const TSegment& segment, QStringView line,
-                                               qsizetype lastStart)
+qsizetype TSearchTextInfo::FindSegmentBackward(const TSegment& segment, QStringView line, qsizetype lastStart)
 {
     if (lastStart < 0)
         return -1;
@@ -317,7 +313,8 @@ bool TSearchTextInfo::MatchesPlaceholders(QStringView line) const
 // --- TSearchTextManager ------------------------------------------------------
 
 TSearchTextManager::TSearchTextManager(const TSearchParams& params, std::uint32_t defaultCodePage)
-    : FParams(params), FDefaultCodePage(defaultCodePage)
+    : FParams(params)
+    , FDefaultCodePage(defaultCodePage)
 {
     const QStringList lines = SplitTerm(FParams.SearchTerm);
     FItems.reserve(lines.size());
@@ -470,8 +467,8 @@ void TSearchTextManager::CheckText(QStringView text, TSearchFileInfo& info) cons
         block.Lines.reserve(static_cast<size_t>(termLines));
         for (qsizetype k = 0; k < termLines; ++k) {
             const TLineRef& ref = window[static_cast<size_t>((first + k) % termLines)];
-            block.Lines.push_back(TMatchedLineInfo{ static_cast<int>(first + k + 1),
-                                                    text.sliced(ref.Start, ref.Length).toString() });
+            block.Lines.push_back(
+                TMatchedLineInfo{ static_cast<int>(first + k + 1), text.sliced(ref.Start, ref.Length).toString() });
         }
         info.MatchedBlocks.push_back(std::move(block));
     };

@@ -82,16 +82,13 @@ enum class TSearchFileState {
 struct TSearchFileInfo {
     // A file to search: checked, no blocks, 0 lines.
     TSearchFileInfo() = default;
-    explicit TSearchFileInfo(const QString& fileName, bool checked = true)
-        : FileName(fileName), Checked(checked)
-    {
-    }
+    explicit TSearchFileInfo(const QString& fileName, bool checked = true) : FileName(fileName), Checked(checked) {}
     // Empties the blocks and the name, sets Checked and 0 lines, not searched.
     void Reset();
     // The number of matched blocks.
     qsizetype BlockCount() const { return static_cast<qsizetype>(MatchedBlocks.size()); }
 
-    QString FileName; // full path
+    QString FileName;                         // full path
     std::vector<TMatchedBlock> MatchedBlocks; // in the order found
     // A hit of the pass; while a pass is prepared: to be searched. The search
     // window lets the user change it, which decides what the next pass searches.
@@ -153,10 +150,8 @@ private:
 
     bool MatchesPlaceholders(QStringView line) const;
     static bool SegmentAt(const TSegment& segment, QStringView line, qsizetype position);
-    static qsizetype FindSegmentForward(const TSegment& segment, QStringView line, qsizetype from,
-                                        qsizetype lastStart);
-    static qsizetype FindSegmentBackward(const TSegment& segment, QStringView line,
-                                         qsizetype lastStart);
+    static qsizetype FindSegmentForward(const TSegment& segment, QStringView line, qsizetype from, qsizetype lastStart);
+    static qsizetype FindSegmentBackward(const TSegment& segment, QStringView line, qsizetype lastStart);
 
     TSearchParams FParams;
     TMode FMode = TMode::Plain;

@@ -78,7 +78,7 @@ TEST(SearchTextInfo, MatchesOneLineByMode)
         { u"foo", oRegex | oWords, u"foobar", true }, // whole words has no effect
         { u"x*", oRegex, u"abcx", false },            // the first match is empty
         { u"x+", oRegex, u"abcx", true },
-        { u"(", oRegex, u"(", false },                // invalid: never a match
+        { u"(", oRegex, u"(", false }, // invalid: never a match
         { u"[a-", oRegex, u"[a-", false },
         { u"^b", oRegex, u"ab", false },
         // placeholders
@@ -166,8 +166,8 @@ bool TokenMatch(const QString& term, const QString& line, const TSearchParams& p
 {
     const auto token = [](QChar c) {
         const char16_t unit = c.unicode();
-        const QByteArray digest = QCryptographicHash::hash(
-            QByteArrayView(reinterpret_cast<const char*>(&unit), 2), QCryptographicHash::Md5);
+        const QByteArray digest =
+            QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(&unit), 2), QCryptographicHash::Md5);
         return QString::fromLatin1(digest.toHex()) + u' ';
     };
     const QString preparedTerm = TSearchTextInfo::PrepareText(term, params);
@@ -223,8 +223,8 @@ TEST(SearchTextInfo, PlaceholdersAgreeWithTokenDesign)
         info.SetLineText(line);
         const bool expected = TokenMatch(term, line, params);
         hits += expected;
-        ASSERT_EQ(info.IsMatch(), expected) << "term '" << term.toStdString() << "' line '"
-                                            << line.toStdString() << "' options " << options;
+        ASSERT_EQ(info.IsMatch(), expected)
+            << "term '" << term.toStdString() << "' line '" << line.toStdString() << "' options " << options;
     }
     EXPECT_GT(hits, 300); // the table is not trivially all misses
 }
@@ -233,8 +233,7 @@ TEST(SearchTextManager, SplitsTermIntoLines)
 {
     EXPECT_EQ(TSearchTextManager::SplitTerm(u""_s), QStringList());
     EXPECT_EQ(TSearchTextManager::SplitTerm(u"a"_s), QStringList({ u"a"_s }));
-    EXPECT_EQ(TSearchTextManager::SplitTerm(u"a\r\nb\nc\rd\r\n"_s),
-              QStringList({ u"a"_s, u"b"_s, u"c"_s, u"d"_s }));
+    EXPECT_EQ(TSearchTextManager::SplitTerm(u"a\r\nb\nc\rd\r\n"_s), QStringList({ u"a"_s, u"b"_s, u"c"_s, u"d"_s }));
     EXPECT_EQ(TSearchTextManager::SplitTerm(u"\r\n"_s), QStringList({ u""_s }));
 }
 
@@ -290,8 +289,9 @@ TEST(SearchTextManager, NoBlockWhenNothingFits)
 
 TEST(SearchTextManager, CutsLinesLikeTLines)
 {
-    const QString texts[] = { u""_s, u"a"_s, u"a\r\n"_s, u"a\n\n"_s, u"\r\r\n\n"_s,
-                              u"a\rb\nc\r\nd"_s, QString(u"a\0b\0"_s), u"\n"_s };
+    const QString texts[] = {
+        u""_s, u"a"_s, u"a\r\n"_s, u"a\n\n"_s, u"\r\r\n\n"_s, u"a\rb\nc\r\nd"_s, QString(u"a\0b\0"_s), u"\n"_s
+    };
     for (const QString& text : texts) {
         const TSearchFileInfo info = CheckText(u"x"_s, oNone, text);
         EXPECT_EQ(info.LineCount, TLines(text).GetCount()) << text.toStdString();
@@ -318,9 +318,14 @@ protected:
 
 TEST_F(SearchFileTest, ReadsFilesInTheirCodePages)
 {
-    FDir.writeFile(u"utf8.txt"_s, "eins\nGr\xc3\xbc\xc3\x9f" "e\n");
-    FDir.writeFile(u"ansi.txt"_s, "eins\r\nGr\xfc\xdf" "e\r\n");
-    FDir.writeFile(u"bom.txt"_s, QByteArray("\xff\xfe", 2) + QByteArray("G\0r\0\xfc\0\xdf\0" "e\0", 10));
+    FDir.writeFile(u"utf8.txt"_s, "eins\nGr\xc3\xbc\xc3\x9f"
+                                  "e\n");
+    FDir.writeFile(u"ansi.txt"_s, "eins\r\nGr\xfc\xdf"
+                                  "e\r\n");
+    FDir.writeFile(u"bom.txt"_s, QByteArray("\xff\xfe", 2)
+                                     + QByteArray("G\0r\0\xfc\0\xdf\0"
+                                                  "e\0",
+                                                  10));
     FDir.writeFile(u"ascii.txt"_s, "Gruesse\n");
     for (const QString& name : { u"utf8.txt"_s, u"ansi.txt"_s, u"bom.txt"_s }) {
         const TSearchFileInfo info = Check(u"grüße"_s, oNone, name);
@@ -348,8 +353,7 @@ TEST_F(SearchFileTest, ARegularExpressionTooComplexForAFileLeavesItNotSearched)
     EXPECT_EQ(tooComplex.State, TSearchFileState::sfsNotSearched);
     EXPECT_FALSE(tooComplex.Checked) << "an undecided line is no hit, and no miss either";
     EXPECT_TRUE(tooComplex.MatchedBlocks.empty());
-    EXPECT_TRUE(tooComplex.NotSearchedReason.contains(u"(a+)+$"_s))
-        << tooComplex.NotSearchedReason.toStdString();
+    EXPECT_TRUE(tooComplex.NotSearchedReason.contains(u"(a+)+$"_s)) << tooComplex.NotSearchedReason.toStdString();
     const TSearchFileInfo searched = Check(u"(a+)+$"_s, oRegex, u"short.txt"_s);
     EXPECT_EQ(searched.State, TSearchFileState::sfsSearched);
     EXPECT_TRUE(searched.Checked);

@@ -15,7 +15,7 @@ enum class TCompareMode { Numeric, Natural, IgnoringCase };
 // What one item is sorted by, taken once per sort.
 struct TSortKey {
     TSourceInfo* Item = nullptr;
-    QString Text;   // the sort text (upper-cased per unit when compared ignoring case)
+    QString Text; // the sort text (upper-cased per unit when compared ignoring case)
     qint64 Number = 0;
     bool IsNumber = false;
     QString UpperPath;
@@ -87,7 +87,8 @@ void SortSources(TSourceInfoList& list, const TSortingSettings& settings)
         key.Item = item;
         const TFileInfo info = item->FileInfo();
         if (IsDateKind(settings.FKind)) {
-            key.Number = DateSortNumber(settings.FKind == TFileProperty::sokCreationDate ? info.Created() : info.LastModified());
+            key.Number =
+                DateSortNumber(settings.FKind == TFileProperty::sokCreationDate ? info.Created() : info.LastModified());
             key.IsNumber = true;
         } else {
             key.Text = item->GetData(settings.FKind);

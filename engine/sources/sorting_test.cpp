@@ -64,7 +64,7 @@ protected:
 TEST_F(SortingTest, ByNameTable)
 {
     const std::vector<TItemData> items = {
-        { u"/b/Datei10.txt"_s }, { u"/a/datei2.txt"_s }, { u"/c/Datei2.txt"_s },
+        { u"/b/Datei10.txt"_s },  { u"/a/datei2.txt"_s }, { u"/c/Datei2.txt"_s },
         { u"/b/Datei007.txt"_s }, { u"/a/Datei7.txt"_s }, { u"/z/alpha.txt"_s },
     };
     struct Case {
@@ -74,27 +74,33 @@ TEST_F(SortingTest, ByNameTable)
     };
     const Case cases[] = {
         // Kept leading zeros count as digits of a value below any "1" to "9".
-        { "natural up", Settings(TFileProperty::sokName, TSortDirection::sodUp),
-          { u"/z/alpha.txt"_s, u"/b/Datei007.txt"_s, u"/a/datei2.txt"_s, u"/c/Datei2.txt"_s,
-            u"/a/Datei7.txt"_s, u"/b/Datei10.txt"_s } },
+        { "natural up",
+          Settings(TFileProperty::sokName, TSortDirection::sodUp),
+          { u"/z/alpha.txt"_s, u"/b/Datei007.txt"_s, u"/a/datei2.txt"_s, u"/c/Datei2.txt"_s, u"/a/Datei7.txt"_s,
+            u"/b/Datei10.txt"_s } },
         // Equal names keep their folders ascending when sorting down.
-        { "natural down", Settings(TFileProperty::sokName, TSortDirection::sodDown),
-          { u"/b/Datei10.txt"_s, u"/a/Datei7.txt"_s, u"/a/datei2.txt"_s, u"/c/Datei2.txt"_s,
-            u"/b/Datei007.txt"_s, u"/z/alpha.txt"_s } },
+        { "natural down",
+          Settings(TFileProperty::sokName, TSortDirection::sodDown),
+          { u"/b/Datei10.txt"_s, u"/a/Datei7.txt"_s, u"/a/datei2.txt"_s, u"/c/Datei2.txt"_s, u"/b/Datei007.txt"_s,
+            u"/z/alpha.txt"_s } },
         // Datei007 equals Datei7: the folder decides.
-        { "leading zeros ignored", Settings(TFileProperty::sokName, TSortDirection::sodUp, true, true),
-          { u"/z/alpha.txt"_s, u"/a/datei2.txt"_s, u"/c/Datei2.txt"_s, u"/a/Datei7.txt"_s,
-            u"/b/Datei007.txt"_s, u"/b/Datei10.txt"_s } },
-        { "plain text up", Settings(TFileProperty::sokName, TSortDirection::sodUp, false),
-          { u"/z/alpha.txt"_s, u"/b/Datei007.txt"_s, u"/b/Datei10.txt"_s, u"/a/datei2.txt"_s,
-            u"/c/Datei2.txt"_s, u"/a/Datei7.txt"_s } },
-        { "plain text down", Settings(TFileProperty::sokName, TSortDirection::sodDown, false),
-          { u"/a/Datei7.txt"_s, u"/a/datei2.txt"_s, u"/c/Datei2.txt"_s, u"/b/Datei10.txt"_s,
-            u"/b/Datei007.txt"_s, u"/z/alpha.txt"_s } },
+        { "leading zeros ignored",
+          Settings(TFileProperty::sokName, TSortDirection::sodUp, true, true),
+          { u"/z/alpha.txt"_s, u"/a/datei2.txt"_s, u"/c/Datei2.txt"_s, u"/a/Datei7.txt"_s, u"/b/Datei007.txt"_s,
+            u"/b/Datei10.txt"_s } },
+        { "plain text up",
+          Settings(TFileProperty::sokName, TSortDirection::sodUp, false),
+          { u"/z/alpha.txt"_s, u"/b/Datei007.txt"_s, u"/b/Datei10.txt"_s, u"/a/datei2.txt"_s, u"/c/Datei2.txt"_s,
+            u"/a/Datei7.txt"_s } },
+        { "plain text down",
+          Settings(TFileProperty::sokName, TSortDirection::sodDown, false),
+          { u"/a/Datei7.txt"_s, u"/a/datei2.txt"_s, u"/c/Datei2.txt"_s, u"/b/Datei10.txt"_s, u"/b/Datei007.txt"_s,
+            u"/z/alpha.txt"_s } },
         // Equal extensions: the full path decides, ignoring case, ascending.
-        { "extension down", Settings(TFileProperty::sokExtension, TSortDirection::sodDown),
-          { u"/a/datei2.txt"_s, u"/a/Datei7.txt"_s, u"/b/Datei007.txt"_s, u"/b/Datei10.txt"_s,
-            u"/c/Datei2.txt"_s, u"/z/alpha.txt"_s } },
+        { "extension down",
+          Settings(TFileProperty::sokExtension, TSortDirection::sodDown),
+          { u"/a/datei2.txt"_s, u"/a/Datei7.txt"_s, u"/b/Datei007.txt"_s, u"/b/Datei10.txt"_s, u"/c/Datei2.txt"_s,
+            u"/z/alpha.txt"_s } },
     };
     for (const Case& c : cases) {
         TSourceInfoList list = Make(items);
@@ -106,7 +112,10 @@ TEST_F(SortingTest, ByNameTable)
 TEST_F(SortingTest, NumbersCompareByValueWhateverTheSettingsSay)
 {
     const std::vector<TItemData> items = {
-        { u"/a/ten"_s, 10, -10 }, { u"/a/nine"_s, 9, -2 }, { u"/a/big"_s, 1048576, 3 }, { u"/a/zero"_s, 0, 0 },
+        { u"/a/ten"_s, 10, -10 },
+        { u"/a/nine"_s, 9, -2 },
+        { u"/a/big"_s, 1048576, 3 },
+        { u"/a/zero"_s, 0, 0 },
     };
     struct Case {
         const char* name;
@@ -114,14 +123,18 @@ TEST_F(SortingTest, NumbersCompareByValueWhateverTheSettingsSay)
         QStringList expected;
     };
     const Case cases[] = {
-        { "size up, plain text", Settings(TFileProperty::sokSize, TSortDirection::sodUp, false),
+        { "size up, plain text",
+          Settings(TFileProperty::sokSize, TSortDirection::sodUp, false),
           { u"/a/zero"_s, u"/a/nine"_s, u"/a/ten"_s, u"/a/big"_s } },
-        { "size down", Settings(TFileProperty::sokSize, TSortDirection::sodDown),
+        { "size down",
+          Settings(TFileProperty::sokSize, TSortDirection::sodDown),
           { u"/a/big"_s, u"/a/ten"_s, u"/a/nine"_s, u"/a/zero"_s } },
         // Negative line differences order by value: -10 before -2.
-        { "line difference up", Settings(TFileProperty::sokData2, TSortDirection::sodUp, false),
+        { "line difference up",
+          Settings(TFileProperty::sokData2, TSortDirection::sodUp, false),
           { u"/a/ten"_s, u"/a/nine"_s, u"/a/zero"_s, u"/a/big"_s } },
-        { "line difference down", Settings(TFileProperty::sokData2, TSortDirection::sodDown),
+        { "line difference down",
+          Settings(TFileProperty::sokData2, TSortDirection::sodDown),
           { u"/a/big"_s, u"/a/zero"_s, u"/a/nine"_s, u"/a/ten"_s } },
     };
     for (const Case& c : cases) {
@@ -144,8 +157,8 @@ TEST_F(SortingTest, DatesSortChronologicallyAsFixedWidthDigits)
     const QDateTime early(QDate(999, 1, 2), QTime(3, 4, 5, 6));
     const QDateTime late(QDate(2024, 12, 31), QTime(23, 59, 59, 999));
     const QDateTime later(QDate(2025, 1, 1), QTime(0, 0, 0, 1));
-    TSourceInfoList list = Make({ { u"/later"_s, 0, 0, later }, { u"/none"_s }, { u"/early"_s, 0, 0, early },
-                                  { u"/late"_s, 0, 0, late } });
+    TSourceInfoList list = Make(
+        { { u"/later"_s, 0, 0, later }, { u"/none"_s }, { u"/early"_s, 0, 0, early }, { u"/late"_s, 0, 0, late } });
 
     const TSortingSettings up = Settings(TFileProperty::sokModificationDate, TSortDirection::sodUp);
     EXPECT_EQ(GetSortText(*list[2], up), u"09990102030405006"_s);

@@ -184,8 +184,8 @@ void TSourceInfo::SetDiffInfo(const TDiffInfo& value)
     FDiffInfo = value;
 }
 
-void TSourceInfo::SetProcessingResult(const QString& originalText, const QString& previewText,
-                                      bool changed, const TDiffInfo& diffInfo)
+void TSourceInfo::SetProcessingResult(const QString& originalText, const QString& previewText, bool changed,
+                                      const TDiffInfo& diffInfo)
 {
     QMutexLocker lock(&FLock);
     FOriginalText = originalText;
@@ -248,7 +248,8 @@ QString TSourceInfo::GetData(TFileProperty property) const
 
 int TSourceInfoList::GetChangedCount() const
 {
-    return static_cast<int>(std::count_if(cbegin(), cend(), [](const TSourceInfo* item) { return item && item->Changed(); }));
+    return static_cast<int>(
+        std::count_if(cbegin(), cend(), [](const TSourceInfo* item) { return item && item->Changed(); }));
 }
 
 } // namespace pyrax

@@ -201,8 +201,7 @@ struct TDirCloser {
 
 // --- the code page of small files -------------------------------------------
 
-void DetectEncodingOfBytes(QByteArrayView bytes, std::uint32_t defaultCodePage, std::uint32_t& codePage,
-                           TBomType& bom)
+void DetectEncodingOfBytes(QByteArrayView bytes, std::uint32_t defaultCodePage, std::uint32_t& codePage, TBomType& bom)
 {
     bom = BomTypeOfBytes(bytes);
     if (bom != TBomType::bomUnknown) {
@@ -218,8 +217,7 @@ void DetectEncodingOfBytes(QByteArrayView bytes, std::uint32_t defaultCodePage, 
         codePage = SystemAnsiCodePage(); // also for an empty file
 }
 
-bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage, std::uint32_t& codePage,
-                             TBomType& bom)
+bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage, std::uint32_t& codePage, TBomType& bom)
 {
     // Files above the limit are left to the streaming detection.
     const TResult<QByteArray, TReadFailure> read = ReadRegularFile(path, kWholeReadBytes);
@@ -375,7 +373,7 @@ public:
                 folder.Skips.emplace_back(folder.Path, TWalkSkip::wskFolderUnreadable);
             return;
         }
-        const TDirCloser closer { dir };
+        const TDirCloser closer{ dir };
         const int fd = ::dirfd(dir);
         // This listing clears the folder of dead runs' staged files: the writer need not list it again.
         NoteLeftoversSwept(folder.Path);
@@ -600,7 +598,7 @@ private:
     TWalkedFiles Collect(TWalkFolder& top)
     {
         TWalkedFiles result;
-        std::vector<const TWalkFolder*> stack { &top };
+        std::vector<const TWalkFolder*> stack{ &top };
         while (!stack.empty()) {
             const TWalkFolder* folder = stack.back();
             stack.pop_back();
@@ -652,8 +650,7 @@ bool FollowPathOnce(const QString& path, TFileStatus& status, QString& target)
 }
 
 QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclusionFilter& exclusions,
-                            const std::function<bool()>& canceled, const TWalkSkipped& skipped,
-                            int* leftoversRemoved)
+                            const std::function<bool()>& canceled, const TWalkSkipped& skipped, int* leftoversRemoved)
 {
     TWalkOptions options;
     options.Recursive = recursive;
@@ -717,8 +714,7 @@ bool TSourceInfoRoot::AddFile(const QString& path, const TAddSettings& settings,
     return true;
 }
 
-bool TSourceInfoRoot::AddAcceptedFile(const QString& fullPath, const TAddSettings& settings,
-                                      TFileInfoReader& reader)
+bool TSourceInfoRoot::AddAcceptedFile(const QString& fullPath, const TAddSettings& settings, TFileInfoReader& reader)
 {
     std::vector<std::unique_ptr<TSourceInfo>> items;
     items.push_back(ReadNewItem(fullPath, settings, reader));
@@ -873,8 +869,8 @@ void TSourceInfoRoot::SetProfileFilter(const fileprops::TFilterItemList& filter,
     FProfileFilterEnabled = enabled;
 }
 
-void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filtered,
-                               const TExclusionFilter& exclusions, const TMessenger* messenger)
+void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filtered, const TExclusionFilter& exclusions,
+                               const TMessenger* messenger)
 {
     FExcludedCount.store(0);
     sources.clear();
@@ -949,7 +945,9 @@ int TSourceInfoRoot::RetiredCount() const
 // --- TSources --------------------------------------------------------------
 
 TSources::TSources(TSourceInfoRoot& root, TActionHandler& handler, TMessenger& messenger)
-    : FRoot(root), FHandler(handler), FMessenger(messenger)
+    : FRoot(root)
+    , FHandler(handler)
+    , FMessenger(messenger)
 {
     FHandler.AddReceiver(this);
 }
@@ -999,8 +997,7 @@ void TSources::RebuildLists()
     FSourceList.clear();
     FFilteredList.clear();
     const TOptions* options = TOptions::Instance();
-    FRoot.FillList(FSourceList, FFilteredList, options ? options->ExclusionFilter() : TExclusionFilter(),
-                   &FMessenger);
+    FRoot.FillList(FSourceList, FFilteredList, options ? options->ExclusionFilter() : TExclusionFilter(), &FMessenger);
     TSortingSettings sorting;
     if (const TSettings* settings = TSettings::Instance())
         sorting.Assign(settings->FSorting);
@@ -1126,8 +1123,8 @@ void TUpdater::AddBookedItems()
 
 // --- TPlanner --------------------------------------------------------------
 
-TPlanner::TPlanner(TSourceInfoRoot& root, TSources& sources, TInvalidFiles& invalidFiles,
-                   TActionHandler& handler, TMessenger& messenger, TFileInfoReader& reader)
+TPlanner::TPlanner(TSourceInfoRoot& root, TSources& sources, TInvalidFiles& invalidFiles, TActionHandler& handler,
+                   TMessenger& messenger, TFileInfoReader& reader)
     : FRoot(root)
     , FSources(sources)
     , FInvalidFiles(invalidFiles)
@@ -1322,8 +1319,8 @@ void CreateFileListModel()
     gRoot = new TSourceInfoRoot();
     gSources = new TSources(*gRoot, TActionHandler::Instance(), TMessenger::Instance());
     gInvalidFiles = new TInvalidFiles(*gSources, TMessenger::Instance());
-    gPlanner = new TPlanner(*gRoot, *gSources, *gInvalidFiles, TActionHandler::Instance(),
-                            TMessenger::Instance(), TFileInfoReader::Instance());
+    gPlanner = new TPlanner(*gRoot, *gSources, *gInvalidFiles, TActionHandler::Instance(), TMessenger::Instance(),
+                            TFileInfoReader::Instance());
 }
 
 void FreeFileListModel()

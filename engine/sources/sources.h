@@ -79,8 +79,7 @@ struct TAddSettings {
 // UTF-8, else `defaultCodePage` for ASCII, else the ANSI code page; a mark
 // only with a Unicode page). Both detections give the same for every size:
 // the streaming one reads the file only because it may not fit in memory.
-void DetectEncodingOfBytes(QByteArrayView bytes, std::uint32_t defaultCodePage, std::uint32_t& codePage,
-                           TBomType& bom);
+void DetectEncodingOfBytes(QByteArrayView bytes, std::uint32_t defaultCodePage, std::uint32_t& codePage, TBomType& bom);
 
 // The code page and mark of the regular file `path` of at most 1 MB, found
 // with one read, by the rules of DetectFileCodePage and GetFileBomType. False
@@ -192,8 +191,7 @@ public:
     bool AddFile(const QString& path, const TAddSettings& settings, TFileInfoReader& reader);
     // Stores a new item for the regular file `fullPath` (absolute and cleaned)
     // without the exclusion test: what the folder walk uses after its own test.
-    bool AddAcceptedFile(const QString& fullPath, const TAddSettings& settings,
-                         TFileInfoReader& reader);
+    bool AddAcceptedFile(const QString& fullPath, const TAddSettings& settings, TFileInfoReader& reader);
     // A new item for the regular file `fullPath` with its information read;
     // null when the information cannot be read. Touches no store.
     // With `status` (read by a folder walk) only the code page is read, when
@@ -282,7 +280,7 @@ private:
     static bool IsValidSource(const TSourceInfo& item, const QString& fullPath, const TExclusionFilter& exclusions,
                               const fileprops::TFilterItemList* filter);
 
-    mutable QMutex FLock; // guards FDict, FRetired, FCountInfo
+    mutable QMutex FLock;               // guards FDict, FRetired, FCountInfo
     QHash<QString, TSourceInfo*> FDict; // owns its values
     std::vector<std::unique_ptr<TSourceInfo>> FRetired;
     int FRetiredHolds = 0;
@@ -291,8 +289,8 @@ private:
     mutable QMutex FFilterLock;
     std::shared_ptr<const fileprops::TFilterItemList> FProfileFilter;
     bool FProfileFilterEnabled = false;
-    std::atomic<int> FExcludedCount { 0 };
-    std::atomic<int> FLeftoversRemoved { 0 };
+    std::atomic<int> FExcludedCount{ 0 };
+    std::atomic<int> FLeftoversRemoved{ 0 };
 };
 
 class TSources : public IReadStateInfo {
@@ -394,8 +392,8 @@ class TPlanner : public IReadStateInfo {
 public:
     // Registers with `handler`; the references must outlive it. `reader` is
     // the shared reader whose failures the adding thread collects.
-    TPlanner(TSourceInfoRoot& root, TSources& sources, TInvalidFiles& invalidFiles,
-             TActionHandler& handler, TMessenger& messenger, TFileInfoReader& reader);
+    TPlanner(TSourceInfoRoot& root, TSources& sources, TInvalidFiles& invalidFiles, TActionHandler& handler,
+             TMessenger& messenger, TFileInfoReader& reader);
     // Unregisters and waits for a running thread (cancel it first).
     ~TPlanner() override;
     TPlanner(const TPlanner&) = delete;

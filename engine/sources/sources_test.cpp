@@ -46,8 +46,8 @@ public:
     explicit TOtherOwners(TActionStates& states) : FStates(states) {}
     void OnStateChanged() override
     {
-        static const Id own[] = { Id::AddItems, Id::CancelAddItems, Id::CheckFileParameters,
-                                  Id::ClearList, Id::DelItems, Id::UpdateList, Id::UpdateDisplayStates };
+        static const Id own[] = { Id::AddItems, Id::CancelAddItems, Id::CheckFileParameters, Id::ClearList,
+                                  Id::DelItems, Id::UpdateList,     Id::UpdateDisplayStates };
         for (int i = 0; i < ActionStateCount; ++i) {
             const Id id = static_cast<Id>(i);
             TActionState& state = FStates.State(id);
@@ -154,20 +154,20 @@ protected:
 
     testing::TTempDir Dir;
     TActionStates States;
-    TActionHandler Handler { States };
+    TActionHandler Handler{ States };
     TMessenger Messenger;
     TFileInfoReader Reader;
     TSourceInfoRoot Root;
-    TSources Sources { Root, Handler, Messenger };
-    TInvalidFiles Invalid { Sources, Messenger };
-    TPlanner Planner { Root, Sources, Invalid, Handler, Messenger, Reader };
-    TOtherOwners Others { States };
-    TMessageLog Log { Messenger };
+    TSources Sources{ Root, Handler, Messenger };
+    TInvalidFiles Invalid{ Sources, Messenger };
+    TPlanner Planner{ Root, Sources, Invalid, Handler, Messenger, Reader };
+    TOtherOwners Others{ States };
+    TMessageLog Log{ Messenger };
 
 private:
     struct TRegisterOthers {
         TRegisterOthers(TActionHandler& handler, IReadStateInfo* others) { handler.AddReceiver(others); }
-    } FRegisterOthers { Handler, &Others };
+    } FRegisterOthers{ Handler, &Others };
 };
 
 // --- adding ------------------------------------------------------------------
@@ -193,8 +193,8 @@ TEST_F(FileList, AddsAFolderWithOrWithoutItsSubFolders)
         Add({ P(u"tree"_s), P(u"other.txt"_s) });
         EXPECT_EQ(Shown(), c.Expected);
         EXPECT_EQ(Root.CountInfo().FileCount, c.Expected.size());
-        EXPECT_EQ(Planner.CurrentFoldersToAdd(), QStringList { P(u"tree"_s) });
-        EXPECT_EQ(Planner.CurrentFilesToAdd(), QStringList { P(u"other.txt"_s) });
+        EXPECT_EQ(Planner.CurrentFoldersToAdd(), QStringList{ P(u"tree"_s) });
+        EXPECT_EQ(Planner.CurrentFilesToAdd(), QStringList{ P(u"other.txt"_s) });
         EXPECT_TRUE(Planner.NewItems().isEmpty());
     }
     // Every run was announced, ended with a posted message and was checked.
@@ -214,7 +214,7 @@ TEST_F(FileList, ReportsBookedNamesThatAreNeitherFolderNorFile)
     ASSERT_EQ(::symlink("nowhere", QFile::encodeName(P(u"dangling"_s)).constData()), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(P(u"pipe"_s)).constData(), 0600), 0);
     Add({ file, P(u"missing.txt"_s), P(u"dangling"_s), P(u"pipe"_s), QString() });
-    EXPECT_EQ(Shown(), QStringList { u"a.txt"_s });
+    EXPECT_EQ(Shown(), QStringList{ u"a.txt"_s });
     EXPECT_EQ(Planner.CurrentFilesToAdd(), (QStringList{ file, P(u"missing.txt"_s), P(u"dangling"_s), P(u"pipe"_s) }));
     EXPECT_TRUE(Planner.CurrentFoldersToAdd().isEmpty());
     QStringList reported;
@@ -237,7 +237,7 @@ TEST_F(FileList, ExclusionMasksKeepFilesAndWholeFoldersOut)
     options.SetExcludedFilesText(u"*.log"_s);
     options.UpdateExclusionFilter();
     Add({ Dir.path(), P(u"bin/b.txt"_s) });
-    EXPECT_EQ(Shown(), (QStringList { u"a.txt"_s, u"binaries/d.txt"_s, u"obj/release/f.txt"_s }));
+    EXPECT_EQ(Shown(), (QStringList{ u"a.txt"_s, u"binaries/d.txt"_s, u"obj/release/f.txt"_s }));
     EXPECT_TRUE(Filtered().isEmpty());
     EXPECT_EQ(Root.FileCount(), 3);
 
@@ -261,8 +261,8 @@ TEST_F(FileList, ProfileFilterHidesFilesButKeepsThemStored)
     item.SetText(u".txt|.log"_s);
     Root.SetProfileFilter(filter, true);
     Add({ Dir.path() });
-    EXPECT_EQ(Shown(), QStringList { u"a.txt"_s });
-    EXPECT_EQ(Filtered(), (QStringList { u"b.md"_s, u"c.md"_s }));
+    EXPECT_EQ(Shown(), QStringList{ u"a.txt"_s });
+    EXPECT_EQ(Filtered(), (QStringList{ u"b.md"_s, u"c.md"_s }));
     EXPECT_EQ(Root.ExcludedCount(), 2);
     EXPECT_EQ(Root.FileCount(), 3);
     EXPECT_FALSE(Root.Find(P(u"b.md"_s))->Valid());
@@ -312,19 +312,19 @@ TEST_F(FileList, FoldersThatCannotBeReadAreSkipped)
     lister.join();
     ::chmod(QFile::encodeName(P(u"open/locked"_s)).constData(), 0755);
     files.sort();
-    EXPECT_EQ(files, (QStringList { P(u"open/a.txt"_s), P(u"open/sub/c.txt"_s) }));
+    EXPECT_EQ(files, (QStringList{ P(u"open/a.txt"_s), P(u"open/sub/c.txt"_s) }));
 
     // Names that are no folder list nothing; links to folders are not followed.
     EXPECT_TRUE(ListFolderFiles(P(u"open/a.txt"_s), true, TExclusionFilter()).isEmpty());
     EXPECT_TRUE(ListFolderFiles(P(u"nowhere"_s), true, TExclusionFilter()).isEmpty());
-    ASSERT_EQ(::symlink(QFile::encodeName(P(u"open"_s)).constData(),
-                        QFile::encodeName(P(u"open/sub/loop"_s)).constData()),
-              0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(P(u"open"_s)).constData(), QFile::encodeName(P(u"open/sub/loop"_s)).constData()),
+        0);
     ASSERT_EQ(::symlink("../a.txt", QFile::encodeName(P(u"open/sub/link.txt"_s)).constData()), 0);
     ASSERT_EQ(::symlink("gone.txt", QFile::encodeName(P(u"open/sub/dangling.txt"_s)).constData()), 0);
     files = ListFolderFiles(P(u"open/sub"_s), true, TExclusionFilter());
     files.sort();
-    EXPECT_EQ(files, (QStringList { P(u"open/sub/c.txt"_s), P(u"open/sub/link.txt"_s) }));
+    EXPECT_EQ(files, (QStringList{ P(u"open/sub/c.txt"_s), P(u"open/sub/link.txt"_s) }));
 }
 
 // A temporary file that an interrupted write left behind is no source: editing
@@ -337,7 +337,7 @@ TEST_F(FileList, LeftoverTemporaryFilesOfAWriteAreNotListed)
     Write(u"tree/sub/.b.txt.pyrax-0000zzzz.tmp"_s);
     QStringList files = ListFolderFiles(P(u"tree"_s), true, TExclusionFilter());
     files.sort();
-    EXPECT_EQ(files, (QStringList { P(u"tree/a.txt"_s), P(u"tree/sub/.notes"_s) }));
+    EXPECT_EQ(files, (QStringList{ P(u"tree/a.txt"_s), P(u"tree/sub/.notes"_s) }));
 }
 
 // A walk on all cores gives what a walk on one thread gives: the same paths
@@ -350,8 +350,8 @@ TEST_F(FileList, WalkOnAllCoresEqualsTheWalkOnOneThread)
     const QString owner = StagingOwnerOfThisProcess();
     ASSERT_FALSE(owner.isEmpty());
     // A staging name of the parent's id with another start: a dead run's.
-    const QString deadStaging = u".x.txt.pyrax-"_s + owner.section(u'-', 0, 0) + u'-'
-                                + QString::number(::getppid()) + u"-1-k3j9x0qa.tmp"_s;
+    const QString deadStaging =
+        u".x.txt.pyrax-"_s + owner.section(u'-', 0, 0) + u'-' + QString::number(::getppid()) + u"-1-k3j9x0qa.tmp"_s;
     const auto plantLeftovers = [&] {
         for (const QString& folder : { u"tree"_s, u"tree/d3"_s, u"tree/d3/e1/f2"_s })
             Write(folder + u'/' + deadStaging);
@@ -459,14 +459,15 @@ TEST_F(FileList, WalkOnAllCoresEqualsTheWalkOnOneThread)
             << path.toStdString();
     }
     const auto skipsOf = [&one](TWalkSkip why) {
-        return std::count_if(one.Skips.begin(), one.Skips.end(), [why](const auto& skip) { return skip.second == why; });
+        return std::count_if(one.Skips.begin(), one.Skips.end(),
+                             [why](const auto& skip) { return skip.second == why; });
     };
     EXPECT_EQ(skipsOf(TWalkSkip::wskNameNotUtf8), 2);
     EXPECT_GE(skipsOf(TWalkSkip::wskPathTooLong), 1);
 
     // The chain is removed here: paths past the limit need relative names.
     int fd = ::open(QFile::encodeName(P(u"tree/d0"_s)).constData(), O_RDONLY | O_DIRECTORY);
-    std::vector<int> fds { fd };
+    std::vector<int> fds{ fd };
     for (int i = 0; i < depth; ++i)
         fds.push_back(fd = ::openat(fd, longName.constData(), O_RDONLY | O_DIRECTORY));
     for (int i = depth; i > 0; --i) {
@@ -597,13 +598,19 @@ TEST(SmallFileEncoding, AgreesWithTheStreamingDetection)
     const QByteArray contents[] = {
         QByteArray(),
         QByteArray("plain ascii\r\n"),
-        QByteArray("Gr\xC3\xBC\xC3\x9F" "e\n"),
-        QByteArray("Gr\xFC\xDF" "e\n"),
+        QByteArray("Gr\xC3\xBC\xC3\x9F"
+                   "e\n"),
+        QByteArray("Gr\xFC\xDF"
+                   "e\n"),
         QByteArray("\xEF\xBB\xBF"),
         QByteArray("\xEF\xBB\xBFtext"),
-        QByteArray("\xFF\xFE" "a\0", 4),
+        QByteArray("\xFF\xFE"
+                   "a\0",
+                   4),
         QByteArray("\xFE\xFF\0a", 4),
-        QByteArray("\xFF\xFE\0\0" "a\0\0\0", 8),
+        QByteArray("\xFF\xFE\0\0"
+                   "a\0\0\0",
+                   8),
         QByteArray("\0\0\xFE\xFF\0\0\0a", 8),
         QByteArray("\xFF\xFE\0", 3),
         QByteArray("ascii\0\xFF\xFE", 8),
@@ -644,7 +651,7 @@ TEST(SmallFileEncoding, AgreesWithTheStreamingDetection)
 // several threads (an odd number of parts leaves one to merge later).
 TEST(FileListStore, FillListSortsManyItemsByPath)
 {
-    const QStringList parts { u"b"_s, u"b-c"_s, u"b.c"_s, u"B"_s, u"\u00e4"_s, u"b0"_s, u"a"_s };
+    const QStringList parts{ u"b"_s, u"b-c"_s, u"b.c"_s, u"B"_s, u"\u00e4"_s, u"b0"_s, u"a"_s };
     for (const int count : { 6000, 3 * 16384 + 101, 70001 }) {
         SCOPED_TRACE(count);
         std::vector<std::unique_ptr<TSourceInfo>> items;
@@ -718,7 +725,7 @@ TEST_F(FileList, StoreKeysArePathsCompareExactly)
     EXPECT_TRUE(Sources.GetItemInfo(0, item));
     EXPECT_EQ(item->FileInfo().FullPath(), upper);
     Sources.RebuildLists();
-    EXPECT_EQ(Shown(), QStringList { u"a.txt"_s });
+    EXPECT_EQ(Shown(), QStringList{ u"a.txt"_s });
 }
 
 // A window that shows items by pointer beside the file list holds the items
@@ -766,7 +773,7 @@ TEST_F(FileList, RemovingAndClearingThroughThePlanner)
     ASSERT_EQ(Root.FileCount(), 2);
     Planner.BookRemoveItems({ a, P(u"never-added.txt"_s) });
     RunUntilIdle();
-    EXPECT_EQ(Shown(), QStringList { u"b.txt"_s });
+    EXPECT_EQ(Shown(), QStringList{ u"b.txt"_s });
     EXPECT_TRUE(Planner.ItemsToDel().Snapshot().isEmpty());
 
     Sources.SetSelPath(b);
@@ -820,7 +827,7 @@ TEST_F(FileList, CheckRemovesRejectedFilesAlsoWhenHidden)
         Sources.SetSelPath(bad);
         const int shown = Log.Count(MSG_SHOW_INVALID_FILES);
         Add({ Dir.path() });
-        EXPECT_EQ(Shown(), QStringList { u"good.txt"_s });
+        EXPECT_EQ(Shown(), QStringList{ u"good.txt"_s });
         EXPECT_TRUE(Filtered().isEmpty());
         EXPECT_EQ(Root.FileCount(), 1);
         EXPECT_TRUE(Sources.SelPath().isEmpty());

@@ -13,8 +13,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStackedWidget>
-#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QTreeWidget>
 
@@ -162,7 +162,7 @@ private:
             if (cls == QLatin1StringView("QLabel")) {
                 auto* label = static_cast<QLabel*>(w);
                 TranslateText(label, "Caption", context,
-                     { [label] { return label->text(); }, [label](const QString& t) { label->setText(t); } });
+                              { [label] { return label->text(); }, [label](const QString& t) { label->setText(t); } });
                 // The label's buddy is named after it, in its language.
                 if (FMode != TWalkMode::Register)
                     NameByLabel(label);
@@ -182,8 +182,8 @@ private:
 
     void TranslateControl(QWidget* w, const QString& context)
     {
-        const bool registersOwn = !HoldsChildControls(w) || w->isWindow() || TabWidgetOfPage(w)
-                                  || qobject_cast<QLineEdit*>(w);
+        const bool registersOwn =
+            !HoldsChildControls(w) || w->isWindow() || TabWidgetOfPage(w) || qobject_cast<QLineEdit*>(w);
         for (const char* name : kTextPropertyNames) {
             const TTextAccess access = TextAccess(w, name);
             if (!access)
@@ -200,23 +200,24 @@ private:
             QTreeWidgetItem* header = tree->headerItem();
             for (int i = 0; header && i < tree->columnCount(); ++i) {
                 TranslateText(tree, QByteArray("Columns.") + QByteArray::number(i), context,
-                     { [header, i] { return header->text(i); },
-                       [header, i](const QString& t) { header->setText(i, t); } });
+                              { [header, i] { return header->text(i); },
+                                [header, i](const QString& t) { header->setText(i, t); } });
             }
         } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
             for (int i = 0; i < table->columnCount(); ++i) {
                 QTableWidgetItem* header = table->horizontalHeaderItem(i);
                 if (!header)
                     continue;
-                TranslateText(table, QByteArray("Columns.") + QByteArray::number(i), context,
-                     { [header] { return header->text(); }, [header](const QString& t) { header->setText(t); } });
+                TranslateText(
+                    table, QByteArray("Columns.") + QByteArray::number(i), context,
+                    { [header] { return header->text(); }, [header](const QString& t) { header->setText(t); } });
             }
         }
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < combo->count(); ++i) {
                 TranslateText(combo, QByteArray("Items.") + QByteArray::number(i), context,
-                     { [combo, i] { return combo->itemText(i); },
-                       [combo, i](const QString& t) { combo->setItemText(i, t); } });
+                              { [combo, i] { return combo->itemText(i); },
+                                [combo, i](const QString& t) { combo->setItemText(i, t); } });
             }
         }
     }
@@ -239,7 +240,7 @@ private:
             if (action->isSeparator())
                 continue;
             TranslateText(action, "Caption", ContextOf(action, context),
-                 { [action] { return action->text(); }, [action](const QString& t) { action->setText(t); } });
+                          { [action] { return action->text(); }, [action](const QString& t) { action->setText(t); } });
             QMenu* sub = action->menu();
             if (sub && !seen.contains(sub)) {
                 seen.insert(sub);

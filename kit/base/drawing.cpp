@@ -17,8 +17,7 @@ constexpr int kMinTextRectWidth = 10;
 // without doubling a pixel. Segments are straight or 45 degrees.
 class TPixelPen {
 public:
-    TPixelPen(QPainter& painter, const QColor& color, bool dotted)
-        : FPainter(painter), FColor(color), FDotted(dotted)
+    TPixelPen(QPainter& painter, const QColor& color, bool dotted) : FPainter(painter), FColor(color), FDotted(dotted)
     {
     }
 
@@ -46,8 +45,7 @@ public:
             p += QPoint(dx, dy);
             // A segment that is neither straight nor diagonal ends where it
             // leaves the line; the kit never draws one.
-            if ((dx != 0 && p.x() == to.x() && p.y() != to.y())
-                || (dy != 0 && p.y() == to.y() && p.x() != to.x()))
+            if ((dx != 0 && p.x() == to.x() && p.y() != to.y()) || (dy != 0 && p.y() == to.y() && p.x() != to.x()))
                 break;
         }
         FAt = to;
@@ -64,8 +62,7 @@ private:
 QColor Blend(const QColor& from, const QColor& to, double t)
 {
     const auto channel = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
-                  channel(from.blue(), to.blue()));
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()));
 }
 
 void DrawTextAt(QPainter& painter, QPoint topLeft, const QString& text)
@@ -167,8 +164,7 @@ void DrawGradient(QPainter& painter, const QRect& rect, const TGradient& gradien
     const int rows = end - top;
     for (int y = top; y < end; ++y) {
         const double t = static_cast<double>(y - top) / rows;
-        painter.fillRect(QRect(rect.left(), y, rect.width(), 1),
-                         Blend(gradient.StartColor(), gradient.EndColor(), t));
+        painter.fillRect(QRect(rect.left(), y, rect.width(), 1), Blend(gradient.StartColor(), gradient.EndColor(), t));
     }
 }
 
@@ -219,8 +215,7 @@ void DrawTextWithEllipsis(QPainter& painter, const QRect& rect, const QString& t
     DrawTextFitted(painter, rect, text);
 }
 
-QStringList WrapTextLines(const QFontMetrics& metrics, const QRect& rect, const QString& text,
-                          bool* complete)
+QStringList WrapTextLines(const QFontMetrics& metrics, const QRect& rect, const QString& text, bool* complete)
 {
     bool whole = true;
     QStringList lines;

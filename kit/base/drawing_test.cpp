@@ -1,11 +1,11 @@
 #include "kit/base/drawing.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
-#include <gtest/gtest.h>
 
 namespace pyrax {
 namespace {
@@ -33,8 +33,7 @@ QStringList BorderPicture(const TBorder& border, QSize size)
     return rows;
 }
 
-TBorder MakeBorder(bool rounded, TBorder::TEnabledLines lines = TBorder::TEnabledLines::all(),
-                   int percent = 100)
+TBorder MakeBorder(bool rounded, TBorder::TEnabledLines lines = TBorder::TEnabledLines::all(), int percent = 100)
 {
     TBorder border;
     border.SetColor(Qt::black);
@@ -55,13 +54,7 @@ TEST(DrawBorder, SquareBorderRunsAlongTheEdges)
 TEST(DrawBorder, RoundedBorderCutsEveryCornerWithADiagonal)
 {
     const QStringList expected = {
-        "..######..",
-        ".#......#.",
-        "#........#",
-        "#........#",
-        "#........#",
-        ".#......#.",
-        "..######..",
+        "..######..", ".#......#.", "#........#", "#........#", "#........#", ".#......#.", "..######..",
     };
     EXPECT_EQ(BorderPicture(MakeBorder(true), QSize(10, 7)), expected);
 }
@@ -74,12 +67,7 @@ TEST(DrawBorder, RoundedSidesWithoutTheirNeighbourStayOpen)
     // Top and right share a closed corner; the right side ends three pixels
     // above the bottom where no corner closes it.
     const QStringList topRight = {
-        "..######..",
-        "........#.",
-        ".........#",
-        "..........",
-        "..........",
-        "..........",
+        "..######..", "........#.", ".........#", "..........", "..........", "..........",
     };
     EXPECT_EQ(BorderPicture(MakeBorder(true, { L::elTop, L::elRight }), QSize(10, 6)), topRight);
 }
@@ -115,7 +103,7 @@ TEST(DrawGradient, EndRowIsTheBottomCoordinateTimesThePercentage)
         // Inside a one-pixel border: bottom 49 × 25 % = 12.25; not top + a
         // quarter of the height (1 + 12 = 13).
         { QRect(1, 1, 10, 48), 25, 12 },
-        { QRect(1, 1, 10, 48), 50, 24 },  // 24.5 goes to the even 24
+        { QRect(1, 1, 10, 48), 50, 24 }, // 24.5 goes to the even 24
         { QRect(0, 0, 10, 30), 90, 27 },
         { QRect(0, 0, 10, 27), 50, 14 },  // 13.5 goes to the even 14
         { QRect(0, 20, 10, 10), 25, 20 }, // 7.5 lies above the rectangle: no gradient rows
@@ -165,8 +153,7 @@ TEST_F(DrawText, CutTakesCharactersOffTheEndUntilTheEllipsisFits)
     const QString text = QStringLiteral("Dateien durchsuchen");
     const QString cut = CutTextToWidth(metrics, text, Width(QStringLiteral("Dateien...")));
     EXPECT_EQ(cut, QStringLiteral("Dateien..."));
-    EXPECT_EQ(CutTextToWidth(metrics, text, Width(QStringLiteral("Dateien...")) - 1),
-              QStringLiteral("Dateie..."));
+    EXPECT_EQ(CutTextToWidth(metrics, text, Width(QStringLiteral("Dateien...")) - 1), QStringLiteral("Dateie..."));
     EXPECT_EQ(CutTextToWidth(metrics, text, 1), QStringLiteral("..."));
     EXPECT_EQ(CutTextToWidth(metrics, QString(), 100), QStringLiteral("..."));
 }
@@ -207,8 +194,8 @@ TEST_F(DrawText, WrapCutsWhatDoesNotFitWithAnEllipsis)
     EXPECT_FALSE(complete);
     // A word wider than the rectangle is cut and the text goes on after it.
     const QString longWord = QStringLiteral("Donaudampfschifffahrtsgesellschaft ab");
-    const QStringList lines = WrapTextLines(metrics, QRect(0, 0, Width(QStringLiteral("Donau")), 500),
-                                            longWord, &complete);
+    const QStringList lines =
+        WrapTextLines(metrics, QRect(0, 0, Width(QStringLiteral("Donau")), 500), longWord, &complete);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines.first().endsWith(QStringLiteral("...")));
     EXPECT_EQ(lines.last(), QStringLiteral("ab"));

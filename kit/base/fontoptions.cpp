@@ -6,7 +6,9 @@
 
 namespace pyrax {
 
-TFontOptions::TFontOptions(QWidget* owner) : FOwner(owner) {}
+TFontOptions::TFontOptions(QWidget* owner) : FOwner(owner)
+{
+}
 
 void TFontOptions::SetUseSystemFontSize(bool value)
 {

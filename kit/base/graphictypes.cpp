@@ -19,10 +19,14 @@ void Store(T& field, const T& value, F&& onChange)
 // ---- TBorder ----
 
 TBorder::TBorder(const TBorder& other)
-    : FColor(other.FColor), FRounded(other.FRounded), FEnabled(other.FEnabled),
-      FWidth(other.FWidth), FLengthInPercent(other.FLengthInPercent),
-      FEnabledLines(other.FEnabledLines), FLineStyle(other.FLineStyle),
-      FHoverEffect(other.FHoverEffect)
+    : FColor(other.FColor)
+    , FRounded(other.FRounded)
+    , FEnabled(other.FEnabled)
+    , FWidth(other.FWidth)
+    , FLengthInPercent(other.FLengthInPercent)
+    , FEnabledLines(other.FEnabledLines)
+    , FLineStyle(other.FLineStyle)
+    , FHoverEffect(other.FHoverEffect)
 {
 }
 
@@ -32,13 +36,34 @@ void TBorder::Changed()
         OnChange();
 }
 
-void TBorder::SetColor(const QColor& value) { Store(FColor, value, [this] { Changed(); }); }
-void TBorder::SetRounded(bool value) { Store(FRounded, value, [this] { Changed(); }); }
-void TBorder::SetEnabled(bool value) { Store(FEnabled, value, [this] { Changed(); }); }
-void TBorder::SetWidth(int value) { Store(FWidth, value, [this] { Changed(); }); }
-void TBorder::SetLengthInPercent(int value) { Store(FLengthInPercent, value, [this] { Changed(); }); }
-void TBorder::SetEnabledLines(TEnabledLines value) { Store(FEnabledLines, value, [this] { Changed(); }); }
-void TBorder::SetLineStyle(TLineStyle value) { Store(FLineStyle, value, [this] { Changed(); }); }
+void TBorder::SetColor(const QColor& value)
+{
+    Store(FColor, value, [this] { Changed(); });
+}
+void TBorder::SetRounded(bool value)
+{
+    Store(FRounded, value, [this] { Changed(); });
+}
+void TBorder::SetEnabled(bool value)
+{
+    Store(FEnabled, value, [this] { Changed(); });
+}
+void TBorder::SetWidth(int value)
+{
+    Store(FWidth, value, [this] { Changed(); });
+}
+void TBorder::SetLengthInPercent(int value)
+{
+    Store(FLengthInPercent, value, [this] { Changed(); });
+}
+void TBorder::SetEnabledLines(TEnabledLines value)
+{
+    Store(FEnabledLines, value, [this] { Changed(); });
+}
+void TBorder::SetLineStyle(TLineStyle value)
+{
+    Store(FLineStyle, value, [this] { Changed(); });
+}
 
 void TBorder::Assign(const TBorder& source)
 {
@@ -77,17 +102,19 @@ QRect TBorder::GetClientRect(const QRect& rect) const
 
 bool TBorder::SameValues(const TBorder& other) const
 {
-    return FColor == other.FColor && FRounded == other.FRounded && FEnabled == other.FEnabled
-           && FWidth == other.FWidth && FLengthInPercent == other.FLengthInPercent
-           && FEnabledLines == other.FEnabledLines && FLineStyle == other.FLineStyle
-           && FHoverEffect == other.FHoverEffect;
+    return FColor == other.FColor && FRounded == other.FRounded && FEnabled == other.FEnabled && FWidth == other.FWidth
+           && FLengthInPercent == other.FLengthInPercent && FEnabledLines == other.FEnabledLines
+           && FLineStyle == other.FLineStyle && FHoverEffect == other.FHoverEffect;
 }
 
 // ---- TGradient ----
 
 TGradient::TGradient(const TGradient& other)
-    : FStartColor(other.FStartColor), FEndColor(other.FEndColor),
-      FHeightPerc(other.FHeightPerc), FEnabled(other.FEnabled), FBorderWidth(other.FBorderWidth)
+    : FStartColor(other.FStartColor)
+    , FEndColor(other.FEndColor)
+    , FHeightPerc(other.FHeightPerc)
+    , FEnabled(other.FEnabled)
+    , FBorderWidth(other.FBorderWidth)
 {
 }
 
@@ -97,11 +124,26 @@ void TGradient::Changed()
         OnChange();
 }
 
-void TGradient::SetStartColor(const QColor& value) { Store(FStartColor, value, [this] { Changed(); }); }
-void TGradient::SetEndColor(const QColor& value) { Store(FEndColor, value, [this] { Changed(); }); }
-void TGradient::SetHeightPerc(int value) { Store(FHeightPerc, value, [this] { Changed(); }); }
-void TGradient::SetEnabled(bool value) { Store(FEnabled, value, [this] { Changed(); }); }
-void TGradient::SetBorderWidth(int value) { Store(FBorderWidth, value, [this] { Changed(); }); }
+void TGradient::SetStartColor(const QColor& value)
+{
+    Store(FStartColor, value, [this] { Changed(); });
+}
+void TGradient::SetEndColor(const QColor& value)
+{
+    Store(FEndColor, value, [this] { Changed(); });
+}
+void TGradient::SetHeightPerc(int value)
+{
+    Store(FHeightPerc, value, [this] { Changed(); });
+}
+void TGradient::SetEnabled(bool value)
+{
+    Store(FEnabled, value, [this] { Changed(); });
+}
+void TGradient::SetBorderWidth(int value)
+{
+    Store(FBorderWidth, value, [this] { Changed(); });
+}
 
 void TGradient::Assign(const TGradient& source)
 {
@@ -114,9 +156,8 @@ void TGradient::Assign(const TGradient& source)
 
 bool TGradient::SameValues(const TGradient& other) const
 {
-    return FStartColor == other.FStartColor && FEndColor == other.FEndColor
-           && FHeightPerc == other.FHeightPerc && FEnabled == other.FEnabled
-           && FBorderWidth == other.FBorderWidth;
+    return FStartColor == other.FStartColor && FEndColor == other.FEndColor && FHeightPerc == other.FHeightPerc
+           && FEnabled == other.FEnabled && FBorderWidth == other.FBorderWidth;
 }
 
 // ---- TGradients ----
@@ -135,9 +176,21 @@ void TGradients::Changed()
         OnChange();
 }
 
-void TGradients::SetActive(const TGradient& value) { FActive.Assign(value); Changed(); }
-void TGradients::SetInactive(const TGradient& value) { FInactive.Assign(value); Changed(); }
-void TGradients::SetDown(const TGradient& value) { FDown.Assign(value); Changed(); }
+void TGradients::SetActive(const TGradient& value)
+{
+    FActive.Assign(value);
+    Changed();
+}
+void TGradients::SetInactive(const TGradient& value)
+{
+    FInactive.Assign(value);
+    Changed();
+}
+void TGradients::SetDown(const TGradient& value)
+{
+    FDown.Assign(value);
+    Changed();
+}
 
 void TGradients::Assign(const TGradients& source)
 {
@@ -160,9 +213,21 @@ void TBorders::Changed()
         OnChange();
 }
 
-void TBorders::SetActive(const TBorder& value) { FActive.Assign(value); Changed(); }
-void TBorders::SetInactive(const TBorder& value) { FInactive.Assign(value); Changed(); }
-void TBorders::SetDown(const TBorder& value) { FDown.Assign(value); Changed(); }
+void TBorders::SetActive(const TBorder& value)
+{
+    FActive.Assign(value);
+    Changed();
+}
+void TBorders::SetInactive(const TBorder& value)
+{
+    FInactive.Assign(value);
+    Changed();
+}
+void TBorders::SetDown(const TBorder& value)
+{
+    FDown.Assign(value);
+    Changed();
+}
 
 void TBorders::Assign(const TBorders& source)
 {

@@ -4,7 +4,9 @@
 
 namespace pyrax {
 
-THoverImages::THoverImages(QWidget* owner) : FOwner(owner) {}
+THoverImages::THoverImages(QWidget* owner) : FOwner(owner)
+{
+}
 
 void THoverImages::Changed()
 {

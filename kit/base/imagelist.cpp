@@ -9,7 +9,9 @@
 
 namespace pyrax {
 
-TImageList::TImageList(QSize size, QObject* parent) : QObject(parent), FSize(size) {}
+TImageList::TImageList(QSize size, QObject* parent) : QObject(parent), FSize(size)
+{
+}
 
 TImageList* TImageList::ForDpi(int designEdge, QObject* parent)
 {
@@ -52,8 +54,7 @@ void TImageList::Draw(QPainter& painter, QPoint topLeft, int index, bool enabled
 {
     if (!IsValidIndex(index))
         return;
-    FIcons.at(index).paint(&painter, QRect(topLeft, FSize), Qt::AlignCenter,
-                           enabled ? QIcon::Normal : QIcon::Disabled);
+    FIcons.at(index).paint(&painter, QRect(topLeft, FSize), Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
 }
 
 } // namespace pyrax

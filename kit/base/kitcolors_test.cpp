@@ -1,11 +1,11 @@
-#include "kit/base/kitcolors.h"
 #include "kit/base/fontoptions.h"
+#include "kit/base/kitcolors.h"
 #include "runtime/gui/fonts.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QMenu>
-#include <gtest/gtest.h>
 
 namespace pyrax {
 namespace {

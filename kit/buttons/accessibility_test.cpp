@@ -1,15 +1,15 @@
 #include "kit/base/accessibility.h"
 #include "kit/buttons/basiclabel.h"
-#include "kit/panels/kitaccessible.h"
 #include "kit/buttons/button.h"
 #include "kit/buttons/cmdbutton.h"
 #include "kit/buttons/cmdimage.h"
 #include "kit/buttons/dropdownbutton.h"
 #include "kit/buttons/imgcheckbox.h"
 #include "kit/buttons/jqcheckbox.h"
-#include "kit/panels/label.h"
 #include "kit/buttons/lvbutton.h"
 #include "kit/buttons/textcheckbox.h"
+#include "kit/panels/kitaccessible.h"
+#include "kit/panels/label.h"
 #include "testing/widgets.h"
 
 #include <gtest/gtest.h>
@@ -47,12 +47,9 @@ TEST(KitAccessibility, ControlsTellTheirRoleNameAndState)
         const char* name;
     };
     const Case cases[] = {
-        { button, QAccessible::Button, "Abbrechen" },
-        { image, QAccessible::Button, "Nächster Treffer" },
-        { toggle, QAccessible::CheckBox, "Aa" },
-        { imageToggle, QAccessible::CheckBox, "" },
-        { box, QAccessible::CheckBox, "Debug-Modus" },
-        { dropDown, QAccessible::ButtonMenu, "Ersetzen" },
+        { button, QAccessible::Button, "Abbrechen" },  { image, QAccessible::Button, "Nächster Treffer" },
+        { toggle, QAccessible::CheckBox, "Aa" },       { imageToggle, QAccessible::CheckBox, "" },
+        { box, QAccessible::CheckBox, "Debug-Modus" }, { dropDown, QAccessible::ButtonMenu, "Ersetzen" },
         { link, QAccessible::ButtonMenu, "" },
     };
     for (const Case& c : cases) {

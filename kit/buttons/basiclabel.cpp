@@ -135,8 +135,7 @@ void TBasicLabel::mouseReleaseEvent(QMouseEvent* event)
         FSwallowRelease = false;
         return;
     }
-    const bool click = FPressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
+    const bool click = FPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     FPressed = false;
     if (click)
         OpenMenuAt(event->globalPosition().toPoint());

@@ -8,9 +8,9 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QFontMetrics>
-#include <QtGui/QResizeEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
 
 namespace pyrax {
 
@@ -35,8 +35,7 @@ void SetGradientColors(TGradient& gradient, QColor start, QColor end)
 
 } // namespace
 
-TStandardButton::TStandardButton(QWidget* parent)
-    : TClickPanel(parent), FImgInfo(this), FFontOptions(this)
+TStandardButton::TStandardButton(QWidget* parent) : TClickPanel(parent), FImgInfo(this), FFontOptions(this)
 {
     SetGradientColors(FGradients.Inactive(), QColor(241, 242, 243), QColor(232, 234, 236));
     SetGradientColors(FGradients.Active(), QColor(235, 244, 252), QColor(221, 237, 252));
@@ -179,8 +178,7 @@ void TStandardButton::PaintContent(QPainter& painter)
         const TImageList* list = FImgInfo.Images();
         // Disabled without a picture of its own: the inactive one, greyed.
         const bool ownPicture = state != THoverState::hsDisabled || FImgInfo.DisabledIndex() >= 0;
-        list->Draw(painter, QPoint(kImageLeft, (height() - list->Height()) / 2), FImgInfo.IndexFor(state),
-                   ownPicture);
+        list->Draw(painter, QPoint(kImageLeft, (height() - list->Height()) / 2), FImgInfo.IndexFor(state), ownPicture);
     }
 
     painter.setFont(font());

@@ -8,9 +8,9 @@
 // emits Click(); SetDefault makes Enter anywhere in the window (where no
 // control takes it) click the button, as a dialog's default button does.
 
-#include "kit/buttons/clickpanel.h"
 #include "kit/base/fontoptions.h"
 #include "kit/base/hoverimages.h"
+#include "kit/buttons/clickpanel.h"
 
 namespace pyrax {
 

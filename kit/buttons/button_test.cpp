@@ -1,12 +1,12 @@
 #include "kit/buttons/button.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPixmap>
-#include <QtWidgets/QLineEdit>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
+#include <QtWidgets/QLineEdit>
 
 #include <cstdlib>
 

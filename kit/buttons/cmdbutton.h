@@ -5,9 +5,9 @@
 // (TVYXSingleCmdButton) shows only a caption and a picture and serves as the
 // small buttons beside path edits. A click, Space or Enter emits Click().
 
-#include "kit/buttons/clickpanel.h"
 #include "kit/base/hoverimages.h"
 #include "kit/base/kitcolors.h"
+#include "kit/buttons/clickpanel.h"
 
 namespace pyrax {
 

@@ -9,8 +9,8 @@
 // LeftMouseBtnDown and releases LeftMouseBtnUp as on every mouse-event panel,
 // so auto-repeating buttons (the spin edit's arrows) hold between them.
 
-#include "kit/buttons/clickpanel.h"
 #include "kit/base/imagelist.h"
+#include "kit/buttons/clickpanel.h"
 
 #include <QtCore/QPointer>
 

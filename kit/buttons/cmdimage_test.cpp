@@ -1,13 +1,13 @@
 #include "kit/buttons/cmdimage.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtGui/QPixmap>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QPushButton>
-#include <QtTest/QSignalSpy>
-#include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 namespace pyrax {
 namespace {

@@ -6,6 +6,7 @@
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -15,7 +16,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
-#include <gtest/gtest.h>
 
 namespace pyrax::walkertest {
 
@@ -36,16 +36,26 @@ using testing::FindChildByName;
 using walkertest::TDerivedDropDownButton;
 
 const char* const kPairs[][2] = {
-    { "Einstellungen", "Settings" },    { "Dateien", "Files" },
-    { "Hinweis zur Liste", "About the list" }, { "Profil", "Profile" },
-    { "Abbrechen", "Cancel" },          { "Schließt das Fenster", "Closes the window" },
-    { "Suchbegriff", "Search term" },   { "Ersetzen", "Replace" },
-    { "Einfügen", "Insert" },           { "Name", "Name" },
-    { "Pfad", "Path" },                 { "Auswahl", "Choice" },
-    { "Hinweis", "Hint" },              { "Innen", "Inside" },
-    { "Öffnen", "Open" },               { "Mehr", "More" },
-    { "Speichern", "Save" },            { "Optionen", "Options" },
-    { "Sicherung anlegen", "Make a backup" }, { "Seite", "Page" },
+    { "Einstellungen", "Settings" },
+    { "Dateien", "Files" },
+    { "Hinweis zur Liste", "About the list" },
+    { "Profil", "Profile" },
+    { "Abbrechen", "Cancel" },
+    { "Schließt das Fenster", "Closes the window" },
+    { "Suchbegriff", "Search term" },
+    { "Ersetzen", "Replace" },
+    { "Einfügen", "Insert" },
+    { "Name", "Name" },
+    { "Pfad", "Path" },
+    { "Auswahl", "Choice" },
+    { "Hinweis", "Hint" },
+    { "Innen", "Inside" },
+    { "Öffnen", "Open" },
+    { "Mehr", "More" },
+    { "Speichern", "Save" },
+    { "Optionen", "Options" },
+    { "Sicherung anlegen", "Make a backup" },
+    { "Seite", "Page" },
 };
 
 QString LanguageFile(const pyrax::testing::TTempDir& dir)
@@ -160,17 +170,36 @@ QStringList ShownTexts(QWidget* w)
 }
 
 const QStringList kGerman = {
-    "Einstellungen", "Dateien", "Hinweis zur Liste", "Profil", "Abbrechen", "Schließt das Fenster",
-    "Suchbegriff", "Dateien", "Ersetzen", "Einfügen", "Name", "Pfad",
-    "Auswahl", "Hinweis", "Innen", "Auswahl", "Hinweis", "Innen",
-    "Öffnen", "Mehr", "Speichern", "Optionen", "Sicherung anlegen", "Seite",
+    "Einstellungen",
+    "Dateien",
+    "Hinweis zur Liste",
+    "Profil",
+    "Abbrechen",
+    "Schließt das Fenster",
+    "Suchbegriff",
+    "Dateien",
+    "Ersetzen",
+    "Einfügen",
+    "Name",
+    "Pfad",
+    "Auswahl",
+    "Hinweis",
+    "Innen",
+    "Auswahl",
+    "Hinweis",
+    "Innen",
+    "Öffnen",
+    "Mehr",
+    "Speichern",
+    "Optionen",
+    "Sicherung anlegen",
+    "Seite",
 };
 
 const QStringList kEnglish = {
-    "Settings", "Files", "About the list", "Profile", "Cancel", "Closes the window",
-    "Search term", "Dateien", "Replace", "Insert", "Name", "Path",
-    "Choice", "Hinweis", "Innen", "Choice", "Hint", "Inside",
-    "Open", "More", "Save", "Options", "Make a backup", "Page",
+    "Settings", "Files",  "About the list", "Profile", "Cancel", "Closes the window", "Search term",   "Dateien",
+    "Replace",  "Insert", "Name",           "Path",    "Choice", "Hinweis",           "Innen",         "Choice",
+    "Hint",     "Inside", "Open",           "More",    "Save",   "Options",           "Make a backup", "Page",
 };
 
 TEST(ControlTranslation, TranslatesAWindowToEnglishAndBack)
@@ -248,9 +277,8 @@ TEST(ControlTranslation, RegistersTextsExceptThoseOfContainersAndNames)
     auto window = MakeWindow();
     AddControlProperties(window.get(), manager);
     for (const char* text : { "Einstellungen", "Dateien", "Hinweis zur Liste", "Profil", "Abbrechen",
-                              "Schließt das Fenster", "Suchbegriff", "Ersetzen", "Einfügen", "Name",
-                              "Pfad", "Auswahl", "Öffnen", "Mehr", "Speichern", "Sicherung anlegen",
-                              "Seite", "Innen" })
+                              "Schließt das Fenster", "Suchbegriff", "Ersetzen", "Einfügen", "Name", "Pfad", "Auswahl",
+                              "Öffnen", "Mehr", "Speichern", "Sicherung anlegen", "Seite", "Innen" })
         EXPECT_TRUE(manager.IsRegistered(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(manager.IsRegistered(QStringLiteral("Optionen"))) << "a group box holding controls";
     EXPECT_FALSE(manager.IsRegistered(QStringLiteral("Hinweis")))
@@ -327,8 +355,8 @@ std::unique_ptr<QWidget> MakeContextWindow()
 
     auto* menu = new QMenu(window.get());
     menu->setObjectName(QStringLiteral("pmEdit"));
-    menu->addAction(QStringLiteral("Einfügen"))->setProperty(kTranslationContextProperty,
-                                                             QStringLiteral("Zwischenablage"));
+    menu->addAction(QStringLiteral("Einfügen"))
+        ->setProperty(kTranslationContextProperty, QStringLiteral("Zwischenablage"));
     menu->addAction(QStringLiteral("Einfügen"));
     return window;
 }
@@ -346,15 +374,14 @@ QStringList ShownContextTexts(QWidget* w)
 
 QString ContextLanguageFile(const pyrax::testing::TTempDir& dir)
 {
-    return dir.writeFile(
-        QStringLiteral("context.xml"),
-        "<Translation>"
-        "<Item><lngDe>Dateien</lngDe><lngEn>Files</lngEn></Item>"
-        "<Item><lngDe>Einfügen</lngDe><lngEn>Insert</lngEn></Item>"
-        "<Item><Context>Zwischenablage</Context><lngDe>Einfügen</lngDe><lngEn>Paste</lngEn></Item>"
-        "<Item><lngDe>Wiederholen</lngDe><lngEn>Retry</lngEn></Item>"
-        "<Item><Context>Operation</Context><lngDe>Wiederholen</lngDe><lngEn>Repeat</lngEn></Item>"
-        "</Translation>");
+    return dir.writeFile(QStringLiteral("context.xml"),
+                         "<Translation>"
+                         "<Item><lngDe>Dateien</lngDe><lngEn>Files</lngEn></Item>"
+                         "<Item><lngDe>Einfügen</lngDe><lngEn>Insert</lngEn></Item>"
+                         "<Item><Context>Zwischenablage</Context><lngDe>Einfügen</lngDe><lngEn>Paste</lngEn></Item>"
+                         "<Item><lngDe>Wiederholen</lngDe><lngEn>Retry</lngEn></Item>"
+                         "<Item><Context>Operation</Context><lngDe>Wiederholen</lngDe><lngEn>Repeat</lngEn></Item>"
+                         "</Translation>");
 }
 
 TEST(ControlTranslation, AControlTranslatesInTheContextOfItselfOrItsNearestAncestor)

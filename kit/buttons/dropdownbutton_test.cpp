@@ -1,8 +1,8 @@
 #include "kit/base/dpi.h"
-#include "kit/buttons/basiclabel.h"
-#include "kit/buttons/dropdownbutton.h"
 #include "kit/base/imagelist.h"
 #include "kit/base/placement.h"
+#include "kit/buttons/basiclabel.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "testing/widgets.h"
 
 #include <gtest/gtest.h>
@@ -96,8 +96,8 @@ TEST_F(DropDownButton, ShowsTheChosenEntryOrTheFixedCaption)
         const char* shown;
     };
     const Case cases[] = {
-        { 0, true, "Ersetzen" }, { 2, true, "Lö." },     { 3, true, "Verschieben" },
-        { 42, true, "" },        { -1, true, "" },       { 0, false, "Feste Beschriftung" },
+        { 0, true, "Ersetzen" }, { 2, true, "Lö." }, { 3, true, "Verschieben" },
+        { 42, true, "" },        { -1, true, "" },   { 0, false, "Feste Beschriftung" },
     };
     button->CaptionSettings().SetCaption(QStringLiteral("Feste Beschriftung"));
     for (const Case& c : cases) {
@@ -208,8 +208,8 @@ TEST_F(DropDownButton, APressThatClosedTheMenuIsNeverAClickEvenWhenReplayed)
     ASSERT_TRUE(menu->isVisible());
     const QPoint local(12, 10);
     const QPoint global = button->mapToGlobal(local);
-    QMouseEvent closing(QEvent::MouseButtonPress, QPointF(menu->mapFromGlobal(global)), QPointF(global),
-                        Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent closing(QEvent::MouseButtonPress, QPointF(menu->mapFromGlobal(global)), QPointF(global), Qt::LeftButton,
+                        Qt::LeftButton, {});
     closing.setTimestamp(500000);
     QApplication::sendEvent(menu, &closing);
     ProcessEvents();

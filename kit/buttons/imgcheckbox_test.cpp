@@ -1,11 +1,11 @@
 #include "kit/buttons/imgcheckbox.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 namespace pyrax {
 namespace {
@@ -24,12 +24,36 @@ TEST(CheckBoxStyler, StartsWithTheDefaultColours)
         QColor start, end, line;
     };
     const Case cases[] = {
-        { styler.UncheckedGradients().Inactive(), styler.UncheckedBorders().Inactive(), { 255, 255, 255 }, { 248, 250, 252 }, { 211, 220, 228 } },
-        { styler.UncheckedGradients().Active(), styler.UncheckedBorders().Active(), { 221, 238, 244 }, { 237, 242, 244 }, { 162, 208, 225 } },
-        { styler.UncheckedGradients().Down(), styler.UncheckedBorders().Down(), { 208, 234, 244 }, { 232, 241, 244 }, { 141, 205, 229 } },
-        { styler.CheckedGradients().Inactive(), styler.CheckedBorders().Inactive(), { 196, 231, 244 }, { 227, 239, 244 }, { 211, 220, 228 } },
-        { styler.CheckedGradients().Active(), styler.CheckedBorders().Active(), { 189, 228, 243 }, { 222, 236, 242 }, { 162, 208, 225 } },
-        { styler.CheckedGradients().Down(), styler.CheckedBorders().Down(), { 184, 226, 242 }, { 219, 234, 239 }, { 141, 205, 229 } },
+        { styler.UncheckedGradients().Inactive(),
+          styler.UncheckedBorders().Inactive(),
+          { 255, 255, 255 },
+          { 248, 250, 252 },
+          { 211, 220, 228 } },
+        { styler.UncheckedGradients().Active(),
+          styler.UncheckedBorders().Active(),
+          { 221, 238, 244 },
+          { 237, 242, 244 },
+          { 162, 208, 225 } },
+        { styler.UncheckedGradients().Down(),
+          styler.UncheckedBorders().Down(),
+          { 208, 234, 244 },
+          { 232, 241, 244 },
+          { 141, 205, 229 } },
+        { styler.CheckedGradients().Inactive(),
+          styler.CheckedBorders().Inactive(),
+          { 196, 231, 244 },
+          { 227, 239, 244 },
+          { 211, 220, 228 } },
+        { styler.CheckedGradients().Active(),
+          styler.CheckedBorders().Active(),
+          { 189, 228, 243 },
+          { 222, 236, 242 },
+          { 162, 208, 225 } },
+        { styler.CheckedGradients().Down(),
+          styler.CheckedBorders().Down(),
+          { 184, 226, 242 },
+          { 219, 234, 239 },
+          { 141, 205, 229 } },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.gradient.StartColor(), c.start);

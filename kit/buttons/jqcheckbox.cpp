@@ -7,8 +7,8 @@
 #include "kit/base/placement.h"
 
 #include <QtGui/QFontMetrics>
-#include <QtGui/QResizeEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
 
 #include <algorithm>
 

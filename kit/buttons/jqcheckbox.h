@@ -4,8 +4,8 @@
 // visual state; grouped boxes of one parent act as a radio group. A click,
 // Space or Enter switches it and emits Click().
 
-#include "kit/buttons/clickpanel.h"
 #include "kit/base/jqstyler.h"
+#include "kit/buttons/clickpanel.h"
 
 namespace pyrax {
 

@@ -1,11 +1,11 @@
-#include "kit/buttons/jqcheckbox.h"
 #include "kit/base/kitcolors.h"
+#include "kit/buttons/jqcheckbox.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtGui/QPixmap>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 namespace pyrax {
 namespace {
@@ -83,8 +83,7 @@ TEST(JqStyler, StartsWithTheDefaultTheme)
         const TjqGradient& active = styler.Gradients().GetGradient(TVisualState::vstActive, checked);
         EXPECT_EQ(active.StartColor(), QColor(247, 250, 252));
         EXPECT_EQ(active.EndColor(), QColor(244, 244, 248));
-        EXPECT_EQ(styler.Gradients().GetGradient(TVisualState::vstDisabled, checked).EndColor(),
-                  QColor(236, 240, 244));
+        EXPECT_EQ(styler.Gradients().GetGradient(TVisualState::vstDisabled, checked).EndColor(), QColor(236, 240, 244));
         for (TVisualState state : { TVisualState::vstInactive, TVisualState::vstActive, TVisualState::vstDisabled }) {
             const TjqBorder& border = styler.Borders().GetBorder(state, checked);
             EXPECT_EQ(border.Color(), QColor(183, 201, 208));

@@ -134,10 +134,14 @@ void TLvButton::PaintContent(QPainter& painter)
 QString LvButtonHint(TLvButtonKind kind)
 {
     switch (kind) {
-    case TLvButtonKind::lbkUp: return QStringLiteral("Nach oben verschieben");
-    case TLvButtonKind::lbkDown: return QStringLiteral("Nach unten verschieben");
-    case TLvButtonKind::lbkPlus: return QStringLiteral("Zeile hinzufügen");
-    case TLvButtonKind::lbkMinus: return QStringLiteral("Zeile löschen");
+    case TLvButtonKind::lbkUp:
+        return QStringLiteral("Nach oben verschieben");
+    case TLvButtonKind::lbkDown:
+        return QStringLiteral("Nach unten verschieben");
+    case TLvButtonKind::lbkPlus:
+        return QStringLiteral("Zeile hinzufügen");
+    case TLvButtonKind::lbkMinus:
+        return QStringLiteral("Zeile löschen");
     }
     return {};
 }

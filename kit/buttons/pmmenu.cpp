@@ -3,10 +3,10 @@
 #include "kit/base/imagelist.h"
 #include "runtime/system/translation.h"
 
+#include <QtGui/QActionGroup>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
-#include <QtGui/QActionGroup>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -125,8 +125,7 @@ bool TriggerPmAction(QMenu* menu, int id)
 
 bool IsDropDownOpenKey(const QKeyEvent* event)
 {
-    return event->key() == Qt::Key_F4
-           || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+    return event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
 }
 
 QPoint DropDownMenuPosition(const QRect& control, const QRect& available, QSize menuSize)
@@ -144,7 +143,9 @@ QPoint DropDownMenuPosition(const QRect& control, const QRect& available, QSize 
     return QPoint(x, y);
 }
 
-TDropDownMenu::TDropDownMenu(QWidget* owner) : FOwner(owner) {}
+TDropDownMenu::TDropDownMenu(QWidget* owner) : FOwner(owner)
+{
+}
 
 TDropDownMenu::~TDropDownMenu()
 {
@@ -193,8 +194,7 @@ void TDropDownMenu::OpenAt(QPoint global)
 
 bool TDropDownMenu::IsClosingPress(const QMouseEvent* press) const
 {
-    return FHasClosingPress && press->timestamp() == FClosingPressTime
-           && press->globalPosition() == FClosingPressPos;
+    return FHasClosingPress && press->timestamp() == FClosingPressTime && press->globalPosition() == FClosingPressPos;
 }
 
 bool TDropDownMenu::eventFilter(QObject* watched, QEvent* event)

@@ -4,9 +4,9 @@
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
 
-#include <QtGui/QPixmap>
-#include <QtGui/QActionGroup>
 #include <gtest/gtest.h>
+#include <QtGui/QActionGroup>
+#include <QtGui/QPixmap>
 
 #include <vector>
 
@@ -122,12 +122,11 @@ TEST(PmMenu, FindsTheActionOfAChoosableEntry)
 TEST(PmMenu, TranslatesCaptionsAndTitleAsItBuilds)
 {
     pyrax::testing::TTempDir dir;
-    const QString file = dir.writeFile(
-        QStringLiteral("languages.xml"),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Translation>\n"
-        "<Item><lngDe>Ersetzen</lngDe><lngEn>Replace</lngEn></Item>\n"
-        "<Item><lngDe>Auswahl</lngDe><lngEn>Choice</lngEn></Item>\n"
-        "</Translation>\n");
+    const QString file =
+        dir.writeFile(QStringLiteral("languages.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Translation>\n"
+                                                       "<Item><lngDe>Ersetzen</lngDe><lngEn>Replace</lngEn></Item>\n"
+                                                       "<Item><lngDe>Auswahl</lngDe><lngEn>Choice</lngEn></Item>\n"
+                                                       "</Translation>\n");
     TLanguageManager& manager = TLanguageManager::Instance();
     ASSERT_TRUE(manager.Load(file));
     manager.SetLanguage(TLanguageType::lngEn);
@@ -142,11 +141,10 @@ TEST(PmMenu, TranslatesCaptionsAndTitleAsItBuilds)
 TEST(PmMenu, ShowsLiteralCaptionsAsStored)
 {
     pyrax::testing::TTempDir dir;
-    const QString file = dir.writeFile(
-        QStringLiteral("languages.xml"),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Translation>\n"
-        "<Item><lngDe>Ersetzen</lngDe><lngEn>Replace</lngEn></Item>\n"
-        "</Translation>\n");
+    const QString file =
+        dir.writeFile(QStringLiteral("languages.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Translation>\n"
+                                                       "<Item><lngDe>Ersetzen</lngDe><lngEn>Replace</lngEn></Item>\n"
+                                                       "</Translation>\n");
     TLanguageManager& manager = TLanguageManager::Instance();
     ASSERT_TRUE(manager.Load(file));
     manager.SetLanguage(TLanguageType::lngEn);

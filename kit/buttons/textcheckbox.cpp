@@ -150,8 +150,7 @@ void TTextCheckBox::PaintContent(QPainter& painter)
         metrics.horizontalAdvance(FCaption) <= room ? FCaption : CutTextToWidth(metrics, FCaption, room);
     const int textWidth = metrics.horizontalAdvance(shown);
     DrawTextInRect(painter,
-                   QRect((width() - textWidth) / 2, (height() - metrics.height()) / 2, textWidth + 1,
-                         metrics.height()),
+                   QRect((width() - textWidth) / 2, (height() - metrics.height()) / 2, textWidth + 1, metrics.height()),
                    shown);
 }
 

@@ -1,9 +1,9 @@
 #include "kit/buttons/textcheckbox.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 namespace pyrax {
 namespace {

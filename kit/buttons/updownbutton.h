@@ -3,8 +3,8 @@
 // triangle pointing up or down over their state gradient. The spin edit holds
 // on LeftMouseBtnDown and LeftMouseBtnUp.
 
-#include "kit/buttons/cmdimage.h"
 #include "kit/base/innercontrol.h"
+#include "kit/buttons/cmdimage.h"
 
 #include <QtCore/QRect>
 

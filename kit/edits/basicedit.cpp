@@ -102,13 +102,27 @@ void TBasicEdit::ExecuteEditCommand(TEditCommand command)
 {
     const QScopedValueRollback userInput(FUserInput, true);
     switch (command) {
-    case TEditCommand::ecUndo: undo(); break;
-    case TEditCommand::ecRedo: redo(); break;
-    case TEditCommand::ecCut: cut(); break;
-    case TEditCommand::ecCopy: copy(); break;
-    case TEditCommand::ecPaste: paste(); break;
-    case TEditCommand::ecDelete: del(); break;
-    case TEditCommand::ecSelectAll: selectAll(); break;
+    case TEditCommand::ecUndo:
+        undo();
+        break;
+    case TEditCommand::ecRedo:
+        redo();
+        break;
+    case TEditCommand::ecCut:
+        cut();
+        break;
+    case TEditCommand::ecCopy:
+        copy();
+        break;
+    case TEditCommand::ecPaste:
+        paste();
+        break;
+    case TEditCommand::ecDelete:
+        del();
+        break;
+    case TEditCommand::ecSelectAll:
+        selectAll();
+        break;
     case TEditCommand::ecCopyAll:
         selectAll();
         copy();

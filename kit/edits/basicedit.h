@@ -5,10 +5,10 @@
 // context menu. It is an inner part (IAmInnerControl) of the paneled and the
 // bordered edit and of the spin edit.
 
-#include "kit/panels/balloonhint.h"
-#include "kit/edits/editcommands.h"
 #include "kit/base/innercontrol.h"
+#include "kit/edits/editcommands.h"
 #include "kit/edits/inputrestriction.h"
+#include "kit/panels/balloonhint.h"
 
 #include <QtWidgets/QLineEdit>
 

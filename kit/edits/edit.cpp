@@ -95,8 +95,7 @@ void TPaneledEdit::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-TBorderedEdit::TBorderedEdit(QWidget* parent)
-    : TGradientPanel(parent), FPaneledEdit(new TPaneledEdit(this))
+TBorderedEdit::TBorderedEdit(QWidget* parent) : TGradientPanel(parent), FPaneledEdit(new TPaneledEdit(this))
 {
     WhitePanel(this);
     Border().SetEnabled(true);

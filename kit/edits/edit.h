@@ -5,9 +5,9 @@
 // The bordered edit forwards the inner edit's properties; the focus goes to
 // the inner edit.
 
+#include "kit/base/innercontrol.h"
 #include "kit/edits/basicedit.h"
 #include "kit/panels/gradientpanel.h"
-#include "kit/base/innercontrol.h"
 
 namespace pyrax {
 

@@ -2,12 +2,12 @@
 #include "kit/edits/memomenu.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtGui/QClipboard>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
-#include <gtest/gtest.h>
 
 namespace pyrax {
 namespace {
@@ -115,30 +115,58 @@ TEST_F(BorderedEdit, RestrictionsRemoveCharactersAndExplainThem)
         TBalloonKind balloon;
     };
     const Case cases[] = {
-        { "a typed colon", { true, false, false }, [](BorderedEdit& t) { QTest::keyClicks(t.Inner(), "ab:"); },
-          QStringLiteral("ab"), 2, TBalloonKind::bkFileName },
-        { "an asterisk pasted between letters", { true, false, false },
-          [](BorderedEdit& t) { t.Paste(QStringLiteral("a*b")); }, QStringLiteral("ab"), 2,
+        { "a typed colon",
+          { true, false, false },
+          [](BorderedEdit& t) { QTest::keyClicks(t.Inner(), "ab:"); },
+          QStringLiteral("ab"),
+          2,
           TBalloonKind::bkFileName },
-        { "a pasted tab stays", { true, false, false }, [](BorderedEdit& t) { t.Paste(QStringLiteral("a\tb")); },
-          QStringLiteral("a\tb"), 3, TBalloonKind::bkFileName },
-        { "a valid name", { true, false, false }, [](BorderedEdit& t) { QTest::keyClicks(t.Inner(), "a.txt"); },
-          QStringLiteral("a.txt"), 5, TBalloonKind::bkNone },
-        { "letters and a digit", { false, true, false },
-          [](BorderedEdit& t) { QTest::keyClicks(t.Inner(), "ab1"); }, QStringLiteral("AB"), 2,
-          TBalloonKind::bkLetters },
-        { "letters only change case", { false, true, false },
-          [](BorderedEdit& t) { QTest::keyClicks(t.Inner(), "xyz"); }, QStringLiteral("XYZ"), 3,
+        { "an asterisk pasted between letters",
+          { true, false, false },
+          [](BorderedEdit& t) { t.Paste(QStringLiteral("a*b")); },
+          QStringLiteral("ab"),
+          2,
+          TBalloonKind::bkFileName },
+        { "a pasted tab stays",
+          { true, false, false },
+          [](BorderedEdit& t) { t.Paste(QStringLiteral("a\tb")); },
+          QStringLiteral("a\tb"),
+          3,
+          TBalloonKind::bkFileName },
+        { "a valid name",
+          { true, false, false },
+          [](BorderedEdit& t) { QTest::keyClicks(t.Inner(), "a.txt"); },
+          QStringLiteral("a.txt"),
+          5,
           TBalloonKind::bkNone },
-        { "a letter typed in the middle", { false, true, false },
+        { "letters and a digit",
+          { false, true, false },
+          [](BorderedEdit& t) { QTest::keyClicks(t.Inner(), "ab1"); },
+          QStringLiteral("AB"),
+          2,
+          TBalloonKind::bkLetters },
+        { "letters only change case",
+          { false, true, false },
+          [](BorderedEdit& t) { QTest::keyClicks(t.Inner(), "xyz"); },
+          QStringLiteral("XYZ"),
+          3,
+          TBalloonKind::bkNone },
+        { "a letter typed in the middle",
+          { false, true, false },
           [](BorderedEdit& t) {
               QTest::keyClicks(t.Inner(), "ad");
               t.Inner()->setCursorPosition(1);
               QTest::keyClicks(t.Inner(), "b1c");
           },
-          QStringLiteral("ABCD"), 3, TBalloonKind::bkLetters },
-        { "digits", { false, false, true }, [](BorderedEdit& t) { QTest::keyClicks(t.Inner(), "1x2"); },
-          QStringLiteral("12"), 2, TBalloonKind::bkNumbers },
+          QStringLiteral("ABCD"),
+          3,
+          TBalloonKind::bkLetters },
+        { "digits",
+          { false, false, true },
+          [](BorderedEdit& t) { QTest::keyClicks(t.Inner(), "1x2"); },
+          QStringLiteral("12"),
+          2,
+          TBalloonKind::bkNumbers },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

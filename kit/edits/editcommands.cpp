@@ -35,14 +35,20 @@ const TCommandCaption* RowOf(TEditCommand command)
 bool IsEditCommandEnabled(TEditCommand command, const TEditMenuState& state)
 {
     switch (command) {
-    case TEditCommand::ecUndo: return state.CanUndo && !state.ReadOnly;
-    case TEditCommand::ecRedo: return state.CanRedo && !state.ReadOnly;
+    case TEditCommand::ecUndo:
+        return state.CanUndo && !state.ReadOnly;
+    case TEditCommand::ecRedo:
+        return state.CanRedo && !state.ReadOnly;
     case TEditCommand::ecCut:
-    case TEditCommand::ecDelete: return state.HasSelection && !state.ReadOnly;
-    case TEditCommand::ecCopy: return state.HasSelection;
-    case TEditCommand::ecPaste: return !state.ReadOnly;
+    case TEditCommand::ecDelete:
+        return state.HasSelection && !state.ReadOnly;
+    case TEditCommand::ecCopy:
+        return state.HasSelection;
+    case TEditCommand::ecPaste:
+        return !state.ReadOnly;
     case TEditCommand::ecSelectAll:
-    case TEditCommand::ecCopyAll: return state.HasText;
+    case TEditCommand::ecCopyAll:
+        return state.HasText;
     }
     return false;
 }

@@ -1,16 +1,16 @@
-#include "kit/edits/edit.h"
 #include "kit/base/hints.h"
+#include "kit/edits/edit.h"
 #include "kit/edits/memo.h"
 #include "kit/edits/spinedit.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
-#include <gtest/gtest.h>
 
 #include <memory>
 

@@ -23,9 +23,18 @@ bool IsFileNameChar(QChar c)
     return std::u16string_view(kFileNameChars).find(c.unicode()) != std::u16string_view::npos;
 }
 
-bool IsAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
-bool IsAsciiLower(char16_t c) { return c >= u'a' && c <= u'z'; }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiUpper(char16_t c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+bool IsAsciiLower(char16_t c)
+{
+    return c >= u'a' && c <= u'z';
+}
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Keeps the characters `map` returns a value for; counts the removed ones
 // before the caret.
@@ -55,9 +64,8 @@ TRestrictedInput RestrictInput(const QString& text, int caret, const TInputRestr
         const bool offending = !IsValidPath(text) || std::any_of(text.begin(), text.end(), IsFileNameChar);
         if (!offending)
             return { text, caret, TBalloonKind::bkNone };
-        TRestrictedInput result = Filter(text, caret, [](char16_t c) -> char16_t {
-            return IsFileNameChar(QChar(c)) ? 0 : c;
-        });
+        TRestrictedInput result =
+            Filter(text, caret, [](char16_t c) -> char16_t { return IsFileNameChar(QChar(c)) ? 0 : c; });
         result.Balloon = TBalloonKind::bkFileName;
         return result;
     }

@@ -29,8 +29,7 @@ TEST(KitTexts, EveryRegisteredTextHasEnglish)
     const testing::TTranslationGaps gaps = testing::FindTranslationGaps(kit, file);
     EXPECT_TRUE(gaps.Missing.isEmpty()) << "no English in " << PYRAX_LANGUAGE_FILE << "; add:\n"
                                         << gaps.Missing.join(u'\n').toStdString();
-    EXPECT_TRUE(gaps.Placeholders.isEmpty()) << "placeholders differ:\n"
-                                             << gaps.Placeholders.join(u'\n').toStdString();
+    EXPECT_TRUE(gaps.Placeholders.isEmpty()) << "placeholders differ:\n" << gaps.Placeholders.join(u'\n').toStdString();
 }
 
 #endif

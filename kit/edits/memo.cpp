@@ -121,13 +121,27 @@ TEditMenuState TCustomMemo::EditMenuState() const
 void TCustomMemo::ExecuteEditCommand(TEditCommand command)
 {
     switch (command) {
-    case TEditCommand::ecUndo: undo(); break;
-    case TEditCommand::ecRedo: redo(); break;
-    case TEditCommand::ecCut: cut(); break;
-    case TEditCommand::ecCopy: copy(); break;
-    case TEditCommand::ecPaste: paste(); break;
-    case TEditCommand::ecDelete: removeSelectedText(); break;
-    case TEditCommand::ecSelectAll: selectAll(true); break;
+    case TEditCommand::ecUndo:
+        undo();
+        break;
+    case TEditCommand::ecRedo:
+        redo();
+        break;
+    case TEditCommand::ecCut:
+        cut();
+        break;
+    case TEditCommand::ecCopy:
+        copy();
+        break;
+    case TEditCommand::ecPaste:
+        paste();
+        break;
+    case TEditCommand::ecDelete:
+        removeSelectedText();
+        break;
+    case TEditCommand::ecSelectAll:
+        selectAll(true);
+        break;
     case TEditCommand::ecCopyAll:
         selectAll(true);
         copy();
@@ -178,7 +192,9 @@ bool TCustomMemo::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
-TSynEditMemo::TSynEditMemo(QWidget* parent) : TCustomMemo(TMemoMenuKind::mkSynEdit, parent) {}
+TSynEditMemo::TSynEditMemo(QWidget* parent) : TCustomMemo(TMemoMenuKind::mkSynEdit, parent)
+{
+}
 
 TScintillaEditor::TScintillaEditor(QWidget* parent) : TCustomMemo(TMemoMenuKind::mkScintilla, parent)
 {
@@ -227,9 +243,8 @@ void TScintillaEditor::EditorFontChanged()
 
 void AttachSynEditPopupMenu(QWidget* root)
 {
-    ForEachEditor<TSynEditMemo>(root, [](TSynEditMemo* memo) {
-        memo->SetPopupMenu(new TMemoPopupMenu(memo, memo, TMemoMenuKind::mkSynEdit));
-    });
+    ForEachEditor<TSynEditMemo>(
+        root, [](TSynEditMemo* memo) { memo->SetPopupMenu(new TMemoPopupMenu(memo, memo, TMemoMenuKind::mkSynEdit)); });
 }
 
 void ApplySynEditOptions(QWidget* root)

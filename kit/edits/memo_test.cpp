@@ -4,11 +4,11 @@
 #include "testing/language.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include <cstdint>
 
@@ -27,18 +27,26 @@ TEST(EditMenu, EnablingMatrix)
     };
     const Case cases[] = {
         { "empty", {}, { false, false, false, false, true, false, false, false } },
-        { "empty and read-only", { false, false, true, false, false },
+        { "empty and read-only",
+          { false, false, true, false, false },
           { false, false, false, false, false, false, false, false } },
         { "text", { false, true, false, false, false }, { false, false, false, false, true, false, true, true } },
         { "selection", { true, true, false, false, false }, { false, false, true, true, true, true, true, true } },
-        { "read-only with selection", { true, true, true, false, false },
+        { "read-only with selection",
+          { true, true, true, false, false },
           { false, false, false, true, false, false, true, true } },
-        { "undo available", { false, true, false, true, false }, { true, false, false, false, true, false, true, true } },
-        { "redo available", { false, true, false, false, true }, { false, true, false, false, true, false, true, true } },
-        { "read-only with undo", { false, true, true, true, true }, { false, false, false, false, false, false, true, true } },
+        { "undo available",
+          { false, true, false, true, false },
+          { true, false, false, false, true, false, true, true } },
+        { "redo available",
+          { false, true, false, false, true },
+          { false, true, false, false, true, false, true, true } },
+        { "read-only with undo",
+          { false, true, true, true, true },
+          { false, false, false, false, false, false, true, true } },
     };
-    const C commands[] = { C::ecUndo, C::ecRedo, C::ecCut, C::ecCopy, C::ecPaste, C::ecDelete, C::ecSelectAll,
-                           C::ecCopyAll };
+    const C commands[] = { C::ecUndo,  C::ecRedo,   C::ecCut,       C::ecCopy,
+                           C::ecPaste, C::ecDelete, C::ecSelectAll, C::ecCopyAll };
     for (const Case& c : cases) {
         for (size_t i = 0; i < std::size(commands); ++i) {
             EXPECT_EQ(IsEditCommandEnabled(commands[i], c.state), c.enabled[i])

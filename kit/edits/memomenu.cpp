@@ -11,7 +11,10 @@ const char kCommandProperty[] = "pyraxEditCommand";
 } // namespace
 
 TMemoPopupMenu::TMemoPopupMenu(QWidget* memo, IEditCommandTarget* target, TMemoMenuKind kind)
-    : QMenu(memo), FMemo(memo), FTarget(target), FKind(kind)
+    : QMenu(memo)
+    , FMemo(memo)
+    , FTarget(target)
+    , FKind(kind)
 {
     connect(this, &QMenu::aboutToShow, this, &TMemoPopupMenu::Rebuild);
 }

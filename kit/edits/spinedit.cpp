@@ -27,10 +27,10 @@ bool IsDigit(QChar c)
 } // namespace
 
 TCustomSpinEdit::TCustomSpinEdit(QWidget* parent)
-    : TGradientPanel(parent),
-      FPaneledEdit(new TPaneledEdit(this)),
-      FButtonUp(new TUpDownButton(TDirKind::dkUp, this)),
-      FButtonDown(new TUpDownButton(TDirKind::dkDown, this))
+    : TGradientPanel(parent)
+    , FPaneledEdit(new TPaneledEdit(this))
+    , FButtonUp(new TUpDownButton(TDirKind::dkUp, this))
+    , FButtonDown(new TUpDownButton(TDirKind::dkDown, this))
 {
     SetUseParentColor(false);
     SetBgColor(QColor(255, 255, 255));

@@ -10,10 +10,10 @@
 // Values are computed in 64 bits and clamped (see spinvalue.h), so nothing
 // overflows.
 
-#include "kit/edits/edit.h"
-#include "kit/panels/gradientpanel.h"
-#include "kit/edits/spinvalue.h"
 #include "kit/buttons/updownbutton.h"
+#include "kit/edits/edit.h"
+#include "kit/edits/spinvalue.h"
+#include "kit/panels/gradientpanel.h"
 
 #include <QtCore/QTimer>
 

@@ -1,10 +1,10 @@
 #include "kit/edits/spinedit.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
-#include <gtest/gtest.h>
 
 #include <limits>
 
@@ -129,8 +129,7 @@ TEST_F(SpinEdit, ShowsPrefixAndSuffixOnlyWithoutFocus)
     spin->SetValue(12);
     EXPECT_EQ(Shown(), QStringLiteral("Nr. 12 px"));
     spin->resize(spin->sizeHint());
-    EXPECT_GE(spin->PaneledEdit()->width(),
-              spin->Edit()->fontMetrics().horizontalAdvance(QStringLiteral("Nr. 12 px")))
+    EXPECT_GE(spin->PaneledEdit()->width(), spin->Edit()->fontMetrics().horizontalAdvance(QStringLiteral("Nr. 12 px")))
         << "the size hint leaves room for prefix and suffix";
     Focus();
     EXPECT_EQ(Shown(), QStringLiteral("12"));
@@ -147,7 +146,7 @@ TEST_F(SpinEdit, TypedTextBecomesTheValue)
     struct Case {
         const char* what;
         int min, max;
-        QString typed;      // replaces the whole text, then the edit is left
+        QString typed; // replaces the whole text, then the edit is left
         int expected;
         QString shownAfter; // without focus, prefix "#"
     };
@@ -155,8 +154,7 @@ TEST_F(SpinEdit, TypedTextBecomesTheValue)
         { "a number", 1, 10000, QStringLiteral("250"), 250, QStringLiteral("#250") },
         { "above the range", 1, 10000, QStringLiteral("99999"), 10000, QStringLiteral("#10000") },
         { "beyond 32 bits", 1, 10000, QStringLiteral("99999999999"), 10000, QStringLiteral("#10000") },
-        { "beyond 32 bits without range", 0, 0, QStringLiteral("99999999999"), kIntMax,
-          QStringLiteral("#2147483647") },
+        { "beyond 32 bits without range", 0, 0, QStringLiteral("99999999999"), kIntMax, QStringLiteral("#2147483647") },
         { "empty text gives the minimum", 3, 9, QString(), 3, QStringLiteral("#3") },
     };
     for (const Case& c : cases) {

@@ -14,8 +14,8 @@ constexpr int kMinRepeatInterval = 100;
 
 int SaturateToInt(qint64 value)
 {
-    return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
-                                               std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool IsInSpinRange(qint64 value, qint64 min, qint64 max)

@@ -23,12 +23,12 @@ TEST(SpinValue, ClampsToTheRangeOrSaturatesWithoutOne)
         { 5, 1, 10, 5 },
         { 0, 1, 10, 1 },
         { 11, 1, 10, 10 },
-        { 123, 0, 0, 123 },                              // equal bounds: no range
-        { qint64(kIntMax) + 1, 0, 0, kIntMax },          // but no overflow either
+        { 123, 0, 0, 123 },                     // equal bounds: no range
+        { qint64(kIntMax) + 1, 0, 0, kIntMax }, // but no overflow either
         { qint64(kIntMin) - 1, 0, 0, kIntMin },
         { qint64(kIntMax) + 1, kIntMin, kIntMax, kIntMax },
-        { -qint64(kIntMin), -5, 5, 5 },                  // negating the lowest value
-        { 3, 10, 1, 1 },                                  // min > max: max
+        { -qint64(kIntMin), -5, 5, 5 }, // negating the lowest value
+        { 3, 10, 1, 1 },                // min > max: max
         { 50, 10, 1, 1 },
         { kInt64Max, 1, 10000, 10000 },
     };
@@ -45,11 +45,11 @@ TEST(SpinValue, WideValuesClampOrStayWholeAndNeverWrap)
         qint64 value, min, max, expected;
     };
     const Case cases[] = {
-        { 5'000'000'000, 0, 0, 5'000'000'000 },          // no range: the value itself
+        { 5'000'000'000, 0, 0, 5'000'000'000 }, // no range: the value itself
         { kInt64Max, 0, 0, kInt64Max },
         { 5'000'000'000, 0, 4'000'000'000, 4'000'000'000 },
         { -1, 0, kInt64Max, 0 },
-        { 3, 10, 1, 1 },                                  // min > max: max, as for 32 bits
+        { 3, 10, 1, 1 }, // min > max: max, as for 32 bits
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClampWideSpinValue(c.value, c.min, c.max), c.expected) << c.value;

@@ -17,8 +17,7 @@ const QColor kDefaultBgColor(235, 241, 250);
 // Whether a widget paints its own background, so nothing behind it shows.
 bool PaintsBackground(const QWidget* widget)
 {
-    return widget->isWindow() || widget->autoFillBackground()
-           || widget->testAttribute(Qt::WA_OpaquePaintEvent)
+    return widget->isWindow() || widget->autoFillBackground() || widget->testAttribute(Qt::WA_OpaquePaintEvent)
            || widget->testAttribute(Qt::WA_StyledBackground);
 }
 
@@ -81,8 +80,8 @@ void PaintBackdrop(QPainter& painter, const QWidget* control, const TBackdrop& b
     if (backdrop.Bitmap) {
         const QPixmap& image = backdrop.Bitmap->GetBgBitmap();
         const qreal ratio = image.devicePixelRatio();
-        const QRectF source(backdrop.Offset.x() * ratio, backdrop.Offset.y() * ratio,
-                            area.width() * ratio, area.height() * ratio);
+        const QRectF source(backdrop.Offset.x() * ratio, backdrop.Offset.y() * ratio, area.width() * ratio,
+                            area.height() * ratio);
         if (!image.isNull() && QRectF(image.rect()).contains(source)) {
             painter.drawPixmap(QRectF(area), image, source);
             return;

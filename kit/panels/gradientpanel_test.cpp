@@ -78,12 +78,12 @@ TEST(GradientPanel, RoundedCornersShowThePlainParentsColour)
 
     const QImage image = GrabImage(parent.get());
     const auto at = [&](int x, int y) { return PixelAt(image, 10 + x, 10 + y); };
-    for (QPoint corner : { QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(29, 0), QPoint(28, 0),
-                           QPoint(29, 1), QPoint(0, 19), QPoint(1, 19), QPoint(0, 18), QPoint(29, 19),
-                           QPoint(28, 19), QPoint(29, 18) })
+    for (QPoint corner :
+         { QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(29, 0), QPoint(28, 0), QPoint(29, 1), QPoint(0, 19),
+           QPoint(1, 19), QPoint(0, 18), QPoint(29, 19), QPoint(28, 19), QPoint(29, 18) })
         EXPECT_EQ(at(corner.x(), corner.y()), parentColor) << corner.x() << "," << corner.y();
-    for (QPoint line : { QPoint(2, 0), QPoint(1, 1), QPoint(0, 2), QPoint(28, 1), QPoint(27, 0),
-                         QPoint(1, 18), QPoint(28, 18), QPoint(15, 19) })
+    for (QPoint line : { QPoint(2, 0), QPoint(1, 1), QPoint(0, 2), QPoint(28, 1), QPoint(27, 0), QPoint(1, 18),
+                         QPoint(28, 18), QPoint(15, 19) })
         EXPECT_EQ(at(line.x(), line.y()), border) << line.x() << "," << line.y();
     EXPECT_EQ(at(2, 1), QColor(250, 250, 250));
 }

@@ -1,12 +1,12 @@
 #include "kit/panels/label.h"
 
 #include "kit/base/accessibility.h"
-#include "kit/panels/kitaccessible.h"
 #include "kit/base/dpi.h"
 #include "kit/base/drawing.h"
-#include "kit/panels/gradientpanel.h"
 #include "kit/base/kitcolors.h"
 #include "kit/base/placement.h"
+#include "kit/panels/gradientpanel.h"
+#include "kit/panels/kitaccessible.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtGui/QAccessible>
@@ -284,8 +284,7 @@ QSize TCustomVYXLabel::minimumSizeHint() const
 {
     if (FTrim || FWordWrap) {
         // Room for "..." at least; the hint shows the whole text.
-        return QSize(fontMetrics().horizontalAdvance(kEllipsis) + 2 * FHorzTextPadding + 1,
-                     sizeHint().height());
+        return QSize(fontMetrics().horizontalAdvance(kEllipsis) + 2 * FHorzTextPadding + 1, sizeHint().height());
     }
     return sizeHint();
 }
@@ -319,8 +318,8 @@ void TCustomVYXLabel::ApplyAutoSize()
         return;
     const int wanted = GetCaptionWidth();
     const QWidget* parent = parentWidget();
-    const int limit = parent && !isWindow() ? parent->contentsRect().width() - x() - 1
-                                            : std::numeric_limits<int>::max();
+    const int limit =
+        parent && !isWindow() ? parent->contentsRect().width() - x() - 1 : std::numeric_limits<int>::max();
     if (width() == wanted || width() >= limit)
         return;
     const int newWidth = std::min(wanted, limit);
@@ -417,8 +416,7 @@ void TVYXLabel::mousePressEvent(QMouseEvent* event)
 
 void TVYXLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = FPressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
+    const bool click = FPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     FPressed = false;
     TCustomVYXLabel::mouseReleaseEvent(event);
     if (click)

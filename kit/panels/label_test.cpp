@@ -1,22 +1,21 @@
-#include "kit/panels/label.h"
-#include "kit/panels/gradientpanel.h"
 #include "kit/base/kitcolors.h"
 #include "kit/base/placement.h"
+#include "kit/panels/gradientpanel.h"
+#include "kit/panels/label.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtGui/QFontMetrics>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QHBoxLayout>
-#include <gtest/gtest.h>
 
 namespace pyrax {
 namespace {
 
 int CaptionWidth(const TCustomVYXLabel& label)
 {
-    return QFontMetrics(label.font()).horizontalAdvance(label.Caption())
-           + 2 * label.HorzTextPadding() + 1;
+    return QFontMetrics(label.font()).horizontalAdvance(label.Caption()) + 2 * label.HorzTextPadding() + 1;
 }
 
 TEST(Label, Defaults)

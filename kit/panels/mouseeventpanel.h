@@ -17,10 +17,10 @@
 namespace pyrax {
 
 struct TControlState {
-    bool Active = false;  // the mouse is inside the control
+    bool Active = false; // the mouse is inside the control
     bool Focused = false;
     bool Enabled = true;
-    bool Down = false;    // a mouse button is held on the control
+    bool Down = false; // a mouse button is held on the control
     bool operator==(const TControlState&) const = default;
 };
 

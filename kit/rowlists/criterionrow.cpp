@@ -30,12 +30,17 @@ bool IsValueCompare(TCompareType type)
 TCriterionEditor ValueEditorOf(TFilePropertyValueKind kind)
 {
     switch (kind) {
-    case TFilePropertyValueKind::pvkNumber: return TCriterionEditor::ceNumber;
-    case TFilePropertyValueKind::pvkSize: return TCriterionEditor::ceSize;
-    case TFilePropertyValueKind::pvkDate: return TCriterionEditor::ceDateTime;
+    case TFilePropertyValueKind::pvkNumber:
+        return TCriterionEditor::ceNumber;
+    case TFilePropertyValueKind::pvkSize:
+        return TCriterionEditor::ceSize;
+    case TFilePropertyValueKind::pvkDate:
+        return TCriterionEditor::ceDateTime;
     // The filter compares a text property's value compares as texts.
-    case TFilePropertyValueKind::pvkText: return TCriterionEditor::ceText;
-    case TFilePropertyValueKind::pvkNone: break;
+    case TFilePropertyValueKind::pvkText:
+        return TCriterionEditor::ceText;
+    case TFilePropertyValueKind::pvkNone:
+        break;
     }
     return TCriterionEditor::ceNone;
 }
@@ -102,8 +107,7 @@ TCriterionRowValues CriterionRowValuesOf(const fileprops::TFilterItem& item)
     return values;
 }
 
-std::unique_ptr<fileprops::TFilterItem> CriterionOf(const TCriterionRowValues& values,
-                                                    const QDateTime& defaultDateTime)
+std::unique_ptr<fileprops::TFilterItem> CriterionOf(const TCriterionRowValues& values, const QDateTime& defaultDateTime)
 {
     const TCriterionRowParts parts = CriterionRowParts(values.Property, values.Operator, values.TypeEntry);
     auto item = std::make_unique<fileprops::TFilterItem>();

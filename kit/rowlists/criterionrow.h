@@ -61,8 +61,8 @@ struct TCriterionRowValues {
     TCompareType Operator = TCompareType::cmpUnknown;
     bool TypeEntry = false;
     TCharType CharType = TCharType::chtDigit;
-    QString Text;             // the text edit
-    std::int64_t Number = 0;  // the number of a number or size
+    QString Text;            // the text edit
+    std::int64_t Number = 0; // the number of a number or size
     TSizeUnit SizeUnit = TSizeUnit::suByte;
     // The date and time pickers (to the second); none: the row's default.
     std::optional<QDateTime> DateTime;

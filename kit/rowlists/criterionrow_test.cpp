@@ -13,12 +13,12 @@ using E = TCriterionEditor;
 
 TEST(CriterionRow, OffersTheOperatorsOfThePropertysKind)
 {
-    const std::vector<C> text{ C::cmpContainsStr, C::cmpContainsNotStr, C::cmpStartsStr,  C::cmpStartsNotStr,
+    const std::vector<C> text{ C::cmpContainsStr, C::cmpContainsNotStr, C::cmpStartsStr,    C::cmpStartsNotStr,
                                C::cmpEndsStr,     C::cmpEndsNotStr,     C::cmpIsEqualToStr, C::cmpIsUnequalToStr,
                                C::cmpIsEmpty,     C::cmpIsNotEmpty,     C::cmpMatchesRegex, C::cmpDoesNotContainRegex };
-    const std::vector<C> values{ C::cmpContainsStr,     C::cmpContainsNotStr, C::cmpIsEqual,
-                                 C::cmpIsUnequal,       C::cmpLessThan,       C::cmpLessThanOrEqual,
-                                 C::cmpGreaterThan,     C::cmpGreaterThanOrEqual, C::cmpMatchesRegex,
+    const std::vector<C> values{ C::cmpContainsStr,        C::cmpContainsNotStr,     C::cmpIsEqual,
+                                 C::cmpIsUnequal,          C::cmpLessThan,           C::cmpLessThanOrEqual,
+                                 C::cmpGreaterThan,        C::cmpGreaterThanOrEqual, C::cmpMatchesRegex,
                                  C::cmpDoesNotContainRegex };
     EXPECT_EQ(CriterionOperators(P::sokName), text);
     EXPECT_EQ(CriterionOperators(P::sokSize), values);
@@ -127,8 +127,8 @@ TEST(CriterionRow, EveryKindOfCriterionComesBackUnchanged)
 
 TEST(CriterionRow, ReadsNumbersAsSixtyFourBitsAndDatesAsStamps)
 {
-    TCriterionRowValues values = CriterionRowValuesOf(MakeItem(
-        { P::sokSize, C::cmpGreaterThan, "5000000000", TSizeUnit::suByte, TCharType::chtDigit, false, true }));
+    TCriterionRowValues values = CriterionRowValuesOf(
+        MakeItem({ P::sokSize, C::cmpGreaterThan, "5000000000", TSizeUnit::suByte, TCharType::chtDigit, false, true }));
     EXPECT_EQ(values.Number, 5'000'000'000LL);
     values = CriterionRowValuesOf(
         MakeItem({ P::sokSize, C::cmpGreaterThan, "1,5", TSizeUnit::suKiloByte, TCharType::chtDigit, false, true }));

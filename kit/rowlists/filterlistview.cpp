@@ -3,20 +3,20 @@
 #include "kit/base/dpi.h"
 #include "kit/buttons/basiclabel.h"
 #include "kit/buttons/dropdownbutton.h"
+#include "kit/buttons/lvbutton.h"
 #include "kit/edits/edit.h"
-#include "kit/rowlists/filterrowitems.h"
+#include "kit/edits/spinedit.h"
 #include "kit/panels/gradientpanel.h"
 #include "kit/panels/label.h"
-#include "kit/buttons/lvbutton.h"
-#include "kit/edits/spinedit.h"
+#include "kit/rowlists/filterrowitems.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
 #include <QtGui/QWheelEvent>
-#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QVBoxLayout>
 

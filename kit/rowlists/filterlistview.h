@@ -18,8 +18,8 @@
 // Deleting the only criterion, or all but one that names no property,
 // leaves one fresh row; a single row keeps its delete button to reset it.
 
-#include "kit/rowlists/criterionrow.h"
 #include "kit/buttons/pmitemdata.h"
+#include "kit/rowlists/criterionrow.h"
 #include "kit/rowlists/rowlistview.h"
 #include "runtime/fileprops/filepropertyfilter.h"
 #include "runtime/fileprops/filterlines.h"
@@ -69,8 +69,7 @@ class TFilterListItem : public TListRow {
 public:
     // A row with a copy of `properties` as its property entries; it shows
     // the criterion `settings.DefaultTextId` / cmpContainsStr.
-    TFilterListItem(const TFilterListItemSettings& settings, const TPmItemDataList& properties,
-                    QWidget* parent);
+    TFilterListItem(const TFilterListItemSettings& settings, const TPmItemDataList& properties, QWidget* parent);
 
     // The criterion the row stands for (the caller owns it).
     std::unique_ptr<fileprops::TFilterItem> FilterItem() const;

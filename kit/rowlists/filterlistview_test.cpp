@@ -1,23 +1,23 @@
 #include "kit/buttons/basiclabel.h"
 #include "kit/buttons/dropdownbutton.h"
+#include "kit/buttons/lvbutton.h"
 #include "kit/edits/edit.h"
+#include "kit/edits/spinedit.h"
+#include "kit/panels/label.h"
 #include "kit/rowlists/filterlistview.h"
 #include "kit/rowlists/filterrowitems.h"
-#include "kit/panels/label.h"
-#include "kit/buttons/lvbutton.h"
-#include "kit/edits/spinedit.h"
 #include "runtime/fileprops/date.h"
 #include "runtime/system/translation.h"
 #include "testing/widgets.h"
 
-#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
 #include <QtGui/QWheelEvent>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTimeEdit>
-#include <QtTest/QSignalSpy>
-#include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 namespace pyrax {
 namespace {
@@ -44,7 +44,8 @@ protected:
     void SetUp() override
     {
         // What the file filter window gives: properties, a separator, the reset entry.
-        for (P p : { P::sokName, P::sokExtension, P::sokSize, P::sokModificationDate, P::sokImageWidth, P::sokIsFolder })
+        for (P p :
+             { P::sokName, P::sokExtension, P::sokSize, P::sokModificationDate, P::sokImageWidth, P::sokIsFolder })
             view.DataList().Add(static_cast<int>(p), GetFilePropertyName(p));
         view.DataList().AddDelimiter();
         view.DataList().Add(0, QStringLiteral("Zurücksetzen")).CbText = QStringLiteral("Wählen...");
@@ -151,8 +152,8 @@ TEST_F(FilterListView, AYesNoPropertyShowsNeitherOperatorNorValue)
     EXPECT_TRUE(Row()->OperatorLink()->isHidden());
     EXPECT_TRUE(Row()->TextOrTypeLink()->isHidden());
     for (QWidget* editor : std::initializer_list<QWidget*>{ Row()->TextEdit(), Row()->NumberEdit(), Row()->UnitLabel(),
-                                                           Row()->SizeUnitButton(), Row()->CharTypeButton(),
-                                                           Row()->DatePicker(), Row()->TimePicker() })
+                                                            Row()->SizeUnitButton(), Row()->CharTypeButton(),
+                                                            Row()->DatePicker(), Row()->TimePicker() })
         EXPECT_TRUE(editor->isHidden()) << editor->objectName().toStdString();
 }
 
@@ -173,8 +174,8 @@ TEST_F(FilterListView, ADateCriterionShowsDateAndTimeAndReadsBackAStamp)
 
 TEST_F(FilterListView, AWheelOverAnUnfocusedPickerScrollsTheListNotTheDate)
 {
-    std::vector<fileprops::TFilterItem> many(6, Criterion(P::sokModificationDate, C::cmpIsEqual,
-                                                           QStringLiteral("20240101T000000")));
+    std::vector<fileprops::TFilterItem> many(
+        6, Criterion(P::sokModificationDate, C::cmpIsEqual, QStringLiteral("20240101T000000")));
     fileprops::TFilterItemList list;
     for (const auto& item : many)
         list.Add(std::make_unique<fileprops::TFilterItem>(item));

@@ -21,8 +21,14 @@ constexpr std::array<std::pair<C, C>, 6> kCounterparts{ {
 } };
 
 constexpr std::array<const char16_t*, 8> kCharTypeNames{
-    u"Ziffer",      u"Buchstabe",             u"Kleinbuchstabe", u"Großbuchstabe",
-    u"Buchstabe oder Ziffer", u"Satzzeichen", u"Satzzeichen ohne Apostroph", u"Leerzeichen",
+    u"Ziffer",
+    u"Buchstabe",
+    u"Kleinbuchstabe",
+    u"Großbuchstabe",
+    u"Buchstabe oder Ziffer",
+    u"Satzzeichen",
+    u"Satzzeichen ohne Apostroph",
+    u"Leerzeichen",
 };
 
 QString TextWord()

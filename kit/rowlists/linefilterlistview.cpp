@@ -3,11 +3,11 @@
 #include "kit/base/dpi.h"
 #include "kit/buttons/basiclabel.h"
 #include "kit/buttons/dropdownbutton.h"
-#include "kit/rowlists/filterrowitems.h"
 #include "kit/buttons/lvbutton.h"
-#include "kit/edits/memo.h"
-#include "kit/rowlists/rowbar.h"
 #include "kit/buttons/textcheckbox.h"
+#include "kit/edits/memo.h"
+#include "kit/rowlists/filterrowitems.h"
+#include "kit/rowlists/rowbar.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QApplication>

@@ -1,17 +1,17 @@
 #include "kit/buttons/basiclabel.h"
 #include "kit/buttons/dropdownbutton.h"
+#include "kit/buttons/lvbutton.h"
+#include "kit/buttons/textcheckbox.h"
+#include "kit/edits/memo.h"
 #include "kit/rowlists/filterrowitems.h"
 #include "kit/rowlists/linefilterlistview.h"
-#include "kit/buttons/lvbutton.h"
-#include "kit/edits/memo.h"
 #include "kit/rowlists/rowbar.h"
-#include "kit/buttons/textcheckbox.h"
 #include "testing/widgets.h"
 
-#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
+#include <QtWidgets/QApplication>
 
 namespace pyrax {
 namespace {
@@ -195,7 +195,8 @@ TEST_F(LineFilterListView, UserEditsRaiseChangeAndTheSwitchesSetTheFlags)
 TEST_F(LineFilterListView, AddInsertsAfterTheClickedRowAndAFreshListHasOneRow)
 {
     TFilterItemList list;
-    list.Add(TFilterItem::CreateAndAssign(MakeItem(C::cmpContainsStr, TCharType::chtDigit, QStringLiteral("1"), true, false)));
+    list.Add(TFilterItem::CreateAndAssign(
+        MakeItem(C::cmpContainsStr, TCharType::chtDigit, QStringLiteral("1"), true, false)));
     list.Add(TFilterItem::CreateAndAssign(MakeItem(C::cmpIsEmpty, TCharType::chtDigit, QString(), true, false)));
     view.SetFilterItems(list);
     EXPECT_TRUE(Row(0)->ShowDelBtn());

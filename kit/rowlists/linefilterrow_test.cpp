@@ -9,8 +9,8 @@ using C = TCompareType;
 
 TEST(LineFilterRow, OffersTheLineFilterOperatorsInMenuOrder)
 {
-    const std::vector<C> expected{ C::cmpContainsStr, C::cmpContainsNotStr, C::cmpStartsStr,
-                                   C::cmpStartsNotStr, C::cmpEndsStr,       C::cmpEndsNotStr,
+    const std::vector<C> expected{ C::cmpContainsStr,  C::cmpContainsNotStr, C::cmpStartsStr,
+                                   C::cmpStartsNotStr, C::cmpEndsStr,        C::cmpEndsNotStr,
                                    C::cmpIsEqualToStr, C::cmpIsUnequalToStr, C::cmpIsEmpty,
                                    C::cmpIsNotEmpty,   C::cmpMatchesRegex,   C::cmpDoesNotContainRegex };
     EXPECT_EQ(LineFilterOperators(), expected);

@@ -4,7 +4,9 @@
 
 namespace pyrax {
 
-TRowBar::TRowBar(QWidget* parent) : QWidget(parent) {}
+TRowBar::TRowBar(QWidget* parent) : QWidget(parent)
+{
+}
 
 void TRowBar::SetLines(TBorder::TEnabledLines lines)
 {

@@ -2,10 +2,10 @@
 // text the row list views show; a text added without its English line fails
 // here with the items to add.
 
+#include "kit/buttons/lvbutton.h"
 #include "kit/rowlists/filterlistview.h"
 #include "kit/rowlists/filterrowitems.h"
 #include "kit/rowlists/linefilterlistview.h"
-#include "kit/buttons/lvbutton.h"
 #include "runtime/system/translation.h"
 #include "testing/translationgaps.h"
 
@@ -24,7 +24,8 @@ TEST(RowListTexts, EveryTextHasItsEnglish)
     ASSERT_TRUE(file.Load(QStringLiteral(PYRAX_LANGUAGE_FILE))) << PYRAX_LANGUAGE_FILE;
     const QStringList missing = testing::MissingEnglishItems(file, texts);
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " texts have no English in " << PYRAX_LANGUAGE_FILE
-                                   << "; add:\n" << missing.join(u'\n').toStdString();
+                                   << "; add:\n"
+                                   << missing.join(u'\n').toStdString();
 
     RegisterLineFilterListTexts();
     RegisterFilterListTexts();

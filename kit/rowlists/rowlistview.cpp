@@ -14,7 +14,9 @@ namespace pyrax {
 // ---------------------------------------------------------------------------
 // TListRow
 
-TListRow::TListRow(QWidget* parent) : TGradientPanel(parent) {}
+TListRow::TListRow(QWidget* parent) : TGradientPanel(parent)
+{
+}
 
 bool TListRow::ShowDelBtn() const
 {

@@ -2,12 +2,12 @@
 #include "kit/rowlists/rowlistview.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollBar>
-#include <QtTest/QSignalSpy>
-#include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 namespace pyrax {
 namespace {

@@ -1,9 +1,9 @@
 #include "kit/rowlists/spinlistview.h"
 
 #include "kit/base/dpi.h"
-#include "kit/panels/label.h"
 #include "kit/buttons/lvbutton.h"
 #include "kit/edits/spinedit.h"
+#include "kit/panels/label.h"
 #include "kit/rowlists/spinpairs.h"
 
 #include <QtWidgets/QApplication>
@@ -220,8 +220,8 @@ TListRow* TSpinListView::NewRow()
     const TSpinItem* previous = Last();
     auto* row = new TSpinItem(FItemSettings, Content());
     if (previous) {
-        const TSpinPair next = NextSpinPair({ previous->Value1(), previous->Value2() }, FItemSettings.MinValue,
-                                            FItemSettings.MaxValue);
+        const TSpinPair next =
+            NextSpinPair({ previous->Value1(), previous->Value2() }, FItemSettings.MinValue, FItemSettings.MaxValue);
         row->SetValue1(next.Value1);
         row->SetValue2(next.Value2);
     }

@@ -3,10 +3,10 @@
 #include "kit/rowlists/spinlistview.h"
 #include "testing/widgets.h"
 
-#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
+#include <QtWidgets/QApplication>
 
 namespace pyrax {
 namespace {

@@ -6,14 +6,14 @@
 #include "kit/buttons/dropdownbutton.h"
 #include "testing/widgets.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
-#include <QtWidgets/QApplication>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
+#include <QtWidgets/QApplication>
 
 namespace pyrax {
 namespace {

@@ -3,8 +3,8 @@
 #include "runtime/encodings/gb2312.h"
 #include "runtime/encodings/iconvcodec.h"
 #include "runtime/encodings/iso2022cn.h"
-#include "runtime/encodings/iso2022kr.h"
 #include "runtime/encodings/iso2022jp.h"
+#include "runtime/encodings/iso2022kr.h"
 
 namespace pyrax {
 
@@ -20,16 +20,26 @@ const TCodec* FindCodec(std::uint32_t codePage)
     static const TIso2022Codec jisEscapeKana(Iso2022JpKanaPage(TJisKanaForm::jkfEscape));
     static const TIso2022Codec jisShiftKana(Iso2022JpKanaPage(TJisKanaForm::jkfShift));
     switch (codePage) {
-    case 1361: return &johab;
-    case 20261: return &t61;
-    case 20269: return &iso6937;
-    case 20936: return &gb2312;
-    case 50221: return &jisEscapeKana;
-    case 50222: return &jisShiftKana;
-    case 50225: return &iso2022kr;
-    case 50227: return &iso2022cn;
-    case 52936: return &hz;
-    default: return nullptr;
+    case 1361:
+        return &johab;
+    case 20261:
+        return &t61;
+    case 20269:
+        return &iso6937;
+    case 20936:
+        return &gb2312;
+    case 50221:
+        return &jisEscapeKana;
+    case 50222:
+        return &jisShiftKana;
+    case 50225:
+        return &iso2022kr;
+    case 50227:
+        return &iso2022cn;
+    case 52936:
+        return &hz;
+    default:
+        return nullptr;
     }
 }
 

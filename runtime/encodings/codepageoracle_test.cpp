@@ -41,62 +41,117 @@ struct TOracle {
 // IBM-Thai, IBM 924, the ISCII pages; Python's ISO-2022-KR puts its header
 // elsewhere; the C library's IBM290 has no half-width katakana.
 constexpr TOracle kOracles[] = {
-    { 37, "cp037", "IBM037" },         { 437, "cp437", "IBM437" },
-    { 500, "cp500", "IBM500" },        { 708, "iso8859_6", "ISO-8859-6" },
-    { 720, "cp720", nullptr },         { 737, "cp737", "CP737" },
-    { 775, "cp775", "CP775" },         { 850, "cp850", "IBM850" },
-    { 852, "cp852", "IBM852" },        { 855, "cp855", "IBM855" },
-    { 857, "cp857", "IBM857" },        { 858, "cp858", "IBM858" },
-    { 860, "cp860", "IBM860" },        { 861, "cp861", "IBM861" },
-    { 862, "cp862", "IBM862" },        { 863, "cp863", "IBM863" },
-    { 864, "cp864", "IBM864" },        { 865, "cp865", "IBM865" },
-    { 866, "cp866", "IBM866" },        { 869, "cp869", "IBM869" },
-    { 870, nullptr, "IBM870" },        { 874, "cp874", nullptr },
-    { 875, "cp875", "IBM875" },        { 932, "cp932", "CP932" },
-    { 936, "gbk", "GBK" },             { 949, "cp949", "CP949" },
-    { 950, "cp950", nullptr },         { 1026, "cp1026", "IBM1026" },
-    { 1047, nullptr, "IBM1047" },      { 1140, "cp1140", "IBM1140" },
-    { 1141, nullptr, "IBM1141" },      { 1142, nullptr, "IBM1142" },
-    { 1143, nullptr, "IBM1143" },      { 1144, nullptr, "IBM1144" },
-    { 1145, nullptr, "IBM1145" },      { 1146, nullptr, "IBM1146" },
-    { 1147, nullptr, "IBM1147" },      { 1148, nullptr, "IBM1148" },
-    { 1149, nullptr, "IBM1149" },      { 1200, "utf_16_le", "UTF-16LE" },
-    { 1201, "utf_16_be", "UTF-16BE" }, { 1250, "cp1250", "CP1250" },
-    { 1251, "cp1251", "CP1251" },      { 1252, "cp1252", "CP1252" },
-    { 1253, "cp1253", "CP1253" },      { 1254, "cp1254", "CP1254" },
-    { 1255, "cp1255", "CP1255" },      { 1256, "cp1256", "CP1256" },
-    { 1257, "cp1257", "CP1257" },      { 1258, "cp1258", "CP1258" },
-    { 1361, "johab", nullptr },        { 10000, "mac_roman", "MACINTOSH" },
-    { 10004, "mac_arabic", nullptr },  { 10006, "mac_greek", nullptr },
+    { 37, "cp037", "IBM037" },
+    { 437, "cp437", "IBM437" },
+    { 500, "cp500", "IBM500" },
+    { 708, "iso8859_6", "ISO-8859-6" },
+    { 720, "cp720", nullptr },
+    { 737, "cp737", "CP737" },
+    { 775, "cp775", "CP775" },
+    { 850, "cp850", "IBM850" },
+    { 852, "cp852", "IBM852" },
+    { 855, "cp855", "IBM855" },
+    { 857, "cp857", "IBM857" },
+    { 858, "cp858", "IBM858" },
+    { 860, "cp860", "IBM860" },
+    { 861, "cp861", "IBM861" },
+    { 862, "cp862", "IBM862" },
+    { 863, "cp863", "IBM863" },
+    { 864, "cp864", "IBM864" },
+    { 865, "cp865", "IBM865" },
+    { 866, "cp866", "IBM866" },
+    { 869, "cp869", "IBM869" },
+    { 870, nullptr, "IBM870" },
+    { 874, "cp874", nullptr },
+    { 875, "cp875", "IBM875" },
+    { 932, "cp932", "CP932" },
+    { 936, "gbk", "GBK" },
+    { 949, "cp949", "CP949" },
+    { 950, "cp950", nullptr },
+    { 1026, "cp1026", "IBM1026" },
+    { 1047, nullptr, "IBM1047" },
+    { 1140, "cp1140", "IBM1140" },
+    { 1141, nullptr, "IBM1141" },
+    { 1142, nullptr, "IBM1142" },
+    { 1143, nullptr, "IBM1143" },
+    { 1144, nullptr, "IBM1144" },
+    { 1145, nullptr, "IBM1145" },
+    { 1146, nullptr, "IBM1146" },
+    { 1147, nullptr, "IBM1147" },
+    { 1148, nullptr, "IBM1148" },
+    { 1149, nullptr, "IBM1149" },
+    { 1200, "utf_16_le", "UTF-16LE" },
+    { 1201, "utf_16_be", "UTF-16BE" },
+    { 1250, "cp1250", "CP1250" },
+    { 1251, "cp1251", "CP1251" },
+    { 1252, "cp1252", "CP1252" },
+    { 1253, "cp1253", "CP1253" },
+    { 1254, "cp1254", "CP1254" },
+    { 1255, "cp1255", "CP1255" },
+    { 1256, "cp1256", "CP1256" },
+    { 1257, "cp1257", "CP1257" },
+    { 1258, "cp1258", "CP1258" },
+    { 1361, "johab", nullptr },
+    { 10000, "mac_roman", "MACINTOSH" },
+    { 10004, "mac_arabic", nullptr },
+    { 10006, "mac_greek", nullptr },
     { 10007, "mac_cyrillic", "MAC-CYRILLIC" },
-    { 10010, "mac_romanian", nullptr }, { 10029, "mac_latin2", "MAC-CENTRALEUROPE" },
-    { 10079, "mac_iceland", "MAC-IS" }, { 10081, "mac_turkish", nullptr },
-    { 10082, "mac_croatian", nullptr }, { 12000, "utf_32_le", "UTF-32LE" },
-    { 12001, "utf_32_be", "UTF-32BE" }, { 20106, nullptr, "ISO646-DE" },
-    { 20107, nullptr, "ISO646-SE" },   { 20108, nullptr, "ISO646-NO" },
-    { 20127, "ascii", "ASCII" },       { 20261, nullptr, "T.61-8BIT" },
-    { 20269, nullptr, "ISO_6937" },    { 20273, "cp273", "IBM273" },
-    { 20277, nullptr, "IBM277" },      { 20278, nullptr, "IBM278" },
-    { 20280, nullptr, "IBM280" },      { 20284, nullptr, "IBM284" },
-    { 20285, nullptr, "IBM285" },      { 20297, nullptr, "IBM297" },
-    { 20420, nullptr, "IBM420" },      { 20423, nullptr, "IBM423" },
-    { 20424, "cp424", "IBM424" },      { 20833, nullptr, "IBM933" },
-    { 20866, "koi8_r", "KOI8-R" },     { 20871, nullptr, "IBM871" },
-    { 20880, nullptr, "IBM880" },      { 20905, nullptr, "IBM905" },
-    { 20932, "euc_jp", "EUC-JP" },     { 20936, "gb2312", "EUC-CN" },
-    { 20949, "euc_kr", "EUC-KR" },     { 21025, nullptr, "IBM1025" },
-    { 21866, "koi8_u", "KOI8-U" },     { 28591, "latin_1", "ISO-8859-1" },
-    { 28592, "iso8859_2", "ISO-8859-2" }, { 28593, "iso8859_3", "ISO-8859-3" },
-    { 28594, "iso8859_4", "ISO-8859-4" }, { 28595, "iso8859_5", "ISO-8859-5" },
-    { 28596, "iso8859_6", "ISO-8859-6" }, { 28597, "iso8859_7", "ISO-8859-7" },
-    { 28598, "iso8859_8", "ISO-8859-8" }, { 28599, "iso8859_9", "ISO-8859-9" },
-    { 28603, "iso8859_13", "ISO-8859-13" }, { 28605, "iso8859_15", "ISO-8859-15" },
-    { 38598, "iso8859_8", "ISO-8859-8" }, { 50220, "iso2022_jp", "ISO-2022-JP" },
-    { 50221, "iso2022_jp_ext", nullptr }, { 50225, nullptr, "ISO-2022-KR" },
-    { 50227, nullptr, "ISO-2022-CN" }, { 51932, "euc_jp", "EUC-JP" },
-    { 51936, "gbk", "GBK" },           { 51949, "euc_kr", "EUC-KR" },
-    { 52936, "hz", nullptr },          { 54936, "gb18030", "GB18030" },
-    { 65000, "utf_7", "UTF-7" },       { 65001, "utf_8", "UTF-8" },
+    { 10010, "mac_romanian", nullptr },
+    { 10029, "mac_latin2", "MAC-CENTRALEUROPE" },
+    { 10079, "mac_iceland", "MAC-IS" },
+    { 10081, "mac_turkish", nullptr },
+    { 10082, "mac_croatian", nullptr },
+    { 12000, "utf_32_le", "UTF-32LE" },
+    { 12001, "utf_32_be", "UTF-32BE" },
+    { 20106, nullptr, "ISO646-DE" },
+    { 20107, nullptr, "ISO646-SE" },
+    { 20108, nullptr, "ISO646-NO" },
+    { 20127, "ascii", "ASCII" },
+    { 20261, nullptr, "T.61-8BIT" },
+    { 20269, nullptr, "ISO_6937" },
+    { 20273, "cp273", "IBM273" },
+    { 20277, nullptr, "IBM277" },
+    { 20278, nullptr, "IBM278" },
+    { 20280, nullptr, "IBM280" },
+    { 20284, nullptr, "IBM284" },
+    { 20285, nullptr, "IBM285" },
+    { 20297, nullptr, "IBM297" },
+    { 20420, nullptr, "IBM420" },
+    { 20423, nullptr, "IBM423" },
+    { 20424, "cp424", "IBM424" },
+    { 20833, nullptr, "IBM933" },
+    { 20866, "koi8_r", "KOI8-R" },
+    { 20871, nullptr, "IBM871" },
+    { 20880, nullptr, "IBM880" },
+    { 20905, nullptr, "IBM905" },
+    { 20932, "euc_jp", "EUC-JP" },
+    { 20936, "gb2312", "EUC-CN" },
+    { 20949, "euc_kr", "EUC-KR" },
+    { 21025, nullptr, "IBM1025" },
+    { 21866, "koi8_u", "KOI8-U" },
+    { 28591, "latin_1", "ISO-8859-1" },
+    { 28592, "iso8859_2", "ISO-8859-2" },
+    { 28593, "iso8859_3", "ISO-8859-3" },
+    { 28594, "iso8859_4", "ISO-8859-4" },
+    { 28595, "iso8859_5", "ISO-8859-5" },
+    { 28596, "iso8859_6", "ISO-8859-6" },
+    { 28597, "iso8859_7", "ISO-8859-7" },
+    { 28598, "iso8859_8", "ISO-8859-8" },
+    { 28599, "iso8859_9", "ISO-8859-9" },
+    { 28603, "iso8859_13", "ISO-8859-13" },
+    { 28605, "iso8859_15", "ISO-8859-15" },
+    { 38598, "iso8859_8", "ISO-8859-8" },
+    { 50220, "iso2022_jp", "ISO-2022-JP" },
+    { 50221, "iso2022_jp_ext", nullptr },
+    { 50225, nullptr, "ISO-2022-KR" },
+    { 50227, nullptr, "ISO-2022-CN" },
+    { 51932, "euc_jp", "EUC-JP" },
+    { 51936, "gbk", "GBK" },
+    { 51949, "euc_kr", "EUC-KR" },
+    { 52936, "hz", nullptr },
+    { 54936, "gb18030", "GB18030" },
+    { 65000, "utf_7", "UTF-7" },
+    { 65001, "utf_8", "UTF-8" },
 };
 
 const TOracle* FindOracle(std::uint32_t codePage)
@@ -114,8 +169,10 @@ const char* IcuReaderOf(std::uint32_t codePage)
 {
     switch (codePage) {
     case 50221:
-    case 50222: return "ISO_2022,locale=ja,version=3"; // reads both kana forms
-    default: return nullptr;
+    case 50222:
+        return "ISO_2022,locale=ja,version=3"; // reads both kana forms
+    default:
+        return nullptr;
     }
 }
 
@@ -136,8 +193,8 @@ const char* Exclusion(std::uint32_t codePage, char32_t c, const QByteArray& ours
     }
     // Windows reads the bytes 80..9F that these pages leave undefined as the
     // C1 controls of the same value; the oracle has no character for them.
-    const bool windowsC1 = In(codePage, { 874, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1257, 1258,
-                                          20932, 20949, 51932, 51949 });
+    const bool windowsC1 =
+        In(codePage, { 874, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1257, 1258, 20932, 20949, 51932, 51949 });
     if (windowsC1 && c >= 0x80 && c <= 0x9F && ours.size() == 1 && char32_t(byte(0)) == c)
         return "C1 control on its own byte, as Windows reads undefined bytes";
     if (c >= 0xE000 && c <= 0xF8FF)
@@ -147,19 +204,23 @@ const char* Exclusion(std::uint32_t codePage, char32_t c, const QByteArray& ours
         if (ours.size() == 2 && byte(0) >= 0xFA && byte(0) <= 0xFC)
             return "IBM extension: Windows writes it, the oracle NEC's copy";
         break;
-    case 50220: case 50221: case 50222:
+    case 50220:
+    case 50221:
+    case 50222:
         if (ours.startsWith("\x1B$B") && (byte(3) == 0x2D || (byte(3) >= 0x79 && byte(3) <= 0x7C)))
             return "NEC or IBM row of Windows' JIS X 0208; the oracle has JIS X 0212";
         if (In(c, { 0x2225, 0xFF0D, 0xFF5E, 0xFFE0, 0xFFE1, 0xFFE2 }))
             return "Windows' mapping of six JIS X 0208 codes (the oracle's: U+2016, U+2212, U+301C, ¢, £, ¬)";
         break;
-    case 20932: case 51932:
+    case 20932:
+    case 51932:
         if (ours.size() == 2 && (byte(0) == 0xAD || (byte(0) >= 0xF9 && byte(0) <= 0xFC)))
             return "NEC or IBM row of Windows' JIS X 0208; the oracle has JIS X 0212";
         if (In(c, { 0x2225, 0xFF0D, 0xFF5E, 0xFFE0, 0xFFE1, 0xFFE2 }))
             return "Windows' mapping of six JIS X 0208 codes (the oracle's: U+2016, U+2212, U+301C, ¢, £, ¬)";
         break;
-    case 936: case 51936:
+    case 936:
+    case 51936:
         if (c == 0x20AC)
             return "Windows' euro sign on byte 80";
         break;
@@ -183,7 +244,8 @@ const char* Exclusion(std::uint32_t codePage, char32_t c, const QByteArray& ours
         if (c < 0x80 || c == 0x066D)
             return "Apple's table: ASCII punctuation again in the high half, U+274A at C0";
         break;
-    case 10079: case 10082:
+    case 10079:
+    case 10082:
         if (In(c, { 0x00A4, 0x2126 }))
             return "Apple's newer table: euro sign and omega at DB and BD";
         break;
@@ -376,8 +438,7 @@ bool RunProgram(const QString& program, const QStringList& arguments, QString& f
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         failure = QString::fromLocal8Bit(process.readAllStandardError()).left(300);
         if (failure.isEmpty())
             failure = process.errorString();
@@ -397,10 +458,14 @@ QByteArray ReadAll(const QString& path)
 QString ConversionName(std::uint32_t codePage)
 {
     switch (GetCodePageConversion(codePage)) {
-    case TCodePageConversion::cpcUnicode: return QStringLiteral("Unicode");
-    case TCodePageConversion::cpcSingleByte: return QStringLiteral("single-byte");
-    case TCodePageConversion::cpcMultiByte: return QStringLiteral("multi-byte");
-    case TCodePageConversion::cpcBytes: return QStringLiteral("refused");
+    case TCodePageConversion::cpcUnicode:
+        return QStringLiteral("Unicode");
+    case TCodePageConversion::cpcSingleByte:
+        return QStringLiteral("single-byte");
+    case TCodePageConversion::cpcMultiByte:
+        return QStringLiteral("multi-byte");
+    case TCodePageConversion::cpcBytes:
+        return QStringLiteral("refused");
     }
     return {};
 }
@@ -421,11 +486,11 @@ TEST(CodePageOracle, EveryPageWritesItsRepertoireAsIndependentConvertersDo)
 
     struct TPage {
         std::uint32_t CodePage;
-        std::vector<TChar> Chars; // empty for a page that holds everything
-        qsizetype Count;      // characters in the repertoire
-        QString Text;         // the whole repertoire
-        QByteArray Bytes;     // ours of Text
-        QString OracleText;   // without the known differences
+        std::vector<TChar> Chars;       // empty for a page that holds everything
+        qsizetype Count;                // characters in the repertoire
+        QString Text;                   // the whole repertoire
+        QByteArray Bytes;               // ours of Text
+        QString OracleText;             // without the known differences
         std::map<QString, int> LeftOut; // reason -> characters
     };
     std::vector<TPage> pages;
@@ -457,8 +522,8 @@ TEST(CodePageOracle, EveryPageWritesItsRepertoireAsIndependentConvertersDo)
         if (GetCodePageConversion(codePage) == TCodePageConversion::cpcUnicode) {
             page.OracleText = page.Text; // every character, no table to differ
         } else if (everything) {
-            page.OracleText = EveryCharacter(
-                [codePage](char32_t c) { return Exclusion(codePage, c, QByteArray()); }, page.LeftOut);
+            page.OracleText =
+                EveryCharacter([codePage](char32_t c) { return Exclusion(codePage, c, QByteArray()); }, page.LeftOut);
         } else {
             std::vector<TChar> kept;
             kept.reserve(page.Chars.size());
@@ -482,8 +547,8 @@ TEST(CodePageOracle, EveryPageWritesItsRepertoireAsIndependentConvertersDo)
             const TOracle* oracle = FindOracle(page.CodePage);
             if (!oracle || !oracle->Python)
                 continue;
-            const QString source = dir.writeFile(QStringLiteral("in%1.txt").arg(page.CodePage),
-                                                 page.OracleText.toUtf8());
+            const QString source =
+                dir.writeFile(QStringLiteral("in%1.txt").arg(page.CodePage), page.OracleText.toUtf8());
             const QString target = dir.filePath(QStringLiteral("py%1.bin").arg(page.CodePage));
             jobs += QByteArray(oracle->Python) + '\t' + source.toUtf8() + '\t' + target.toUtf8() + '\n';
             answers[page.CodePage].Name = QStringLiteral("python ") + QString::fromLatin1(oracle->Python);
@@ -511,8 +576,8 @@ TEST(CodePageOracle, EveryPageWritesItsRepertoireAsIndependentConvertersDo)
                 continue;
             TOracleAnswer& answer = answers[page.CodePage];
             answer.Name = QStringLiteral("iconv ") + QString::fromLatin1(oracle->Iconv);
-            const QString source = dir.writeFile(QStringLiteral("in%1.txt").arg(page.CodePage),
-                                                 page.OracleText.toUtf8());
+            const QString source =
+                dir.writeFile(QStringLiteral("in%1.txt").arg(page.CodePage), page.OracleText.toUtf8());
             const QString target = dir.filePath(QStringLiteral("iconv%1.bin").arg(page.CodePage));
             answer.Ran = RunProgram(iconv,
                                     { QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
@@ -543,12 +608,14 @@ TEST(CodePageOracle, EveryPageWritesItsRepertoireAsIndependentConvertersDo)
             const bool same = answer.Lacks.empty() && ours == answer.Bytes;
             outcome << answer.Name + (same ? QStringLiteral(": identical") : QStringLiteral(": DIFFERENT"));
             EXPECT_TRUE(answer.Lacks.empty())
-                << page.CodePage << ": written, but not in " << answer.Name.toStdString() << ": " << [&] {
-                       QStringList names;
-                       for (char32_t c : answer.Lacks)
-                           names << Hex(c);
-                       return names.mid(0, 40).join(QLatin1Char(' ')).toStdString();
-                   }() << " (" << answer.Lacks.size() << " in all)";
+                << page.CodePage << ": written, but not in " << answer.Name.toStdString() << ": " <<
+                [&] {
+                    QStringList names;
+                    for (char32_t c : answer.Lacks)
+                        names << Hex(c);
+                    return names.mid(0, 40).join(QLatin1Char(' ')).toStdString();
+                }()
+                << " (" << answer.Lacks.size() << " in all)";
             EXPECT_TRUE(answer.Lacks.size() > 0 || ours == answer.Bytes)
                 << page.CodePage << ": bytes differ from " << answer.Name.toStdString() << " at byte "
                 << FirstDifference(ours, answer.Bytes);
@@ -562,8 +629,8 @@ TEST(CodePageOracle, EveryPageWritesItsRepertoireAsIndependentConvertersDo)
             const int32_t n = ucnv_toUChars(converter, out.data(), int32_t(out.size()), page.Bytes.constData(),
                                             int32_t(page.Bytes.size()), &status);
             ucnv_close(converter);
-            const bool same = U_SUCCESS(status)
-                              && QStringView(reinterpret_cast<const char16_t*>(out.data()), n) == page.Text;
+            const bool same =
+                U_SUCCESS(status) && QStringView(reinterpret_cast<const char16_t*>(out.data()), n) == page.Text;
             outcome << QStringLiteral("ICU's %1 reads it back").arg(QString::fromLatin1(reader))
                            + (same ? QString() : QStringLiteral(": DIFFERENT"));
             EXPECT_TRUE(same) << page.CodePage << ": ICU's reader " << reader << " reads another text";
@@ -593,8 +660,8 @@ TEST(CodePageOracle, EveryPageRefusesACharacterOutsideItAndKeepsTheFile)
         if (CanConvertToCodePage(codePage)) {
             EXPECT_EQ(error.Reason, TCodePageFailure::cpfUnencodable) << codePage;
             EXPECT_EQ(error.Position, 4) << codePage;
-            const char32_t expected = outside.size() == 2 ? QChar::surrogateToUcs4(outside[0], outside[1])
-                                                          : outside[0].unicode();
+            const char32_t expected =
+                outside.size() == 2 ? QChar::surrogateToUcs4(outside[0], outside[1]) : outside[0].unicode();
             EXPECT_EQ(error.Character, expected) << codePage;
         } else {
             EXPECT_EQ(error.Reason, TCodePageFailure::cpfNoConversion) << codePage;

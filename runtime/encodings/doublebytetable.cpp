@@ -17,7 +17,9 @@ int IndexOf(int first, int second)
 
 } // namespace
 
-TDoubleByteTable::TDoubleByteTable() : FToUnicode(kCells * kCells, 0), FFromUnicode(65536, 0) {}
+TDoubleByteTable::TDoubleByteTable() : FToUnicode(kCells * kCells, 0), FFromUnicode(65536, 0)
+{
+}
 
 char16_t TDoubleByteTable::ToUnicode(int first, int second) const
 {
@@ -46,9 +48,8 @@ void TDoubleByteTable::Set(int code, char16_t ch)
 // same code (one-way mappings left out), the code's bytes standing between
 // `prefix` and `suffix` in the converter's own form, with the high bit set
 // when `eightBit` (an EUC form).
-std::unique_ptr<TDoubleByteTable> TDoubleByteTable::FromIcu(const char* converterName,
-                                                            const char* prefix, const char* suffix,
-                                                            bool eightBit)
+std::unique_ptr<TDoubleByteTable> TDoubleByteTable::FromIcu(const char* converterName, const char* prefix,
+                                                            const char* suffix, bool eightBit)
 {
     std::unique_ptr<TDoubleByteTable> table(new TDoubleByteTable);
     UErrorCode status = U_ZERO_ERROR;
@@ -74,8 +75,7 @@ std::unique_ptr<TDoubleByteTable> TDoubleByteTable::FromIcu(const char* converte
             UChar ch[4];
             status = U_ZERO_ERROR;
             ucnv_resetToUnicode(converter);
-            if (ucnv_toUChars(converter, ch, 4, code, int32_t(prefixLength + 2), &status) != 1
-                || U_FAILURE(status))
+            if (ucnv_toUChars(converter, ch, 4, code, int32_t(prefixLength + 2), &status) != 1 || U_FAILURE(status))
                 continue;
             char back[24];
             status = U_ZERO_ERROR;
@@ -112,8 +112,7 @@ const TDoubleByteTable& TDoubleByteTable::Gb2312()
 
 const TDoubleByteTable& TDoubleByteTable::Ksc5601()
 {
-    static const std::unique_ptr<TDoubleByteTable> table =
-        FromIcu("windows-949-2000", "", "", true);
+    static const std::unique_ptr<TDoubleByteTable> table = FromIcu("windows-949-2000", "", "", true);
     return *table;
 }
 

@@ -30,10 +30,10 @@ public:
 private:
     TDoubleByteTable();
     void Set(int code, char16_t ch);
-    static std::unique_ptr<TDoubleByteTable> FromIcu(const char* converter, const char* prefix,
-                                                     const char* suffix, bool eightBit);
+    static std::unique_ptr<TDoubleByteTable> FromIcu(const char* converter, const char* prefix, const char* suffix,
+                                                     bool eightBit);
 
-    std::vector<char16_t> FToUnicode;      // 94 * 94
+    std::vector<char16_t> FToUnicode;        // 94 * 94
     std::vector<std::uint16_t> FFromUnicode; // 65536: code, 0 = none
 };
 

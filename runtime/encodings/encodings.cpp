@@ -46,8 +46,8 @@ constexpr const char16_t* kMsgNoConversion = u"Das Programm kann die Codepage %s
 void RegisterEncodingTexts()
 {
     static const bool registered = [] {
-        RegisterTexts({ kMsgFileNotFound, kMsgIsFolder, kMsgTooLarge, kMsgReadFailed,
-                        kMsgInvalidBytes, kMsgUnencodable, kMsgWriteFailed, kMsgNoConversion });
+        RegisterTexts({ kMsgFileNotFound, kMsgIsFolder, kMsgTooLarge, kMsgReadFailed, kMsgInvalidBytes, kMsgUnencodable,
+                        kMsgWriteFailed, kMsgNoConversion });
         return true;
     }();
     (void)registered;
@@ -90,97 +90,82 @@ QString Text(const char16_t* german)
 // High halves (80..FF) of the Mac pages that ICU has no converter for; the low
 // half is ASCII. FFFF marks a byte the page does not define.
 constexpr char16_t kMacArabicHigh[128] = {
-    0x00C4, 0x00A0, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,
-    0x00E0, 0x00E2, 0x00E4, 0x06BA, 0x00AB, 0x00E7, 0x00E9, 0x00E8,
-    0x00EA, 0x00EB, 0x00ED, 0x2026, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
-    0x00BB, 0x00F4, 0x00F6, 0x00F7, 0x00FA, 0x00F9, 0x00FB, 0x00FC,
-    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x066A, 0xFFFF, 0xFFFF,
-    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x060C, 0xFFFF, 0xFFFF, 0xFFFF,
-    0x0660, 0x0661, 0x0662, 0x0663, 0x0664, 0x0665, 0x0666, 0x0667,
-    0x0668, 0x0669, 0xFFFF, 0x061B, 0xFFFF, 0xFFFF, 0xFFFF, 0x061F,
-    0x066D, 0x0621, 0x0622, 0x0623, 0x0624, 0x0625, 0x0626, 0x0627,
-    0x0628, 0x0629, 0x062A, 0x062B, 0x062C, 0x062D, 0x062E, 0x062F,
-    0x0630, 0x0631, 0x0632, 0x0633, 0x0634, 0x0635, 0x0636, 0x0637,
-    0x0638, 0x0639, 0x063A, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-    0x0640, 0x0641, 0x0642, 0x0643, 0x0644, 0x0645, 0x0646, 0x0647,
-    0x0648, 0x0649, 0x064A, 0x064B, 0x064C, 0x064D, 0x064E, 0x064F,
-    0x0650, 0x0651, 0x0652, 0x067E, 0x0679, 0x0686, 0x06D5, 0x06A4,
-    0x06AF, 0x0688, 0x0691, 0xFFFF, 0xFFFF, 0xFFFF, 0x0698, 0x06D2,
+    0x00C4, 0x00A0, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x06BA, 0x00AB,
+    0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x2026, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00BB, 0x00F4,
+    0x00F6, 0x00F7, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x066A, 0xFFFF,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x060C, 0xFFFF, 0xFFFF, 0xFFFF, 0x0660, 0x0661, 0x0662, 0x0663,
+    0x0664, 0x0665, 0x0666, 0x0667, 0x0668, 0x0669, 0xFFFF, 0x061B, 0xFFFF, 0xFFFF, 0xFFFF, 0x061F, 0x066D,
+    0x0621, 0x0622, 0x0623, 0x0624, 0x0625, 0x0626, 0x0627, 0x0628, 0x0629, 0x062A, 0x062B, 0x062C, 0x062D,
+    0x062E, 0x062F, 0x0630, 0x0631, 0x0632, 0x0633, 0x0634, 0x0635, 0x0636, 0x0637, 0x0638, 0x0639, 0x063A,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x0640, 0x0641, 0x0642, 0x0643, 0x0644, 0x0645, 0x0646, 0x0647,
+    0x0648, 0x0649, 0x064A, 0x064B, 0x064C, 0x064D, 0x064E, 0x064F, 0x0650, 0x0651, 0x0652, 0x067E, 0x0679,
+    0x0686, 0x06D5, 0x06A4, 0x06AF, 0x0688, 0x0691, 0xFFFF, 0xFFFF, 0xFFFF, 0x0698, 0x06D2,
 };
 
 constexpr char16_t kMacHebrewHigh[128] = {
-    0x00C4, 0xFB1F, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,
-    0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,
-    0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
-    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,
-    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x20AA, 0xFFFF,
-    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-    0xFFFF, 0x201E, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x05BC, 0xFB4B,
-    0xFB35, 0x2026, 0x00A0, 0x05B8, 0x05B7, 0x05B5, 0x05B6, 0x05B4,
-    0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0xFB2A, 0xFB2B,
-    0x05BF, 0x05B0, 0x05B2, 0x05B1, 0x05BB, 0x05B9, 0xFFFF, 0x05B3,
-    0x05D0, 0x05D1, 0x05D2, 0x05D3, 0x05D4, 0x05D5, 0x05D6, 0x05D7,
-    0x05D8, 0x05D9, 0x05DA, 0x05DB, 0x05DC, 0x05DD, 0x05DE, 0x05DF,
-    0x05E0, 0x05E1, 0x05E2, 0x05E3, 0x05E4, 0x05E5, 0x05E6, 0x05E7,
-    0x05E8, 0x05E9, 0x05EA, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+    0x00C4, 0xFB1F, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5,
+    0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4,
+    0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x20AA,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+    0x201E, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x05BC, 0xFB4B, 0xFB35, 0x2026, 0x00A0, 0x05B8, 0x05B7, 0x05B5,
+    0x05B6, 0x05B4, 0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0xFB2A, 0xFB2B, 0x05BF, 0x05B0, 0x05B2,
+    0x05B1, 0x05BB, 0x05B9, 0xFFFF, 0x05B3, 0x05D0, 0x05D1, 0x05D2, 0x05D3, 0x05D4, 0x05D5, 0x05D6, 0x05D7,
+    0x05D8, 0x05D9, 0x05DA, 0x05DB, 0x05DC, 0x05DD, 0x05DE, 0x05DF, 0x05E0, 0x05E1, 0x05E2, 0x05E3, 0x05E4,
+    0x05E5, 0x05E6, 0x05E7, 0x05E8, 0x05E9, 0x05EA, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
 };
 
 constexpr char16_t kMacIcelandicHigh[128] = {
-    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,
-    0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,
-    0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
-    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,
-    0x00DD, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF,
-    0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,
-    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211,
-    0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x2126, 0x00E6, 0x00F8,
-    0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,
-    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,
-    0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,
-    0x00FF, 0x0178, 0x2044, 0x00A4, 0x00D0, 0x00F0, 0x00DE, 0x00FE,
-    0x00FD, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
-    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,
-    0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
-    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5,
+    0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4,
+    0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x00DD, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6,
+    0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265,
+    0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x2126, 0x00E6, 0x00F8, 0x00BF,
+    0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5,
+    0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044,
+    0x00A4, 0x00D0, 0x00F0, 0x00DE, 0x00FE, 0x00FD, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
+    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9,
+    0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
 };
 
 constexpr char16_t kMacCroatianHigh[128] = {
-    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,
-    0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,
-    0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
-    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,
-    0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF,
-    0x00AE, 0x0160, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x017D, 0x00D8,
-    0x221E, 0x00B1, 0x2264, 0x2265, 0x2206, 0x00B5, 0x2202, 0x2211,
-    0x220F, 0x0161, 0x222B, 0x00AA, 0x00BA, 0x2126, 0x017E, 0x00F8,
-    0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x0106, 0x00AB,
-    0x010C, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,
-    0x0110, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,
-    0xF8FF, 0x00A9, 0x2044, 0x00A4, 0x2039, 0x203A, 0x00C6, 0x00BB,
-    0x2013, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x0107, 0x00C1,
-    0x010D, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,
-    0x0111, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
-    0x00AF, 0x03C0, 0x00CB, 0x02DA, 0x00B8, 0x00CA, 0x00E6, 0x02C7,
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5,
+    0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4,
+    0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6,
+    0x00DF, 0x00AE, 0x0160, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x017D, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265,
+    0x2206, 0x00B5, 0x2202, 0x2211, 0x220F, 0x0161, 0x222B, 0x00AA, 0x00BA, 0x2126, 0x017E, 0x00F8, 0x00BF,
+    0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x0106, 0x00AB, 0x010C, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5,
+    0x0152, 0x0153, 0x0110, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA, 0xF8FF, 0x00A9, 0x2044,
+    0x00A4, 0x2039, 0x203A, 0x00C6, 0x00BB, 0x2013, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x0107, 0x00C1,
+    0x010D, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4, 0x0111, 0x00D2, 0x00DA, 0x00DB, 0x00D9,
+    0x0131, 0x02C6, 0x02DC, 0x00AF, 0x03C0, 0x00CB, 0x02DA, 0x00B8, 0x00CA, 0x00E6, 0x02C7,
 };
 
 constexpr char16_t kUndefined = 0xFFFF;
 
 struct TPageRecipe {
     TCodePageConversion Conversion = TCodePageConversion::cpcBytes;
-    const char* IcuName = nullptr;        // ICU converter (cpcUnicode, cpcMultiByte, cpcSingleByte)
-    const char16_t* HighHalf = nullptr;   // own table (cpcSingleByte without IcuName)
-    bool DosControls = false;             // 1A, 1C, 7F read as themselves
-    bool WindowsC1 = false;               // undefined 80..9F read as U+0080..U+009F
-    const char* IconvName = nullptr;      // iconv charset of a cpcSingleByte page
+    const char* IcuName = nullptr;                        // ICU converter (cpcUnicode, cpcMultiByte, cpcSingleByte)
+    const char16_t* HighHalf = nullptr;                   // own table (cpcSingleByte without IcuName)
+    bool DosControls = false;                             // 1A, 1C, 7F read as themselves
+    bool WindowsC1 = false;                               // undefined 80..9F read as U+0080..U+009F
+    const char* IconvName = nullptr;                      // iconv charset of a cpcSingleByte page
     const std::array<char16_t, 256>* FullTable = nullptr; // own 256-byte table
-    const TCodec* Codec = nullptr;        // own or iconv conversion of a cpcMultiByte page
+    const TCodec* Codec = nullptr;                        // own or iconv conversion of a cpcMultiByte page
 };
 
-TPageRecipe Unicode(const char* name) { return { TCodePageConversion::cpcUnicode, name }; }
-TPageRecipe Single(const char* name) { return { TCodePageConversion::cpcSingleByte, name }; }
-TPageRecipe Dos(const char* name) { return { TCodePageConversion::cpcSingleByte, name, nullptr, true }; }
+TPageRecipe Unicode(const char* name)
+{
+    return { TCodePageConversion::cpcUnicode, name };
+}
+TPageRecipe Single(const char* name)
+{
+    return { TCodePageConversion::cpcSingleByte, name };
+}
+TPageRecipe Dos(const char* name)
+{
+    return { TCodePageConversion::cpcSingleByte, name, nullptr, true };
+}
 TPageRecipe Windows(const char* name)
 {
     return { TCodePageConversion::cpcSingleByte, name, nullptr, false, true };
@@ -189,7 +174,10 @@ TPageRecipe Own(const char16_t* highHalf)
 {
     return { TCodePageConversion::cpcSingleByte, nullptr, highHalf };
 }
-TPageRecipe Multi(const char* name) { return { TCodePageConversion::cpcMultiByte, name }; }
+TPageRecipe Multi(const char* name)
+{
+    return { TCodePageConversion::cpcMultiByte, name };
+}
 TPageRecipe MultiDos(const char* name)
 {
     return { TCodePageConversion::cpcMultiByte, name, nullptr, true };
@@ -232,131 +220,249 @@ TPageRecipe SpecOf(std::uint32_t codePage)
 {
     switch (codePage) {
     // Unicode forms; the explicit-endian converters write no mark of their own.
-    case 1200: return Unicode("UTF-16LE");
-    case 1201: return Unicode("UTF-16BE");
-    case 12000: return Unicode("UTF-32LE");
-    case 12001: return Unicode("UTF-32BE");
-    case 65000: return Unicode("UTF-7");
-    case 65001: return Unicode("UTF-8");
+    case 1200:
+        return Unicode("UTF-16LE");
+    case 1201:
+        return Unicode("UTF-16BE");
+    case 12000:
+        return Unicode("UTF-32LE");
+    case 12001:
+        return Unicode("UTF-32BE");
+    case 65000:
+        return Unicode("UTF-7");
+    case 65001:
+        return Unicode("UTF-8");
     // DOS pages
-    case 437: return Dos("ibm-437_P100-1995");
-    case 720: return Dos("ibm-720_P100-1997");
-    case 737: return Dos("ibm-737_P100-1997");
-    case 775: return Dos("ibm-775_P100-1996");
-    case 850: return Dos("ibm-850_P100-1995");
-    case 852: return Dos("ibm-852_P100-1995");
-    case 855: return Dos("ibm-855_P100-1995");
-    case 857: return Dos("ibm-857_P100-1995");
-    case 858: return Dos("ibm-858_P100-1997");
-    case 860: return Dos("ibm-860_P100-1995");
-    case 861: return Dos("ibm-861_P100-1995");
-    case 862: return Dos("ibm-862_P100-1995");
-    case 863: return Dos("ibm-863_P100-1995");
-    case 864: return Dos("ibm-864_X110-1999");
-    case 865: return Dos("ibm-865_P100-1995");
-    case 866: return Dos("ibm-866_P100-1995");
-    case 869: return Dos("ibm-869_P100-1995");
+    case 437:
+        return Dos("ibm-437_P100-1995");
+    case 720:
+        return Dos("ibm-720_P100-1997");
+    case 737:
+        return Dos("ibm-737_P100-1997");
+    case 775:
+        return Dos("ibm-775_P100-1996");
+    case 850:
+        return Dos("ibm-850_P100-1995");
+    case 852:
+        return Dos("ibm-852_P100-1995");
+    case 855:
+        return Dos("ibm-855_P100-1995");
+    case 857:
+        return Dos("ibm-857_P100-1995");
+    case 858:
+        return Dos("ibm-858_P100-1997");
+    case 860:
+        return Dos("ibm-860_P100-1995");
+    case 861:
+        return Dos("ibm-861_P100-1995");
+    case 862:
+        return Dos("ibm-862_P100-1995");
+    case 863:
+        return Dos("ibm-863_P100-1995");
+    case 864:
+        return Dos("ibm-864_X110-1999");
+    case 865:
+        return Dos("ibm-865_P100-1995");
+    case 866:
+        return Dos("ibm-866_P100-1995");
+    case 869:
+        return Dos("ibm-869_P100-1995");
     // Windows pages
-    case 874: return Windows("windows-874-2000");
-    case 1250: return Windows("ibm-5346_P100-1998");
-    case 1251: return Windows("ibm-5347_P100-1998");
-    case 1252: return Windows("ibm-5348_P100-1997");
-    case 1253: return Windows("ibm-5349_P100-1998");
-    case 1254: return Windows("ibm-5350_P100-1998");
-    case 1255: return Windows("ibm-9447_P100-2002");
-    case 1256: return Windows("ibm-9448_X100-2005");
-    case 1257: return Windows("ibm-9449_P100-2002");
-    case 1258: return Windows("ibm-5354_P100-1998");
+    case 874:
+        return Windows("windows-874-2000");
+    case 1250:
+        return Windows("ibm-5346_P100-1998");
+    case 1251:
+        return Windows("ibm-5347_P100-1998");
+    case 1252:
+        return Windows("ibm-5348_P100-1997");
+    case 1253:
+        return Windows("ibm-5349_P100-1998");
+    case 1254:
+        return Windows("ibm-5350_P100-1998");
+    case 1255:
+        return Windows("ibm-9447_P100-2002");
+    case 1256:
+        return Windows("ibm-9448_X100-2005");
+    case 1257:
+        return Windows("ibm-9449_P100-2002");
+    case 1258:
+        return Windows("ibm-5354_P100-1998");
     // EBCDIC pages
-    case 37: return Single("ibm-37_P100-1995");
-    case 500: return Single("ibm-500_P100-1995");
-    case 870: return Single("ibm-870_P100-1995");
-    case 875: return Single("ibm-875_P100-1995");
-    case 1026: return Single("ibm-1026_P100-1995");
-    case 1047: return Single("ibm-1047_P100-1995");
-    case 1140: return Single("ibm-1140_P100-1997");
-    case 1141: return Single("ibm-1141_P100-1997");
-    case 1142: return Single("ibm-1142_P100-1997");
-    case 1143: return Single("ibm-1143_P100-1997");
-    case 1144: return Single("ibm-1144_P100-1997");
-    case 1145: return Single("ibm-1145_P100-1997");
-    case 1146: return Single("ibm-1146_P100-1997");
-    case 1147: return Single("ibm-1147_P100-1997");
-    case 1148: return Single("ibm-1148_P100-1997");
-    case 1149: return Single("ibm-1149_P100-1997");
-    case 20273: return Single("ibm-273_P100-1995");
-    case 20277: return Single("ibm-277_P100-1995");
-    case 20278: return Single("ibm-278_P100-1995");
-    case 20280: return Single("ibm-280_P100-1995");
-    case 20284: return Single("ibm-284_P100-1995");
-    case 20285: return Single("ibm-285_P100-1995");
-    case 20290: return Single("ibm-290_P100-1995");
-    case 20297: return Single("ibm-297_P100-1995");
-    case 20420: return Single("ibm-420_X120-1999");
-    case 20424: return Single("ibm-424_P100-1995");
-    case 20838: return Single("ibm-838_P100-1995");
-    case 20871: return Single("ibm-871_P100-1995");
-    case 21025: return Single("ibm-1025_P100-1995");
-    case 20423: return IconvSingle("IBM423");
-    case 20833: return OwnFull(codePage);
-    case 20880: return IconvSingle("IBM880");
-    case 20905: return IconvSingle("IBM905");
-    case 20924: return OwnFull(codePage);
+    case 37:
+        return Single("ibm-37_P100-1995");
+    case 500:
+        return Single("ibm-500_P100-1995");
+    case 870:
+        return Single("ibm-870_P100-1995");
+    case 875:
+        return Single("ibm-875_P100-1995");
+    case 1026:
+        return Single("ibm-1026_P100-1995");
+    case 1047:
+        return Single("ibm-1047_P100-1995");
+    case 1140:
+        return Single("ibm-1140_P100-1997");
+    case 1141:
+        return Single("ibm-1141_P100-1997");
+    case 1142:
+        return Single("ibm-1142_P100-1997");
+    case 1143:
+        return Single("ibm-1143_P100-1997");
+    case 1144:
+        return Single("ibm-1144_P100-1997");
+    case 1145:
+        return Single("ibm-1145_P100-1997");
+    case 1146:
+        return Single("ibm-1146_P100-1997");
+    case 1147:
+        return Single("ibm-1147_P100-1997");
+    case 1148:
+        return Single("ibm-1148_P100-1997");
+    case 1149:
+        return Single("ibm-1149_P100-1997");
+    case 20273:
+        return Single("ibm-273_P100-1995");
+    case 20277:
+        return Single("ibm-277_P100-1995");
+    case 20278:
+        return Single("ibm-278_P100-1995");
+    case 20280:
+        return Single("ibm-280_P100-1995");
+    case 20284:
+        return Single("ibm-284_P100-1995");
+    case 20285:
+        return Single("ibm-285_P100-1995");
+    case 20290:
+        return Single("ibm-290_P100-1995");
+    case 20297:
+        return Single("ibm-297_P100-1995");
+    case 20420:
+        return Single("ibm-420_X120-1999");
+    case 20424:
+        return Single("ibm-424_P100-1995");
+    case 20838:
+        return Single("ibm-838_P100-1995");
+    case 20871:
+        return Single("ibm-871_P100-1995");
+    case 21025:
+        return Single("ibm-1025_P100-1995");
+    case 20423:
+        return IconvSingle("IBM423");
+    case 20833:
+        return OwnFull(codePage);
+    case 20880:
+        return IconvSingle("IBM880");
+    case 20905:
+        return IconvSingle("IBM905");
+    case 20924:
+        return OwnFull(codePage);
     // Mac pages (Ukrainian is read with the Cyrillic table)
-    case 10000: return Single("macos-0_2-10.2");
-    case 10004: return Own(kMacArabicHigh);
-    case 10005: return Own(kMacHebrewHigh);
-    case 10006: return Single("macos-6_2-10.4");
-    case 10007: return Single("macos-7_3-10.2");
-    case 10017: return Single("macos-7_3-10.2");
-    case 10029: return Single("macos-29-10.2");
-    case 10079: return Own(kMacIcelandicHigh);
-    case 10081: return Single("macos-35-10.2");
-    case 10082: return Own(kMacCroatianHigh);
-    case 10010: return OwnFull(codePage);
+    case 10000:
+        return Single("macos-0_2-10.2");
+    case 10004:
+        return Own(kMacArabicHigh);
+    case 10005:
+        return Own(kMacHebrewHigh);
+    case 10006:
+        return Single("macos-6_2-10.4");
+    case 10007:
+        return Single("macos-7_3-10.2");
+    case 10017:
+        return Single("macos-7_3-10.2");
+    case 10029:
+        return Single("macos-29-10.2");
+    case 10079:
+        return Own(kMacIcelandicHigh);
+    case 10081:
+        return Single("macos-35-10.2");
+    case 10082:
+        return Own(kMacCroatianHigh);
+    case 10010:
+        return OwnFull(codePage);
     // ISO 8859, KOI8, ASCII
-    case 708: return Single("ibm-1089_P100-1995");
-    case 20127: return Single("US-ASCII");
-    case 20866: return Single("ibm-878_P100-1996");
-    case 21866: return Single("ibm-1168_P100-2002");
-    case 28591: return Single("ISO-8859-1");
-    case 28592: return Single("ibm-912_P100-1995");
-    case 28593: return Single("ibm-913_P100-2000");
-    case 28594: return Single("ibm-914_P100-1995");
-    case 28595: return Single("ibm-915_P100-1995");
-    case 28596: return Single("ibm-1089_P100-1995");
-    case 28597: return Single("ibm-9005_X110-2007");
-    case 28598: return Single("ibm-5012_P100-1999");
-    case 28599: return Single("ibm-920_P100-1995");
-    case 28603: return Single("ibm-921_P100-1995");
-    case 28605: return Single("ibm-923_P100-1998");
-    case 38598: return Single("ibm-5012_P100-1999");
+    case 708:
+        return Single("ibm-1089_P100-1995");
+    case 20127:
+        return Single("US-ASCII");
+    case 20866:
+        return Single("ibm-878_P100-1996");
+    case 21866:
+        return Single("ibm-1168_P100-2002");
+    case 28591:
+        return Single("ISO-8859-1");
+    case 28592:
+        return Single("ibm-912_P100-1995");
+    case 28593:
+        return Single("ibm-913_P100-2000");
+    case 28594:
+        return Single("ibm-914_P100-1995");
+    case 28595:
+        return Single("ibm-915_P100-1995");
+    case 28596:
+        return Single("ibm-1089_P100-1995");
+    case 28597:
+        return Single("ibm-9005_X110-2007");
+    case 28598:
+        return Single("ibm-5012_P100-1999");
+    case 28599:
+        return Single("ibm-920_P100-1995");
+    case 28603:
+        return Single("ibm-921_P100-1995");
+    case 28605:
+        return Single("ibm-923_P100-1998");
+    case 38598:
+        return Single("ibm-5012_P100-1999");
     // ISO 646 national variants (IA5)
-    case 20106: return IconvSingle("ISO646-DE");
-    case 20107: return IconvSingle("ISO646-SE");
-    case 20108: return IconvSingle("ISO646-NO");
+    case 20106:
+        return IconvSingle("ISO646-DE");
+    case 20107:
+        return IconvSingle("ISO646-SE");
+    case 20108:
+        return IconvSingle("ISO646-NO");
     // East Asian and other multi-byte or stateful pages
-    case 932: return MultiDos("ibm-943_P15A-2003");
-    case 936: return Multi("windows-936-2000");
-    case 949: return Multi("windows-949-2000");
-    case 950: return Multi("windows-950-2000");
-    case 20932: return Multi("euc-jp-2007");
-    case 20949: return Multi("ibm-970_P110_P110-2006_U2");
-    case 50220: return Multi("ISO_2022,locale=ja,version=0");
-    case 51932: return Multi("euc-jp-2007");
-    case 51936: return Multi("windows-936-2000");
-    case 51949: return Multi("ibm-970_P110_P110-2006_U2");
-    case 54936: return Multi("gb18030");
-    case 57002: return Multi("ISCII,version=0");
-    case 57003: return Multi("ISCII,version=1");
-    case 57004: return Multi("ISCII,version=5");
-    case 57005: return Multi("ISCII,version=6");
-    case 57006: return Multi("ISCII,version=1");
-    case 57007: return Multi("ISCII,version=4");
-    case 57008: return Multi("ISCII,version=7");
-    case 57009: return Multi("ISCII,version=8");
-    case 57010: return Multi("ISCII,version=3");
-    case 57011: return Multi("ISCII,version=2");
+    case 932:
+        return MultiDos("ibm-943_P15A-2003");
+    case 936:
+        return Multi("windows-936-2000");
+    case 949:
+        return Multi("windows-949-2000");
+    case 950:
+        return Multi("windows-950-2000");
+    case 20932:
+        return Multi("euc-jp-2007");
+    case 20949:
+        return Multi("ibm-970_P110_P110-2006_U2");
+    case 50220:
+        return Multi("ISO_2022,locale=ja,version=0");
+    case 51932:
+        return Multi("euc-jp-2007");
+    case 51936:
+        return Multi("windows-936-2000");
+    case 51949:
+        return Multi("ibm-970_P110_P110-2006_U2");
+    case 54936:
+        return Multi("gb18030");
+    case 57002:
+        return Multi("ISCII,version=0");
+    case 57003:
+        return Multi("ISCII,version=1");
+    case 57004:
+        return Multi("ISCII,version=5");
+    case 57005:
+        return Multi("ISCII,version=6");
+    case 57006:
+        return Multi("ISCII,version=1");
+    case 57007:
+        return Multi("ISCII,version=4");
+    case 57008:
+        return Multi("ISCII,version=7");
+    case 57009:
+        return Multi("ISCII,version=8");
+    case 57010:
+        return Multi("ISCII,version=3");
+    case 57011:
+        return Multi("ISCII,version=2");
     // Our own forms, and pages that iconv converts with more than one byte
     case 1361:  // Johab
     case 20261: // T.61
@@ -368,7 +474,8 @@ TPageRecipe SpecOf(std::uint32_t codePage)
     case 50227: // ISO-2022-CN, GB 2312 only (ICU's form writes CNS 11643 too)
     case 52936: // HZ (ICU's form is not canonical)
         return ByCodec(codePage);
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -393,10 +500,8 @@ UConverter* ThreadConverter(const char* icuName)
         if (U_FAILURE(status))
             converter.reset();
         if (converter) {
-            ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr,
-                                nullptr, &status);
-            ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr,
-                                  nullptr, &status);
+            ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+            ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
             ucnv_setFallback(converter.get(), false);
             if (U_FAILURE(status))
                 converter.reset();
@@ -540,8 +645,7 @@ void SetError(TCodePageError* error, TCodePageFailure kind, std::uint32_t codePa
     error->CodePage = codePage;
 }
 
-void SetInvalidBytes(TCodePageError* error, std::uint32_t codePage, qint64 offset,
-                     QByteArrayView bytes)
+void SetInvalidBytes(TCodePageError* error, std::uint32_t codePage, qint64 offset, QByteArrayView bytes)
 {
     SetError(error, TCodePageFailure::cpfInvalidBytes, codePage);
     if (error) {
@@ -551,8 +655,7 @@ void SetInvalidBytes(TCodePageError* error, std::uint32_t codePage, qint64 offse
 }
 
 // Reports the character that starts at `index` of `text`.
-void SetUnencodable(TCodePageError* error, std::uint32_t codePage, const QString& text,
-                    qsizetype index)
+void SetUnencodable(TCodePageError* error, std::uint32_t codePage, const QString& text, qsizetype index)
 {
     SetError(error, TCodePageFailure::cpfUnencodable, codePage);
     if (!error)
@@ -577,8 +680,8 @@ qsizetype MarkLength(QByteArrayView bytes)
     return BomView(BomTypeOfBytes(bytes)).size();
 }
 
-bool DecodeSingleByte(const TSingleByteTable& table, QByteArrayView bytes, qsizetype markLength,
-                      std::uint32_t codePage, QString& text, TCodePageError* error)
+bool DecodeSingleByte(const TSingleByteTable& table, QByteArrayView bytes, qsizetype markLength, std::uint32_t codePage,
+                      QString& text, TCodePageError* error)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data()) + markLength;
     const qsizetype n = bytes.size() - markLength;
@@ -588,8 +691,7 @@ bool DecodeSingleByte(const TSingleByteTable& table, QByteArrayView bytes, qsize
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t ch = decode[in[i]];
         if (ch == kUndefined) [[unlikely]] {
-            SetInvalidBytes(error, codePage, markLength + i,
-                            QByteArrayView(reinterpret_cast<const char*>(in + i), 1));
+            SetInvalidBytes(error, codePage, markLength + i, QByteArrayView(reinterpret_cast<const char*>(in + i), 1));
             return false;
         }
         dst[i] = ch;
@@ -598,8 +700,8 @@ bool DecodeSingleByte(const TSingleByteTable& table, QByteArrayView bytes, qsize
     return true;
 }
 
-bool EncodeSingleByte(const TSingleByteTable& table, const QString& text, std::uint32_t codePage,
-                      QByteArray& bytes, TCodePageError* error)
+bool EncodeSingleByte(const TSingleByteTable& table, const QString& text, std::uint32_t codePage, QByteArray& bytes,
+                      TCodePageError* error)
 {
     const qsizetype start = bytes.size();
     const qsizetype n = text.size();
@@ -617,8 +719,8 @@ bool EncodeSingleByte(const TSingleByteTable& table, const QString& text, std::u
     return true;
 }
 
-bool DecodeIcu(UConverter* converter, QByteArrayView bytes, qsizetype markLength,
-               std::uint32_t codePage, QString& text, TCodePageError* error)
+bool DecodeIcu(UConverter* converter, QByteArrayView bytes, qsizetype markLength, std::uint32_t codePage, QString& text,
+               TCodePageError* error)
 {
     const char* begin = bytes.data() + markLength;
     const char* source = begin;
@@ -629,8 +731,7 @@ bool DecodeIcu(UConverter* converter, QByteArrayView bytes, qsizetype markLength
         UChar* base = reinterpret_cast<UChar*>(out.data());
         UChar* target = base + written;
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_toUnicode(converter, &target, base + out.size(), &source, sourceEnd, nullptr, true,
-                       &status);
+        ucnv_toUnicode(converter, &target, base + out.size(), &source, sourceEnd, nullptr, true, &status);
         written = target - base;
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.resize(out.size() * 2);
@@ -654,8 +755,8 @@ bool DecodeIcu(UConverter* converter, QByteArrayView bytes, qsizetype markLength
     return true;
 }
 
-bool EncodeIcu(UConverter* converter, const QString& text, bool verify, std::uint32_t codePage,
-               QByteArray& bytes, TCodePageError* error)
+bool EncodeIcu(UConverter* converter, const QString& text, bool verify, std::uint32_t codePage, QByteArray& bytes,
+               TCodePageError* error)
 {
     const qsizetype start = bytes.size();
     const UChar* begin = reinterpret_cast<const UChar*>(text.constData());
@@ -668,8 +769,7 @@ bool EncodeIcu(UConverter* converter, const QString& text, bool verify, std::uin
         char* base = bytes.data();
         char* target = base + written;
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_fromUnicode(converter, &target, base + bytes.size(), &source, sourceEnd, nullptr,
-                         true, &status);
+        ucnv_fromUnicode(converter, &target, base + bytes.size(), &source, sourceEnd, nullptr, true, &status);
         written = target - base;
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             bytes.resize(bytes.size() * 2);
@@ -696,8 +796,7 @@ bool EncodeIcu(UConverter* converter, const QString& text, bool verify, std::uin
     // bytes back and name the first character that did not survive.
     QString back;
     ucnv_reset(converter);
-    const bool decoded = DecodeIcu(converter, QByteArrayView(bytes).sliced(start), 0, codePage,
-                                   back, nullptr);
+    const bool decoded = DecodeIcu(converter, QByteArrayView(bytes).sliced(start), 0, codePage, back, nullptr);
     if (decoded && back == text)
         return true;
     qsizetype index = 0;
@@ -718,16 +817,23 @@ void RotateDosControls(char* p, qsizetype n, bool toIcu)
 {
     for (qsizetype i = 0; i < n; ++i) {
         switch (static_cast<unsigned char>(p[i])) {
-        case 0x1A: p[i] = toIcu ? '\x7F' : '\x1C'; break;
-        case 0x1C: p[i] = toIcu ? '\x1A' : '\x7F'; break;
-        case 0x7F: p[i] = toIcu ? '\x1C' : '\x1A'; break;
-        default: break;
+        case 0x1A:
+            p[i] = toIcu ? '\x7F' : '\x1C';
+            break;
+        case 0x1C:
+            p[i] = toIcu ? '\x1A' : '\x7F';
+            break;
+        case 0x7F:
+            p[i] = toIcu ? '\x1C' : '\x1A';
+            break;
+        default:
+            break;
         }
     }
 }
 
-bool DecodeWithCodec(const TCodec& codec, QByteArrayView bytes, qsizetype markLength,
-                     std::uint32_t codePage, QString& text, TCodePageError* error)
+bool DecodeWithCodec(const TCodec& codec, QByteArrayView bytes, qsizetype markLength, std::uint32_t codePage,
+                     QString& text, TCodePageError* error)
 {
     QString out;
     TCodecStop stop;
@@ -741,8 +847,8 @@ bool DecodeWithCodec(const TCodec& codec, QByteArrayView bytes, qsizetype markLe
     return true;
 }
 
-bool EncodeWithCodec(const TCodec& codec, const QString& text, std::uint32_t codePage,
-                     QByteArray& bytes, TCodePageError* error)
+bool EncodeWithCodec(const TCodec& codec, const QString& text, std::uint32_t codePage, QByteArray& bytes,
+                     TCodePageError* error)
 {
     TCodecStop stop;
     if (codec.Encode(text, bytes, stop))
@@ -766,8 +872,7 @@ QString TCodePageError::Message() const
     case TCodePageFailure::cpfIsFolder:
         return tr.Get(Text(kMsgIsFolder));
     case TCodePageFailure::cpfTooLarge:
-        return tr.GetWithParam(Text(kMsgTooLarge),
-                               QString::number(double(Position) / (1024 * 1024), 'g', 4));
+        return tr.GetWithParam(Text(kMsgTooLarge), QString::number(double(Position) / (1024 * 1024), 'g', 4));
     case TCodePageFailure::cpfReadFailed:
         return tr.GetWithParam(Text(kMsgReadFailed), Detail);
     case TCodePageFailure::cpfInvalidBytes:
@@ -778,8 +883,7 @@ QString TCodePageError::Message() const
         const QString shown = QString::fromUcs4(&Character, 1);
         if (Character >= 0x20 && QChar::isPrint(Character))
             name += QStringLiteral(" \"") + shown + QLatin1Char('"');
-        return tr.GetWithParam(Text(kMsgUnencodable), name, QString::number(Position),
-                               QString::number(CodePage));
+        return tr.GetWithParam(Text(kMsgUnencodable), name, QString::number(Position), QString::number(CodePage));
     }
     case TCodePageFailure::cpfWriteFailed:
         return tr.GetWithParam(Text(kMsgWriteFailed), Detail);
@@ -792,24 +896,36 @@ QString TCodePageError::Message() const
 TBomType CodePageToBomType(std::uint32_t codePage)
 {
     switch (codePage) {
-    case 65001: return TBomType::bomUTF8;
-    case 1200: return TBomType::bomUTF16LE;
-    case 1201: return TBomType::bomUTF16BE;
-    case 12000: return TBomType::bomUTF32LE;
-    case 12001: return TBomType::bomUTF32BE;
-    default: return TBomType::bomUnknown;
+    case 65001:
+        return TBomType::bomUTF8;
+    case 1200:
+        return TBomType::bomUTF16LE;
+    case 1201:
+        return TBomType::bomUTF16BE;
+    case 12000:
+        return TBomType::bomUTF32LE;
+    case 12001:
+        return TBomType::bomUTF32BE;
+    default:
+        return TBomType::bomUnknown;
     }
 }
 
 std::uint32_t BomTypeToCodePage(TBomType bom)
 {
     switch (bom) {
-    case TBomType::bomUTF8: return 65001;
-    case TBomType::bomUTF16LE: return 1200;
-    case TBomType::bomUTF16BE: return 1201;
-    case TBomType::bomUTF32LE: return 12000;
-    case TBomType::bomUTF32BE: return 12001;
-    case TBomType::bomUnknown: break;
+    case TBomType::bomUTF8:
+        return 65001;
+    case TBomType::bomUTF16LE:
+        return 1200;
+    case TBomType::bomUTF16BE:
+        return 1201;
+    case TBomType::bomUTF32LE:
+        return 12000;
+    case TBomType::bomUTF32BE:
+        return 12001;
+    case TBomType::bomUnknown:
+        break;
     }
     return SystemAnsiCodePage();
 }
@@ -921,11 +1037,10 @@ std::uint32_t DetectFileCodePage(const QString& fileName, std::uint32_t defaultC
         return BomTypeToCodePage(bom);
     TUtf8Scanner scanner;
     bool any = false;
-    const TResult<void, TReadFailure> read =
-        ReadRegularFileChunks(fileName, 1 << 20, [&](QByteArrayView chunk) {
-            any = true;
-            return scanner.Feed(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size());
-        });
+    const TResult<void, TReadFailure> read = ReadRegularFileChunks(fileName, 1 << 20, [&](QByteArrayView chunk) {
+        any = true;
+        return scanner.Feed(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size());
+    });
     // An empty, missing or unreadable file gets the ANSI code page, not the default.
     if (!read || !any)
         return SystemAnsiCodePage();
@@ -989,8 +1104,8 @@ bool Decode(QByteArrayView bytes, std::uint32_t codePage, QString& text, TCodePa
     return false;
 }
 
-bool Encode(const QString& text, std::uint32_t readCodePage, std::uint32_t codePage, TBomType bom,
-            QByteArray& bytes, TCodePageError* error)
+bool Encode(const QString& text, std::uint32_t readCodePage, std::uint32_t codePage, TBomType bom, QByteArray& bytes,
+            TCodePageError* error)
 {
     codePage = ResolveCodePage(codePage);
     const TPageRecipe pageSpec = SpecOf(codePage);
@@ -1002,7 +1117,7 @@ bool Encode(const QString& text, std::uint32_t readCodePage, std::uint32_t codeP
         // read in the page goes back into it, as the bytes it was read from.
         SetError(error, TCodePageFailure::cpfNoConversion, codePage);
     } else if (pageSpec.Conversion == TCodePageConversion::cpcSingleByte
-        || pageSpec.Conversion == TCodePageConversion::cpcBytes) {
+               || pageSpec.Conversion == TCodePageConversion::cpcBytes) {
         if (const TSingleByteTable* table = SingleByteTable(codePage, pageSpec))
             ok = EncodeSingleByte(*table, text, codePage, bytes, error);
         else
@@ -1014,8 +1129,8 @@ bool Encode(const QString& text, std::uint32_t readCodePage, std::uint32_t codeP
         ok = true;
     } else if (UConverter* converter = ThreadConverter(pageSpec.IcuName)) {
         const qsizetype mark = bytes.size();
-        ok = EncodeIcu(converter, text, pageSpec.Conversion == TCodePageConversion::cpcMultiByte,
-                       codePage, bytes, error);
+        ok = EncodeIcu(converter, text, pageSpec.Conversion == TCodePageConversion::cpcMultiByte, codePage, bytes,
+                       error);
         if (ok && pageSpec.DosControls)
             RotateDosControls(bytes.data() + mark, bytes.size() - mark, false);
     } else {
@@ -1115,8 +1230,7 @@ TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, q
     return AsLoadedBytes(ReadRegularFile(fileName, maxBytes, openedState, expected), maxBytes);
 }
 
-TResult<QString, TCodePageError> LoadTextFromFile(const QString& fileName, std::uint32_t codePage,
-                                                  qint64 maxBytes)
+TResult<QString, TCodePageError> LoadTextFromFile(const QString& fileName, std::uint32_t codePage, qint64 maxBytes)
 {
     const TResult<QByteArray, TCodePageError> bytes = LoadBytesFromFile(fileName, maxBytes);
     if (!bytes) {

@@ -29,8 +29,10 @@ namespace pyrax {
 
 struct TFileSnapshot;
 
+// clang-format off
 #define PYRAX_BOM_TYPE_MEMBERS(X) \
     X(bomUnknown) X(bomUTF8) X(bomUTF16LE) X(bomUTF16BE) X(bomUTF32LE) X(bomUTF32BE)
+// clang-format on
 PYRAX_ENUM(TBomType, PYRAX_BOM_TYPE_MEMBERS)
 
 // Files larger than this (40 MB) are not read as text.
@@ -41,9 +43,11 @@ inline constexpr qint64 kMaxTextFileBytes = qint64{ 40 } * 1024 * 1024;
 PYRAX_ENUM(TCodePageConversion, PYRAX_CODE_PAGE_CONVERSION_MEMBERS)
 
 // Why a conversion or a file operation failed.
+// clang-format off
 #define PYRAX_CODE_PAGE_FAILURE_MEMBERS(X)                                                      \
     X(cpfNone) X(cpfFileNotFound) X(cpfIsFolder) X(cpfTooLarge) X(cpfReadFailed) X(cpfInvalidBytes) \
     X(cpfUnencodable) X(cpfWriteFailed) X(cpfNoConversion)
+// clang-format on
 PYRAX_ENUM(TCodePageFailure, PYRAX_CODE_PAGE_FAILURE_MEMBERS)
 
 // The failure of a conversion or a file operation (see result.h).
@@ -142,8 +146,7 @@ TResult<QByteArray, TCodePageError> EncodeTextReadIn(const QString& text, std::u
 // The bytes of the text file `fileName`, read whole by ReadRegularFile (the
 // one reader of whole files). Fails cpfFileNotFound, cpfIsFolder, cpfTooLarge
 // (above `maxBytes`) or cpfReadFailed (also for pipes and devices).
-TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName,
-                                                      qint64 maxBytes = kMaxTextFileBytes);
+TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, qint64 maxBytes = kMaxTextFileBytes);
 // The same, and gives `openedState` the state of the file it opened whenever
 // it could open one (ReadRegularFile's `openedState`).
 TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, qint64 maxBytes,

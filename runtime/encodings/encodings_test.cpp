@@ -35,35 +35,63 @@ QString SampleText(std::uint32_t codePage)
     const QString ascii = QStringLiteral("Text 123, (A-Z) ~ \r\n");
     auto indic = [&](char16_t scriptBase) {
         // KA, NA and A of the script whose block starts at `scriptBase`.
-        const char16_t units[] = { char16_t(scriptBase + 0x15), char16_t(scriptBase + 0x28),
-                                   u' ', char16_t(scriptBase + 0x05) };
+        const char16_t units[] = { char16_t(scriptBase + 0x15), char16_t(scriptBase + 0x28), u' ',
+                                   char16_t(scriptBase + 0x05) };
         return ascii + QString::fromUtf16(units, 4);
     };
     switch (codePage) {
-    case 932: case 20932: case 50220: case 50221: case 50222: case 51932:
+    case 932:
+    case 20932:
+    case 50220:
+    case 50221:
+    case 50222:
+    case 51932:
         return ascii + QStringLiteral(u"日本語のテキスト、カタカナ。");
-    case 936: case 20936: case 50227: case 51936: case 52936:
+    case 936:
+    case 20936:
+    case 50227:
+    case 51936:
+    case 52936:
         return ascii + QStringLiteral(u"简体中文文本。");
     case 54936:
         return ascii + QStringLiteral(u"简体中文 ä € 😀");
-    case 949: case 20949: case 50225: case 51949:
+    case 949:
+    case 20949:
+    case 50225:
+    case 51949:
         return ascii + QStringLiteral(u"한국어 텍스트");
     case 950:
         return ascii + QStringLiteral(u"繁體中文文字");
     case 1361:
         return ascii + QStringLiteral(u"한국어 텍스트 \\");
-    case 20261: case 20269:
+    case 20261:
+    case 20269:
         return QStringLiteral(u"Text 123, (A-Z) äéñ ß Ø\r\n");
-    case 57002: return indic(0x0900);
-    case 57003: case 57006: return indic(0x0980);
-    case 57004: return indic(0x0B80);
-    case 57005: return indic(0x0C00);
-    case 57007: return indic(0x0B00);
-    case 57008: return indic(0x0C80);
-    case 57009: return indic(0x0D00);
-    case 57010: return indic(0x0A80);
-    case 57011: return indic(0x0A00);
-    case 1200: case 1201: case 12000: case 12001: case 65000: case 65001:
+    case 57002:
+        return indic(0x0900);
+    case 57003:
+    case 57006:
+        return indic(0x0980);
+    case 57004:
+        return indic(0x0B80);
+    case 57005:
+        return indic(0x0C00);
+    case 57007:
+        return indic(0x0B00);
+    case 57008:
+        return indic(0x0C80);
+    case 57009:
+        return indic(0x0D00);
+    case 57010:
+        return indic(0x0A80);
+    case 57011:
+        return indic(0x0A00);
+    case 1200:
+    case 1201:
+    case 12000:
+    case 12001:
+    case 65000:
+    case 65001:
         return ascii + QStringLiteral(u"äöü ß € Ωλ 日本 😀 \uFEFF end");
     default:
         return ascii;
@@ -243,10 +271,8 @@ TEST(CodePageConversion, PagesWithoutConversionAreReadByteForByte)
     const std::uint32_t bytePages[] = { 10001, 10002, 10003, 10008, 10021, 20000, 20001,
                                         20002, 20003, 20004, 20005, 20105, 29001 };
     for (std::uint32_t codePage : TEncodingInfoHelper::Instance().CodePages()) {
-        const bool expected = std::find(std::begin(bytePages), std::end(bytePages), codePage)
-                              != std::end(bytePages);
-        EXPECT_EQ(GetCodePageConversion(codePage) == TCodePageConversion::cpcBytes, expected)
-            << codePage;
+        const bool expected = std::find(std::begin(bytePages), std::end(bytePages), codePage) != std::end(bytePages);
+        EXPECT_EQ(GetCodePageConversion(codePage) == TCodePageConversion::cpcBytes, expected) << codePage;
         EXPECT_EQ(CanConvertToCodePage(codePage), !expected) << codePage;
     }
     QByteArray all;
@@ -359,7 +385,11 @@ TEST(CodePageErrors, BytesThatAreInvalidInThePageAreReported)
         qint64 Position;
     };
     const Case cases[] = {
-        { 65001, QByteArray("\xEF\xBB\xBF" "ab\xE4" "x"), 6 },
+        { 65001,
+          QByteArray("\xEF\xBB\xBF"
+                     "ab\xE4"
+                     "x"),
+          6 },
         { 65001, QByteArray("ab\xC3"), 3 },
         { 1253, Bytes({ 'a', 0xD2 }), 2 },
         // Both 51 and ED read as one character, which writes as ED.
@@ -411,9 +441,8 @@ TEST(CodePageErrors, FilesThatCannotBeReadOrWritten)
 TEST(CodePageMarks, MarksAndCodePagesCorrespond)
 {
     const std::pair<TBomType, std::uint32_t> pairs[] = {
-        { TBomType::bomUTF8, 65001 },    { TBomType::bomUTF16LE, 1200 },
-        { TBomType::bomUTF16BE, 1201 },  { TBomType::bomUTF32LE, 12000 },
-        { TBomType::bomUTF32BE, 12001 },
+        { TBomType::bomUTF8, 65001 },    { TBomType::bomUTF16LE, 1200 },  { TBomType::bomUTF16BE, 1201 },
+        { TBomType::bomUTF32LE, 12000 }, { TBomType::bomUTF32BE, 12001 },
     };
     for (const auto& [bom, codePage] : pairs) {
         EXPECT_EQ(CodePageToBomType(codePage), bom);
@@ -449,8 +478,7 @@ TEST(CodePageMarks, SavingKeepsPermissionsAndLinks)
 {
     testing::TTempDir dir;
     const QString path = dir.writeFile(QStringLiteral("real.txt"), "old");
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                    | QFileDevice::ExeOwner);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString link = dir.filePath(QStringLiteral("link.txt"));
     const QString linkToLink = dir.filePath(QStringLiteral("link2.txt"));
     ASSERT_TRUE(QFile::link(path, link));
@@ -472,7 +500,10 @@ TEST(CodePageDetection, FixturesGetTheirMarkAndCodePage)
         std::uint32_t CodePage; // detected with the default code page 28605
     };
     const Case cases[] = {
-        { "utf8 mark", QByteArray("\xEF\xBB\xBF" "abc"), TBomType::bomUTF8, 65001 },
+        { "utf8 mark",
+          QByteArray("\xEF\xBB\xBF"
+                     "abc"),
+          TBomType::bomUTF8, 65001 },
         { "utf16le mark", Bytes({ 0xFF, 0xFE, 'a', 0 }), TBomType::bomUTF16LE, 1200 },
         { "utf16be mark", Bytes({ 0xFE, 0xFF, 0, 'a' }), TBomType::bomUTF16BE, 1201 },
         { "utf32le mark", Bytes({ 0xFF, 0xFE, 0, 0, 'a', 0, 0, 0 }), TBomType::bomUTF32LE, 12000 },
@@ -488,8 +519,7 @@ TEST(CodePageDetection, FixturesGetTheirMarkAndCodePage)
         { "overlong utf8", QByteArray("a\xC0\xAF"), TBomType::bomUnknown, 1252 },
         { "utf8 surrogate", QByteArray("a\xED\xA0\x80"), TBomType::bomUnknown, 1252 },
         { "utf16 without mark", Bytes({ 'a', 0, 0xE4, 0 }), TBomType::bomUnknown, 28605 },
-        { "binary", Bytes({ 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D }),
-          TBomType::bomUnknown, 1252 },
+        { "binary", Bytes({ 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D }), TBomType::bomUnknown, 1252 },
         { "empty", QByteArray(), TBomType::bomUnknown, 1252 },
     };
     for (const Case& c : cases) {
@@ -532,8 +562,7 @@ TEST(CodePageDetection, Utf8Test)
     };
     for (const Case& c : cases) {
         bool ascii = !c.Ascii;
-        EXPECT_EQ(IsUtf8Text(c.Bytes.constData(), c.Bytes.size(), ascii), c.Utf8)
-            << c.Bytes.toHex().toStdString();
+        EXPECT_EQ(IsUtf8Text(c.Bytes.constData(), c.Bytes.size(), ascii), c.Utf8) << c.Bytes.toHex().toStdString();
         EXPECT_EQ(ascii, c.Ascii) << c.Bytes.toHex().toStdString();
     }
 }
@@ -547,8 +576,7 @@ TEST(CodePageThreads, ConvertersWorkSideBySide)
             const std::uint32_t pages[] = { 932, 65001, 1252, 50220, 10004 };
             for (int i = 0; i < 200; ++i) {
                 const std::uint32_t codePage = pages[(i + t) % 5];
-                const QString sample = codePage == 10004 ? QStringLiteral(u"abc ا")
-                                                         : SampleText(codePage);
+                const QString sample = codePage == 10004 ? QStringLiteral(u"abc ا") : SampleText(codePage);
                 const TResult<QByteArray, TCodePageError> bytes = EncodeText(sample, codePage, TBomType::bomUnknown);
                 if (!bytes || DecodeText(bytes.Value(), codePage).ValueOr(QString()) != sample)
                     ++failures[t];

@@ -19,8 +19,7 @@ public:
     using TDisplayNames = std::array<QString, 2>; // indexed by TLanguageType
 
     // Stores the four values.
-    TEncodingInfo(std::uint32_t codePage, const QString& germanName, const QString& englishName,
-                  const QString& name);
+    TEncodingInfo(std::uint32_t codePage, const QString& germanName, const QString& englishName, const QString& name);
 
     std::uint32_t CodePage() const { return FCodePage; }
     QString Name() const { return FName; }

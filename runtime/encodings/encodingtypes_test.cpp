@@ -77,8 +77,7 @@ TEST(EncodingGroups, FourGroupsInMenuOrder)
     EXPECT_EQ(groups[2].Name(), QStringLiteral(u"Europäische Sprachen"));
     EXPECT_EQ(groups[2].CodePages().size(), 32);
     EXPECT_EQ(groups[3].Name(), QStringLiteral("Semitische Sprachen"));
-    EXPECT_EQ(groups[3].CodePages(),
-              (QList<std::uint32_t>{ 28596, 28598, 1256, 862, 864, 10004, 10005 }));
+    EXPECT_EQ(groups[3].CodePages(), (QList<std::uint32_t>{ 28596, 28598, 1256, 862, 864, 10004, 10005 }));
     // The names are registered for translation and come back untranslated in German.
     EXPECT_TRUE(TLanguageManager::Instance().IsRegistered(QStringLiteral(u"Europäische Sprachen")));
     EXPECT_EQ(groups[2].GetName(), Tr(QStringLiteral(u"Europäische Sprachen")));
@@ -93,8 +92,7 @@ TEST(EncodingGroups, UnicodeGroupDisplayNamesPerLanguage)
         german << FindEncodingInfo(codePage)->GetDisplayName(TLanguageType::lngDe);
     }
     EXPECT_EQ(english, (QStringList{ "Unicode", "Unicode (Big endian)", "Unicode (UTF-32)",
-                                     "Unicode (UTF-32 Big endian)", "Unicode (UTF-7)",
-                                     "Unicode (UTF-8)" }));
+                                     "Unicode (UTF-32 Big endian)", "Unicode (UTF-7)", "Unicode (UTF-8)" }));
     EXPECT_EQ(german[1], QStringLiteral("Unicode (Big Endian)"));
     EXPECT_EQ(german[3], QStringLiteral("Unicode (UTF-32-Big Endian)"));
 }

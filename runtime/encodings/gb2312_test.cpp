@@ -60,10 +60,10 @@ TEST(HzPage, ReadsLineContinuationsAndReportsBrokenText)
         qint64 Position;
     };
     const Case cases[] = {
-        { QByteArray("~{VP\nND~}"), 5 },  // a line break inside GB 2312 text
-        { QByteArray("a~x"), 2 },         // no such escape
-        { QByteArray("a\xD6\xD0"), 2 },   // 8-bit bytes
-        { QByteArray("~{V"), 3 },         // ends inside a character
+        { QByteArray("~{VP\nND~}"), 5 }, // a line break inside GB 2312 text
+        { QByteArray("a~x"), 2 },        // no such escape
+        { QByteArray("a\xD6\xD0"), 2 },  // 8-bit bytes
+        { QByteArray("~{V"), 3 },        // ends inside a character
     };
     for (const Case& c : cases) {
         const TResult<QString, TCodePageError> broken = DecodeText(c.Bytes, 52936);

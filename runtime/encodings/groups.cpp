@@ -24,8 +24,7 @@ void RegisterEncodingGroupTexts()
     (void)registered;
 }
 
-TEncodingGroup::TEncodingGroup(const QString& name, const QList<std::uint32_t>& codePages)
-    : FName(name)
+TEncodingGroup::TEncodingGroup(const QString& name, const QList<std::uint32_t>& codePages) : FName(name)
 {
     // A menu offers pages to write in: one the program cannot convert into is left out.
     for (std::uint32_t codePage : codePages) {
@@ -44,15 +43,12 @@ TEncodingGroups::TEncodingGroups()
     RegisterEncodingGroupTexts();
     reserve(4);
     emplace_back(QString::fromUtf16(kSystemGroup), QList<std::uint32_t>{ SystemAnsiCodePage() });
-    emplace_back(QString::fromUtf16(kUnicodeGroup),
-                 QList<std::uint32_t>{ 1200, 1201, 12000, 12001, 65000, 65001 });
+    emplace_back(QString::fromUtf16(kUnicodeGroup), QList<std::uint32_t>{ 1200, 1201, 12000, 12001, 65000, 65001 });
     emplace_back(QString::fromUtf16(kEuropeanGroup),
-                 QList<std::uint32_t>{ 437,   737,   775,   850,   852,   857,   860,   861,
-                                       863,   865,   866,   869,   20127, 28591, 28592, 28593,
-                                       28594, 28595, 28597, 28599, 28605, 21866, 1250,  1251,
-                                       1252,  10000, 10006, 10007, 10029, 10079, 10081, 10082 });
-    emplace_back(QString::fromUtf16(kSemiticGroup),
-                 QList<std::uint32_t>{ 28596, 28598, 1256, 862, 864, 10004, 10005 });
+                 QList<std::uint32_t>{ 437,  737,   775,   850,   852,   857,   860,   861,   863,   865,   866,
+                                       869,  20127, 28591, 28592, 28593, 28594, 28595, 28597, 28599, 28605, 21866,
+                                       1250, 1251,  1252,  10000, 10006, 10007, 10029, 10079, 10081, 10082 });
+    emplace_back(QString::fromUtf16(kSemiticGroup), QList<std::uint32_t>{ 28596, 28598, 1256, 862, 864, 10004, 10005 });
 }
 
 } // namespace pyrax

@@ -92,8 +92,8 @@ bool IconvDecode(const char* charset, QByteArrayView bytes, QString& text, TCode
         char* out = reinterpret_cast<char*>(text.data() + written);
         size_t outLeft = size_t(text.size() - written) * 2;
         const bool flushing = inLeft == 0;
-        const size_t result = flushing ? iconv(cd, nullptr, nullptr, &out, &outLeft)
-                                       : iconv(cd, &in, &inLeft, &out, &outLeft);
+        const size_t result =
+            flushing ? iconv(cd, nullptr, nullptr, &out, &outLeft) : iconv(cd, &in, &inLeft, &out, &outLeft);
         const int code = errno;
         written = reinterpret_cast<QChar*>(out) - text.data();
         if (result != size_t(-1)) {
@@ -132,8 +132,8 @@ bool IconvEncode(const char* charset, QStringView text, QByteArray& bytes, TCode
         char* out = bytes.data() + written;
         size_t outLeft = size_t(bytes.size() - written);
         const bool flushing = inLeft == 0;
-        const size_t result = flushing ? iconv(cd, nullptr, nullptr, &out, &outLeft)
-                                       : iconv(cd, &in, &inLeft, &out, &outLeft);
+        const size_t result =
+            flushing ? iconv(cd, nullptr, nullptr, &out, &outLeft) : iconv(cd, &in, &inLeft, &out, &outLeft);
         const int code = errno;
         written = out - bytes.data();
         if (result != size_t(-1)) {

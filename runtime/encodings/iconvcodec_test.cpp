@@ -66,15 +66,15 @@ TEST(IconvAndOwnPages, RefuseWhatThePageCannotHold)
         qint64 Position;
     };
     const Case cases[] = {
-        { 1361, QStringLiteral(u"a₩"), 2 },        // iconv's reading of 5C, not Windows'
-        { 1361, QStringLiteral(u"ab\u327E"), 3 },  // newer than the page
+        { 1361, QStringLiteral(u"a₩"), 2 },       // iconv's reading of 5C, not Windows'
+        { 1361, QStringLiteral(u"ab\u327E"), 3 }, // newer than the page
         { 1361, QStringLiteral(u"aé"), 2 },
         { 20880, QStringLiteral(u"Aé"), 2 },
-        { 20106, QStringLiteral(u"a[b"), 2 },      // its byte is Ä here
+        { 20106, QStringLiteral(u"a[b"), 2 }, // its byte is Ä here
         { 20261, QStringLiteral(u"a€"), 2 },
-        { 20269, QStringLiteral(u"e\u0301"), 2 },  // no byte for a lone combining accent
-        { 10010, QStringLiteral(u"ĂŞ"), 2 },       // Mac Romanian has the comma below
-        { 20924, QStringLiteral(u"¤"), 1 },        // Latin-9 replaced it with the euro
+        { 20269, QStringLiteral(u"e\u0301"), 2 }, // no byte for a lone combining accent
+        { 10010, QStringLiteral(u"ĂŞ"), 2 },      // Mac Romanian has the comma below
+        { 20924, QStringLiteral(u"¤"), 1 },       // Latin-9 replaced it with the euro
     };
     for (const Case& c : cases) {
         const TResult<QByteArray, TCodePageError> bytes = EncodeText(c.Text, c.CodePage, TBomType::bomUnknown);
@@ -111,7 +111,7 @@ TEST(IconvAndOwnPages, ByteTablesHoldOnlyBytesThatWriteBackAsThemselves)
 
 TEST(IconvAndOwnPages, ManyThreadsConvertAtOnce)
 {
-    const QString text = QStringLiteral(u"Ωλ ABC 0123 ") .repeated(1000);
+    const QString text = QStringLiteral(u"Ωλ ABC 0123 ").repeated(1000);
     const TResult<QByteArray, TCodePageError> expected = EncodeText(text, 20423, TBomType::bomUnknown);
     ASSERT_TRUE(expected);
     const QString korean = QStringLiteral(u"한국어 a\\b ").repeated(1000);

@@ -25,11 +25,18 @@ TEST(Iso2022JpKana, WritesTheWindowsFormsOfHalfWidthKana)
         { 50222, QStringLiteral(u"°±×§"), QByteArray("\x1B$B!k!^!_!x\x1B(B") },
         // 50221 designates the kana set; 50222 shifts out to it and back.
         { 50221, QStringLiteral(u"aｱｲb"), QByteArray("a\x1B(I12\x1B(Bb") },
-        { 50222, QStringLiteral(u"aｱｲb"), QByteArray("a\x0E" "12\x0F" "b") },
+        { 50222, QStringLiteral(u"aｱｲb"),
+          QByteArray("a\x0E"
+                     "12\x0F"
+                     "b") },
         { 50221, QStringLiteral(u"あｱあ"), QByteArray("\x1B$B$\"\x1B(I1\x1B$B$\"\x1B(B") },
-        { 50222, QStringLiteral(u"あｱあ"), QByteArray("\x1B$B$\"\x0E" "1\x0F$\"\x1B(B") },
+        { 50222, QStringLiteral(u"あｱあ"),
+          QByteArray("\x1B$B$\"\x0E"
+                     "1\x0F$\"\x1B(B") },
         // Text ends in ASCII, every line break is written in ASCII.
-        { 50222, QStringLiteral(u"ｱ"), QByteArray("\x0E" "1\x0F") },
+        { 50222, QStringLiteral(u"ｱ"),
+          QByteArray("\x0E"
+                     "1\x0F") },
         { 50221, QStringLiteral(u"あ\r\nｱ"), QByteArray("\x1B$B$\"\x1B(B\r\n\x1B(I1\x1B(B") },
         // Yen sign and overline through JIS X 0201 Roman; ASCII stays ASCII.
         { 50221, QStringLiteral(u"¥A"), QByteArray("\x1B(J\\\x1B(BA") },
@@ -51,13 +58,13 @@ TEST(Iso2022JpKana, RefusesWhatThePageCannotHold)
         qint64 Position;
     };
     const Case cases[] = {
-        { QStringLiteral(u"aé"), 2 },         // ISO-8859-1
-        { QStringLiteral(u"€"), 1 },          // not in Windows' JIS X 0208
-        { QStringLiteral(u"あ丂"), 2 },       // JIS X 0212 only
-        { QStringLiteral(u"简"), 1 },         // GB 2312 only
-        { QStringLiteral(u"한"), 1 },         // KS X 1001 only
-        { QStringLiteral(u"a\u001Bb"), 2 },   // would be read as an escape
-        { QStringLiteral(u"\u000Ea"), 1 },    // would be read as a shift
+        { QStringLiteral(u"aé"), 2 },       // ISO-8859-1
+        { QStringLiteral(u"€"), 1 },        // not in Windows' JIS X 0208
+        { QStringLiteral(u"あ丂"), 2 },     // JIS X 0212 only
+        { QStringLiteral(u"简"), 1 },       // GB 2312 only
+        { QStringLiteral(u"한"), 1 },       // KS X 1001 only
+        { QStringLiteral(u"a\u001Bb"), 2 }, // would be read as an escape
+        { QStringLiteral(u"\u000Ea"), 1 },  // would be read as a shift
     };
     for (std::uint32_t codePage : { 50221u, 50222u }) {
         for (const Case& c : cases) {
@@ -73,8 +80,10 @@ TEST(Iso2022JpKana, ReadsBothKanaFormsAndTheOldJisDesignation)
 {
     const QByteArray inputs[] = {
         QByteArray("\x1B(I12\x1B(B"),
-        QByteArray("\x0E" "12\x0F"),
-        QByteArray("\x1B)I\x0E" "12\x0F"),
+        QByteArray("\x0E"
+                   "12\x0F"),
+        QByteArray("\x1B)I\x0E"
+                   "12\x0F"),
     };
     for (std::uint32_t codePage : { 50221u, 50222u }) {
         for (const QByteArray& bytes : inputs) {
@@ -95,11 +104,11 @@ TEST(Iso2022JpKana, ReportsBytesOutsideThePage)
         qint64 Position;
     };
     const Case cases[] = {
-        { QByteArray("ab\xE9"), 3 },                // 8-bit byte
-        { QByteArray("a\x1B$(D0!\x1B(B"), 2 },      // JIS X 0212
-        { QByteArray("\x1B$B\x7F\x7F\x1B(B"), 4 },  // no such code
-        { QByteArray("\x1B(I\x7A\x1B(B"), 4 },      // beyond the kana
-        { QByteArray("\x1B$B$"), 4 },               // ends inside a character
+        { QByteArray("ab\xE9"), 3 },               // 8-bit byte
+        { QByteArray("a\x1B$(D0!\x1B(B"), 2 },     // JIS X 0212
+        { QByteArray("\x1B$B\x7F\x7F\x1B(B"), 4 }, // no such code
+        { QByteArray("\x1B(I\x7A\x1B(B"), 4 },     // beyond the kana
+        { QByteArray("\x1B$B$"), 4 },              // ends inside a character
     };
     for (const Case& c : cases) {
         const TResult<QString, TCodePageError> text = DecodeText(c.Bytes, 50221);

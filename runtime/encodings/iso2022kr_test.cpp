@@ -52,7 +52,8 @@ TEST(Iso2022CnPage, WritesGb2312WithADesignationOnEveryLine)
         QByteArray Bytes;
     };
     const Case cases[] = {
-        { QStringLiteral(u"中a\n文"), QByteArray("\x1B$)A\x0EVP\x0F" "a\n\x1B$)A\x0END\x0F") },
+        { QStringLiteral(u"中a\n文"), QByteArray("\x1B$)A\x0EVP\x0F"
+                                                 "a\n\x1B$)A\x0END\x0F") },
         { QStringLiteral(u"中\r\n\r\n文"), QByteArray("\x1B$)A\x0EVP\x0F\r\n\r\n\x1B$)A\x0END\x0F") },
         { QStringLiteral(u"中文"), QByteArray("\x1B$)A\x0EVPND\x0F") },
     };

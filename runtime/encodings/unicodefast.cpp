@@ -270,22 +270,28 @@ bool DecodeUtf8InPieces(QByteArrayView bytes, QString& text, qsizetype pieceByte
     const auto pieces = static_cast<qsizetype>(borders.size()) - 1;
     const TParallelOptions threads = PieceThreads(pieceBytes);
     std::vector<qsizetype> outStart(borders.size(), 0);
-    ParallelFor(pieces, [&](qsizetype i) {
-        const auto k = static_cast<size_t>(i);
-        outStart[k + 1] = Utf8Units(first + borders[k], first + borders[k + 1]);
-    }, threads);
+    ParallelFor(
+        pieces,
+        [&](qsizetype i) {
+            const auto k = static_cast<size_t>(i);
+            outStart[k + 1] = Utf8Units(first + borders[k], first + borders[k + 1]);
+        },
+        threads);
     for (size_t k = 1; k < outStart.size(); ++k)
         outStart[k] += outStart[k - 1];
     QString out(outStart.back(), Qt::Uninitialized);
     char16_t* const dst = reinterpret_cast<char16_t*>(out.data());
     AdviseHugePages(dst, static_cast<std::size_t>(out.size()) * sizeof(char16_t));
     std::atomic<bool> valid{ true };
-    ParallelFor(pieces, [&](qsizetype i) {
-        const auto k = static_cast<size_t>(i);
-        char16_t* const pieceEnd = dst + outStart[k + 1];
-        if (DecodeUtf8Into(first + borders[k], first + borders[k + 1], dst + outStart[k], pieceEnd) != pieceEnd)
-            valid = false;
-    }, threads);
+    ParallelFor(
+        pieces,
+        [&](qsizetype i) {
+            const auto k = static_cast<size_t>(i);
+            char16_t* const pieceEnd = dst + outStart[k + 1];
+            if (DecodeUtf8Into(first + borders[k], first + borders[k + 1], dst + outStart[k], pieceEnd) != pieceEnd)
+                valid = false;
+        },
+        threads);
     if (!valid)
         return false;
     text = std::move(out);
@@ -307,10 +313,10 @@ unsigned char* EncodeUtf8Into(const char16_t* s, const char16_t* const end, unsi
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(a, b));
-            const unsigned asciiA = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(a, nonAscii), zero)));
-            const unsigned asciiB = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(b, nonAscii), zero)));
+            const unsigned asciiA =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(a, nonAscii), zero)));
+            const unsigned asciiB =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(b, nonAscii), zero)));
             const unsigned ascii = asciiA | (asciiB << 16);
             if (ascii == 0xFFFFFFFFu) {
                 s += 16;
@@ -384,10 +390,13 @@ bool EncodeUtf8InPieces(QStringView text, QByteArray& bytes, qsizetype pieceUnit
     const auto pieces = static_cast<qsizetype>(borders.size()) - 1;
     const TParallelOptions threads = PieceThreads(pieceUnits);
     std::vector<qsizetype> outStart(borders.size(), 0);
-    ParallelFor(pieces, [&](qsizetype i) {
-        const auto k = static_cast<size_t>(i);
-        outStart[k + 1] = Utf8Bytes(first + borders[k], first + borders[k + 1]);
-    }, threads);
+    ParallelFor(
+        pieces,
+        [&](qsizetype i) {
+            const auto k = static_cast<size_t>(i);
+            outStart[k + 1] = Utf8Bytes(first + borders[k], first + borders[k + 1]);
+        },
+        threads);
     outStart[0] = start;
     for (size_t k = 1; k < outStart.size(); ++k)
         outStart[k] += outStart[k - 1];
@@ -395,11 +404,15 @@ bool EncodeUtf8InPieces(QStringView text, QByteArray& bytes, qsizetype pieceUnit
     auto* const base = reinterpret_cast<unsigned char*>(bytes.data());
     AdviseHugePages(base + start, static_cast<std::size_t>(outStart.back() - start));
     std::atomic<bool> valid{ true };
-    ParallelFor(pieces, [&](qsizetype i) {
-        const auto k = static_cast<size_t>(i);
-        if (EncodeUtf8Into(first + borders[k], first + borders[k + 1], base + outStart[k]) != base + outStart[k + 1])
-            valid = false;
-    }, threads);
+    ParallelFor(
+        pieces,
+        [&](qsizetype i) {
+            const auto k = static_cast<size_t>(i);
+            if (EncodeUtf8Into(first + borders[k], first + borders[k + 1], base + outStart[k])
+                != base + outStart[k + 1])
+                valid = false;
+        },
+        threads);
     if (!valid)
         bytes.truncate(start);
     return valid;

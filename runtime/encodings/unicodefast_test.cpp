@@ -34,8 +34,8 @@ struct TIcu {
         UChar* target = reinterpret_cast<UChar*>(out.data());
         const char* source = bytes.data();
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_toUnicode(Converter, &target, target + out.size(), &source, bytes.data() + bytes.size(), nullptr,
-                       true, &status);
+        ucnv_toUnicode(Converter, &target, target + out.size(), &source, bytes.data() + bytes.size(), nullptr, true,
+                       &status);
         if (U_FAILURE(status))
             return false;
         out.truncate(target - reinterpret_cast<UChar*>(out.data()));
@@ -66,9 +66,8 @@ struct TIcu {
 // bytes at the edges of their ranges, continuation bytes, ASCII and 00.
 QByteArray RandomUtf8ish(QRandomGenerator& random)
 {
-    static const unsigned char kPicks[] = { 'a',  'b',  0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
-                                            0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEE, 0xEF, 0xF0,
-                                            0xF1, 0xF4, 0xF5, 0xFF };
+    static const unsigned char kPicks[] = { 'a',  'b',  0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1,
+                                            0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF };
     QByteArray bytes;
     // Long ASCII runs now and then, so that the block-wise path meets every
     // position of a non-ASCII byte in its block.
@@ -84,8 +83,8 @@ QByteArray RandomUtf8ish(QRandomGenerator& random)
 
 QString RandomUtf16ish(QRandomGenerator& random)
 {
-    static const char16_t kPicks[] = { u'a', 0x00, 0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xD800, 0xDBFF,
-                                       0xDC00, 0xDFFF, 0xE000, 0xFFFD, 0xFFFF };
+    static const char16_t kPicks[] = { u'a',   0x00,   0x7F,   0x80,   0x7FF,  0x800,  0xD7FF,
+                                       0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFD, 0xFFFF };
     QString text;
     if (random.bounded(2) == 0)
         text.fill(u'x', random.bounded(40));
@@ -201,9 +200,12 @@ TEST(UnicodeFast, Utf16DecodingRefusesOddCountsAndLoneSurrogates)
         { QByteArray(), true },
         { QByteArray("a\0", 2), true },
         { QByteArray("a\0b", 3), false },
-        { QByteArray("\x3D\xD8\x00\xDE", 4), true },          // U+1F600 as a pair
-        { QByteArray("\x3D\xD8" "a\0", 4), false },            // high surrogate, then no low one
-        { QByteArray("a\0\x00\xDE", 4), false },               // low surrogate alone
+        { QByteArray("\x3D\xD8\x00\xDE", 4), true }, // U+1F600 as a pair
+        { QByteArray("\x3D\xD8"
+                     "a\0",
+                     4),
+          false },                                                  // high surrogate, then no low one
+        { QByteArray("a\0\x00\xDE", 4), false },                    // low surrogate alone
         { QByteArray(32, 'a') + QByteArray("\x3D\xD8", 2), false }, // high surrogate at the end
     };
     for (const auto& c : cases) {
@@ -227,8 +229,7 @@ TEST(UnicodeFast, AsciiPrefixStopsAtTheFirstHighOrZeroByteInAnyPosition)
                       length);
         }
         const QByteArray plain(length, 'a');
-        EXPECT_EQ(AsciiPrefixLength(reinterpret_cast<const unsigned char*>(plain.constData()), plain.size()),
-                  length);
+        EXPECT_EQ(AsciiPrefixLength(reinterpret_cast<const unsigned char*>(plain.constData()), plain.size()), length);
     }
 }
 
@@ -242,10 +243,10 @@ TEST(UnicodeFastThroughEncodings, InvalidUtf8IsReportedWithItsPositionAndBytesAf
         QByteArray Offending;
     } cases[] = {
         { QByteArray(20, 'a') + "\xC3(", 21, "\xC3" },
-        { QByteArray(33, 'a') + "\xE2\x82", 34, "\xE2\x82" },         // cut off at the end
+        { QByteArray(33, 'a') + "\xE2\x82", 34, "\xE2\x82" },                  // cut off at the end
         { "\xEF\xBB\xBF" + QByteArray(16, 'a') + "\xED\xA0\x80", 20, "\xED" }, // a surrogate, after a mark
-        { QByteArray(15, 'a') + "\xC0\x80", 16, "\xC0" },             // overlong
-        { QByteArray(16, 'a') + "\xF4\x90\x80\x80", 17, "\xF4" },     // above 10FFFF
+        { QByteArray(15, 'a') + "\xC0\x80", 16, "\xC0" },                      // overlong
+        { QByteArray(16, 'a') + "\xF4\x90\x80\x80", 17, "\xF4" },              // above 10FFFF
     };
     for (const auto& c : cases) {
         const TResult<QString, TCodePageError> text = DecodeText(c.Bytes, 65001);
@@ -263,8 +264,8 @@ TEST(UnicodeFastThroughEncodings, MarksAreSkippedOnReadingAndWrittenAsAsked)
         std::uint32_t CodePage;
         TBomType Bom;
     } cases[] = {
-        { 65001, TBomType::bomUTF8 },    { 65001, TBomType::bomUnknown }, { 1200, TBomType::bomUTF16LE },
-        { 1200, TBomType::bomUnknown },  { 1201, TBomType::bomUTF16BE },
+        { 65001, TBomType::bomUTF8 },   { 65001, TBomType::bomUnknown }, { 1200, TBomType::bomUTF16LE },
+        { 1200, TBomType::bomUnknown }, { 1201, TBomType::bomUTF16BE },
     };
     for (const auto& c : cases) {
         const TResult<QByteArray, TCodePageError> bytes = EncodeText(text, c.CodePage, c.Bom);
@@ -286,13 +287,23 @@ TEST(UnicodeFastThroughEncodings, RoundTripIsOnlyPromisedWhereTheMarkIsExactlyTh
         bool RoundTrips;
     } cases[] = {
         { "abc", 65001, TBomType::bomUnknown, true },
-        { "\xEF\xBB\xBF" "abc", 65001, TBomType::bomUTF8, true },
-        { "\xEF\xBB\xBF" "abc", 65001, TBomType::bomUnknown, false }, // a mark came since the listing
-        { "abc", 65001, TBomType::bomUTF8, false },                   // the mark went
-        { QByteArray("\xFF\xFE" "a\0", 4), 1200, TBomType::bomUTF16LE, true },
+        { "\xEF\xBB\xBF"
+          "abc",
+          65001, TBomType::bomUTF8, true },
+        { "\xEF\xBB\xBF"
+          "abc",
+          65001, TBomType::bomUnknown, false },     // a mark came since the listing
+        { "abc", 65001, TBomType::bomUTF8, false }, // the mark went
+        { QByteArray("\xFF\xFE"
+                     "a\0",
+                     4),
+          1200, TBomType::bomUTF16LE, true },
         // Read as UTF-32's mark, which reading skips and writing would not put back.
-        { QByteArray("\xFF\xFE\0\0" "a\0", 6), 1200, TBomType::bomUTF16LE, false },
-        { "abc", 1252, TBomType::bomUnknown, false },                 // other pages: verified by encoding
+        { QByteArray("\xFF\xFE\0\0"
+                     "a\0",
+                     6),
+          1200, TBomType::bomUTF16LE, false },
+        { "abc", 1252, TBomType::bomUnknown, false }, // other pages: verified by encoding
         { "abc", 12000, TBomType::bomUnknown, false },
     };
     for (const auto& c : cases)

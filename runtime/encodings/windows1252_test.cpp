@@ -19,13 +19,26 @@ TEST(Windows1252, EveryByteRoundTrips)
 
 TEST(Windows1252, TableEntries)
 {
-    struct Case { unsigned char byte; char16_t ch; };
+    struct Case {
+        unsigned char byte;
+        char16_t ch;
+    };
     const Case cases[] = {
-        { 0x41, u'A' },     { 0x80, u'\u20AC' }, { 0x85, u'\u2026' }, { 0x8A, u'\u0160' },
-        { 0x92, u'\u2019' }, { 0x99, u'\u2122' }, { 0x9F, u'\u0178' }, { 0xA0, u'\u00A0' },
-        { 0xE4, u'\u00E4' }, { 0xFF, u'\u00FF' },
+        { 0x41, u'A' },
+        { 0x80, u'\u20AC' },
+        { 0x85, u'\u2026' },
+        { 0x8A, u'\u0160' },
+        { 0x92, u'\u2019' },
+        { 0x99, u'\u2122' },
+        { 0x9F, u'\u0178' },
+        { 0xA0, u'\u00A0' },
+        { 0xE4, u'\u00E4' },
+        { 0xFF, u'\u00FF' },
         // The five unassigned bytes stand for the control characters of their number.
-        { 0x81, u'\u0081' }, { 0x8D, u'\u008D' }, { 0x8F, u'\u008F' }, { 0x90, u'\u0090' },
+        { 0x81, u'\u0081' },
+        { 0x8D, u'\u008D' },
+        { 0x8F, u'\u008F' },
+        { 0x90, u'\u0090' },
         { 0x9D, u'\u009D' },
     };
     for (const auto& c : cases) {

@@ -16,10 +16,19 @@ constexpr TByteCorrection kTurkish1026[] = { { 0x9A, 0x00AA } };
 std::span<const TByteCorrection> WindowsCorrections(std::uint32_t codePage)
 {
     switch (codePage) {
-    case 437: case 860: case 861: case 862: case 863: case 865: return kMicroSign;
-    case 869: return kGreek869;
-    case 1026: return kTurkish1026;
-    default: return {};
+    case 437:
+    case 860:
+    case 861:
+    case 862:
+    case 863:
+    case 865:
+        return kMicroSign;
+    case 869:
+        return kGreek869;
+    case 1026:
+        return kTurkish1026;
+    default:
+        return {};
     }
 }
 

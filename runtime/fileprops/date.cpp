@@ -26,13 +26,26 @@ QDateTime CompactStrToDateTime(const QString& text)
     QString year, month, day, hour, minute, second;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         switch (pattern.at(i).unicode()) {
-        case u'y': year += text.at(i); break;
-        case u'm': month += text.at(i); break;
-        case u'd': day += text.at(i); break;
-        case u'h': hour += text.at(i); break;
-        case u'n': minute += text.at(i); break;
-        case u's': second += text.at(i); break;
-        default: break;
+        case u'y':
+            year += text.at(i);
+            break;
+        case u'm':
+            month += text.at(i);
+            break;
+        case u'd':
+            day += text.at(i);
+            break;
+        case u'h':
+            hour += text.at(i);
+            break;
+        case u'n':
+            minute += text.at(i);
+            break;
+        case u's':
+            second += text.at(i);
+            break;
+        default:
+            break;
         }
     }
     // A piece that is no decimal number counts as 0, which no date or time accepts

@@ -10,14 +10,12 @@ namespace {
 TEST(CompactDateTime, WritesFifteenCharactersWithLeadingZeros)
 {
     EXPECT_EQ(DateTimeToCompactStr(QDateTime(QDate(2025, 1, 9), QTime(8, 5, 3))), u"20250109T080503"_s);
-    EXPECT_EQ(DateTimeToCompactStr(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 999))),
-              u"20240305T140709"_s);
+    EXPECT_EQ(DateTimeToCompactStr(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 999))), u"20240305T140709"_s);
 }
 
 TEST(CompactDateTime, ReadsAValidStampWithHalfASecond)
 {
-    EXPECT_EQ(CompactStrToDateTime(u"20240305T140709"_s),
-              QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 500)));
+    EXPECT_EQ(CompactStrToDateTime(u"20240305T140709"_s), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 500)));
 }
 
 TEST(CompactDateTime, InvalidStampsGiveTheEarliestDateTime)
@@ -29,8 +27,7 @@ TEST(CompactDateTime, InvalidStampsGiveTheEarliestDateTime)
         u"20240230T140709"_s, // 30 February
         u"20240305T246000"_s,
         u"2024 305T140709"_s, // a blank is no digit
-        u"2024-305T140709"_s,
-        u""_s,
+        u"2024-305T140709"_s,  u""_s,
     };
     for (const QString& text : invalid)
         EXPECT_EQ(CompactStrToDateTime(text), QDateTime(QDate(100, 1, 1), QTime(0, 0))) << text.toStdString();

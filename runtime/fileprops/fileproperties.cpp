@@ -204,7 +204,7 @@ const TFilePropertyEntry* Entry(TFileProperty property)
 bool InRange(TFileProperty property, TFileProperty first, TFileProperty last)
 {
     return static_cast<int>(property) >= static_cast<int>(first)
-        && static_cast<int>(property) <= static_cast<int>(last);
+           && static_cast<int>(property) <= static_cast<int>(last);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ namespace pyrax {
 // sokVideoData name groups, sokIsFile to sokHasNoVideoData are yes/no
 // properties, sokCurrentName to sokNewTextEncoding describe a file under
 // editing, sokData1 to sokData3 are spare.
+// clang-format off
 #define PYRAX_FILE_PROPERTY_MEMBERS(X) \
     X(sokNone) X(sokName) X(sokPath) X(sokFullPath) \
     X(sokExtension) X(sokCreationDate) X(sokModificationDate) X(sokAccessDate) \
@@ -53,6 +54,7 @@ namespace pyrax {
     X(sokNewPathLength) X(sokCurrentNameLength) X(sokNewNameLength) X(sokCurrentFileAttributes) \
     X(sokNewFileAttributes) X(sokTextEncoding) X(sokNewTextEncoding) X(sokNumbering) \
     X(sokData1) X(sokData2) X(sokData3)
+// clang-format on
 PYRAX_ENUM(TFileProperty, PYRAX_FILE_PROPERTY_MEMBERS)
 
 // The kind of value a property has (its number is the stored value kind).
@@ -84,7 +86,6 @@ TFilePropertyValueKind GetFilePropertyValueKind(TFileProperty property);
 
 // True for sokIsFile to sokHasNoVideoData.
 bool IsYesNoFileProperty(TFileProperty property);
-
 
 // "Pixel", "DPI", "Bit" or "kbit/s" for the properties measured in them; empty otherwise.
 QString GetFilePropertyUnit(TFileProperty property);

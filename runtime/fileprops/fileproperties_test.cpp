@@ -52,8 +52,8 @@ TEST(FileProperties, RegistersItsGermanTexts)
     RegisterFileMetadataTexts();
     const auto& manager = TLanguageManager::Instance();
     for (const char16_t* text : { u"Dateigröße", u"Größe", u"Ist vom Typ", u"Länge (min)",
-                                  u"Blitz, automatisch, Stroboskop, Rote-Augen-Reduzierung",
-                                  u"Länge in 00h 00m 00s", u"Fehler beim Laden der MediaInfo.dll" })
+                                  u"Blitz, automatisch, Stroboskop, Rote-Augen-Reduzierung", u"Länge in 00h 00m 00s",
+                                  u"Fehler beim Laden der MediaInfo.dll" })
         EXPECT_TRUE(manager.IsRegistered(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
 }
 

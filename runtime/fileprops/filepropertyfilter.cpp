@@ -60,24 +60,36 @@ bool IsTextCompare(TCompareType t)
 TCompareType PositiveOf(TCompareType t)
 {
     switch (t) {
-    case C::cmpContainsNotStr: return C::cmpContainsStr;
-    case C::cmpStartsNotStr: return C::cmpStartsStr;
-    case C::cmpEndsNotStr: return C::cmpEndsStr;
-    case C::cmpIsUnequalToStr: return C::cmpIsEqualToStr;
-    default: return t;
+    case C::cmpContainsNotStr:
+        return C::cmpContainsStr;
+    case C::cmpStartsNotStr:
+        return C::cmpStartsStr;
+    case C::cmpEndsNotStr:
+        return C::cmpEndsStr;
+    case C::cmpIsUnequalToStr:
+        return C::cmpIsEqualToStr;
+    default:
+        return t;
     }
 }
 
 bool Ordered(std::int64_t value, std::int64_t criterion, TCompareType t)
 {
     switch (t) {
-    case C::cmpIsEqual: return value == criterion;
-    case C::cmpIsUnequal: return value != criterion;
-    case C::cmpLessThan: return value < criterion;
-    case C::cmpLessThanOrEqual: return value <= criterion;
-    case C::cmpGreaterThan: return value > criterion;
-    case C::cmpGreaterThanOrEqual: return value >= criterion;
-    default: return false;
+    case C::cmpIsEqual:
+        return value == criterion;
+    case C::cmpIsUnequal:
+        return value != criterion;
+    case C::cmpLessThan:
+        return value < criterion;
+    case C::cmpLessThanOrEqual:
+        return value <= criterion;
+    case C::cmpGreaterThan:
+        return value > criterion;
+    case C::cmpGreaterThanOrEqual:
+        return value >= criterion;
+    default:
+        return false;
     }
 }
 
@@ -252,8 +264,7 @@ void TDateReader::Add(TField field, int maxDigits, const QString& literal)
     FTokens.push_back({ field, literal, maxDigits });
 }
 
-std::optional<std::pair<int, qsizetype>> TDateReader::MatchName(QStringView text,
-                                                                const std::vector<TName>& names)
+std::optional<std::pair<int, qsizetype>> TDateReader::MatchName(QStringView text, const std::vector<TName>& names)
 {
     for (const TName& name : names) {
         const qsizetype size = name.Upper.size();
@@ -284,8 +295,8 @@ std::optional<std::int64_t> TDateReader::Read(QStringView text) const
         }
         if (t.Field == TField::MonthName || t.Field == TField::DayName || t.Field == TField::AmPm) {
             const auto match = MatchName(rest, t.Field == TField::MonthName ? FMonthNames
-                                                 : t.Field == TField::DayName ? FDayNames
-                                                                              : FHalves);
+                                               : t.Field == TField::DayName ? FDayNames
+                                                                            : FHalves);
             if (!match)
                 return std::nullopt;
             if (t.Field == TField::MonthName)
@@ -303,14 +314,29 @@ std::optional<std::int64_t> TDateReader::Read(QStringView text) const
             return std::nullopt;
         pos += digits;
         switch (t.Field) {
-        case TField::Year: year = value; break;
-        case TField::Month: month = value; break;
-        case TField::Day: day = value; break;
-        case TField::Hour: hour = value; break;
-        case TField::Minute: minute = value; break;
-        case TField::Second: second = value; break;
-        case TField::Milli: msec = value; break;
-        default: break;
+        case TField::Year:
+            year = value;
+            break;
+        case TField::Month:
+            month = value;
+            break;
+        case TField::Day:
+            day = value;
+            break;
+        case TField::Hour:
+            hour = value;
+            break;
+        case TField::Minute:
+            minute = value;
+            break;
+        case TField::Second:
+            second = value;
+            break;
+        case TField::Milli:
+            msec = value;
+            break;
+        default:
+            break;
         }
     }
     if (pos != text.size() || year < 0 || month < 0 || day < 0)
@@ -322,8 +348,7 @@ std::optional<std::int64_t> TDateReader::Read(QStringView text) const
     }
     if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second, msec))
         return std::nullopt;
-    return QDate(year, month, day).toJulianDay() * kMSecsPerDay
-           + ((hour * 60 + minute) * 60 + second) * 1000 + msec;
+    return QDate(year, month, day).toJulianDay() * kMSecsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 + msec;
 }
 
 // How DateTimeToDisplayStr writes dates: the system locale's short date with
@@ -410,10 +435,9 @@ TCompareTypes GetCompareTypesOfValueKind(TFilePropertyValueKind kind, TCompareTy
     case TFilePropertyValueKind::pvkNumber:
     case TFilePropertyValueKind::pvkSize:
     case TFilePropertyValueKind::pvkDate:
-        return { C::cmpContainsStr,        C::cmpContainsNotStr, C::cmpIsEqual,
-                 C::cmpIsUnequal,          C::cmpLessThan,       C::cmpLessThanOrEqual,
-                 C::cmpGreaterThan,        C::cmpGreaterThanOrEqual, C::cmpMatchesRegex,
-                 C::cmpDoesNotContainRegex };
+        return { C::cmpContainsStr,  C::cmpContainsNotStr,     C::cmpIsEqual,     C::cmpIsUnequal,
+                 C::cmpLessThan,     C::cmpLessThanOrEqual,    C::cmpGreaterThan, C::cmpGreaterThanOrEqual,
+                 C::cmpMatchesRegex, C::cmpDoesNotContainRegex };
     }
     return fallback;
 }
@@ -465,15 +489,16 @@ TFilterItem::~TFilterItem() = default;
 const TPropertyTable& TFilterItem::PropertyTable()
 {
     using T = TFilterItem;
-    static const TPropertyTable table(u"TFilterItem", {
-        Property<T>("FileProperty", &T::FileProperty, &T::SetFileProperty),
-        Property<T>("CompareType", &T::CompareType, &T::SetCompareType),
-        Property<T>("SizeUnit", &T::SizeUnit, &T::SetSizeUnit),
-        Property<T>("Text", &T::Text, &T::SetText),
-        Property<T>("CharType", &T::CharType, &T::SetCharType),
-        Property<T>("WholeWordsOnly", &T::WholeWordsOnly, &T::SetWholeWordsOnly),
-        Property<T>("IgnoreCase", &T::IgnoreCase, &T::SetIgnoreCase),
-    });
+    static const TPropertyTable table(u"TFilterItem",
+                                      {
+                                          Property<T>("FileProperty", &T::FileProperty, &T::SetFileProperty),
+                                          Property<T>("CompareType", &T::CompareType, &T::SetCompareType),
+                                          Property<T>("SizeUnit", &T::SizeUnit, &T::SetSizeUnit),
+                                          Property<T>("Text", &T::Text, &T::SetText),
+                                          Property<T>("CharType", &T::CharType, &T::SetCharType),
+                                          Property<T>("WholeWordsOnly", &T::WholeWordsOnly, &T::SetWholeWordsOnly),
+                                          Property<T>("IgnoreCase", &T::IgnoreCase, &T::SetIgnoreCase),
+                                      });
     return table;
 }
 
@@ -555,8 +580,8 @@ void TFilterItem::Prepare()
                 for (const QString& a : p->Alternatives[split])
                     p->UpAlternatives[split] << UpCaseUnits(a);
         }
-    } else if (IsValueCompare(FCompareType) && (kind == TFilePropertyValueKind::pvkNumber
-                                                || kind == TFilePropertyValueKind::pvkSize)) {
+    } else if (IsValueCompare(FCompareType)
+               && (kind == TFilePropertyValueKind::pvkNumber || kind == TFilePropertyValueKind::pvkSize)) {
         p->Mode = TMode::mNumber;
         p->Number = IntegerFromText(FText);
         if (p->Number && FFileProperty == TFileProperty::sokSize)
@@ -593,13 +618,20 @@ bool TFilterItem::IsValid(const IAmFilterable& object, bool allowSplitting) cons
         return TextComparison(value, allowSplitting);
     case TMode::mCharType:
         switch (FCompareType) {
-        case C::cmpContainsType: return HasCharOfType(value, FCharType);
-        case C::cmpContainsNotType: return !HasCharOfType(value, FCharType);
-        case C::cmpStartsType: return !value.isEmpty() && IsCharOfType(value.front(), FCharType);
-        case C::cmpStartsNotType: return !(!value.isEmpty() && IsCharOfType(value.front(), FCharType));
-        case C::cmpEndsType: return !value.isEmpty() && IsCharOfType(value.back(), FCharType);
-        case C::cmpEndsNotType: return !(!value.isEmpty() && IsCharOfType(value.back(), FCharType));
-        default: return false;
+        case C::cmpContainsType:
+            return HasCharOfType(value, FCharType);
+        case C::cmpContainsNotType:
+            return !HasCharOfType(value, FCharType);
+        case C::cmpStartsType:
+            return !value.isEmpty() && IsCharOfType(value.front(), FCharType);
+        case C::cmpStartsNotType:
+            return !(!value.isEmpty() && IsCharOfType(value.front(), FCharType));
+        case C::cmpEndsType:
+            return !value.isEmpty() && IsCharOfType(value.back(), FCharType);
+        case C::cmpEndsNotType:
+            return !(!value.isEmpty() && IsCharOfType(value.back(), FCharType));
+        default:
+            return false;
         }
     case TMode::mRegex: {
         const bool matches = p.Regex && !value.isEmpty() && p.Regex->Matches(value);
@@ -644,14 +676,20 @@ bool TFilterItem::TextComparison(const QString& value, bool allowSplitting) cons
         switch (positive) {
         case C::cmpContainsStr:
             holds = upContains
-                        ? ContainsTerm(p.UpAlternatives[allowSplitting ? 1 : 0].at(i), upValue, false,
-                                       FWholeWordsOnly)
+                        ? ContainsTerm(p.UpAlternatives[allowSplitting ? 1 : 0].at(i), upValue, false, FWholeWordsOnly)
                         : ContainsTerm(a, value, FIgnoreCase, FWholeWordsOnly);
             break;
-        case C::cmpStartsStr: holds = StartsWithTerm(a, value, FIgnoreCase, FWholeWordsOnly); break;
-        case C::cmpEndsStr: holds = EndsWithTerm(a, value, FIgnoreCase, FWholeWordsOnly); break;
-        case C::cmpIsEqualToStr: holds = value == a; break;
-        default: break;
+        case C::cmpStartsStr:
+            holds = StartsWithTerm(a, value, FIgnoreCase, FWholeWordsOnly);
+            break;
+        case C::cmpEndsStr:
+            holds = EndsWithTerm(a, value, FIgnoreCase, FWholeWordsOnly);
+            break;
+        case C::cmpIsEqualToStr:
+            holds = value == a;
+            break;
+        default:
+            break;
         }
         if (holds)
             return !negative; // positive: one holds; negative: one is present, so it fails
@@ -698,9 +736,8 @@ void TFilterItemList::Delete(int index)
 
 bool TFilterItemList::IsValid(const IAmFilterable& object, bool allowSplitting) const
 {
-    return std::all_of(FItems.begin(), FItems.end(), [&](const auto& item) {
-        return item->IsValid(object, allowSplitting);
-    });
+    return std::all_of(FItems.begin(), FItems.end(),
+                       [&](const auto& item) { return item->IsValid(object, allowSplitting); });
 }
 
 } // namespace fileprops

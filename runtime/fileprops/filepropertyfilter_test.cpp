@@ -119,14 +119,18 @@ std::vector<TCase> Cases()
         { "contains digit", P::sokName, C::cmpContainsType, u""_s, u"ab1"_s, true },
         { "contains digit, none", P::sokName, C::cmpContainsType, u""_s, u"abc"_s, false },
         { "contains no digit", P::sokName, C::cmpContainsNotType, u""_s, u"abc"_s, true },
-        { "contains no space", P::sokName, C::cmpContainsNotType, u""_s, u"a b"_s, false, true, true, false, TSizeUnit::suByte, TCharType::chtSpace },
+        { "contains no space", P::sokName, C::cmpContainsNotType, u""_s, u"a b"_s, false, true, true, false,
+          TSizeUnit::suByte, TCharType::chtSpace },
         { "starts with digit", P::sokPathLength, C::cmpStartsType, u""_s, u"12"_s, true },
         { "starts with digit, empty", P::sokName, C::cmpStartsType, u""_s, u""_s, false },
         { "starts not with digit, empty", P::sokName, C::cmpStartsNotType, u""_s, u""_s, true },
         { "starts not with digit", P::sokName, C::cmpStartsNotType, u""_s, u"1a"_s, false },
-        { "ends upper", P::sokName, C::cmpEndsType, u""_s, u"abC"_s, true, true, true, false, TSizeUnit::suByte, TCharType::chtUpper },
-        { "ends upper, lower", P::sokName, C::cmpEndsType, u""_s, u"abc"_s, false, true, true, false, TSizeUnit::suByte, TCharType::chtUpper },
-        { "ends not upper", P::sokName, C::cmpEndsNotType, u""_s, u"abc"_s, true, true, true, false, TSizeUnit::suByte, TCharType::chtUpper },
+        { "ends upper", P::sokName, C::cmpEndsType, u""_s, u"abC"_s, true, true, true, false, TSizeUnit::suByte,
+          TCharType::chtUpper },
+        { "ends upper, lower", P::sokName, C::cmpEndsType, u""_s, u"abc"_s, false, true, true, false, TSizeUnit::suByte,
+          TCharType::chtUpper },
+        { "ends not upper", P::sokName, C::cmpEndsNotType, u""_s, u"abc"_s, true, true, true, false, TSizeUnit::suByte,
+          TCharType::chtUpper },
         // --- regular expressions: always case-sensitive ---
         { "regex", P::sokName, C::cmpMatchesRegex, u"b.d"_s, u"abcde"_s, true },
         { "regex case-sensitive", P::sokName, C::cmpMatchesRegex, u"b.d"_s, u"ABCDE"_s, false },
@@ -170,17 +174,22 @@ std::vector<TCase> Cases()
         { "size equal 1 MB", P::sokSize, C::cmpIsEqual, u"1"_s, u"1048576"_s, true, true, true, false, MB },
         { "size unequal 2 KB", P::sokSize, C::cmpIsUnequal, u"2"_s, u"2048"_s, false, true, true, false, KB },
         { "size at most 2 KB", P::sokSize, C::cmpLessThanOrEqual, u"2"_s, u"2048"_s, true, true, true, false, KB },
-        { "size at most 2 KB, above", P::sokSize, C::cmpLessThanOrEqual, u"2"_s, u"2049"_s, false, true, true, false, KB },
+        { "size at most 2 KB, above", P::sokSize, C::cmpLessThanOrEqual, u"2"_s, u"2049"_s, false, true, true, false,
+          KB },
         { "size below 2 KB", P::sokSize, C::cmpLessThan, u"2"_s, u"2047"_s, true, true, true, false, KB },
         { "size at least 2 KB", P::sokSize, C::cmpGreaterThanOrEqual, u"2"_s, u"2047"_s, false, true, true, false, KB },
         { "size in bytes", P::sokSize, C::cmpIsEqual, u"1024"_s, u"1024"_s, true },
-        { "size beyond 32 bits", P::sokSize, C::cmpGreaterThan, u"4"_s, u"5000000000"_s, true, true, true, false, TSizeUnit::suGigaByte },
+        { "size beyond 32 bits", P::sokSize, C::cmpGreaterThan, u"4"_s, u"5000000000"_s, true, true, true, false,
+          TSizeUnit::suGigaByte },
         { "size not an integer", P::sokSize, C::cmpGreaterThan, u"1,5"_s, u"5000000"_s, false, true, true, false, MB },
-        { "size not an integer, unequal", P::sokSize, C::cmpIsUnequal, u"1.5"_s, u"5000000"_s, false, true, true, false, MB },
+        { "size not an integer, unequal", P::sokSize, C::cmpIsUnequal, u"1.5"_s, u"5000000"_s, false, true, true, false,
+          MB },
         { "size value unreadable", P::sokSize, C::cmpLessThan, u"1"_s, u"1,5 KB"_s, false },
         // A criterion beyond the 64-bit range saturates instead of wrapping.
-        { "size huge, greater", P::sokSize, C::cmpGreaterThan, u"9999999999"_s, u"9223372036854775807"_s, false, true, true, false, PB },
-        { "size huge, less", P::sokSize, C::cmpLessThan, u"9999999999"_s, u"9223372036854775806"_s, true, true, true, false, PB },
+        { "size huge, greater", P::sokSize, C::cmpGreaterThan, u"9999999999"_s, u"9223372036854775807"_s, false, true,
+          true, false, PB },
+        { "size huge, less", P::sokSize, C::cmpLessThan, u"9999999999"_s, u"9223372036854775806"_s, true, true, true,
+          false, PB },
         { "size huge negative", P::sokSize, C::cmpGreaterThan, u"-9999999999"_s, u"0"_s, true, true, true, false, PB },
         { "size contains", P::sokSize, C::cmpContainsStr, u"48"_s, u"1048576"_s, true, true, true, false, MB },
         { "size contains not", P::sokSize, C::cmpContainsNotStr, u"48"_s, u"1048576"_s, false, true, true, false, MB },
@@ -194,15 +203,18 @@ std::vector<TCase> Cases()
         { "date after, same second", P::sokAccessDate, C::cmpGreaterThan, stamp, noon, false },
         { "date at least", P::sokExifDate, C::cmpGreaterThanOrEqual, stamp, noon, false },
         { "date at least, later", P::sokDocCreatedTime, C::cmpGreaterThanOrEqual, stamp, noonAndOne, true },
-        { "date other day", P::sokModificationDate, C::cmpLessThan, stamp, Display(kNoon.addDays(-1).addSecs(3600)), true },
+        { "date other day", P::sokModificationDate, C::cmpLessThan, stamp, Display(kNoon.addDays(-1).addSecs(3600)),
+          true },
         { "date ISO value", P::sokModificationDate, C::cmpLessThanOrEqual, stamp, u"2024-03-05T12:00:00"_s, true },
-        { "date ISO value, later", P::sokModificationDate, C::cmpLessThanOrEqual, stamp, u"2024-03-05T12:00:01"_s, false },
+        { "date ISO value, later", P::sokModificationDate, C::cmpLessThanOrEqual, stamp, u"2024-03-05T12:00:01"_s,
+          false },
         { "date stamp invalid", P::sokModificationDate, C::cmpIsUnequal, u"20241305T120000"_s, noon, false },
         { "date stamp not a stamp", P::sokModificationDate, C::cmpLessThan, u"2024"_s, noon, false },
         { "date value unreadable", P::sokModificationDate, C::cmpIsUnequal, stamp, u"yesterday"_s, false },
         { "date value empty", P::sokModificationDate, C::cmpIsUnequal, stamp, u""_s, false },
         { "date contains", P::sokModificationDate, C::cmpContainsStr, u"03-05"_s, u"2024-03-05T12:00:00"_s, true },
-        { "date contains not", P::sokModificationDate, C::cmpContainsNotStr, u"03-05"_s, u"2024-03-05T12:00:00"_s, false },
+        { "date contains not", P::sokModificationDate, C::cmpContainsNotStr, u"03-05"_s, u"2024-03-05T12:00:00"_s,
+          false },
         // --- yes/no: passes unless the value reads as false ---
         { "yes/no true", P::sokIsFile, C::cmpUnknown, u""_s, u"True"_s, true },
         { "yes/no false", P::sokIsFile, C::cmpUnknown, u""_s, u"False"_s, false },
@@ -249,8 +261,7 @@ TEST(FileFilterItem, TheTableCoversEveryCompareTypeOfferedPerKind)
     for (const TCase& c : Cases())
         covered.insert({ static_cast<int>(GetFilePropertyValueKind(c.Property)), static_cast<int>(c.Compare) });
     for (int kind = 1; kind <= 4; ++kind) {
-        const TCompareTypes offered =
-            GetCompareTypesOfValueKind(static_cast<TFilePropertyValueKind>(kind), {});
+        const TCompareTypes offered = GetCompareTypesOfValueKind(static_cast<TFilePropertyValueKind>(kind), {});
         ASSERT_FALSE(offered.isEmpty());
         for (int t = 0; t < EnumCount<TCompareType>(); ++t) {
             if (offered.contains(static_cast<C>(t))) {
@@ -267,9 +278,9 @@ TEST(FileFilterItem, DateValuesRoundTripTheDisplayForm)
     TFilterItem item;
     item.SetFileProperty(P::sokModificationDate);
     item.SetCompareType(C::cmpLessThan);
-    for (const QDateTime& value : { QDateTime(QDate(2001, 12, 31), QTime(23, 59, 59)),
-                                    QDateTime(QDate(2024, 1, 2), QTime(0, 0, 0)),
-                                    QDateTime(QDate(2024, 7, 9), QTime(13, 5, 9)) }) {
+    for (const QDateTime& value :
+         { QDateTime(QDate(2001, 12, 31), QTime(23, 59, 59)), QDateTime(QDate(2024, 1, 2), QTime(0, 0, 0)),
+           QDateTime(QDate(2024, 7, 9), QTime(13, 5, 9)) }) {
         item.SetText(DateTimeToCompactStr(value));
         EXPECT_TRUE(item.IsValid(TFakeFile(P::sokModificationDate, Display(value)), true))
             << Display(value).toStdString();
@@ -285,10 +296,9 @@ TEST(FileFilterItem, CompareTypesPerValueKind)
     const TCompareTypes fallback{ C::cmpIsEmpty };
     EXPECT_TRUE(GetCompareTypesOfValueKind(K::pvkNone, fallback).isEmpty());
     const TCompareTypes text = GetCompareTypesOfValueKind(K::pvkText, fallback);
-    EXPECT_EQ(SetToText(text),
-              u"[cmpContainsStr,cmpContainsNotStr,cmpStartsStr,cmpStartsNotStr,cmpEndsStr,"
-              "cmpEndsNotStr,cmpIsEqualToStr,cmpIsUnequalToStr,cmpIsEmpty,cmpIsNotEmpty,"
-              "cmpMatchesRegex,cmpDoesNotContainRegex]"_s);
+    EXPECT_EQ(SetToText(text), u"[cmpContainsStr,cmpContainsNotStr,cmpStartsStr,cmpStartsNotStr,cmpEndsStr,"
+                               "cmpEndsNotStr,cmpIsEqualToStr,cmpIsUnequalToStr,cmpIsEmpty,cmpIsNotEmpty,"
+                               "cmpMatchesRegex,cmpDoesNotContainRegex]"_s);
     const QString values = u"[cmpContainsStr,cmpContainsNotStr,cmpIsEqual,cmpIsUnequal,"
                            "cmpLessThan,cmpLessThanOrEqual,cmpGreaterThan,cmpGreaterThanOrEqual,"
                            "cmpMatchesRegex,cmpDoesNotContainRegex]"_s;
@@ -311,8 +321,8 @@ TEST(FileFilterItem, DefaultsAndStoredProperties)
     EXPECT_TRUE(item.IgnoreCase());
     EXPECT_FALSE(item.ComparesCharType());
     EXPECT_EQ(item.GetPropertiesToSerialize(),
-              QStringList({ u"FileProperty"_s, u"CompareType"_s, u"SizeUnit"_s, u"Text"_s,
-                            u"CharType"_s, u"WholeWordsOnly"_s, u"IgnoreCase"_s }));
+              QStringList({ u"FileProperty"_s, u"CompareType"_s, u"SizeUnit"_s, u"Text"_s, u"CharType"_s,
+                            u"WholeWordsOnly"_s, u"IgnoreCase"_s }));
 
     TFilterItem typed;
     for (int t = 0; t < EnumCount<TCompareType>(); ++t) {
@@ -339,7 +349,8 @@ TEST(FileFilterItem, ReadFromXmlItDecidesWithTheNewValues)
 
     TFilterItem read;
     ReadDecodedFromXml(node, read);
-    EXPECT_TRUE(StoredPropertiesEqual(read, written)) << StoredPropertyDifferences(read, written).join(u',').toStdString();
+    EXPECT_TRUE(StoredPropertiesEqual(read, written))
+        << StoredPropertyDifferences(read, written).join(u',').toStdString();
     EXPECT_TRUE(read.IsValid(TFakeFile(P::sokSize, u"2049"_s), true));
     EXPECT_FALSE(read.IsValid(TFakeFile(P::sokSize, u"2048"_s), true));
 }

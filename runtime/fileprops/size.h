@@ -10,8 +10,7 @@
 namespace pyrax {
 
 // Size units; each step is a factor of 1024. The names are stored in profiles.
-#define PYRAX_SIZE_UNIT_MEMBERS(X)                                                          \
-    X(suByte) X(suKiloByte) X(suMegaByte) X(suGigaByte) X(suTeraByte) X(suPetaByte)
+#define PYRAX_SIZE_UNIT_MEMBERS(X) X(suByte) X(suKiloByte) X(suMegaByte) X(suGigaByte) X(suTeraByte) X(suPetaByte)
 PYRAX_ENUM(TSizeUnit, PYRAX_SIZE_UNIT_MEMBERS)
 
 // `bytes` in the largest unit that keeps the value at most 1024 (petabytes at the

@@ -1,7 +1,7 @@
 #include "runtime/fileprops/size.h"
 
-#include <QtCore/QLocale>
 #include <gtest/gtest.h>
+#include <QtCore/QLocale>
 
 #include <limits>
 

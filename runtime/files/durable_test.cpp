@@ -3,8 +3,8 @@
 #include "testing/lockedfolder.h"
 #include "testing/tempdir.h"
 
-#include <QtCore/QFileInfo>
 #include <gtest/gtest.h>
+#include <QtCore/QFileInfo>
 
 #include <cerrno>
 

@@ -23,11 +23,9 @@ bool EnsureHomeTrash()
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty() || !QDir().mkpath(dataHome))
         return false;
-    const QFileDevice::Permissions ownerOnly =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     const QString trash = dataHome + QStringLiteral("/Trash");
-    for (const QString& folder : { trash, trash + QStringLiteral("/files"),
-                                   trash + QStringLiteral("/info") }) {
+    for (const QString& folder : { trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info") }) {
         if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder, ownerOnly))
             return false;
     }
@@ -80,10 +78,8 @@ bool DeleteToRecycleBin(const QString& path, bool confirm)
         return false;
     if (confirm) {
         RegisterFileTexts();
-        const QString question = TLanguageManager::Instance().GetWithParam(
-            QString::fromUtf16(kAskTrash), path);
-        if (MessageDlgResult(question, TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo)
-            != kIdYes)
+        const QString question = TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kAskTrash), path);
+        if (MessageDlgResult(question, TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo) != kIdYes)
             return false;
     }
     return MoveToTrash(path);

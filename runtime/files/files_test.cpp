@@ -4,10 +4,10 @@
 
 #include "testing/tempdir.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
-#include <gtest/gtest.h>
 
 namespace pyrax {
 namespace {
@@ -18,16 +18,11 @@ protected:
     {
         // The trash lies in the data home; only use it when that is the test's temporary home.
         const QString home = qEnvironmentVariable("HOME");
-        trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                + QStringLiteral("/Trash");
-        if (home.isEmpty() || !trash.startsWith(home + QLatin1Char('/'))
-            || !home.startsWith(QDir::tempPath()))
+        trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+        if (home.isEmpty() || !trash.startsWith(home + QLatin1Char('/')) || !home.startsWith(QDir::tempPath()))
             GTEST_SKIP() << "the trash would not lie in a temporary home";
     }
-    bool InTrash(const QString& name) const
-    {
-        return QFile::exists(trash + QStringLiteral("/files/") + name);
-    }
+    bool InTrash(const QString& name) const { return QFile::exists(trash + QStringLiteral("/files/") + name); }
     QString trash;
 };
 
@@ -62,10 +57,7 @@ public:
         FAsked = text;
         return FAnswer;
     }
-    TApplyToAllAnswer AskApplyToAll(const QString&, TMsgDlgButtons, const QString&) override
-    {
-        return {};
-    }
+    TApplyToAllAnswer AskApplyToAll(const QString&, TMsgDlgButtons, const QString&) override { return {}; }
     int FAnswer;
     QString FAsked;
 };

@@ -8,8 +8,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <sys/utsname.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace pyrax {
@@ -57,13 +57,11 @@ bool TFileSystemSyncs::SyncsWholeFileSystem(const QString& folder)
            && TFileSystemSyncs::SyncsWholeFileSystemOfType(static_cast<long>(info.f_type));
 }
 
-TFileSystemSyncs::TFileSystemSyncs()
-    : TFileSystemSyncs(SyncFileSystem)
+TFileSystemSyncs::TFileSystemSyncs() : TFileSystemSyncs(SyncFileSystem)
 {
 }
 
-TFileSystemSyncs::TFileSystemSyncs(TSyncFunction sync)
-    : FSync(std::move(sync))
+TFileSystemSyncs::TFileSystemSyncs(TSyncFunction sync) : FSync(std::move(sync))
 {
 }
 

@@ -12,12 +12,10 @@ namespace pyrax {
 
 namespace {
 
-
 // True when `inner` is `outer` or lies below it.
 bool LiesInside(const QString& inner, const QString& outer)
 {
-    return inner == outer || inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer
-                                                                               : outer + QLatin1Char('/'));
+    return inner == outer || inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
 }
 
 // The canonical form of a path whose last parts may not exist yet.
@@ -42,8 +40,7 @@ void TFolderCopier::CopyRecursively(const QString& sourceFolder, const QString& 
 {
     FExistsAction = existsAction;
     const QString source = QFileInfo(sourceFolder).absoluteFilePath();
-    const QString destination = QDir::cleanPath(targetFolder + QLatin1Char('/')
-                                                + GetFolderName(sourceFolder));
+    const QString destination = QDir::cleanPath(targetFolder + QLatin1Char('/') + GetFolderName(sourceFolder));
     if (!QFileInfo(source).isDir())
         return;
     if (LiesInside(CanonicalOfPossiblyMissing(destination), QFileInfo(source).canonicalFilePath()))
@@ -57,8 +54,7 @@ void TFolderCopier::CopyFolder(const QString& source, const QString& destination
         return;
     const QDir sourceDir(source);
     const QDir::Filters fileFilter = QDir::Files | QDir::Hidden | QDir::CaseSensitive;
-    const QFileInfoList files =
-        sourceDir.entryInfoList({ FSearchPattern }, fileFilter, QDir::Name);
+    const QFileInfoList files = sourceDir.entryInfoList({ FSearchPattern }, fileFilter, QDir::Name);
     for (const QFileInfo& file : files) {
         if (FExistsAction == TExistsAction::eacCancel)
             return;
@@ -70,8 +66,8 @@ void TFolderCopier::CopyFolder(const QString& source, const QString& destination
             && (FExistsAction == TExistsAction::eacAsk || FExistsAction == TExistsAction::eacOverwrite
                 || FExistsAction == TExistsAction::eacSkip))
             FOnFileExists(target, FExistsAction);
-        const bool overwrite = FExistsAction == TExistsAction::eacOverwrite
-                               || FExistsAction == TExistsAction::eacOverwriteAll;
+        const bool overwrite =
+            FExistsAction == TExistsAction::eacOverwrite || FExistsAction == TExistsAction::eacOverwriteAll;
         if (exists && !overwrite)
             continue;
         if (CopyFileReplacing(file.absoluteFilePath(), target)) {
@@ -81,8 +77,7 @@ void TFolderCopier::CopyFolder(const QString& source, const QString& destination
         }
     }
     const QFileInfoList folders =
-        sourceDir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
-                                QDir::Name);
+        sourceDir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& folder : folders) {
         if (FExistsAction == TExistsAction::eacCancel)
             return;

@@ -27,8 +27,7 @@ public:
     // a file that fails to copy is skipped. Nothing is copied when the target
     // lies inside the source (the copy would copy itself without end).
     // Symbolically linked sub-folders are not followed.
-    void CopyRecursively(const QString& sourceFolder, const QString& targetFolder,
-                         TExistsAction existsAction);
+    void CopyRecursively(const QString& sourceFolder, const QString& targetFolder, TExistsAction existsAction);
 
     TExistsAction FExistsAction = TExistsAction::eacAsk;
     TFileExistsEvent FOnFileExists;

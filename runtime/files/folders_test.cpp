@@ -2,9 +2,9 @@
 
 #include "testing/tempdir.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <gtest/gtest.h>
 
 namespace pyrax {
 namespace {
@@ -22,10 +22,7 @@ protected:
         source = dir.filePath(QStringLiteral("src/Cat"));
         target = dir.filePath(QStringLiteral("dst"));
     }
-    QByteArray Copied(const QString& relative) const
-    {
-        return dir.readFile(QStringLiteral("dst/Cat/") + relative);
-    }
+    QByteArray Copied(const QString& relative) const { return dir.readFile(QStringLiteral("dst/Cat/") + relative); }
     testing::TTempDir dir;
     QString source;
     QString target;

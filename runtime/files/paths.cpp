@@ -15,7 +15,15 @@ bool IsForbiddenInName(QChar c)
     if (c.unicode() < 0x20)
         return true;
     switch (c.unicode()) {
-    case '<': case '>': case '?': case '"': case ':': case '|': case '\\': case '/': case '*':
+    case '<':
+    case '>':
+    case '?':
+    case '"':
+    case ':':
+    case '|':
+    case '\\':
+    case '/':
+    case '*':
         return true;
     default:
         return false;
@@ -28,7 +36,12 @@ bool IsForbiddenInPath(QChar c)
     if (c.unicode() < 0x20)
         return true;
     switch (c.unicode()) {
-    case '<': case '>': case '?': case '"': case '|': case '*':
+    case '<':
+    case '>':
+    case '?':
+    case '"':
+    case '|':
+    case '*':
         return true;
     default:
         return false;
@@ -38,9 +51,12 @@ bool IsForbiddenInPath(QChar c)
 qsizetype PrefixLength(TLongPathPrefixType type)
 {
     switch (type) {
-    case TLongPathPrefixType::lppExtendedUNC: return kUncPrefix.size();
-    case TLongPathPrefixType::lppExtended: return kExtendedPrefix.size();
-    case TLongPathPrefixType::lppNone: break;
+    case TLongPathPrefixType::lppExtendedUNC:
+        return kUncPrefix.size();
+    case TLongPathPrefixType::lppExtended:
+        return kExtendedPrefix.size();
+    case TLongPathPrefixType::lppNone:
+        break;
     }
     return 0;
 }
@@ -75,8 +91,7 @@ QString AddLongPathPrefix(const QString& path)
 {
     if (GetLongPathPrefixType(path) != TLongPathPrefixType::lppNone)
         return path;
-    const bool network = path.size() > 2 && path.startsWith(kNetworkStart)
-                         && path.at(2) != QLatin1Char('\\')
+    const bool network = path.size() > 2 && path.startsWith(kNetworkStart) && path.at(2) != QLatin1Char('\\')
                          && std::none_of(path.begin(), path.end(), IsForbiddenInPath);
     if (network)
         return kUncPrefix + path.mid(2);
@@ -86,10 +101,12 @@ QString AddLongPathPrefix(const QString& path)
 QString AddLongPathPrefixOfType(const QString& path, TLongPathPrefixType type)
 {
     switch (type) {
-    case TLongPathPrefixType::lppExtended: return kExtendedPrefix + path;
+    case TLongPathPrefixType::lppExtended:
+        return kExtendedPrefix + path;
     case TLongPathPrefixType::lppExtendedUNC:
         return kUncPrefix + (path.startsWith(kNetworkStart) ? path.mid(2) : path);
-    case TLongPathPrefixType::lppNone: break;
+    case TLongPathPrefixType::lppNone:
+        break;
     }
     return path;
 }
@@ -97,9 +114,12 @@ QString AddLongPathPrefixOfType(const QString& path, TLongPathPrefixType type)
 QString RemoveLongPathPrefix(const QString& path)
 {
     switch (GetLongPathPrefixType(path)) {
-    case TLongPathPrefixType::lppExtendedUNC: return kNetworkStart + path.mid(kUncPrefix.size());
-    case TLongPathPrefixType::lppExtended: return path.mid(kExtendedPrefix.size());
-    case TLongPathPrefixType::lppNone: break;
+    case TLongPathPrefixType::lppExtendedUNC:
+        return kNetworkStart + path.mid(kUncPrefix.size());
+    case TLongPathPrefixType::lppExtended:
+        return path.mid(kExtendedPrefix.size());
+    case TLongPathPrefixType::lppNone:
+        break;
     }
     return path;
 }

@@ -60,8 +60,7 @@ TEST(PathRoutines, ValidPathRefusesControlCharactersAndTheNineReservedOnes)
     EXPECT_TRUE(IsValidPath(QStringLiteral("Profil 1 (neu).PyxProfile")));
     EXPECT_TRUE(IsValidPath(QString()));
     EXPECT_TRUE(IsValidPath(QStringLiteral("\\\\?\\name")));
-    for (const char* bad : { "a<b", "a>b", "a?b", "a\"b", "a:b", "a|b", "a\\b", "a/b", "a*b",
-                             "a\tb", "a\nb" })
+    for (const char* bad : { "a<b", "a>b", "a?b", "a\"b", "a:b", "a|b", "a\\b", "a/b", "a*b", "a\tb", "a\nb" })
         EXPECT_FALSE(IsValidPath(QString::fromUtf8(bad))) << bad;
 }
 
@@ -73,12 +72,20 @@ namespace {
 
 TEST(WildcardMatch, StarsAndQuestionMarks)
 {
-    struct Case { const char16_t* text; const char16_t* mask; bool match; };
+    struct Case {
+        const char16_t* text;
+        const char16_t* mask;
+        bool match;
+    };
     const Case cases[] = {
-        { u"a.txt", u"*.txt", true },   { u"a.txt", u"*.TXT", false },
-        { u"/x/obj/debug", u"*/obj/*", true }, { u"abc", u"a?c", true },
-        { u"ac", u"a?c", false },       { u"", u"*", true },
-        { u"", u"", true },             { u"a", u"", false },
+        { u"a.txt", u"*.txt", true },
+        { u"a.txt", u"*.TXT", false },
+        { u"/x/obj/debug", u"*/obj/*", true },
+        { u"abc", u"a?c", true },
+        { u"ac", u"a?c", false },
+        { u"", u"*", true },
+        { u"", u"", true },
+        { u"a", u"", false },
         { u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"*a*a*a*a*a*a*a*c", false },
     };
     for (const auto& c : cases)

@@ -24,8 +24,8 @@ constexpr const char16_t* kReplaced = u"Der Name führt nicht mehr zu der Datei,
 TFailure<TReadFailure> SystemFailure(int error)
 {
     const TReadFailure reason = error == ENOENT || error == ENOTDIR ? TReadFailure::rdfNotFound
-        : error == EISDIR                                          ? TReadFailure::rdfIsFolder
-                                                                   : TReadFailure::rdfFailed;
+                                : error == EISDIR                   ? TReadFailure::rdfIsFolder
+                                                                    : TReadFailure::rdfFailed;
     return Fail(reason, qt_error_string(error));
 }
 
@@ -138,8 +138,8 @@ TResult<QByteArray, TReadFailure> ReadOpenedFile(const QString& path, qint64 max
     PrefaultInParallel(bytes.data(), static_cast<std::size_t>(bytes.size()));
     qsizetype total = 0;
     for (;;) {
-        const TResult<qsizetype, TReadFailure> read = file.Fill(
-            bytes.data() + total, bytes.size() - total, total == 0 ? static_cast<qsizetype>(file.Size()) : -1);
+        const TResult<qsizetype, TReadFailure> read = file.Fill(bytes.data() + total, bytes.size() - total,
+                                                                total == 0 ? static_cast<qsizetype>(file.Size()) : -1);
         if (!read)
             return read.Failure();
         total += read.Value();

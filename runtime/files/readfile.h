@@ -46,8 +46,7 @@ TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 ma
 // the file it opened (its status when opened, as TakeFileSnapshot() words it)
 // whenever it could open one, even when the read then fails: the state of
 // exactly the file the bytes came from, without a look-up of its path.
-TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes,
-                                                  TFileSnapshot& openedState);
+TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes, TFileSnapshot& openedState);
 
 // As the above, and refuses (rdfReplaced, nothing read) a file whose identity
 // is not `expected`, asked of the opened file itself (no further look-up);

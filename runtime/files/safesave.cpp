@@ -9,8 +9,9 @@
 
 namespace pyrax {
 
-TResult<void, TFileFailure> SaveStreamToFile(
-    const QString& path, const std::function<bool(const std::function<bool(QByteArrayView)>& sink)>& produce)
+TResult<void, TFileFailure>
+SaveStreamToFile(const QString& path,
+                 const std::function<bool(const std::function<bool(QByteArrayView)>& sink)>& produce)
 {
     const auto fail = [](const QString& reason) { return Fail(TFileFailure::flfFailed, reason); };
     if (path.isEmpty())

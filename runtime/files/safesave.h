@@ -25,8 +25,9 @@ TResult<void, TFileFailure> SaveBytesToFile(const QString& path, QByteArrayView 
 // As SaveBytesToFile, with the content produced in pieces: `produce` is called
 // with a sink to write each piece to and returns false to give up (flfCanceled;
 // the old file then stays). The sink returns false when a write failed.
-TResult<void, TFileFailure> SaveStreamToFile(
-    const QString& path, const std::function<bool(const std::function<bool(QByteArrayView)>& sink)>& produce);
+TResult<void, TFileFailure>
+SaveStreamToFile(const QString& path,
+                 const std::function<bool(const std::function<bool(QByteArrayView)>& sink)>& produce);
 
 // Replaces `target` with a copy of the regular file `source` the same way,
 // reading `source` with the one file reader (a pipe or device is refused).

@@ -160,8 +160,8 @@ void SetBeforeReplaceHook(TBeforeReplaceHook hook)
 
 bool TFileSnapshot::SameContentState(const TFileSnapshot& other) const
 {
-    return Exists == other.Exists && Device == other.Device && Inode == other.Inode
-           && Size == other.Size && ModifiedNs == other.ModifiedNs;
+    return Exists == other.Exists && Device == other.Device && Inode == other.Inode && Size == other.Size
+           && ModifiedNs == other.ModifiedNs;
 }
 
 bool TFileSnapshot::SameState(const TFileSnapshot& other) const
@@ -192,8 +192,7 @@ TFileSnapshot TakeFileSnapshotAt(int folderFd, const char* name, bool followLink
 
 // --- TOpenFolder, TOpenFolders -----------------------------------------------
 
-TOpenFolder::TOpenFolder(const QString& folder)
-    : FPath(folder)
+TOpenFolder::TOpenFolder(const QString& folder) : FPath(folder)
 {
     // A handle only to look names up in: no read access needed, nothing to close but the handle.
     FFd = folder.isEmpty() ? -1 : ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -546,7 +545,7 @@ TResult<void, TStageFailure> TStagedFile::Commit(TCommitMode mode, const TFileSn
 }
 
 TResult<void, TStageFailure> TStagedFile::CommitIn(const TOpenFolder& folder, TCommitMode mode,
-                                                  const TFileSnapshot& expected)
+                                                   const TFileSnapshot& expected)
 {
     if (folder.IsOpen() && folder.Path() == Folder())
         return CommitAt(folder, mode, expected);

@@ -210,9 +210,9 @@ struct TStagedAttributes {
 class TStagedFile {
 public:
     enum class TCommitMode : std::uint8_t {
-        cmReplace,       // replace the target (or create it)
-        cmReplaceSame,   // replace the target only when it is still as expected
-        cmNoReplace,     // create the target; fail when it exists
+        cmReplace,     // replace the target (or create it)
+        cmReplaceSame, // replace the target only when it is still as expected
+        cmNoReplace,   // create the target; fail when it exists
     };
 
     TStagedFile() = default;

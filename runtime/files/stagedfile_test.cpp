@@ -3,10 +3,10 @@
 #include "runtime/files/readfile.h"
 #include "testing/tempdir.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -26,8 +26,7 @@ namespace {
 
 QStringList FolderContent(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 class StagedFileTest : public ::testing::Test {
@@ -91,11 +90,11 @@ TEST_F(StagedFileTest, TemporaryFileNamesAreRecognizable)
         { u".a.txt.pyrax-k3j9x0q.tmp", false },  // suffix too short
         { u".a.txt.pyrax-K3J9X0QA.tmp", false }, // only lower case letters are used
         { u".a.txt.pyrax-k3j9x0qa.txt", false },
-        { u".a.txt.pyrax-0123456789ab-4711-123456-k3j9x0qa.tmp", true }, // with its owner
-        { u".a.txt.pyrax-0123456789ab-4711-k3j9x0qa.tmp", false },       // no start
+        { u".a.txt.pyrax-0123456789ab-4711-123456-k3j9x0qa.tmp", true },  // with its owner
+        { u".a.txt.pyrax-0123456789ab-4711-k3j9x0qa.tmp", false },        // no start
         { u".a.txt.pyrax-0123456789aX-4711-123456-k3j9x0qa.tmp", false }, // not hex
         { u".a.txt.pyrax-0123456789ab-47x1-123456-k3j9x0qa.tmp", false },
-        { u".pyrax-0123456789ab-4711-123456-k3j9x0qa.tmp", false },       // no target name
+        { u".pyrax-0123456789ab-4711-123456-k3j9x0qa.tmp", false }, // no target name
     };
     for (const TCase& c : cases)
         EXPECT_EQ(IsStagingFileName(QString::fromUtf16(c.Name)), c.Staging) << QString::fromUtf16(c.Name).toStdString();
@@ -134,12 +133,12 @@ TEST_F(StagedFileTest, RemovesOnlyDeadRunsLeftovers)
     };
     const TCase cases[] = {
         { name(system + u'-' + QString::number(dead) + u'-' + start), true },
-        { name(system + u'-' + parent + u"-1"_s), true },   // the id now belongs to a later process
+        { name(system + u'-' + parent + u"-1"_s), true }, // the id now belongs to a later process
         { name(system + u'-' + QString::number(dead) + u"-99"_s), true },
         { name(u"0123456789ab-"_s + QString::number(dead) + u'-' + start), false }, // another system
-        { u".a.txt.pyrax-k3j9x0qa.tmp"_s, false },         // no owner in the name
-        { u".b.txt.pyrax-zzzzzzzz.txt"_s, false },         // not a staging name
-        { QFileInfo(live.TempPath()).fileName(), false }, // this running process
+        { u".a.txt.pyrax-k3j9x0qa.tmp"_s, false },                                  // no owner in the name
+        { u".b.txt.pyrax-zzzzzzzz.txt"_s, false },                                  // not a staging name
+        { QFileInfo(live.TempPath()).fileName(), false },                           // this running process
     };
     for (const TCase& c : cases)
         FDir.writeFile(c.Name, "staged");
@@ -218,8 +217,8 @@ TEST_F(StagedFileTest, UnwritablePlacesFailWithoutTemporaryFiles)
     FDir.writeFile(u"notafolder"_s, "x");
     QDir(FDir.path()).mkdir(u"folder"_s);
     const TFileSnapshot none;
-    for (const QString& target : { FDir.filePath(u"notafolder/a.txt"_s), FDir.filePath(u"folder"_s),
-                                   FDir.filePath(u"missing/a.txt"_s) }) {
+    for (const QString& target :
+         { FDir.filePath(u"notafolder/a.txt"_s), FDir.filePath(u"folder"_s), FDir.filePath(u"missing/a.txt"_s) }) {
         TStagedFile staged;
         const TResult<void, TStageFailure> done = staged.Stage(target, "new", none);
         EXPECT_EQ(done.Reason(), TStageFailure::sfError) << target.toStdString();
@@ -307,13 +306,15 @@ TEST_F(StagedFileTest, CommitInAnOpenFolderKeepsEveryCheck)
 
     ASSERT_TRUE(staged.Stage(path, "new", read));
     FDir.writeFile(u"a.txt"_s, "changed by someone else");
-    EXPECT_EQ(staged.CommitIn(folder, TStagedFile::TCommitMode::cmReplaceSame, read).Reason(), TStageFailure::sfChanged);
+    EXPECT_EQ(staged.CommitIn(folder, TStagedFile::TCommitMode::cmReplaceSame, read).Reason(),
+              TStageFailure::sfChanged);
     EXPECT_EQ(FDir.readFile(u"a.txt"_s), "changed by someone else");
     EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_s });
 
     ASSERT_TRUE(staged.Stage(path, "new", read));
     QFile::remove(path);
-    EXPECT_EQ(staged.CommitIn(folder, TStagedFile::TCommitMode::cmReplaceSame, read).Reason(), TStageFailure::sfVanished);
+    EXPECT_EQ(staged.CommitIn(folder, TStagedFile::TCommitMode::cmReplaceSame, read).Reason(),
+              TStageFailure::sfVanished);
     EXPECT_TRUE(FolderContent(FDir.path()).isEmpty());
 
     const QString target = FDir.writeFile(u"b.txt"_s, "existing");

@@ -67,8 +67,7 @@ int GetVScrollBarWidth()
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return kDefaultVScrollBarWidth;
     const QStyle* style = QApplication::style();
-    return style->pixelMetric(QStyle::PM_ScrollBarExtent)
-           + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    return style->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
 }
 
 } // namespace pyrax

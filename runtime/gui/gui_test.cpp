@@ -50,9 +50,9 @@ TEST(Icons, FileIconsAreNeverNullAndHaveTheAskedSize)
     // No such file exists: the extension alone decides.
     for (bool large : { false, true }) {
         const int edge = large ? kLargeIconSize : kSmallIconSize;
-        for (const QIcon& icon : { GetFileIcon(QStringLiteral(".txt"), large, false),
-                                   GetFileIcon(QStringLiteral(".xml"), large, false),
-                                   GetFileIcon(QStringLiteral("noext"), large, false) }) {
+        for (const QIcon& icon :
+             { GetFileIcon(QStringLiteral(".txt"), large, false), GetFileIcon(QStringLiteral(".xml"), large, false),
+               GetFileIcon(QStringLiteral("noext"), large, false) }) {
             ASSERT_FALSE(icon.isNull());
             EXPECT_EQ(icon.availableSizes().value(0), QSize(edge, edge));
         }

@@ -61,9 +61,8 @@ QIcon GetFileIcon(const QString& name, bool large, bool open)
     Q_UNUSED(open);
     static const QMimeDatabase mimeDatabase;
     // An extension alone is looked up as a file of that extension.
-    const QString lookup = name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
-                               ? QStringLiteral("file") + name
-                               : name;
+    const QString lookup =
+        name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/')) ? QStringLiteral("file") + name : name;
     QIcon icon = ThemeIconOf(mimeDatabase.mimeTypeForFile(lookup, QMimeDatabase::MatchExtension));
     if (icon.isNull())
         icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));

@@ -29,21 +29,26 @@ const TButtonDef kIgnore{ QMessageBox::Ignore, u"Ignorieren", QMessageBox::Accep
 const TButtonDef kYes{ QMessageBox::Yes, u"Ja", QMessageBox::YesRole, kIdYes };
 const TButtonDef kNo{ QMessageBox::No, u"Nein", QMessageBox::NoRole, kIdNo };
 const TButtonDef kClose{ QMessageBox::Close, u"Schließen", QMessageBox::RejectRole, mrClose };
-const TButtonDef kTryAgain{ QMessageBox::NoButton, u"Erneut versuchen", QMessageBox::AcceptRole,
-                             kIdTryAgain };
-const TButtonDef kContinue{ QMessageBox::NoButton, u"Weiter", QMessageBox::AcceptRole,
-                             kIdContinue };
+const TButtonDef kTryAgain{ QMessageBox::NoButton, u"Erneut versuchen", QMessageBox::AcceptRole, kIdTryAgain };
+const TButtonDef kContinue{ QMessageBox::NoButton, u"Weiter", QMessageBox::AcceptRole, kIdContinue };
 
 std::vector<TButtonDef> ButtonsOf(TMsgButtonKind kind)
 {
     switch (kind) {
-    case TMsgButtonKind::mbkAbortRetryIgnore: return { kAbort, kRetry, kIgnore };
-    case TMsgButtonKind::mbkCancelTryContinue: return { kCancel, kTryAgain, kContinue };
-    case TMsgButtonKind::mbkOk: return { kOk };
-    case TMsgButtonKind::mbkOkCancel: return { kOk, kCancel };
-    case TMsgButtonKind::mbkRetryCancel: return { kRetry, kCancel };
-    case TMsgButtonKind::mbkYesNo: return { kYes, kNo };
-    case TMsgButtonKind::mbkYesNoCancel: return { kYes, kNo, kCancel };
+    case TMsgButtonKind::mbkAbortRetryIgnore:
+        return { kAbort, kRetry, kIgnore };
+    case TMsgButtonKind::mbkCancelTryContinue:
+        return { kCancel, kTryAgain, kContinue };
+    case TMsgButtonKind::mbkOk:
+        return { kOk };
+    case TMsgButtonKind::mbkOkCancel:
+        return { kOk, kCancel };
+    case TMsgButtonKind::mbkRetryCancel:
+        return { kRetry, kCancel };
+    case TMsgButtonKind::mbkYesNo:
+        return { kYes, kNo };
+    case TMsgButtonKind::mbkYesNoCancel:
+        return { kYes, kNo, kCancel };
     }
     return { kOk };
 }
@@ -53,9 +58,8 @@ std::vector<TButtonDef> ButtonsOf(TMsgDlgButtons set)
 {
     std::vector<TButtonDef> buttons;
     const std::pair<TMsgDlgBtn, TButtonDef> order[] = {
-        { TMsgDlgBtn::mbOK, kOk },       { TMsgDlgBtn::mbYes, kYes },
-        { TMsgDlgBtn::mbNo, kNo },       { TMsgDlgBtn::mbRetry, kRetry },
-        { TMsgDlgBtn::mbCancel, kCancel }, { TMsgDlgBtn::mbClose, kClose },
+        { TMsgDlgBtn::mbOK, kOk },       { TMsgDlgBtn::mbYes, kYes },       { TMsgDlgBtn::mbNo, kNo },
+        { TMsgDlgBtn::mbRetry, kRetry }, { TMsgDlgBtn::mbCancel, kCancel }, { TMsgDlgBtn::mbClose, kClose },
     };
     for (const auto& [member, def] : order) {
         if (set.contains(member))
@@ -97,9 +101,8 @@ int ExecBox(QMessageBox& box, const std::vector<TButtonDef>& defs)
     QHash<QAbstractButton*, int> answers;
     QAbstractButton* escape = nullptr;
     for (const TButtonDef& def : defs) {
-        QAbstractButton* button = def.Standard != QMessageBox::NoButton
-                                      ? box.addButton(def.Standard)
-                                      : box.addButton(ButtonCaption(def), def.Role);
+        QAbstractButton* button = def.Standard != QMessageBox::NoButton ? box.addButton(def.Standard)
+                                                                        : box.addButton(ButtonCaption(def), def.Role);
         const QString caption = ButtonCaption(def);
         if (!caption.isEmpty())
             button->setText(caption);
@@ -128,7 +131,8 @@ R OnMainThread(R fallback, F ask)
     if (QThread::currentThread() == app->thread())
         return ask();
     R result = fallback;
-    QMetaObject::invokeMethod(app, [&] { result = ask(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [&] { result = ask(); }, Qt::BlockingQueuedConnection);
     return result;
 }
 
@@ -137,17 +141,21 @@ R OnMainThread(R fallback, F ask)
 QMessageBox::Icon MessageBoxIcon(TMsgDlgType kind)
 {
     switch (kind) {
-    case TMsgDlgType::mtWarning: return QMessageBox::Warning;
-    case TMsgDlgType::mtError: return QMessageBox::Critical;
+    case TMsgDlgType::mtWarning:
+        return QMessageBox::Warning;
+    case TMsgDlgType::mtError:
+        return QMessageBox::Critical;
     case TMsgDlgType::mtInformation:
-    case TMsgDlgType::mtConfirmation: return QMessageBox::Information;
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtConfirmation:
+        return QMessageBox::Information;
+    case TMsgDlgType::mtCustom:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
-int TWidgetMessageAnswerer::AskMessageBox(const QString& text, const QString& caption,
-                                          TMsgDlgType kind, TMsgButtonKind buttons)
+int TWidgetMessageAnswerer::AskMessageBox(const QString& text, const QString& caption, TMsgDlgType kind,
+                                          TMsgButtonKind buttons)
 {
     return OnMainThread(kIdNone, [&] {
         QMessageBox box;
@@ -161,7 +169,7 @@ int TWidgetMessageAnswerer::AskMessageBox(const QString& text, const QString& ca
 }
 
 TApplyToAllAnswer TWidgetMessageAnswerer::AskApplyToAll(const QString& text, TMsgDlgButtons buttons,
-                                                         const QString& checkText)
+                                                        const QString& checkText)
 {
     return OnMainThread(TApplyToAllAnswer{}, [&] {
         QMessageBox box;

@@ -13,10 +13,8 @@ namespace pyrax {
 
 class TWidgetMessageAnswerer : public IMessageAnswerer {
 public:
-    int AskMessageBox(const QString& text, const QString& caption, TMsgDlgType kind,
-                      TMsgButtonKind buttons) override;
-    TApplyToAllAnswer AskApplyToAll(const QString& text, TMsgDlgButtons buttons,
-                                    const QString& checkText) override;
+    int AskMessageBox(const QString& text, const QString& caption, TMsgDlgType kind, TMsgButtonKind buttons) override;
+    TApplyToAllAnswer AskApplyToAll(const QString& text, TMsgDlgButtons buttons, const QString& checkText) override;
 };
 
 // Installs a TWidgetMessageAnswerer as the program's answerer.

@@ -2,11 +2,11 @@
 
 #include "runtime/system/translation.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
@@ -71,8 +71,7 @@ TEST_F(MessageBoxTest, ConfirmationShowsCaptionIconAndGermanButtonsAndAnswersThe
         texts = ButtonTexts(box);
         ButtonWithText(box, QStringLiteral("Nein"))->click();
     });
-    EXPECT_EQ(MessageDlgResult(QStringLiteral("Weiter?"), TMsgDlgType::mtConfirmation,
-                               TMsgButtonKind::mbkYesNo),
+    EXPECT_EQ(MessageDlgResult(QStringLiteral("Weiter?"), TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo),
               kIdNo);
     EXPECT_EQ(title, QStringLiteral("Bestätigen"));
     EXPECT_EQ(icon, QMessageBox::Information);
@@ -83,8 +82,7 @@ TEST_F(MessageBoxTest, ConfirmationShowsCaptionIconAndGermanButtonsAndAnswersThe
         icon = box.icon();
         ButtonWithText(box, QStringLiteral("Weiter"))->click();
     });
-    EXPECT_EQ(MessageDlgResult(QStringLiteral("x"), TMsgDlgType::mtCustom,
-                               TMsgButtonKind::mbkCancelTryContinue),
+    EXPECT_EQ(MessageDlgResult(QStringLiteral("x"), TMsgDlgType::mtCustom, TMsgButtonKind::mbkCancelTryContinue),
               kIdContinue);
     EXPECT_TRUE(title.isEmpty());
     EXPECT_EQ(icon, QMessageBox::NoIcon);
@@ -99,10 +97,10 @@ TEST_F(MessageBoxTest, ApplyToAllWithTheBoxTickedAnswersYesToAll)
         box.checkBox()->setChecked(true);
         ButtonWithText(box, QStringLiteral("Ja"))->click();
     });
-    EXPECT_EQ(MessageDlgApplyToAll(QStringLiteral("Überschreiben?"), TMsgDlgType::mtConfirmation,
-                                   { TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbYesToAll,
-                                     TMsgDlgBtn::mbNoToAll }),
-              mrYesToAll);
+    EXPECT_EQ(
+        MessageDlgApplyToAll(QStringLiteral("Überschreiben?"), TMsgDlgType::mtConfirmation,
+                             { TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbYesToAll, TMsgDlgBtn::mbNoToAll }),
+        mrYesToAll);
     EXPECT_EQ(checkText, QStringLiteral("Auf alle anwenden"));
 }
 

@@ -64,8 +64,7 @@ protected:
         const QString name = QStringLiteral("pyrax-fake-file-manager");
         {
             QDBusConnection bus = QDBusConnection::connectToBus(FAddress, name);
-            FReady = bus.isConnected()
-                     && bus.registerService(QStringLiteral("org.freedesktop.FileManager1"))
+            FReady = bus.isConnected() && bus.registerService(QStringLiteral("org.freedesktop.FileManager1"))
                      && bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &FFake,
                                            QDBusConnection::ExportAllSlots);
             FStarted.release();
@@ -88,8 +87,8 @@ TEST(ShellDBus, ShowFileAsksTheFileManagerForTheFilesAddress)
     if (QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "a session bus is already in use";
     QProcess daemon;
-    daemon.start(daemonPath, { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                               QStringLiteral("--print-address=1") });
+    daemon.start(daemonPath,
+                 { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
     ASSERT_TRUE(daemon.waitForStarted());
     ASSERT_TRUE(daemon.waitForReadyRead(5000));
     const QString address = QString::fromUtf8(daemon.readLine().trimmed());
@@ -111,8 +110,7 @@ TEST(ShellDBus, ShowFileAsksTheFileManagerForTheFilesAddress)
     EXPECT_TRUE(ShowFileInExplorer(file));
     {
         QMutexLocker lock(&service.FFake.FLock);
-        EXPECT_EQ(service.FFake.FShown,
-                  QStringList{ QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded()) });
+        EXPECT_EQ(service.FFake.FShown, QStringList{ QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded()) });
         EXPECT_TRUE(service.FFake.FShown.value(0).endsWith(QStringLiteral("/a%20b.txt")));
     }
     service.quit();

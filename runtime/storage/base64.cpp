@@ -73,8 +73,8 @@ QByteArray DecodeBase64Bytes(QStringView text, bool* ok)
             return {};
         compact.append(static_cast<char>(u));
     }
-    auto result = QByteArray::fromBase64Encoding(
-        compact, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    auto result =
+        QByteArray::fromBase64Encoding(compact, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (result.decodingStatus != QByteArray::Base64DecodingStatus::Ok)
         return {};
     if (ok)

@@ -14,14 +14,18 @@ QString Repeat(QChar c, int n)
 
 TEST(Base64, LineBreaksAfterEvery76Characters)
 {
-    struct Case { int chars; qsizetype length; QList<qsizetype> breaks; };
+    struct Case {
+        int chars;
+        qsizetype length;
+        QList<qsizetype> breaks;
+    };
     // n Windows-1252 characters give 4 * ceil(n / 3) Base64 characters.
     const Case cases[] = {
         { 0, 0, {} },
         { 1, 4, {} },
-        { 56, 78, { 76 } },       // 76 characters: CR LF at the very end too
+        { 56, 78, { 76 } }, // 76 characters: CR LF at the very end too
         { 57, 78, { 76 } },
-        { 58, 82, { 76 } },       // 76, CR LF, 4 more
+        { 58, 82, { 76 } }, // 76, CR LF, 4 more
         { 114, 156, { 76, 154 } },
     };
     for (const auto& c : cases) {
@@ -51,12 +55,15 @@ TEST(Base64, FiftySevenAndFiftyEightCharacters)
 
 TEST(Base64, KnownForms)
 {
-    struct Case { const char16_t* text; const char* base64; };
+    struct Case {
+        const char16_t* text;
+        const char* base64;
+    };
     const Case cases[] = {
         { u"", "" },
         { u"Hallo", "SGFsbG8=" },
-        { u"\u00E4\u20AC", "5IA=" },              // Windows-1252 bytes E4 80
-        { u"\u0100", "77u/xIA=" },                // EF BB BF + UTF-8 C4 80
+        { u"\u00E4\u20AC", "5IA=" },                    // Windows-1252 bytes E4 80
+        { u"\u0100", "77u/xIA=" },                      // EF BB BF + UTF-8 C4 80
         { u"\u00EF\u00BB\u00BFx", "77u/w6/Cu8K/eA==" }, // would look like the UTF-8 mark
     };
     for (const auto& c : cases) {
@@ -69,9 +76,17 @@ TEST(Base64, KnownForms)
 TEST(Base64, EveryTextRoundTrips)
 {
     const char16_t* texts[] = {
-        u"", u"a", u"line 1\r\nline 2\r\n", u"  leading and trailing  ", u"<tag attr=\"&\"/>",
-        u"\u0100\u03A9\u20AC\u6F22", u"mixed \u00E4 and \u6F22", u"\U0001F600 emoji",
-        u"\u0081\u008D\u008F\u0090\u009D", u"\u00EF\u00BB\u00BF", u"\u00EF\u00BB\u00BF\u6F22",
+        u"",
+        u"a",
+        u"line 1\r\nline 2\r\n",
+        u"  leading and trailing  ",
+        u"<tag attr=\"&\"/>",
+        u"\u0100\u03A9\u20AC\u6F22",
+        u"mixed \u00E4 and \u6F22",
+        u"\U0001F600 emoji",
+        u"\u0081\u008D\u008F\u0090\u009D",
+        u"\u00EF\u00BB\u00BF",
+        u"\u00EF\u00BB\u00BF\u6F22",
     };
     for (const char16_t* t : texts) {
         const QString text = QString::fromUtf16(t);

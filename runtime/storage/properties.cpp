@@ -34,14 +34,13 @@ TPropertyTable::TPropertyTable(QStringView className, std::vector<TPropertyInfo>
         if (!FProperties[i].ReadOnly)
             FWrittenNames << FProperties[i].Name;
     }
-    std::stable_sort(FByName.begin(), FByName.end(), [this](int a, int b) {
-        return FProperties[a].Name < FProperties[b].Name;
-    });
+    std::stable_sort(FByName.begin(), FByName.end(),
+                     [this](int a, int b) { return FProperties[a].Name < FProperties[b].Name; });
     for (std::size_t i = 1; i < FByName.size(); ++i) {
         // A repeated name would make the stored form ambiguous: a fault of the declaration.
         if (FProperties[FByName[i - 1]].Name == FProperties[FByName[i]].Name)
-            qFatal("Stored property %s declared twice in %s",
-                   qPrintable(FProperties[FByName[i]].Name), qPrintable(FClassName));
+            qFatal("Stored property %s declared twice in %s", qPrintable(FProperties[FByName[i]].Name),
+                   qPrintable(FClassName));
     }
 }
 
@@ -58,8 +57,7 @@ std::vector<TPropertyInfo> Concatenated(const TPropertyTable& base, std::vector<
 
 } // namespace
 
-TPropertyTable::TPropertyTable(QStringView className, const TPropertyTable& base,
-                               std::vector<TPropertyInfo> properties)
+TPropertyTable::TPropertyTable(QStringView className, const TPropertyTable& base, std::vector<TPropertyInfo> properties)
     : TPropertyTable(className, Concatenated(base, std::move(properties)))
 {
     FBase = &base;
@@ -67,10 +65,9 @@ TPropertyTable::TPropertyTable(QStringView className, const TPropertyTable& base
 
 const TPropertyInfo* TPropertyTable::Find(QStringView name) const
 {
-    const auto it = std::lower_bound(FByName.begin(), FByName.end(), name,
-                                     [this](int index, QStringView key) {
-                                         return QStringView(FProperties[index].Name) < key;
-                                     });
+    const auto it = std::lower_bound(FByName.begin(), FByName.end(), name, [this](int index, QStringView key) {
+        return QStringView(FProperties[index].Name) < key;
+    });
     if (it == FByName.end() || FProperties[*it].Name != name)
         return nullptr;
     return &FProperties[*it];
@@ -103,8 +100,7 @@ bool AssignStoredProperties(TStoredObject& target, const TStoredObject& source)
 
 namespace {
 
-void CollectDifferences(const TStoredObject& a, const TStoredObject& b, const QString& prefix,
-                        QStringList* out)
+void CollectDifferences(const TStoredObject& a, const TStoredObject& b, const QString& prefix, QStringList* out)
 {
     const TPropertyTable& table = a.StoredProperties();
     if (&table != &b.StoredProperties()) {

@@ -142,8 +142,7 @@ public:
     TPropertyTable(QStringView className, std::vector<TPropertyInfo> properties);
     // The table of a class derived from the class of `base`: the base's
     // properties first, then `properties`. Names must not repeat.
-    TPropertyTable(QStringView className, const TPropertyTable& base,
-                   std::vector<TPropertyInfo> properties);
+    TPropertyTable(QStringView className, const TPropertyTable& base, std::vector<TPropertyInfo> properties);
     TPropertyTable(const TPropertyTable&) = delete;
     TPropertyTable& operator=(const TPropertyTable&) = delete;
 
@@ -213,21 +212,23 @@ std::optional<QStringList> StringListFromText(QStringView text);
 namespace detail {
 
 template <class T>
-struct EnumSetTraits : std::false_type {};
+struct EnumSetTraits : std::false_type {
+};
 template <class E>
 struct EnumSetTraits<TEnumSet<E>> : std::true_type {
     using Enum = E;
 };
 
 template <class T>
-struct ObjectTraits : std::false_type {};
+struct ObjectTraits : std::false_type {
+};
 template <class T>
-    requires std::is_base_of_v<TStoredObject, T>
+requires std::is_base_of_v<TStoredObject, T>
 struct ObjectTraits<T> : std::true_type {
     static TStoredObject* Get(T& value) { return &value; }
 };
 template <class T>
-    requires std::is_base_of_v<TStoredObject, T>
+requires std::is_base_of_v<TStoredObject, T>
 struct ObjectTraits<std::unique_ptr<T>> : std::true_type {
     static TStoredObject* Get(std::unique_ptr<T>& value) { return value.get(); }
 };
@@ -358,8 +359,7 @@ TPropertyInfo ValueProperty(const char* name, Get get, Set set, bool readOnly)
         return StoredValueToText<T>(std::invoke(get, static_cast<const C&>(o)));
     };
     info.Equal = [get](const TStoredObject& a, const TStoredObject& b) {
-        return ValuesEqual<T>(std::invoke(get, static_cast<const C&>(a)),
-                              std::invoke(get, static_cast<const C&>(b)));
+        return ValuesEqual<T>(std::invoke(get, static_cast<const C&>(a)), std::invoke(get, static_cast<const C&>(b)));
     };
     if constexpr (!std::is_same_v<Set, std::nullptr_t>) {
         info.SetText = [set](TStoredObject& o, QStringView text) {
@@ -388,9 +388,7 @@ TPropertyInfo Property(const char* name, T C::*field)
     if constexpr (detail::ObjectTraits<T>::value) {
         static_assert(std::is_base_of_v<TStoredObject, C>, "the holder must be a TStoredObject");
         TPropertyInfo info = detail::NewPropertyInfo(name, TPropertyKind::pkObject);
-        info.Nested = [field](TStoredObject& o) {
-            return detail::ObjectTraits<T>::Get(static_cast<C&>(o).*field);
-        };
+        info.Nested = [field](TStoredObject& o) { return detail::ObjectTraits<T>::Get(static_cast<C&>(o).*field); };
         const auto nested = info.Nested;
         info.GetText = [nested](const TStoredObject& o) {
             const TStoredObject* n = nested(const_cast<TStoredObject&>(o));

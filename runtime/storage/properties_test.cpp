@@ -26,9 +26,8 @@ TEST(StoredProperties, DerivedTableListsBaseFirstInDeclarationOrder)
     const TPropertyTable& table = TSampleAll::PropertyTable();
     EXPECT_EQ(table.ClassName(), QStringLiteral("TSampleAll"));
     EXPECT_EQ(table.Base(), &TSampleBase::PropertyTable());
-    EXPECT_EQ(Names(table),
-              QStringList({ "Color", "Red", "Name", "Text", "Int", "Stamp", "CodePage", "Flag", "Colors",
-                            "Ratio", "Char", "Lines", "Part", "Owned", "Upper" }));
+    EXPECT_EQ(Names(table), QStringList({ "Color", "Red", "Name", "Text", "Int", "Stamp", "CodePage", "Flag", "Colors",
+                                          "Ratio", "Char", "Lines", "Part", "Owned", "Upper" }));
     // Read-only properties are listed but never written.
     EXPECT_FALSE(table.WrittenNames().contains(QStringLiteral("Red")));
     EXPECT_EQ(table.WrittenNames().size(), 14);
@@ -43,7 +42,10 @@ TEST(StoredProperties, DerivedTableListsBaseFirstInDeclarationOrder)
 
 TEST(StoredProperties, KindsFollowTheValueType)
 {
-    struct Case { const char* name; TPropertyKind kind; };
+    struct Case {
+        const char* name;
+        TPropertyKind kind;
+    };
     const Case cases[] = {
         { "Color", TPropertyKind::pkEnumeration }, { "Red", TPropertyKind::pkBoolean },
         { "Text", TPropertyKind::pkText },         { "Int", TPropertyKind::pkInteger },
@@ -65,11 +67,16 @@ TEST(StoredProperties, KindsFollowTheValueType)
 TEST(StoredProperties, TextFormsAndConversionFailures)
 {
     TSampleAll o;
-    struct Case { const char* name; const char16_t* text; bool converts; const char16_t* stored; };
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        bool converts;
+        const char16_t* stored;
+    };
     const Case cases[] = {
         { "Text", u" a\r\nb ", true, u" a\r\nb " },
         { "Int", u" -42 ", true, u"-42" },
-        { "Int", u"3000000000", false, u"7" },       // out of range of int
+        { "Int", u"3000000000", false, u"7" }, // out of range of int
         { "Int", u"12abc", false, u"7" },
         { "Stamp", u"1765432109876", true, u"1765432109876" },
         { "CodePage", u"65001", true, u"65001" },
@@ -79,7 +86,7 @@ TEST(StoredProperties, TextFormsAndConversionFailures)
         { "Color", u"clrBlue", true, u"clrBlue" },
         { "Color", u"clrPink", false, u"clrRed" },
         { "Colors", u"[clrBlue,clrRed]", true, u"[clrRed,clrBlue]" },
-        { "Colors", u"clrGreen", true, u"[clrGreen]" },    // brackets optional
+        { "Colors", u"clrGreen", true, u"[clrGreen]" }, // brackets optional
         { "Colors", u"", true, u"[]" },
         { "Colors", u"[clrRed,clrPink]", false, u"[]" },
         { "Ratio", u"0.1", true, u"0.1" },
@@ -87,7 +94,7 @@ TEST(StoredProperties, TextFormsAndConversionFailures)
         { "Ratio", u"1e400", false, u"0.5" },
         { "Char", u"65", true, u"65" },
         { "Char", u"70000", false, u"120" },
-        { "Upper", u"abc", true, u"ABC" },                 // through the setter
+        { "Upper", u"abc", true, u"ABC" }, // through the setter
     };
     for (const auto& c : cases) {
         TSampleAll fresh;
@@ -148,7 +155,8 @@ TEST(StoredProperties, AssignCopiesEveryPropertyDeeply)
     TSampleAll copy;
     EXPECT_FALSE(StoredPropertiesEqual(copy, source));
     EXPECT_TRUE(AssignStoredProperties(copy, source));
-    EXPECT_TRUE(StoredPropertiesEqual(copy, source)) << StoredPropertyDifferences(copy, source).join(u',').toStdString();
+    EXPECT_TRUE(StoredPropertiesEqual(copy, source))
+        << StoredPropertyDifferences(copy, source).join(u',').toStdString();
 
     // The nested objects are the copy's own.
     copy.FPart.FCount = 10;
@@ -156,8 +164,7 @@ TEST(StoredProperties, AssignCopiesEveryPropertyDeeply)
     copy.FLines << QStringLiteral("three");
     EXPECT_EQ(source.FPart.FCount, 9);
     EXPECT_EQ(source.FOwned->FLabel, QStringLiteral("owned"));
-    EXPECT_EQ(StoredPropertyDifferences(copy, source),
-              QStringList({ "Lines", "Part.Count", "Owned.Label" }));
+    EXPECT_EQ(StoredPropertyDifferences(copy, source), QStringList({ "Lines", "Part.Count", "Owned.Label" }));
 
     const TSampleAll viaCopyConstructor(source);
     EXPECT_TRUE(StoredPropertiesEqual(viaCopyConstructor, source));

@@ -25,13 +25,16 @@ public:
     {
         using C = TSamplePart;
         static const TPropertyTable table(u"TSamplePart", {
-            Property("Count", &C::FCount),
-            Property("Label", &C::FLabel),
-            Property("Side", &C::FSide),
-        });
+                                                              Property("Count", &C::FCount),
+                                                              Property("Label", &C::FLabel),
+                                                              Property("Side", &C::FSide),
+                                                          });
         return table;
     }
-    const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
+    const TPropertyTable& StoredProperties() const override
+    {
+        return PropertyTable();
+    }
 };
 
 // A base class with a computed read-only property.
@@ -47,10 +50,10 @@ public:
     {
         using C = TSampleBase;
         static const TPropertyTable table(u"TSampleBase", {
-            Property("Color", &C::FColor),
-            ReadOnlyProperty<C>("Red", &C::IsRed),
-            Property("Name", &C::FName),
-        });
+                                                              Property("Color", &C::FColor),
+                                                              ReadOnlyProperty<C>("Red", &C::IsRed),
+                                                              Property("Name", &C::FName),
+                                                          });
         return table;
     }
     const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
@@ -59,15 +62,8 @@ public:
 // A property of every kind, after those of the base.
 class TSampleAll : public TSampleBase {
 public:
-    TSampleAll()
-        : FOwned(std::make_unique<TSamplePart>())
-    {
-    }
-    TSampleAll(const TSampleAll& other)
-        : TSampleAll()
-    {
-        AssignStoredProperties(*this, other);
-    }
+    TSampleAll() : FOwned(std::make_unique<TSamplePart>()) {}
+    TSampleAll(const TSampleAll& other) : TSampleAll() { AssignStoredProperties(*this, other); }
 
     QString FText = QStringLiteral("default");
     int FInt = 7;
@@ -88,20 +84,21 @@ public:
     static const TPropertyTable& PropertyTable()
     {
         using C = TSampleAll;
-        static const TPropertyTable table(u"TSampleAll", TSampleBase::PropertyTable(), {
-            Property("Text", &C::FText),
-            Property("Int", &C::FInt),
-            Property("Stamp", &C::FStamp),
-            Property("CodePage", &C::FCodePage),
-            Property("Flag", &C::FFlag),
-            Property("Colors", &C::FColors),
-            Property("Ratio", &C::FRatio),
-            Property("Char", &C::FChar),
-            Property("Lines", &C::FLines),
-            Property("Part", &C::FPart),
-            Property("Owned", &C::FOwned),
-            Property<C>("Upper", &C::Upper, &C::SetUpper),
-        });
+        static const TPropertyTable table(u"TSampleAll", TSampleBase::PropertyTable(),
+                                          {
+                                              Property("Text", &C::FText),
+                                              Property("Int", &C::FInt),
+                                              Property("Stamp", &C::FStamp),
+                                              Property("CodePage", &C::FCodePage),
+                                              Property("Flag", &C::FFlag),
+                                              Property("Colors", &C::FColors),
+                                              Property("Ratio", &C::FRatio),
+                                              Property("Char", &C::FChar),
+                                              Property("Lines", &C::FLines),
+                                              Property("Part", &C::FPart),
+                                              Property("Owned", &C::FOwned),
+                                              Property<C>("Upper", &C::Upper, &C::SetUpper),
+                                          });
         return table;
     }
     const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
@@ -120,12 +117,14 @@ public:
     static const TPropertyTable& PropertyTable()
     {
         using C = TSampleSubset;
-        static const TPropertyTable table(u"TSampleSubset", {
-            Property("Kept", &C::FKept),
-            Property("Skipped", &C::FSkipped),
-            Property<C>("Number", [](const C& c) { return c.FNumber; },
-                        [](C& c, int value) { c.FNumber = qBound(0, value, 100); }),
-        });
+        static const TPropertyTable table(u"TSampleSubset",
+                                          {
+                                              Property("Kept", &C::FKept),
+                                              Property("Skipped", &C::FSkipped),
+                                              Property<C>(
+                                                  "Number", [](const C& c) { return c.FNumber; },
+                                                  [](C& c, int value) { c.FNumber = qBound(0, value, 100); }),
+                                          });
         return table;
     }
     const TPropertyTable& StoredProperties() const override { return PropertyTable(); }

@@ -15,10 +15,7 @@ constexpr qint64 kMaxXmlFileSize = 256LL * 1024 * 1024;
 
 class TByteArrayWriter : public pugi::xml_writer {
 public:
-    explicit TByteArrayWriter(QByteArray& out)
-        : FOut(out)
-    {
-    }
+    explicit TByteArrayWriter(QByteArray& out) : FOut(out) {}
     void write(const void* data, size_t size) override
     {
         FOut.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -200,8 +197,7 @@ QStringList ReadDecodedFromXml(pugi::xml_node element, TStoredObject& object)
 
 // --- Writing properties --------------------------------------------------------
 
-bool WritePropertyToXml(pugi::xml_node element, const TStoredObject& object, QStringView name,
-                        TEmptyTexts emptyTexts)
+bool WritePropertyToXml(pugi::xml_node element, const TStoredObject& object, QStringView name, TEmptyTexts emptyTexts)
 {
     const TPropertyInfo* info = object.StoredProperties().Find(name);
     Q_ASSERT_X(info, "WritePropertyToXml", "the object has no stored property of that name");
@@ -211,8 +207,8 @@ bool WritePropertyToXml(pugi::xml_node element, const TStoredObject& object, QSt
     return true;
 }
 
-void WritePropertiesToXml(pugi::xml_node element, const TStoredObject& object,
-                          const QStringList& names, TEmptyTexts emptyTexts)
+void WritePropertiesToXml(pugi::xml_node element, const TStoredObject& object, const QStringList& names,
+                          TEmptyTexts emptyTexts)
 {
     for (const QString& name : names)
         WritePropertyToXml(element, object, name, emptyTexts);
@@ -265,8 +261,7 @@ TResult<void, TXmlLoadResult> LoadXmlFile(const QString& path, pugi::xml_documen
     }
     const QByteArray& data = read.Value();
     const pugi::xml_parse_result parsed =
-        doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), kXmlParseOptions,
-                        pugi::encoding_auto);
+        doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), kXmlParseOptions, pugi::encoding_auto);
     if (!parsed) {
         doc.reset();
         return Fail(TXmlLoadResult::xlrMalformed,
@@ -280,8 +275,7 @@ TResult<void, TXmlLoadResult> ParseXmlText(QStringView text, pugi::xml_document&
     doc.reset();
     const QByteArray utf8 = ToXmlUtf8(text);
     const pugi::xml_parse_result parsed =
-        doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), kXmlParseOptions,
-                        pugi::encoding_utf8);
+        doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), kXmlParseOptions, pugi::encoding_utf8);
     if (!parsed) {
         doc.reset();
         return Fail(TXmlLoadResult::xlrMalformed, QStringLiteral("%1 (at character %2)")

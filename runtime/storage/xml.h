@@ -96,8 +96,8 @@ bool WritePropertyToXml(pugi::xml_node element, const TStoredObject& object, QSt
                         TEmptyTexts emptyTexts = TEmptyTexts::etWrite);
 
 // WritePropertyToXml for each name in order.
-void WritePropertiesToXml(pugi::xml_node element, const TStoredObject& object,
-                          const QStringList& names, TEmptyTexts emptyTexts = TEmptyTexts::etWrite);
+void WritePropertiesToXml(pugi::xml_node element, const TStoredObject& object, const QStringList& names,
+                          TEmptyTexts emptyTexts = TEmptyTexts::etWrite);
 
 // WritePropertiesToXml with the names the object gives (GetPropertiesToSerialize).
 void WriteSerializableToXml(pugi::xml_node element, const TStoredObject& object,
@@ -105,8 +105,7 @@ void WriteSerializableToXml(pugi::xml_node element, const TStoredObject& object,
 
 // EncodeStringProperties, then WriteSerializableToXml. The object keeps its
 // encoded texts afterwards; decode it (or encode a copy) to go on using it.
-void WriteEncodedToXml(pugi::xml_node element, TStoredObject& object,
-                       TEmptyTexts emptyTexts = TEmptyTexts::etWrite);
+void WriteEncodedToXml(pugi::xml_node element, TStoredObject& object, TEmptyTexts emptyTexts = TEmptyTexts::etWrite);
 
 // Replaces every text property of the object's table (not read-only; all of
 // them, not only those it names for storage; not those of nested objects) by

@@ -66,7 +66,10 @@ TEST(XmlStorage, ElementTexts)
     pugi::xml_node root = doc.append_child("Root");
     WriteSerializableToXml(root, source);
 
-    struct Case { const char* element; const char16_t* text; };
+    struct Case {
+        const char* element;
+        const char16_t* text;
+    };
     const Case cases[] = {
         { "Color", u"clrBlue" },
         { "Int", u"-123456" },
@@ -114,22 +117,22 @@ TEST(XmlStorage, WritingAgainReplacesTheText)
 
 TEST(XmlStorage, HandWrittenFixtureWithMissingEmptyAndBadElements)
 {
-    const QString fixture = QStringLiteral(
-        "<Root>"
-        "<Color>clrPurple</Color>"        // unknown member: kept
-        "<Name/>"                         // empty: set to empty
-        "<Text></Text>"                   // empty: set to empty
-        "<Int>12x</Int>"                  // bad number: kept
-        "<Stamp> 99 </Stamp>"             // blanks around numbers are fine
-        "<Flag>yes</Flag>"                // no Boolean: kept
-        "<Colors/>"                       // empty: the empty set
-        "<Ratio>abc</Ratio>"              // kept
-        "<Char>66</Char>"
-        "<Lines>(TStringList)</Lines>"    // no lines block: the empty list
-        "<Part>(TSamplePart)<Count>nope</Count></Part>" // nested: Count kept, Label missing
-        "<Unknown>1</Unknown>"            // no such property: ignored
-        "<Red>False</Red>"                // read-only: ignored
-        "</Root>");
+    const QString fixture =
+        QStringLiteral("<Root>"
+                       "<Color>clrPurple</Color>" // unknown member: kept
+                       "<Name/>"                  // empty: set to empty
+                       "<Text></Text>"            // empty: set to empty
+                       "<Int>12x</Int>"           // bad number: kept
+                       "<Stamp> 99 </Stamp>"      // blanks around numbers are fine
+                       "<Flag>yes</Flag>"         // no Boolean: kept
+                       "<Colors/>"                // empty: the empty set
+                       "<Ratio>abc</Ratio>"       // kept
+                       "<Char>66</Char>"
+                       "<Lines>(TStringList)</Lines>"                  // no lines block: the empty list
+                       "<Part>(TSamplePart)<Count>nope</Count></Part>" // nested: Count kept, Label missing
+                       "<Unknown>1</Unknown>"                          // no such property: ignored
+                       "<Red>False</Red>"                              // read-only: ignored
+                       "</Root>");
     pugi::xml_document doc;
     ASSERT_TRUE(ParseXmlText(fixture, doc));
 
@@ -150,7 +153,7 @@ TEST(XmlStorage, HandWrittenFixtureWithMissingEmptyAndBadElements)
     EXPECT_EQ(o.FPart.FCount, before.FPart.FCount);
     EXPECT_EQ(o.FPart.FLabel, before.FPart.FLabel);
     EXPECT_TRUE(StoredPropertiesEqual(*o.FOwned, *before.FOwned)); // missing
-    EXPECT_EQ(o.Upper(), before.Upper());                      // missing
+    EXPECT_EQ(o.Upper(), before.Upper());                          // missing
 
     // Single reads report whether they set anything; an absent element does nothing.
     EXPECT_TRUE(ReadPropertyFromXml(doc.child("Root"), o, u"Char"));
@@ -289,7 +292,11 @@ TEST(XmlStorage, IndentedAndCompactDocumentsReadAlike)
 TEST(XmlDocuments, LoadResults)
 {
     pyrax::testing::TTempDir dir;
-    struct Case { const char* name; const char* bytes; TXmlLoadResult result; };
+    struct Case {
+        const char* name;
+        const char* bytes;
+        TXmlLoadResult result;
+    };
     const Case cases[] = {
         { "good.xml", "<?xml version=\"1.0\"?>\r\n<Root>\r\n  <A>x</A>\r\n</Root>\r\n", TXmlLoadResult::xlrLoaded },
         { "bom.xml", "\xEF\xBB\xBF<Root><A>\xC3\xA4</A></Root>", TXmlLoadResult::xlrLoaded },

@@ -12,7 +12,7 @@ namespace pyrax {
 namespace {
 
 constexpr const char16_t* kMonthNames[12] = {
-    u"Januar", u"Februar", u"März",     u"April",   u"Mai",      u"Juni",
+    u"Januar", u"Februar", u"März",      u"April",   u"Mai",      u"Juni",
     u"Juli",   u"August",  u"September", u"Oktober", u"November", u"Dezember",
 };
 

@@ -20,8 +20,8 @@ TEST(DateTimeFormat, WritesEveryField)
         { "yyyymmddThhnnss", u"20240305T140709" },
         { "dd.mm.yyyy hh:nn:ss.zzz", u"05.03.2024 14:07:09.042" },
         { "d.m.yy h:n:s z", u"5.3.24 14:7:9 42" },
-        { "hh:mm", u"14:07" },             // "mm" right after the hour is the minute
-        { "DD.MM.YYYY", u"05.03.2024" },   // letters ignore case
+        { "hh:mm", u"14:07" },           // "mm" right after the hour is the minute
+        { "DD.MM.YYYY", u"05.03.2024" }, // letters ignore case
         { "dddd, d. mmmm yyyy", u"Dienstag, 5. März 2024" },
         { "ddd mmm", u"Die Mär" },
         { "h:nn am/pm", u"2:07 pm" },
@@ -30,15 +30,13 @@ TEST(DateTimeFormat, WritesEveryField)
         { "'dd' \"mm\"", u"dd mm" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatDateTimePattern(QString::fromLatin1(c.pattern), kSample),
-                  QString::fromUtf16(c.expected))
+        EXPECT_EQ(FormatDateTimePattern(QString::fromLatin1(c.pattern), kSample), QString::fromUtf16(c.expected))
             << c.pattern;
 }
 
 TEST(DateTimeFormat, MidnightInTwelveHourClockIsTwelve)
 {
-    EXPECT_EQ(FormatDateTimePattern(u"h am/pm"_s, QDateTime(QDate(2024, 1, 1), QTime(0, 30))),
-              u"12 am"_s);
+    EXPECT_EQ(FormatDateTimePattern(u"h am/pm"_s, QDateTime(QDate(2024, 1, 1), QTime(0, 30))), u"12 am"_s);
     EXPECT_EQ(FormatDateTimePattern(u"yyyy"_s, QDateTime(QDate(987, 1, 1), QTime(0, 0))), u"0987"_s);
     EXPECT_TRUE(FormatDateTimePattern(u"yyyy"_s, QDateTime()).isEmpty());
 }
@@ -46,8 +44,11 @@ TEST(DateTimeFormat, MidnightInTwelveHourClockIsTwelve)
 TEST(DateTimeFormat, ParsesWhatItWrites)
 {
     const QString patterns[] = {
-        u"yyyymmddThhnnss.zzz"_s, u"dd.mm.yyyy hh:nn:ss.zzz"_s, u"d.m.yyyy h:n:s.z"_s,
-        u"dddd, d. mmmm yyyy hh:nn:ss.zzz"_s, u"yyyy-mm-dd h:nn:ss.zzz am/pm"_s,
+        u"yyyymmddThhnnss.zzz"_s,
+        u"dd.mm.yyyy hh:nn:ss.zzz"_s,
+        u"d.m.yyyy h:n:s.z"_s,
+        u"dddd, d. mmmm yyyy hh:nn:ss.zzz"_s,
+        u"yyyy-mm-dd h:nn:ss.zzz am/pm"_s,
     };
     for (const QString& pattern : patterns) {
         const auto parsed = ParseDateTimePattern(FormatDateTimePattern(pattern, kSample), pattern);
@@ -62,14 +63,14 @@ TEST(DateTimeFormat, RejectsTextThatDoesNotFollowThePattern)
         const char16_t* text;
         const char16_t* pattern;
     } cases[] = {
-        { u"31.02.2024", u"dd.mm.yyyy" },     // no such day
-        { u"05.13.2024", u"dd.mm.yyyy" },     // no such month
+        { u"31.02.2024", u"dd.mm.yyyy" }, // no such day
+        { u"05.13.2024", u"dd.mm.yyyy" }, // no such month
         { u"05.03.2024 24:00", u"dd.mm.yyyy hh:nn" },
-        { u"05-03-2024", u"dd.mm.yyyy" },     // wrong separator
-        { u"05.03.2024x", u"dd.mm.yyyy" },    // text left over
-        { u"05.03.", u"dd.mm.yyyy" },         // field missing
-        { u"5 Foo 2024", u"d mmmm yyyy" },    // no month name
-        { u"13 pm", u"h am/pm" },             // twelve-hour clock
+        { u"05-03-2024", u"dd.mm.yyyy" },  // wrong separator
+        { u"05.03.2024x", u"dd.mm.yyyy" }, // text left over
+        { u"05.03.", u"dd.mm.yyyy" },      // field missing
+        { u"5 Foo 2024", u"d mmmm yyyy" }, // no month name
+        { u"13 pm", u"h am/pm" },          // twelve-hour clock
         { u"", u"yyyy" },
     };
     for (const auto& c : cases)

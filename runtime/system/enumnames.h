@@ -29,28 +29,31 @@
 #define PYRAX_ENUM_NAME_(name) #name,
 
 // Declares `enum class Type` with the members of LIST and its name table.
-#define PYRAX_ENUM(Type, LIST)                                                          \
-    enum class Type : int { LIST(PYRAX_ENUM_MEMBER_) };                                \
-    inline constexpr const char* PyraxEnumNameTable_##Type[] = { LIST(PYRAX_ENUM_NAME_) }; \
-    constexpr std::span<const char* const> PyraxEnumNames(Type)                        \
-    {                                                                                  \
-        return PyraxEnumNameTable_##Type;                                              \
+#define PYRAX_ENUM(Type, LIST)                                                                                         \
+    enum class Type : int { LIST(PYRAX_ENUM_MEMBER_) };                                                                \
+    inline constexpr const char* PyraxEnumNameTable_##Type[] = { LIST(PYRAX_ENUM_NAME_) };                             \
+    constexpr std::span<const char* const> PyraxEnumNames(Type)                                                        \
+    {                                                                                                                  \
+        return PyraxEnumNameTable_##Type;                                                                              \
     }
 
 // The same inside a class body.
-#define PYRAX_NESTED_ENUM(Type, LIST)                                                   \
-    enum class Type : int { LIST(PYRAX_ENUM_MEMBER_) };                                \
-    static constexpr const char* PyraxEnumNameTable_##Type[] = { LIST(PYRAX_ENUM_NAME_) }; \
-    friend constexpr std::span<const char* const> PyraxEnumNames(Type)                 \
-    {                                                                                  \
-        return PyraxEnumNameTable_##Type;                                              \
+#define PYRAX_NESTED_ENUM(Type, LIST)                                                                                  \
+    enum class Type : int { LIST(PYRAX_ENUM_MEMBER_) };                                                                \
+    static constexpr const char* PyraxEnumNameTable_##Type[] = { LIST(PYRAX_ENUM_NAME_) };                             \
+    friend constexpr std::span<const char* const> PyraxEnumNames(Type)                                                 \
+    {                                                                                                                  \
+        return PyraxEnumNameTable_##Type;                                                                              \
     }
 
 namespace pyrax {
 
 template <class E>
-concept NamedEnum = requires(E e) {
-    { PyraxEnumNames(e) } -> std::same_as<std::span<const char* const>>;
+concept NamedEnum = requires(E e)
+{
+    {
+        PyraxEnumNames(e)
+        } -> std::same_as<std::span<const char* const>>;
 };
 
 // The number of members of E.
@@ -110,7 +113,7 @@ public:
         s.FBits = mask & AllMask();
         return s;
     }
-    static constexpr TEnumSet all() { return fromMask(~std::uint64_t{0}); }
+    static constexpr TEnumSet all() { return fromMask(~std::uint64_t{ 0 }); }
 
     constexpr std::uint64_t mask() const { return FBits; }
     constexpr bool contains(E m) const { return (FBits & Bit(m)) != 0; }
@@ -124,14 +127,10 @@ public:
     constexpr bool operator==(const TEnumSet&) const = default;
 
 private:
-    static constexpr std::uint64_t Bit(E m)
-    {
-        return std::uint64_t{1} << static_cast<unsigned>(static_cast<int>(m));
-    }
+    static constexpr std::uint64_t Bit(E m) { return std::uint64_t{ 1 } << static_cast<unsigned>(static_cast<int>(m)); }
     static constexpr std::uint64_t AllMask()
     {
-        return EnumCount<E>() == 64 ? ~std::uint64_t{0}
-                                    : ((std::uint64_t{1} << EnumCount<E>()) - 1);
+        return EnumCount<E>() == 64 ? ~std::uint64_t{ 0 } : ((std::uint64_t{ 1 } << EnumCount<E>()) - 1);
     }
 
     std::uint64_t FBits = 0;

@@ -31,7 +31,10 @@ TEST(EnumNames, FromNameIgnoresCaseAndRejectsUnknown)
 
 TEST(EnumNames, SetTextRoundTrip)
 {
-    struct Case { TEnumSet<TSample> set; const char16_t* text; };
+    struct Case {
+        TEnumSet<TSample> set;
+        const char16_t* text;
+    };
     const Case cases[] = {
         { {}, u"[]" },
         { { TSample::smpThird, TSample::smpFirst }, u"[smpFirst,smpThird]" },

@@ -69,17 +69,21 @@ QString GetMessageCaption(TMsgDlgType kind)
 {
     EnsureTextsRegistered();
     switch (kind) {
-    case TMsgDlgType::mtWarning: return Tr(QString::fromUtf16(kWarning));
-    case TMsgDlgType::mtError: return Tr(QString::fromUtf16(kError));
-    case TMsgDlgType::mtInformation: return Tr(QString::fromUtf16(kInformation));
-    case TMsgDlgType::mtConfirmation: return Tr(QString::fromUtf16(kConfirmation));
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+        return Tr(QString::fromUtf16(kWarning));
+    case TMsgDlgType::mtError:
+        return Tr(QString::fromUtf16(kError));
+    case TMsgDlgType::mtInformation:
+        return Tr(QString::fromUtf16(kInformation));
+    case TMsgDlgType::mtConfirmation:
+        return Tr(QString::fromUtf16(kConfirmation));
+    case TMsgDlgType::mtCustom:
+        break;
     }
     return QString();
 }
 
-int TMessageHelper::GetMessageBoxResult(const QString& text, TMsgDlgType kind,
-                                        TMsgButtonKind buttons)
+int TMessageHelper::GetMessageBoxResult(const QString& text, TMsgDlgType kind, TMsgButtonKind buttons)
 {
     const auto answerer = AnswererForQuestion();
     if (!answerer)
@@ -98,14 +102,13 @@ int MessageDlgApplyToAll(const QString& text, TMsgDlgType /*kind*/, TMsgDlgButto
     const auto answerer = AnswererForQuestion();
     if (!answerer)
         return mrNone;
-    const TMsgDlgButtons offered = buttons
-                                   & TMsgDlgButtons{ TMsgDlgBtn::mbOK, TMsgDlgBtn::mbYes,
-                                                     TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel,
-                                                     TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbClose };
+    const TMsgDlgButtons offered =
+        buttons & TMsgDlgButtons{ TMsgDlgBtn::mbOK,     TMsgDlgBtn::mbYes,   TMsgDlgBtn::mbNo,
+                                  TMsgDlgBtn::mbCancel, TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbClose };
     const bool withCheck = offered.contains(TMsgDlgBtn::mbYes) || offered.contains(TMsgDlgBtn::mbNo);
-    const TApplyToAllAnswer answer = answerer->AskApplyToAll(
-        text, offered.isEmpty() ? TMsgDlgButtons{ TMsgDlgBtn::mbOK } : offered,
-        withCheck ? Tr(QString::fromUtf16(kApplyToAll)) : QString());
+    const TApplyToAllAnswer answer =
+        answerer->AskApplyToAll(text, offered.isEmpty() ? TMsgDlgButtons{ TMsgDlgBtn::mbOK } : offered,
+                                withCheck ? Tr(QString::fromUtf16(kApplyToAll)) : QString());
     if (answer.ApplyToAll) {
         if (answer.Result == mrYes)
             return mrYesToAll;

@@ -28,9 +28,11 @@ enum class TMsgButtonKind {
 };
 
 // Buttons of the apply-to-all question.
+// clang-format off
 #define PYRAX_MSG_DLG_BTN_MEMBERS(X)                                                        \
     X(mbYes) X(mbNo) X(mbOK) X(mbCancel) X(mbAbort) X(mbRetry) X(mbIgnore) X(mbAll)           \
     X(mbNoToAll) X(mbYesToAll) X(mbHelp) X(mbClose)
+// clang-format on
 PYRAX_ENUM(TMsgDlgBtn, PYRAX_MSG_DLG_BTN_MEMBERS)
 using TMsgDlgButtons = TEnumSet<TMsgDlgBtn>;
 
@@ -58,7 +60,7 @@ inline constexpr int mrYesToAll = 10;
 inline constexpr int mrClose = 11;
 
 struct TApplyToAllAnswer {
-    int Result = mrNone; // the pressed button (mrOk ... mrClose), mrNone when not shown
+    int Result = mrNone;     // the pressed button (mrOk ... mrClose), mrNone when not shown
     bool ApplyToAll = false; // the check box was ticked
 };
 
@@ -74,8 +76,7 @@ public:
     // Shows `text` with the buttons of `buttons` (a subset of OK, Yes, No,
     // Cancel, Retry, Close) and, when `checkText` is not empty, a check box
     // with that text.
-    virtual TApplyToAllAnswer AskApplyToAll(const QString& text, TMsgDlgButtons buttons,
-                                            const QString& checkText) = 0;
+    virtual TApplyToAllAnswer AskApplyToAll(const QString& text, TMsgDlgButtons buttons, const QString& checkText) = 0;
 };
 
 // Installs the answerer (nullptr: none; every question answers 0).

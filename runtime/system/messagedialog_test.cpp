@@ -12,8 +12,7 @@ namespace {
 // Answers with fixed buttons and remembers what it was asked.
 class FakeAnswerer : public IMessageAnswerer {
 public:
-    int AskMessageBox(const QString& text, const QString& caption, TMsgDlgType kind,
-                      TMsgButtonKind buttons) override
+    int AskMessageBox(const QString& text, const QString& caption, TMsgDlgType kind, TMsgButtonKind buttons) override
     {
         ++FCalls;
         FText = text;
@@ -22,8 +21,7 @@ public:
         FButtonKind = buttons;
         return FBoxAnswer;
     }
-    TApplyToAllAnswer AskApplyToAll(const QString& text, TMsgDlgButtons buttons,
-                                    const QString& checkText) override
+    TApplyToAllAnswer AskApplyToAll(const QString& text, TMsgDlgButtons buttons, const QString& checkText) override
     {
         ++FCalls;
         FText = text;
@@ -83,20 +81,18 @@ TEST_F(MessageDialogTest, CaptionFollowsTheKindAndTheAnswerIsThePressedButton)
 
 TEST_F(MessageDialogTest, ApplyToAllTurnsYesAndNoIntoTheirToAllAnswers)
 {
-    const TMsgDlgButtons yesNoAll{ TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbNoToAll,
-                                   TMsgDlgBtn::mbYesToAll };
+    const TMsgDlgButtons yesNoAll{ TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbNoToAll, TMsgDlgBtn::mbYesToAll };
     const struct {
         int pressed;
         bool ticked;
         int expected;
     } cases[] = {
-        { mrYes, false, mrYes },   { mrNo, false, mrNo },      { mrYes, true, mrYesToAll },
+        { mrYes, false, mrYes },   { mrNo, false, mrNo },        { mrYes, true, mrYesToAll },
         { mrNo, true, mrNoToAll }, { mrCancel, true, mrCancel }, { mrNone, false, mrNone },
     };
     for (const auto& c : cases) {
         fake->FApplyAnswer = { c.pressed, c.ticked };
-        EXPECT_EQ(MessageDlgApplyToAll(QStringLiteral("x"), TMsgDlgType::mtConfirmation, yesNoAll),
-                  c.expected);
+        EXPECT_EQ(MessageDlgApplyToAll(QStringLiteral("x"), TMsgDlgType::mtConfirmation, yesNoAll), c.expected);
     }
     // Only the common buttons are offered; Yes/No bring the check box.
     EXPECT_EQ(fake->FButtons, (TMsgDlgButtons{ TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo }));
@@ -114,17 +110,15 @@ TEST_F(MessageDialogTest, ApplyToAllTurnsYesAndNoIntoTheirToAllAnswers)
 TEST_F(MessageDialogTest, CommandLineRunAndMissingAnswererShowNothingAndAnswerZero)
 {
     SetMessageCommandLineMode(true);
-    EXPECT_EQ(MessageDlgResult(QStringLiteral("x"), TMsgDlgType::mtError, TMsgButtonKind::mbkOk),
-              kIdNone);
-    EXPECT_EQ(MessageDlgApplyToAll(QStringLiteral("x"), TMsgDlgType::mtConfirmation,
-                                   { TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo }),
-              mrNone);
+    EXPECT_EQ(MessageDlgResult(QStringLiteral("x"), TMsgDlgType::mtError, TMsgButtonKind::mbkOk), kIdNone);
+    EXPECT_EQ(
+        MessageDlgApplyToAll(QStringLiteral("x"), TMsgDlgType::mtConfirmation, { TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo }),
+        mrNone);
     EXPECT_EQ(fake->FCalls, 0);
 
     SetMessageCommandLineMode(false);
     SetMessageAnswerer(nullptr);
-    EXPECT_EQ(MessageDlgResult(QStringLiteral("x"), TMsgDlgType::mtError, TMsgButtonKind::mbkOk),
-              kIdNone);
+    EXPECT_EQ(MessageDlgResult(QStringLiteral("x"), TMsgDlgType::mtError, TMsgButtonKind::mbkOk), kIdNone);
     EXPECT_EQ(fake->FCalls, 0);
 }
 

@@ -36,8 +36,7 @@ int ParallelThreadCount(qsizetype count, const TParallelOptions& options)
     return static_cast<int>(std::max<qsizetype>(1, std::min(wanted, byItems)));
 }
 
-void RunParallel(qsizetype count, const TParallelOptions& options,
-                 const std::function<void(TParallelQueue&)>& worker)
+void RunParallel(qsizetype count, const TParallelOptions& options, const std::function<void(TParallelQueue&)>& worker)
 {
     if (count <= 0)
         return;
@@ -113,8 +112,7 @@ void RunParallel(qsizetype count, const TParallelOptions& options,
         std::rethrow_exception(failure);
 }
 
-void ParallelFor(qsizetype count, const std::function<void(qsizetype index)>& work,
-                 const TParallelOptions& options)
+void ParallelFor(qsizetype count, const std::function<void(qsizetype index)>& work, const TParallelOptions& options)
 {
     RunParallel(count, options, [&work](TParallelQueue& queue) {
         qsizetype index = 0;

@@ -65,8 +65,7 @@ int ParallelThreadCount(qsizetype count, const TParallelOptions& options = {});
 // takes its indexes from the queue until Next() answers false, so it can keep
 // state of its own across items (a batch to store, for instance). Returns
 // when every worker has returned. Nothing runs for a count of 0 or less.
-void RunParallel(qsizetype count, const TParallelOptions& options,
-                 const std::function<void(TParallelQueue&)>& worker);
+void RunParallel(qsizetype count, const TParallelOptions& options, const std::function<void(TParallelQueue&)>& worker);
 
 // Calls `work(i)` once for every i from 0 to count - 1 (see the top of this file).
 void ParallelFor(qsizetype count, const std::function<void(qsizetype index)>& work,

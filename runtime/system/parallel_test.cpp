@@ -24,14 +24,12 @@ TEST(Parallel, ThreadCountFollowsOneRule)
         int Expected;
     };
     const Case cases[] = {
-        { 0, 0, 1, 1 },
-        { 1, 0, 1, 1 },
-        { 1000, 0, 1, cores },       // one per core
-        { 1000, 3, 1, 3 },           // the caller's setting
-        { 2, 16, 1, 2 },             // never more than items
-        { 100, 16, 64, 1 },          // cheap items: one thread per 64
-        { 640, 16, 64, 10 },
-        { 5, 0, 0, std::min(cores, 5) }, // a grain of 0 counts as 1
+        { 0, 0, 1, 1 },        { 1, 0, 1, 1 },
+        { 1000, 0, 1, cores },                                  // one per core
+        { 1000, 3, 1, 3 },                                      // the caller's setting
+        { 2, 16, 1, 2 },                                        // never more than items
+        { 100, 16, 64, 1 },                                     // cheap items: one thread per 64
+        { 640, 16, 64, 10 },   { 5, 0, 0, std::min(cores, 5) }, // a grain of 0 counts as 1
     };
     for (const Case& c : cases) {
         TParallelOptions options;
@@ -52,11 +50,14 @@ TEST(Parallel, EveryIndexOnceAndCancelStopsHandingOut)
     std::atomic<bool> cancel{ false };
     TParallelOptions options;
     options.IsCanceled = [&] { return cancel.load(); };
-    ParallelFor(1000, [&](qsizetype i) {
-        ++done;
-        if (i == 10)
-            cancel = true;
-    }, options);
+    ParallelFor(
+        1000,
+        [&](qsizetype i) {
+            ++done;
+            if (i == 10)
+                cancel = true;
+        },
+        options);
     EXPECT_LT(done.load(), 1000);
     ParallelFor(0, [](qsizetype) { ADD_FAILURE(); });
 }
@@ -97,12 +98,15 @@ TEST(Parallel, ACallerThatWaitsTakesNoItemAndIsCalledToTheEnd)
         ++waits;
         finishedAtLastWait = finished.load();
     };
-    ParallelFor(30, [&](qsizetype) {
-        if (std::this_thread::get_id() == caller)
-            ++onCaller;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ++finished;
-    }, options);
+    ParallelFor(
+        30,
+        [&](qsizetype) {
+            if (std::this_thread::get_id() == caller)
+                ++onCaller;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ++finished;
+        },
+        options);
     EXPECT_EQ(onCaller.load(), 0);
     EXPECT_GE(waits, 1);
     EXPECT_EQ(finishedAtLastWait, 30) << "the last call comes after the last item";
@@ -116,12 +120,16 @@ TEST(Parallel, AnExceptionStopsTheHandingOutAndReachesTheCaller)
         options.Threads = 4;
         if (callerWaits)
             options.WhileWaiting = [] {};
-        EXPECT_THROW(ParallelFor(10000, [&](qsizetype i) {
-            ++started;
-            if (i == 5)
-                throw std::runtime_error("item 5");
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }, options), std::runtime_error);
+        EXPECT_THROW(ParallelFor(
+                         10000,
+                         [&](qsizetype i) {
+                             ++started;
+                             if (i == 5)
+                                 throw std::runtime_error("item 5");
+                             std::this_thread::sleep_for(std::chrono::microseconds(50));
+                         },
+                         options),
+                     std::runtime_error);
         EXPECT_LT(started.load(), 10000) << callerWaits;
     }
     // A progress report that throws ends the loop the same way.
@@ -130,10 +138,14 @@ TEST(Parallel, AnExceptionStopsTheHandingOutAndReachesTheCaller)
     options.Threads = 2;
     options.Beat = std::chrono::milliseconds(1);
     options.WhileWaiting = [] { throw std::runtime_error("window gone"); };
-    EXPECT_THROW(ParallelFor(10000, [&](qsizetype) {
-        ++started;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }, options), std::runtime_error);
+    EXPECT_THROW(ParallelFor(
+                     10000,
+                     [&](qsizetype) {
+                         ++started;
+                         std::this_thread::sleep_for(std::chrono::microseconds(200));
+                     },
+                     options),
+                 std::runtime_error);
     EXPECT_LT(started.load(), 10000);
 }
 

@@ -139,21 +139,37 @@ QString ConvertQtDateTimeFormat(const QString& qtFormat)
             ++run;
         QString letters;
         switch (c.unicode()) {
-        case 'd': letters = QString(qMin<qsizetype>(run, 4), QLatin1Char('d')); break;
-        case 'M': letters = QString(qMin<qsizetype>(run, 4), QLatin1Char('m')); break;
-        case 'y': letters = QStringLiteral("yyyy"); break;
+        case 'd':
+            letters = QString(qMin<qsizetype>(run, 4), QLatin1Char('d'));
+            break;
+        case 'M':
+            letters = QString(qMin<qsizetype>(run, 4), QLatin1Char('m'));
+            break;
+        case 'y':
+            letters = QStringLiteral("yyyy");
+            break;
         case 'h':
-        case 'H': letters = run >= 2 ? QStringLiteral("hh") : QStringLiteral("h"); break;
-        case 'm': letters = run >= 2 ? QStringLiteral("nn") : QStringLiteral("n"); break;
-        case 's': letters = run >= 2 ? QStringLiteral("ss") : QStringLiteral("s"); break;
-        case 'z': letters = run >= 2 ? QStringLiteral("zzz") : QStringLiteral("z"); break;
-        case 't': letters = QString(); break; // time zone: no counterpart
+        case 'H':
+            letters = run >= 2 ? QStringLiteral("hh") : QStringLiteral("h");
+            break;
+        case 'm':
+            letters = run >= 2 ? QStringLiteral("nn") : QStringLiteral("n");
+            break;
+        case 's':
+            letters = run >= 2 ? QStringLiteral("ss") : QStringLiteral("s");
+            break;
+        case 'z':
+            letters = run >= 2 ? QStringLiteral("zzz") : QStringLiteral("z");
+            break;
+        case 't':
+            letters = QString();
+            break; // time zone: no counterpart
         case 'A':
         case 'a': {
             // "AP"/"ap" or "A"/"a": the am/pm marker.
             qsizetype length = run;
-            if (i + length < n && (qtFormat.at(i + length) == QLatin1Char('P')
-                                   || qtFormat.at(i + length) == QLatin1Char('p')))
+            if (i + length < n
+                && (qtFormat.at(i + length) == QLatin1Char('P') || qtFormat.at(i + length) == QLatin1Char('p')))
                 ++length;
             letters = c == QLatin1Char('A') ? QStringLiteral("AM/PM") : QStringLiteral("am/pm");
             flushLiteral();
@@ -233,8 +249,7 @@ TRunResult RunAndWait(const QString& file, const QStringList& arguments, const T
     QProcess process;
     process.setProgram(info.absoluteFilePath());
     process.setArguments(arguments);
-    process.setWorkingDirectory(options.WorkingFolder.isEmpty() ? info.absolutePath()
-                                                                 : options.WorkingFolder);
+    process.setWorkingDirectory(options.WorkingFolder.isEmpty() ? info.absolutePath() : options.WorkingFolder);
     process.setStandardInputFile(QProcess::nullDevice());
     // Output nobody reads must not fill a pipe and stall the program.
     process.setStandardOutputFile(QProcess::nullDevice());

@@ -72,8 +72,7 @@ struct TRunResult {
 // limit has passed or cancel is asked. A program that is ended takes its whole
 // process group (the children of a script) with it and is reaped before this
 // returns. A file name without "/" is looked up on PATH.
-TRunResult RunAndWait(const QString& file, const QStringList& arguments = {},
-                      const TRunOptions& options = {});
+TRunResult RunAndWait(const QString& file, const QStringList& arguments = {}, const TRunOptions& options = {});
 
 // Starts `file` directly with `arguments` (no shell is involved) and leaves
 // it running on its own: an editor the user opens a file in. The file is

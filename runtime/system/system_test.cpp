@@ -3,11 +3,11 @@
 
 #include "testing/tempdir.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThread>
-#include <gtest/gtest.h>
 
 #include <thread>
 
@@ -26,8 +26,8 @@ TEST(PreciseClock, NeverGoesBackwardsAndFollowsTheDate)
     }
     // (days since 1 January of the year 1, plus one) x 86400000 + ms of the day.
     const QDateTime wall = QDateTime::currentDateTime();
-    const std::int64_t expected = (wall.date().toJulianDay() - 1721426 + 1) * 86400000LL
-                                  + wall.time().msecsSinceStartOfDay();
+    const std::int64_t expected =
+        (wall.date().toJulianDay() - 1721426 + 1) * 86400000LL + wall.time().msecsSinceStartOfDay();
     EXPECT_LT(std::llabs(GetNowMSecs() - expected), 60000);
     EXPECT_LT(std::llabs(GetPreciseNow().msecsTo(wall)), 60000);
 }
@@ -38,22 +38,15 @@ TEST(SystemFormats, QtPatternsBecomeTheProgramsPatternLetters)
         const char* qt;
         const char* expected;
     } cases[] = {
-        { "dd.MM.yyyy", "dd.mm.yyyy" },
-        { "dd.MM.yy", "dd.mm.yyyy" },
-        { "M/d/yy", "m/d/yyyy" },
-        { "HH:mm", "hh:nn" },
-        { "h:mm AP", "h:nn AM/PM" },
-        { "h:mm ap", "h:nn am/pm" },
-        { "HH:mm:ss.zzz", "hh:nn:ss.zzz" },
-        { "HH:mm t", "hh:nn" },
-        { "d. MMMM yyyy", "d. mmmm yyyy" },
-        { "HH 'Uhr' mm", "hh \"Uhr\" nn" },
-        { "dd'' MM", "dd\"'\" mm" },
-        { "", "" },
+        { "dd.MM.yyyy", "dd.mm.yyyy" },     { "dd.MM.yy", "dd.mm.yyyy" },
+        { "M/d/yy", "m/d/yyyy" },           { "HH:mm", "hh:nn" },
+        { "h:mm AP", "h:nn AM/PM" },        { "h:mm ap", "h:nn am/pm" },
+        { "HH:mm:ss.zzz", "hh:nn:ss.zzz" }, { "HH:mm t", "hh:nn" },
+        { "d. MMMM yyyy", "d. mmmm yyyy" }, { "HH 'Uhr' mm", "hh \"Uhr\" nn" },
+        { "dd'' MM", "dd\"'\" mm" },        { "", "" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ConvertQtDateTimeFormat(QString::fromUtf8(c.qt)), QString::fromUtf8(c.expected))
-            << c.qt;
+        EXPECT_EQ(ConvertQtDateTimeFormat(QString::fromUtf8(c.qt)), QString::fromUtf8(c.expected)) << c.qt;
     EXPECT_TRUE(GetSystemDateTimeFormat().contains(QLatin1Char(' ')));
 }
 
@@ -89,8 +82,7 @@ protected:
     // A script that notes its own and its child's process id, then waits for the child.
     QString Sleeper()
     {
-        return Script(QStringLiteral("sleeper.sh"),
-                      "echo $$ > \"$1/pid\"\nsleep 30 &\necho $! > \"$1/child\"\nwait\n");
+        return Script(QStringLiteral("sleeper.sh"), "echo $$ > \"$1/pid\"\nsleep 30 &\necho $! > \"$1/child\"\nwait\n");
     }
     QString Script(const QString& name, const QByteArray& body)
     {
@@ -116,8 +108,7 @@ protected:
 
 TEST_F(RunAndWaitTest, MissingOrUnusableFilesStartNothing)
 {
-    EXPECT_EQ(RunAndWait(dir.filePath(QStringLiteral("missing.sh"))).Status,
-              TRunStatus::rsNotFound);
+    EXPECT_EQ(RunAndWait(dir.filePath(QStringLiteral("missing.sh"))).Status, TRunStatus::rsNotFound);
     EXPECT_EQ(RunAndWait(dir.path()).Status, TRunStatus::rsNotFound);
     EXPECT_EQ(RunAndWait(QString()).Status, TRunStatus::rsNotFound);
     const QString plain = dir.writeFile(QStringLiteral("plain.sh"), "#!/bin/sh\nexit 0\n");
@@ -126,8 +117,7 @@ TEST_F(RunAndWaitTest, MissingOrUnusableFilesStartNothing)
 
 TEST_F(RunAndWaitTest, ReportsTheExitCodeAndPassesArgumentsUntouched)
 {
-    const QString path = Script(QStringLiteral("args.sh"),
-                                "printf '%s\\n' \"$2\" > \"$1/arg\"\nexit 3\n");
+    const QString path = Script(QStringLiteral("args.sh"), "printf '%s\\n' \"$2\" > \"$1/arg\"\nexit 3\n");
     const QString tricky = QStringLiteral("a b;$(touch x) `y` *");
     const TRunResult result = RunAndWait(path, { dir.path(), tricky });
     EXPECT_EQ(result.Status, TRunStatus::rsFinished);

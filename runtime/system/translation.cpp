@@ -96,8 +96,7 @@ bool TLanguageManager::Load(const QString& fileName)
     // leaves them as they were and readers never see half a file.
     pugi::xml_document doc;
     const auto parsed = doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
-                                        pugi::parse_default | pugi::parse_ws_pcdata,
-                                        pugi::encoding_auto);
+                                        pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_auto);
     if (!parsed)
         return false;
     const pugi::xml_node root = doc.document_element();
@@ -216,8 +215,7 @@ const TLanguageManager::TDictionaries* TLanguageManager::DictionariesOf(const QS
     return it == FContextDicts.constEnd() ? nullptr : &it.value();
 }
 
-const QString* TLanguageManager::LookUp(TLanguageType language, const QString& text,
-                                        const QString& context) const
+const QString* TLanguageManager::LookUp(TLanguageType language, const QString& text, const QString& context) const
 {
     if (!context.isEmpty()) {
         if (const TDictionaries* dicts = DictionariesOf(context)) {
@@ -264,20 +262,18 @@ QString TLanguageManager::GetWithParam(const QString& text, const QString& p1) c
     return GetWithParam(text, QStringList{ p1 });
 }
 
-QString TLanguageManager::GetWithParam(const QString& text, const QString& p1,
-                                       const QString& p2) const
+QString TLanguageManager::GetWithParam(const QString& text, const QString& p1, const QString& p2) const
 {
     return GetWithParam(text, QStringList{ p1, p2 });
 }
 
-QString TLanguageManager::GetWithParam(const QString& text, const QString& p1,
-                                       const QString& p2, const QString& p3) const
+QString TLanguageManager::GetWithParam(const QString& text, const QString& p1, const QString& p2,
+                                       const QString& p3) const
 {
     return GetWithParam(text, QStringList{ p1, p2, p3 });
 }
 
-QString TLanguageManager::GetWithParam(const QString& text, const QString& p1,
-                                       const QString& p2, const QString& p3,
+QString TLanguageManager::GetWithParam(const QString& text, const QString& p1, const QString& p2, const QString& p3,
                                        const QString& p4) const
 {
     return GetWithParam(text, QStringList{ p1, p2, p3, p4 });
@@ -299,8 +295,7 @@ QString TLanguageManager::GetAsUpCase(const QString& text, const QString& contex
     return result;
 }
 
-QString TLanguageManager::Translation(TLanguageType language, const QString& german,
-                                      const QString& context) const
+QString TLanguageManager::Translation(TLanguageType language, const QString& german, const QString& context) const
 {
     if (!EnumOrdinalValid<TLanguageType>(static_cast<int>(language)))
         return {};
@@ -309,8 +304,7 @@ QString TLanguageManager::Translation(TLanguageType language, const QString& ger
     return found ? *found : QString();
 }
 
-QString TLanguageManager::ItemTranslation(TLanguageType language, const QString& german,
-                                          const QString& context) const
+QString TLanguageManager::ItemTranslation(TLanguageType language, const QString& german, const QString& context) const
 {
     if (!EnumOrdinalValid<TLanguageType>(static_cast<int>(language)))
         return {};
@@ -321,9 +315,8 @@ QString TLanguageManager::ItemTranslation(TLanguageType language, const QString&
 
 TLanguageType TLanguageManager::LanguageTypeOfLocale(const QLocale& locale)
 {
-    return locale.nativeLanguageName().contains(QStringLiteral("Deutsch"), Qt::CaseInsensitive)
-               ? TLanguageType::lngDe
-               : TLanguageType::lngEn;
+    return locale.nativeLanguageName().contains(QStringLiteral("Deutsch"), Qt::CaseInsensitive) ? TLanguageType::lngDe
+                                                                                                : TLanguageType::lngEn;
 }
 
 TLanguageType TLanguageManager::GetSystemLanguageType()

@@ -83,10 +83,9 @@ public:
     QString GetWithParam(const QString& text, const QStringList& params) const;
     QString GetWithParam(const QString& text, const QString& p1) const;
     QString GetWithParam(const QString& text, const QString& p1, const QString& p2) const;
-    QString GetWithParam(const QString& text, const QString& p1, const QString& p2,
-                         const QString& p3) const;
-    QString GetWithParam(const QString& text, const QString& p1, const QString& p2,
-                         const QString& p3, const QString& p4) const;
+    QString GetWithParam(const QString& text, const QString& p1, const QString& p2, const QString& p3) const;
+    QString GetWithParam(const QString& text, const QString& p1, const QString& p2, const QString& p3,
+                         const QString& p4) const;
 
     // Get(), lower-cased by the rules of the default locale.
     QString GetAsLowCase(const QString& text, const QString& context = {}) const;
@@ -96,12 +95,10 @@ public:
     // The translation of `german` in `language`, or nothing (empty) when none;
     // with a context, the context item's entry first, then the plain item's
     // (what Get() would show in `language`).
-    QString Translation(TLanguageType language, const QString& german,
-                        const QString& context = {}) const;
+    QString Translation(TLanguageType language, const QString& german, const QString& context = {}) const;
     // The entry of exactly the item (context, german) in `language`, without
     // falling back to the plain item; empty when none. For completeness checks.
-    QString ItemTranslation(TLanguageType language, const QString& german,
-                            const QString& context) const;
+    QString ItemTranslation(TLanguageType language, const QString& german, const QString& context) const;
 
     // The language of the user's interface locale (see LanguageTypeOfLocale);
     // lngEn when it cannot be told.
@@ -130,12 +127,18 @@ private:
 };
 
 // Shorthands for the program-wide instance: Get(), Add(), and Add() of each text.
-inline QString Tr(const QString& text) { return TLanguageManager::Instance().Get(text); }
+inline QString Tr(const QString& text)
+{
+    return TLanguageManager::Instance().Get(text);
+}
 inline QString Tr(const QString& text, const QString& context)
 {
     return TLanguageManager::Instance().Get(text, context);
 }
-inline void RegisterText(const QString& text) { TLanguageManager::Instance().Add(text); }
+inline void RegisterText(const QString& text)
+{
+    TLanguageManager::Instance().Add(text);
+}
 inline void RegisterText(const QString& text, const QString& context)
 {
     TLanguageManager::Instance().Add(text, context);

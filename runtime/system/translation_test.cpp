@@ -23,11 +23,14 @@ QString LoadFixture(TLanguageManager& manager, testing::TTempDir& dir, const QBy
 
 TEST(LanguageManager, AddKeepsOnlyTextsWorthTranslating)
 {
-    struct Case { const char16_t* text; bool registered; };
+    struct Case {
+        const char16_t* text;
+        bool registered;
+    };
     const Case cases[] = {
-        { u"12", false },        { u" - ", false },   { u"", false },     { u".", false },
-        { u"1.5", false },       { u"1-2", false },   { u"1.", true },    { u" 3. ", true },
-        { u"a", true },          { u"ä", true },      { u"%s1", true },   { u"Datei (1/2)", true },
+        { u"12", false },  { u" - ", false }, { u"", false },   { u".", false },
+        { u"1.5", false }, { u"1-2", false }, { u"1.", true },  { u" 3. ", true },
+        { u"a", true },    { u"ä", true },    { u"%s1", true }, { u"Datei (1/2)", true },
     };
     TLanguageManager manager;
     for (const auto& c : cases) {
@@ -38,23 +41,19 @@ TEST(LanguageManager, AddKeepsOnlyTextsWorthTranslating)
     // Sorted by UTF-16 code units.
     EXPECT_EQ(manager.RegisteredTexts(),
               (QStringList{ QStringLiteral(" 3. "), QStringLiteral("%s1"), QStringLiteral("1."),
-                            QStringLiteral("Datei (1/2)"), QStringLiteral("a"),
-                            QStringLiteral("ä") }));
+                            QStringLiteral("Datei (1/2)"), QStringLiteral("a"), QStringLiteral("ä") }));
 }
 
 TEST(LanguageManager, GetWithParamReplacesFirstOccurrencesInTurn)
 {
     TLanguageManager manager;
-    EXPECT_EQ(manager.GetWithParam(QStringLiteral("%s1 und %s1"), QStringLiteral("X")),
-              QStringLiteral("X und %s1"));
-    EXPECT_EQ(manager.GetWithParam(QStringLiteral("%s1 / %s2"), QStringLiteral("a%s2"),
-                                   QStringLiteral("b")),
+    EXPECT_EQ(manager.GetWithParam(QStringLiteral("%s1 und %s1"), QStringLiteral("X")), QStringLiteral("X und %s1"));
+    EXPECT_EQ(manager.GetWithParam(QStringLiteral("%s1 / %s2"), QStringLiteral("a%s2"), QStringLiteral("b")),
               QStringLiteral("ab / %s2"));
-    EXPECT_EQ(manager.GetWithParam(QStringLiteral("%S1 %s3 %s4 %s2"), QStringLiteral("1"),
-                                   QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")),
+    EXPECT_EQ(manager.GetWithParam(QStringLiteral("%S1 %s3 %s4 %s2"), QStringLiteral("1"), QStringLiteral("2"),
+                                   QStringLiteral("3"), QStringLiteral("4")),
               QStringLiteral("%S1 3 4 2"));
-    EXPECT_EQ(manager.GetWithParam(QStringLiteral("%s1 %s2"), QStringLiteral("only")),
-              QStringLiteral("only %s2"));
+    EXPECT_EQ(manager.GetWithParam(QStringLiteral("%s1 %s2"), QStringLiteral("only")), QStringLiteral("only %s2"));
 }
 
 TEST(LanguageManager, LoadsTheTranslationFile)
@@ -81,14 +80,17 @@ TEST(LanguageManager, LoadsTheTranslationFile)
     EXPECT_EQ(manager.Get(QStringLiteral("Datei")), QStringLiteral("Datei"));
     EXPECT_TRUE(manager.IsRegistered(QStringLiteral(" Hallo  ")));
     manager.SetLanguage(lngEn);
-    struct Case { const char16_t* german; const char16_t* shown; };
+    struct Case {
+        const char16_t* german;
+        const char16_t* shown;
+    };
     const Case cases[] = {
         { u"Datei", u"File" },
         { u" Hallo  ", u"  Hello " },
-        { u"Ohne", u"Ohne" },          // empty English: stays German
+        { u"Ohne", u"Ohne" }, // empty English: stays German
         { u"Fehlt", u"Fehlt" },
-        { u"Zweimal", u"second" },     // later items overwrite; an empty one does not erase
-        { u"", u"" },                  // an item without German text is skipped
+        { u"Zweimal", u"second" }, // later items overwrite; an empty one does not erase
+        { u"", u"" },              // an item without German text is skipped
         { u"A & B", u"A & <B>" },
         { u"geteilt", u"split" },
         { u"Unbekannt", u"Unbekannt" },
@@ -113,7 +115,11 @@ TEST(LanguageManager, BrokenOrMissingFileChangesNothing)
     LoadFixture(manager, dir, "<T><Item><lngDe>Datei</lngDe><lngEn>File</lngEn></Item></T>");
     manager.SetLanguage(lngEn);
 
-    struct Case { const char* name; QByteArray content; bool create; };
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool create;
+    };
     const Case cases[] = {
         { "missing.xml", {}, false },
         { "truncated.xml", "<T><Item><lngDe>Datei</lngDe><lngEn>Other</lngEn></Item><Item>", true },
@@ -123,8 +129,8 @@ TEST(LanguageManager, BrokenOrMissingFileChangesNothing)
     };
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     for (const auto& c : cases) {
-        const QString path = c.create ? dir.writeFile(QLatin1StringView(c.name), c.content)
-                                      : dir.filePath(QLatin1StringView(c.name));
+        const QString path =
+            c.create ? dir.writeFile(QLatin1StringView(c.name), c.content) : dir.filePath(QLatin1StringView(c.name));
         EXPECT_FALSE(manager.Load(path)) << c.name;
         EXPECT_EQ(manager.FileName(), path);
         EXPECT_EQ(manager.Get(QStringLiteral("Datei")), QStringLiteral("File")) << c.name;
@@ -152,33 +158,32 @@ constexpr char kWithContexts[] =
     "  <Item><Context>Zwischenablage</Context><lngEn>no German</lngEn></Item>\n"
     "</Translation>\n";
 
-constexpr char kWithoutContexts[] =
-    "<Translation>\n"
-    "  <Item><lngDe>Einfügen</lngDe><lngEn>Insert</lngEn></Item>\n"
-    "  <Item><lngDe>Wiederholen</lngDe><lngEn>Retry</lngEn></Item>\n"
-    "  <Item><lngDe>Datei</lngDe><lngEn>File</lngEn></Item>\n"
-    "</Translation>\n";
+constexpr char kWithoutContexts[] = "<Translation>\n"
+                                    "  <Item><lngDe>Einfügen</lngDe><lngEn>Insert</lngEn></Item>\n"
+                                    "  <Item><lngDe>Wiederholen</lngDe><lngEn>Retry</lngEn></Item>\n"
+                                    "  <Item><lngDe>Datei</lngDe><lngEn>File</lngEn></Item>\n"
+                                    "</Translation>\n";
 
 TEST(LanguageManager, ContextItemFirstThenThePlainItem)
 {
     struct Case {
         const char16_t* text;
         const char16_t* context;
-        const char16_t* english;          // the file with contexts
-        const char16_t* englishWithout;   // the file without
+        const char16_t* english;        // the file with contexts
+        const char16_t* englishWithout; // the file without
     };
     const Case cases[] = {
         { u"Einfügen", u"", u"Insert", u"Insert" },
         { u"Einfügen", u"Zwischenablage", u"Paste", u"Insert" },
-        { u"Einfügen", u"Operation", u"Insert", u"Insert" },      // no item in that context
-        { u"Einfügen", u"Unbekannt", u"Insert", u"Insert" },      // no such context
-        { u"Wiederholen", u"Operation", u"Repeat", u"Retry" },    // context name trimmed
+        { u"Einfügen", u"Operation", u"Insert", u"Insert" },   // no item in that context
+        { u"Einfügen", u"Unbekannt", u"Insert", u"Insert" },   // no such context
+        { u"Wiederholen", u"Operation", u"Repeat", u"Retry" }, // context name trimmed
         { u"Wiederholen", u"", u"Retry", u"Retry" },
-        { u"Wiederholen", u" Operation ", u"Retry", u"Retry" },   // lookups are exact
-        { u"Datei", u"Ohne", u"File", u"File" },                  // context item without English
-        { u"Datei", u"", u"File", u"File" },                      // malformed items changed nothing
+        { u"Wiederholen", u" Operation ", u"Retry", u"Retry" }, // lookups are exact
+        { u"Datei", u"Ohne", u"File", u"File" },                // context item without English
+        { u"Datei", u"", u"File", u"File" },                    // malformed items changed nothing
         { u"Datei", u"A", u"File", u"File" },
-        { u"Ordner", u"Nur", u"Directory", u"Ordner" },           // only a context item
+        { u"Ordner", u"Nur", u"Directory", u"Ordner" }, // only a context item
         { u"Ordner", u"", u"Ordner", u"Ordner" },
         { u"Unbekannt", u"Zwischenablage", u"Unbekannt", u"Unbekannt" },
     };
@@ -203,8 +208,7 @@ TEST(LanguageManager, ContextItemFirstThenThePlainItem)
         EXPECT_EQ(with.Translation(lngEn, text, context), shown == text ? QString() : shown) << what;
     }
 
-    EXPECT_EQ(with.Contexts(), (QStringList{ QStringLiteral("Nur"), QStringLiteral("Ohne"),
-                                             QStringLiteral("Operation"),
+    EXPECT_EQ(with.Contexts(), (QStringList{ QStringLiteral("Nur"), QStringLiteral("Ohne"), QStringLiteral("Operation"),
                                              QStringLiteral("Zwischenablage") }));
     EXPECT_TRUE(without.Contexts().isEmpty());
     // The item alone, without falling back.
@@ -212,13 +216,10 @@ TEST(LanguageManager, ContextItemFirstThenThePlainItem)
               QStringLiteral("Paste"));
     EXPECT_EQ(with.ItemTranslation(lngEn, QStringLiteral("Datei"), QStringLiteral("Ohne")), QString());
     EXPECT_EQ(with.ItemTranslation(lngEn, QStringLiteral("Einfügen"), QString()), QStringLiteral("Insert"));
-    EXPECT_EQ(with.ItemTranslation(lngDe, QStringLiteral("Datei"), QStringLiteral("Ohne")),
-              QStringLiteral("Datei"));
+    EXPECT_EQ(with.ItemTranslation(lngDe, QStringLiteral("Datei"), QStringLiteral("Ohne")), QStringLiteral("Datei"));
     // The case helpers take the context too.
-    EXPECT_EQ(with.GetAsLowCase(QStringLiteral("Wiederholen"), QStringLiteral("Operation")),
-              QStringLiteral("repeat"));
-    EXPECT_EQ(with.GetAsUpCase(QStringLiteral("Einfügen"), QStringLiteral("Zwischenablage")),
-              QStringLiteral("Paste"));
+    EXPECT_EQ(with.GetAsLowCase(QStringLiteral("Wiederholen"), QStringLiteral("Operation")), QStringLiteral("repeat"));
+    EXPECT_EQ(with.GetAsUpCase(QStringLiteral("Einfügen"), QStringLiteral("Zwischenablage")), QStringLiteral("Paste"));
 }
 
 TEST(LanguageManager, RegistersTextsInAContext)
@@ -226,15 +227,14 @@ TEST(LanguageManager, RegistersTextsInAContext)
     TLanguageManager manager;
     manager.Add(QStringLiteral("Einfügen"), QStringLiteral("Zwischenablage"));
     manager.Add(QStringLiteral("Einfügen"), QStringLiteral("Zwischenablage"));
-    manager.Add(QStringLiteral("12"), QStringLiteral("Zahlen"));     // not worth translating
-    manager.Add(QStringLiteral("Datei"), QString());                 // plain
+    manager.Add(QStringLiteral("12"), QStringLiteral("Zahlen")); // not worth translating
+    manager.Add(QStringLiteral("Datei"), QString());             // plain
     EXPECT_TRUE(manager.IsRegistered(QStringLiteral("Einfügen"), QStringLiteral("Zwischenablage")));
     EXPECT_FALSE(manager.IsRegistered(QStringLiteral("Einfügen")));
     EXPECT_FALSE(manager.IsRegistered(QStringLiteral("Datei"), QStringLiteral("Zwischenablage")));
     EXPECT_TRUE(manager.IsRegistered(QStringLiteral("Datei")));
     EXPECT_EQ(manager.RegisteredTexts(), QStringList{ QStringLiteral("Datei") });
-    EXPECT_EQ(manager.RegisteredTexts(QStringLiteral("Zwischenablage")),
-              QStringList{ QStringLiteral("Einfügen") });
+    EXPECT_EQ(manager.RegisteredTexts(QStringLiteral("Zwischenablage")), QStringList{ QStringLiteral("Einfügen") });
     EXPECT_TRUE(manager.RegisteredTexts(QStringLiteral("Zahlen")).isEmpty());
     EXPECT_EQ(manager.Contexts(), QStringList{ QStringLiteral("Zwischenablage") });
 
@@ -243,8 +243,7 @@ TEST(LanguageManager, RegistersTextsInAContext)
     ASSERT_TRUE(manager.Load(dir.writeFile(QStringLiteral("languages.xml"), kWithContexts)));
     manager.Add(QStringLiteral("Einfügen"), QStringLiteral("Zwischenablage"));
     manager.SetLanguage(lngEn);
-    EXPECT_EQ(manager.Get(QStringLiteral("Einfügen"), QStringLiteral("Zwischenablage")),
-              QStringLiteral("Paste"));
+    EXPECT_EQ(manager.Get(QStringLiteral("Einfügen"), QStringLiteral("Zwischenablage")), QStringLiteral("Paste"));
 }
 
 // The completeness check of the shipped file: a text registered in a context
@@ -260,36 +259,38 @@ TEST(LanguageManager, GapsOfAFileNameTheMissingContextItems)
 
     testing::TTempDir dir;
     TLanguageManager file;
-    ASSERT_TRUE(file.Load(dir.writeFile(
-        QStringLiteral("languages.xml"),
-        "<Translation>"
-        "<Item><lngDe>Einfügen</lngDe><lngEn>Insert</lngEn></Item>"
-        "<Item><lngDe>Wiederholen</lngDe><lngEn>Retry</lngEn></Item>"
-        "<Item><Context>Operation</Context><lngDe>Wiederholen</lngDe><lngEn> </lngEn></Item>"
-        "<Item><Context>Ort</Context><lngDe>Datei %s1</lngDe><lngEn>File</lngEn></Item>"
-        "</Translation>")));
+    ASSERT_TRUE(
+        file.Load(dir.writeFile(QStringLiteral("languages.xml"),
+                                "<Translation>"
+                                "<Item><lngDe>Einfügen</lngDe><lngEn>Insert</lngEn></Item>"
+                                "<Item><lngDe>Wiederholen</lngDe><lngEn>Retry</lngEn></Item>"
+                                "<Item><Context>Operation</Context><lngDe>Wiederholen</lngDe><lngEn> </lngEn></Item>"
+                                "<Item><Context>Ort</Context><lngDe>Datei %s1</lngDe><lngEn>File</lngEn></Item>"
+                                "</Translation>")));
 
     const testing::TTranslationGaps gaps = testing::FindTranslationGaps(registered, file);
-    EXPECT_EQ(gaps.Missing,
-              (QStringList{
-                  QStringLiteral("  <Item><Context>&lt;Kontext&gt;</Context><lngDe>A &amp; B</lngDe><lngEn></lngEn></Item>"),
-                  QStringLiteral("  <Item><Context>Operation</Context><lngDe>Wiederholen</lngDe><lngEn></lngEn></Item>"),
-                  QStringLiteral("  <Item><Context>Zwischenablage</Context><lngDe>Einfügen</lngDe><lngEn></lngEn></Item>"),
-              }));
+    EXPECT_EQ(
+        gaps.Missing,
+        (QStringList{
+            QStringLiteral("  <Item><Context>&lt;Kontext&gt;</Context><lngDe>A &amp; B</lngDe><lngEn></lngEn></Item>"),
+            QStringLiteral("  <Item><Context>Operation</Context><lngDe>Wiederholen</lngDe><lngEn></lngEn></Item>"),
+            QStringLiteral("  <Item><Context>Zwischenablage</Context><lngDe>Einfügen</lngDe><lngEn></lngEn></Item>"),
+        }));
     EXPECT_EQ(gaps.Placeholders, QStringList{ QStringLiteral("Datei %s1  ->  File") });
 }
 
 TEST(LanguageManager, LanguageOfTheLocale)
 {
-    struct Case { const char* locale; TLanguageType expected; };
+    struct Case {
+        const char* locale;
+        TLanguageType expected;
+    };
     const Case cases[] = {
         { "de_DE", lngDe }, { "de_AT", lngDe }, { "de_CH", lngDe },
         { "en_US", lngEn }, { "fr_FR", lngEn }, { "C", lngEn },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TLanguageManager::LanguageTypeOfLocale(QLocale(QLatin1StringView(c.locale))),
-                  c.expected)
-            << c.locale;
+        EXPECT_EQ(TLanguageManager::LanguageTypeOfLocale(QLocale(QLatin1StringView(c.locale))), c.expected) << c.locale;
     }
     EXPECT_EQ(TLanguageManager::GetLanguageTypeName(lngEn), QStringLiteral("lngEn"));
 }
@@ -301,11 +302,11 @@ TEST(LanguageManager, WorkersReadWhileTheMainThreadWrites)
 {
     testing::TTempDir dir;
     TLanguageManager manager;
-    const QString file = LoadFixture(
-        manager, dir,
-        "<T><Item><lngDe>Datei %s1</lngDe><lngEn>File %s1</lngEn></Item>"
-        "<Item><lngDe>Ordner</lngDe><lngEn>Folder</lngEn></Item>"
-        "<Item><Context>Zwischenablage</Context><lngDe>Einfügen</lngDe><lngEn>Paste</lngEn></Item></T>");
+    const QString file =
+        LoadFixture(manager, dir,
+                    "<T><Item><lngDe>Datei %s1</lngDe><lngEn>File %s1</lngEn></Item>"
+                    "<Item><lngDe>Ordner</lngDe><lngEn>Folder</lngEn></Item>"
+                    "<Item><Context>Zwischenablage</Context><lngDe>Einfügen</lngDe><lngEn>Paste</lngEn></Item></T>");
 
     std::atomic<bool> stop{ false };
     std::atomic<int> wrong{ 0 };
@@ -313,8 +314,7 @@ TEST(LanguageManager, WorkersReadWhileTheMainThreadWrites)
     for (int w = 0; w < 4; ++w) {
         workers.emplace_back([&] {
             while (!stop.load()) {
-                const QString fileText = manager.GetWithParam(QStringLiteral("Datei %s1"),
-                                                              QStringLiteral("a"));
+                const QString fileText = manager.GetWithParam(QStringLiteral("Datei %s1"), QStringLiteral("a"));
                 const QString folder = manager.GetAsUpCase(QStringLiteral("Ordner"));
                 const QString paste = manager.Get(QStringLiteral("Einfügen"), QStringLiteral("Zwischenablage"));
                 if ((fileText != QStringLiteral("Datei a") && fileText != QStringLiteral("File a"))

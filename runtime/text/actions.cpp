@@ -21,8 +21,7 @@ constexpr const char16_t* kRepeaterBoundText =
 // line break and the result every node shares.
 class TTreeRun {
 public:
-    TTreeRun(IGetOperation& ops, const TFuncIsCanceled& isCanceled, TLineBreak lineBreak,
-             TProcessResult& result)
+    TTreeRun(IGetOperation& ops, const TFuncIsCanceled& isCanceled, TLineBreak lineBreak, TProcessResult& result)
         : FOps(ops)
         , FIsCanceled(isCanceled)
         , FLineBreak(lineBreak)
@@ -364,8 +363,8 @@ private:
             return;
         RegisterActionTexts();
         FResult.Failed = true;
-        FResult.ErrorText = TLanguageManager::Instance().GetWithParam(
-            QString::fromUtf16(kRepeaterBoundText), QString::number(info.Index()));
+        FResult.ErrorText = TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kRepeaterBoundText),
+                                                                      QString::number(info.Index()));
     }
 
     IGetOperation& FOps;
@@ -384,8 +383,7 @@ void RegisterActionTexts()
     (void)registered;
 }
 
-TTextAction::TTextAction(TTextActionType actionType)
-    : FActionType(actionType)
+TTextAction::TTextAction(TTextActionType actionType) : FActionType(actionType)
 {
 }
 
@@ -440,8 +438,7 @@ bool TTextAction::IsOrHasChildWithBreakPoint() const
     return FIsBreakPoint || HasChildWithBreakPoint();
 }
 
-bool TTextAction::CanInsertAction(TTextActionType target, TTextActionType source,
-                                  TEditingType sourceEditingType)
+bool TTextAction::CanInsertAction(TTextActionType target, TTextActionType source, TEditingType sourceEditingType)
 {
     switch (target) {
     case TTextActionType::tatAction:
@@ -450,7 +447,7 @@ bool TTextAction::CanInsertAction(TTextActionType target, TTextActionType source
     case TTextActionType::tatLineFilter:
         return (source == TTextActionType::tatAction || source == TTextActionType::tatLineFilter
                 || source == TTextActionType::tatVariableLimiter)
-            && sourceEditingType != TEditingType::editText;
+               && sourceEditingType != TEditingType::editText;
     case TTextActionType::tatAreaLimiter:
     case TTextActionType::tatVariableLimiter:
     case TTextActionType::tatContentFilter:
@@ -460,9 +457,8 @@ bool TTextAction::CanInsertAction(TTextActionType target, TTextActionType source
     return false;
 }
 
-QString TTextAction::ProcessText(IGetOperation& getOperation, const QString& text,
-                                 const TFuncIsCanceled& isCanceled, TLineBreak lineBreak,
-                                 TProcessResult& result) const
+QString TTextAction::ProcessText(IGetOperation& getOperation, const QString& text, const TFuncIsCanceled& isCanceled,
+                                 TLineBreak lineBreak, TProcessResult& result) const
 {
     TTreeRun run(getOperation, isCanceled, lineBreak, result);
     QString edited = run.Text(*this, text);
@@ -470,9 +466,8 @@ QString TTextAction::ProcessText(IGetOperation& getOperation, const QString& tex
     return result.IsComplete() ? edited : QString();
 }
 
-void TTextAction::ProcessLines(IGetOperation& getOperation, TLines& lines,
-                               const TFuncIsCanceled& isCanceled, TLineBreak lineBreak,
-                               TProcessResult& result) const
+void TTextAction::ProcessLines(IGetOperation& getOperation, TLines& lines, const TFuncIsCanceled& isCanceled,
+                               TLineBreak lineBreak, TProcessResult& result) const
 {
     TTreeRun run(getOperation, isCanceled, lineBreak, result);
     run.Lines(*this, lines);

@@ -90,8 +90,7 @@ public:
     // How the action edits.
     virtual TEditingType GetEditingType(const TTextAction& action) = 0;
     // The text operation of the action; `lineBreak` is the break found in the unedited text.
-    virtual std::unique_ptr<IAmTextOperation> GetTextOperation(const TTextAction& action,
-                                                               TLineBreak lineBreak) = 0;
+    virtual std::unique_ptr<IAmTextOperation> GetTextOperation(const TTextAction& action, TLineBreak lineBreak) = 0;
     // The line operation of the action.
     virtual std::unique_ptr<IAmLineOperation> GetLineOperation(const TTextAction& action) = 0;
     // Creates the variable operation of the action, which does its work on creation.
@@ -160,15 +159,13 @@ public:
 
     // Whether an action of type `source` with `sourceEditingType` may become a
     // child of a node of type `target`.
-    static bool CanInsertAction(TTextActionType target, TTextActionType source,
-                                TEditingType sourceEditingType);
+    static bool CanInsertAction(TTextActionType target, TTextActionType source, TEditingType sourceEditingType);
 
     // Runs this node over `text` and returns the edited text; the empty text
     // when the run is canceled or has failed (see `result`). `lineBreak` is the
     // break found in the unedited text, handed to every text operation.
-    QString ProcessText(IGetOperation& getOperation, const QString& text,
-                        const TFuncIsCanceled& isCanceled, TLineBreak lineBreak,
-                        TProcessResult& result) const;
+    QString ProcessText(IGetOperation& getOperation, const QString& text, const TFuncIsCanceled& isCanceled,
+                        TLineBreak lineBreak, TProcessResult& result) const;
     // Runs this node over `lines`, edited in place; unchanged when the run is
     // canceled or has failed on entry.
     void ProcessLines(IGetOperation& getOperation, TLines& lines, const TFuncIsCanceled& isCanceled,

@@ -258,8 +258,7 @@ public:
 
     // Runs the top-level actions as the processor does: one result for the
     // text, and none after an action that is or holds a break point.
-    QString Run(TTestEngine& engine, QString text, TProcessResult& result,
-                const TFuncIsCanceled& isCanceled = {}) const
+    QString Run(TTestEngine& engine, QString text, TProcessResult& result, const TFuncIsCanceled& isCanceled = {}) const
     {
         for (const TTestAction* top : Tops) {
             text = top->ProcessText(engine, text, isCanceled, TLineBreak::lbr10, result);
@@ -303,7 +302,11 @@ TEST(ActionTree, GroupKindsRunTheirChildren)
         { "an action replaces", [](TTree& t) { t.Replace(nullptr, u"a", u"b"); }, "aXa", "bXb" },
         { "text of each line", [](TTree& t) { t.AppendToLines(nullptr, u'!'); }, "a\nb\r\nc", "a!\nb!\r\nc!" },
         { "whole lines", [](TTree& t) { t.DropFirstLine(nullptr); }, "a\nb\nc", "b\nc" },
-        { "actions in order", [](TTree& t) { t.Append(nullptr, u'x'); t.Replace(nullptr, u"x", u"y"); },
+        { "actions in order",
+          [](TTree& t) {
+              t.Append(nullptr, u'x');
+              t.Replace(nullptr, u"x", u"y");
+          },
           "ab", "aby" },
         { "area limiter: every area, lines edited",
           [](TTree& t) { t.AppendToLines(t.Area(nullptr, u"BEGIN", u"END"), u'!'); },
@@ -317,15 +320,15 @@ TEST(ActionTree, GroupKindsRunTheirChildren)
               t.Replace(area, u"b", u"c");
           },
           "a\nB a\nE a\na", "a\nB c\nE c\na" },
-        { "area limiter: no begin line", [](TTree& t) { t.Append(t.Area(nullptr, u"NONE", u"E"), u'#'); },
-          "x\nE", "x\nE" },
-        { "line filter: only the lines that pass",
-          [](TTree& t) { t.AppendToLines(t.LineFilter(nullptr, u"a"), u'!'); }, "a1\nb\na2", "a1!\nb\na2!" },
+        { "area limiter: no begin line", [](TTree& t) { t.Append(t.Area(nullptr, u"NONE", u"E"), u'#'); }, "x\nE",
+          "x\nE" },
+        { "line filter: only the lines that pass", [](TTree& t) { t.AppendToLines(t.LineFilter(nullptr, u"a"), u'!'); },
+          "a1\nb\na2", "a1!\nb\na2!" },
         { "line filter: whole lines among those that pass",
           [](TTree& t) { t.DropFirstLine(t.LineFilter(nullptr, u"a")); }, "b0\na1\nb\na2", "b0\nb\na2" },
         { "nested line filters come off in reverse order",
-          [](TTree& t) { t.AppendToLines(t.LineFilter(t.LineFilter(nullptr, u"a"), u"b"), u'!'); },
-          "ab\na\nb\nab\nc", "ab!\na\nb\nab!\nc" },
+          [](TTree& t) { t.AppendToLines(t.LineFilter(t.LineFilter(nullptr, u"a"), u"b"), u'!'); }, "ab\na\nb\nab\nc",
+          "ab!\na\nb\nab!\nc" },
         { "nested line filters, edits on both levels",
           [](TTree& t) {
               TTestAction* outer = t.LineFilter(nullptr, u"a");
@@ -333,24 +336,29 @@ TEST(ActionTree, GroupKindsRunTheirChildren)
               t.AppendToLines(outer, u'?');
           },
           "ab\na\nb\nc", "ab!?\na?\nb\nc" },
-        { "content filter passes", [](TTree& t) { t.Replace(t.ContentFilter(nullptr, u"foo"), u"o", u"0"); },
-          "foo", "f00" },
+        { "content filter passes", [](TTree& t) { t.Replace(t.ContentFilter(nullptr, u"foo"), u"o", u"0"); }, "foo",
+          "f00" },
         { "content filter fails: children do not run",
           [](TTree& t) { t.Append(t.ContentFilter(nullptr, u"foo"), u'x'); }, "bar", "bar" },
         { "variable filter tests the variable",
-          [](TTree& t) { t.Append(t.ContentFilter(nullptr, u"yes", 0), u'x'); }, "text", "textx", { "yes" },
+          [](TTree& t) { t.Append(t.ContentFilter(nullptr, u"yes", 0), u'x'); },
+          "text",
+          "textx",
+          { "yes" },
           { "yes" } },
-        { "repeater: count 2 around an append", [](TTree& t) { t.Append(t.RepeatFor(nullptr, 2), u'x'); },
-          "ab", "abxx" },
-        { "repeater: count 0 runs no pass", [](TTree& t) { t.Append(t.RepeatFor(nullptr, 0), u'x'); }, "ab",
-          "ab" },
+        { "repeater: count 2 around an append", [](TTree& t) { t.Append(t.RepeatFor(nullptr, 2), u'x'); }, "ab",
+          "abxx" },
+        { "repeater: count 0 runs no pass", [](TTree& t) { t.Append(t.RepeatFor(nullptr, 0), u'x'); }, "ab", "ab" },
         { "repeat while: until a pass changes nothing",
           [](TTree& t) { t.Replace(t.RepeatWhile(nullptr, 0), u"aa", u"a"); }, "aaaaaaaa", "a" },
         { "repeater around a line filter",
-          [](TTree& t) { t.AppendToLines(t.LineFilter(t.RepeatFor(nullptr, 2), u"a"), u'!'); }, "a\nb",
-          "a!!\nb" },
+          [](TTree& t) { t.AppendToLines(t.LineFilter(t.RepeatFor(nullptr, 2), u"a"), u'!'); }, "a\nb", "a!!\nb" },
         { "variable limiter edits the variable only",
-          [](TTree& t) { t.Append(t.VariableLimiter(nullptr, 0), u'x'); }, "t", "t", { "v" }, { "vx" } },
+          [](TTree& t) { t.Append(t.VariableLimiter(nullptr, 0), u'x'); },
+          "t",
+          "t",
+          { "v" },
+          { "vx" } },
         { "variable operation",
           [](TTree& t) {
               TTestAction* save = t.Append(nullptr, u'x');
@@ -358,7 +366,9 @@ TEST(ActionTree, GroupKindsRunTheirChildren)
               save->Variable = 0;
           },
           "t",
-          "t", { "v" }, { "vx" } },
+          "t",
+          { "v" },
+          { "vx" } },
         { "groups without children change nothing",
           [](TTree& t) {
               t.Area(nullptr, u"a", u"a");
@@ -367,7 +377,10 @@ TEST(ActionTree, GroupKindsRunTheirChildren)
               t.RepeatWhile(nullptr, 5);
               t.VariableLimiter(nullptr, 0);
           },
-          "a\nb", "a\nb", { "v" }, { "v" } },
+          "a\nb",
+          "a\nb",
+          { "v" },
+          { "v" } },
         { "file actions do nothing inside groups",
           [](TTree& t) {
               t.Add(t.RepeatFor(nullptr, 2), T::tatFileAction);
@@ -376,28 +389,46 @@ TEST(ActionTree, GroupKindsRunTheirChildren)
               t.Add(t.VariableLimiter(nullptr, 0), T::tatFileAction);
               t.Add(nullptr, T::tatFileAction);
           },
-          "a\nb", "a\nb", { "v" }, { "v" } },
+          "a\nb",
+          "a\nb",
+          { "v" },
+          { "v" } },
         { "an area limiter in a variable limiter in a line filter runs on the variable's text",
           [](TTree& t) { t.Append(t.Area(t.VariableLimiter(t.LineFilter(nullptr, u"a"), 0), u"B", u"E"), u'#'); },
-          "a\nb", "a\nb", { "x\nB\nE\ny" }, { "x\nB\nE\n#y" } },
+          "a\nb",
+          "a\nb",
+          { "x\nB\nE\ny" },
+          { "x\nB\nE\n#y" } },
         { "a content filter in a variable limiter in a line filter tests the variable's text",
           [](TTree& t) {
               TTestAction* variable = t.VariableLimiter(t.LineFilter(nullptr, u"a"), 0);
               t.Replace(t.ContentFilter(variable, u"x"), u"x", u"z");
               t.Replace(t.ContentFilter(variable, u"none"), u"y", u"z");
           },
-          "a\nb", "a\nb", { "x\ny" }, { "z\ny" } },
+          "a\nb",
+          "a\nb",
+          { "x\ny" },
+          { "z\ny" } },
         { "a text action in a variable limiter in a line filter",
-          [](TTree& t) { t.Append(t.VariableLimiter(t.LineFilter(nullptr, u"a"), 0), u'#'); }, "a", "a",
-          { "v" }, { "v#" } },
+          [](TTree& t) { t.Append(t.VariableLimiter(t.LineFilter(nullptr, u"a"), 0), u'#'); },
+          "a",
+          "a",
+          { "v" },
+          { "v#" } },
         { "a variable limiter writes the variable's own lines back unchanged",
-          [](TTree& t) { t.VariableLimiter(t.LineFilter(nullptr, u"a"), 0); }, "a", "a", { "x\ny" },
+          [](TTree& t) { t.VariableLimiter(t.LineFilter(nullptr, u"a"), 0); },
+          "a",
+          "a",
+          { "x\ny" },
           { "x\ny" } },
         { "lines of a variable in a line filter",
-          [](TTree& t) { t.AppendToLines(t.VariableLimiter(t.LineFilter(nullptr, u"a"), 0), u'!'); }, "a", "a",
-          { "x\ny" }, { "x!\ny!" } },
-        { "a missing variable: nothing runs",
-          [](TTree& t) { t.Append(t.VariableLimiter(nullptr, -1), u'x'); }, "t", "t" },
+          [](TTree& t) { t.AppendToLines(t.VariableLimiter(t.LineFilter(nullptr, u"a"), 0), u'!'); },
+          "a",
+          "a",
+          { "x\ny" },
+          { "x!\ny!" } },
+        { "a missing variable: nothing runs", [](TTree& t) { t.Append(t.VariableLimiter(nullptr, -1), u'x'); }, "t",
+          "t" },
     });
 }
 
@@ -433,12 +464,13 @@ TEST(ActionTree, BreakPoints)
           [](TTree& t) { t.AppendToLines(t.BreakPoint(t.LineFilter(nullptr, u"a")), u'!'); }, "a1\nb\na2\n",
           "a1\na2\n" },
         { "nested line filters: only the lines that passed both",
-          [](TTree& t) {
-              t.BreakPoint(t.AppendToLines(t.LineFilter(t.LineFilter(nullptr, u"a"), u"b"), u'!'));
-          },
+          [](TTree& t) { t.BreakPoint(t.AppendToLines(t.LineFilter(t.LineFilter(nullptr, u"a"), u"b"), u'!')); },
           "ab\na\nb\nc", "ab!\n" },
         { "variable limiter itself: the variable keeps its content, which is the result",
-          [](TTree& t) { t.Append(t.BreakPoint(t.VariableLimiter(nullptr, 0)), u'x'); }, "t", "v", { "v" },
+          [](TTree& t) { t.Append(t.BreakPoint(t.VariableLimiter(nullptr, 0)), u'x'); },
+          "t",
+          "v",
+          { "v" },
           { "v" } },
         { "variable limiter child: the variable as the children left it",
           [](TTree& t) {
@@ -446,10 +478,16 @@ TEST(ActionTree, BreakPoints)
               t.BreakPoint(t.Append(variable, u'x'));
               t.Append(variable, u'y');
           },
-          "t", "vx", { "v" }, { "vx" } },
+          "t",
+          "vx",
+          { "v" },
+          { "vx" } },
         { "variable limiter in a line filter: the variable's lines",
           [](TTree& t) { t.BreakPoint(t.AppendToLines(t.VariableLimiter(t.LineFilter(nullptr, u"a"), 0), u'!')); },
-          "a\nb", "x!\ny!", { "x\ny" }, { "x!\ny!" } },
+          "a\nb",
+          "x!\ny!",
+          { "x\ny" },
+          { "x!\ny!" } },
         { "content filter itself: the text unchanged",
           [](TTree& t) { t.Append(t.BreakPoint(t.ContentFilter(nullptr, u"t")), u'x'); }, "t", "t" },
         { "content filter child",
@@ -473,8 +511,7 @@ TEST(ActionTree, BreakPoints)
           },
           "t", "txx" },
         { "a break point deep inside a repeater stops it after one pass",
-          [](TTree& t) { t.BreakPoint(t.Append(t.ContentFilter(t.RepeatFor(nullptr, 3), u"t"), u'x')); }, "t",
-          "tx" },
+          [](TTree& t) { t.BreakPoint(t.Append(t.ContentFilter(t.RepeatFor(nullptr, 3), u"t"), u'x')); }, "t", "tx" },
     });
 }
 
@@ -486,9 +523,13 @@ TEST(ActionTree, CancelStopsEveryGroupKind)
         std::function<void(TTree&)> Build;
         QString Text;
     } cases[] = {
-        { "top level", [](TTree& t) { t.Append(nullptr, u'x'); t.Append(nullptr, u'y'); }, "t" },
-        { "area limiter, two areas", [](TTree& t) { t.Append(t.Area(nullptr, u"B", u"E"), u'x'); },
-          "B\nE\nB\nE" },
+        { "top level",
+          [](TTree& t) {
+              t.Append(nullptr, u'x');
+              t.Append(nullptr, u'y');
+          },
+          "t" },
+        { "area limiter, two areas", [](TTree& t) { t.Append(t.Area(nullptr, u"B", u"E"), u'x'); }, "B\nE\nB\nE" },
         { "area limiter, two children",
           [](TTree& t) {
               TTestAction* area = t.Area(nullptr, u"B", u"E");
@@ -550,8 +591,8 @@ TEST(ActionTree, CancelStopsEveryGroupKind)
     TTestEngine filterEngine;
     TLines lines(S(u"a\nb"));
     TProcessResult filterResult;
-    filter->ProcessLines(filterEngine, lines, [&filterEngine] { return filterEngine.Executed >= 1; },
-                         TLineBreak::lbr10, filterResult);
+    filter->ProcessLines(
+        filterEngine, lines, [&filterEngine] { return filterEngine.Executed >= 1; }, TLineBreak::lbr10, filterResult);
     EXPECT_TRUE(filterResult.Canceled);
     EXPECT_EQ(lines.FilterCount(), 1);
 }

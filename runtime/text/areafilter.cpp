@@ -5,8 +5,8 @@
 #include "runtime/text/stringutils.h"
 
 #include <algorithm>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -36,16 +36,15 @@ static_assert(std::size(kRestrictionCaptions) == EnumCount<TWorkAreaRestriction>
 
 std::int32_t ClampToInt32(qint64 value)
 {
-    return static_cast<std::int32_t>(std::clamp<qint64>(value, std::numeric_limits<std::int32_t>::min(),
-                                                        std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::clamp<qint64>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // A border's condition made ready for testing many lines: the pattern is
 // compiled and the number read once.
 class TBorderMatcher {
 public:
-    explicit TBorderMatcher(const TWorkAreaRestrictionInfo& border)
-        : FBorder(border)
+    explicit TBorderMatcher(const TWorkAreaRestrictionInfo& border) : FBorder(border)
     {
         if (border.FRestriction == R::warLineMatchesRegex || border.FRestriction == R::warLineDoesNotMatchRegex) {
             if (!border.FValue.isEmpty())
@@ -100,8 +99,8 @@ private:
 };
 
 // The border line before its adjustment, or -1.
-std::int32_t FindUnadjustedBorderLine(const TWorkAreaRestrictionInfo& border,
-                                      std::span<const QStringView> lines, std::int32_t from)
+std::int32_t FindUnadjustedBorderLine(const TWorkAreaRestrictionInfo& border, std::span<const QStringView> lines,
+                                      std::int32_t from)
 {
     const qint64 count = static_cast<qint64>(lines.size());
     const qint64 a = std::max<qint64>(from, 0);
@@ -198,12 +197,11 @@ struct TTextLineCut {
     }
 };
 
-std::vector<TRange> FindRanges(const TWorkAreaInfo& source, std::span<const QStringView> lines,
-                               std::int32_t maxCount)
+std::vector<TRange> FindRanges(const TWorkAreaInfo& source, std::span<const QStringView> lines, std::int32_t maxCount)
 {
     std::vector<TRange> ranges;
-    const std::int32_t lastLine = static_cast<std::int32_t>(std::min<std::size_t>(
-                                      lines.size(), std::numeric_limits<std::int32_t>::max())) - 1;
+    const std::int32_t lastLine =
+        static_cast<std::int32_t>(std::min<std::size_t>(lines.size(), std::numeric_limits<std::int32_t>::max())) - 1;
     TWorkAreaInfo area(source);
     const std::int32_t beginOffset = area.FBeginInfo.GetAdjustmentOffset();
     const std::int32_t endOffset = area.FEndInfo.GetAdjustmentOffset();
@@ -249,8 +247,7 @@ void TWorkAreaAdjustmentInfo::Assign(const TWorkAreaAdjustmentInfo& source)
 std::int32_t TWorkAreaAdjustmentInfo::GetAdjustmentOffset() const
 {
     if (FVertDirection == TVertDirection::vdUp)
-        return FValue == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
-                                                                 : -FValue;
+        return FValue == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -FValue;
     return FValue;
 }
 
@@ -258,9 +255,9 @@ const TPropertyTable& TWorkAreaAdjustmentInfo::PropertyTable()
 {
     using C = TWorkAreaAdjustmentInfo;
     static const TPropertyTable table(u"TWorkAreaAdjustmentInfo", {
-        Property("VertDirection", &C::FVertDirection),
-        Property("Value", &C::FValue),
-    });
+                                                                      Property("VertDirection", &C::FVertDirection),
+                                                                      Property("Value", &C::FValue),
+                                                                  });
     return table;
 }
 
@@ -293,8 +290,7 @@ std::int32_t TWorkAreaRestrictionInfo::FindBorderLine(const TLines& lines, std::
     return FindBorderLine(texts, from);
 }
 
-std::int32_t TWorkAreaRestrictionInfo::FindBorderLine(std::span<const QStringView> lines,
-                                                      std::int32_t from) const
+std::int32_t TWorkAreaRestrictionInfo::FindBorderLine(std::span<const QStringView> lines, std::int32_t from) const
 {
     const std::int32_t line = FindUnadjustedBorderLine(*this, lines, from);
     return line < 0 ? -1 : Adjusted(line, GetAdjustmentOffset());
@@ -304,22 +300,20 @@ const TPropertyTable& TWorkAreaRestrictionInfo::PropertyTable()
 {
     using C = TWorkAreaRestrictionInfo;
     static const TPropertyTable table(u"TWorkAreaRestrictionInfo", {
-        Property("OcrType", &C::FOcrType),
-        Property("OcrIndex", &C::FOcrIndex),
-        Property("IgnoreCase", &C::FIgnoreCase),
-        Property("WholeWords", &C::FWholeWords),
-        Property("Restriction", &C::FRestriction),
-        Property("Value", &C::FValue),
-        Property("AdjustmentInfo", &C::FAdjustmentInfo),
-    });
+                                                                       Property("OcrType", &C::FOcrType),
+                                                                       Property("OcrIndex", &C::FOcrIndex),
+                                                                       Property("IgnoreCase", &C::FIgnoreCase),
+                                                                       Property("WholeWords", &C::FWholeWords),
+                                                                       Property("Restriction", &C::FRestriction),
+                                                                       Property("Value", &C::FValue),
+                                                                       Property("AdjustmentInfo", &C::FAdjustmentInfo),
+                                                                   });
     return table;
 }
 
 // --- TWorkAreaInfo ---------------------------------------------------------
 
-TWorkAreaInfo::TWorkAreaInfo(TEditingType editingType)
-    : FBeginInfo(editingType)
-    , FEndInfo(editingType)
+TWorkAreaInfo::TWorkAreaInfo(TEditingType editingType) : FBeginInfo(editingType), FEndInfo(editingType)
 {
 }
 
@@ -348,11 +342,11 @@ const TPropertyTable& TWorkAreaInfo::PropertyTable()
 {
     using C = TWorkAreaInfo;
     static const TPropertyTable table(u"TWorkAreaInfo", {
-        Property("BeginInfo", &C::FBeginInfo),
-        Property("EndInfo", &C::FEndInfo),
-        Property("Repetition", &C::FRepetition),
-        Property("RepetitionCount", &C::FRepetitionCount),
-    });
+                                                            Property("BeginInfo", &C::FBeginInfo),
+                                                            Property("EndInfo", &C::FEndInfo),
+                                                            Property("Repetition", &C::FRepetition),
+                                                            Property("RepetitionCount", &C::FRepetitionCount),
+                                                        });
     return table;
 }
 
@@ -427,15 +421,13 @@ TRange FindArea(const TWorkAreaInfo& area, const TLines& lines, std::int32_t fro
                    raw.End < 0 ? -1 : Adjusted(raw.End, area.FEndInfo.GetAdjustmentOffset()) };
 }
 
-std::vector<TRange> FindWorkAreaRanges(const TWorkAreaInfo& area, const TLines& lines,
-                                       std::int32_t maxCount)
+std::vector<TRange> FindWorkAreaRanges(const TWorkAreaInfo& area, const TLines& lines, std::int32_t maxCount)
 {
     const std::vector<QStringView> texts = LineTexts(lines);
     return FindRanges(area, texts, maxCount);
 }
 
-std::vector<TRange> FindWorkAreaRanges(const TWorkAreaInfo& area, QStringView text,
-                                       std::int32_t maxCount)
+std::vector<TRange> FindWorkAreaRanges(const TWorkAreaInfo& area, QStringView text, std::int32_t maxCount)
 {
     const TTextLineCut cut(text, true);
     return FindRanges(area, cut.Texts, maxCount);

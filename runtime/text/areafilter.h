@@ -24,11 +24,13 @@
 namespace pyrax {
 
 // The kind of a border condition.
+// clang-format off
 #define PYRAX_WORK_AREA_RESTRICTION_MEMBERS(X)                                              \
     X(warUnknown) X(warLineNumberEquals) X(warLineContains) X(warLineContainsNot)          \
     X(warLineStartsWith) X(warLineStartsNotWith) X(warLineEndsWith) X(warLineEndsNotWith)  \
     X(warLineIsEmpty) X(warLineIsNotEmpty) X(warLineEquals) X(warLineDoesNotEqual)         \
     X(warLineMatchesRegex) X(warLineDoesNotMatchRegex)
+// clang-format on
 PYRAX_ENUM(TWorkAreaRestriction, PYRAX_WORK_AREA_RESTRICTION_MEMBERS)
 using TWorkAreaRestrictions = TEnumSet<TWorkAreaRestriction>;
 
@@ -140,11 +142,9 @@ TRange FindArea(const TWorkAreaInfo& area, const TLines& lines, std::int32_t fro
 // matching line. An area whose moved borders cross, that would share a line
 // with the area before it, or that begins behind the last line is skipped; a
 // missing border or a border moved above the first line ends the search.
-std::vector<TRange> FindWorkAreaRanges(const TWorkAreaInfo& area, const TLines& lines,
-                                       std::int32_t maxCount);
+std::vector<TRange> FindWorkAreaRanges(const TWorkAreaInfo& area, const TLines& lines, std::int32_t maxCount);
 // The same on a text, cut into lines as TLines cuts it.
-std::vector<TRange> FindWorkAreaRanges(const TWorkAreaInfo& area, QStringView text,
-                                       std::int32_t maxCount);
+std::vector<TRange> FindWorkAreaRanges(const TWorkAreaInfo& area, QStringView text, std::int32_t maxCount);
 // The lines 0..Start-1, Start..Stop and Stop+1..last of the text, each with its
 // breaks, as the text holds them; line numbers outside the text are skipped.
 TTextParts SplitTextParts(QStringView text, TRange range);

@@ -126,22 +126,22 @@ TEST(WorkAreas, FindBorderLine)
         { Border(R::warLineContains, u"a", 0, O::octIndexFromEnd, 1), 0, 4 },
         { Border(R::warLineContains, u"a", 0, O::octIndexFromEnd, 3), 0, 0 },
         { Border(R::warLineContains, u"a", 0, O::octIndexFromEnd, 3), 1, -1 },
-        { Border(R::warLineContains, u"a", 2), 0, 2 },    // moved down
-        { Border(R::warLineContains, u"a", -1), 0, -1 },  // moved above the text
-        { Border(R::warLineContains, u"a", 9), 0, 9 },    // moved behind the text
+        { Border(R::warLineContains, u"a", 2), 0, 2 },   // moved down
+        { Border(R::warLineContains, u"a", -1), 0, -1 }, // moved above the text
+        { Border(R::warLineContains, u"a", 9), 0, 9 },   // moved behind the text
         { Border(R::warLineContains, u"z", 2), 0, -1 },
         { Border(R::warLineNumberEquals, u"", 0, O::octIndexFromStart, 2), 0, 1 },
         { Border(R::warLineNumberEquals, u"", 0, O::octIndexFromStart, 2), 3, 4 },
         { Border(R::warLineNumberEquals, u"", 0, O::octIndexFromStart, 3), 3, -1 },
         { Border(R::warLineNumberEquals, u"", 0, O::octIndexFromEnd, 1), 0, 4 },
         { Border(R::warLineNumberEquals, u"", 0, O::octIndexFromEnd, 5), 1, -1 },
-        { Border(R::warLineNumberEquals, u"", 0, O::octIndexFromStart,
-                 std::numeric_limits<std::int32_t>::max()), 3, -1 },
+        { Border(R::warLineNumberEquals, u"", 0, O::octIndexFromStart, std::numeric_limits<std::int32_t>::max()), 3,
+          -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.Border.FindBorderLine(lines, c.From), c.Expected)
-            << EnumToName(c.Border.FRestriction).toStdString() << " index " << c.Border.FOcrIndex
-            << " from " << c.From << " moved " << c.Border.GetAdjustmentOffset();
+            << EnumToName(c.Border.FRestriction).toStdString() << " index " << c.Border.FOcrIndex << " from " << c.From
+            << " moved " << c.Border.GetAdjustmentOffset();
 }
 
 TEST(WorkAreas, FindArea)
@@ -174,38 +174,50 @@ TEST(WorkAreas, FindWorkAreaRanges)
     } cases[] = {
         { "every block", blocks, Area(contains(u"BEGIN"), contains(u"END")), { { 1, 3 }, { 4, 6 } } },
         { "one area", blocks, Area(contains(u"BEGIN"), contains(u"END"), Rep::warNone), { { 1, 3 } } },
-        { "x times 1: at most two", three, Area(contains(u"BEGIN"), contains(u"END"), Rep::warXTimes, 1),
+        { "x times 1: at most two",
+          three,
+          Area(contains(u"BEGIN"), contains(u"END"), Rep::warXTimes, 1),
           { { 0, 1 }, { 2, 3 } } },
         { "x times 0: one", three, Area(contains(u"BEGIN"), contains(u"END"), Rep::warXTimes, 0), { { 0, 1 } } },
-        { "begin line meets the end condition", Join({ u"x", u"A", u"y" }),
-          Area(contains(u"A"), contains(u"A")), { { 1, 1 } } },
+        { "begin line meets the end condition",
+          Join({ u"x", u"A", u"y" }),
+          Area(contains(u"A"), contains(u"A")),
+          { { 1, 1 } } },
         { "inner lines", blocks, Area(contains(u"BEGIN", 1), contains(u"END", -1)), { { 2, 2 }, { 5, 5 } } },
         { "no begin line", blocks, Area(contains(u"NONE"), contains(u"END")), {} },
         { "no end line", blocks, Area(contains(u"BEGIN"), contains(u"NONE")), {} },
-        { "later begins are the next match", blocks,
+        { "later begins are the next match",
+          blocks,
           Area(Border(R::warLineContains, u"BEGIN", 0, O::octIndexFromStart, 2), contains(u"END")),
           { { 4, 6 } } },
-        { "first begin counted from the end", three,
+        { "first begin counted from the end",
+          three,
           Area(Border(R::warLineContains, u"BEGIN", 0, O::octIndexFromEnd, 2), contains(u"END")),
           { { 2, 3 }, { 4, 5 } } },
-        { "borders moved past each other are no area", Join({ u"B", u"E", u"x", u"B", u"x", u"x", u"E" }),
-          Area(contains(u"B", 1), contains(u"E", -1)), { { 4, 5 } } },
+        { "borders moved past each other are no area",
+          Join({ u"B", u"E", u"x", u"B", u"x", u"x", u"E" }),
+          Area(contains(u"B", 1), contains(u"E", -1)),
+          { { 4, 5 } } },
         { "a first begin moved above the text ends the search",
-          Join({ u"B", u"E", u"B", u"E", u"x", u"x", u"B", u"E" }), Area(contains(u"B", -1), contains(u"E")),
+          Join({ u"B", u"E", u"B", u"E", u"x", u"x", u"B", u"E" }),
+          Area(contains(u"B", -1), contains(u"E")),
           {} },
-        { "overlap dropped, later area kept", Join({ u"x", u"B", u"E", u"B", u"E", u"x", u"x", u"B", u"E" }),
-          Area(contains(u"B", -1), contains(u"E")), { { 0, 2 }, { 6, 8 } } },
-        { "end moved behind the text is clamped", blocks, Area(contains(u"BEGIN"), contains(u"END", 5)),
-          { { 1, 6 } } },
-        { "begin moved behind the text is no area", Join({ u"B", u"E" }),
-          Area(contains(u"B", 3), contains(u"E", 5)), {} },
-        { "line numbers: every second and third line", Join({ u"0", u"1", u"2", u"3", u"4", u"5" }),
+        { "overlap dropped, later area kept",
+          Join({ u"x", u"B", u"E", u"B", u"E", u"x", u"x", u"B", u"E" }),
+          Area(contains(u"B", -1), contains(u"E")),
+          { { 0, 2 }, { 6, 8 } } },
+        { "end moved behind the text is clamped", blocks, Area(contains(u"BEGIN"), contains(u"END", 5)), { { 1, 6 } } },
+        { "begin moved behind the text is no area",
+          Join({ u"B", u"E" }),
+          Area(contains(u"B", 3), contains(u"E", 5)),
+          {} },
+        { "line numbers: every second and third line",
+          Join({ u"0", u"1", u"2", u"3", u"4", u"5" }),
           Area(Border(R::warLineNumberEquals, u"", 0, O::octIndexFromStart, 2),
                Border(R::warLineNumberEquals, u"", 0, O::octIndexFromStart, 2)),
           { { 1, 2 }, { 3, 4 } } },
         { "empty text", QString(), Area(contains(u"BEGIN"), contains(u"END")), {} },
-        { "a last line without break", S(u"BEGIN\nEND"), Area(contains(u"BEGIN"), contains(u"END")),
-          { { 0, 1 } } },
+        { "a last line without break", S(u"BEGIN\nEND"), Area(contains(u"BEGIN"), contains(u"END")), { { 0, 1 } } },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FindWorkAreaRanges(c.Area, c.Text, c.Area.GetRepetitions()), c.Expected) << c.Name;
@@ -273,9 +285,9 @@ TEST(WorkAreas, SettingsDefaultsCopyAndStorage)
     ReadSerializableFromXml(doc.child("Area"), read);
     EXPECT_EQ(StoredPropertyDifferences(read, source), QStringList());
     EXPECT_EQ(GetPropertyText(source.FBeginInfo, u"Restriction"), QStringLiteral("warLineEndsWith"));
-    EXPECT_EQ(source.FBeginInfo.GetPropertiesToSerialize(),
-              QStringList({ "OcrType", "OcrIndex", "IgnoreCase", "WholeWords", "Restriction", "Value",
-                            "AdjustmentInfo" }));
+    EXPECT_EQ(
+        source.FBeginInfo.GetPropertiesToSerialize(),
+        QStringList({ "OcrType", "OcrIndex", "IgnoreCase", "WholeWords", "Restriction", "Value", "AdjustmentInfo" }));
 }
 
 TEST(WorkAreas, RepetitionsCaptionsAndGroups)

@@ -168,8 +168,7 @@ QString TStringNotationChanger::ChangeNotationOfArea(const QString& text) const
         TReplaceFlags flags{ TReplaceFlag::rfReplaceAll };
         flags.set(TReplaceFlag::rfIgnoreCase, term.FIgnoreCase);
         flags.set(TReplaceFlag::rfWholeWordsOnly, term.FWholeWords);
-        return FastStringReplace(text, range.MatchedText, ChangeNotation(range.MatchedText),
-                                 flags);
+        return FastStringReplace(text, range.MatchedText, ChangeNotation(range.MatchedText), flags);
     }
     if (all && FNotationAreaInfo.FNotationArea == TNotationArea::noaRegexOccurrences) {
         TRegExInfo regex = term.CreateRegExInfo();
@@ -200,8 +199,7 @@ QString TStringLbPosAdjuster::Adjust(const QString& text) const
         case TLineBreakOperation::lboAfterOccurrence: {
             const bool before = FOperation == TLineBreakOperation::lboBeforeOccurrence;
             qsizetype from = 0;
-            for (qsizetype hit = flat.indexOf(FDelimitingText); hit >= 0;
-                 hit = flat.indexOf(FDelimitingText, from)) {
+            for (qsizetype hit = flat.indexOf(FDelimitingText); hit >= 0; hit = flat.indexOf(FDelimitingText, from)) {
                 result.append(view.mid(from, hit - from));
                 if (before)
                     result.append(lineBreak);

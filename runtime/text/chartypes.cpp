@@ -13,10 +13,9 @@ constexpr std::array<TMask, QChar::Symbol_Other + 1> MakeCategoryTable()
     t[QChar::Letter_Titlecase] = kLetter;
     t[QChar::Letter_Modifier] = kLetter;
     t[QChar::Letter_Other] = kLetter;
-    for (QChar::Category p : { QChar::Punctuation_Connector, QChar::Punctuation_Dash,
-                               QChar::Punctuation_Open, QChar::Punctuation_Close,
-                               QChar::Punctuation_InitialQuote, QChar::Punctuation_FinalQuote,
-                               QChar::Punctuation_Other })
+    for (QChar::Category p :
+         { QChar::Punctuation_Connector, QChar::Punctuation_Dash, QChar::Punctuation_Open, QChar::Punctuation_Close,
+           QChar::Punctuation_InitialQuote, QChar::Punctuation_FinalQuote, QChar::Punctuation_Other })
         t[p] = kPunct;
     t[QChar::Separator_Space] = kSpace;
     t[QChar::Separator_Line] = kSpace;

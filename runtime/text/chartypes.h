@@ -15,9 +15,11 @@ namespace pyrax {
 
 // The group classes match like their base class; a run of matching
 // characters counts as one occurrence (the locators group them).
+// clang-format off
 #define PYRAX_CHAR_TYPE_MEMBERS(X)                                                          \
     X(chtDigit) X(chtAlpha) X(chtLower) X(chtUpper) X(chtAlnum) X(chtPunct)                 \
     X(chtPunctExclAp) X(chtSpace) X(chtAlphaGroup) X(chtDigitGroup) X(chtAlnumGroup)
+// clang-format on
 PYRAX_ENUM(TCharType, PYRAX_CHAR_TYPE_MEMBERS)
 
 namespace chartypes_detail {
@@ -29,10 +31,10 @@ constexpr TMask Bit(TCharType t)
     return static_cast<TMask>(1u << static_cast<unsigned>(t));
 }
 
-constexpr TMask kDigit = Bit(TCharType::chtDigit) | Bit(TCharType::chtAlnum)
-                         | Bit(TCharType::chtDigitGroup) | Bit(TCharType::chtAlnumGroup);
-constexpr TMask kLetter = Bit(TCharType::chtAlpha) | Bit(TCharType::chtAlnum)
-                          | Bit(TCharType::chtAlphaGroup) | Bit(TCharType::chtAlnumGroup);
+constexpr TMask kDigit =
+    Bit(TCharType::chtDigit) | Bit(TCharType::chtAlnum) | Bit(TCharType::chtDigitGroup) | Bit(TCharType::chtAlnumGroup);
+constexpr TMask kLetter =
+    Bit(TCharType::chtAlpha) | Bit(TCharType::chtAlnum) | Bit(TCharType::chtAlphaGroup) | Bit(TCharType::chtAlnumGroup);
 constexpr TMask kLower = kLetter | Bit(TCharType::chtLower);
 constexpr TMask kUpper = kLetter | Bit(TCharType::chtUpper);
 constexpr TMask kApostrophe = Bit(TCharType::chtPunct);
@@ -48,8 +50,8 @@ constexpr std::array<TMask, 256> MakeLatin1Table()
         t[c] = kUpper;
     for (int c = 'a'; c <= 'z'; ++c)
         t[c] = kLower;
-    for (char c : { '!', '"', '#', '%', '&', '(', ')', '*', ',', '-', '.', '/', ':', ';', '?',
-                    '@', '[', '\\', ']', '_', '{', '}' })
+    for (char c : { '!', '"', '#', '%', '&', '(', ')',  '*', ',', '-', '.',
+                    '/', ':', ';', '?', '@', '[', '\\', ']', '_', '{', '}' })
         t[static_cast<unsigned char>(c)] = kPunct;
     t['\''] = kApostrophe;
     for (int c = 0x09; c <= 0x0D; ++c)
@@ -83,16 +85,14 @@ TMask CategoryMask(QChar c);
 inline bool IsCharOfType(QChar c, TCharType type)
 {
     const char16_t u = c.unicode();
-    const chartypes_detail::TMask mask =
-        u < 0x100 ? chartypes_detail::kLatin1[u] : chartypes_detail::CategoryMask(c);
+    const chartypes_detail::TMask mask = u < 0x100 ? chartypes_detail::kLatin1[u] : chartypes_detail::CategoryMask(c);
     return (mask & chartypes_detail::Bit(type)) != 0;
 }
 
 // True for the classes whose runs of characters count as one occurrence.
 constexpr bool IsGroupCharType(TCharType type)
 {
-    return type == TCharType::chtAlphaGroup || type == TCharType::chtDigitGroup
-           || type == TCharType::chtAlnumGroup;
+    return type == TCharType::chtAlphaGroup || type == TCharType::chtDigitGroup || type == TCharType::chtAlnumGroup;
 }
 
 } // namespace pyrax

@@ -42,31 +42,34 @@ TEST(CharTypes, AsciiIsExactlyAsListed)
 
 TEST(CharTypes, EdgeCases)
 {
-    struct Case { char16_t u; const char* classes; };
+    struct Case {
+        char16_t u;
+        const char* classes;
+    };
     const Case cases[] = {
         { u'$', "" },
         { u'+', "" },
         { u'_', "chtPunct chtPunctExclAp" },
         { u'@', "chtPunct chtPunctExclAp" },
         { u'\'', "chtPunct" },
-        { 0x00E4, "chtAlpha chtLower chtAlnum chtAlphaGroup chtAlnumGroup" },  // a umlaut
-        { 0x00B2, "" },                                                        // superscript two
+        { 0x00E4, "chtAlpha chtLower chtAlnum chtAlphaGroup chtAlnumGroup" }, // a umlaut
+        { 0x00B2, "" },                                                       // superscript two
         { 0x00A0, "chtSpace" },
         { 0x0085, "chtSpace" },
-        { 0x00AA, "chtAlpha chtAlnum chtAlphaGroup chtAlnumGroup" },           // ordinal, Lo
-        { 0x00D7, "" },                                                        // multiplication sign
-        { 0x00AB, "chtPunct chtPunctExclAp" },                                 // left guillemet
-        { 0x00AD, "" },                                                        // soft hyphen, Cf
-        { 0x0660, "chtDigit chtAlnum chtDigitGroup chtAlnumGroup" },           // Arabic-Indic zero
-        { 0x01C5, "chtAlpha chtAlnum chtAlphaGroup chtAlnumGroup" },           // titlecase Dz
-        { 0x0130, "chtAlpha chtUpper chtAlnum chtAlphaGroup chtAlnumGroup" },  // I with dot
+        { 0x00AA, "chtAlpha chtAlnum chtAlphaGroup chtAlnumGroup" },          // ordinal, Lo
+        { 0x00D7, "" },                                                       // multiplication sign
+        { 0x00AB, "chtPunct chtPunctExclAp" },                                // left guillemet
+        { 0x00AD, "" },                                                       // soft hyphen, Cf
+        { 0x0660, "chtDigit chtAlnum chtDigitGroup chtAlnumGroup" },          // Arabic-Indic zero
+        { 0x01C5, "chtAlpha chtAlnum chtAlphaGroup chtAlnumGroup" },          // titlecase Dz
+        { 0x0130, "chtAlpha chtUpper chtAlnum chtAlphaGroup chtAlnumGroup" }, // I with dot
         { 0x2028, "chtSpace" },
         { 0x3000, "chtSpace" },
-        { 0x200B, "" },                                                        // zero width space, Cf
+        { 0x200B, "" }, // zero width space, Cf
         { 0x201C, "chtPunct chtPunctExclAp" },
-        { 0x2019, "chtPunct chtPunctExclAp" },                                 // typographic apostrophe
-        { 0x2212, "" },                                                        // minus sign, Sm
-        { 0xD83D, "" },                                                        // lone surrogate unit
+        { 0x2019, "chtPunct chtPunctExclAp" }, // typographic apostrophe
+        { 0x2212, "" },                        // minus sign, Sm
+        { 0xD83D, "" },                        // lone surrogate unit
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClassesOf(c.u), QLatin1StringView(c.classes)) << std::hex << int(c.u);
@@ -77,8 +80,7 @@ TEST(CharTypes, Latin1SupplementFollowsTheGeneralCategory)
     for (char16_t u = 0x80; u < 0x100; ++u) {
         if (u == 0x85)
             continue; // a control character that counts as white space
-        EXPECT_EQ(chartypes_detail::kLatin1[u], chartypes_detail::CategoryMask(QChar(u)))
-            << std::hex << int(u);
+        EXPECT_EQ(chartypes_detail::kLatin1[u], chartypes_detail::CategoryMask(QChar(u))) << std::hex << int(u);
     }
 }
 

@@ -115,9 +115,10 @@ std::vector<std::int32_t> SuffixArray(const std::vector<std::int32_t>& s, std::i
     return sa;
 }
 
-TCommonPrefixIndex::TCommonPrefixIndex(const std::vector<std::int32_t>& first,
-                                       const std::vector<std::int32_t>& second, std::int32_t valueCount)
-    : FFirstCount(static_cast<std::int32_t>(first.size())), FSecondCount(static_cast<std::int32_t>(second.size()))
+TCommonPrefixIndex::TCommonPrefixIndex(const std::vector<std::int32_t>& first, const std::vector<std::int32_t>& second,
+                                       std::int32_t valueCount)
+    : FFirstCount(static_cast<std::int32_t>(first.size()))
+    , FSecondCount(static_cast<std::int32_t>(second.size()))
 {
     // Both sequences joined by a value of their own, so no common prefix crosses it.
     std::vector<std::int32_t> joined;

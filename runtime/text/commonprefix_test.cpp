@@ -41,8 +41,8 @@ TEST(CommonPrefix, SuffixArraySortsAllSuffixes)
         EXPECT_EQ(SuffixArray(s, values - 1), expected) << round;
     }
     // Longer sequences (deeper recursion): every suffix below its successor.
-    for (const auto& [size, values, period] : { std::tuple{ 50'000, 2, 0 }, std::tuple{ 3'000, 4, 7 },
-                                                std::tuple{ 20'000, 30'000, 0 } }) {
+    for (const auto& [size, values, period] :
+         { std::tuple{ 50'000, 2, 0 }, std::tuple{ 3'000, 4, 7 }, std::tuple{ 20'000, 30'000, 0 } }) {
         const TSeq s = RandomSeq(rng, size, values, period);
         const TSeq sa = SuffixArray(s, values - 1);
         ASSERT_EQ(sa.size(), s.size());

@@ -17,27 +17,26 @@ struct TDelimEntry {
     const char16_t* Name;
 };
 constexpr TDelimEntry kDelimEntries[] = {
-    { u"", u"" },
-    { u",", u"Komma" },
-    { u"\t", u"Tab" },
-    { u":", u"Doppelpunkt" },
-    { u";", u"Semikolon" },
-    { u"", u"Benutzerdefiniert" },
+    { u"", u"" },           { u",", u"Komma" },
+    { u"\t", u"Tab" },      { u":", u"Doppelpunkt" },
+    { u";", u"Semikolon" }, { u"", u"Benutzerdefiniert" },
 };
 static_assert(std::size(kDelimEntries) == static_cast<std::size_t>(EnumCount<TCsvDelimType>()));
 
 // The candidates of the delimiter guess, in the order that breaks ties.
 constexpr TCsvDelimType kCandidates[] = {
-    TCsvDelimType::cdtComma, TCsvDelimType::cdtTab, TCsvDelimType::cdtColon, TCsvDelimType::cdtSemicolon,
+    TCsvDelimType::cdtComma,
+    TCsvDelimType::cdtTab,
+    TCsvDelimType::cdtColon,
+    TCsvDelimType::cdtSemicolon,
 };
 
 // Windows-1252 bytes 80..9F; the five bytes without a character keep their
 // C1 control code, so no byte is lost.
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 QString DecodeWindows1252(const QByteArray& bytes)
@@ -95,8 +94,7 @@ std::optional<QStringConverter::Encoding> EncodingOfBom(TBomType bom)
 QString GetCsvDelimiterText(TCsvDelimType type)
 {
     const int ordinal = static_cast<int>(type);
-    return EnumOrdinalValid<TCsvDelimType>(ordinal) ? QString::fromUtf16(kDelimEntries[ordinal].Text)
-                                                    : QString();
+    return EnumOrdinalValid<TCsvDelimType>(ordinal) ? QString::fromUtf16(kDelimEntries[ordinal].Text) : QString();
 }
 
 void RegisterCsvTexts()
@@ -131,8 +129,7 @@ QString DecodeCsvFileBytes(const QByteArray& bytes)
     return DecodeWindows1252(bytes);
 }
 
-TCsvReader::TCsvReader()
-    : FDelimiter(QStringLiteral(";"))
+TCsvReader::TCsvReader() : FDelimiter(QStringLiteral(";"))
 {
 }
 

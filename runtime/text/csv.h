@@ -23,8 +23,7 @@ namespace pyrax {
 inline constexpr qint64 kMaxCsvFileBytes = qint64(512) * 1024 * 1024;
 
 // The delimiter of a CSV file; the names are stored in profiles.
-#define PYRAX_CSV_DELIM_TYPE_MEMBERS(X)                                                     \
-    X(cdtUnknown) X(cdtComma) X(cdtTab) X(cdtColon) X(cdtSemicolon) X(cdtOther)
+#define PYRAX_CSV_DELIM_TYPE_MEMBERS(X) X(cdtUnknown) X(cdtComma) X(cdtTab) X(cdtColon) X(cdtSemicolon) X(cdtOther)
 PYRAX_ENUM(TCsvDelimType, PYRAX_CSV_DELIM_TYPE_MEMBERS)
 
 // ",", the tab character, ":" or ";"; empty for cdtUnknown and cdtOther (the

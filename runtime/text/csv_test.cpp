@@ -2,8 +2,8 @@
 
 #include "testing/tempdir.h"
 
-#include <QtCore/QStringEncoder>
 #include <gtest/gtest.h>
+#include <QtCore/QStringEncoder>
 
 using namespace Qt::StringLiterals;
 
@@ -36,20 +36,20 @@ TEST(CsvReader, SplitsRowsAndValues)
         { u"", R{} },
         { u"a;b", R{ { u"a"_s, u"b"_s } } },
         { u"a;;b", R{ { u"a"_s, u""_s, u"b"_s } } },
-        { u"a;b;", R{ { u"a"_s, u"b"_s } } },          // empty last value dropped
+        { u"a;b;", R{ { u"a"_s, u"b"_s } } }, // empty last value dropped
         { u"a;b;;", R{ { u"a"_s, u"b"_s, u""_s } } },
         { u";", R{ { u""_s } } },
         { u"a;b\r\nc;d\r\n", R{ { u"a"_s, u"b"_s }, { u"c"_s, u"d"_s } } }, // CR LF, final break
         { u"a;b\nc;d", R{ { u"a"_s, u"b"_s }, { u"c"_s, u"d"_s } } },       // LF
-        { u"a\rb", R{ { u"a"_s }, { u"b"_s } } },                              // CR
-        { u"a\n\nb", R{ { u"a"_s }, {}, { u"b"_s } } },                        // empty row kept
+        { u"a\rb", R{ { u"a"_s }, { u"b"_s } } },                           // CR
+        { u"a\n\nb", R{ { u"a"_s }, {}, { u"b"_s } } },                     // empty row kept
         { u"\n", R{ {} } },
         // Quoted values hold delimiters, line breaks and doubled quotes.
         { u"x;\"y;z\";w", R{ { u"x"_s, u"y;z"_s, u"w"_s } } },
         { u"\"a\r\nb\";c\r\nd;e", R{ { u"a\r\nb"_s, u"c"_s }, { u"d"_s, u"e"_s } } },
         { u"\"say \"\"hi\"\"\";x", R{ { u"say \"hi\""_s, u"x"_s } } },
         { u"\"\";x", R{ { u""_s, u"x"_s } } },
-        { u"a;\"\"", R{ { u"a"_s, u""_s } } },                                 // quoted empty last value stays
+        { u"a;\"\"", R{ { u"a"_s, u""_s } } }, // quoted empty last value stays
         // A quote inside an unquoted value is an ordinary character.
         { u"5\" Zoll;inch", R{ { u"5\" Zoll"_s, u"inch"_s } } },
         // Text after a closing quote belongs to the same value.
@@ -130,10 +130,10 @@ TEST(CsvReader, GuessesTheDelimiter)
         TCsvDelimType expected;
     } cases[] = {
         { "a;b;c\nd,e;f", TCsvDelimType::cdtSemicolon },
-        { "a\tb;c", TCsvDelimType::cdtTab },          // tie: the earlier candidate
+        { "a\tb;c", TCsvDelimType::cdtTab }, // tie: the earlier candidate
         { "a,b;c", TCsvDelimType::cdtComma },
         { "a:b:c\nd", TCsvDelimType::cdtColon },
-        { "abc", TCsvDelimType::cdtComma },            // no candidate at all
+        { "abc", TCsvDelimType::cdtComma }, // no candidate at all
         { "", TCsvDelimType::cdtComma },
         // Commas inside quoted values do not count.
         { "\"1,5\";\"2,5\";x\n\"a,b,c\";y", TCsvDelimType::cdtSemicolon },
@@ -166,7 +166,9 @@ TEST(CsvReader, DecodesByMarkThenUtf8ThenWindows1252)
         encoded(QStringConverter::Utf16BE),
         encoded(QStringConverter::Utf32LE),
         encoded(QStringConverter::Utf32BE),
-        QByteArray("Gr\xF6\xDF" "e;\x80\nÄ;b").replace("Ä", "\xC4"),
+        QByteArray("Gr\xF6\xDF"
+                   "e;\x80\nÄ;b")
+            .replace("Ä", "\xC4"),
     };
     for (const QByteArray& bytes : forms)
         EXPECT_EQ(DecodeCsvFileBytes(bytes), text) << bytes.toHex().toStdString();
@@ -177,13 +179,14 @@ TEST(CsvReader, DecodesByMarkThenUtf8ThenWindows1252)
 TEST(CsvReader, LoadsFilesAndKeepsRowsWhenAFileIsMissing)
 {
     pyrax::testing::TTempDir dir;
-    const QString path = dir.writeFile(u"terms.csv"_s, QByteArray("\xEF\xBB\xBF" "alt;neu\r\n\"x;y\";z\r\n"));
+    const QString path = dir.writeFile(u"terms.csv"_s, QByteArray("\xEF\xBB\xBF"
+                                                                  "alt;neu\r\n\"x;y\";z\r\n"));
     TCsvReader reader;
     ASSERT_TRUE(reader.LoadFromFile(path));
     EXPECT_EQ(Rows(reader), (std::vector<QStringList>{ { u"alt"_s, u"neu"_s }, { u"x;y"_s, u"z"_s } }));
 
     EXPECT_FALSE(reader.LoadFromFile(dir.filePath(u"missing.csv"_s)));
-    EXPECT_FALSE(reader.LoadFromFile(dir.path()));  // a folder
+    EXPECT_FALSE(reader.LoadFromFile(dir.path())); // a folder
     EXPECT_EQ(reader.GetCount(), 2);
 
     const QString empty = dir.writeFile(u"empty.csv"_s, QByteArray());

@@ -1,17 +1,17 @@
 #include "runtime/text/diff.h"
 
+#include "runtime/system/hugepages.h"
+#include "runtime/system/parallel.h"
 #include "runtime/text/commonprefix.h"
 #include "runtime/text/lineranges.h"
 #include "runtime/text/lines.h"
 #include "runtime/text/stringutils.h"
-#include "runtime/system/hugepages.h"
-#include "runtime/system/parallel.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -87,8 +87,8 @@ void FillAll(const std::vector<TFill>& fills)
     }
     const auto fillBlock = [&](qsizetype block) {
         const std::size_t b = static_cast<std::size_t>(block);
-        const std::size_t k = static_cast<std::size_t>(
-            std::upper_bound(firstBlock.begin(), firstBlock.end(), b) - firstBlock.begin() - 1);
+        const std::size_t k = static_cast<std::size_t>(std::upper_bound(firstBlock.begin(), firstBlock.end(), b)
+                                                       - firstBlock.begin() - 1);
         const TFill& fill = fills[k];
         const std::size_t from = (b - firstBlock[k]) * kBlock;
         std::fill(fill.Vector->begin() + static_cast<std::ptrdiff_t>(from),
@@ -107,9 +107,9 @@ void FillAll(const std::vector<TFill>& fills)
 // Allocate sizes and fills the vectors; Build and BuildPartners compute them.
 struct TSide {
     std::int32_t Count = 0;
-    std::vector<std::int32_t> Id;       // id of each line
-    TLineInts RunFwd;   // length of the run of equal ids starting at i
-    TLineInts RunBack;  // length of the run of equal ids ending at i
+    std::vector<std::int32_t> Id; // id of each line
+    TLineInts RunFwd;             // length of the run of equal ids starting at i
+    TLineInts RunBack;            // length of the run of equal ids ending at i
     // Per period P from 2 to kMaxPeriod: the length of the stretch from i in
     // which every line equals the line P before it (the first P lines free).
     std::array<TLineInts, kMaxPeriod + 1> PeriodRun;
@@ -244,7 +244,10 @@ struct TBlock {
     std::int32_t Right = -1;
 };
 
-std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+std::int64_t Abs64(std::int64_t v)
+{
+    return v < 0 ? -v : v;
+}
 
 // Lines per piece of work that is shared out over the cores.
 constexpr std::size_t kChunkLines = 1 << 16;
@@ -304,8 +307,11 @@ public:
     // walkBudget: lines that measuring runs may walk before the index is
     // built; negative for the default, proportional to the texts.
     TBlockSearch(const TSide& left, const TSide& right, std::int32_t idCount, int heuristic, std::int64_t walkBudget)
-        : FLeft(left), FRight(right), FHeuristic(heuristic), FIdCount(idCount),
-          FWalkBudget(walkBudget >= 0 ? walkBudget
+        : FLeft(left)
+        , FRight(right)
+        , FHeuristic(heuristic)
+        , FIdCount(idCount)
+        , FWalkBudget(walkBudget >= 0 ? walkBudget
                                       : kWalkBudgetPerLine * (std::int64_t(left.Count) + right.Count) + kWalkBudgetBase)
     {
     }
@@ -355,8 +361,8 @@ private:
     // The imbalance that the best block leaves at the two ends of the ranges.
     std::int64_t TieLimit() const
     {
-        return Abs64(std::int64_t(FBest.Left - FS1) - (FBest.Right - FS2)) +
-               Abs64(std::int64_t(FE1 - FBest.Left) - (FE2 - FBest.Right));
+        return Abs64(std::int64_t(FBest.Left - FS1) - (FBest.Right - FS2))
+               + Abs64(std::int64_t(FE1 - FBest.Left) - (FE2 - FBest.Right));
     }
 
     // Whether lines whose runs are at most `reach` long and lie at least
@@ -390,8 +396,7 @@ private:
     {
         const std::int32_t p1 = FWalkLeft ? p : q;
         const std::int32_t p2 = FWalkLeft ? q : p;
-        if (m > FBest.Length ||
-            (m == FBest.Length && 2 * Abs64(std::int64_t(p1) - p2) < TieLimit())) {
+        if (m > FBest.Length || (m == FBest.Length && 2 * Abs64(std::int64_t(p1) - p2) < TieLimit())) {
             FBest = TBlock{ m, p1, p2 };
             if (FHeuristic > 0 && m >= FHeuristic)
                 FDone = true;
@@ -407,9 +412,8 @@ private:
         if (q - p == FRunDiagonal && p >= FRunStart && p < FRunEnd)
             return FRunEnd - p;
         const std::int32_t limit = std::min(FEW - p, FEO - q);
-        const std::int32_t n = std::min(FIndex ? (FWalkLeft ? FIndex->Length(p, q) : FIndex->Length(q, p))
-                                               : WalkPairs(p, q, limit),
-                                        limit);
+        const std::int32_t n = std::min(
+            FIndex ? (FWalkLeft ? FIndex->Length(p, q) : FIndex->Length(q, p)) : WalkPairs(p, q, limit), limit);
         FRunDiagonal = q - p;
         FRunStart = p;
         FRunEnd = p + n;
@@ -489,8 +493,8 @@ private:
             return; // ends before the best length
         if (m == pairs && known < 0) {
             const std::int32_t length = FBest.Length;
-            if (m < length && (p + length > FEW || q + length > FEO ||
-                               FW->Id[p + length - 1] != FO->Id[q + length - 1]))
+            if (m < length
+                && (p + length > FEW || q + length > FEO || FW->Id[p + length - 1] != FO->Id[q + length - 1]))
                 return; // differs within the best length
             m += Run(p + m, q + m);
         }
@@ -512,9 +516,8 @@ private:
             const std::int32_t length = FBest.Length;
             if (p + length > FEW)
                 return; // no run from p can reach the best length any more
-            if (q + length > FEO || FO->Id[q] != id ||
-                FW->Id[p + length - 1] != FO->Id[q + length - 1] ||
-                (p > FSW && q > FSO && FW->Id[p - 1] == FO->Id[q - 1]))
+            if (q + length > FEO || FO->Id[q] != id || FW->Id[p + length - 1] != FO->Id[q + length - 1]
+                || (p > FSW && q > FSO && FW->Id[p - 1] == FO->Id[q - 1]))
                 continue;
             const std::int32_t m = Run(p, q);
             if (m >= length)
@@ -526,8 +529,7 @@ private:
     void WalkSingle(std::int32_t p, std::int32_t q)
     {
         const std::int32_t length = FBest.Length;
-        if (length > 0 && (p + length > FEW || q + length > FEO ||
-                           FW->Id[p + length - 1] != FO->Id[q + length - 1]))
+        if (length > 0 && (p + length > FEW || q + length > FEO || FW->Id[p + length - 1] != FO->Id[q + length - 1]))
             return;
         const std::int32_t m = Run(p, q);
         if (m >= length)
@@ -582,9 +584,8 @@ private:
         if (FDone || q0 < start)
             return;
         const std::int32_t length = FBest.Length;
-        if (ownRun >= length ||
-            (p + length <= FEW && q0 + length <= FEO &&
-             FW->Id[p + length - 1] == FO->Id[q0 + length - 1])) {
+        if (ownRun >= length
+            || (p + length <= FEW && q0 + length <= FEO && FW->Id[p + length - 1] == FO->Id[q0 + length - 1])) {
             const std::int32_t m = ownRun + Run(p + ownRun, stop);
             if (m >= length)
                 Consider(m, p, q0);
@@ -650,7 +651,7 @@ struct TKeyParts {
 // Empty lines that have a number (1, 2, ...) in `blankNumbers` take part as that number.
 struct TBlankNumbers {
     const std::vector<std::int32_t>* Numbers = nullptr; // per line; null for none
-    const std::vector<QString>* Texts = nullptr;         // the text of each number
+    const std::vector<QString>* Texts = nullptr;        // the text of each number
 };
 
 // The lines of a TLines as the comparer reads them.
@@ -687,7 +688,9 @@ private:
 // The lines of a text cut into ranges as the comparer reads them.
 class TRangeKeys {
 public:
-    explicit TRangeKeys(const TLineRanges& ranges) : FRanges(&ranges), FText(ranges.Text()), FMarkers(&BreakMarkers()) {}
+    explicit TRangeKeys(const TLineRanges& ranges) : FRanges(&ranges), FText(ranges.Text()), FMarkers(&BreakMarkers())
+    {
+    }
     // The same lines with blank runs numbered.
     TRangeKeys WithBlanks(TBlankNumbers blanks) const
     {
@@ -769,9 +772,9 @@ bool EqualParts(const TKeyParts& a, const TKeyParts& b)
     const TKeyParts& shortText = a.Text.size() < b.Text.size() ? a : b;
     const TKeyParts& longText = a.Text.size() < b.Text.size() ? b : a;
     const qsizetype cut = shortText.Text.size();
-    return longText.Text.first(cut) == shortText.Text &&
-           longText.Text.sliced(cut) == shortText.Marker.first(longText.Text.size() - cut) &&
-           shortText.Marker.sliced(longText.Text.size() - cut) == longText.Marker;
+    return longText.Text.first(cut) == shortText.Text
+           && longText.Text.sliced(cut) == shortText.Marker.first(longText.Text.size() - cut)
+           && shortText.Marker.sliced(longText.Text.size() - cut) == longText.Marker;
 }
 
 // Gives every line of both texts the id of its exact key (text and break
@@ -873,8 +876,8 @@ std::int32_t AssignExactIds(const TKeys& keys1, const TKeys& keys2, std::vector<
                     shard.FirstLine.push_back(line);
                     break;
                 }
-                if (entry.Tag == tag &&
-                    EqualParts(keys1(shard.FirstLine[static_cast<std::size_t>(entry.Id)]), keys1(line))) {
+                if (entry.Tag == tag
+                    && EqualParts(keys1(shard.FirstLine[static_cast<std::size_t>(entry.Id)]), keys1(line))) {
                     order[k] = static_cast<std::uint32_t>(entry.Id);
                     break;
                 }
@@ -910,8 +913,8 @@ std::int32_t AssignExactIds(const TKeys& keys1, const TKeys& keys2, std::vector<
         const std::uint64_t h = hashes2[j];
         const TKeyParts key = keys2(static_cast<qsizetype>(j));
         const std::size_t guess = static_cast<std::size_t>(partner + 1);
-        if (partner >= 0 && guess < count1 && hashes1[guess] == h &&
-            EqualParts(keys1(static_cast<qsizetype>(guess)), key)) {
+        if (partner >= 0 && guess < count1 && hashes1[guess] == h
+            && EqualParts(keys1(static_cast<qsizetype>(guess)), key)) {
             partner = static_cast<std::int64_t>(guess);
             return ids1[guess];
         }
@@ -963,8 +966,9 @@ std::int32_t AssignExactIds(const TKeys& keys1, const TKeys& keys2, std::vector<
                     ids2[j] = idCount++;
                     break;
                 }
-                if (entry.Tag == tag && EqualParts(keys2(firstLine[static_cast<std::size_t>(entry.Id - firstNew)]),
-                                                   keys2(static_cast<qsizetype>(j)))) {
+                if (entry.Tag == tag
+                    && EqualParts(keys2(firstLine[static_cast<std::size_t>(entry.Id - firstNew)]),
+                                  keys2(static_cast<qsizetype>(j)))) {
                     ids2[j] = entry.Id;
                     break;
                 }
@@ -1045,8 +1049,7 @@ void FindDifferences(std::vector<std::int32_t>&& ids1, std::vector<std::int32_t>
             if (task.S1 < task.E1 && task.S2 < task.E2) {
                 const TBlock block = search.Find(task.S1, task.E1, task.S2, task.E2);
                 if (block.Length > 0) {
-                    pending.push_back(TTask{ block.Left + block.Length, task.E1,
-                                             block.Right + block.Length, task.E2 });
+                    pending.push_back(TTask{ block.Left + block.Length, task.E1, block.Right + block.Length, task.E2 });
                     task.E1 = block.Left;
                     task.E2 = block.Right;
                     continue;
@@ -1103,7 +1106,8 @@ void CompareKeys(TKeys keys1, TKeys keys2, const TKeying& keying, bool numberBla
         keys1 = keys1.WithBlanks(TBlankNumbers{ &blanks1, &numberTexts });
         keys2 = keys2.WithBlanks(TBlankNumbers{ &blanks2, &numberTexts });
     }
-    std::vector<std::int32_t> ids1(static_cast<std::size_t>(keys1.Count())), ids2(static_cast<std::size_t>(keys2.Count()));
+    std::vector<std::int32_t> ids1(static_cast<std::size_t>(keys1.Count())),
+        ids2(static_cast<std::size_t>(keys2.Count()));
     const std::int32_t idCount = AssignIds(keys1, keys2, keying, ids1, ids2);
     FindDifferences(std::move(ids1), std::move(ids2), idCount, heuristic, walkBudget, add);
 }
@@ -1194,8 +1198,8 @@ void TCustomTextComparer::CompareTextsWith(QStringView text1, QStringView text2,
     }
     FLeftLineCount = static_cast<std::int32_t>(ranges1.Count());
     FRightLineCount = static_cast<std::int32_t>(ranges2.Count());
-    CompareKeys(TRangeKeys(ranges1), TRangeKeys(ranges2), keying, FNumberBlankRuns, FHeuristic,
-                FRunIndexBudget, [this](const TDifference& d) { AddDifference(d); });
+    CompareKeys(TRangeKeys(ranges1), TRangeKeys(ranges2), keying, FNumberBlankRuns, FHeuristic, FRunIndexBudget,
+                [this](const TDifference& d) { AddDifference(d); });
 }
 
 void TStandardTextComparer::Compare(const TLines& list1, const TLines& list2)

@@ -29,7 +29,9 @@ struct TPlainText {
 class TPlainComparer {
 public:
     TPlainComparer(TTextComparerHash hash, TTextComparerCompare equal, int heuristic)
-        : FHash(std::move(hash)), FEqual(std::move(equal)), FHeuristic(heuristic)
+        : FHash(std::move(hash))
+        , FEqual(std::move(equal))
+        , FHeuristic(heuristic)
     {
     }
 
@@ -126,8 +128,14 @@ private:
     TDifferenceArray FDiffs;
 };
 
-std::uint32_t PlainHash(const QString& s) { return TCustomTextComparer::DefaultHash(s); }
-bool PlainEqual(const QString& a, const QString& b) { return a == b; }
+std::uint32_t PlainHash(const QString& s)
+{
+    return TCustomTextComparer::DefaultHash(s);
+}
+bool PlainEqual(const QString& a, const QString& b)
+{
+    return a == b;
+}
 
 // Lines joined with LF, each line ended.
 QString Text(const QStringList& lines)
@@ -154,14 +162,17 @@ public:
     TIndexed() { this->SetRunIndexBudget(0); }
 };
 
-TDifference D(int l1, int l2, int r1, int r2) { return TDifference{ { l1, l2 }, { r1, r2 } }; }
+TDifference D(int l1, int l2, int r1, int r2)
+{
+    return TDifference{ { l1, l2 }, { r1, r2 } };
+}
 
 std::string Show(const TDifferenceArray& diffs)
 {
     std::string s;
     for (const TDifference& d : diffs)
-        s += "([" + std::to_string(d.Left.Start) + "," + std::to_string(d.Left.Stop) + "),[" +
-             std::to_string(d.Right.Start) + "," + std::to_string(d.Right.Stop) + ")) ";
+        s += "([" + std::to_string(d.Left.Start) + "," + std::to_string(d.Left.Stop) + "),["
+             + std::to_string(d.Right.Start) + "," + std::to_string(d.Right.Stop) + ")) ";
     return s;
 }
 
@@ -192,7 +203,9 @@ TEST(TextComparer, TableOfTextPairs)
         { "CR against CR LF", u"a\rb\r", u"a\r\nb\r", { D(0, 1, 0, 1) } },
         { "last line without break", u"a\nb", u"a\nb\n", { D(1, 2, 1, 2) } },
         { "all changed", u"a\nb\n", u"c\nd\ne\n", { D(0, 2, 0, 3) } },
-        { "moved block: longest block wins", u"p\nq\nr\ns\nx\ny\nz\n", u"x\ny\nz\np\nq\nr\ns\n",
+        { "moved block: longest block wins",
+          u"p\nq\nr\ns\nx\ny\nz\n",
+          u"x\ny\nz\np\nq\nr\ns\n",
           { D(0, 0, 0, 3), D(4, 7, 7, 7) } },
         { "tie: nearer diagonal replaces", u"a\n", u"a\nb\na\n", { D(1, 1, 1, 3) } },
         { "tie: first block stays", u"a\nb\nc\nd\n", u"c\nx\na\ny\n", { D(0, 2, 0, 0), D(3, 4, 1, 4) } },
@@ -264,7 +277,8 @@ TEST(TextComparer, CustomHooksAreUsedWhenBothAreSet)
 {
     TCustomTextComparer comparer;
     const TLines a(u"ABC\nx\n"), b(u"abc\nx\n");
-    comparer.SetOnCompare([](const QString& s1, const QString& s2) { return s1.compare(s2, Qt::CaseInsensitive) == 0; });
+    comparer.SetOnCompare(
+        [](const QString& s1, const QString& s2) { return s1.compare(s2, Qt::CaseInsensitive) == 0; });
     comparer.Compare(a, b);
     EXPECT_EQ(comparer.Count(), 1); // only one hook: the exact pair
     comparer.SetOnHash([](const QString& s) { return static_cast<std::uint32_t>(s.size()); });
@@ -283,7 +297,8 @@ QStringList RandomLines(std::mt19937& rng, int count, int distinct, int rarePerc
     std::uniform_int_distribution<int> rare(0, 40);
     QStringList lines;
     for (int i = 0; i < count; ++i)
-        lines << (percent(rng) < rarePercent ? QStringLiteral("r%1").arg(rare(rng)) : QString::fromUtf16(pool[pick(rng)]));
+        lines << (percent(rng) < rarePercent ? QStringLiteral("r%1").arg(rare(rng))
+                                             : QString::fromUtf16(pool[pick(rng)]));
     return lines;
 }
 
@@ -408,12 +423,15 @@ TEST(TextComparer, SameDifferencesAsThePlainSearch)
         texts.CompareTexts(t1, t2);
         TPlainComparer plain(weak ? weakHash : TTextComparerHash(PlainHash), PlainEqual, heuristic);
         const std::string expected = Show(plain.Compare(l1, l2));
-        ASSERT_EQ(Show(texts.Differences()), expected)
-            << "texts, round " << round << "\n" << t1.toStdString() << "--\n" << t2.toStdString();
-        ASSERT_EQ(Show(fast.Differences()), expected)
-            << "round " << round << "\n" << t1.toStdString() << "--\n" << t2.toStdString();
-        ASSERT_EQ(Show(indexed.Differences()), expected)
-            << "indexed, round " << round << "\n" << t1.toStdString() << "--\n" << t2.toStdString();
+        ASSERT_EQ(Show(texts.Differences()), expected) << "texts, round " << round << "\n"
+                                                       << t1.toStdString() << "--\n"
+                                                       << t2.toStdString();
+        ASSERT_EQ(Show(fast.Differences()), expected) << "round " << round << "\n"
+                                                      << t1.toStdString() << "--\n"
+                                                      << t2.toStdString();
+        ASSERT_EQ(Show(indexed.Differences()), expected) << "indexed, round " << round << "\n"
+                                                         << t1.toStdString() << "--\n"
+                                                         << t2.toStdString();
     }
 }
 
@@ -465,8 +483,9 @@ TEST(TextComparer, RepeatedGroupsOfAnyLengthGiveThePlainDifferences)
         fast.Compare(l1, l2);
         TIndexed<TStandardTextComparer> indexed;
         indexed.Compare(l1, l2);
-        ASSERT_EQ(Show(fast.Differences()), expected) << "round " << round << "\n" << left.join(u' ').toStdString()
-                                                      << "\n--\n" << right.join(u' ').toStdString();
+        ASSERT_EQ(Show(fast.Differences()), expected) << "round " << round << "\n"
+                                                      << left.join(u' ').toStdString() << "\n--\n"
+                                                      << right.join(u' ').toStdString();
         ASSERT_EQ(Show(indexed.Differences()), expected) << "indexed, round " << round;
     }
 }
@@ -522,9 +541,9 @@ TEST(TextComparer, LongRunsOfEqualLinesAndRepeatedGroups)
         const char* Replacement; // nullptr: the line is deleted
     };
     const TCase cases[] = {
-        { 300, 1, 0, "y" }, { 300, 1, 299, "y" }, { 301, 1, 120, "y" }, { 300, 1, 200, "" },
-        { 250, 1, 40, nullptr }, { 300, 2, 100, "y" }, { 301, 2, 7, nullptr }, { 300, 3, 150, "g1" },
-        { 299, 4, 77, "y" }, { 300, 5, 120, "y" }, { 240, 3, 0, nullptr }, { 300, 6, 100, "y" },
+        { 300, 1, 0, "y" },       { 300, 1, 299, "y" }, { 301, 1, 120, "y" },   { 300, 1, 200, "" },
+        { 250, 1, 40, nullptr },  { 300, 2, 100, "y" }, { 301, 2, 7, nullptr }, { 300, 3, 150, "g1" },
+        { 299, 4, 77, "y" },      { 300, 5, 120, "y" }, { 240, 3, 0, nullptr }, { 300, 6, 100, "y" },
         { 301, 7, 150, nullptr }, { 360, 12, 5, "g3" }, { 300, 50, 299, "y" },
     };
     for (const TCase& c : cases) {
@@ -627,13 +646,15 @@ TEST(TextComparer, NumberedBlankRunsAreComparedAsTheirNumbers)
     };
     for (const auto& c : cases) {
         const QString left = QString::fromUtf16(c.Left), right = QString::fromUtf16(c.Right);
-        const TDifferenceArray expected = Diffs(QString::fromUtf16(c.LeftNumbered), QString::fromUtf16(c.RightNumbered));
+        const TDifferenceArray expected =
+            Diffs(QString::fromUtf16(c.LeftNumbered), QString::fromUtf16(c.RightNumbered));
         TStandardTextComparer comparer;
         comparer.SetNumberBlankRuns(true);
         comparer.CompareTexts(left, right);
         EXPECT_EQ(Show(comparer.Differences()), Show(expected)) << QString::fromUtf16(c.Left).toStdString();
         comparer.Compare(TLines(left), TLines(right));
-        EXPECT_EQ(Show(comparer.Differences()), Show(expected)) << "TLines " << QString::fromUtf16(c.Left).toStdString();
+        EXPECT_EQ(Show(comparer.Differences()), Show(expected))
+            << "TLines " << QString::fromUtf16(c.Left).toStdString();
     }
 }
 

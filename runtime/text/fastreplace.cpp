@@ -25,8 +25,7 @@ struct THit {
 
 bool Repeats(TReplaceFlags flags)
 {
-    return flags.contains(TReplaceFlag::rfReplaceAll)
-        || flags.contains(TReplaceFlag::rfReplaceFirstOfAll);
+    return flags.contains(TReplaceFlag::rfReplaceAll) || flags.contains(TReplaceFlag::rfReplaceFirstOfAll);
 }
 
 // The non-overlapping hits of `term` in `text` (both already upper-cased when
@@ -55,8 +54,7 @@ std::vector<qsizetype> FindTermHits(QStringView text, QStringView term, TReplace
     return hits;
 }
 
-std::vector<qsizetype> FindTermHitsCased(QStringView text, QStringView term,
-                                         TReplaceFlags flags)
+std::vector<qsizetype> FindTermHitsCased(QStringView text, QStringView term, TReplaceFlags flags)
 {
     if (term.isEmpty() || term.size() > text.size())
         return {};
@@ -300,8 +298,7 @@ void TTermAutomaton::BuildDenseTable()
 
 // Whether the hit [start, start + length) of the searched text is a whole word;
 // with ignoreCase the characters are looked at upper-cased, as they are searched.
-bool IsWholeWordHit(const QChar* text, qsizetype size, qsizetype start, qsizetype length,
-                    bool ignoreCase)
+bool IsWholeWordHit(const QChar* text, qsizetype size, qsizetype start, qsizetype length, bool ignoreCase)
 {
     auto isWordChar = [&](qsizetype i) {
         char16_t c = text[i].unicode();
@@ -317,8 +314,8 @@ bool IsWholeWordHit(const QChar* text, qsizetype size, qsizetype start, qsizetyp
 
 // Walks the full table from `pos` up to the first position whose state ends a
 // term; returns that position (or `size`) and leaves the state in `state`.
-qsizetype RunToOutput(const TTermAutomaton& automaton, const char16_t* units, qsizetype pos,
-                      qsizetype size, std::int32_t& state)
+qsizetype RunToOutput(const TTermAutomaton& automaton, const char16_t* units, qsizetype pos, qsizetype size,
+                      std::int32_t& state)
 {
     const std::int32_t* dense = automaton.DenseTable();
     const int rowShift = automaton.RowShift();
@@ -408,16 +405,14 @@ std::vector<THit> FindMultiHits(QStringView text, const TTermAutomaton& automato
             if (!hasOutput[state] && candidates.empty())
                 continue;
         }
-        for (std::int32_t out = automaton.FirstOutput(state); out >= 0;
-             out = automaton.NextOutput(out)) {
+        for (std::int32_t out = automaton.FirstOutput(state); out >= 0; out = automaton.NextOutput(out)) {
             const qsizetype length = automaton.Depth(out);
             const qsizetype start = pos + 1 - length;
             if (start < cursor)
                 continue;
             if (wholeWords && !IsWholeWordHit(data, size, start, length, ignoreCase))
                 continue;
-            for (const std::int32_t* t = automaton.TermsBegin(out); t != automaton.TermsEnd(out);
-                 ++t) {
+            for (const std::int32_t* t = automaton.TermsBegin(out); t != automaton.TermsEnd(out); ++t) {
                 if (!active(*t))
                     continue;
                 const THit hit{ start, length, *t };
@@ -436,8 +431,7 @@ std::vector<THit> FindMultiHits(QStringView text, const TTermAutomaton& automato
 
 } // namespace
 
-QString FastStringReplace(const QString& text, QStringView oldText, QStringView newText,
-                          TReplaceFlags flags)
+QString FastStringReplace(const QString& text, QStringView oldText, QStringView newText, TReplaceFlags flags)
 {
     const std::vector<qsizetype> hits = FindTermHitsCased(text, oldText, flags);
     if (hits.empty())
@@ -559,8 +553,8 @@ QString TMultiReplacer::Replace(const QString& text) const
     return result;
 }
 
-QString FastMultiReplace(const QString& text, const QStringList& oldTexts,
-                         const QStringList& newTexts, TReplaceFlags flags)
+QString FastMultiReplace(const QString& text, const QStringList& oldTexts, const QStringList& newTexts,
+                         TReplaceFlags flags)
 {
     return TMultiReplacer(oldTexts, newTexts, flags).Replace(text);
 }

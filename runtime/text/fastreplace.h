@@ -18,8 +18,7 @@
 namespace pyrax {
 
 // Stored as one byte: bit 0 to bit 3 in member order (TReplaceFlags::mask()).
-#define PYRAX_REPLACE_FLAG_MEMBERS(X)                                                       \
-    X(rfReplaceAll) X(rfIgnoreCase) X(rfReplaceFirstOfAll) X(rfWholeWordsOnly)
+#define PYRAX_REPLACE_FLAG_MEMBERS(X) X(rfReplaceAll) X(rfIgnoreCase) X(rfReplaceFirstOfAll) X(rfWholeWordsOnly)
 PYRAX_ENUM(TReplaceFlag, PYRAX_REPLACE_FLAG_MEMBERS)
 using TReplaceFlags = TEnumSet<TReplaceFlag>;
 
@@ -27,8 +26,7 @@ using TReplaceFlags = TEnumSet<TReplaceFlag>;
 // hit with rfReplaceAll or rfReplaceFirstOfAll, else the first one only; with
 // rfWholeWordsOnly hits that are no whole word are skipped. An empty oldText
 // never matches.
-QString FastStringReplace(const QString& text, QStringView oldText, QStringView newText,
-                          TReplaceFlags flags);
+QString FastStringReplace(const QString& text, QStringView oldText, QStringView newText, TReplaceFlags flags);
 
 // The number of hits FastStringReplace would replace.
 qsizetype CountTermHits(QStringView text, QStringView oldText, TReplaceFlags flags);
@@ -39,8 +37,8 @@ qsizetype CountTermHits(QStringView text, QStringView oldText, TReplaceFlags fla
 // is replaced; with rfReplaceFirstOfAll each term at most once. oldTexts[i] is
 // replaced by newTexts[i], or by the last new text when newTexts is shorter
 // (the empty text when it is empty). Empty old texts never match.
-QString FastMultiReplace(const QString& text, const QStringList& oldTexts,
-                         const QStringList& newTexts, TReplaceFlags flags);
+QString FastMultiReplace(const QString& text, const QStringList& oldTexts, const QStringList& newTexts,
+                         TReplaceFlags flags);
 
 // Pairs of an old and a new term, the terms of each side kept one behind the
 // other in one buffer: millions of pairs (the rows of a CSV file) cost their

@@ -20,8 +20,8 @@ TReplaceFlags FlagsFromMask(unsigned mask)
 // A literal, term-by-term rendering of the multi-term rules, to check the
 // one-pass automaton against: every active term keeps its own next hit, the
 // smallest position wins (ties: the earlier term), the cursor moves behind it.
-QString ReferenceMultiReplace(const QString& text, const QStringList& oldTexts,
-                              const QStringList& newTexts, TReplaceFlags flags)
+QString ReferenceMultiReplace(const QString& text, const QStringList& oldTexts, const QStringList& newTexts,
+                              TReplaceFlags flags)
 {
     const bool ignoreCase = flags.contains(F::rfIgnoreCase);
     const bool wholeWords = flags.contains(F::rfWholeWordsOnly);
@@ -100,8 +100,7 @@ TEST(FastStringReplace, Cases)
     const TStringCase cases[] = {
         { u"aaaa", u"aa", u"b", { F::rfReplaceAll }, u"bb" },
         { u"category cat", u"cat", u"dog", { F::rfWholeWordsOnly }, u"category dog" },
-        { u"category cat cat", u"cat", u"dog", { F::rfWholeWordsOnly, F::rfReplaceAll },
-          u"category dog dog" },
+        { u"category cat cat", u"cat", u"dog", { F::rfWholeWordsOnly, F::rfReplaceAll }, u"category dog dog" },
         { u"a a a", u"a", u"b", {}, u"b a a" },
         { u"a a a", u"a", u"b", { F::rfReplaceFirstOfAll }, u"b b b" },
         { u"Abc aBC", u"abc", u"x", { F::rfReplaceAll }, u"Abc aBC" },
@@ -116,11 +115,10 @@ TEST(FastStringReplace, Cases)
         { u"abc", u"b", u"long", { F::rfReplaceAll }, u"alongc" },
     };
     for (const TStringCase& c : cases) {
-        EXPECT_EQ(FastStringReplace(QString::fromUtf16(c.Text), QString::fromUtf16(c.Old),
-                                    QString::fromUtf16(c.New), c.Flags),
+        EXPECT_EQ(FastStringReplace(QString::fromUtf16(c.Text), QString::fromUtf16(c.Old), QString::fromUtf16(c.New),
+                                    c.Flags),
                   QString::fromUtf16(c.Expected))
-            << QString::fromUtf16(c.Text).toStdString() << " / "
-            << QString::fromUtf16(c.Old).toStdString();
+            << QString::fromUtf16(c.Text).toStdString() << " / " << QString::fromUtf16(c.Old).toStdString();
     }
 }
 
@@ -145,8 +143,7 @@ TEST(FastMultiReplace, Cases)
         // A missing new text is the last one; no new texts at all deletes.
         { u"a b c", { "a", "b", "c" }, { "1" }, { F::rfReplaceAll }, u"1 1 1" },
         { u"a b c", { "a", "b" }, {}, { F::rfReplaceAll }, u"  c" },
-        { u"cat category", { "cat" }, { "dog" }, { F::rfReplaceAll, F::rfWholeWordsOnly },
-          u"dog category" },
+        { u"cat category", { "cat" }, { "dog" }, { F::rfReplaceAll, F::rfWholeWordsOnly }, u"dog category" },
         { u"Cat CAT", { "cat" }, { "x" }, { F::rfReplaceAll, F::rfIgnoreCase }, u"x x" },
         { u"abc", { "", "b" }, { "1", "2" }, { F::rfReplaceAll }, u"a2c" },
         { u"", { "a" }, { "1" }, { F::rfReplaceAll }, u"" },
@@ -159,8 +156,7 @@ TEST(FastMultiReplace, Cases)
         const QString text = QString::fromUtf16(c.Text);
         EXPECT_EQ(FastMultiReplace(text, c.Olds, c.News, c.Flags), QString::fromUtf16(c.Expected))
             << text.toStdString() << " / " << c.Olds.join(u'|').toStdString();
-        EXPECT_EQ(ReferenceMultiReplace(text, c.Olds, c.News, c.Flags),
-                  QString::fromUtf16(c.Expected));
+        EXPECT_EQ(ReferenceMultiReplace(text, c.Olds, c.News, c.Flags), QString::fromUtf16(c.Expected));
     }
 }
 
@@ -211,10 +207,8 @@ TEST(FastMultiReplace, AgreesWithTheTermByTermRulesOnRandomInputs)
             news.removeLast();
         for (unsigned mask = 0; mask < 16; ++mask) {
             const TReplaceFlags flags = FlagsFromMask(mask);
-            ASSERT_EQ(FastMultiReplace(text, olds, news, flags),
-                      ReferenceMultiReplace(text, olds, news, flags))
-                << "text '" << text.toStdString() << "' terms '"
-                << olds.join(u'|').toStdString() << "' flags " << mask;
+            ASSERT_EQ(FastMultiReplace(text, olds, news, flags), ReferenceMultiReplace(text, olds, news, flags))
+                << "text '" << text.toStdString() << "' terms '" << olds.join(u'|').toStdString() << "' flags " << mask;
             ++compared;
         }
     }
@@ -238,12 +232,10 @@ TEST(FastMultiReplace, ManyTermsOverALargeAlphabetAgree)
     QString text;
     for (int i = 0; i < 200; ++i)
         text += (rng() % 2 ? olds[rng() % olds.size()] : RandomString(rng, alphabet, 1, 2))
-            + QLatin1Char(rng() % 3 ? ' ' : 'x');
+                + QLatin1Char(rng() % 3 ? ' ' : 'x');
     for (unsigned mask : { 1u, 3u, 4u, 9u, 13u }) {
         const TReplaceFlags flags = FlagsFromMask(mask);
-        EXPECT_EQ(FastMultiReplace(text, olds, news, flags),
-                  ReferenceMultiReplace(text, olds, news, flags))
-            << mask;
+        EXPECT_EQ(FastMultiReplace(text, olds, news, flags), ReferenceMultiReplace(text, olds, news, flags)) << mask;
     }
 }
 
@@ -263,9 +255,7 @@ TEST(FastMultiReplace, NestedPrefixTermsAgree)
         text += QString(i * 7 % 45, u'a') + QLatin1Char(i % 4 ? 'b' : ' ');
     for (unsigned mask : { 0u, 1u, 4u, 5u, 9u, 12u }) {
         const TReplaceFlags flags = FlagsFromMask(mask);
-        EXPECT_EQ(FastMultiReplace(text, olds, news, flags),
-                  ReferenceMultiReplace(text, olds, news, flags))
-            << mask;
+        EXPECT_EQ(FastMultiReplace(text, olds, news, flags), ReferenceMultiReplace(text, olds, news, flags)) << mask;
     }
 }
 
@@ -320,8 +310,7 @@ TEST(FastStringReplace, AgreesWithOneTermMultiReplace)
                       ReferenceMultiReplace(text, { old }, { "#" }, multiFlags))
                 << text.toStdString() << " / " << old.toStdString() << " / " << mask;
             const qsizetype hits = CountTermHits(text, old, flags);
-            ASSERT_EQ(FastStringReplace(text, old, u"##", flags).size() - text.size(),
-                      hits * (2 - old.size()));
+            ASSERT_EQ(FastStringReplace(text, old, u"##", flags).size() - text.size(), hits * (2 - old.size()));
         }
     }
 }

@@ -16,30 +16,30 @@ struct TCompareTypeNames {
 };
 
 constexpr std::array<TCompareTypeNames, EnumCount<TCompareType>()> kNames{ {
-    { u"", u"" },                                                          // cmpUnknown
-    { u"Enthält", u"Zeile enthält" },                                      // cmpContainsStr
-    { u"Enthält nicht", u"Zeile enthält nicht" },                          // cmpContainsNotStr
-    { u"Beginnt mit", u"Zeile beginnt mit" },                              // cmpStartsStr
-    { u"Beginnt nicht mit", u"Zeile beginnt nicht mit" },                  // cmpStartsNotStr
-    { u"Endet mit", u"Zeile endet mit" },                                  // cmpEndsStr
-    { u"Endet nicht mit", u"Zeile endet nicht mit" },                      // cmpEndsNotStr
-    { u"Entspricht", u"Zeile entspricht" },                                // cmpIsEqualToStr
-    { u"Entspricht nicht", u"Zeile entspricht nicht" },                    // cmpIsUnequalToStr
-    { u"Ist gleich", u"Zeile entspricht" },                                // cmpIsEqual
-    { u"Ist ungleich", u"Zeile entspricht nicht" },                        // cmpIsUnequal
-    { u"Ist leer", u"Zeile ist leer" },                                    // cmpIsEmpty
-    { u"Ist nicht leer", u"Zeile ist nicht leer" },                        // cmpIsNotEmpty
-    { u"Ist kleiner als", nullptr },                                       // cmpLessThan
-    { u"Ist kleiner gleich", nullptr },                                    // cmpLessThanOrEqual
-    { u"Ist größer als", nullptr },                                        // cmpGreaterThan
-    { u"Ist größer gleich", nullptr },                                     // cmpGreaterThanOrEqual
-    { u"Enthält", u"Zeile enthält" },                                      // cmpContainsType
-    { u"Enthält nicht", u"Zeile enthält nicht" },                          // cmpContainsNotType
-    { u"Beginnt mit", u"Zeile beginnt mit" },                              // cmpStartsType
-    { u"Beginnt nicht mit", u"Zeile beginnt nicht mit" },                  // cmpStartsNotType
-    { u"Endet mit", u"Zeile endet mit" },                                  // cmpEndsType
-    { u"Endet nicht mit", u"Zeile endet nicht mit" },                      // cmpEndsNotType
-    { u"Enthält Regex-Muster", u"Zeile enthält Regex-Muster" },            // cmpMatchesRegex
+    { u"", u"" },                                                           // cmpUnknown
+    { u"Enthält", u"Zeile enthält" },                                       // cmpContainsStr
+    { u"Enthält nicht", u"Zeile enthält nicht" },                           // cmpContainsNotStr
+    { u"Beginnt mit", u"Zeile beginnt mit" },                               // cmpStartsStr
+    { u"Beginnt nicht mit", u"Zeile beginnt nicht mit" },                   // cmpStartsNotStr
+    { u"Endet mit", u"Zeile endet mit" },                                   // cmpEndsStr
+    { u"Endet nicht mit", u"Zeile endet nicht mit" },                       // cmpEndsNotStr
+    { u"Entspricht", u"Zeile entspricht" },                                 // cmpIsEqualToStr
+    { u"Entspricht nicht", u"Zeile entspricht nicht" },                     // cmpIsUnequalToStr
+    { u"Ist gleich", u"Zeile entspricht" },                                 // cmpIsEqual
+    { u"Ist ungleich", u"Zeile entspricht nicht" },                         // cmpIsUnequal
+    { u"Ist leer", u"Zeile ist leer" },                                     // cmpIsEmpty
+    { u"Ist nicht leer", u"Zeile ist nicht leer" },                         // cmpIsNotEmpty
+    { u"Ist kleiner als", nullptr },                                        // cmpLessThan
+    { u"Ist kleiner gleich", nullptr },                                     // cmpLessThanOrEqual
+    { u"Ist größer als", nullptr },                                         // cmpGreaterThan
+    { u"Ist größer gleich", nullptr },                                      // cmpGreaterThanOrEqual
+    { u"Enthält", u"Zeile enthält" },                                       // cmpContainsType
+    { u"Enthält nicht", u"Zeile enthält nicht" },                           // cmpContainsNotType
+    { u"Beginnt mit", u"Zeile beginnt mit" },                               // cmpStartsType
+    { u"Beginnt nicht mit", u"Zeile beginnt nicht mit" },                   // cmpStartsNotType
+    { u"Endet mit", u"Zeile endet mit" },                                   // cmpEndsType
+    { u"Endet nicht mit", u"Zeile endet nicht mit" },                       // cmpEndsNotType
+    { u"Enthält Regex-Muster", u"Zeile enthält Regex-Muster" },             // cmpMatchesRegex
     { u"Enthält nicht Regex-Muster", u"Zeile enthält nicht Regex-Muster" }, // cmpDoesNotContainRegex
 } };
 
@@ -57,8 +57,7 @@ const TCompareTypeNames* NamesOf(TCompareType compareType)
     }();
     Q_UNUSED(registered);
     const int ordinal = static_cast<int>(compareType);
-    return EnumOrdinalValid<TCompareType>(ordinal) ? &kNames[static_cast<std::size_t>(ordinal)]
-                                                   : nullptr;
+    return EnumOrdinalValid<TCompareType>(ordinal) ? &kNames[static_cast<std::size_t>(ordinal)] : nullptr;
 }
 
 } // namespace

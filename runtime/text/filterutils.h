@@ -10,6 +10,7 @@ namespace pyrax {
 // Members ending in Str compare with a text, those ending in Type with a
 // character class (TCharType), the two regular-expression members with a
 // pattern; cmpIsEqual to cmpGreaterThanOrEqual compare values.
+// clang-format off
 #define PYRAX_COMPARE_TYPE_MEMBERS(X)                                                       \
     X(cmpUnknown) X(cmpContainsStr) X(cmpContainsNotStr) X(cmpStartsStr) X(cmpStartsNotStr) \
     X(cmpEndsStr) X(cmpEndsNotStr) X(cmpIsEqualToStr) X(cmpIsUnequalToStr) X(cmpIsEqual)    \
@@ -17,6 +18,7 @@ namespace pyrax {
     X(cmpGreaterThan) X(cmpGreaterThanOrEqual) X(cmpContainsType) X(cmpContainsNotType)     \
     X(cmpStartsType) X(cmpStartsNotType) X(cmpEndsType) X(cmpEndsNotType)                   \
     X(cmpMatchesRegex) X(cmpDoesNotContainRegex)
+// clang-format on
 PYRAX_ENUM(TCompareType, PYRAX_COMPARE_TYPE_MEMBERS)
 
 using TCompareTypes = TEnumSet<TCompareType>;

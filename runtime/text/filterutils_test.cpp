@@ -21,8 +21,7 @@ TEST(CompareTypes, MembersAndGermanNames)
     EXPECT_EQ(GetCompareTypeText(cmpContainsType), GetCompareTypeText(cmpContainsStr));
     EXPECT_EQ(GetCompareTypeText(cmpContainsType), QStringLiteral("Enthält"));
     EXPECT_EQ(GetCompareTypeText(cmpGreaterThan), QStringLiteral("Ist größer als"));
-    EXPECT_EQ(GetCompareTypeTextLowCase(cmpDoesNotContainRegex),
-              QStringLiteral("enthält nicht Regex-Muster"));
+    EXPECT_EQ(GetCompareTypeTextLowCase(cmpDoesNotContainRegex), QStringLiteral("enthält nicht Regex-Muster"));
     EXPECT_EQ(GetCompareTypeTextLowCase(cmpUnknown), QString());
     EXPECT_EQ(GetLineCompareTypeText(cmpIsEqual), QStringLiteral("Zeile entspricht"));
     EXPECT_EQ(GetLineCompareTypeText(cmpEndsNotType), QStringLiteral("Zeile endet nicht mit"));
@@ -32,8 +31,7 @@ TEST(CompareTypes, MembersAndGermanNames)
 
 TEST(CompareTypes, OrderingMembersHaveNoLineName)
 {
-    const TCompareTypes ordering{ cmpLessThan, cmpLessThanOrEqual, cmpGreaterThan,
-                                  cmpGreaterThanOrEqual };
+    const TCompareTypes ordering{ cmpLessThan, cmpLessThanOrEqual, cmpGreaterThan, cmpGreaterThanOrEqual };
     for (int i = 0; i < EnumCount<TCompareType>(); ++i) {
         const auto type = static_cast<TCompareType>(i);
         EXPECT_EQ(HasLineCompareTypeText(type), !ordering.contains(type)) << i;
@@ -48,10 +46,10 @@ TEST(CompareTypes, OrderingMembersHaveNoLineName)
 TEST(CompareTypes, NamesAreTranslated)
 {
     testing::TTempDir dir;
-    const QString file = dir.writeFile(
-        QStringLiteral("languages.xml"),
-        "<Translation><Item><lngDe>Enthält nicht</lngDe><lngEn>Does not contain</lngEn></Item>"
-        "<Item><lngDe>Zeile ist leer</lngDe><lngEn>Line is empty</lngEn></Item></Translation>");
+    const QString file =
+        dir.writeFile(QStringLiteral("languages.xml"),
+                      "<Translation><Item><lngDe>Enthält nicht</lngDe><lngEn>Does not contain</lngEn></Item>"
+                      "<Item><lngDe>Zeile ist leer</lngDe><lngEn>Line is empty</lngEn></Item></Translation>");
     auto& manager = TLanguageManager::Instance();
     ASSERT_TRUE(manager.Load(file));
     manager.SetLanguage(TLanguageType::lngEn);

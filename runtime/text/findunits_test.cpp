@@ -43,11 +43,22 @@ TEST(FindUnits, EdgesOfTextAndTerm)
         qsizetype From;
         qsizetype Expected;
     } cases[] = {
-        { u"", 0, 0 },       { u"", 36, 36 },      { u"", 37, -1 },       { u"a", 0, 0 },
-        { u"789", 0, 33 },   { u"89", 34, 34 },    { u"9", 35, 35 },      { u"9", 36, -1 },
-        { u"abc", -5, 0 },   { u"abc", 1, -1 },    { u"z0", 0, 25 },      { u"xyz0123456789", 0, 23 },
-        { u"abcdefghijklmnopqrstuvwxyz0123456789", 0, 0 }, { u"abcdefghijklmnopqrstuvwxyz01234567890", 0, -1 },
-        { u"ac", 0, -1 },    { u"A", 0, -1 },
+        { u"", 0, 0 },
+        { u"", 36, 36 },
+        { u"", 37, -1 },
+        { u"a", 0, 0 },
+        { u"789", 0, 33 },
+        { u"89", 34, 34 },
+        { u"9", 35, 35 },
+        { u"9", 36, -1 },
+        { u"abc", -5, 0 },
+        { u"abc", 1, -1 },
+        { u"z0", 0, 25 },
+        { u"xyz0123456789", 0, 23 },
+        { u"abcdefghijklmnopqrstuvwxyz0123456789", 0, 0 },
+        { u"abcdefghijklmnopqrstuvwxyz01234567890", 0, -1 },
+        { u"ac", 0, -1 },
+        { u"A", 0, -1 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FindUnits(text, QStringView(c.Term), c.From), c.Expected)

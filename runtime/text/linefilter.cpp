@@ -17,8 +17,7 @@ TFilterCondition::TRules LineConditionRules()
 
 } // namespace
 
-TFilterItem::TFilterItem()
-    : TConditionSettings(LineConditionRules())
+TFilterItem::TFilterItem() : TConditionSettings(LineConditionRules())
 {
 }
 

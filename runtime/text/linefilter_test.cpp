@@ -11,8 +11,7 @@ namespace {
 
 using enum TCompareType;
 
-std::unique_ptr<TFilterItem> Condition(TCompareType compareType, const QString& value,
-                                       TReplaceFlags flags = {})
+std::unique_ptr<TFilterItem> Condition(TCompareType compareType, const QString& value, TReplaceFlags flags = {})
 {
     auto item = std::make_unique<TFilterItem>();
     item->SetCompareType(compareType);

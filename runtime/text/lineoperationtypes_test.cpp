@@ -24,9 +24,8 @@ TEST(LineOperationTypes, IndentPartInfoStoresAmountWhitespaceValue)
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("PartInfo");
     WriteSerializableToXml(root, info);
-    EXPECT_EQ(XmlToText(root, false),
-              u"<PartInfo><Amount>amtMinus</Amount><Whitespace>wstSpace</Whitespace>"
-              u"<Value>4</Value></PartInfo>");
+    EXPECT_EQ(XmlToText(root, false), u"<PartInfo><Amount>amtMinus</Amount><Whitespace>wstSpace</Whitespace>"
+                                      u"<Value>4</Value></PartInfo>");
 
     TIndentPartInfo read;
     ReadSerializableFromXml(root, read);
@@ -42,8 +41,7 @@ TEST(TextOperationTypes, SequenceRestartFlagsText)
 {
     const TSequenceRestartFlags flags{ TSequenceRestart::srName, TSequenceRestart::srFolder };
     EXPECT_EQ(SetToText(flags), u"[srFolder,srName]");
-    EXPECT_EQ(SetFromText<TSequenceRestart>(u"srFileType"),
-              TSequenceRestartFlags{ TSequenceRestart::srFileType });
+    EXPECT_EQ(SetFromText<TSequenceRestart>(u"srFileType"), TSequenceRestartFlags{ TSequenceRestart::srFileType });
 }
 
 } // namespace

@@ -87,8 +87,7 @@ void CutPiece(const char16_t* data, qsizetype size, qsizetype from, qsizetype to
 
 } // namespace
 
-TLineRanges::TLineRanges(QStringView text)
-    : FText(text)
+TLineRanges::TLineRanges(QStringView text) : FText(text)
 {
     const char16_t* data = text.utf16();
     const qsizetype size = text.size();

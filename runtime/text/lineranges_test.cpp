@@ -39,7 +39,8 @@ TEST(LineRanges, CutLikeLines)
         { "empty lines", QStringLiteral("\n\n\r\n\r") },
         { "NUL ends a line and is dropped", QStringLiteral("a") + nul + QStringLiteral("b") + nul },
         { "NUL then LF", QStringLiteral("a") + nul + QStringLiteral("\nb") },
-        { "control units that break nothing", QStringLiteral("a\tb\x0b\x0c" "c\n") },
+        { "control units that break nothing", QStringLiteral("a\tb\x0b\x0c"
+                                                             "c\n") },
         { "text ending in CR", QStringLiteral("a\nb\r") },
         { "non-ASCII", QString::fromUtf16(u"äöü\n\u2028x\r\n😀") },
     };
@@ -61,8 +62,8 @@ TEST(LineRanges, LargeTextsCutInPiecesLikeLines)
                 text.replace(border + shift, lineBreak.size(), lineBreak);
             for (qsizetype at = 17; at < text.size(); at += 300'001)
                 text[at] = QLatin1Char('\n');
-            ExpectSameCutAsLines(text, "shift " + std::to_string(shift) + ", break " +
-                                           std::to_string(lineBreak.isEmpty() ? 0 : lineBreak.front().unicode()));
+            ExpectSameCutAsLines(text, "shift " + std::to_string(shift) + ", break "
+                                           + std::to_string(lineBreak.isEmpty() ? 0 : lineBreak.front().unicode()));
         }
     }
     // One line longer than a piece, and random breaks everywhere.

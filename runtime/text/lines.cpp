@@ -307,9 +307,7 @@ TLinePtr MakeLine(QString text, TLineBreak lineBreak)
 
 // --- TLine -------------------------------------------------------------------
 
-TLine::TLine(QString text, TLineBreak lineBreak)
-    : FText(std::move(text))
-    , FLineBreak(lineBreak)
+TLine::TLine(QString text, TLineBreak lineBreak) : FText(std::move(text)), FLineBreak(lineBreak)
 {
 }
 
@@ -424,13 +422,11 @@ qsizetype TLineNumberList::GetLineFromPos(qsizetype position) const
 
 // --- TLines ------------------------------------------------------------------
 
-TLines::TLines()
-    : FLine(QString(), TLineBreak::lbrNone)
+TLines::TLines() : FLine(QString(), TLineBreak::lbrNone)
 {
 }
 
-TLines::TLines(QStringView text)
-    : TLines()
+TLines::TLines(QStringView text) : TLines()
 {
     // One copy of the whole text, which the lines then share.
     QString whole = NewUninitializedString(text.size());
@@ -439,8 +435,7 @@ TLines::TLines(QStringView text)
     Cut(whole, whole, -1);
 }
 
-TLines::TLines(const QString& text)
-    : TLines()
+TLines::TLines(const QString& text) : TLines()
 {
     Cut(text, text, -1);
 }
@@ -593,8 +588,7 @@ void TLines::RemoveFilter()
         if (!last.FilteredLines().empty() && !last.FilteredLines().back().empty()) {
             if (last.LineBreak() == TLineBreak::lbrNone)
                 last.SetLineBreak(FList.front()->LineBreak());
-            endsWithoutBreak
-                = last.FilteredLines().back().back()->LineBreak() == TLineBreak::lbrNone;
+            endsWithoutBreak = last.FilteredLines().back().back()->LineBreak() == TLineBreak::lbrNone;
         } else {
             endsWithoutBreak = last.LineBreak() == TLineBreak::lbrNone;
         }
@@ -621,8 +615,7 @@ void TLines::RemoveFilter()
     FList = std::move(restored);
 
     TLineList& before = FLine.FilteredLines().back();
-    FList.insert(FList.begin(), std::make_move_iterator(before.begin()),
-                 std::make_move_iterator(before.end()));
+    FList.insert(FList.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
     FLine.FilteredLines().pop_back();
 }
 
@@ -669,8 +662,7 @@ TLineList TLines::DeleteRange(TRange range)
         return removed;
     const qsizetype from = std::min(range.Start, range.Stop);
     const qsizetype to = std::max(range.Start, range.Stop) + 1;
-    removed.assign(std::make_move_iterator(FList.begin() + from),
-                   std::make_move_iterator(FList.begin() + to));
+    removed.assign(std::make_move_iterator(FList.begin() + from), std::make_move_iterator(FList.begin() + to));
     FList.erase(FList.begin() + from, FList.begin() + to);
     return removed;
 }
@@ -678,8 +670,7 @@ TLineList TLines::DeleteRange(TRange range)
 TLineArray TLines::GetLineRangeAsArray(TRange range) const
 {
     TLineArray array;
-    if (range.Start < 0 || range.Stop > GetCount() - 1 || FList.empty()
-        || range.Stop < range.Start)
+    if (range.Start < 0 || range.Stop > GetCount() - 1 || FList.empty() || range.Stop < range.Start)
         return array;
     array.reserve(static_cast<std::size_t>(range.Count()));
     for (qsizetype i = range.Start; i <= range.Stop; ++i)
@@ -891,8 +882,7 @@ TLineNumberList TLines::GetLineNumberList(QStringView text)
     const TLines lines(text);
     TLineNumberList list;
     for (const auto& line : lines.FList)
-        list.Add(static_cast<std::int32_t>(line->Text().size()
-                                           + LineBreakLength(line->LineBreak())));
+        list.Add(static_cast<std::int32_t>(line->Text().size() + LineBreakLength(line->LineBreak())));
     return list;
 }
 

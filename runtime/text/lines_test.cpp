@@ -46,8 +46,7 @@ TEST(Lines, Cutting)
         { S(u"\n\n"), { { "", LB::lbr10 }, { "", LB::lbr10 } } },
         { S(u"\r"), { { "", LB::lbr13 } } },
         { S(u"\r\r\n"), { { "", LB::lbr13 }, { "", LB::lbr1310 } } },
-        { S(u"a\r\nb\rc\nd"),
-          { { "a", LB::lbr1310 }, { "b", LB::lbr13 }, { "c", LB::lbr10 }, { "d", LB::lbrNone } } },
+        { S(u"a\r\nb\rc\nd"), { { "a", LB::lbr1310 }, { "b", LB::lbr13 }, { "c", LB::lbr10 }, { "d", LB::lbrNone } } },
         { QString::fromUtf16(u"a\0b", 3), { { "a", LB::lbrNone }, { "b", LB::lbrNone } } },
         { QString::fromUtf16(u"a\0\n", 3), { { "a", LB::lbrNone }, { "", LB::lbr10 } } },
     };
@@ -67,11 +66,16 @@ TEST(Lines, CountLinesOfAText)
         const char16_t* Text;
         qsizetype Expected;
     } cases[] = {
-        { u"", 0 },       { u"abc", 1 },      { u"a\r\nb", 2 },
+        { u"", 0 },
+        { u"abc", 1 },
+        { u"a\r\nb", 2 },
         // Every break counts once, plus one for a last line without break:
         // "a" CR LF therefore has one line.
-        { u"a\r\n", 1 },  { u"\n\n", 2 },     { u"\r\r\n", 2 },
-        { u"a\rb\nc", 3 }, { u"a\n\rb", 3 },
+        { u"a\r\n", 1 },
+        { u"\n\n", 2 },
+        { u"\r\r\n", 2 },
+        { u"a\rb\nc", 3 },
+        { u"a\n\rb", 3 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(TLines::CountLines(S(c.Text)), c.Expected) << S(c.Text).toStdString();
@@ -104,26 +108,25 @@ struct TFilterCase {
     const char* Name;
     QString Text;
     std::function<bool(const QString&)> Filter;
-    QString Filtered;  // ToString while the filter is active
-    QString Restored;  // ToString after RemoveFilter
+    QString Filtered; // ToString while the filter is active
+    QString Restored; // ToString after RemoveFilter
 };
 
 TEST(Lines, AddAndRemoveFilter)
 {
     const TFilterCase cases[] = {
-        { "accepts no line", S(u"a\r\nb\nc"), [](const QString&) { return false; }, S(u""),
-          S(u"a\r\nb\nc") },
+        { "accepts no line", S(u"a\r\nb\nc"), [](const QString&) { return false; }, S(u""), S(u"a\r\nb\nc") },
         // A filter that edits nothing gives every line its own break back.
-        { "accepts every line: mixed breaks kept", S(u"a\r\nb\nc\rd"),
-          [](const QString&) { return true; }, S(u"a\r\nb\nc\rd"), S(u"a\r\nb\nc\rd") },
-        { "accepts every line, final break kept", S(u"a\nb\r\n"),
-          [](const QString&) { return true; }, S(u"a\nb\r\n"), S(u"a\nb\r\n") },
-        { "hidden runs keep their breaks", S(u"a\nb\r\nc\rd"), Accepting({ "a", "c" }),
-          S(u"a\nc\r"), S(u"a\nb\r\nc\rd") },
-        { "lines before the first visible line", S(u"x\r\ny\r\na\r\nb"), Accepting({ "a" }),
-          S(u"a\r\n"), S(u"x\r\ny\r\na\r\nb") },
-        { "uniform breaks restore exactly", S(u"1\r\n2\r\n3\r\n4\r\n"), Accepting({ "2", "3" }),
-          S(u"2\r\n3\r\n"), S(u"1\r\n2\r\n3\r\n4\r\n") },
+        { "accepts every line: mixed breaks kept", S(u"a\r\nb\nc\rd"), [](const QString&) { return true; },
+          S(u"a\r\nb\nc\rd"), S(u"a\r\nb\nc\rd") },
+        { "accepts every line, final break kept", S(u"a\nb\r\n"), [](const QString&) { return true; }, S(u"a\nb\r\n"),
+          S(u"a\nb\r\n") },
+        { "hidden runs keep their breaks", S(u"a\nb\r\nc\rd"), Accepting({ "a", "c" }), S(u"a\nc\r"),
+          S(u"a\nb\r\nc\rd") },
+        { "lines before the first visible line", S(u"x\r\ny\r\na\r\nb"), Accepting({ "a" }), S(u"a\r\n"),
+          S(u"x\r\ny\r\na\r\nb") },
+        { "uniform breaks restore exactly", S(u"1\r\n2\r\n3\r\n4\r\n"), Accepting({ "2", "3" }), S(u"2\r\n3\r\n"),
+          S(u"1\r\n2\r\n3\r\n4\r\n") },
         { "empty text", S(u""), [](const QString&) { return true; }, S(u""), S(u"") },
     };
     for (const TFilterCase& c : cases) {
@@ -363,7 +366,7 @@ TEST(Lines, BlankLineRoutines)
         { { O::octIndexFromStart, 2 }, u"a\r\n\r\nb\r\n\nc" },
         { { O::octIndexFromEnd, 0 }, u"a\r\n\r\nb\r\n\nc" },
         { { O::octIndexFromEnd, 2 }, u"a\r\nb\r\n\n\r\nc" },
-        { { O::octIndexFromStart, 3 }, u"a\r\n\r\nb\r\n\n\r\nc" },  // too few blank lines
+        { { O::octIndexFromStart, 3 }, u"a\r\n\r\nb\r\n\n\r\nc" }, // too few blank lines
         { { O::octIndexFromStart, -1 }, u"a\r\n\r\nb\r\n\n\r\nc" },
         { { O::octIndexFromStart, 6 }, u"a\r\n\r\nb\r\n\n\r\nc" },
         { { O::octAll, 0 }, u"a\r\n\r\nb\r\n\n\r\nc" },
@@ -595,8 +598,8 @@ TEST(Lines, CuttingALargeTextKeepsItWhole)
 {
     QString text;
     for (int i = 0; i < 20000; ++i)
-        text += QStringLiteral("line %1 with some words").arg(i)
-            + (i % 3 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+        text +=
+            QStringLiteral("line %1 with some words").arg(i) + (i % 3 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
     const TLines lines(text);
     EXPECT_EQ(lines.GetCount(), 20000);
     EXPECT_EQ(lines.ToString(), text);

@@ -11,8 +11,8 @@ namespace {
 
 std::int32_t ClampToInt32(std::int64_t value)
 {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 TRange AscendingRange(std::int64_t start, std::int64_t stop)
@@ -141,9 +141,8 @@ TRange TLinePosInfo::GetRange(std::int32_t lastIndex) const
 {
     if (lastIndex < 0 || FPos < 1)
         return NoLineRange;
-    const std::int64_t index = FPosType == TOccurrenceType::octIndexFromEnd
-        ? std::int64_t{ lastIndex } - FPos + 1
-        : std::int64_t{ FPos } - 1;
+    const std::int64_t index =
+        FPosType == TOccurrenceType::octIndexFromEnd ? std::int64_t{ lastIndex } - FPos + 1 : std::int64_t{ FPos } - 1;
     if (index < 0 || index > lastIndex)
         return NoLineRange;
     return TRange{ static_cast<std::int32_t>(index), static_cast<std::int32_t>(index) };
@@ -163,11 +162,10 @@ TRange TLinePositionsInfo::GetRange(std::int32_t lastIndex) const
         if (FEndInfo.FPos < 1)
             return NoLineRange;
         const std::int64_t start = FStartInfo.FPosType == TOccurrenceType::octIndexFromEnd
-            ? last - FStartInfo.FPos + 1
-            : std::int64_t{ FStartInfo.FPos } - 1;
-        const std::int64_t stop = FEndInfo.FPosType == TOccurrenceType::octIndexFromEnd
-            ? last - FEndInfo.FPos + 1
-            : start + FEndInfo.FPos - 1;
+                                       ? last - FStartInfo.FPos + 1
+                                       : std::int64_t{ FStartInfo.FPos } - 1;
+        const std::int64_t stop = FEndInfo.FPosType == TOccurrenceType::octIndexFromEnd ? last - FEndInfo.FPos + 1
+                                                                                        : start + FEndInfo.FPos - 1;
         return AscendingRange(start, stop);
     }
     default:
@@ -329,9 +327,9 @@ void HandOverHiddenLines(TLine& source, TLine& receiver, qsizetype layerCount)
     TFilteredLinesList& from = source.FilteredLines();
     // A receiver created without layers gets one per active filter, so that
     // removing each filter finds the lines that filter hid.
-    const std::size_t levels = std::max<std::size_t>(
-        { receiver.FilteredLines().size(), static_cast<std::size_t>(std::max<qsizetype>(layerCount, 0)),
-          std::size_t{ 1 } });
+    const std::size_t levels =
+        std::max<std::size_t>({ receiver.FilteredLines().size(),
+                                static_cast<std::size_t>(std::max<qsizetype>(layerCount, 0)), std::size_t{ 1 } });
     receiver.FilteredLines().resize(levels);
     for (std::size_t k = 0; k < from.size(); ++k) {
         if (from[k].empty())
@@ -365,8 +363,8 @@ TLines& TLineMover::Move(TLines& lines) const
     case TLineMoveToOperation::lmtoMoveToLineNumber:
         if (FMoveToInfo.FPosInfo.FPos >= 1)
             target = FMoveToInfo.FPosInfo.FPosType == TOccurrenceType::octIndexFromEnd
-                ? count - FMoveToInfo.FPosInfo.FPos
-                : std::int64_t{ FMoveToInfo.FPosInfo.FPos } - 1;
+                         ? count - FMoveToInfo.FPosInfo.FPos
+                         : std::int64_t{ FMoveToInfo.FPosInfo.FPos } - 1;
         break;
     case TLineMoveToOperation::lmtoMoveToUp:
         target = start - FMoveToInfo.FShiftValue;

@@ -52,16 +52,11 @@ TEST(LinesLib, LinePositionRanges)
         std::int32_t Last;
         TRange Expected;
     } cases[] = {
-        { Pos(1), 4, { 0, 0 } },
-        { Pos(5), 4, { 4, 4 } },
-        { Pos(6), 4, NoLineRange },
-        { Pos(0), 4, NoLineRange },
-        { Pos(-3), 4, NoLineRange },
-        { Pos(1, fromEnd), 4, { 4, 4 } },
-        { Pos(5, fromEnd), 4, { 0, 0 } },
-        { Pos(6, fromEnd), 4, NoLineRange },
-        { Pos(1), -1, NoLineRange },
-        { Pos(2147483647), 4, NoLineRange },
+        { Pos(1), 4, { 0, 0 } },          { Pos(5), 4, { 4, 4 } },
+        { Pos(6), 4, NoLineRange },       { Pos(0), 4, NoLineRange },
+        { Pos(-3), 4, NoLineRange },      { Pos(1, fromEnd), 4, { 4, 4 } },
+        { Pos(5, fromEnd), 4, { 0, 0 } }, { Pos(6, fromEnd), 4, NoLineRange },
+        { Pos(1), -1, NoLineRange },      { Pos(2147483647), 4, NoLineRange },
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.Info.GetRange(c.Last), c.Expected) << c.Info.FPos;
@@ -90,8 +85,7 @@ TEST(LinesLib, LineRangeByNumbers)
         { { Pos(1), Pos(1), R::repBetween }, -1, NoLineRange },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.Info.GetRange(c.Last), c.Expected)
-            << c.Info.FStartInfo.FPos << " " << c.Info.FEndInfo.FPos;
+        EXPECT_EQ(c.Info.GetRange(c.Last), c.Expected) << c.Info.FStartInfo.FPos << " " << c.Info.FEndInfo.FPos;
 }
 
 TEST(LinesLib, RangesStayInsideTheText)
@@ -145,10 +139,8 @@ TEST(LinesLib, FilteredLines)
         TOccurenceInfo Ocr;
         std::vector<std::int32_t> Expected;
     } cases[] = {
-        { { TOccurrenceType::octAll, 1 }, { 0, 2, 3 } },
-        { { TOccurrenceType::octIndexFromStart, 2 }, { 2 } },
-        { { TOccurrenceType::octIndexFromEnd, 1 }, { 3 } },
-        { { TOccurrenceType::octIndexFromEnd, 4 }, {} },
+        { { TOccurrenceType::octAll, 1 }, { 0, 2, 3 } },    { { TOccurrenceType::octIndexFromStart, 2 }, { 2 } },
+        { { TOccurrenceType::octIndexFromEnd, 1 }, { 3 } }, { { TOccurrenceType::octIndexFromEnd, 4 }, {} },
         { { TOccurrenceType::octIndexFromStart, 0 }, {} },
     };
     for (const auto& c : cases) {
@@ -250,8 +242,7 @@ TEST(LinesLib, Move)
         { five, M::lmoMoveLine, Pos(1), none, T::lmtoMoveToLineNumber, Pos(3), 0, nullptr, "2\n3\n1\n4\n5\n" },
         { five, M::lmoMoveLineRangeNumbers, Pos(1), twoFrom2, T::lmtoMoveToLineNumber, Pos(5), 0, nullptr,
           "1\n4\n5\n2\n3\n" },
-        { five, M::lmoMoveLine, Pos(1), none, T::lmtoMoveToLineNumber, Pos(1, fromEnd), 0, nullptr,
-          "2\n3\n4\n5\n1\n" },
+        { five, M::lmoMoveLine, Pos(1), none, T::lmtoMoveToLineNumber, Pos(1, fromEnd), 0, nullptr, "2\n3\n4\n5\n1\n" },
         { five, M::lmoMoveLine, Pos(1), none, T::lmtoMoveToLineNumber, Pos(6), 0, nullptr, five },
         { five, M::lmoMoveLine, Pos(1), none, T::lmtoMoveToLineNumber, Pos(0), 0, nullptr, five },
         { five, M::lmoMoveLine, Pos(7), none, T::lmtoMoveToLineNumber, Pos(1), 0, nullptr, five },
@@ -259,17 +250,12 @@ TEST(LinesLib, Move)
         { five, M::lmoMoveLine, Pos(3), none, T::lmtoMoveToUp, Pos(1), 3, nullptr, five },
         { five, M::lmoMoveLine, Pos(1), none, T::lmtoMoveToDown, Pos(1), 1, nullptr, "2\n1\n3\n4\n5\n" },
         { five, M::lmoMoveLine, Pos(1), none, T::lmtoMoveToDown, Pos(1), 5, nullptr, five },
-        { five, M::lmoMoveLine, Pos(1), none, T::lmtoMoveToBeforeLineByFilter, Pos(1), 0, "4",
-          "2\n3\n1\n4\n5\n" },
-        { five, M::lmoMoveLine, Pos(1), none, T::lmtoMoveToAfterLineByFilter, Pos(1), 0, "4",
-          "2\n3\n4\n1\n5\n" },
-        { five, M::lmoMoveLine, Pos(5), none, T::lmtoMoveToBeforeLineByFilter, Pos(1), 0, "2",
-          "1\n5\n2\n3\n4\n" },
-        { five, M::lmoMoveLine, Pos(5), none, T::lmtoMoveToAfterLineByFilter, Pos(1), 0, "2",
-          "1\n2\n5\n3\n4\n" },
+        { five, M::lmoMoveLine, Pos(1), none, T::lmtoMoveToBeforeLineByFilter, Pos(1), 0, "4", "2\n3\n1\n4\n5\n" },
+        { five, M::lmoMoveLine, Pos(1), none, T::lmtoMoveToAfterLineByFilter, Pos(1), 0, "4", "2\n3\n4\n1\n5\n" },
+        { five, M::lmoMoveLine, Pos(5), none, T::lmtoMoveToBeforeLineByFilter, Pos(1), 0, "2", "1\n5\n2\n3\n4\n" },
+        { five, M::lmoMoveLine, Pos(5), none, T::lmtoMoveToAfterLineByFilter, Pos(1), 0, "2", "1\n2\n5\n3\n4\n" },
         { five, M::lmoMoveLine, Pos(5), none, T::lmtoMoveToAfterLineByFilter, Pos(1), 0, "5", five },
-        { five, M::lmoMoveLineRangeNumbers, Pos(1), twoFrom2, T::lmtoMoveToAfterLineByFilter, Pos(1), 0,
-          "3", five },
+        { five, M::lmoMoveLineRangeNumbers, Pos(1), twoFrom2, T::lmtoMoveToAfterLineByFilter, Pos(1), 0, "3", five },
         { five, M::lmoMoveLine, Pos(1), none, T::lmtoMoveToAfterLineByFilter, Pos(1), 0, "9", five },
         { "1\n2\n3", M::lmoMoveLine, Pos(3), none, T::lmtoMoveToLineNumber, Pos(1), 0, nullptr, "3\n1\n2" },
         { "1\n2\n3", M::lmoMoveLine, Pos(1), none, T::lmtoMoveToLineNumber, Pos(3), 0, nullptr, "2\n3\n1" },
@@ -306,16 +292,15 @@ TEST(LinesLib, MoveUnderFilter)
     const TMoveCase cases[] = {
         { "A\n#a\nB\n#b\nC\n#c\nD", M::lmoMoveLine, Pos(4), none, T::lmtoMoveToLineNumber, Pos(2), 0, nullptr,
           "A\n#a\nD\nB\n#b\nC\n#c" },
-        { "A\n#a\nB\n#b\nC\nD\n#d\nE\n", M::lmoMoveLine, Pos(5), none, T::lmtoMoveToLineNumber, Pos(2), 0,
-          nullptr, "A\n#a\nE\nB\n#b\nC\nD\n#d\n" },
+        { "A\n#a\nB\n#b\nC\nD\n#d\nE\n", M::lmoMoveLine, Pos(5), none, T::lmtoMoveToLineNumber, Pos(2), 0, nullptr,
+          "A\n#a\nE\nB\n#b\nC\nD\n#d\n" },
         { "A\n#a\nB\n#b\nC\n#c\nD", M::lmoMoveLine, Pos(1), none, T::lmtoMoveToLineNumber, Pos(3), 0, nullptr,
           "#a\nB\n#b\nC\n#c\nA\nD" },
         { "#0\nA\n#a\nB\nC\n#c\nD", M::lmoMoveLine, Pos(3), none, T::lmtoMoveToLineNumber, Pos(1), 0, nullptr,
           "C\n#0\nA\n#a\nB\n#c\nD" },
-        { "A\n#a\nB\n#b\nC\n#c", M::lmoMoveLineRangeNumbers, Pos(1), first2, T::lmtoMoveToDown, Pos(1), 1,
-          nullptr, "#a\n#b\nC\n#c\nA\nB" },
-        { "A\n#a\nB\n#b", M::lmoMoveLine, Pos(1), none, T::lmtoMoveToLineNumber, Pos(2), 0, nullptr,
-          "#a\nB\n#b\nA" },
+        { "A\n#a\nB\n#b\nC\n#c", M::lmoMoveLineRangeNumbers, Pos(1), first2, T::lmtoMoveToDown, Pos(1), 1, nullptr,
+          "#a\n#b\nC\n#c\nA\nB" },
+        { "A\n#a\nB\n#b", M::lmoMoveLine, Pos(1), none, T::lmtoMoveToLineNumber, Pos(2), 0, nullptr, "#a\nB\n#b\nA" },
     };
     for (const auto& c : cases) {
         TLines lines(S(c.Text));
@@ -336,18 +321,20 @@ TEST(LinesLib, Swap)
         bool Filtered;
         const char* Expected;
     } cases[] = {
-        { "1\n2\n3\n4\n5\n", Pos(1), { Pos(3), Pos(2), TRelativePosition::repBetween }, false,
-          "3\n4\n2\n1\n5\n" },
-        { "1\n2\n3\n4\n5\n", Pos(5), { Pos(1), Pos(1), TRelativePosition::repBetween }, false,
-          "5\n2\n3\n4\n1\n" },
-        { "1\n2\n3\n4\n5\n", Pos(2), { Pos(1), Pos(2), TRelativePosition::repBetween }, false,
-          "1\n2\n3\n4\n5\n" },
-        { "1\n2\n3\n4\n5\n", Pos(6), { Pos(1), Pos(1), TRelativePosition::repBetween }, false,
-          "1\n2\n3\n4\n5\n" },
+        { "1\n2\n3\n4\n5\n", Pos(1), { Pos(3), Pos(2), TRelativePosition::repBetween }, false, "3\n4\n2\n1\n5\n" },
+        { "1\n2\n3\n4\n5\n", Pos(5), { Pos(1), Pos(1), TRelativePosition::repBetween }, false, "5\n2\n3\n4\n1\n" },
+        { "1\n2\n3\n4\n5\n", Pos(2), { Pos(1), Pos(2), TRelativePosition::repBetween }, false, "1\n2\n3\n4\n5\n" },
+        { "1\n2\n3\n4\n5\n", Pos(6), { Pos(1), Pos(1), TRelativePosition::repBetween }, false, "1\n2\n3\n4\n5\n" },
         { "1\n2\n3", Pos(1), { Pos(3), Pos(1), TRelativePosition::repBetween }, false, "3\n2\n1" },
-        { "A\n#a\nB\n#b\nC\n#c\nD", Pos(1), { Pos(3), Pos(1), TRelativePosition::repBetween }, true,
+        { "A\n#a\nB\n#b\nC\n#c\nD",
+          Pos(1),
+          { Pos(3), Pos(1), TRelativePosition::repBetween },
+          true,
           "C\n#a\nB\n#b\nA\n#c\nD" },
-        { "A\n#a\nB\n#b\nC\n#c", Pos(3), { Pos(1), Pos(2), TRelativePosition::repBetween }, true,
+        { "A\n#a\nB\n#b\nC\n#c",
+          Pos(3),
+          { Pos(1), Pos(2), TRelativePosition::repBetween },
+          true,
           "C\n#a\n#b\nA\nB\n#c" },
     };
     for (const auto& c : cases) {
@@ -412,18 +399,14 @@ TEST(LinesLib, Indent)
     using R = TRelativePosition;
     const auto plus = TAmountType::amtPlus;
     const TIndentCase cases[] = {
-        { "  x\ny", A::liaIndentLineNumber, O::lioIndentBySpecification, R::repAbove, 0, "", plus, 2,
-          "  \t\tx\ny" },
+        { "  x\ny", A::liaIndentLineNumber, O::lioIndentBySpecification, R::repAbove, 0, "", plus, 2, "  \t\tx\ny" },
         { "a\nb", A::liaIndentAllLines, O::lioIndentLikeLineX, R::repAbove, 3, "", plus, 0, "a\nb" },
-        { "\tA\nB\n C", A::liaIndentAllLines, O::lioIndentLikeLineX, R::repAbove, 1, "", plus, 0,
-          "\tA\n\tB\n\tC" },
-        { "\tA\nB\nC", A::liaIndentAllLines, O::lioIndentLikeLineRel, R::repAbove, 1, "", plus, 0,
-          "\tA\n\tB\nC" },
-        { "A\nB\n\tC", A::liaIndentAllLines, O::lioIndentLikeLineRel, R::repBeyond, 1, "", plus, 0,
-          "A\n\tB\n\tC" },
+        { "\tA\nB\n C", A::liaIndentAllLines, O::lioIndentLikeLineX, R::repAbove, 1, "", plus, 0, "\tA\n\tB\n\tC" },
+        { "\tA\nB\nC", A::liaIndentAllLines, O::lioIndentLikeLineRel, R::repAbove, 1, "", plus, 0, "\tA\n\tB\nC" },
+        { "A\nB\n\tC", A::liaIndentAllLines, O::lioIndentLikeLineRel, R::repBeyond, 1, "", plus, 0, "A\n\tB\n\tC" },
         { "A\n\tB", A::liaIndentAllLines, O::lioIndentLikeLineRel, R::repBefore, 1, "", plus, 0, "A\n\tB" },
-        { "\tkey\nx\n  KEY\ny", A::liaIndentAllLines, O::lioIndentLikeLineWithTxt, R::repAbove, 0, "key",
-          plus, 0, "\tkey\n\tx\n\tKEY\n  y" },
+        { "\tkey\nx\n  KEY\ny", A::liaIndentAllLines, O::lioIndentLikeLineWithTxt, R::repAbove, 0, "key", plus, 0,
+          "\tkey\n\tx\n\tKEY\n  y" },
         { "a\n  key\nb", A::liaIndentAllLines, O::lioIndentLikeLineWithTxt, R::repBeyond, 0, "Key", plus, 0,
           "  a\n  key\nb" },
         { "a\n  key\nb", A::liaIndentAllLines, O::lioIndentLikeLineWithTxt, R::repBeyond, 0, "", plus, 0,

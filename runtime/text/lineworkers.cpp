@@ -118,9 +118,9 @@ void AppendProtos(std::vector<TLineProto>& protos, const TLines& source)
 // The lines to put in: copies of `range` of the text (own breaks), the lines
 // of `newLineText` or those of `variable` (breaks of their neighbour). False
 // when the copied range is not valid.
-bool CollectProtos(const TLines& lines, const TRangeAndFilterInfo& info, TLineRangeKind kind,
-                   bool copyRange, bool fromVariable, const QString& newLineText,
-                   const TLines& variable, std::vector<TLineProto>& protos)
+bool CollectProtos(const TLines& lines, const TRangeAndFilterInfo& info, TLineRangeKind kind, bool copyRange,
+                   bool fromVariable, const QString& newLineText, const TLines& variable,
+                   std::vector<TLineProto>& protos)
 {
     if (copyRange) {
         const TRange range = info.GetRange(kind, lines);
@@ -139,12 +139,11 @@ bool CollectProtos(const TLines& lines, const TRangeAndFilterInfo& info, TLineRa
     return true;
 }
 
-void AppendNewLines(TLineList& target, const std::vector<TLineProto>& protos,
-                    TLineBreak neighbourBreak, qsizetype layerCount)
+void AppendNewLines(TLineList& target, const std::vector<TLineProto>& protos, TLineBreak neighbourBreak,
+                    qsizetype layerCount)
 {
     for (const TLineProto& proto : protos)
-        target.push_back(NewWorkerLine(proto.Text, proto.OwnBreak ? proto.LineBreak : neighbourBreak,
-                                       layerCount));
+        target.push_back(NewWorkerLine(proto.Text, proto.OwnBreak ? proto.LineBreak : neighbourBreak, layerCount));
 }
 
 } // namespace
@@ -187,8 +186,7 @@ TIntArray TLineDeleteInfo::GetLinesToDelete(const TLines& lines) const
         }
         return result;
     case TLineDeleteOperation::ldoDeleteBlanksMoreThanXLines:
-        return FromMask(MarkRunExcess(lines, FMaxRepetitions,
-                                      [&](qsizetype i) { return IsBlank(lines, i); }));
+        return FromMask(MarkRunExcess(lines, FMaxRepetitions, [&](qsizetype i) { return IsBlank(lines, i); }));
     case TLineDeleteOperation::ldoDeleteBlanksSurroundingLines: {
         std::vector<bool> mask(static_cast<std::size_t>(count), false);
         if (FTrimType == TTrimType::trtBoth || FTrimType == TTrimType::trtBegin) {
@@ -212,8 +210,8 @@ TIntArray TLineDeleteInfo::GetLinesToDelete(const TLines& lines) const
         return result;
     }
     case TLineDeleteOperation::ldoDeleteConsecutiveLinesWithSameText:
-        return FromMask(MarkRunExcess(lines, FMaxRepetitions,
-                                      [&](qsizetype i) { return lines.GetLine(i)->Text() == FText; }));
+        return FromMask(
+            MarkRunExcess(lines, FMaxRepetitions, [&](qsizetype i) { return lines.GetLine(i)->Text() == FText; }));
     case TLineDeleteOperation::ldoDeleteAllLines:
         if (count > 0)
             result.FillRange(0, static_cast<std::int32_t>(count - 1));
@@ -279,8 +277,8 @@ TIntArray TLineInsertInfo::GetInsertPositions(const TLines& lines) const
         if (FPosInfo.FPos < 1)
             return result;
         const std::int64_t position = FPosInfo.FPosType == TOccurrenceType::octIndexFromEnd
-            ? count - FPosInfo.FPos + 1
-            : std::int64_t{ FPosInfo.FPos } - 1;
+                                          ? count - FPosInfo.FPos + 1
+                                          : std::int64_t{ FPosInfo.FPos } - 1;
         if (position >= 0 && position <= count)
             result.Add(static_cast<std::int32_t>(position));
         return result;
@@ -301,13 +299,13 @@ TLines& TLineInserter::Insert(TLines& lines) const
     if (positions.IsEmpty())
         return lines;
     const TLineInsertPattern pattern = FInsertPatternInfo.FInsertPattern;
-    const TLineRangeKind kind = pattern == TLineInsertPattern::lipInsertLineNumber
-        ? TLineRangeKind::lrkLine
-        : pattern == TLineInsertPattern::lipInsertLineRangeNumbers ? TLineRangeKind::lrkLineNumbers
-                                                                   : TLineRangeKind::lrkArea;
+    const TLineRangeKind kind = pattern == TLineInsertPattern::lipInsertLineNumber ? TLineRangeKind::lrkLine
+                                : pattern == TLineInsertPattern::lipInsertLineRangeNumbers
+                                    ? TLineRangeKind::lrkLineNumbers
+                                    : TLineRangeKind::lrkArea;
     const bool copyRange = pattern == TLineInsertPattern::lipInsertLineNumber
-        || pattern == TLineInsertPattern::lipInsertLineRangeNumbers
-        || pattern == TLineInsertPattern::lipInsertLineRangeText;
+                           || pattern == TLineInsertPattern::lipInsertLineRangeNumbers
+                           || pattern == TLineInsertPattern::lipInsertLineRangeText;
 
     TTrailingLbInfo trailing;
     trailing.InitializeLines(lines);
@@ -366,8 +364,7 @@ std::vector<TRange> TLineReplaceInfo::GetTargets(const TLines& lines) const
         if (IsValidRange(lines, range))
             targets.push_back(range);
     }
-    std::sort(targets.begin(), targets.end(),
-              [](const TRange& a, const TRange& b) { return a.Start < b.Start; });
+    std::sort(targets.begin(), targets.end(), [](const TRange& a, const TRange& b) { return a.Start < b.Start; });
     std::vector<TRange> disjoint;
     for (const TRange& range : targets) {
         if (disjoint.empty() || range.Start > disjoint.back().Stop)
@@ -384,20 +381,20 @@ TLines& TLineReplacer::Replace(TLines& lines) const
     if (targets.empty())
         return lines;
     const TLineReplaceWithOperation with = FReplaceWithInfo.FReplaceWithOperation;
-    const TLineRangeKind kind = with == TLineReplaceWithOperation::lrwReplaceWithLineNumber
-        ? TLineRangeKind::lrkLine
-        : with == TLineReplaceWithOperation::lrwReplaceWithLineRangeNumbers ? TLineRangeKind::lrkLineNumbers
-                                                                            : TLineRangeKind::lrkArea;
+    const TLineRangeKind kind = with == TLineReplaceWithOperation::lrwReplaceWithLineNumber ? TLineRangeKind::lrkLine
+                                : with == TLineReplaceWithOperation::lrwReplaceWithLineRangeNumbers
+                                    ? TLineRangeKind::lrkLineNumbers
+                                    : TLineRangeKind::lrkArea;
     const bool copyRange = with == TLineReplaceWithOperation::lrwReplaceWithLineNumber
-        || with == TLineReplaceWithOperation::lrwReplaceWithLineRangeNumbers
-        || with == TLineReplaceWithOperation::lrwReplaceWithLineRangeText;
+                           || with == TLineReplaceWithOperation::lrwReplaceWithLineRangeNumbers
+                           || with == TLineReplaceWithOperation::lrwReplaceWithLineRangeText;
 
     TTrailingLbInfo trailing;
     trailing.InitializeLines(lines);
     std::vector<TLineProto> protos;
     if (CollectProtos(lines, FReplaceWithInfo, kind, copyRange,
-                      with == TLineReplaceWithOperation::lrwReplaceWithLinesFromVariable,
-                      FReplaceWithInfo.FNewLineText, FReplaceWithInfo.FLines, protos)) {
+                      with == TLineReplaceWithOperation::lrwReplaceWithLinesFromVariable, FReplaceWithInfo.FNewLineText,
+                      FReplaceWithInfo.FLines, protos)) {
         const std::vector<TLineBreak> breaks = LineBreaks(lines);
         const qsizetype layerCount = lines.FilterCount();
         TLineList& list = lines.List();

@@ -77,10 +77,15 @@ TEST(LineWorkers, Delete)
         { "\n\nx\n\n", D::ldoDeleteBlanksSurroundingLines, false, "x\n\n", {}, 1, TTrimType::trtBegin },
         { "\n\n\n", D::ldoDeleteBlanksSurroundingLines, false, "", {}, 1, TTrimType::trtBoth },
         { "A\na\nA\nb\na", D::ldoDeleteDuplicateLines, false, "A\na\nb" },
-        { "x\nx\nx\ny\nx\nx", D::ldoDeleteConsecutiveLinesWithSameText, false, "x\ny\nx", {}, 1,
-          TTrimType::trtBoth, "x" },
-        { "x\nx\nx\ny\nx\nx", D::ldoDeleteConsecutiveLinesWithSameText, false, "y", {}, 0, TTrimType::trtBoth,
+        { "x\nx\nx\ny\nx\nx",
+          D::ldoDeleteConsecutiveLinesWithSameText,
+          false,
+          "x\ny\nx",
+          {},
+          1,
+          TTrimType::trtBoth,
           "x" },
+        { "x\nx\nx\ny\nx\nx", D::ldoDeleteConsecutiveLinesWithSameText, false, "y", {}, 0, TTrimType::trtBoth, "x" },
         { "X\nx\nx", D::ldoDeleteConsecutiveLinesWithSameText, false, "X\nx", {}, 1, TTrimType::trtBoth, "x" },
         { "a\nb\n", D::ldoDeleteAllLines, false, "" },
         { "", D::ldoDeleteAllLines, false, "" },
@@ -198,8 +203,7 @@ TEST(LineWorkers, Insert)
     using P = TLineInsertPattern;
     const auto fromEnd = TOccurrenceType::octIndexFromEnd;
     const TInsertCase cases[] = {
-        { "a\r\nb", W::linInsertOnLineNumber, Pos(1), P::lipInsertNewLines, "x\r\ny", false,
-          "x\r\ny\r\na\r\nb" },
+        { "a\r\nb", W::linInsertOnLineNumber, Pos(1), P::lipInsertNewLines, "x\r\ny", false, "x\r\ny\r\na\r\nb" },
         { "a\nb", W::linInsertOnLineNumber, Pos(1, fromEnd), P::lipInsertNewLines, "x", false, "a\nb\nx" },
         { "a\nb\n", W::linInsertOnLineNumber, Pos(1, fromEnd), P::lipInsertNewLines, "x", false, "a\nb\nx\n" },
         { "a\nb", W::linInsertOnLineNumber, Pos(2, fromEnd), P::lipInsertNewLines, "x", false, "a\nx\nb" },
@@ -212,19 +216,14 @@ TEST(LineWorkers, Insert)
         { "a\n", W::linInsertOnLineNumber, Pos(1), P::lipInsertNewLines, "x", false, "x\na\n" },
         { "a", W::linInsertOnLineNumber, Pos(1), P::lipInsertNewLines, "x", false, "x\r\na" },
         { "a\r\nb\nc", W::linInsertOnLineNumber, Pos(1), P::lipInsertNewLines, "x", false, "x\na\r\nb\nc" },
-        { "z1\na\nz2", W::linInsertBeforeFilteredLines, Pos(1), P::lipInsertNewLines, "x", false,
-          "x\nz1\na\nx\nz2" },
-        { "z1\na\nz2", W::linInsertAfterFilteredLines, Pos(1), P::lipInsertNewLines, "x", false,
-          "z1\nx\na\nz2\nx" },
-        { "a\nb\nc", W::linInsertOnLineNumber, Pos(1, fromEnd), P::lipInsertLineNumber, "", false,
-          "a\nb\nc\na" },
-        { "a\nb\nc", W::linInsertOnLineNumber, Pos(1), P::lipInsertLineRangeNumbers, "", false,
-          "b\nc\na\nb\nc" },
+        { "z1\na\nz2", W::linInsertBeforeFilteredLines, Pos(1), P::lipInsertNewLines, "x", false, "x\nz1\na\nx\nz2" },
+        { "z1\na\nz2", W::linInsertAfterFilteredLines, Pos(1), P::lipInsertNewLines, "x", false, "z1\nx\na\nz2\nx" },
+        { "a\nb\nc", W::linInsertOnLineNumber, Pos(1, fromEnd), P::lipInsertLineNumber, "", false, "a\nb\nc\na" },
+        { "a\nb\nc", W::linInsertOnLineNumber, Pos(1), P::lipInsertLineRangeNumbers, "", false, "b\nc\na\nb\nc" },
         { "a\nb", W::linInsertOnLineNumber, Pos(1), P::lipInsertLineNumber, "", false, "a\na\nb" },
         { "a\nb", W::linInsertOnLineNumber, Pos(1), P::lipInsertLinesFromVariable, "", false, "v1\nv2\na\nb" },
         // Under a filter new lines go between visible lines, hidden lines stay.
-        { "A\n#a\nB\n#b", W::linInsertOnLineNumber, Pos(2), P::lipInsertNewLines, "x", true,
-          "A\n#a\nx\nB\n#b" },
+        { "A\n#a\nB\n#b", W::linInsertOnLineNumber, Pos(2), P::lipInsertNewLines, "x", true, "A\n#a\nx\nB\n#b" },
         { "A\n#a\nB\n#b", W::linInsertOnLineNumber, Pos(1, fromEnd), P::lipInsertNewLines, "x", true,
           "A\n#a\nB\n#b\nx" },
         { "#0\nA\n#a", W::linInsertOnLineNumber, Pos(1), P::lipInsertLineNumber, "", true, "#0\nA\nA\n#a" },
@@ -235,8 +234,8 @@ TEST(LineWorkers, Insert)
         inserter.FInsertInfo.FPosInfo = c.Line;
         SetContainsFilter(inserter.FInsertInfo.FLineFilter, "z");
         inserter.FInsertInfo.FRelPos = c.Where == TLineInsertOperation::linInsertAfterFilteredLines
-            ? TRelativePosition::repAfter
-            : TRelativePosition::repBefore;
+                                           ? TRelativePosition::repAfter
+                                           : TRelativePosition::repBefore;
         TLineInsertPatternInfo& pattern = inserter.FInsertPatternInfo;
         pattern.FInsertPattern = c.What;
         pattern.FNewLineText = S(c.NewLines);
@@ -290,8 +289,7 @@ TEST(LineWorkers, Replace)
         { "a\r\nb", T::lroReplaceLineNumber, W::lrwReplaceWithNewLines, "x\ny", false, "a\r\nx\r\ny" },
         { "a", T::lroReplaceLineNumber, W::lrwReplaceWithNewLines, "x", false, "a" },
         // Under a filter the hidden lines of a replaced line follow the new lines.
-        { "A\n#a\nB\n#b\nC", T::lroReplaceLineNumber, W::lrwReplaceWithNewLines, "x\ny", true,
-          "A\n#a\nx\ny\n#b\nC" },
+        { "A\n#a\nB\n#b\nC", T::lroReplaceLineNumber, W::lrwReplaceWithNewLines, "x\ny", true, "A\n#a\nx\ny\n#b\nC" },
         { "A\n#a\nB\n#b\nC", T::lroReplaceLineNumber, W::lrwReplaceWithNewLines, "", true, "A\n#a\n#b\nC" },
         { "A\n#a\nB\n#b", T::lroReplaceAllLines, W::lrwReplaceWithNewLines, "x", true, "x\n#a\n#b" },
         { "A\n#a\nB\n#b", T::lroReplaceAllLines, W::lrwReplaceWithNewLines, "", true, "#a\n#b" },
@@ -401,9 +399,7 @@ TEST(LineWorkers, NestedFiltersRandomEdits)
         QStringList visible;
         for (const auto& line : lines.List())
             visible << line->Text();
-        const auto number = [&](int top) {
-            return std::uniform_int_distribution<int>(0, std::max(top, 1))(rng);
-        };
+        const auto number = [&](int top) { return std::uniform_int_distribution<int>(0, std::max(top, 1))(rng); };
 
         QStringList removed;
         QStringList added;
@@ -484,8 +480,8 @@ TEST(LineWorkers, NestedFiltersRandomEdits)
         // break; this test is about lines, not break kinds.
         const QString result = lines.ToString().replace(u"\r\n"_s, u"\n"_s);
         if (!result.isEmpty() && count > 0) {
-            ASSERT_EQ(result.endsWith(u'\n'), finalBreak) << "round " << round << " op " << op << ": "
-                                                           << text.toStdString() << " -> " << result.toStdString();
+            ASSERT_EQ(result.endsWith(u'\n'), finalBreak)
+                << "round " << round << " op " << op << ": " << text.toStdString() << " -> " << result.toStdString();
         }
         QStringList got = result.split(u'\n');
         if (!got.isEmpty() && got.back().isEmpty())
@@ -498,8 +494,8 @@ TEST(LineWorkers, NestedFiltersRandomEdits)
         QStringList sortedGot = got;
         sortedGot.sort();
         expected.sort();
-        ASSERT_EQ(sortedGot, expected) << "round " << round << " op " << op << ": " << text.toStdString()
-                                       << " -> " << result.toStdString();
+        ASSERT_EQ(sortedGot, expected) << "round " << round << " op " << op << ": " << text.toStdString() << " -> "
+                                       << result.toStdString();
         QStringList hiddenBefore;
         for (const QString& t : original) {
             if (!visible.contains(t))

@@ -109,8 +109,8 @@ QString CutAndInsert(const QString& text, qsizetype start, qsizetype length, std
 {
     const QStringView view(text);
     const qsizetype restLength = text.size() - length;
-    const qsizetype to = static_cast<qsizetype>(
-        std::clamp<std::int64_t>(insertAt, 1, static_cast<std::int64_t>(restLength) + 1) - 1);
+    const qsizetype to =
+        static_cast<qsizetype>(std::clamp<std::int64_t>(insertAt, 1, static_cast<std::int64_t>(restLength) + 1) - 1);
     const QStringView part = view.mid(start, length);
     QString result;
     result.reserve(text.size());

@@ -143,8 +143,8 @@ qsizetype OffsetBehind(QStringView subject, const TRegexMatch& match)
 // answers whether to go on. Every walk in this file goes through here, so a
 // walk's matches depend only on where it starts.
 template <class Visit>
-TWalkEnd RunWalk(pcre2_code_16* code, pcre2_match_context_16* context, pcre2_match_data_16* data,
-                 QStringView subject, qsizetype& offset, Visit&& visit)
+TWalkEnd RunWalk(pcre2_code_16* code, pcre2_match_context_16* context, pcre2_match_data_16* data, QStringView subject,
+                 qsizetype& offset, Visit&& visit)
 {
     const PCRE2_SPTR16 units = SubjectUnits(subject);
     const auto size = static_cast<PCRE2_SIZE>(subject.size());
@@ -219,8 +219,7 @@ struct TRegex::TMatcher {
         uint32_t captures = 0;
         pcre2_pattern_info_16(Code(compiled), PCRE2_INFO_CAPTURECOUNT, &captures);
         Pooled = captures + 1 <= kPooledPairs;
-        Data = Pooled ? MatchDataPool().Take()
-                      : pcre2_match_data_create_from_pattern_16(Code(compiled), nullptr);
+        Data = Pooled ? MatchDataPool().Take() : pcre2_match_data_create_from_pattern_16(Code(compiled), nullptr);
     }
     ~TMatcher()
     {
@@ -233,8 +232,7 @@ struct TRegex::TMatcher {
     TMatcher& operator=(const TMatcher&) = delete;
 };
 
-TRegex::TRegex(const QString& pattern, TOptions options)
-    : FPattern(pattern)
+TRegex::TRegex(const QString& pattern, TOptions options) : FPattern(pattern)
 {
     pcre2_compile_context_16* compileContext = pcre2_compile_context_create_16(nullptr);
     pcre2_set_newline_16(compileContext, PCRE2_NEWLINE_ANYCRLF);
@@ -246,8 +244,7 @@ TRegex::TRegex(const QString& pattern, TOptions options)
     FCompileFlags = flags;
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    pcre2_code_16* compiled = pcre2_compile_16(SubjectUnits(pattern),
-                                               static_cast<PCRE2_SIZE>(pattern.size()), flags,
+    pcre2_code_16* compiled = pcre2_compile_16(SubjectUnits(pattern), static_cast<PCRE2_SIZE>(pattern.size()), flags,
                                                &errorCode, &errorOffset, compileContext);
     pcre2_compile_context_free_16(compileContext);
     if (!compiled) {
@@ -281,9 +278,9 @@ void* TRegex::LimitCode() const
         pcre2_set_newline_16(compileContext, PCRE2_NEWLINE_ANYCRLF);
         int errorCode = 0;
         PCRE2_SIZE errorOffset = 0;
-        pcre2_code_16* compiled = pcre2_compile_16(SubjectUnits(FPattern), static_cast<PCRE2_SIZE>(FPattern.size()),
-                                                   FCompileFlags | PCRE2_USE_OFFSET_LIMIT, &errorCode, &errorOffset,
-                                                   compileContext);
+        pcre2_code_16* compiled =
+            pcre2_compile_16(SubjectUnits(FPattern), static_cast<PCRE2_SIZE>(FPattern.size()),
+                             FCompileFlags | PCRE2_USE_OFFSET_LIMIT, &errorCode, &errorOffset, compileContext);
         pcre2_compile_context_free_16(compileContext);
         if (compiled)
             pcre2_jit_compile_16(compiled, PCRE2_JIT_COMPLETE);
@@ -359,8 +356,7 @@ std::optional<TRegexMatch> TRegex::FindFrom(QStringView subject, qsizetype from)
     return found;
 }
 
-qsizetype TRegex::ForEachMatch(QStringView subject,
-                               const std::function<bool(const TRegexMatch&)>& visit) const
+qsizetype TRegex::ForEachMatch(QStringView subject, const std::function<bool(const TRegexMatch&)>& visit) const
 {
     return WalkNoting(subject, 0, [&](const TRegexMatch& m, TMatcher&) { return visit(m); });
 }
@@ -403,8 +399,8 @@ QString TRegex::TemplateError(const QString& replacementTemplate) const
     PCRE2_UCHAR16 buffer[64];
     PCRE2_SIZE length = 64;
     const int rc = pcre2_substitute_16(code, reinterpret_cast<PCRE2_SPTR16>(&empty), 0, 0,
-                                       PCRE2_SUBSTITUTE_UNSET_EMPTY | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH,
-                                       nullptr, nullptr, SubjectUnits(replacementTemplate),
+                                       PCRE2_SUBSTITUTE_UNSET_EMPTY | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH, nullptr,
+                                       nullptr, SubjectUnits(replacementTemplate),
                                        static_cast<PCRE2_SIZE>(replacementTemplate.size()), buffer, &length);
     pcre2_code_free_16(code);
     if (rc >= 0 || rc == PCRE2_ERROR_NOMEMORY)
@@ -416,8 +412,7 @@ QString TRegex::TemplateError(const QString& replacementTemplate) const
 }
 
 QString TRegex::Substitute(QStringView subject, const QString& replacementTemplate,
-                           const std::function<bool(qsizetype index)>& take,
-                           qsizetype* count) const
+                           const std::function<bool(qsizetype index)>& take, qsizetype* count) const
 {
     const bool literal = !replacementTemplate.contains(QLatin1Char('$'));
     // A template of numbered groups is expanded here from the match's
@@ -448,8 +443,7 @@ QString TRegex::Substitute(QStringView subject, const QString& replacementTempla
                 if (piece.Group < 0)
                     continue;
                 const auto g = static_cast<uint32_t>(piece.Group);
-                if (g > captures || g >= pairs || ovector[2 * g] == PCRE2_UNSET
-                    || ovector[2 * g] > ovector[2 * g + 1])
+                if (g > captures || g >= pairs || ovector[2 * g] == PCRE2_UNSET || ovector[2 * g] > ovector[2 * g + 1])
                     return false;
             }
             return true;
@@ -475,23 +469,19 @@ QString TRegex::Substitute(QStringView subject, const QString& replacementTempla
             return true;
         } else {
             PCRE2_SIZE length = buffer.size();
-            const uint32_t options = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY
-                                     | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
-            int rc = pcre2_substitute_16(Code(FCode), SubjectUnits(subject),
-                                         static_cast<PCRE2_SIZE>(subject.size()),
-                                         static_cast<PCRE2_SIZE>(matcher.Offset), options,
-                                         matcher.Data, nullptr, SubjectUnits(replacementTemplate),
-                                         static_cast<PCRE2_SIZE>(replacementTemplate.size()),
-                                         buffer.data(), &length);
+            const uint32_t options =
+                PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+            int rc = pcre2_substitute_16(Code(FCode), SubjectUnits(subject), static_cast<PCRE2_SIZE>(subject.size()),
+                                         static_cast<PCRE2_SIZE>(matcher.Offset), options, matcher.Data, nullptr,
+                                         SubjectUnits(replacementTemplate),
+                                         static_cast<PCRE2_SIZE>(replacementTemplate.size()), buffer.data(), &length);
             if (rc == PCRE2_ERROR_NOMEMORY) {
                 buffer.resize(length + 1);
                 length = buffer.size();
-                rc = pcre2_substitute_16(Code(FCode), SubjectUnits(subject),
-                                         static_cast<PCRE2_SIZE>(subject.size()),
-                                         static_cast<PCRE2_SIZE>(matcher.Offset), options,
-                                         matcher.Data, nullptr, SubjectUnits(replacementTemplate),
-                                         static_cast<PCRE2_SIZE>(replacementTemplate.size()),
-                                         buffer.data(), &length);
+                rc = pcre2_substitute_16(Code(FCode), SubjectUnits(subject), static_cast<PCRE2_SIZE>(subject.size()),
+                                         static_cast<PCRE2_SIZE>(matcher.Offset), options, matcher.Data, nullptr,
+                                         SubjectUnits(replacementTemplate),
+                                         static_cast<PCRE2_SIZE>(replacementTemplate.size()), buffer.data(), &length);
             }
             if (rc < 0) {
                 failed = true; // an invalid template: leave the subject alone
@@ -623,21 +613,21 @@ struct TPieceMatch {
 // One walk over a piece of the subject: the matches that start inside it,
 // from a search offset on, and the output they give.
 struct TPieceWalk {
-    qsizetype From = 0;        // the search offset the walk starts at
-    qsizetype Copied = 0;      // where the walk's output starts in the subject
-    qsizetype LastEnd = 0;     // the end of its last match (Copied when none)
-    qsizetype Length = 0;      // output units from Copied through its last match
+    qsizetype From = 0;    // the search offset the walk starts at
+    qsizetype Copied = 0;  // where the walk's output starts in the subject
+    qsizetype LastEnd = 0; // the end of its last match (Copied when none)
+    qsizetype Length = 0;  // output units from Copied through its last match
     qsizetype Matches = 0;
-    qsizetype FinalOffset = 0; // the offset of the search that found no further match
+    qsizetype FinalOffset = 0;      // the offset of the search that found no further match
     std::vector<TPieceMatch> First; // its first matches
-    bool Failed = false;       // a limit was hit, or a match PCRE2 must expand
+    bool Failed = false;            // a limit was hit, or a match PCRE2 must expand
 };
 
 // Walks from `walk.From` and measures the output from `walk.Copied` on. With
 // `meet`, a walk over the same piece from another offset: at the first match
 // both found, the two walks go on alike, so the rest is taken from `meet`.
-void MeasureWalk(pcre2_code_16* code, pcre2_match_context_16* context, pcre2_match_data_16* data,
-                 QStringView subject, const TDirectExpansion& expansion, TPieceWalk& walk, const TPieceWalk* meet)
+void MeasureWalk(pcre2_code_16* code, pcre2_match_context_16* context, pcre2_match_data_16* data, QStringView subject,
+                 const TDirectExpansion& expansion, TPieceWalk& walk, const TPieceWalk* meet)
 {
     walk.LastEnd = walk.Copied;
     qsizetype offset = walk.From;
@@ -676,9 +666,9 @@ void MeasureWalk(pcre2_code_16* code, pcre2_match_context_16* context, pcre2_mat
 // Writes the output of `walk` and the subject behind it up to `until` into
 // exactly [dst, dst + length); false (and nothing beyond) when the walk
 // would not fill exactly that.
-bool WriteWalk(pcre2_code_16* code, pcre2_match_context_16* context, pcre2_match_data_16* data,
-               QStringView subject, const TDirectExpansion& expansion, const TPieceWalk& walk, qsizetype until,
-               char16_t* dst, qsizetype length)
+bool WriteWalk(pcre2_code_16* code, pcre2_match_context_16* context, pcre2_match_data_16* data, QStringView subject,
+               const TDirectExpansion& expansion, const TPieceWalk& walk, qsizetype until, char16_t* dst,
+               qsizetype length)
 {
     qsizetype written = 0;
     qsizetype copied = walk.Copied;
@@ -716,7 +706,10 @@ QString TRegex::ReplaceAllInChunks(QStringView subject, const QString& replaceme
 {
     if (inPieces)
         *inPieces = false;
-    const auto inOnePiece = [&] { return Substitute(subject, replacementTemplate, [](qsizetype) { return true; }, count); };
+    const auto inOnePiece = [&] {
+        return Substitute(
+            subject, replacementTemplate, [](qsizetype) { return true; }, count);
+    };
     uint32_t captures = 0;
     TDirectExpansion expansion;
     if (!FCode || chunkUnits < 1 || subject.size() <= chunkUnits || !MatchesArePositionFree(FPattern)
@@ -743,8 +736,7 @@ QString TRegex::ReplaceAllInChunks(QStringView subject, const QString& replaceme
     // A piece's walks find the matches that start inside it; the last piece's
     // reach the end.
     const auto limitOf = [&](qsizetype piece) {
-        return piece + 1 < pieces ? static_cast<PCRE2_SIZE>(borders[static_cast<size_t>(piece) + 1] - 1)
-                                  : PCRE2_UNSET;
+        return piece + 1 < pieces ? static_cast<PCRE2_SIZE>(borders[static_cast<size_t>(piece) + 1] - 1) : PCRE2_UNSET;
     };
 
     // Each piece is walked from its own start, all at once; small pieces
@@ -752,16 +744,19 @@ QString TRegex::ReplaceAllInChunks(QStringView subject, const QString& replaceme
     TParallelOptions parallel;
     parallel.MinItemsPerThread = std::max<qsizetype>(1, kMinChunkUnits / chunkUnits);
     std::vector<TPieceWalk> walks(static_cast<size_t>(pieces));
-    ParallelFor(pieces, [&](qsizetype piece) {
-        TPieceWalk& walk = walks[static_cast<size_t>(piece)];
-        walk.From = walk.Copied = borders[static_cast<size_t>(piece)];
-        const TLimitedContext context(FMatchContext, limitOf(piece));
-        TMatcher matcher(limitCode);
-        if (!context.Get())
-            walk.Failed = true;
-        else
-            MeasureWalk(code, context.Get(), matcher.Data, subject, expansion, walk, nullptr);
-    }, parallel);
+    ParallelFor(
+        pieces,
+        [&](qsizetype piece) {
+            TPieceWalk& walk = walks[static_cast<size_t>(piece)];
+            walk.From = walk.Copied = borders[static_cast<size_t>(piece)];
+            const TLimitedContext context(FMatchContext, limitOf(piece));
+            TMatcher matcher(limitCode);
+            if (!context.Get())
+                walk.Failed = true;
+            else
+                MeasureWalk(code, context.Get(), matcher.Data, subject, expansion, walk, nullptr);
+        },
+        parallel);
     if (std::any_of(walks.cbegin(), walks.cend(), [](const TPieceWalk& w) { return w.Failed; }))
         return inOnePiece(); // a limit, or a template PCRE2 must expand: as one search would
 
@@ -816,16 +811,19 @@ QString TRegex::ReplaceAllInChunks(QStringView subject, const QString& replaceme
     AdviseHugePages(result.data(), static_cast<std::size_t>(result.size()) * sizeof(char16_t));
     char16_t* const out = reinterpret_cast<char16_t*>(result.data());
     std::atomic<bool> written{ true };
-    ParallelFor(pieces, [&](qsizetype piece) {
-        const auto index = static_cast<size_t>(piece);
-        const qsizetype until = piece + 1 < pieces ? walks[index + 1].Copied : size;
-        const TLimitedContext context(FMatchContext, limitOf(piece));
-        TMatcher matcher(limitCode);
-        if (!context.Get()
-            || !WriteWalk(code, context.Get(), matcher.Data, subject, expansion, walks[index], until,
-                          out + outputStart[index], outputStart[index + 1] - outputStart[index]))
-            written = false;
-    }, parallel);
+    ParallelFor(
+        pieces,
+        [&](qsizetype piece) {
+            const auto index = static_cast<size_t>(piece);
+            const qsizetype until = piece + 1 < pieces ? walks[index + 1].Copied : size;
+            const TLimitedContext context(FMatchContext, limitOf(piece));
+            TMatcher matcher(limitCode);
+            if (!context.Get()
+                || !WriteWalk(code, context.Get(), matcher.Data, subject, expansion, walks[index], until,
+                              out + outputStart[index], outputStart[index + 1] - outputStart[index]))
+                written = false;
+        },
+        parallel);
     if (!written)
         return inOnePiece();
     if (count)
@@ -835,8 +833,7 @@ QString TRegex::ReplaceAllInChunks(QStringView subject, const QString& replaceme
     return result;
 }
 
-QString TRegex::Replace(QStringView subject, const QString& replacementTemplate, bool all,
-                        qsizetype* count) const
+QString TRegex::Replace(QStringView subject, const QString& replacementTemplate, bool all, qsizetype* count) const
 {
     if (all && subject.size() >= kChunkedReplaceMinUnits) {
         const int threads = ParallelThreadCount(subject.size() / kMinChunkUnits);
@@ -856,20 +853,18 @@ QString TRegex::Replace(QStringView subject, const QString& replacementTemplate,
         count);
 }
 
-QString TRegex::ReplaceNth(QStringView subject, const QString& replacementTemplate, qsizetype n,
-                           bool* found) const
+QString TRegex::ReplaceNth(QStringView subject, const QString& replacementTemplate, qsizetype n, bool* found) const
 {
     qsizetype count = 0;
     QString result = n < 1 ? subject.toString()
-                           : Substitute(subject, replacementTemplate,
-                                        [n](qsizetype index) { return index == n; }, &count);
+                           : Substitute(
+                               subject, replacementTemplate, [n](qsizetype index) { return index == n; }, &count);
     if (found)
         *found = count > 0;
     return result;
 }
 
-QString TRegex::ReplaceWithFunction(QStringView subject,
-                                    const std::function<QString(QStringView)>& map,
+QString TRegex::ReplaceWithFunction(QStringView subject, const std::function<QString(QStringView)>& map,
                                     qsizetype* count) const
 {
     QString result;
@@ -890,8 +885,7 @@ QString TRegex::ReplaceWithFunction(QStringView subject,
 
 // --- TRegexLimitWatch --------------------------------------------------------------
 
-TRegexLimitWatch::TRegexLimitWatch()
-    : FOuter(tInnermostWatch)
+TRegexLimitWatch::TRegexLimitWatch() : FOuter(tInnermostWatch)
 {
     tInnermostWatch = this;
 }

@@ -88,8 +88,7 @@ public:
 
     // Calls `visit` for each successive match from the start of the subject,
     // until it returns false. Returns the number of matches visited.
-    qsizetype ForEachMatch(QStringView subject,
-                           const std::function<bool(const TRegexMatch&)>& visit) const;
+    qsizetype ForEachMatch(QStringView subject, const std::function<bool(const TRegexMatch&)>& visit) const;
 
     // The number of successive matches.
     qsizetype CountMatches(QStringView subject) const;
@@ -120,8 +119,7 @@ public:
                        bool* found = nullptr) const;
 
     // Replaces every match by `map` applied to the matched text.
-    QString ReplaceWithFunction(QStringView subject,
-                                const std::function<QString(QStringView)>& map,
+    QString ReplaceWithFunction(QStringView subject, const std::function<QString(QStringView)>& map,
                                 qsizetype* count = nullptr) const;
 
 private:
@@ -147,7 +145,7 @@ private:
 
     QString FPattern;
     QString FError;
-    void* FCode = nullptr;        // pcre2_code_16*
+    void* FCode = nullptr;         // pcre2_code_16*
     void* FMatchContext = nullptr; // pcre2_match_context_16*
     std::uint32_t FCompileFlags = 0;
     mutable std::once_flag FLimitOnce;

@@ -20,16 +20,16 @@ std::shared_ptr<const TRegex> Rx(const char* pattern, bool ignoreCase = false, b
 
 TEST(Regex, CountsSuccessiveMatchesAndEndsOnEmptyMatches)
 {
-    struct Case { const char* pattern; const char* subject; qsizetype count; };
+    struct Case {
+        const char* pattern;
+        const char* subject;
+        qsizetype count;
+    };
     const Case cases[] = {
-        { "a", "banana", 3 },
-        { "ana", "banana", 1 },   // behind the previous match: no overlap
-        { "x*", "abc", 4 },       // empty matches at 0,1,2,3
-        { "^", "a\nb\r\nc", 1 },
-        { "$", "", 1 },
-        { "", "ab", 3 },
-        { "\\d+", "a12b3", 2 },
-        { "(", "abc", 0 },        // invalid pattern: no match
+        { "a", "banana", 3 },    { "ana", "banana", 1 }, // behind the previous match: no overlap
+        { "x*", "abc", 4 },                              // empty matches at 0,1,2,3
+        { "^", "a\nb\r\nc", 1 }, { "$", "", 1 },         { "", "ab", 3 },
+        { "\\d+", "a12b3", 2 },  { "(", "abc", 0 }, // invalid pattern: no match
         { "z", "", 0 },
     };
     for (const auto& c : cases)
@@ -44,9 +44,9 @@ TEST(Regex, TemplateErrorNamesTemplatesThatCannotExpand)
         const char* Template;
         bool Valid;
     } cases[] = {
-        { "(a)(b)", "$1-$2", true },    { "(a)", "${1}$$", true },     { "(?<n>a)", "${n}", true },
-        { "(a)", "no dollar", true },   { "a|(b)", "$1", true },       { "(a)", "$9", false },
-        { "(a)", "${x", false },        { "(?<n>a)", "${m}", false },  { "a", "$1", false },
+        { "(a)(b)", "$1-$2", true },  { "(a)", "${1}$$", true },    { "(?<n>a)", "${n}", true },
+        { "(a)", "no dollar", true }, { "a|(b)", "$1", true },      { "(a)", "$9", false },
+        { "(a)", "${x", false },      { "(?<n>a)", "${m}", false }, { "a", "$1", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Pattern) + " / " + c.Template);
@@ -102,7 +102,14 @@ TEST(Regex, LoneSurrogatesDoNotDisableMatching)
 
 TEST(Regex, ReplaceWithTemplates)
 {
-    struct Case { const char* pattern; const char* subject; const char* templ; bool all; const char* result; qsizetype count; };
+    struct Case {
+        const char* pattern;
+        const char* subject;
+        const char* templ;
+        bool all;
+        const char* result;
+        qsizetype count;
+    };
     const Case cases[] = {
         { "(\\w)(\\d)", "a1 b2", "$2$1", true, "1a 2b", 2 },
         { "(\\w)(\\d)", "a1 b2", "${2}-", false, "1- b2", 1 },
@@ -110,37 +117,45 @@ TEST(Regex, ReplaceWithTemplates)
         { "a", "banana", "$$", true, "b$n$n$", 3 },
         { "x*", "ab", "-", true, "-a-b-", 3 },
         { "q", "abc", "z", true, "abc", 0 },
-        { "(a)", "abc", "$9", true, "abc", 0 },   // invalid template: unchanged
-        { "[", "abc", "z", true, "abc", 0 },      // invalid pattern: unchanged
+        { "(a)", "abc", "$9", true, "abc", 0 }, // invalid template: unchanged
+        { "[", "abc", "z", true, "abc", 0 },    // invalid pattern: unchanged
     };
     for (const auto& c : cases) {
         qsizetype count = -1;
         EXPECT_EQ(Rx(c.pattern)->Replace(QString::fromUtf8(c.subject), QString::fromUtf8(c.templ), c.all, &count),
-                  QString::fromUtf8(c.result)) << c.pattern << " / " << c.templ;
+                  QString::fromUtf8(c.result))
+            << c.pattern << " / " << c.templ;
         EXPECT_EQ(count, c.count) << c.pattern;
     }
 }
 
 TEST(Regex, NumberedGroupsExpandExactlyAsPcre2ExpandsThem)
 {
-    struct Case { const char* pattern; const char* subject; const char* templ; const char* result; qsizetype count; };
+    struct Case {
+        const char* pattern;
+        const char* subject;
+        const char* templ;
+        const char* result;
+        qsizetype count;
+    };
     const Case cases[] = {
         { "([a-z]+)_([a-z]+)", "ab_cd ef_gh_ij", "$2_$1", "cd_ab gh_ef_ij", 2 },
         { "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", "-abcdefghij-", "$10$1", "-ja-", 1 }, // all digits count
         { "(a)", "xa", "${1}${1}$$$0", "xaa$a", 1 },
         { "(a)", "a", "$01x", "ax", 1 },
         { "\\d", "a1b2", "<$0>", "a<1>b<2>", 2 },
-        { "(?<n>a)(b)", "ab", "$2${n}", "ba", 1 },      // a name: PCRE2 expands it
-        { "(a)|(b)", "ab", "[$2]", "ab", 0 },          // group 2 unset in the first match
-        { "(a)", "a", "$2", "a", 0 },                  // no such group
-        { "(a)", "a", "${1", "a", 0 },                 // unclosed brace
-        { "(a)", "a", "x$", "a", 0 },                  // lone "$"
-        { "(?=a\\K)", "ab", "[$0]", "ab", 0 },         // start after end: PCRE2 decides
+        { "(?<n>a)(b)", "ab", "$2${n}", "ba", 1 }, // a name: PCRE2 expands it
+        { "(a)|(b)", "ab", "[$2]", "ab", 0 },      // group 2 unset in the first match
+        { "(a)", "a", "$2", "a", 0 },              // no such group
+        { "(a)", "a", "${1", "a", 0 },             // unclosed brace
+        { "(a)", "a", "x$", "a", 0 },              // lone "$"
+        { "(?=a\\K)", "ab", "[$0]", "ab", 0 },     // start after end: PCRE2 decides
     };
     for (const auto& c : cases) {
         qsizetype count = -1;
         EXPECT_EQ(Rx(c.pattern)->Replace(QString::fromUtf8(c.subject), QString::fromUtf8(c.templ), true, &count),
-                  QString::fromUtf8(c.result)) << c.pattern << " / " << c.templ;
+                  QString::fromUtf8(c.result))
+            << c.pattern << " / " << c.templ;
         EXPECT_EQ(count, c.count) << c.pattern << " / " << c.templ;
     }
 }
@@ -257,33 +272,42 @@ void ExpectPiecesAgreeWithOneSearch(const TRegex& regex, const QString& subject,
 
 TEST(RegexPieces, MatchesAcrossBordersAreThoseOfOneSearch)
 {
-    struct Case { const char* pattern; bool multiLine; const char* subject; const char* templ; bool inPieces; };
+    struct Case {
+        const char* pattern;
+        bool multiLine;
+        const char* subject;
+        const char* templ;
+        bool inPieces;
+    };
     const Case cases[] = {
         { "([a-z]+)_([a-z]+)", false, "ab_cd ef_gh_ij k_l_m_n __ o_", "$2_$1", true }, // matches overlap borders
-        { "x*", false, "axxbxc", "-", true },                 // empty matches next to non-empty ones
-        { "", false, "abc\r\nd", "|", true },                  // an empty match everywhere but inside CR LF
-        { "$", true, "a\r\nb\n\r\nc\r", "!", true },           // line ends, never between CR and LF
+        { "x*", false, "axxbxc", "-", true },        // empty matches next to non-empty ones
+        { "", false, "abc\r\nd", "|", true },        // an empty match everywhere but inside CR LF
+        { "$", true, "a\r\nb\n\r\nc\r", "!", true }, // line ends, never between CR and LF
         { "^\\w", true, "ab\ncd\r\nef", "#$0", true },
-        { "^a", false, "aaa\naaa", "X", true },                // "^" only at the very start
-        { "(?<=a)b+", false, "abbbcabbab", "<$0>", true },     // lookbehind before the piece's start
-        { "b(?=c)", false, "abcbcbbc", "X", true },            // lookahead past the piece's end
+        { "^a", false, "aaa\naaa", "X", true },            // "^" only at the very start
+        { "(?<=a)b+", false, "abbbcabbab", "<$0>", true }, // lookbehind before the piece's start
+        { "b(?=c)", false, "abcbcbbc", "X", true },        // lookahead past the piece's end
         { "a|ab|abc", false, "abcabcab", "[$0]", true },
-        { "a\\Kb", false, "abab aab", "X", true },             // reported start behind the search start
+        { "a\\Kb", false, "abab aab", "X", true }, // reported start behind the search start
         { "\\w+\\s*", false, "one two  three\tfour", "<$0>", true },
-        { ".", false, "a\xF0\x9F\x98\x80" "b\xF0\x9F\x98\x80\xF0\x9F\x98\x80" "c", "[$0]", true }, // pairs never split
-        { "\\Ga", false, "aaab aa", "X", false },               // \G: searched in one piece
-        { "a(*COMMIT)b", false, "ac ab", "X", false },          // a verb: searched in one piece
-        { "(a)|(b)", false, "abab", "[$2]", false },            // an unset group: PCRE2 decides
-        { "(?<n>a)", false, "banana", "${n}${n}", false },      // a name: PCRE2 expands it
+        { ".", false,
+          "a\xF0\x9F\x98\x80"
+          "b\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+          "c",
+          "[$0]", true },                                  // pairs never split
+        { "\\Ga", false, "aaab aa", "X", false },          // \G: searched in one piece
+        { "a(*COMMIT)b", false, "ac ab", "X", false },     // a verb: searched in one piece
+        { "(a)|(b)", false, "abab", "[$2]", false },       // an unset group: PCRE2 decides
+        { "(?<n>a)", false, "banana", "${n}${n}", false }, // a name: PCRE2 expands it
         { "(a)", false, "banana", "$$1$1", true },
-        { "q", false, "abc", "z", true },                      // nothing to replace
-        { "[", false, "abc", "z", false },                      // invalid pattern
+        { "q", false, "abc", "z", true },  // nothing to replace
+        { "[", false, "abc", "z", false }, // invalid pattern
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " / " + c.templ);
         const auto regex = TRegex::Get(QString::fromUtf8(c.pattern), { false, c.multiLine });
-        ExpectPiecesAgreeWithOneSearch(*regex, QString::fromUtf8(c.subject), QString::fromUtf8(c.templ), 8,
-                                       c.inPieces);
+        ExpectPiecesAgreeWithOneSearch(*regex, QString::fromUtf8(c.subject), QString::fromUtf8(c.templ), 8, c.inPieces);
     }
 }
 
@@ -292,8 +316,8 @@ TEST(RegexPieces, RandomTextsAgreeWithOneSearch)
     // Short texts over few letters make matches, empty matches and line
     // breaks fall on every border.
     // Line breaks and surrogates, paired or alone, fall on borders too.
-    const char* const patterns[] = { "a+", "a*", "ab|ba", "(a)(b)?", "(?<=b)a", "a(?=b)", "^a|b$",
-                                     "\\r\\n|\\n", "(?:ab)+", "b*a?", "[ab]{2,3}", ".", "[^a]+", "\\X" };
+    const char* const patterns[] = { "a+",         "a*",      "ab|ba", "(a)(b)?",   "(?<=b)a", "a(?=b)", "^a|b$",
+                                     "\\r\\n|\\n", "(?:ab)+", "b*a?",  "[ab]{2,3}", ".",       "[^a]+",  "\\X" };
     const char16_t letters[] = { u'a', u'b', u'\r', u'\n', u'_', char16_t(0xD83D), char16_t(0xDE00) };
     std::uint32_t seed = 31;
     const auto next = [&seed] {
@@ -311,8 +335,7 @@ TEST(RegexPieces, RandomTextsAgreeWithOneSearch)
                 SCOPED_TRACE(std::string(pattern) + " in \"" + subject.toStdString() + "\"");
                 ExpectPiecesAgreeWithOneSearch(*regex, subject, u"<$0>"_s, 6, true);
                 // Without a group 1 the template is PCRE2's to refuse.
-                ExpectPiecesAgreeWithOneSearch(*regex, subject, u"$1-"_s, 3,
-                                               regex->Pattern().startsWith(u"(a)"));
+                ExpectPiecesAgreeWithOneSearch(*regex, subject, u"$1-"_s, 3, regex->Pattern().startsWith(u"(a)"));
             }
         }
     }

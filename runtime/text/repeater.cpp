@@ -41,8 +41,8 @@ void TRepetitionInfo::Next(bool textChanged)
 
 bool TRepetitionInfo::LimitReached() const
 {
-    return FRepetitionType == TActionRepetitionType::artRepeatWhile
-        && FIndex >= kMaxRepeatWhilePasses && WithinAllowance();
+    return FRepetitionType == TActionRepetitionType::artRepeatWhile && FIndex >= kMaxRepeatWhilePasses
+           && WithinAllowance();
 }
 
 } // namespace pyrax

@@ -55,8 +55,7 @@ TReplaceResult ReplaceLineBreaks(const QString& text, const QString& newText)
     return IfChanged(text, std::move(result));
 }
 
-TReplaceResult InsertAtChars(const QString& text, QStringView chars, const QString& newText,
-                             bool before, bool behind)
+TReplaceResult InsertAtChars(const QString& text, QStringView chars, const QString& newText, bool before, bool behind)
 {
     const qsizetype n = text.size();
     const QChar* data = text.constData();
@@ -145,8 +144,8 @@ TReplaceResult TInsertInfo::Apply(const QString& text, const QString& newText) c
 
 // --- TInsertPatternInfo -------------------------------------------------------------
 
-QString TInsertPatternInfo::GetPatternText(const QString& text, const QString& folder,
-                                           const QString& extension, const QString& name) const
+QString TInsertPatternInfo::GetPatternText(const QString& text, const QString& folder, const QString& extension,
+                                           const QString& name) const
 {
     switch (FInsertPatternOperation) {
     case TPO::inpInsertText:
@@ -168,8 +167,8 @@ QString TInsertPatternInfo::GetPatternText(const QString& text, const QString& f
     case TPO::inpInsertLineBreak: {
         if (FLineBreakCount <= 0)
             return {};
-        const QString lineBreak = FLineBreak == TLineBreak::lbrAuto ? DetectLineBreakStr(text)
-                                                                   : LineBreakToStr(FLineBreak);
+        const QString lineBreak =
+            FLineBreak == TLineBreak::lbrAuto ? DetectLineBreakStr(text) : LineBreakToStr(FLineBreak);
         return lineBreak.repeated(FLineBreakCount);
     }
     case TPO::inpInsertLinesAsColumn:
@@ -180,12 +179,10 @@ QString TInsertPatternInfo::GetPatternText(const QString& text, const QString& f
 
 bool TInsertPatternInfo::HasPatternText() const
 {
-    return FInsertPatternOperation != TPO::inpInsertLinesAsColumn
-        || FLinesAsColumnInfo.HasCurrentLine();
+    return FInsertPatternOperation != TPO::inpInsertLinesAsColumn || FLinesAsColumnInfo.HasCurrentLine();
 }
 
-void TInsertPatternInfo::Advance(const QString& folder, const QString& extension,
-                                 const QString& name)
+void TInsertPatternInfo::Advance(const QString& folder, const QString& extension, const QString& name)
 {
     if (FInsertPatternOperation == TPO::inpInsertSequence)
         FSequenceInfo.AdvanceSequence(folder, extension, name);
@@ -201,8 +198,7 @@ void TInsertPatternInfo::Reset()
 
 // --- Workers ------------------------------------------------------------------------
 
-TReplaceResult TStringReplacer::Replace(const QString& text, const QString& folder,
-                                        const QString& extension)
+TReplaceResult TStringReplacer::Replace(const QString& text, const QString& folder, const QString& extension)
 {
     // A used-up list has no new text; replacing by "" would delete what the
     // list was meant to fill in.
@@ -215,8 +211,7 @@ TReplaceResult TStringReplacer::Replace(const QString& text, const QString& fold
     return result;
 }
 
-TReplaceResult TStringReplacer::ReplaceExtension(const QString& text, const QString& folder,
-                                                 const QString& extension)
+TReplaceResult TStringReplacer::ReplaceExtension(const QString& text, const QString& folder, const QString& extension)
 {
     if (!FInsertPatternInfo.HasPatternText())
         return TReplaceResult{ extension, false };
@@ -227,8 +222,7 @@ TReplaceResult TStringReplacer::ReplaceExtension(const QString& text, const QStr
     return result;
 }
 
-TReplaceResult TStringInserter::Insert(const QString& text, const QString& folder,
-                                       const QString& extension)
+TReplaceResult TStringInserter::Insert(const QString& text, const QString& folder, const QString& extension)
 {
     if (!FInsertPatternInfo.HasPatternText())
         return TReplaceResult{ text, false };

@@ -67,8 +67,8 @@ struct TInsertPatternInfo {
 
     // The new text for the edited `text`; a sequence value is the one of the
     // key folder, extension, name.
-    QString GetPatternText(const QString& text, const QString& folder = {},
-                           const QString& extension = {}, const QString& name = {}) const;
+    QString GetPatternText(const QString& text, const QString& folder = {}, const QString& extension = {},
+                           const QString& name = {}) const;
     // False only for a list of lines that is used up: then there is no new text.
     bool HasPatternText() const;
     // Moves the sequence (of the key) or the list on; other new texts have no state.
@@ -85,8 +85,7 @@ TReplaceResult ReplaceLineBreaks(const QString& text, const QString& newText);
 // Puts newText before (`before`), behind (`behind`) or around every character
 // of `text` that is one of `chars` (compared exactly); found when such a
 // character occurs.
-TReplaceResult InsertAtChars(const QString& text, QStringView chars, const QString& newText,
-                             bool before, bool behind);
+TReplaceResult InsertAtChars(const QString& text, QStringView chars, const QString& newText, bool before, bool behind);
 
 class TStringReplacer {
 public:
@@ -95,12 +94,10 @@ public:
 
     // Replaces as FReplaceInfo says in `text`; the sequence key is folder and
     // extension. The sequence or list moves on when something was found.
-    TReplaceResult Replace(const QString& text, const QString& folder = {},
-                           const QString& extension = {});
+    TReplaceResult Replace(const QString& text, const QString& folder = {}, const QString& extension = {});
     // The same applied to `extension` (the new text is still taken from
     // `text`); the result is the new extension.
-    TReplaceResult ReplaceExtension(const QString& text, const QString& folder,
-                                    const QString& extension);
+    TReplaceResult ReplaceExtension(const QString& text, const QString& folder, const QString& extension);
     // Starts the sequence and the list again.
     void Reset() { FInsertPatternInfo.Reset(); }
 };
@@ -113,8 +110,7 @@ public:
     // Inserts as FInsertInfo says into `text`; the sequence key is folder,
     // extension and the text itself as name. The sequence or list moves on
     // when something was inserted.
-    TReplaceResult Insert(const QString& text, const QString& folder = {},
-                          const QString& extension = {});
+    TReplaceResult Insert(const QString& text, const QString& folder = {}, const QString& extension = {});
     // Starts the sequence and the list again.
     void Reset() { FInsertPatternInfo.Reset(); }
 };

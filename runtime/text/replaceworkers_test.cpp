@@ -21,8 +21,7 @@ TPartTextData Delim(const QString& term)
     return data;
 }
 
-TTextInfo Term(const QString& term, TOccurrenceType type = TOccurrenceType::octAll,
-               int index = 1)
+TTextInfo Term(const QString& term, TOccurrenceType type = TOccurrenceType::octAll, int index = 1)
 {
     TTextInfo info;
     info.FText = term;
@@ -68,14 +67,12 @@ struct TReplaceCase {
 TEST(StringReplacer, Operations)
 {
     const TReplaceCase cases[] = {
-        { "all occurrences", [](TReplaceInfo& r) { r.FOcrInfo = Term("ab"); }, "X", "abcab",
-          "XcX", true },
-        { "second occurrence",
-          [](TReplaceInfo& r) { r.FOcrInfo = Term("ab", TOccurrenceType::octIndexFromStart, 2); },
+        { "all occurrences", [](TReplaceInfo& r) { r.FOcrInfo = Term("ab"); }, "X", "abcab", "XcX", true },
+        { "second occurrence", [](TReplaceInfo& r) { r.FOcrInfo = Term("ab", TOccurrenceType::octIndexFromStart, 2); },
           "X", "abcab", "abcX", true },
         { "occurrence index beyond the count",
-          [](TReplaceInfo& r) { r.FOcrInfo = Term("ab", TOccurrenceType::octIndexFromStart, 3); },
-          "X", "abcab", "abcab", false },
+          [](TReplaceInfo& r) { r.FOcrInfo = Term("ab", TOccurrenceType::octIndexFromStart, 3); }, "X", "abcab",
+          "abcab", false },
         { "empty term", [](TReplaceInfo& r) { r.FOcrInfo = Term(""); }, "X", "abc", "abc", false },
         { "every digit",
           [](TReplaceInfo& r) {
@@ -111,11 +108,10 @@ TEST(StringReplacer, Operations)
               r.FRegExInfo.FReplaceAll = true;
           },
           "<$0>", "a12b34", "a<12>b34", true },
-        { "whole text", [](TReplaceInfo& r) { r.FReplaceOperation = TRO::reoReplaceWholeText; },
-          "new", "old", "new", true },
-        { "whole text equal to the new text",
-          [](TReplaceInfo& r) { r.FReplaceOperation = TRO::reoReplaceWholeText; }, "same", "same",
-          "same", false },
+        { "whole text", [](TReplaceInfo& r) { r.FReplaceOperation = TRO::reoReplaceWholeText; }, "new", "old", "new",
+          true },
+        { "whole text equal to the new text", [](TReplaceInfo& r) { r.FReplaceOperation = TRO::reoReplaceWholeText; },
+          "same", "same", "same", false },
     };
     for (const TReplaceCase& c : cases) {
         TStringReplacer replacer;
@@ -210,8 +206,7 @@ TEST(StringReplacer, ReplaceExtensionTakesTheNewTextFromTheText)
     replacer.FInsertPatternInfo.FInsertPatternOperation = TPO::inpInsertPartPos;
     replacer.FInsertPatternInfo.FPosInfo.FStartInfo.FPos = 3;
     replacer.FInsertPatternInfo.FPosInfo.FRelativePos = R::repFrom;
-    EXPECT_EQ(replacer.ReplaceExtension("report.md", "", "txt"),
-              (TReplaceResult{ "port.md", true }));
+    EXPECT_EQ(replacer.ReplaceExtension("report.md", "", "txt"), (TReplaceResult{ "port.md", true }));
     EXPECT_EQ(replacer.ReplaceExtension("a.md", "", "md"), (TReplaceResult{ "md", false }));
 }
 
@@ -282,8 +277,7 @@ TEST(InsertPatternInfo, NewTexts)
           },
           "a\nb", "\n\n" },
         { "line breaks of an unbroken text",
-          [](TInsertPatternInfo& p) { p.FInsertPatternOperation = TPO::inpInsertLineBreak; },
-          "ab", "\r\n" },
+          [](TInsertPatternInfo& p) { p.FInsertPatternOperation = TPO::inpInsertLineBreak; }, "ab", "\r\n" },
         { "given line break",
           [](TInsertPatternInfo& p) {
               p.FInsertPatternOperation = TPO::inpInsertLineBreak;
@@ -355,8 +349,7 @@ TEST(StringInserter, Operations)
               i.FPartTypeInfo.FRelativePos = R::repBefore;
           },
           "a1b2", "a*1b*2", true },
-        { "at the line start",
-          [](TInsertInfo& i) { i.FInsertOperation = TIO::inoInsertBeforePos; }, "abc", "*abc",
+        { "at the line start", [](TInsertInfo& i) { i.FInsertOperation = TIO::inoInsertBeforePos; }, "abc", "*abc",
           true },
         { "behind the second character",
           [](TInsertInfo& i) {

@@ -16,8 +16,8 @@ void TNumberingInfo::SetStartValue(const QString& startValue)
     const QString start = startValue.isEmpty() ? QStringLiteral("0") : startValue;
     const char16_t first = start.front().unicode();
     if (first >= u'A' && first <= u'Z') {
-        const std::int64_t value = std::min<std::int64_t>(
-            LettersToNumber(start), std::numeric_limits<std::int32_t>::max());
+        const std::int64_t value =
+            std::min<std::int64_t>(LettersToNumber(start), std::numeric_limits<std::int32_t>::max());
         FMinValue = static_cast<std::int32_t>(value);
         FStartValue = QString::number(FMinValue);
         FMinLength = static_cast<std::int32_t>(start.size());
@@ -37,8 +37,7 @@ void TNumberingInfo::SetStartValue(const QString& startValue)
 
 // --- TSequenceInfo --------------------------------------------------------------
 
-QString TSequenceInfo::GetKey(const QString& folder, const QString& extension,
-                              const QString& name) const
+QString TSequenceInfo::GetKey(const QString& folder, const QString& extension, const QString& name) const
 {
     QString key;
     if (FSequenceRestart.contains(TSequenceRestart::srFolder))
@@ -52,24 +51,22 @@ QString TSequenceInfo::GetKey(const QString& folder, const QString& extension,
     return key;
 }
 
-bool TSequenceInfo::IsCommonKey(const QString& folder, const QString& extension,
-                                const QString& name) const
+bool TSequenceInfo::IsCommonKey(const QString& folder, const QString& extension, const QString& name) const
 {
     return (folder.isEmpty() || !FSequenceRestart.contains(TSequenceRestart::srFolder))
-        && (extension.isEmpty() || !FSequenceRestart.contains(TSequenceRestart::srFileType))
-        && (name.isEmpty() || !FSequenceRestart.contains(TSequenceRestart::srName));
+           && (extension.isEmpty() || !FSequenceRestart.contains(TSequenceRestart::srFileType))
+           && (name.isEmpty() || !FSequenceRestart.contains(TSequenceRestart::srName));
 }
 
-std::int64_t TSequenceInfo::GetCurrentIndex(const QString& folder, const QString& extension,
-                                            const QString& name) const
+std::int64_t TSequenceInfo::GetCurrentIndex(const QString& folder, const QString& extension, const QString& name) const
 {
     if (IsCommonKey(folder, extension, name))
         return FCommonValue.value_or(FNumberingInfo.FMinValue);
     return FValues.value(GetKey(folder, extension, name), FNumberingInfo.FMinValue);
 }
 
-void TSequenceInfo::SetCurrentIndex(const QString& folder, const QString& extension,
-                                    std::int64_t index, const QString& name)
+void TSequenceInfo::SetCurrentIndex(const QString& folder, const QString& extension, std::int64_t index,
+                                    const QString& name)
 {
     if (IsCommonKey(folder, extension, name))
         FCommonValue = index;
@@ -77,8 +74,7 @@ void TSequenceInfo::SetCurrentIndex(const QString& folder, const QString& extens
         FValues.insert(GetKey(folder, extension, name), index);
 }
 
-void TSequenceInfo::AdvanceSequence(const QString& folder, const QString& extension,
-                                    const QString& name)
+void TSequenceInfo::AdvanceSequence(const QString& folder, const QString& extension, const QString& name)
 {
     std::int64_t* value = nullptr;
     if (IsCommonKey(folder, extension, name)) {
@@ -93,8 +89,7 @@ void TSequenceInfo::AdvanceSequence(const QString& folder, const QString& extens
         value = &it.value();
     }
     if (__builtin_add_overflow(*value, std::int64_t{ FIncrement }, value))
-        *value = FIncrement < 0 ? std::numeric_limits<std::int64_t>::min()
-                                : std::numeric_limits<std::int64_t>::max();
+        *value = FIncrement < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
 }
 
 QString TSequenceInfo::FormatValue(std::int64_t value) const
@@ -112,13 +107,11 @@ QString TSequenceInfo::FormatValue(std::int64_t value) const
     } else {
         // Unsigned magnitude: the lowest 64-bit value has no positive counterpart.
         negative = value < 0;
-        body = QString::number(negative ? 0 - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value));
+        body = QString::number(negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
     }
     const qsizetype padding = body.isEmpty() ? 0 : std::max<qsizetype>(width - body.size(), 0);
     QString result;
-    result.reserve(FNumberingInfo.FPrefix.size() + 1 + padding + body.size()
-                   + FNumberingInfo.FSuffix.size());
+    result.reserve(FNumberingInfo.FPrefix.size() + 1 + padding + body.size() + FNumberingInfo.FSuffix.size());
     result.append(FNumberingInfo.FPrefix);
     if (negative)
         result.append(u'-');
@@ -128,8 +121,7 @@ QString TSequenceInfo::FormatValue(std::int64_t value) const
     return result;
 }
 
-QString TSequenceInfo::GetSequenceValue(const QString& folder, const QString& extension,
-                                        const QString& name) const
+QString TSequenceInfo::GetSequenceValue(const QString& folder, const QString& extension, const QString& name) const
 {
     return FormatValue(GetCurrentIndex(folder, extension, name));
 }
@@ -194,8 +186,7 @@ void TLinesAsColumnInfo::Reset()
 
 // --- TRandomList ----------------------------------------------------------------
 
-TRandomList::TRandomList(std::int32_t count, TRandomFunc random)
-    : FRandom(std::move(random))
+TRandomList::TRandomList(std::int32_t count, TRandomFunc random) : FRandom(std::move(random))
 {
     if (!FRandom)
         FRandom = [](std::uint32_t bound) { return QRandomGenerator::global()->bounded(bound); };

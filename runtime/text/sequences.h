@@ -54,16 +54,13 @@ public:
     // that are not named are left empty; extension and name are lower-cased.
     QString GetKey(const QString& folder, const QString& extension, const QString& name) const;
     // The text of the current value of the key: prefix, padded value, suffix.
-    QString GetSequenceValue(const QString& folder, const QString& extension,
-                             const QString& name) const;
+    QString GetSequenceValue(const QString& folder, const QString& extension, const QString& name) const;
     // Moves the key's current value on by FIncrement (saturating at the 64-bit limits).
     void AdvanceSequence(const QString& folder, const QString& extension, const QString& name);
     // The key's current value; FMinValue for a key not used yet.
-    std::int64_t GetCurrentIndex(const QString& folder, const QString& extension,
-                                 const QString& name) const;
+    std::int64_t GetCurrentIndex(const QString& folder, const QString& extension, const QString& name) const;
     // Sets the key's current value.
-    void SetCurrentIndex(const QString& folder, const QString& extension, std::int64_t index,
-                         const QString& name);
+    void SetCurrentIndex(const QString& folder, const QString& extension, std::int64_t index, const QString& name);
     // Forgets every key, so every sequence starts again at FMinValue.
     void Reset()
     {
@@ -77,8 +74,7 @@ private:
     // Whether every part that the flags name is empty: the key of the engine's
     // calls, kept outside the dictionary so that numbering a million lines
     // hashes nothing.
-    bool IsCommonKey(const QString& folder, const QString& extension,
-                     const QString& name) const;
+    bool IsCommonKey(const QString& folder, const QString& extension, const QString& name) const;
 
     QHash<QString, std::int64_t> FValues;
     std::optional<std::int64_t> FCommonValue;

@@ -39,9 +39,9 @@ TEST(NumberingInfo, StartValues)
         std::int32_t minLength;
     };
     const Case cases[] = {
-        { "", 0, "0", 1 },         { "001", 1, "001", 3 },  { "AB", 28, "28", 2 },
-        { "Y", 25, "25", 1 },      { "000", 0, "000", 3 },  { "abc", 0, "abc", 3 },
-        { "-005", -5, "-005", 3 }, { "42", 42, "42", 2 },   { "99999999999", 0, "99999999999", 11 },
+        { "", 0, "0", 1 },         { "001", 1, "001", 3 }, { "AB", 28, "28", 2 },
+        { "Y", 25, "25", 1 },      { "000", 0, "000", 3 }, { "abc", 0, "abc", 3 },
+        { "-005", -5, "-005", 3 }, { "42", 42, "42", 2 },  { "99999999999", 0, "99999999999", 11 },
     };
     for (const Case& c : cases) {
         TNumberingInfo info;
@@ -76,8 +76,7 @@ TEST(SequenceInfo, ValueRuns)
     };
     for (const Case& c : cases) {
         const TSequenceInfo seq = MakeSequence(c.start, c.increment, c.format);
-        EXPECT_EQ(Values(seq, static_cast<int>(c.expected.size())), c.expected)
-            << c.start.toStdString();
+        EXPECT_EQ(Values(seq, static_cast<int>(c.expected.size())), c.expected) << c.start.toStdString();
     }
 }
 
@@ -152,8 +151,7 @@ QStringList Uses(TLinesAsColumnInfo column, int count)
 TEST(LinesAsColumnInfo, UsedUpOrRepeated)
 {
     EXPECT_EQ(Uses(Column(false), 5), QStringList({ "one", "two", "three", "", "" }));
-    EXPECT_EQ(Uses(Column(true), 7),
-              QStringList({ "one", "two", "three", "one", "two", "three", "one" }));
+    EXPECT_EQ(Uses(Column(true), 7), QStringList({ "one", "two", "three", "one", "two", "three", "one" }));
 
     TLinesAsColumnInfo framed = Column(false);
     framed.FPrefix = "<";

@@ -22,8 +22,7 @@ bool FromEnd(const TOccurenceInfo& occurrence)
 qsizetype NextSearchOffset(QStringView text, const TRegexMatch& match)
 {
     qsizetype next = match.End > match.Start ? match.End : match.End + 1;
-    if (next > 0 && next < text.size() && text.at(next).isLowSurrogate()
-        && text.at(next - 1).isHighSurrogate())
+    if (next > 0 && next < text.size() && text.at(next).isLowSurrogate() && text.at(next - 1).isHighSurrogate())
         ++next;
     return next;
 }
@@ -45,8 +44,7 @@ qsizetype CountCounted(QStringView text, TCharType charType, qsizetype from)
 }
 
 // The n-th counted segment of text[from..] (a segment boundary at `from`).
-std::optional<TTypeSegment> NthCounted(QStringView text, TCharType charType, qsizetype from,
-                                       qsizetype n)
+std::optional<TTypeSegment> NthCounted(QStringView text, TCharType charType, qsizetype from, qsizetype n)
 {
     if (n < 1)
         return std::nullopt;
@@ -78,8 +76,7 @@ TReplaceResult Unchanged(const QString& text)
     return TReplaceResult{ text, false };
 }
 
-TReplaceResult Spliced(const QString& text, qsizetype start, qsizetype length,
-                       const QString& newText)
+TReplaceResult Spliced(const QString& text, qsizetype start, qsizetype length, const QString& newText)
 {
     QString result;
     result.reserve(text.size() - length + newText.size());
@@ -107,8 +104,7 @@ TRangeInfo MakeTextRange(QStringView text, qsizetype start, qsizetype length)
 
 // --- Terms -------------------------------------------------------------------
 
-TTermSearch::TTermSearch(const QString& text, const QString& term, bool ignoreCase,
-                         bool wholeWords)
+TTermSearch::TTermSearch(const QString& text, const QString& term, bool ignoreCase, bool wholeWords)
     : FWholeWords(wholeWords)
 {
     // Nothing can match a term that is empty or longer than the text; spare
@@ -166,8 +162,7 @@ qsizetype TTermSearch::Find(const TOccurenceInfo& occurrence, qsizetype from) co
 
 // --- Regular expressions -------------------------------------------------------
 
-std::optional<TRegexMatch> FindNthMatchFrom(const TRegex& regex, QStringView text, qsizetype n,
-                                            qsizetype from)
+std::optional<TRegexMatch> FindNthMatchFrom(const TRegex& regex, QStringView text, qsizetype n, qsizetype from)
 {
     if (n < 1 || from < 0 || from > text.size())
         return std::nullopt;
@@ -203,14 +198,12 @@ qsizetype CountMatchesFrom(const TRegex& regex, QStringView text, qsizetype from
 }
 
 std::optional<TRegexMatch> FindMatchOccurrenceFrom(const TRegex& regex, QStringView text,
-                                                   const TOccurenceInfo& occurrence,
-                                                   qsizetype from)
+                                                   const TOccurenceInfo& occurrence, qsizetype from)
 {
     if (occurrence.FOcrIndex < 1)
         return std::nullopt;
-    const qsizetype n = FromEnd(occurrence)
-        ? CountMatchesFrom(regex, text, from) - occurrence.FOcrIndex + 1
-        : occurrence.FOcrIndex;
+    const qsizetype n =
+        FromEnd(occurrence) ? CountMatchesFrom(regex, text, from) - occurrence.FOcrIndex + 1 : occurrence.FOcrIndex;
     return FindNthMatchFrom(regex, text, n, from);
 }
 
@@ -241,8 +234,7 @@ TRangeInfo TRegExInfo::FindFirstMatch(const QString& text) const
     return FindMatch(text, 1, 1);
 }
 
-TRangeInfo TRegExInfo::FindMatchOccurrence(const QString& text,
-                                           const TOccurenceInfo& occurrence) const
+TRangeInfo TRegExInfo::FindMatchOccurrence(const QString& text, const TOccurenceInfo& occurrence) const
 {
     const auto regex = Compiled();
     if (!regex)
@@ -261,8 +253,7 @@ QString TRegExInfo::GetTextPart(const QString& text) const
     return FindFirstMatch(text).MatchedText;
 }
 
-TReplaceResult TRegExInfo::ReplaceMatch(const QString& text, const QString& newText,
-                                        qsizetype n) const
+TReplaceResult TRegExInfo::ReplaceMatch(const QString& text, const QString& newText, qsizetype n) const
 {
     const auto regex = Compiled();
     if (!regex || n < 1)
@@ -285,9 +276,8 @@ TReplaceResult TRegExInfo::ReplaceMatchOccurrence(const QString& text, const QSt
     }
     if (occurrence.FOcrIndex < 1)
         return Unchanged(text);
-    const qsizetype n = FromEnd(occurrence)
-        ? regex->CountMatches(text) - occurrence.FOcrIndex + 1
-        : occurrence.FOcrIndex;
+    const qsizetype n =
+        FromEnd(occurrence) ? regex->CountMatches(text) - occurrence.FOcrIndex + 1 : occurrence.FOcrIndex;
     if (n < 1)
         return Unchanged(text);
     bool found = false;
@@ -327,8 +317,7 @@ std::int32_t TTextInfo::GetOccurrencePos(qsizetype n, const QString& text) const
 std::int32_t TTextInfo::GetOccurrencePosFromEnd(const QString& text) const
 {
     const TTermSearch search(text, FText, FIgnoreCase, FWholeWords);
-    const qsizetype hit = search.Find(
-        MakeOccurenceInfo(TOccurrenceType::octIndexFromEnd, FOcrInfo.FOcrIndex));
+    const qsizetype hit = search.Find(MakeOccurenceInfo(TOccurrenceType::octIndexFromEnd, FOcrInfo.FOcrIndex));
     return hit < 0 ? 0 : static_cast<std::int32_t>(hit + 1);
 }
 
@@ -413,15 +402,14 @@ TStringArray SplitByCharType(const QString& text, TCharType charType)
     return segments;
 }
 
-std::optional<TTypeSegment> FindTypeOccurrence(QStringView text, const TOccurenceInfo& occurrence,
-                                               TCharType charType, qsizetype from)
+std::optional<TTypeSegment> FindTypeOccurrence(QStringView text, const TOccurenceInfo& occurrence, TCharType charType,
+                                               qsizetype from)
 {
     from = std::max<qsizetype>(from, 0);
     if (occurrence.FOcrIndex < 1 || from > text.size())
         return std::nullopt;
-    const qsizetype n = FromEnd(occurrence)
-        ? CountCounted(text, charType, from) - occurrence.FOcrIndex + 1
-        : occurrence.FOcrIndex;
+    const qsizetype n =
+        FromEnd(occurrence) ? CountCounted(text, charType, from) - occurrence.FOcrIndex + 1 : occurrence.FOcrIndex;
     return NthCounted(text, charType, from, n);
 }
 
@@ -430,8 +418,7 @@ qsizetype CountTypeOccurrences(QStringView text, TCharType charType)
     return CountCounted(text, charType, 0);
 }
 
-std::int32_t FindTypePos(QStringView text, const TOccurenceInfo& occurrence, TCharType charType,
-                         qsizetype startPos)
+std::int32_t FindTypePos(QStringView text, const TOccurenceInfo& occurrence, TCharType charType, qsizetype startPos)
 {
     const auto found = FindTypeOccurrence(text, occurrence, charType, FromStartPos(startPos));
     return found ? static_cast<std::int32_t>(found->Start + 1) : 0;
@@ -450,8 +437,8 @@ qsizetype FindTypeSegment(QStringView text, const TOccurenceInfo& occurrence, TC
     return index;
 }
 
-qsizetype GetTypeOccurrenceLength(QStringView text, const TOccurenceInfo& occurrence,
-                                  TCharType charType, qsizetype startPos)
+qsizetype GetTypeOccurrenceLength(QStringView text, const TOccurenceInfo& occurrence, TCharType charType,
+                                  qsizetype startPos)
 {
     const auto found = FindTypeOccurrence(text, occurrence, charType, FromStartPos(startPos));
     return found ? found->Length : 0;
@@ -459,8 +446,7 @@ qsizetype GetTypeOccurrenceLength(QStringView text, const TOccurenceInfo& occurr
 
 bool TCharTypeInfo::ContainsType(QStringView text, TCharType charType)
 {
-    return std::any_of(text.begin(), text.end(),
-                       [charType](QChar c) { return IsCharOfType(c, charType); });
+    return std::any_of(text.begin(), text.end(), [charType](QChar c) { return IsCharOfType(c, charType); });
 }
 
 bool TCharTypeInfo::StartsType(QStringView text, TCharType charType)
@@ -547,9 +533,7 @@ TRawRange RawPositionsRange(const TPositionsInfo& info, qint64 length)
         break;
     case TRelativePosition::repBetween:
         range.Start = startFromEnd ? length - p + 2 : p;
-        range.End = info.FEndInfo.FPosType == TOccurrenceType::octIndexFromEnd
-            ? length - e + 2
-            : range.Start + e;
+        range.End = info.FEndInfo.FPosType == TOccurrenceType::octIndexFromEnd ? length - e + 2 : range.Start + e;
         break;
     default:
         return {};

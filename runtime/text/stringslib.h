@@ -80,15 +80,13 @@ private:
 // --- Regular expressions -------------------------------------------------------
 
 // The n-th successive match (n from 1) searching from the 0-based `from`.
-std::optional<TRegexMatch> FindNthMatchFrom(const TRegex& regex, QStringView text, qsizetype n,
-                                            qsizetype from);
+std::optional<TRegexMatch> FindNthMatchFrom(const TRegex& regex, QStringView text, qsizetype n, qsizetype from);
 // The number of successive matches searching from the 0-based `from`.
 qsizetype CountMatchesFrom(const TRegex& regex, QStringView text, qsizetype from);
 // The match that `occurrence` names among the successive matches from `from`
 // (from the end: the (count - index + 1)-th).
 std::optional<TRegexMatch> FindMatchOccurrenceFrom(const TRegex& regex, QStringView text,
-                                                   const TOccurenceInfo& occurrence,
-                                                   qsizetype from);
+                                                   const TOccurenceInfo& occurrence, qsizetype from);
 
 // A match of a regular expression. The new text of a replacement is a
 // template: $0, $1, ${1}, ${name}, $$ for a dollar sign.
@@ -176,8 +174,8 @@ TStringArray SplitByCharType(const QString& text, TCharType charType);
 // The counted segment that `occurrence` names among the segments of
 // text[from..] (a segment starts at `from`; from the end the (count - index +
 // 1)-th); nothing when there is none.
-std::optional<TTypeSegment> FindTypeOccurrence(QStringView text, const TOccurenceInfo& occurrence,
-                                               TCharType charType, qsizetype from = 0);
+std::optional<TTypeSegment> FindTypeOccurrence(QStringView text, const TOccurenceInfo& occurrence, TCharType charType,
+                                               qsizetype from = 0);
 // The number of counted segments.
 qsizetype CountTypeOccurrences(QStringView text, TCharType charType);
 // The position (in the whole text) of the occurrence that `occurrence` names
@@ -189,8 +187,8 @@ std::int32_t FindTypePos(QStringView text, const TOccurenceInfo& occurrence, TCh
 qsizetype FindTypeSegment(QStringView text, const TOccurenceInfo& occurrence, TCharType charType);
 // The length of the occurrence FindTypePos finds (1 for the single-character
 // classes, the run's length for the group classes); 0 when there is none.
-qsizetype GetTypeOccurrenceLength(QStringView text, const TOccurenceInfo& occurrence,
-                                  TCharType charType, qsizetype startPos = 0);
+qsizetype GetTypeOccurrenceLength(QStringView text, const TOccurenceInfo& occurrence, TCharType charType,
+                                  qsizetype startPos = 0);
 
 // An occurrence of a character class.
 struct TCharTypeInfo {

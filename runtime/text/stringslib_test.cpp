@@ -16,8 +16,8 @@ QString S(const char16_t* text)
     return QString::fromUtf16(text);
 }
 
-TTextInfo Term(const char16_t* term, TOccurrenceType type, int index, bool ignoreCase = false,
-               bool wholeWords = false, bool regex = false)
+TTextInfo Term(const char16_t* term, TOccurrenceType type, int index, bool ignoreCase = false, bool wholeWords = false,
+               bool regex = false)
 {
     TTextInfo info;
     info.FText = S(term);
@@ -45,25 +45,25 @@ TEST(TextInfo, OccurrencePositions)
         { u"abc", u"xABCx", kFromStart, 1, false, false, 0 },
         { u"cat", u"category cat", kFromStart, 1, false, true, 10 },
         { u"cat", u"category cat", kFromStart, 1, false, false, 1 },
-        { u"aa", u"aaa", kFromStart, 2, false, false, 2 },  // overlapping
-        { u"aa", u"aaa", kFromStart, 3, false, false, 0 },  // fewer than asked
-        { u"aa", u"aaa", kFromEnd, 1, false, false, 1 },    // non-overlapping count 1
+        { u"aa", u"aaa", kFromStart, 2, false, false, 2 }, // overlapping
+        { u"aa", u"aaa", kFromStart, 3, false, false, 0 }, // fewer than asked
+        { u"aa", u"aaa", kFromEnd, 1, false, false, 1 },   // non-overlapping count 1
         { u"ab", u"abxab", kFromEnd, 1, false, false, 4 },
         { u"ab", u"abxab", kFromEnd, 2, false, false, 1 },
         { u"ab", u"abxab", kFromEnd, 3, false, false, 0 },
         { u"ab", u"abxab", kFromStart, 0, false, false, 0 }, // index below 1
         { u"ab", u"abxab", kFromEnd, 0, false, false, 0 },
-        { u"", u"abc", kFromStart, 1, false, false, 0 },     // empty term
+        { u"", u"abc", kFromStart, 1, false, false, 0 }, // empty term
         { u"", u"", kFromEnd, 1, true, true, 0 },
         { u"abc", u"", kFromStart, 1, false, false, 0 },
-        { u"ß", u"xSSß", kFromStart, 1, true, false, 4 },    // per-unit case: no shift
+        { u"ß", u"xSSß", kFromStart, 1, true, false, 4 }, // per-unit case: no shift
         { u"cat", u"cats CAT", kFromEnd, 1, true, true, 6 },
     };
     for (const auto& c : cases) {
         const TTextInfo info = Term(c.Term, c.Type, c.Index, c.IgnoreCase, c.WholeWords);
         EXPECT_EQ(info.GetOccurrenceRange(S(c.Text)).StartPos, c.Expected)
-            << QString::fromUtf16(c.Term).toStdString() << " in "
-            << QString::fromUtf16(c.Text).toStdString() << " #" << c.Index;
+            << QString::fromUtf16(c.Term).toStdString() << " in " << QString::fromUtf16(c.Text).toStdString() << " #"
+            << c.Index;
     }
     const TTextInfo aa = Term(u"aa", kFromStart, 1);
     EXPECT_EQ(aa.GetOccurrencePos(2, QStringLiteral("aaa")), 2);
@@ -104,8 +104,7 @@ TEST(TextInfo, ReplaceByOccurrence)
         { Term(u"ab", kFromEnd, 2), u"abxab", u"#", u"#xab", true },
         { Term(u"ab", kFromStart, 3), u"abxab", u"#", u"abxab", false },
         { Term(u"AB", kAll, 1, true), u"abxAb", u"#", u"#x#", true },
-        { Term(u"cat", kAll, 1, false, true), u"cat category cat", u"dog", u"dog category dog",
-          true },
+        { Term(u"cat", kAll, 1, false, true), u"cat category cat", u"dog", u"dog category dog", true },
         // Only inside words: nothing qualifies, so nothing is found.
         { Term(u"cat", kAll, 1, false, true), u"category", u"dog", u"category", false },
         { Term(u"", kAll, 1), u"abc", u"x", u"abc", false },
@@ -154,13 +153,16 @@ TEST(RegExInfo, CountAndFind)
         const char16_t* Text;
         qsizetype Count;
     } counts[] = {
-        { u"a", u"banana", 3 },   { u"x*", u"ab", 3 },        { u"^", u"a\r\nb\nc", 3 },
-        { u"$", u"a\nb", 2 },   { u"(", u"((", 0 },         { u"", u"abc", 0 },
+        { u"a", u"banana", 3 },
+        { u"x*", u"ab", 3 },
+        { u"^", u"a\r\nb\nc", 3 },
+        { u"$", u"a\nb", 2 },
+        { u"(", u"((", 0 },
+        { u"", u"abc", 0 },
         { u"(a+)+$", u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", 0 }, // a limit counts as no match
     };
     for (const auto& c : counts)
-        EXPECT_EQ(Regex(c.Pattern).CountMatches(S(c.Text)), c.Count)
-            << QString::fromUtf16(c.Pattern).toStdString();
+        EXPECT_EQ(Regex(c.Pattern).CountMatches(S(c.Text)), c.Count) << QString::fromUtf16(c.Pattern).toStdString();
 
     const TRegExInfo digits = Regex(u"\\d+");
     const QString text = QStringLiteral("a12b3c456");
@@ -170,8 +172,7 @@ TEST(RegExInfo, CountAndFind)
     EXPECT_EQ(digits.FindMatch(text, 2, 3).MatchedText, QStringLiteral("3"));
     EXPECT_EQ(digits.FindMatch(text, 4, 1), TRangeInfo{});
     EXPECT_EQ(digits.FindMatch(text, 1, 100), TRangeInfo{});
-    EXPECT_EQ(digits.FindMatchOccurrence(text, MakeOccurenceInfo(kFromEnd, 1)).MatchedText,
-              QStringLiteral("456"));
+    EXPECT_EQ(digits.FindMatchOccurrence(text, MakeOccurenceInfo(kFromEnd, 1)).MatchedText, QStringLiteral("456"));
     EXPECT_EQ(digits.FindMatchOccurrence(text, MakeOccurenceInfo(kFromEnd, 4)), TRangeInfo{});
     EXPECT_EQ(digits.GetTextPart(text, MakeOccurenceInfo(kFromStart, 2)), QStringLiteral("3"));
     EXPECT_EQ(digits.GetTextPart(QStringLiteral("none")), QString());
@@ -187,8 +188,7 @@ TEST(RegExInfo, CountAndFind)
 
     // An empty match is no found range.
     EXPECT_EQ(Regex(u"x*").FindFirstMatch(QStringLiteral("ab")), TRangeInfo{});
-    EXPECT_EQ(Regex(u"x*").FindMatch(QStringLiteral("abx"), 3, 1).MatchedText,
-              QStringLiteral("x"));
+    EXPECT_EQ(Regex(u"x*").FindMatch(QStringLiteral("abx"), 3, 1).MatchedText, QStringLiteral("x"));
     // Options.
     EXPECT_EQ(Regex(u"B", true).FindFirstMatch(QStringLiteral("abc")).StartPos, 2);
     EXPECT_EQ(Regex(u"B").FindFirstMatch(QStringLiteral("abc")).StartPos, 0);
@@ -200,16 +200,13 @@ TEST(RegExInfo, Replace)
 {
     const QString text = QStringLiteral("a1b22c333");
     TRegExInfo info = Regex(u"(\\d)+");
-    EXPECT_EQ(info.ReplaceFirstOrAll(text, QStringLiteral("#")),
-              (TReplaceResult{ QStringLiteral("a#b22c333"), true }));
+    EXPECT_EQ(info.ReplaceFirstOrAll(text, QStringLiteral("#")), (TReplaceResult{ QStringLiteral("a#b22c333"), true }));
     info.FReplaceAll = true;
     EXPECT_EQ(info.ReplaceFirstOrAll(text, QStringLiteral("<$1>")),
               (TReplaceResult{ QStringLiteral("a<1>b<2>c<3>"), true }));
-    EXPECT_EQ(info.ReplaceMatch(text, QStringLiteral("#"), 2),
-              (TReplaceResult{ QStringLiteral("a1b#c333"), true }));
+    EXPECT_EQ(info.ReplaceMatch(text, QStringLiteral("#"), 2), (TReplaceResult{ QStringLiteral("a1b#c333"), true }));
     EXPECT_EQ(info.ReplaceMatch(text, QStringLiteral("#"), 4), (TReplaceResult{ text, false }));
-    EXPECT_EQ(info.ReplaceMatchOccurrence(text, QStringLiteral("#"),
-                                          MakeOccurenceInfo(kFromEnd, 1)),
+    EXPECT_EQ(info.ReplaceMatchOccurrence(text, QStringLiteral("#"), MakeOccurenceInfo(kFromEnd, 1)),
               (TReplaceResult{ QStringLiteral("a1b22c#"), true }));
     info.FReplaceAll = false;
     EXPECT_EQ(info.ReplaceMatchOccurrence(text, QStringLiteral("#"), MakeOccurenceInfo(kAll, 1)),
@@ -217,10 +214,8 @@ TEST(RegExInfo, Replace)
     EXPECT_FALSE(info.FReplaceAll);
     // An invalid template replaces nothing and is not reported as found.
     EXPECT_EQ(info.ReplaceFirstOrAll(text, QStringLiteral("$9")), (TReplaceResult{ text, false }));
-    EXPECT_EQ(Regex(u"[").ReplaceFirstOrAll(text, QStringLiteral("#")),
-              (TReplaceResult{ text, false }));
-    EXPECT_EQ(Regex(u"").ReplaceFirstOrAll(text, QStringLiteral("#")),
-              (TReplaceResult{ text, false }));
+    EXPECT_EQ(Regex(u"[").ReplaceFirstOrAll(text, QStringLiteral("#")), (TReplaceResult{ text, false }));
+    EXPECT_EQ(Regex(u"").ReplaceFirstOrAll(text, QStringLiteral("#")), (TReplaceResult{ text, false }));
     // Empty matches: replace-all ends and inserts between characters.
     TRegExInfo empty = Regex(u"(?=b)");
     empty.FReplaceAll = true;
@@ -243,8 +238,7 @@ TEST(CharTypes, SegmentsAndCounts)
               (QStringList{ "a", "12", "b", "3" }));
     EXPECT_EQ(SplitByCharType(QStringLiteral("a12b3"), TCharType::chtDigit).FItems,
               (QStringList{ "a", "1", "2", "b", "3" }));
-    EXPECT_EQ(SplitByCharType(QStringLiteral("12ab"), TCharType::chtDigit).FItems,
-              (QStringList{ "1", "2", "ab" }));
+    EXPECT_EQ(SplitByCharType(QStringLiteral("12ab"), TCharType::chtDigit).FItems, (QStringList{ "1", "2", "ab" }));
     EXPECT_EQ(SplitByCharType(QString(), TCharType::chtDigit).GetCount(), 0);
 
     const struct {
@@ -257,8 +251,7 @@ TEST(CharTypes, SegmentsAndCounts)
         { u"ab cd  e", TCharType::chtSpace, 3 },   { u"a1b", TCharType::chtAlnumGroup, 1 },
     };
     for (const auto& c : counts)
-        EXPECT_EQ(CountTypeOccurrences(S(c.Text), c.Type), c.Count)
-            << QString::fromUtf16(c.Text).toStdString();
+        EXPECT_EQ(CountTypeOccurrences(S(c.Text), c.Type), c.Count) << QString::fromUtf16(c.Text).toStdString();
 
     const QString text = QStringLiteral("a12b3");
     const auto group = TCharType::chtDigitGroup;
@@ -364,13 +357,13 @@ TEST(PositionsInfo, Ranges)
         { Positions(R::repBetween, kFromStart, 2, kFromEnd, 2), u"bcdefg" },
         { Positions(R::repBetween, kFromEnd, 4, kFromEnd, 1), u"fgh" },
         { Positions(R::repBetween, kFromStart, 6, kFromEnd, 6), nullptr }, // end before start
-        { Positions(R::repFrom, kFromStart, 9), nullptr },                   // beyond the text
+        { Positions(R::repFrom, kFromStart, 9), nullptr },                 // beyond the text
         { Positions(R::repFrom, kFromStart, kMax), nullptr },
-        { Positions(R::repBefore, kFromStart, 1), nullptr },                 // empty part
+        { Positions(R::repBefore, kFromStart, 1), nullptr }, // empty part
         { Positions(R::repBefore, kFromStart, 0), nullptr },
         { Positions(R::repFrom, kFromStart, 0), nullptr },
-        { Positions(R::repUntil, kFromStart, 20), u"abcdefgh" },             // clipped
-        { Positions(R::repBetween, kFromStart, -3, kFromStart, 5), u"a" },   // clipped
+        { Positions(R::repUntil, kFromStart, 20), u"abcdefgh" },           // clipped
+        { Positions(R::repBetween, kFromStart, -3, kFromStart, 5), u"a" }, // clipped
         { Positions(R::repBetween, kFromStart, 7, kFromStart, kMax), u"gh" },
         { Positions(R::repAfter, kFromEnd, kMax), nullptr },
         { Positions(R::repFromTo, kFromStart, 2), nullptr },
@@ -384,8 +377,7 @@ TEST(PositionsInfo, Ranges)
             EXPECT_EQ(range.MatchedText, S(c.Expected)) << "row " << row;
             EXPECT_EQ(range.Length, range.MatchedText.size()) << "row " << row;
             EXPECT_EQ(range.EndPos, range.StartPos + range.Length) << "row " << row;
-            EXPECT_EQ(text.mid(range.StartPos - 1, range.Length), range.MatchedText)
-                << "row " << row;
+            EXPECT_EQ(text.mid(range.StartPos - 1, range.Length), range.MatchedText) << "row " << row;
         }
         ++row;
     }
@@ -431,8 +423,7 @@ TEST(PositionsInfo, ReplaceAndInsert)
         EXPECT_EQ(result.Found, c.Found) << "row " << row;
         ++row;
     }
-    EXPECT_EQ(Positions(R::repBefore, kFromStart, 1)
-                  .InsertAtPosition(QString(), QStringLiteral("#")),
+    EXPECT_EQ(Positions(R::repBefore, kFromStart, 1).InsertAtPosition(QString(), QStringLiteral("#")),
               (TReplaceResult{ QStringLiteral("#"), true }));
     EXPECT_EQ(Positions(R::repBefore, kFromStart, 2).InsertAtPosition(text, QString()),
               (TReplaceResult{ text, false }));

@@ -30,8 +30,7 @@ bool EqualUnits(QStringView a, QStringView b, bool ignoreCase)
 }
 
 // IsWholeWord; with ignoreCase it looks at the upper-cased characters, as the search does.
-bool IsWholeWordCased(QStringView subText, QStringView text, qsizetype position,
-                      bool ignoreCase)
+bool IsWholeWordCased(QStringView subText, QStringView text, qsizetype position, bool ignoreCase)
 {
     if (!ignoreCase)
         return IsWholeWord(subText, text, position);
@@ -138,12 +137,12 @@ bool IsWholeWord(QStringView subText, QStringView text, qsizetype position)
     if (len == 0 || start < 0 || start + len > text.size())
         return false;
     const bool wordStart = start == 0 || !IsLetterOrDigitUnit(text[start - 1].unicode())
-        || !IsLetterOrDigitUnit(subText.front().unicode());
+                           || !IsLetterOrDigitUnit(subText.front().unicode());
     if (!wordStart)
         return false;
     const qsizetype after = start + len;
     return after == text.size() || !IsLetterOrDigitUnit(text[after].unicode())
-        || !IsLetterOrDigitUnit(subText.back().unicode());
+           || !IsLetterOrDigitUnit(subText.back().unicode());
 }
 
 bool ContainsWholeWord(QStringView subText, QStringView text, bool ignoreCase)
@@ -195,12 +194,10 @@ bool EndsWithTerm(QStringView subText, QStringView text, bool ignoreCase, bool w
         return false;
     if (!EqualUnits(subText, text.last(subText.size()), ignoreCase))
         return false;
-    return !wholeWords
-        || IsWholeWordCased(subText, text, text.size() - subText.size() + 1, ignoreCase);
+    return !wholeWords || IsWholeWordCased(subText, text, text.size() - subText.size() + 1, ignoreCase);
 }
 
-qsizetype CountOccurrences(QStringView subText, QStringView text, bool ignoreCase,
-                           bool wholeWords)
+qsizetype CountOccurrences(QStringView subText, QStringView text, bool ignoreCase, bool wholeWords)
 {
     if (subText.isEmpty() || text.isEmpty())
         return 0;
@@ -245,8 +242,7 @@ QString TrimChars(const QString& text, TTrimOptions options)
 
 QString TrimBlankText(const QString& text, TTrimOptions options)
 {
-    const bool blank = std::all_of(text.cbegin(), text.cend(),
-                                   [](QChar c) { return c.unicode() <= 0x20; });
+    const bool blank = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0x20; });
     return blank ? TrimChars(text, options) : text;
 }
 
@@ -278,8 +274,7 @@ std::int64_t LettersToNumber(QStringView text)
             c = static_cast<char16_t>(c - 32);
         const std::int64_t digit = static_cast<std::int64_t>(c) - 64;
         std::int64_t next = 0;
-        if (__builtin_mul_overflow(value, std::int64_t{ 26 }, &next)
-            || __builtin_add_overflow(next, digit, &next))
+        if (__builtin_mul_overflow(value, std::int64_t{ 26 }, &next) || __builtin_add_overflow(next, digit, &next))
             return kMax;
         value = next;
     }
@@ -382,7 +377,7 @@ QString DateTimeToDisplayStr(const QDateTime& dateTime)
         timeFormat += c;
     }
     return locale.toString(dateTime.date(), dateFormat) + QLatin1Char(' ')
-        + locale.toString(dateTime.time(), timeFormat.trimmed());
+           + locale.toString(dateTime.time(), timeFormat.trimmed());
 }
 
 } // namespace pyrax

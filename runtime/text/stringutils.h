@@ -62,8 +62,7 @@ bool StartsWithTerm(QStringView subText, QStringView text, bool ignoreCase, bool
 // Whether `text` ends with the term (and it is a whole word there with wholeWords).
 bool EndsWithTerm(QStringView subText, QStringView text, bool ignoreCase, bool wholeWords);
 // The number of non-overlapping occurrences of the term, counted from the left.
-qsizetype CountOccurrences(QStringView subText, QStringView text, bool ignoreCase,
-                           bool wholeWords);
+qsizetype CountOccurrences(QStringView subText, QStringView text, bool ignoreCase, bool wholeWords);
 
 // --- Trimming ----------------------------------------------------------------
 

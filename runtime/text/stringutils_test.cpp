@@ -24,11 +24,10 @@ TEST(StringUtils, LineBreaks)
         const char16_t* Text;
         TLineBreak Expected;
     } cases[] = {
-        { u"a\nb\r\nc", TLineBreak::lbr1310 }, { u"a\rb\nc", TLineBreak::lbr10 },
-        { u"a\rb", TLineBreak::lbr13 },        { u"abc", TLineBreak::lbr1310 },
-        { u"", TLineBreak::lbr1310 },          { u"\n\r", TLineBreak::lbr10 },
-        { u"a\r\rb\r\n", TLineBreak::lbr1310 }, { u"a\r", TLineBreak::lbr13 },
-        { u"\r\r\r", TLineBreak::lbr13 },       { u"a\r\rb\n", TLineBreak::lbr10 },
+        { u"a\nb\r\nc", TLineBreak::lbr1310 },  { u"a\rb\nc", TLineBreak::lbr10 }, { u"a\rb", TLineBreak::lbr13 },
+        { u"abc", TLineBreak::lbr1310 },        { u"", TLineBreak::lbr1310 },      { u"\n\r", TLineBreak::lbr10 },
+        { u"a\r\rb\r\n", TLineBreak::lbr1310 }, { u"a\r", TLineBreak::lbr13 },     { u"\r\r\r", TLineBreak::lbr13 },
+        { u"a\r\rb\n", TLineBreak::lbr10 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(DetectLineBreak(S(c.Text)), c.Expected) << QString::fromUtf16(c.Text).size();
@@ -43,17 +42,14 @@ TEST(StringUtils, IsWholeWord)
         qsizetype Position;
         bool Expected;
     } cases[] = {
-        { u"-x", u"a-x", 2, true },     // the term's own first character is no letter
-        { u"cat", u"category", 1, false },
-        { u"cat", u"a cat.", 3, true },
-        { u"cat", u"acat", 2, false },
-        { u"cat", u"cat9", 1, false },  // digits continue words
-        { u"cat", u"cat_", 1, true },   // the low line does not
-        { u"x-", u"x-y", 1, true },     // the term's own last character is no letter
-        { u"\u00E4", u"b\u00E4", 2, false }, // a-umlaut is a letter
-        { u"2", u"\u00B22", 2, true },  // superscript two is no decimal digit
-        { u"", u"abc", 1, false },
-        { u"abc", u"abc", 2, false },   // does not fit
+        { u"-x", u"a-x", 2, true }, // the term's own first character is no letter
+        { u"cat", u"category", 1, false },   { u"cat", u"a cat.", 3, true },
+        { u"cat", u"acat", 2, false },       { u"cat", u"cat9", 1, false }, // digits continue words
+        { u"cat", u"cat_", 1, true },                                       // the low line does not
+        { u"x-", u"x-y", 1, true },                                        // the term's own last character is no letter
+        { u"\u00E4", u"b\u00E4", 2, false },                               // a-umlaut is a letter
+        { u"2", u"\u00B22", 2, true },                                     // superscript two is no decimal digit
+        { u"", u"abc", 1, false },           { u"abc", u"abc", 2, false }, // does not fit
         { u"abc", u"abc", 0, false },
     };
     for (const auto& c : cases) {
@@ -106,8 +102,7 @@ TEST(StringUtils, CountOccurrences)
 
 TEST(StringUtils, Trimming)
 {
-    const TTrimOptions all{ TTrimOption::trmSpaces, TTrimOption::trmTabs,
-                            TTrimOption::trmControlChars };
+    const TTrimOptions all{ TTrimOption::trmSpaces, TTrimOption::trmTabs, TTrimOption::trmControlChars };
     const TTrimOptions spaces{ TTrimOption::trmSpaces };
     EXPECT_TRUE(IsTrimChar(u' ', spaces));
     EXPECT_FALSE(IsTrimChar(u'\t', spaces));
@@ -136,8 +131,8 @@ TEST(StringUtils, LettersAsNumbers)
     const struct {
         std::int64_t Number;
         const char* Letters;
-    } cases[] = { { 1, "A" },   { 26, "Z" },   { 27, "AA" },  { 28, "AB" },
-                  { 52, "AZ" }, { 53, "BA" },  { 702, "ZZ" }, { 703, "AAA" } };
+    } cases[] = { { 1, "A" },   { 26, "Z" },  { 27, "AA" },  { 28, "AB" },
+                  { 52, "AZ" }, { 53, "BA" }, { 702, "ZZ" }, { 703, "AAA" } };
     for (const auto& c : cases) {
         EXPECT_EQ(NumberToLetters(c.Number), QLatin1StringView(c.Letters));
         EXPECT_EQ(LettersToNumber(QString::fromLatin1(c.Letters)), c.Number);
@@ -185,8 +180,7 @@ TEST(StringUtils, Cutting)
 
     EXPECT_EQ(GetCommonPrefix({ QStringLiteral("C:\\a\\x.txt"), QStringLiteral("C:\\b\\x.txt") }),
               QStringLiteral("C:\\"));
-    EXPECT_EQ(GetCommonPrefix({ QStringLiteral("/a/b"), QStringLiteral("/a/b/c"),
-                                QStringLiteral("/a/d") }),
+    EXPECT_EQ(GetCommonPrefix({ QStringLiteral("/a/b"), QStringLiteral("/a/b/c"), QStringLiteral("/a/d") }),
               QStringLiteral("/a/"));
     EXPECT_EQ(GetCommonPrefix({ QStringLiteral("abc") }), QStringLiteral("abc"));
     EXPECT_EQ(GetCommonPrefix({}), QString());
@@ -205,8 +199,7 @@ TEST(StringUtils, DateTimeToDisplayStrShowsDateAndTimeWithSeconds)
     const QDateTime dt(QDate(2026, 3, 4), QTime(13, 5, 9));
     const QString shown = DateTimeToDisplayStr(dt);
     EXPECT_TRUE(shown.contains(QStringLiteral("2026"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("05")) && shown.contains(QStringLiteral("09")))
-        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("05")) && shown.contains(QStringLiteral("09"))) << shown.toStdString();
 }
 
 } // namespace

@@ -73,16 +73,15 @@ bool IsCharTypeCompare(TCompareType compareType)
 
 TCompareTypes FilterCompareTypeSet()
 {
-    return TCompareTypes{ cmpContainsStr,   cmpContainsNotStr, cmpStartsStr,    cmpStartsNotStr,
-                          cmpEndsStr,       cmpEndsNotStr,     cmpIsEqualToStr, cmpIsUnequalToStr,
-                          cmpIsEmpty,       cmpIsNotEmpty,     cmpMatchesRegex,
-                          cmpDoesNotContainRegex };
+    return TCompareTypes{ cmpContainsStr, cmpContainsNotStr, cmpStartsStr,    cmpStartsNotStr,
+                          cmpEndsStr,     cmpEndsNotStr,     cmpIsEqualToStr, cmpIsUnequalToStr,
+                          cmpIsEmpty,     cmpIsNotEmpty,     cmpMatchesRegex, cmpDoesNotContainRegex };
 }
 
 // --- TFilterCondition -----------------------------------------------------------
 
-TFilterCondition::TFilterCondition(TCompareType compareType, TCharType charType,
-                                   const QString& value, TReplaceFlags flags, TRules rules)
+TFilterCondition::TFilterCondition(TCompareType compareType, TCharType charType, const QString& value,
+                                   TReplaceFlags flags, TRules rules)
     : FCompareType(compareType)
     , FCharType(charType)
     , FIgnoreCase(flags.contains(TReplaceFlag::rfIgnoreCase))
@@ -142,8 +141,7 @@ bool TFilterCondition::MatchesCharType(QStringView text) const
     switch (FCompareType) {
     case cmpContainsType:
     case cmpContainsNotType:
-        return std::any_of(text.begin(), text.end(),
-                           [this](QChar c) { return IsCharOfType(c, FCharType); });
+        return std::any_of(text.begin(), text.end(), [this](QChar c) { return IsCharOfType(c, FCharType); });
     case cmpStartsType:
     case cmpStartsNotType:
         return IsCharOfType(text.front(), FCharType);
@@ -206,8 +204,7 @@ bool TFilterCondition::Accepts(QStringView text) const
 
 // --- TConditionSettings ------------------------------------------------------------
 
-TConditionSettings::TConditionSettings(TFilterCondition::TRules rules)
-    : FRules(rules)
+TConditionSettings::TConditionSettings(TFilterCondition::TRules rules) : FRules(rules)
 {
     Prepare();
 }
@@ -315,8 +312,7 @@ TFilterCondition::TRules TextFilterRules()
 
 } // namespace
 
-TTextFilter::TTextFilter()
-    : TConditionSettings(TextFilterRules())
+TTextFilter::TTextFilter() : TConditionSettings(TextFilterRules())
 {
 }
 

@@ -39,8 +39,8 @@ public:
     TFilterCondition() = default;
     // The condition `compareType` with the class `charType`, the terms or
     // pattern `value` and the flags (rfIgnoreCase, rfWholeWordsOnly).
-    TFilterCondition(TCompareType compareType, TCharType charType, const QString& value,
-                     TReplaceFlags flags, TRules rules);
+    TFilterCondition(TCompareType compareType, TCharType charType, const QString& value, TReplaceFlags flags,
+                     TRules rules);
 
     // Whether `text` passes. Term and pattern compares reject every text when
     // the value holds no term or the pattern is invalid.
@@ -59,8 +59,8 @@ private:
     TCharType FCharType = TCharType::chtDigit;
     bool FIgnoreCase = false;
     bool FWholeWords = false;
-    QStringList FTerms;       // exact terms, for the equality compares
-    QStringList FSearchTerms; // upper-cased with FIgnoreCase, else FTerms
+    QStringList FTerms;                   // exact terms, for the equality compares
+    QStringList FSearchTerms;             // upper-cased with FIgnoreCase, else FTerms
     std::shared_ptr<const TRegex> FRegex; // regular-expression compares only
 };
 

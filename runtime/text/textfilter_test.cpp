@@ -1,5 +1,5 @@
-#include "runtime/text/textfilter.h"
 #include "runtime/text/linefilter.h"
+#include "runtime/text/textfilter.h"
 
 #include "runtime/storage/xml.h"
 
@@ -150,7 +150,8 @@ TEST(FilterCondition, LongTextsIgnoringCase)
     // Long texts take another path for their upper-cased copy.
     const QString text = QString(10000, u'x') + u" Needle"_s;
     ExpectBothFilters({ "longEnds", cmpEndsStr, chtDigit, u"needle"_s, kDefaultFlags, text, true, true });
-    ExpectBothFilters({ "longShortAfter", cmpContainsStr, chtDigit, u"needle"_s, kIgnoreCase, u"NEEDLE"_s, true, true });
+    ExpectBothFilters(
+        { "longShortAfter", cmpContainsStr, chtDigit, u"needle"_s, kIgnoreCase, u"NEEDLE"_s, true, true });
     ExpectBothFilters({ "longMissing", cmpContainsStr, chtDigit, u"pin"_s, kIgnoreCase, text, false, false });
 }
 
@@ -209,12 +210,11 @@ TEST(TextFilter, OfferedCompareTypes)
 {
     const TCompareTypes set = TTextFilter::GetCompareTypeSet();
     EXPECT_EQ(set, TFilterItem::GetCompareTypeSet());
-    for (TCompareType t : { cmpContainsStr, cmpContainsNotStr, cmpStartsStr, cmpStartsNotStr,
-                            cmpEndsStr, cmpEndsNotStr, cmpIsEqualToStr, cmpIsUnequalToStr,
-                            cmpIsEmpty, cmpIsNotEmpty, cmpMatchesRegex, cmpDoesNotContainRegex })
+    for (TCompareType t :
+         { cmpContainsStr, cmpContainsNotStr, cmpStartsStr, cmpStartsNotStr, cmpEndsStr, cmpEndsNotStr, cmpIsEqualToStr,
+           cmpIsUnequalToStr, cmpIsEmpty, cmpIsNotEmpty, cmpMatchesRegex, cmpDoesNotContainRegex })
         EXPECT_TRUE(set.contains(t)) << EnumToName(t).toStdString();
-    for (TCompareType t : { cmpUnknown, cmpIsEqual, cmpIsUnequal, cmpLessThan, cmpContainsType,
-                            cmpEndsNotType })
+    for (TCompareType t : { cmpUnknown, cmpIsEqual, cmpIsUnequal, cmpLessThan, cmpContainsType, cmpEndsNotType })
         EXPECT_FALSE(set.contains(t)) << EnumToName(t).toStdString();
 }
 

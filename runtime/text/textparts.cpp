@@ -20,11 +20,7 @@ struct TDelimiter {
 // pattern) is made once per text.
 class TTermDelimiter {
 public:
-    TTermDelimiter(const TPartTextData& data, const QString& text)
-        : FData(data)
-        , FText(text)
-    {
-    }
+    TTermDelimiter(const TPartTextData& data, const QString& text) : FData(data), FText(text) {}
 
     std::optional<TDelimiter> Find(qsizetype from) const
     {
@@ -124,8 +120,8 @@ bool IsRepeating(TRelativePosition relative)
 }
 
 template <class F1, class F2>
-std::optional<TPart> LocatePart(TRelativePosition relative, qsizetype length, const F1& first,
-                                const F2& second, qsizetype from)
+std::optional<TPart> LocatePart(TRelativePosition relative, qsizetype length, const F1& first, const F2& second,
+                                qsizetype from)
 {
     using R = TRelativePosition;
     switch (relative) {
@@ -167,14 +163,13 @@ std::optional<TPart> LocatePart(TRelativePosition relative, qsizetype length, co
 // never opens the next part, or behind it (repFromTo); always moving on.
 qsizetype NextSearchStart(TRelativePosition relative, const TPart& part)
 {
-    const qsizetype next = relative == TRelativePosition::repBetween ? part.Second.Start + 1
-                                                                     : part.Second.End();
+    const qsizetype next = relative == TRelativePosition::repBetween ? part.Second.Start + 1 : part.Second.End();
     return std::max(next, part.First.Start + 1);
 }
 
 template <class F1, class F2>
-QString GetTextPartOf(const QString& text, TRelativePosition relative, const F1& first,
-                      const F2& second, qsizetype limit)
+QString GetTextPartOf(const QString& text, TRelativePosition relative, const F1& first, const F2& second,
+                      qsizetype limit)
 {
     const QStringView view(text);
     if (!IsRepeating(relative))
@@ -196,8 +191,7 @@ QString GetTextPartOf(const QString& text, TRelativePosition relative, const F1&
 }
 
 template <class F1, class F2>
-TRangeInfo GetPartRangeOf(const QString& text, TRelativePosition relative, const F1& first,
-                          const F2& second)
+TRangeInfo GetPartRangeOf(const QString& text, TRelativePosition relative, const F1& first, const F2& second)
 {
     const auto part = LocatePart(relative, text.size(), first, second, 0);
     return part ? MakeTextRange(text, part->Start, part->End - part->Start) : TRangeInfo{};
@@ -219,9 +213,8 @@ std::int32_t GetInsertPosOf(TRelativePosition relative, const F& first)
 // The parts are located in the original text and the result is built in one
 // pass; every part lies behind the previous one.
 template <class F1, class F2>
-TReplaceResult ReplacePartOf(const QString& text, const QString& newText,
-                             TRelativePosition relative, const F1& first, const F2& second,
-                             qsizetype limit)
+TReplaceResult ReplacePartOf(const QString& text, const QString& newText, TRelativePosition relative, const F1& first,
+                             const F2& second, qsizetype limit)
 {
     const QStringView view(text);
     QString result;
@@ -240,8 +233,7 @@ TReplaceResult ReplacePartOf(const QString& text, const QString& newText,
         result.append(view.sliced(copied, part->Start - copied));
         result.append(newText);
         copied = part->End;
-        if (!IsRepeating(relative)
-            || view.sliced(part->Start, part->End - part->Start) == newText)
+        if (!IsRepeating(relative) || view.sliced(part->Start, part->End - part->Start) == newText)
             break; // a replacement that changes nothing ends the repetition
         from = NextSearchStart(relative, *part);
         if (from >= text.size())
@@ -254,8 +246,8 @@ TReplaceResult ReplacePartOf(const QString& text, const QString& newText,
 }
 
 template <class F>
-TReplaceResult InsertAtDelimiterOf(const QString& text, const QString& newText,
-                                   TRelativePosition relative, const F& first)
+TReplaceResult InsertAtDelimiterOf(const QString& text, const QString& newText, TRelativePosition relative,
+                                   const F& first)
 {
     const bool before = relative == TRelativePosition::repBefore;
     if (!before && relative != TRelativePosition::repAfter)
@@ -309,8 +301,7 @@ private:
 
 bool InsertsAtSide(TRelativePosition relative, const QString& newText)
 {
-    return !newText.isEmpty()
-        && (relative == TRelativePosition::repBefore || relative == TRelativePosition::repAfter);
+    return !newText.isEmpty() && (relative == TRelativePosition::repBefore || relative == TRelativePosition::repAfter);
 }
 
 TTypeDelimiter FirstType(const TPartTypeInfo& info, const QString& text)
@@ -327,8 +318,7 @@ TTypeDelimiter SecondType(const TPartTypeInfo& info, const QString& text)
 
 // --- TPartTextData -------------------------------------------------------------
 
-std::int32_t TPartTextData::GetOffset(const QString& text, qsizetype startPos,
-                                      QString* matchedText) const
+std::int32_t TPartTextData::GetOffset(const QString& text, qsizetype startPos, QString* matchedText) const
 {
     const auto found = TTermDelimiter(*this, text).Find(startPos <= 1 ? 0 : startPos - 1);
     if (matchedText)
@@ -356,14 +346,13 @@ qsizetype TPartInfo::RepetitionLimit() const
 
 QString TPartTextInfo::GetTextPart(const QString& text) const
 {
-    return GetTextPartOf(text, FRelativePos, TTermDelimiter(FData, text),
-                         TTermDelimiter(FData2, text), RepetitionLimit());
+    return GetTextPartOf(text, FRelativePos, TTermDelimiter(FData, text), TTermDelimiter(FData2, text),
+                         RepetitionLimit());
 }
 
 TRangeInfo TPartTextInfo::GetPartRange(const QString& text) const
 {
-    return GetPartRangeOf(text, FRelativePos, TTermDelimiter(FData, text),
-                          TTermDelimiter(FData2, text));
+    return GetPartRangeOf(text, FRelativePos, TTermDelimiter(FData, text), TTermDelimiter(FData2, text));
 }
 
 std::int32_t TPartTextInfo::GetInsertPos(const QString& text) const
@@ -373,8 +362,8 @@ std::int32_t TPartTextInfo::GetInsertPos(const QString& text) const
 
 TReplaceResult TPartTextInfo::ReplacePart(const QString& text, const QString& newText) const
 {
-    return ReplacePartOf(text, newText, FRelativePos, TTermDelimiter(FData, text),
-                         TTermDelimiter(FData2, text), RepetitionLimit());
+    return ReplacePartOf(text, newText, FRelativePos, TTermDelimiter(FData, text), TTermDelimiter(FData2, text),
+                         RepetitionLimit());
 }
 
 TReplaceResult TPartTextInfo::InsertAtDelimiter(const QString& text, const QString& newText) const
@@ -382,14 +371,12 @@ TReplaceResult TPartTextInfo::InsertAtDelimiter(const QString& text, const QStri
     return InsertAtDelimiterOf(text, newText, FRelativePos, TTermDelimiter(FData, text));
 }
 
-TReplaceResult TPartTextInfo::InsertAtAllDelimiters(const QString& text,
-                                                    const QString& newText) const
+TReplaceResult TPartTextInfo::InsertAtAllDelimiters(const QString& text, const QString& newText) const
 {
     if (!InsertsAtSide(FRelativePos, newText))
         return TReplaceResult{ text, false };
     TInsertCollector collector(text, newText, FRelativePos == TRelativePosition::repBefore);
-    TTermDelimiter(FData, text).ForEach(
-        [&](qsizetype start, qsizetype length) { collector.Add(start, length); });
+    TTermDelimiter(FData, text).ForEach([&](qsizetype start, qsizetype length) { collector.Add(start, length); });
     return collector.Finish();
 }
 
@@ -412,8 +399,8 @@ std::int32_t TPartTypeInfo::GetInsertPos(const QString& text) const
 
 TReplaceResult TPartTypeInfo::ReplacePart(const QString& text, const QString& newText) const
 {
-    return ReplacePartOf(text, newText, FRelativePos, FirstType(*this, text),
-                         SecondType(*this, text), RepetitionLimit());
+    return ReplacePartOf(text, newText, FRelativePos, FirstType(*this, text), SecondType(*this, text),
+                         RepetitionLimit());
 }
 
 TReplaceResult TPartTypeInfo::InsertAtDelimiter(const QString& text, const QString& newText) const
@@ -421,8 +408,7 @@ TReplaceResult TPartTypeInfo::InsertAtDelimiter(const QString& text, const QStri
     return InsertAtDelimiterOf(text, newText, FRelativePos, FirstType(*this, text));
 }
 
-TReplaceResult TPartTypeInfo::InsertAtAllDelimiters(const QString& text,
-                                                    const QString& newText) const
+TReplaceResult TPartTypeInfo::InsertAtAllDelimiters(const QString& text, const QString& newText) const
 {
     if (!InsertsAtSide(FRelativePos, newText))
         return TReplaceResult{ text, false };

@@ -36,8 +36,7 @@ struct TPartTextData {
     // none. Terms count overlapping occurrences, from the end with the mirrored
     // index of the non-overlapping count, octAll from the start. matchedText
     // (when given) receives the occurrence's characters.
-    std::int32_t GetOffset(const QString& text, qsizetype startPos,
-                           QString* matchedText = nullptr) const;
+    std::int32_t GetOffset(const QString& text, qsizetype startPos, QString* matchedText = nullptr) const;
     // A TRegExInfo with FSearchWord as pattern and this term's FIgnoreCase.
     TRegExInfo CreateRegExInfo() const;
 };

@@ -14,8 +14,8 @@ QString S(const char16_t* text)
     return QString::fromUtf16(text);
 }
 
-TPartTextData Delim(const char16_t* term, int index = 1, TOccurrenceType type = kFromStart,
-                    bool ignoreCase = false, bool wholeWords = false, bool regex = false)
+TPartTextData Delim(const char16_t* term, int index = 1, TOccurrenceType type = kFromStart, bool ignoreCase = false,
+                    bool wholeWords = false, bool regex = false)
 {
     TPartTextData data;
     data.FSearchWord = S(term);
@@ -31,8 +31,7 @@ TPartTextData Pattern(const char16_t* pattern, int index = 1, TOccurrenceType ty
     return Delim(pattern, index, type, false, false, true);
 }
 
-TPartTextInfo Part(R relative, TPartTextData first, TPartTextData second = {},
-                   bool repeat = false)
+TPartTextInfo Part(R relative, TPartTextData first, TPartTextData second = {}, bool repeat = false)
 {
     TPartTextInfo info;
     info.FRelativePos = relative;
@@ -82,8 +81,8 @@ TEST(PartTextInfo, TextOfParts)
         // A closing delimiter never opens the next part.
         { Part(R::repBetween, Delim(u"\""), Delim(u"\""), true), u"\"a\" \"b\"", u"ab" },
         { Part(R::repBetween, Delim(u"["), Delim(u"]"), true), u"[a", u"" },
-        { Part(R::repBetween, Delim(u"cat", 1, kFromStart, false, true), Delim(u"."), true),
-          u"category. cat one.", u" one" },
+        { Part(R::repBetween, Delim(u"cat", 1, kFromStart, false, true), Delim(u"."), true), u"category. cat one.",
+          u" one" },
         { Part(R::repAfter, Delim(u"")), u"a=b", u"" },
         { Part(R::repBetween, Delim(u""), Delim(u""), true), u"abc", u"" },
         { Part(R::repAfter, Delim(u"=")), u"abc=", u"" },
@@ -115,8 +114,7 @@ TEST(PartTextInfo, RangeAndInsertPos)
     EXPECT_EQ(range.Length, 3);
     EXPECT_EQ(range.MatchedText, QStringLiteral("b=c"));
     EXPECT_EQ(Part(R::repBetween, Delim(u"="), Delim(u"=")).GetPartRange(text).StartPos, 3);
-    EXPECT_EQ(Part(R::repFromTo, Delim(u"="), Delim(u"=")).GetPartRange(text).MatchedText,
-              QStringLiteral("=b="));
+    EXPECT_EQ(Part(R::repFromTo, Delim(u"="), Delim(u"=")).GetPartRange(text).MatchedText, QStringLiteral("=b="));
     EXPECT_EQ(Part(R::repBefore, Delim(u"a")).GetPartRange(text), TRangeInfo{}); // empty part
     EXPECT_EQ(Part(R::repBefore, Delim(u"x")).GetPartRange(text), TRangeInfo{});
 
@@ -145,8 +143,7 @@ TEST(PartTextInfo, ReplacePart)
         { Part(R::repBetween, Delim(u"("), Delim(u")"), true), u"()()", u"(#)(#)", true },
         { Part(R::repFromTo, Delim(u"("), Delim(u")"), true), u"a(x)b(y)c", u"a#b#c", true },
         { Part(R::repBetween, Delim(u"("), Delim(u")"), true), u"(x", u"(x", false },
-        { Part(R::repBetween, Delim(u"\""), Delim(u"\""), true), u"\"a\" \"b\"", u"\"#\" \"#\"",
-          true },
+        { Part(R::repBetween, Delim(u"\""), Delim(u"\""), true), u"\"a\" \"b\"", u"\"#\" \"#\"", true },
         // A replacement that changes nothing ends the repetition.
         { Part(R::repBetween, Delim(u"("), Delim(u")"), true), u"(#)(y)", u"(#)(y)", true },
         { Part(R::repAfter, Delim(u"")), u"a=b", u"a=b", false },
@@ -165,8 +162,7 @@ TEST(PartTextInfo, ReplacePart)
     }
     TPartTextInfo limited = Part(R::repBetween, Delim(u"("), Delim(u")"), true);
     limited.FRepetitions = 2;
-    EXPECT_EQ(limited.ReplacePart(QStringLiteral("(a)(b)(c)"), QString()).Text,
-              QStringLiteral("()()(c)"));
+    EXPECT_EQ(limited.ReplacePart(QStringLiteral("(a)(b)(c)"), QString()).Text, QStringLiteral("()()(c)"));
 }
 
 TEST(PartTextInfo, Insert)
@@ -182,8 +178,7 @@ TEST(PartTextInfo, Insert)
         { Part(R::repAfter, Delim(u"ab")), u"abab", u"-", u"ab-ab-", true },
         { Part(R::repBefore, Delim(u"aa")), u"aaaa a", u"-", u"-aa-aa a", true },
         { Part(R::repBefore, Delim(u"AB", 1, kFromStart, true)), u"xaby", u"-", u"x-aby", true },
-        { Part(R::repAfter, Delim(u"ab", 1, kFromStart, false, true)), u"abc ab", u"-",
-          u"abc ab-", true },
+        { Part(R::repAfter, Delim(u"ab", 1, kFromStart, false, true)), u"abc ab", u"-", u"abc ab-", true },
         { Part(R::repBefore, Delim(u"ab")), u"abab", u"", u"abab", false },
         { Part(R::repBefore, Delim(u"x")), u"abab", u"-", u"abab", false },
         { Part(R::repBefore, Delim(u"")), u"abab", u"-", u"abab", false },
@@ -212,8 +207,8 @@ TEST(PartTextInfo, Insert)
 
 // --- Parts between character classes --------------------------------------------
 
-TPartTypeInfo TypePart(R relative, TCharType first, int index,
-                       TCharType second = TCharType::chtDigit, int index2 = 1, bool repeat = false)
+TPartTypeInfo TypePart(R relative, TCharType first, int index, TCharType second = TCharType::chtDigit, int index2 = 1,
+                       bool repeat = false)
 {
     TPartTypeInfo info;
     info.FRelativePos = relative;
@@ -233,12 +228,10 @@ TEST(PartTypeInfo, Parts)
     EXPECT_EQ(TypePart(R::repBetween, digits, 1, digits).GetTextPart(text), QStringLiteral("cd "));
     EXPECT_EQ(TypePart(R::repFromTo, digits, 1, space).GetTextPart(text), QStringLiteral("12cd "));
     EXPECT_EQ(TypePart(R::repAfter, digits, 2).GetTextPart(text), QStringLiteral(" ef"));
-    EXPECT_EQ(TypePart(R::repUntil, TCharType::chtDigit, 2).GetTextPart(text),
-              QStringLiteral("ab12"));
+    EXPECT_EQ(TypePart(R::repUntil, TCharType::chtDigit, 2).GetTextPart(text), QStringLiteral("ab12"));
     EXPECT_EQ(TypePart(R::repBefore, digits, 3).GetTextPart(text), QString());
     // One part only, even with repetition.
-    EXPECT_EQ(TypePart(R::repBetween, space, 1, space, 1, true)
-                  .GetTextPart(QStringLiteral("a b c d")),
+    EXPECT_EQ(TypePart(R::repBetween, space, 1, space, 1, true).GetTextPart(QStringLiteral("a b c d")),
               QStringLiteral("b"));
 
     const TRangeInfo range = TypePart(R::repFrom, digits, 2).GetPartRange(text);
@@ -251,8 +244,7 @@ TEST(PartTypeInfo, Parts)
     EXPECT_EQ(TypePart(R::repBetween, TCharType::chtDigit, 1, TCharType::chtDigit, 1, true)
                   .ReplacePart(QStringLiteral("1a2b3c4"), QStringLiteral("#")),
               (TReplaceResult{ QStringLiteral("1#2b3#4"), true }));
-    EXPECT_EQ(TypePart(R::repAfter, digits, 1)
-                  .ReplacePart(QStringLiteral("abc"), QStringLiteral("#")),
+    EXPECT_EQ(TypePart(R::repAfter, digits, 1).ReplacePart(QStringLiteral("abc"), QStringLiteral("#")),
               (TReplaceResult{ QStringLiteral("abc"), false }));
     EXPECT_EQ(TypePart(R::repAfter, digits, 1).InsertAtDelimiter(text, QStringLiteral("#")),
               (TReplaceResult{ QStringLiteral("ab12#cd 34 ef"), true }));

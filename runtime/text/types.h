@@ -64,9 +64,8 @@ inline TOccurenceInfo MakeOccurenceInfo(TOccurrenceType type, std::int32_t index
     return TOccurenceInfo{ type, index };
 }
 
-#define PYRAX_RELATIVE_POSITION_MEMBERS(X)                                                  \
-    X(repBefore) X(repUntil) X(repFrom) X(repAfter) X(repBetween) X(repFromTo)             \
-    X(repSurround) X(repAbove) X(repBeyond)
+#define PYRAX_RELATIVE_POSITION_MEMBERS(X)                                                                             \
+    X(repBefore) X(repUntil) X(repFrom) X(repAfter) X(repBetween) X(repFromTo) X(repSurround) X(repAbove) X(repBeyond)
 PYRAX_ENUM(TRelativePosition, PYRAX_RELATIVE_POSITION_MEMBERS)
 
 #define PYRAX_AMOUNT_TYPE_MEMBERS(X) X(amtExactly) X(amtPlus) X(amtMinus)

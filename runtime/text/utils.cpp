@@ -103,8 +103,7 @@ int PlainCompareIgnoringCase(QStringView a, QStringView b)
 // one step. The walk keeps the rewrite's exact order of decisions.
 class TNaturalCursor {
 public:
-    TNaturalCursor(QStringView text, bool dropZeros)
-        : FText(text), FDropZeros(dropZeros)
+    TNaturalCursor(QStringView text, bool dropZeros) : FText(text), FDropZeros(dropZeros)
     {
         for (qsizetype i = text.size() - 1; i >= 0; --i) {
             if (IsNonZeroDigit(text[i].unicode())) {
@@ -219,8 +218,7 @@ int NaturalCompareText(QStringView a, QStringView b, bool dropZeros)
     // no start mark behind: skip it.
     qsizetype skip = 0;
     const qsizetype common = std::min(a.size(), b.size());
-    while (skip < common && !IsDigit(a[skip].unicode())
-           && Upper(a[skip].unicode()) == Upper(b[skip].unicode()))
+    while (skip < common && !IsDigit(a[skip].unicode()) && Upper(a[skip].unicode()) == Upper(b[skip].unicode()))
         ++skip;
     TNaturalCursor ca(a.mid(skip), dropZeros);
     TNaturalCursor cb(b.mid(skip), dropZeros);

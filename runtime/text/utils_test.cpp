@@ -62,19 +62,23 @@ int LiteralNaturalCompare(const QString& a, const QString& b, bool dropZeros)
         return s;
     };
     if (hasDigit(a) && hasDigit(b))
-        return Sign(QString::compare(upper(LiteralRewrite(a, dropZeros)),
-                                     upper(LiteralRewrite(b, dropZeros))));
+        return Sign(QString::compare(upper(LiteralRewrite(a, dropZeros)), upper(LiteralRewrite(b, dropZeros))));
     return Sign(QString::compare(upper(a), upper(b)));
 }
 
 TEST(NaturalCompareText, OrdersNumbersByValue)
 {
-    struct Case { const char16_t* a; const char16_t* b; bool dropZeros; int expected; };
+    struct Case {
+        const char16_t* a;
+        const char16_t* b;
+        bool dropZeros;
+        int expected;
+    };
     const Case cases[] = {
         { u"Datei2", u"Datei10", false, -1 },
         { u"Datei10", u"Datei11", false, -1 },
         { u"Datei10", u"datei10", false, 0 },
-        { u"x", u"X5", false, -1 },       // one has no digit: plain text
+        { u"x", u"X5", false, -1 }, // one has no digit: plain text
         { u"b", u"A5", false, 1 },
         { u"Bild007", u"Bild7", true, 0 },
         { u"Bild007", u"Bild7", false, -1 },
@@ -83,7 +87,7 @@ TEST(NaturalCompareText, OrdersNumbersByValue)
         { u"", u"1", false, -1 },
         { u"", u"", false, 0 },
         { u"10", u"9", false, 1 },
-        { u"a_1", u"a[1", false, 1 },     // "_" is above "[" after upper-casing
+        { u"a_1", u"a[1", false, 1 }, // "_" is above "[" after upper-casing
         { u"ä1", u"Ä1", false, 0 },
     };
     for (const auto& c : cases) {
@@ -176,7 +180,8 @@ TEST(StringArray, LoadFromBase64ListDecodesEachLineAndReplacesTheContent)
 {
     TStringArray a;
     a.Add(QStringLiteral("old"));
-    const QString wide = QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xC4\x80");
+    const QString wide = QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                                           "e \xE2\x82\xAC \xC4\x80");
     a.LoadFromBase64List({ EncodeBase64(QStringLiteral("a b")).trimmed(), EncodeBase64(wide).trimmed(), QString() });
     EXPECT_EQ(a.FItems, (QStringList{ QStringLiteral("a b"), wide, QString() }));
     a.LoadFromBase64List({});

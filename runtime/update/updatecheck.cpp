@@ -114,7 +114,7 @@ TUpdateCheckResult EvaluateUpdateText(const QString& content, const TVersionInfo
 QString ServerUnreachableText()
 {
     static std::once_flag once;
-    std::call_once(once, [] { RegisterTexts({kServerUnreachable}); });
+    std::call_once(once, [] { RegisterTexts({ kServerUnreachable }); });
     return Tr(QString::fromUtf16(kServerUnreachable));
 }
 
@@ -128,9 +128,7 @@ struct THttpFileDownloader::TDownload {
     bool Done = false;
 };
 
-THttpFileDownloader::THttpFileDownloader(QObject* parent)
-    : QObject(parent)
-    , FManager(new QNetworkAccessManager(this))
+THttpFileDownloader::THttpFileDownloader(QObject* parent) : QObject(parent), FManager(new QNetworkAccessManager(this))
 {
     // A server that asks for HTTPS by its Strict-Transport-Security header is
     // then only asked by HTTPS.
@@ -176,29 +174,26 @@ void THttpFileDownloader::Start(const std::shared_ptr<TDownload>& download)
         return;
     }
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     request.setTransferTimeout(FTimeoutMs);
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QStringLiteral("Pyrax/%1").arg(GetAppVersionStr()));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Pyrax/%1").arg(GetAppVersionStr()));
 
     QNetworkReply* reply = FManager->get(request);
     auto tooLarge = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::downloadProgress, this,
-            [reply, tooLarge](qint64 received, qint64 total) {
-                if (received > MaxDownloadSize || total > MaxDownloadSize) {
-                    *tooLarge = true;
-                    reply->abort();
-                }
-            });
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply, tooLarge](qint64 received, qint64 total) {
+        if (received > MaxDownloadSize || total > MaxDownloadSize) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
     // The transfer time-out only watches for silence; this bounds a server
     // that keeps trickling data.
     auto* totalTimer = new QTimer(reply);
     totalTimer->setSingleShot(true);
     connect(totalTimer, &QTimer::timeout, reply, &QNetworkReply::abort);
     totalTimer->start(static_cast<int>(
-        std::min<qint64>(qint64{FTimeoutMs} * kTotalTimeoutFactor, std::numeric_limits<int>::max())));
+        std::min<qint64>(qint64{ FTimeoutMs } * kTotalTimeoutFactor, std::numeric_limits<int>::max())));
 
     connect(reply, &QNetworkReply::finished, this, [this, reply, download, tooLarge] {
         QString content;
@@ -223,9 +218,8 @@ void THttpFileDownloader::Finish(const std::shared_ptr<TDownload>& download, con
         download->OnFinished(content);
 }
 
-void CheckForUpdate(THttpFileDownloader& downloader, const QString& url, int delayMs,
-                    const TVersionInfoRec& ownVersion, const QObject* receiver,
-                    std::function<void(const TUpdateCheckResult& result)> onResult)
+void CheckForUpdate(THttpFileDownloader& downloader, const QString& url, int delayMs, const TVersionInfoRec& ownVersion,
+                    const QObject* receiver, std::function<void(const TUpdateCheckResult& result)> onResult)
 {
     downloader.DownloadFile(url, delayMs, receiver,
                             [ownVersion, onResult = std::move(onResult)](const QString& content) {

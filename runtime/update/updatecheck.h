@@ -99,8 +99,7 @@ public:
     // ends, Content() becomes its text and `onFinished` runs on this object's
     // thread, unless `receiver` was given and is gone by then. Several downloads
     // may run at once. An unusable address ends empty, also through the event loop.
-    void DownloadFile(const QString& url, int delayMs, const QObject* receiver,
-                      TFinishedEvent onFinished);
+    void DownloadFile(const QString& url, int delayMs, const QObject* receiver, TFinishedEvent onFinished);
     // The text of the download that ended last.
     const QString& Content() const { return FContent; }
     // The number of downloads not yet ended.
@@ -119,8 +118,7 @@ private:
 
 // Downloads the update list at `url` after `delayMs` and calls `onResult` with
 // the state for `ownVersion` (see DownloadFile for receiver and thread).
-void CheckForUpdate(THttpFileDownloader& downloader, const QString& url, int delayMs,
-                    const TVersionInfoRec& ownVersion, const QObject* receiver,
-                    std::function<void(const TUpdateCheckResult& result)> onResult);
+void CheckForUpdate(THttpFileDownloader& downloader, const QString& url, int delayMs, const TVersionInfoRec& ownVersion,
+                    const QObject* receiver, std::function<void(const TUpdateCheckResult& result)> onResult);
 
 } // namespace pyrax

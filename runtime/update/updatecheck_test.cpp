@@ -55,8 +55,8 @@ public:
     // A complete "200 OK" answer with `body`.
     void SetBody(const QByteArray& path, const QByteArray& body)
     {
-        SetAnswer(path, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                            QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        SetAnswer(path, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
+                            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     }
     int Requests() const { return FRequests; }
 
@@ -82,7 +82,7 @@ private:
     int FRequests = 0;
 };
 
-const TVersionInfoRec kOwn{true, 1, 2, 3};
+const TVersionInfoRec kOwn{ true, 1, 2, 3 };
 
 class UpdateCheckTest : public ::testing::Test {
 protected:
@@ -95,8 +95,7 @@ protected:
     std::optional<TUpdateCheckResult> Check(const QString& url)
     {
         std::optional<TUpdateCheckResult> result;
-        CheckForUpdate(FDownloader, url, 0, kOwn, nullptr,
-                       [&result](const TUpdateCheckResult& r) { result = r; });
+        CheckForUpdate(FDownloader, url, 0, kOwn, nullptr, [&result](const TUpdateCheckResult& r) { result = r; });
         EXPECT_FALSE(result) << "the result must come through the event loop";
         ProcessUntil([&result] { return result.has_value(); });
         return result;
@@ -111,12 +110,9 @@ TEST(VersionTest, TextsAndNumbers)
         int Major, Minor, Release;
     };
     const Case cases[] = {
-        {QStringLiteral("1.2.3"), true, 1, 2, 3},
-        {QStringLiteral("10.0.77"), true, 10, 0, 77},
-        {QStringLiteral("x.y.z"), true, 1, 0, 0},
-        {QStringLiteral("1.2"), false, 1, 0, 0},
-        {QStringLiteral("1.2.3.4"), false, 1, 0, 0},
-        {QString(), false, 1, 0, 0},
+        { QStringLiteral("1.2.3"), true, 1, 2, 3 },    { QStringLiteral("10.0.77"), true, 10, 0, 77 },
+        { QStringLiteral("x.y.z"), true, 1, 0, 0 },    { QStringLiteral("1.2"), false, 1, 0, 0 },
+        { QStringLiteral("1.2.3.4"), false, 1, 0, 0 }, { QString(), false, 1, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text.toStdString());
@@ -129,7 +125,7 @@ TEST(VersionTest, TextsAndNumbers)
     EXPECT_EQ(VersionToStr(kOwn), QStringLiteral("1.2.3"));
     EXPECT_EQ(VersionToNumber(kOwn), 1002003);
     EXPECT_EQ(VersionToNumber(StrToVersion(u"1.1000.0")), VersionToNumber(StrToVersion(u"2.0.0")));
-    EXPECT_EQ(VersionToNumber({true, 5000, 0, 0}), std::int64_t{5000} * 1000000);
+    EXPECT_EQ(VersionToNumber({ true, 5000, 0, 0 }), std::int64_t{ 5000 } * 1000000);
 
     const TVersionInfoRec own = GetAppVersion();
     EXPECT_TRUE(own.Valid);
@@ -145,20 +141,20 @@ TEST(UpdateInfoTest, ReadsTheProgramsLine)
         int Major, Minor, Release;
     };
     const Case cases[] = {
-        {QStringLiteral("Other;9.9.9.9\r\nPyrax;1.2.4.0\r\n"), true, 1, 2, 4},
-        {QStringLiteral("pyRAX;3.0.1.77"), true, 3, 0, 1},
-        {QStringLiteral("Other;1.0.0.0\rPyrax;2.1.0.5\r"), true, 2, 1, 0},
-        {QStringLiteral(" \nPyrax;2.0.0.0 \n\n"), true, 2, 0, 0},
+        { QStringLiteral("Other;9.9.9.9\r\nPyrax;1.2.4.0\r\n"), true, 1, 2, 4 },
+        { QStringLiteral("pyRAX;3.0.1.77"), true, 3, 0, 1 },
+        { QStringLiteral("Other;1.0.0.0\rPyrax;2.1.0.5\r"), true, 2, 1, 0 },
+        { QStringLiteral(" \nPyrax;2.0.0.0 \n\n"), true, 2, 0, 0 },
         // Another product whose name begins with the program's: two lines count.
-        {QStringLiteral("Pyrax;1.2.4.0\nPyraxPro;5.0.0.0\n"), false, 1, 0, 0},
-        {QStringLiteral("Pyrax;1.2.4"), false, 1, 0, 0},
-        {QStringLiteral("Pyrax;1.2.4.0.1"), false, 1, 0, 0},
-        {QStringLiteral("Pyrax;1.2.x.0"), false, 1, 0, 0},
-        {QStringLiteral("Pyrax;1.2.4.99999999999"), false, 1, 0, 0},
-        {QStringLiteral("Pyrax;1.2.4.0;beta"), false, 1, 0, 0},
-        {QStringLiteral("Other;1.2.4.0"), false, 1, 0, 0},
-        {QStringLiteral("<html>Pyrax</html>"), false, 1, 0, 0},
-        {QString(), false, 1, 0, 0},
+        { QStringLiteral("Pyrax;1.2.4.0\nPyraxPro;5.0.0.0\n"), false, 1, 0, 0 },
+        { QStringLiteral("Pyrax;1.2.4"), false, 1, 0, 0 },
+        { QStringLiteral("Pyrax;1.2.4.0.1"), false, 1, 0, 0 },
+        { QStringLiteral("Pyrax;1.2.x.0"), false, 1, 0, 0 },
+        { QStringLiteral("Pyrax;1.2.4.99999999999"), false, 1, 0, 0 },
+        { QStringLiteral("Pyrax;1.2.4.0;beta"), false, 1, 0, 0 },
+        { QStringLiteral("Other;1.2.4.0"), false, 1, 0, 0 },
+        { QStringLiteral("<html>Pyrax</html>"), false, 1, 0, 0 },
+        { QString(), false, 1, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Content.toStdString());
@@ -174,7 +170,7 @@ TEST(UpdateInfoTest, ReadsTheProgramsLine)
 TEST(UpdateInfoTest, StateComparesWithoutTheBuild)
 {
     TUpdateInfo info;
-    EXPECT_EQ(info.GetUpdateState({true, 0, 0, 1}), TUpdateState::updNotAvailable);
+    EXPECT_EQ(info.GetUpdateState({ true, 0, 0, 1 }), TUpdateState::updNotAvailable);
     info.LoadFromCSVString(QStringLiteral("Pyrax;1.2.4.0"), UpdateApplicationName);
     EXPECT_EQ(info.GetUpdateState(kOwn), TUpdateState::updAvailable);
     info.LoadFromCSVString(QStringLiteral("Pyrax;1.2.3.9"), UpdateApplicationName);
@@ -193,14 +189,14 @@ TEST(UpdateUrlTest, AddressesThatAreAsked)
         QString Url;
     };
     const Case cases[] = {
-        {DefaultUpdateUrl.toString(), DefaultUpdateUrl.toString()},
-        {QStringLiteral("  example.org/u.txt "), QStringLiteral("https://example.org/u.txt")},
-        {QStringLiteral("http://127.0.0.1:8080/u"), QStringLiteral("http://127.0.0.1:8080/u")},
-        {QStringLiteral("HTTPS://Example.org/u"), QStringLiteral("https://example.org/u")},
-        {QStringLiteral("ftp://example.org/u"), QString()},
-        {QStringLiteral("file:///etc/passwd"), QString()},
-        {QStringLiteral("https://"), QString()},
-        {QString(), QString()},
+        { DefaultUpdateUrl.toString(), DefaultUpdateUrl.toString() },
+        { QStringLiteral("  example.org/u.txt "), QStringLiteral("https://example.org/u.txt") },
+        { QStringLiteral("http://127.0.0.1:8080/u"), QStringLiteral("http://127.0.0.1:8080/u") },
+        { QStringLiteral("HTTPS://Example.org/u"), QStringLiteral("https://example.org/u") },
+        { QStringLiteral("ftp://example.org/u"), QString() },
+        { QStringLiteral("file:///etc/passwd"), QString() },
+        { QStringLiteral("https://"), QString() },
+        { QString(), QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text.toStdString());
@@ -233,13 +229,13 @@ TEST_F(UpdateCheckTest, AnswersOfTheServer)
         int NewestMajor, NewestMinor, NewestRelease;
     };
     const Case cases[] = {
-        {QStringLiteral("/newer"), TUpdateState::updAvailable, 1, 2, 4},
-        {QStringLiteral("/same"), TUpdateState::updNotAvailable, 1, 2, 3},
-        {QStringLiteral("/bom"), TUpdateState::updAvailable, 2, 0, 0},
-        {QStringLiteral("/malformed"), TUpdateState::updNotAvailable, 1, 0, 0},
-        {QStringLiteral("/notfound"), TUpdateState::updNoInfo, 1, 0, 0},
-        {QStringLiteral("/garbage"), TUpdateState::updNoInfo, 1, 0, 0},
-        {QStringLiteral("/moved"), TUpdateState::updAvailable, 1, 2, 4},
+        { QStringLiteral("/newer"), TUpdateState::updAvailable, 1, 2, 4 },
+        { QStringLiteral("/same"), TUpdateState::updNotAvailable, 1, 2, 3 },
+        { QStringLiteral("/bom"), TUpdateState::updAvailable, 2, 0, 0 },
+        { QStringLiteral("/malformed"), TUpdateState::updNotAvailable, 1, 0, 0 },
+        { QStringLiteral("/notfound"), TUpdateState::updNoInfo, 1, 0, 0 },
+        { QStringLiteral("/garbage"), TUpdateState::updNoInfo, 1, 0, 0 },
+        { QStringLiteral("/moved"), TUpdateState::updAvailable, 1, 2, 4 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Path.toStdString());
@@ -267,8 +263,8 @@ TEST_F(UpdateCheckTest, RefusedConnectionAndUnusableAddressGiveNoInfo)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const quint16 port = closed.serverPort();
     closed.close();
-    for (const QString& url : {QStringLiteral("http://127.0.0.1:%1/u").arg(port),
-                               QStringLiteral("ftp://127.0.0.1/u"), QString()}) {
+    for (const QString& url :
+         { QStringLiteral("http://127.0.0.1:%1/u").arg(port), QStringLiteral("ftp://127.0.0.1/u"), QString() }) {
         SCOPED_TRACE(url.toStdString());
         const auto result = Check(url);
         ASSERT_TRUE(result);
@@ -289,14 +285,14 @@ TEST_F(UpdateCheckTest, SeveralDownloadsEachHandTheirTextOver)
     FServer.SetBody("/a", "A");
     FServer.SetBody("/b", "B");
     QStringList got;
-    for (const char* path : {"/a", "/b"}) {
+    for (const char* path : { "/a", "/b" }) {
         FDownloader.DownloadFile(FServer.Url(QString::fromLatin1(path)), 0, nullptr,
                                  [&got](const QString& text) { got << text; });
     }
     EXPECT_EQ(FDownloader.RunningCount(), 2);
     ASSERT_TRUE(ProcessUntil([&got] { return got.size() == 2; }));
     got.sort();
-    EXPECT_EQ(got, QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(got, QStringList({ QStringLiteral("A"), QStringLiteral("B") }));
     EXPECT_TRUE(FDownloader.Content() == u"A" || FDownloader.Content() == u"B");
 }
 

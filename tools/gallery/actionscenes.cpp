@@ -38,7 +38,7 @@ using OT = TOperationType;
 // Adds an action of `op` to `list` where the add menu puts it, with a caption
 // of the scene's language.
 TSerInfo* addSceneAction(TOpActionList& list, const TSceneContext& scene, OT op, const char* german = nullptr,
-                    const char* english = nullptr)
+                         const char* english = nullptr)
 {
     TSerInfo* action = list.InsertNewAction(op);
     if (german)

@@ -72,7 +72,8 @@ const TScene kFolderSelection("ui-folderselection", [](TSceneContext& scene) {
 TFormBatchGenerator* Wizard(TSceneContext& scene)
 {
     auto* wizard = StartWith<TFormBatchGenerator>(scene, TFormId::fiBatchGenerator);
-    const char* const profiles[][2] = { { "Allgemein", "Leerzeilen entfernen" }, { "Allgemein", "Tom's Tabulatoren" },
+    const char* const profiles[][2] = { { "Allgemein", "Leerzeilen entfernen" },
+                                        { "Allgemein", "Tom's Tabulatoren" },
                                         { "Web", "Links anpassen" } };
     for (const auto& profile : profiles)
         WriteFile(GetProfileFileName(QString::fromUtf8(profile[0]), QString::fromUtf8(profile[1])));
@@ -86,9 +87,8 @@ TFormBatchGenerator* Wizard(TSceneContext& scene)
     return wizard;
 }
 
-const TScene kWizardSources("ui-batchgenerator-sources", [](TSceneContext& scene) {
-    return std::unique_ptr<QWidget>(Wizard(scene));
-});
+const TScene kWizardSources("ui-batchgenerator-sources",
+                            [](TSceneContext& scene) { return std::unique_ptr<QWidget>(Wizard(scene)); });
 
 const TScene kWizardProfile("ui-batchgenerator-profile", [](TSceneContext& scene) {
     auto* wizard = Wizard(scene);

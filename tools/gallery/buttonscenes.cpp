@@ -1,9 +1,9 @@
 // Scenes of the push buttons, command buttons and styled check boxes.
 
-#include "kit/buttons/button.h"
-#include "kit/buttons/cmdbutton.h"
 #include "kit/base/dpi.h"
 #include "kit/base/imagelist.h"
+#include "kit/buttons/button.h"
+#include "kit/buttons/cmdbutton.h"
 #include "kit/buttons/jqcheckbox.h"
 #include "kit/panels/label.h"
 #include "tools/gallery/gallery.h"
@@ -145,17 +145,17 @@ std::unique_ptr<QWidget> commandButtons(TSceneContext& scene, const std::functio
     auto window = scene.NewWindow();
     QGridLayout* grid = gridOf(window.get());
     TImageList* images = buttonImages(window.get());
-    auto* add = commandButton(window.get(), images, 3, scene.Text("Dateien hinzufügen", "Add files"),
-                              scene.Text("Fügt einzelne Dateien der Dateiliste hinzu",
-                                         "Adds single files to the file list"));
+    auto* add =
+        commandButton(window.get(), images, 3, scene.Text("Dateien hinzufügen", "Add files"),
+                      scene.Text("Fügt einzelne Dateien der Dateiliste hinzu", "Adds single files to the file list"));
     grid->addWidget(add, 0, 0, 1, 2);
     auto* folder = commandButton(window.get(), images, 2, scene.Text("Ordner hinzufügen", "Add a folder"),
                                  scene.Text("Fügt alle Dateien eines Ordners und seiner Unterordner hinzu",
                                             "Adds every file of a folder and its sub-folders"));
     grid->addWidget(folder, 1, 0, 1, 2);
-    auto* off = commandButton(window.get(), images, 1, scene.Text("Profil laden", "Load a profile"),
-                              scene.Text("Nicht verfügbar, solange geschrieben wird",
-                                         "Not available while files are written"));
+    auto* off =
+        commandButton(window.get(), images, 1, scene.Text("Profil laden", "Load a profile"),
+                      scene.Text("Nicht verfügbar, solange geschrieben wird", "Not available while files are written"));
     off->setEnabled(false);
     grid->addWidget(off, 2, 0, 1, 2);
 
@@ -192,8 +192,7 @@ std::unique_ptr<QWidget> commandButtons(TSceneContext& scene, const std::functio
 const TScene kCmdButtons("kit-cmdbuttons", [](TSceneContext& s) { return commandButtons(s, [](QWidget*) {}); });
 const TScene kCmdButtonHover("kit-cmdbutton-hover", [](TSceneContext& s) { return commandButtons(s, hover); });
 const TScene kCmdButtonDown("kit-cmdbutton-down", [](TSceneContext& s) { return commandButtons(s, down); });
-const TScene kCmdButtonFocused("kit-cmdbutton-focused",
-                               [](TSceneContext& s) { return commandButtons(s, focused); });
+const TScene kCmdButtonFocused("kit-cmdbutton-focused", [](TSceneContext& s) { return commandButtons(s, focused); });
 
 std::unique_ptr<QWidget> singleState(TSceneContext& scene, const std::function<void(QWidget*)>& state)
 {
@@ -213,8 +212,7 @@ std::unique_ptr<QWidget> singleState(TSceneContext& scene, const std::function<v
 
 const TScene kSingleHover("kit-singlecmdbutton-hover", [](TSceneContext& s) { return singleState(s, hover); });
 const TScene kSingleDown("kit-singlecmdbutton-down", [](TSceneContext& s) { return singleState(s, down); });
-const TScene kSingleFocused("kit-singlecmdbutton-focused",
-                            [](TSceneContext& s) { return singleState(s, focused); });
+const TScene kSingleFocused("kit-singlecmdbutton-focused", [](TSceneContext& s) { return singleState(s, focused); });
 
 std::unique_ptr<QWidget> checkBoxes(TSceneContext& scene, const std::function<void(QWidget*)>& state)
 {

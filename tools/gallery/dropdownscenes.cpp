@@ -1,9 +1,9 @@
 // Scenes of the drop-down button and the drop-down label.
 
 #include "kit/base/dpi.h"
+#include "kit/base/imagelist.h"
 #include "kit/buttons/basiclabel.h"
 #include "kit/buttons/dropdownbutton.h"
-#include "kit/base/imagelist.h"
 #include "kit/panels/label.h"
 #include "tools/gallery/gallery.h"
 

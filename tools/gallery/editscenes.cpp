@@ -2,9 +2,9 @@
 
 #include "kit/base/dpi.h"
 #include "kit/edits/edit.h"
-#include "kit/panels/label.h"
 #include "kit/edits/memo.h"
 #include "kit/edits/spinedit.h"
+#include "kit/panels/label.h"
 #include "tools/gallery/gallery.h"
 
 #include <QtGui/QKeyEvent>
@@ -59,8 +59,7 @@ const TScene kEditStates("kit-edit-states", [](TSceneContext& scene) {
     auto window = scene.NewWindow();
     QGridLayout* grid = gridOf(window.get());
     QWidget* w = window.get();
-    addRow(grid, w, scene.Text("Mit Text", "With text"),
-           newEdit(w, scene.Text("Bericht 2024.txt", "Report 2024.txt")));
+    addRow(grid, w, scene.Text("Mit Text", "With text"), newEdit(w, scene.Text("Bericht 2024.txt", "Report 2024.txt")));
     auto* hint = addRow(grid, w, scene.Text("Leer, mit Hinweis", "Empty, with hint"), newEdit(w, QString()));
     hint->SetTextHint(scene.Text("Suchbegriff eingeben", "Enter a search term"));
     auto* focused = addRow(grid, w, scene.Text("Fokussiert", "Focused"), newEdit(w, QStringLiteral("*.txt;*.csv")));
@@ -70,9 +69,11 @@ const TScene kEditStates("kit-edit-states", [](TSceneContext& scene) {
     readOnly->SetColor(QColor(255, 248, 225));
     auto* password = addRow(grid, w, scene.Text("Kennwort", "Password"), newEdit(w, QStringLiteral("geheim")));
     password->SetPasswordChar(QStringLiteral("*"));
-    auto* disabled = addRow(grid, w, scene.Text("Gesperrt", "Disabled"), newEdit(w, scene.Text("gesperrt", "disabled")));
+    auto* disabled =
+        addRow(grid, w, scene.Text("Gesperrt", "Disabled"), newEdit(w, scene.Text("gesperrt", "disabled")));
     disabled->setEnabled(false);
-    auto* tall = addRow(grid, w, scene.Text("Große Schrift", "Large font"), newEdit(w, QStringLiteral("Äpfel & Ölgut")));
+    auto* tall =
+        addRow(grid, w, scene.Text("Große Schrift", "Large font"), newEdit(w, QStringLiteral("Äpfel & Ölgut")));
     QFont font = tall->font();
     font.setPointSize(font.pointSize() * 3 / 2);
     tall->setFont(font);
@@ -138,8 +139,8 @@ const TScene kSpinEditStates("kit-spinedit-states", [](TSceneContext& scene) {
     auto* framed = addRow(grid, w, scene.Text("Präfix und Suffix", "Prefix and suffix"), newSpin(w, 0, 100, 12));
     framed->SetPrefix(scene.Text("Spalte ", "Column "));
     framed->SetSuffix(QStringLiteral(" px"));
-    auto* focused = addRow(grid, w, scene.Text("Fokussiert (bloße Zahl)", "Focused (bare number)"),
-                           newSpin(w, 0, 100, 12));
+    auto* focused =
+        addRow(grid, w, scene.Text("Fokussiert (bloße Zahl)", "Focused (bare number)"), newSpin(w, 0, 100, 12));
     focused->SetPrefix(scene.Text("Spalte ", "Column "));
     addRow(grid, w, scene.Text("Negativ", "Negative"), newSpin(w, -1000, 1000, -250));
     auto* pressed = addRow(grid, w, scene.Text("Pfeil gedrückt", "Arrow held"), newSpin(w, 0, 9, 4));
@@ -158,7 +159,8 @@ const TScene kSpinEditStates("kit-spinedit-states", [](TSceneContext& scene) {
     return window;
 });
 
-const QString kSample = QStringLiteral("Erste Zeile mit einem Suchbegriff\r\nZweite Zeile\r\n\tEingerückte dritte Zeile\r\n");
+const QString kSample =
+    QStringLiteral("Erste Zeile mit einem Suchbegriff\r\nZweite Zeile\r\n\tEingerückte dritte Zeile\r\n");
 
 const TScene kMemoMenu("kit-memo-menu", [](TSceneContext& scene) {
     auto window = scene.NewWindow();

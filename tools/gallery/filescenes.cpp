@@ -44,14 +44,15 @@ bool Settled()
 // Eight sample files of several kinds and sizes in the gallery's home.
 QString SampleFiles(TSceneContext& scene)
 {
-    const QString folder = QDir::homePath() + scene.Text(QStringLiteral("/Dokumente/Webseite"), QStringLiteral("/Documents/Website"));
+    const QString folder =
+        QDir::homePath() + scene.Text(QStringLiteral("/Dokumente/Webseite"), QStringLiteral("/Documents/Website"));
     struct TSample {
         const char* Name;
         int Lines;
     };
-    const TSample samples[] = { { "index.html", 40 },     { "kontakt.html", 25 },  { "impressum.html", 12 },
-                                { "css/layout.css", 80 }, { "css/farben.css", 30 }, { "js/menue.js", 120 },
-                                { "liesmich.txt", 6 },     { "daten/preise.csv", 300 } };
+    const TSample samples[] = { { "index.html", 40 },     { "kontakt.html", 25 },     { "impressum.html", 12 },
+                                { "css/layout.css", 80 }, { "css/farben.css", 30 },   { "js/menue.js", 120 },
+                                { "liesmich.txt", 6 },    { "daten/preise.csv", 300 } };
     for (const TSample& sample : samples) {
         const QString path = folder + u'/' + QString::fromLatin1(sample.Name);
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -137,7 +138,7 @@ const TScene kFileFilter("ui-file-filter", [](TSceneContext& scene) {
         WaitUntil([] { return Settled() && TSources::Instance()->FilteredList().size() > 0; });
         Settle(100);
     });
-    scene.OpenPopup([] () -> QWidget* {
+    scene.OpenPopup([]() -> QWidget* {
         auto* filter = FormAs<TFormFileFilter>(TFormId::fiFileFilter);
         if (!filter)
             return nullptr;

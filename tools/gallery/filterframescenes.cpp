@@ -3,8 +3,8 @@
 
 #include "kit/base/controltranslation.h"
 #include "kit/base/dpi.h"
-#include "kit/rowlists/linefilterlistview.h"
 #include "kit/edits/memo.h"
+#include "kit/rowlists/linefilterlistview.h"
 #include "tools/gallery/framewindow.h"
 #include "tools/gallery/gallery.h"
 #include "ui/frames/areafilterframe.h"

@@ -28,8 +28,7 @@ TScene::TScene(const char* name, TSceneBuilder builder)
 std::vector<TSceneEntry> RegisteredScenes()
 {
     std::vector<TSceneEntry> scenes = registry();
-    std::sort(scenes.begin(), scenes.end(),
-              [](const TSceneEntry& a, const TSceneEntry& b) { return a.Name < b.Name; });
+    std::sort(scenes.begin(), scenes.end(), [](const TSceneEntry& a, const TSceneEntry& b) { return a.Name < b.Name; });
     return scenes;
 }
 

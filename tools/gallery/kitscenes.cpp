@@ -1,8 +1,8 @@
 // Scenes of the component kit's panels and labels.
 
 #include "kit/base/dpi.h"
-#include "kit/panels/gradientpanel.h"
 #include "kit/base/kitcolors.h"
+#include "kit/panels/gradientpanel.h"
 #include "kit/panels/label.h"
 #include "kit/panels/mouseeventpanel.h"
 #include "tools/gallery/gallery.h"
@@ -104,7 +104,9 @@ const TScene kPanelBorders("kit-panel-borders", [](TSceneContext& scene) {
               b.SetLengthInPercent(60);
           } },
         { scene.Text("Nur oben und unten", "Top and bottom only"),
-          [](TBorder& b) { b.SetEnabledLines({ L::elTop, L::elBottom }); } },
+          [](TBorder& b) {
+              b.SetEnabledLines({ L::elTop, L::elBottom });
+          } },
         { scene.Text("Breite 4", "Width 4"), [](TBorder& b) { b.SetWidth(4); } },
     };
     int index = 0;
@@ -212,9 +214,8 @@ std::unique_ptr<QWidget> statePanelWindow(TSceneContext& scene, const std::funct
     return window;
 }
 
-const TScene kMouseInactive("kit-mouseeventpanel-inactive", [](TSceneContext& scene) {
-    return statePanelWindow(scene, [](TStatePanel*) {});
-});
+const TScene kMouseInactive("kit-mouseeventpanel-inactive",
+                            [](TSceneContext& scene) { return statePanelWindow(scene, [](TStatePanel*) {}); });
 const TScene kMouseActive("kit-mouseeventpanel-active", [](TSceneContext& scene) {
     return statePanelWindow(scene, [](TStatePanel* p) { PointMouseAt(p); });
 });
@@ -243,7 +244,8 @@ const TScene kLabelKinds("kit-label-kinds", [](TSceneContext& scene) {
     };
     const Kind kinds[] = {
         { TLabelKind::lkInfo, scene.Text("Info: Dateien werden gelesen", "Info: reading files") },
-        { TLabelKind::lkDescription, scene.Text("Beschreibung: ersetzt Text in jeder Zeile", "Description: replaces text in every line") },
+        { TLabelKind::lkDescription,
+          scene.Text("Beschreibung: ersetzt Text in jeder Zeile", "Description: replaces text in every line") },
         { TLabelKind::lkValue, scene.Text("Wert: 1.024 Dateien", "Value: 1,024 files") },
         { TLabelKind::lkLink, scene.Text("Verknüpfung: Ordner öffnen", "Link: open folder") },
     };
@@ -269,20 +271,18 @@ std::unique_ptr<QWidget> linkWindow(TSceneContext& scene, const std::function<vo
 {
     auto window = scene.NewWindow();
     QGridLayout* grid = gridOf(window.get());
-    auto* link = labelOn(window.get(), scene.Text("Weitere Einstellungen anzeigen", "Show more settings"),
-                         TLabelKind::lkLink);
+    auto* link =
+        labelOn(window.get(), scene.Text("Weitere Einstellungen anzeigen", "Show more settings"), TLabelKind::lkLink);
     grid->addWidget(labelOn(window.get(), scene.Text("Verknüpfung:", "Link:")), 0, 0);
     grid->addWidget(link, 0, 1);
     scene.AfterShown([link, state] { state(link); });
     return window;
 }
 
-const TScene kLinkInactive("kit-label-link-inactive", [](TSceneContext& scene) {
-    return linkWindow(scene, [](TVYXLabel*) {});
-});
-const TScene kLinkHover("kit-label-link-hover", [](TSceneContext& scene) {
-    return linkWindow(scene, [](TVYXLabel* l) { PointMouseAt(l); });
-});
+const TScene kLinkInactive("kit-label-link-inactive",
+                           [](TSceneContext& scene) { return linkWindow(scene, [](TVYXLabel*) {}); });
+const TScene kLinkHover("kit-label-link-hover",
+                        [](TSceneContext& scene) { return linkWindow(scene, [](TVYXLabel* l) { PointMouseAt(l); }); });
 const TScene kLinkDisabled("kit-label-link-disabled", [](TSceneContext& scene) {
     return linkWindow(scene, [](TVYXLabel* l) {
         l->setEnabled(false);
@@ -375,9 +375,8 @@ const TScene kLabelHint("kit-label-hint-open", [](TSceneContext& scene) {
 const TScene kLabelWordWrap("kit-label-wordwrap", [](TSceneContext& scene) {
     auto window = scene.NewWindow();
     QGridLayout* grid = gridOf(window.get());
-    const QString text = scene.Text(
-        "Ersetzt den gesuchten Text in jeder Zeile der Datei durch den neuen Text.",
-        "Replaces the searched text in every line of the file with the new text.");
+    const QString text = scene.Text("Ersetzt den gesuchten Text in jeder Zeile der Datei durch den neuen Text.",
+                                    "Replaces the searched text in every line of the file with the new text.");
     const TVAlignment vert[] = { TVAlignment::vaTop, TVAlignment::vaCenter, TVAlignment::vaBottom };
     int c = 0;
     for (TVAlignment v : vert) {

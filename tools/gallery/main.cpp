@@ -39,8 +39,9 @@ struct TOptions {
 
 int usage(const char* reason)
 {
-    std::fprintf(stderr, "pyrax_gallery: %s\n"
-                         "usage: pyrax_gallery --lang de|en --dpi 96|144 --out FOLDER [--only TEXT] [--list]\n",
+    std::fprintf(stderr,
+                 "pyrax_gallery: %s\n"
+                 "usage: pyrax_gallery --lang de|en --dpi 96|144 --out FOLDER [--only TEXT] [--list]\n",
                  reason);
     return 2;
 }

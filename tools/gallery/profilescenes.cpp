@@ -29,10 +29,14 @@ namespace {
 void WriteSampleProfiles()
 {
     const char* const profiles[][2] = {
-        { "Allgemein", "Kommentare entfernen" }, { "Allgemein", "Leerzeilen entfernen" },
-        { "Allgemein", "Tabulatoren in Leerzeichen" }, { "Web", "Links anpassen" },
-        { "Web", "Meta-Angaben ergänzen" }, { "Web", "Zeichenreferenzen ersetzen" },
-        { "Skripte", "Kopfzeile einfügen" }, { "Berichte", "Spalten tauschen" },
+        { "Allgemein", "Kommentare entfernen" },
+        { "Allgemein", "Leerzeilen entfernen" },
+        { "Allgemein", "Tabulatoren in Leerzeichen" },
+        { "Web", "Links anpassen" },
+        { "Web", "Meta-Angaben ergänzen" },
+        { "Web", "Zeichenreferenzen ersetzen" },
+        { "Skripte", "Kopfzeile einfügen" },
+        { "Berichte", "Spalten tauschen" },
     };
     for (const auto& profile : profiles) {
         const QString file = GetProfileFileName(QString::fromUtf8(profile[0]), QString::fromUtf8(profile[1]));

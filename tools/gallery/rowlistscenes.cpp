@@ -38,8 +38,7 @@ const TScene kSpinList("kit-spinlist-rows", [](TSceneContext& scene) {
     return window;
 });
 
-TFilterItem lineCondition(TCompareType type, TCharType charType, const QString& value, bool ignoreCase,
-                          bool wholeWords)
+TFilterItem lineCondition(TCompareType type, TCharType charType, const QString& value, bool ignoreCase, bool wholeWords)
 {
     TFilterItem item;
     item.SetCompareType(type);
@@ -58,13 +57,13 @@ const TScene kLineFilterList("kit-linefilterlist-rows", [](TSceneContext& scene)
     auto* view = new TVYXLineFilterListView(window.get());
     view->setObjectName(QStringLiteral("lflConditions"));
     TFilterItemList conditions;
-    conditions.Add(TFilterItem::CreateAndAssign(lineCondition(
-        TCompareType::cmpContainsStr, TCharType::chtDigit,
-        scene.Text("Rechnung\r\nGutschrift", "Invoice\r\nCredit note"), false, true)));
+    conditions.Add(TFilterItem::CreateAndAssign(
+        lineCondition(TCompareType::cmpContainsStr, TCharType::chtDigit,
+                      scene.Text("Rechnung\r\nGutschrift", "Invoice\r\nCredit note"), false, true)));
     conditions.Add(TFilterItem::CreateAndAssign(
         lineCondition(TCompareType::cmpStartsNotType, TCharType::chtSpace, QString(), true, false)));
-    conditions.Add(TFilterItem::CreateAndAssign(lineCondition(
-        TCompareType::cmpMatchesRegex, TCharType::chtDigit, QStringLiteral("^\\d{4}-\\d{2}-\\d{2};"), true, false)));
+    conditions.Add(TFilterItem::CreateAndAssign(lineCondition(TCompareType::cmpMatchesRegex, TCharType::chtDigit,
+                                                              QStringLiteral("^\\d{4}-\\d{2}-\\d{2};"), true, false)));
     conditions.Add(TFilterItem::CreateAndAssign(
         lineCondition(TCompareType::cmpIsNotEmpty, TCharType::chtDigit, QString(), true, false)));
     view->SetFilterItems(conditions);

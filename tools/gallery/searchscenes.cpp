@@ -36,7 +36,8 @@ std::unique_ptr<T> SearchProgramWindow(TSceneContext& scene, TFormId id)
 // A small web site with a term in some of its files.
 QString SampleSite(TSceneContext& scene)
 {
-    const QString folder = QDir::homePath() + scene.Text(QStringLiteral("/Dokumente/Suche"), QStringLiteral("/Documents/Search"));
+    const QString folder =
+        QDir::homePath() + scene.Text(QStringLiteral("/Dokumente/Suche"), QStringLiteral("/Documents/Search"));
     struct TSample {
         const char* Name;
         QByteArray Text;

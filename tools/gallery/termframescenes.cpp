@@ -61,17 +61,17 @@ const TScene kTextOcsAll("ui-frame-textocs-all", [](TSceneContext& scene) {
 });
 
 const TScene kTextOcsRegexOnly("ui-frame-textocs-regex", [](TSceneContext& scene) {
-    auto* frame = new TFrameTextOcs(P::optReplaceTextWithText, TTextOcsType::tooSimpleOcsRegexOnly,
-                                    TTextOcsLines::tolMultiLine);
+    auto* frame =
+        new TFrameTextOcs(P::optReplaceTextWithText, TTextOcsType::tooSimpleOcsRegexOnly, TTextOcsLines::tolMultiLine);
     return FrameWindow(scene, frame, textOcs(u"(\\d{4})-(\\d{2})"_s, true, false, true, T::octIndexFromStart, 3), 460,
                        170);
 });
 
 const TScene kTextOcsSingle("ui-frame-textocs-single", [](TSceneContext& scene) {
     auto* frame = new TFrameTextOcs(P::optMoveLineText, TTextOcsType::tooSimpleOcs, TTextOcsLines::tolSingleLine);
-    return FrameWindow(scene, frame, textOcs(scene.Text(u"Rechnung"_s, u"Invoice"_s), false, true, false,
-                                             T::octIndexFromEnd, 2),
-                       460, 110);
+    return FrameWindow(scene, frame,
+                       textOcs(scene.Text(u"Rechnung"_s, u"Invoice"_s), false, true, false, T::octIndexFromEnd, 2), 460,
+                       110);
 });
 
 const TScene kText("ui-frame-text", [](TSceneContext& scene) {

@@ -1,11 +1,11 @@
 // Scenes of the image commands, image buttons, text toggles and image toggles.
 
-#include "kit/buttons/cmdimage.h"
 #include "kit/base/dpi.h"
 #include "kit/base/imagelist.h"
+#include "kit/buttons/cmdimage.h"
 #include "kit/buttons/imgcheckbox.h"
-#include "kit/panels/label.h"
 #include "kit/buttons/textcheckbox.h"
+#include "kit/panels/label.h"
 #include "tools/gallery/gallery.h"
 
 #include <QtWidgets/QGridLayout>
@@ -119,8 +119,7 @@ const TScene kImageButtonDown("kit-imagebutton-down",
                               [](TSceneContext& s) { return buttonState<TVYXImageButton>(s, down); });
 const TScene kImageButtonFocused("kit-imagebutton-focused",
                                  [](TSceneContext& s) { return buttonState<TVYXImageButton>(s, focused); });
-const TScene kCmdImageHover("kit-cmdimage-hover",
-                            [](TSceneContext& s) { return buttonState<TVYXCmdImage>(s, hover); });
+const TScene kCmdImageHover("kit-cmdimage-hover", [](TSceneContext& s) { return buttonState<TVYXCmdImage>(s, hover); });
 const TScene kCmdImageDown("kit-cmdimage-down", [](TSceneContext& s) { return buttonState<TVYXCmdImage>(s, down); });
 const TScene kCmdImageFocused("kit-cmdimage-focused",
                               [](TSceneContext& s) { return buttonState<TVYXCmdImage>(s, focused); });
@@ -169,8 +168,7 @@ std::unique_ptr<QWidget> textToggleState(TSceneContext& scene, const std::functi
 
 const TScene kTextToggleHover("kit-texttoggle-hover", [](TSceneContext& s) { return textToggleState(s, hover); });
 const TScene kTextToggleDown("kit-texttoggle-down", [](TSceneContext& s) { return textToggleState(s, down); });
-const TScene kTextToggleFocused("kit-texttoggle-focused",
-                                [](TSceneContext& s) { return textToggleState(s, focused); });
+const TScene kTextToggleFocused("kit-texttoggle-focused", [](TSceneContext& s) { return textToggleState(s, focused); });
 
 // Three grouped alignment toggles and two free ones, coloured by a styler.
 std::unique_ptr<QWidget> imageToggles(TSceneContext& scene, const std::function<void(QWidget*)>& state)
@@ -179,8 +177,8 @@ std::unique_ptr<QWidget> imageToggles(TSceneContext& scene, const std::function<
     QGridLayout* grid = gridOf(window.get());
     auto* styler = new TVYXCheckBoxStyler(window.get());
     TImageList* images = TImageList::ForDpi(16, window.get());
-    for (const char* name : { "format-justify-left", "format-justify-center", "format-justify-right",
-                              "view-list-tree", "view-preview" })
+    for (const char* name :
+         { "format-justify-left", "format-justify-center", "format-justify-right", "view-list-tree", "view-preview" })
         images->AddThemeIcon(QString::fromLatin1(name));
 
     grid->addWidget(labelOn(window.get(), scene.Text("Gruppe:", "Group:")), 0, 0);
@@ -232,8 +230,7 @@ std::unique_ptr<QWidget> imageToggles(TSceneContext& scene, const std::function<
 }
 
 const TScene kImageToggles("kit-imagetoggles", [](TSceneContext& s) { return imageToggles(s, [](QWidget*) {}); });
-const TScene kImageTogglesHover("kit-imagetoggles-hover",
-                                [](TSceneContext& s) { return imageToggles(s, hover); });
+const TScene kImageTogglesHover("kit-imagetoggles-hover", [](TSceneContext& s) { return imageToggles(s, hover); });
 const TScene kImageTogglesDown("kit-imagetoggles-down", [](TSceneContext& s) { return imageToggles(s, down); });
 
 } // namespace

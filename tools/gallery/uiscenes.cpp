@@ -45,8 +45,8 @@ void Translate(QWidget* window)
 QString SampleFolder()
 {
     const QString folder = QDir::homePath() + QStringLiteral("/Dokumente/Projekt");
-    const char* const files[] = { "bericht.txt", "kunden.csv", "notizen.md", "quellen/main.c", "quellen/util.h",
-                                  "quellen/liesmich.txt" };
+    const char* const files[] = { "bericht.txt",    "kunden.csv",     "notizen.md",
+                                  "quellen/main.c", "quellen/util.h", "quellen/liesmich.txt" };
     for (const char* name : files) {
         const QString path = folder + u'/' + QString::fromLatin1(name);
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -151,7 +151,8 @@ const TScene kProfileMenu("ui-header-profile-menu", [](TSceneContext& scene) {
     auto window = ProgramMainWindow(scene);
     // Three recently used profiles.
     const QString folder = QDir::homePath() + QStringLiteral("/.local/share/Pyrax/1.0.0/Profiles/");
-    const char* const profiles[][2] = { { "Allgemein", "Kommentare entfernen" }, { "Web", "Links anpassen" },
+    const char* const profiles[][2] = { { "Allgemein", "Kommentare entfernen" },
+                                        { "Web", "Links anpassen" },
                                         { "Allgemein", "Leerzeilen entfernen" } };
     if (TProfileHistory* history = TProfileHistory::Instance()) {
         for (const auto& profile : profiles) {
@@ -229,8 +230,8 @@ const TScene kCrashReport("ui-crash-report", [](TSceneContext& scene) {
     const QString report = QStringLiteral("Pyrax 1.0.0\nDebian GNU/Linux 12, Qt 6.4.2\n2024-05-02T10:41:07\n"
                                           "Thread: main\n\nstd::bad_alloc");
     auto window = std::make_unique<TFormCrashReport>(
-        report, QStringLiteral("/home/anna/") + scene.Text("Schreibtisch", "Desktop") + QStringLiteral("/Pyrax ") + scene.Text("Fehlerbericht", "Error report")
-                    + QStringLiteral(".txt"));
+        report, QStringLiteral("/home/anna/") + scene.Text("Schreibtisch", "Desktop") + QStringLiteral("/Pyrax ")
+                    + scene.Text("Fehlerbericht", "Error report") + QStringLiteral(".txt"));
     scene.AfterShown([window = window.get()] {
         if (auto* show = window->findChild<QPushButton*>(QStringLiteral("btnShowReport")))
             show->click();

@@ -9,8 +9,8 @@
 #include "engine/operations/sertypes.h"
 #include "engine/output/backup.h"
 #include "engine/sources/sources.h"
-#include "kit/buttons/button.h"
 #include "kit/base/controltranslation.h"
+#include "kit/buttons/button.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/programscene.h"
 #include "ui/options/options.h"
@@ -98,7 +98,8 @@ const TScene kTasksOutput("ui-tasks-output-failure", [](TSceneContext& scene) {
     // kontakt.html is Windows-1252 text, which cannot hold the new characters.
     AddFilesAndFolders({ SampleFile(QStringLiteral("index.html"), "<p>\xC2\xA9 2023</p>\r\n"),
                          SampleFile(QStringLiteral("impressum.html"), "<p>Stand 2023</p>\r\n"),
-                         SampleFile(QStringLiteral("kontakt.html"), "<p>Gr\xFC\xDF""e 2023</p>\r\n"),
+                         SampleFile(QStringLiteral("kontakt.html"), "<p>Gr\xFC\xDF"
+                                                                    "e 2023</p>\r\n"),
                          SampleFile(QStringLiteral("robots.txt"), "User-agent: *\r\n") });
     WaitFor([] { return TSources::Instance()->List().size() == 4; });
     window->Prepare();
@@ -117,8 +118,8 @@ const TScene kOutputConflict("ui-output-conflict", [](TSceneContext& scene) {
     auto window = std::make_unique<TFormOutputConflict>();
     ReadControlNames(window.get());
     UpdateControlProperties(window.get());
-    window->SetFileName(QStringLiteral("/home/anna/") + scene.Text("Dokumente/Webseite/kontakt.html",
-                                                                    "Documents/Website/contact.html"));
+    window->SetFileName(QStringLiteral("/home/anna/")
+                        + scene.Text("Dokumente/Webseite/kontakt.html", "Documents/Website/contact.html"));
     window->SetStatus(scene.Text("Das Zeichen \"\u03A9\" kann in Windows-1252 nicht geschrieben werden",
                                  "The character \"\u03A9\" cannot be written in Windows-1252"));
     window->SetResponse(TConflictResponse::crRetry);

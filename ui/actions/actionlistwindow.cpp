@@ -1,10 +1,10 @@
 #include "ui/actions/actionlistwindow.h"
 
 #include "engine/config/options.h"
-#include "kit/buttons/cmdimage.h"
 #include "kit/base/dpi.h"
-#include "kit/buttons/dropdownbutton.h"
 #include "kit/base/imagelist.h"
+#include "kit/buttons/cmdimage.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "kit/buttons/pmmenu.h"
 #include "runtime/gui/fonts.h"
 #include "runtime/system/messagedialog.h"
@@ -175,8 +175,7 @@ void TFormActionList::BuildControls()
     FAddButton->SetImages(FOperationImages);
     FAddButton->SetAutosize(true);
     connect(FAddButton, &TBasicButton::BeforePopup, this, &TFormActionList::FillAddMenu);
-    connect(FAddButton, &TBasicButton::ItemClick, this,
-            [this](int id) { AddAction(static_cast<TOperationType>(id)); });
+    connect(FAddButton, &TBasicButton::ItemClick, this, [this](int id) { AddAction(static_cast<TOperationType>(id)); });
     toolLayout->addWidget(FAddButton);
 
     using C = TActionListCommand;
@@ -414,7 +413,8 @@ void TFormActionList::ClearList()
 {
     const TOptions* options = TOptions::Instance();
     if ((!options || options->FConfirmClearActionList)
-        && MessageDlgResult(Translated(kClearQuestion), TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo) != kIdYes)
+        && MessageDlgResult(Translated(kClearQuestion), TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo)
+               != kIdYes)
         return;
     if (TOpActionList* actions = List())
         actions->ClearList();

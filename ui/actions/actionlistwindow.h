@@ -47,10 +47,12 @@ class TVYXImageButton;
 // The commands of the window, each a QAction named as its member: delete,
 // clear, rename, duplicate (acCopy: a copy right after the action), copy to
 // and paste from the window's clipboard, and the six moves.
+// clang-format off
 #define PYRAX_ACTION_LIST_COMMAND_MEMBERS(X)                                                                           \
     X(acDelete)                                                                                                        \
     X(acClear) X(acRename) X(acCopy) X(acCopyToClipboard) X(acPaste) X(acUp) X(acDown) X(acUpLeft) X(acDownLeft)       \
         X(acUpRight) X(acDownRight)
+// clang-format on
 PYRAX_ENUM(TActionListCommand, PYRAX_ACTION_LIST_COMMAND_MEMBERS)
 
 class TFormActionList : public QWidget, public IAmForm, public IReceiveMessages {

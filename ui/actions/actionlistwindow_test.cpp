@@ -59,7 +59,8 @@ protected:
     {
         const QRect rect = Tree->visualRect(Model->IndexOf(action));
         ASSERT_TRUE(rect.isValid());
-        QTest::mouseClick(Tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center() + QPoint(rect.width() / 4, 0));
+        QTest::mouseClick(Tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          rect.center() + QPoint(rect.width() / 4, 0));
     }
     void Key(int keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -105,7 +106,7 @@ protected:
 
 TEST_F(ActionListWindow, AddsEachGroupKindAndAChildIntoIt)
 {
-    const OT groups[] = { OT::otLineFilter, OT::otTextFilter,      OT::otVariableFilter,
+    const OT groups[] = { OT::otLineFilter,  OT::otTextFilter,      OT::otVariableFilter,
                           OT::otAreaLimiter, OT::otVariableLimiter, OT::otRepeater };
     for (const OT group : groups) {
         SCOPED_TRACE(static_cast<int>(group));
@@ -113,18 +114,18 @@ TEST_F(ActionListWindow, AddsEachGroupKindAndAChildIntoIt)
         Recorder->Take();
         TSerInfo* parent = Add(group);
         ASSERT_TRUE(parent);
-        EXPECT_EQ(Recorder->Take(), (Msgs { kTree, kList, kSel, kPreview, kPreview }));
+        EXPECT_EQ(Recorder->Take(), (Msgs{ kTree, kList, kSel, kPreview, kPreview }));
         EXPECT_EQ(Current(), parent);
         EXPECT_TRUE(Tree->hasFocus());
 
         TSerInfo* child = Add(OT::otLineTextReplace);
         EXPECT_EQ(child->Parent(), parent);
-        EXPECT_EQ(Recorder->Take(), (Msgs { kTree, kList, kSel, kPreview, kPreview }));
+        EXPECT_EQ(Recorder->Take(), (Msgs{ kTree, kList, kSel, kPreview, kPreview }));
         EXPECT_EQ(Current(), child);
         EXPECT_TRUE(Tree->isExpanded(Model->IndexOf(parent)));
         EXPECT_EQ(Model->IndexOf(child).parent(), Model->IndexOf(parent));
-        EXPECT_EQ(Rows(), GetOperationTypeText(group) + QStringLiteral("(") + GetOperationTypeText(OT::otLineTextReplace)
-                              + QStringLiteral(")"));
+        EXPECT_EQ(Rows(), GetOperationTypeText(group) + QStringLiteral("(")
+                              + GetOperationTypeText(OT::otLineTextReplace) + QStringLiteral(")"));
     }
     // A whole-text action does not go into a line filter: it goes after it.
     List().ClearList();
@@ -142,10 +143,10 @@ TEST_F(ActionListWindow, SelectingARowAnnouncesIt)
     Recorder->Take();
     ClickRow(a);
     EXPECT_EQ(List().SelInfo(), a);
-    EXPECT_EQ(Recorder->Take(), (Msgs { kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(Recorder->Take(), (Msgs{ kTree, kList, kSel, kPreview }));
     Key(Qt::Key_Down);
     EXPECT_EQ(List().SelInfo(), b);
-    EXPECT_EQ(Recorder->Take(), (Msgs { kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(Recorder->Take(), (Msgs{ kTree, kList, kSel, kPreview }));
 }
 
 TEST_F(ActionListWindow, NoRowIsRenamedInPlace)
@@ -177,7 +178,7 @@ TEST_F(ActionListWindow, DuplicatesCopiesAndPastes)
     Recorder->Take();
 
     Key(Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(Recorder->Take(), (Msgs { kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(Recorder->Take(), (Msgs{ kTree, kList, kSel, kPreview }));
     EXPECT_EQ(Rows(), QStringLiteral("r(x-) r(x-)"));
     TSerInfo* copy = Current();
     EXPECT_NE(copy, group);
@@ -192,7 +193,7 @@ TEST_F(ActionListWindow, DuplicatesCopiesAndPastes)
     ClickRow(copy);
     Recorder->Take();
     Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Recorder->Take(), (Msgs { kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(Recorder->Take(), (Msgs{ kTree, kList, kSel, kPreview }));
     EXPECT_EQ(Rows(), QStringLiteral("r(x-) r(x- x-)"));
     EXPECT_EQ(Current()->Parent(), copy);
 
@@ -209,12 +210,12 @@ TEST_F(ActionListWindow, DeletesAndFocusesANeighbour)
     ASSERT_EQ(child->Parent(), group);
     Recorder->Take();
     Key(Qt::Key_Delete);
-    EXPECT_EQ(Recorder->Take(), (Msgs { kTree, kList, kSel, kPreview, kPreview }));
+    EXPECT_EQ(Recorder->Take(), (Msgs{ kTree, kList, kSel, kPreview, kPreview }));
     EXPECT_EQ(Current(), group);
     EXPECT_EQ(Model->rowCount(Model->IndexOf(group)), 0);
 
     ClickButton("btnDeleteAction");
-    EXPECT_EQ(Recorder->Take(), (Msgs { kTree, kList, kPreview, kPreview }));
+    EXPECT_EQ(Recorder->Take(), (Msgs{ kTree, kList, kPreview, kPreview }));
     EXPECT_EQ(Model->rowCount(), 0);
     EXPECT_FALSE(Current());
     EXPECT_FALSE(Enabled(C::acDelete));
@@ -239,7 +240,7 @@ TEST_F(ActionListWindow, ChecksAndUnchecksWholeGroups)
     const QRect box = Tree->CheckBoxRect(Model->IndexOf(area));
     ASSERT_TRUE(box.isValid());
     QTest::mouseClick(Tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
-    EXPECT_EQ(Recorder->Take(), (Msgs { kPreview }));
+    EXPECT_EQ(Recorder->Take(), (Msgs{ kPreview }));
     EXPECT_EQ(Rows(), QStringLiteral("a-(f-(l-)) o"));
     EXPECT_FALSE(leaf->Checked());
     EXPECT_EQ(Current(), other);
@@ -252,7 +253,7 @@ TEST_F(ActionListWindow, ChecksAndUnchecksWholeGroups)
     ClickRow(filter);
     Recorder->Take();
     Key(Qt::Key_Space);
-    EXPECT_EQ(Recorder->Take(), (Msgs { kPreview }));
+    EXPECT_EQ(Recorder->Take(), (Msgs{ kPreview }));
     EXPECT_EQ(Rows(), QStringLiteral("a(f-(l-)) o"));
     EXPECT_TRUE(area->Checked());
 }
@@ -265,14 +266,14 @@ TEST_F(ActionListWindow, ClearsAfterAskingWhenTheOptionSaysSo)
 
     Desktop.Answerer->Answer = kIdNo;
     Window->Run(C::acClear);
-    EXPECT_EQ(Desktop.Answerer->Messages, QStringList { QStringLiteral("Alle Aktionen aus der Liste entfernen?") });
+    EXPECT_EQ(Desktop.Answerer->Messages, QStringList{ QStringLiteral("Alle Aktionen aus der Liste entfernen?") });
     EXPECT_EQ(Model->rowCount(), 2);
     EXPECT_TRUE(Recorder->Take().empty());
 
     Desktop.Answerer->Answer = kIdYes;
     ClickButton("btnClearList");
     EXPECT_EQ(Model->rowCount(), 0);
-    EXPECT_EQ(Recorder->Take(), (Msgs { MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, kTree, kList, kPreview }));
+    EXPECT_EQ(Recorder->Take(), (Msgs{ MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, kTree, kList, kPreview }));
 
     Add(OT::otTextReplace);
     TOptions::Instance()->FConfirmClearActionList = false;
@@ -302,7 +303,7 @@ TEST_F(ActionListWindow, MovesOnlyWhereTheGroupsTakeTheAction)
     Recorder->Take();
     Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier); // into the group below
     EXPECT_EQ(Rows(), QStringLiteral("b(a) c"));
-    EXPECT_EQ(Recorder->Take(), (Msgs { kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(Recorder->Take(), (Msgs{ kTree, kList, kSel, kPreview }));
     EXPECT_TRUE(Tree->isExpanded(Model->IndexOf(b)));
     EXPECT_EQ(Current(), a);
     ClickRow(c);
@@ -363,7 +364,7 @@ TEST_F(ActionListWindow, ContextMenuOffersEveryCommand)
     for (QAction* action : menu->actions())
         names << (action->menu() ? QStringLiteral("menu") : action->objectName());
     EXPECT_EQ(names.join(u' '), QStringLiteral("menu  acRename acCopy acCopyToClipboard acPaste  acUp acDown "
-                                                "acUpLeft acDownLeft acUpRight acDownRight  acDelete acClear"));
+                                               "acUpLeft acDownLeft acUpRight acDownRight  acDelete acClear"));
     QMenu* addMenu = menu->actions().front()->menu();
     ASSERT_TRUE(addMenu);
     EXPECT_EQ(addMenu->actions().size(), 9); // six groups, three separators
@@ -407,7 +408,7 @@ TEST_F(ActionListWindow, DropsThroughDragEvents)
     // Onto the area limiter: its last child, selected and in view.
     EXPECT_TRUE(drag(text, area));
     EXPECT_EQ(Rows(), QStringLiteral("a(t) f"));
-    EXPECT_EQ(Recorder->Take(), (Msgs { kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(Recorder->Take(), (Msgs{ kTree, kList, kSel, kPreview }));
     EXPECT_EQ(Current(), text);
     EXPECT_TRUE(Tree->isExpanded(Model->IndexOf(area)));
     EXPECT_TRUE(List().Changed());

@@ -124,7 +124,7 @@ TEST_F(ActionSettingsWindow, TheVerbMenuSwitchesTheOption)
     ASSERT_TRUE(testing::ShownFrameIn(Left()));
     EXPECT_EQ(testing::ShownFrameIn(Left())->GetOpPartType(), PT::optReplaceTextType);
     EXPECT_EQ(List().OpFrameLeft(), testing::ShownFrameIn(Left()));
-    EXPECT_EQ(recorder.Take(), (testing::Msgs { kPreview }));
+    EXPECT_EQ(recorder.Take(), (testing::Msgs{ kPreview }));
     EXPECT_TRUE(List().Changed());
     // The verb stays; the menu offers the part's options for a whole-text action.
     EXPECT_EQ(Left().Verb->Caption(), QStringLiteral("Ersetze"));

@@ -32,7 +32,8 @@ struct TActionTreeModel::TNode {
         if (!Parent)
             return 0;
         const auto& siblings = Parent->Children;
-        const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
+        const auto it =
+            std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
         return static_cast<int>(it - siblings.begin());
     }
 };
@@ -65,8 +66,10 @@ std::vector<TTextAction*> TopLevelOf(const TOpActionList* list)
 } // namespace
 
 TActionTreeModel::TActionTreeModel(TOpActionList* list, QObject* parent)
-    : QAbstractItemModel(parent), FList(list), FRoot(std::make_unique<TNode>()),
-      FToken(QRandomGenerator::global()->generate64())
+    : QAbstractItemModel(parent)
+    , FList(list)
+    , FRoot(std::make_unique<TNode>())
+    , FToken(QRandomGenerator::global()->generate64())
 {
 }
 
@@ -176,8 +179,8 @@ void TActionTreeModel::Refresh(TNode* node)
     const int image = OperationImageIndex(action->OpType(), FLanguage);
     const bool checked = action->Checked();
     const bool group = IsGroupType(action->ActionType());
-    if (caption == node->Caption && operation == node->Operation && image == node->Image
-        && checked == node->Checked && group == node->IsGroup)
+    if (caption == node->Caption && operation == node->Operation && image == node->Image && checked == node->Checked
+        && group == node->IsGroup)
         return;
     node->Caption = caption;
     node->Operation = operation;
@@ -293,8 +296,8 @@ Qt::ItemFlags TActionTreeModel::flags(const QModelIndex& index) const
     // The top level takes every action, so the root takes drops.
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable
-                           | Qt::ItemIsDragEnabled;
+    Qt::ItemFlags result =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
     // Only groups show the "onto" drop mark; beside a plain action it is
     // above or below.
     if (NodeOf(index)->IsGroup)
@@ -384,8 +387,7 @@ bool TActionTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, in
     return CanDrop(DraggedAction(data), DropSpotOf(row, parent));
 }
 
-bool TActionTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
-                                    const QModelIndex& parent)
+bool TActionTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent)
 {
     TSerInfo* dragged = DraggedAction(data);
     const TDropSpot spot = DropSpotOf(row, parent);

@@ -31,13 +31,12 @@ TEST(AddActionMenu, GroupsTheOperationsInTheirOrder)
 {
     TPmItemDataList items;
     FillAddActionMenu(items, TLanguageType::lngDe);
-    EXPECT_EQ(Describe(items),
-              QStringLiteral("Text bearbeiten[2]{1 2 3 4 5 6 7 Weitere[-1]{8 9}} "
-                             "Zeilentext bearbeiten[6]{11 12 13 14 15 16 17 Weitere[-1]{18 19}} "
-                             "Zeilen bearbeiten[3]{20 25 21 22 23 24 26} - "
-                             "In Variable speichern[8]{27 28 29 30 31 32 33 34} - "
-                             "Aktionsgruppen[7]{37 38 39 - 40 41 - 42} - "
-                             "Kodierung ändern[5]{36 35}"));
+    EXPECT_EQ(Describe(items), QStringLiteral("Text bearbeiten[2]{1 2 3 4 5 6 7 Weitere[-1]{8 9}} "
+                                              "Zeilentext bearbeiten[6]{11 12 13 14 15 16 17 Weitere[-1]{18 19}} "
+                                              "Zeilen bearbeiten[3]{20 25 21 22 23 24 26} - "
+                                              "In Variable speichern[8]{27 28 29 30 31 32 33 34} - "
+                                              "Aktionsgruppen[7]{37 38 39 - 40 41 - 42} - "
+                                              "Kodierung ändern[5]{36 35}"));
     // Every entry shows the operation's name and symbol; groups carry -1.
     const auto check = [](const TPmItemDataList& list, auto& self) -> void {
         for (const TPmItemData& item : list) {
@@ -96,11 +95,21 @@ TEST(OperationImages, SymbolByOperation)
         int German;
         int English;
     } cases[] = {
-        { 0, oiNone, oiNone },          { 1, oiText, oiText },         { 10, oiText, oiText },
-        { 11, oiLineText, oiLineText }, { 19, oiLineText, oiLineText }, { 20, oiLinesDe, oiLinesEn },
-        { 26, oiLinesDe, oiLinesEn },   { 27, oiVariables, oiVariables }, { 34, oiVariables, oiVariables },
-        { 35, oiEncoding, oiEncoding }, { 36, oiEncoding, oiEncoding }, { 37, oiGroups, oiGroups },
-        { 42, oiGroups, oiGroups },     { 43, oiNone, oiNone },         { -1, oiNone, oiNone },
+        { 0, oiNone, oiNone },
+        { 1, oiText, oiText },
+        { 10, oiText, oiText },
+        { 11, oiLineText, oiLineText },
+        { 19, oiLineText, oiLineText },
+        { 20, oiLinesDe, oiLinesEn },
+        { 26, oiLinesDe, oiLinesEn },
+        { 27, oiVariables, oiVariables },
+        { 34, oiVariables, oiVariables },
+        { 35, oiEncoding, oiEncoding },
+        { 36, oiEncoding, oiEncoding },
+        { 37, oiGroups, oiGroups },
+        { 42, oiGroups, oiGroups },
+        { 43, oiNone, oiNone },
+        { -1, oiNone, oiNone },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(OperationImageIndex(c.Ordinal, TLanguageType::lngDe), c.German) << c.Ordinal;

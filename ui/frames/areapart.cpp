@@ -5,9 +5,9 @@
 
 #include "kit/base/dpi.h"
 #include "kit/buttons/dropdownbutton.h"
+#include "kit/buttons/textcheckbox.h"
 #include "kit/edits/edit.h"
 #include "kit/edits/spinedit.h"
-#include "kit/buttons/textcheckbox.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -52,9 +52,9 @@ TFrameAreaPart::TFrameAreaPart(QWidget* parent) : TSubFrame(parent)
     FTextOptions = new QWidget(FTextRow);
     FTextOptions->setObjectName(QStringLiteral("pnlTextOptions"));
     FCase = NewTermToggle(FTextOptions, QStringLiteral("chkCase"), QStringLiteral("Aa"),
-                      QStringLiteral("Groß-/Kleinschreibung beachten"));
+                          QStringLiteral("Groß-/Kleinschreibung beachten"));
     FWholeWords = NewTermToggle(FTextOptions, QStringLiteral("chkWholeWords"), QStringLiteral("W"),
-                            QStringLiteral("Nur ganze Wörter"));
+                                QStringLiteral("Nur ganze Wörter"));
     auto* toggles = new QHBoxLayout(FTextOptions);
     toggles->setContentsMargins(0, 0, 0, 0);
     toggles->setSpacing(ScaleForDpi(2));

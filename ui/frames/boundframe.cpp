@@ -2,11 +2,11 @@
 
 #include "kit/base/dpi.h"
 #include "kit/buttons/dropdownbutton.h"
-#include "kit/edits/edit.h"
-#include "kit/panels/gradientpanel.h"
-#include "kit/edits/memo.h"
 #include "kit/buttons/pmitemdata.h"
+#include "kit/edits/edit.h"
+#include "kit/edits/memo.h"
 #include "kit/edits/spinedit.h"
+#include "kit/panels/gradientpanel.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QCheckBox>

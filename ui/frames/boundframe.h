@@ -215,5 +215,4 @@ private:
     std::vector<TBinding> FBindings;
 };
 
-
 } // namespace pyrax

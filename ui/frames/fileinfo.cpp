@@ -44,11 +44,11 @@ void TFrameFileInfo::FillItemLists()
 {
     TPmItemDataList& items = FType->Items();
     items.Clear();
-    for (const TFileProperty property : { TFileProperty::sokName, TFileProperty::sokNameWithoutExt,
-                                          TFileProperty::sokExtension, TFileProperty::sokPath,
-                                          TFileProperty::sokFullPath }) {
+    for (const TFileProperty property :
+         { TFileProperty::sokName, TFileProperty::sokNameWithoutExt, TFileProperty::sokExtension,
+           TFileProperty::sokPath, TFileProperty::sokFullPath }) {
         const QString caption = property == TFileProperty::sokNameWithoutExt ? Tr(QStringLiteral("Name ohne Endung"))
-                                                                              : GetFilePropertyPlainName(property);
+                                                                             : GetFilePropertyPlainName(property);
         items.Add(static_cast<int>(property), caption);
     }
     FType->ItemsChanged();

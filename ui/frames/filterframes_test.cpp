@@ -14,10 +14,10 @@
 #include "ui/frames/textfilterframe.h"
 #include "ui/shell/fakeservices_test.h"
 
-#include "kit/rowlists/linefilterlistview.h"
-#include "kit/edits/memo.h"
-#include "kit/rowlists/spinlistview.h"
 #include "kit/buttons/textcheckbox.h"
+#include "kit/edits/memo.h"
+#include "kit/rowlists/linefilterlistview.h"
+#include "kit/rowlists/spinlistview.h"
 #include "runtime/storage/base64.h"
 #include "runtime/storage/properties.h"
 #include "testing/tempdir.h"

@@ -16,9 +16,9 @@
 
 #include "engine/operations/partcatalogue.h"
 #include "engine/operations/serdatasample_test.h"
+#include "kit/buttons/textcheckbox.h"
 #include "kit/rowlists/linefilterlistview.h"
 #include "kit/rowlists/linefilterrow.h"
-#include "kit/buttons/textcheckbox.h"
 #include "runtime/storage/properties.h"
 
 #include <QtCore/QStringList>

@@ -19,6 +19,7 @@ namespace pyrax {
 
 // The frame classes. Several part types share a class and differ only in
 // the fixed arguments (TFrameArgs).
+// clang-format off
 #define PYRAX_FRAME_CLASS_MEMBERS(X)                                                        \
     X(fcTextOcs) X(fcTextPartWord) X(fcTextPartType) X(fcAreaFilter) X(fcRelCharPos)       \
     X(fcSimplePos) X(fcLabel) X(fcCharTypeSimple) X(fcLineFilter) X(fcTypeOcs)             \
@@ -28,6 +29,7 @@ namespace pyrax {
     X(fcIndentLikeLineX) X(fcIndentLikeLineRel) X(fcIndentLikeLineWithTxt)                 \
     X(fcSaveToVariable) X(fcText) X(fcFileInfo) X(fcFileContent) X(fcCurrentDate)          \
     X(fcTextFilter) X(fcVariableFilter) X(fcRepeater) X(fcEncoding) X(fcConvertLineBreaks)
+// clang-format on
 PYRAX_ENUM(TFrameClass, PYRAX_FRAME_CLASS_MEMBERS)
 
 // Which switches and which occurrence choice a search-text frame offers.

@@ -195,8 +195,7 @@ TFrameIndentLikeLineRel::TFrameIndentLikeLineRel(TOperationPartType partType) : 
     AddRow(QStringLiteral("pnlLine"), { like, FRelType, FLine, lines });
 }
 
-TFrameIndentLikeLineWithTxt::TFrameIndentLikeLineWithTxt(TOperationPartType partType)
-    : TIndentFrameBase(partType, true)
+TFrameIndentLikeLineWithTxt::TFrameIndentLikeLineWithTxt(TOperationPartType partType) : TIndentFrameBase(partType, true)
 {
     QLabel* like = NewLabel(QStringLiteral("lblLike"), QStringLiteral("wie 1. Zeile"));
     FRelType = NewChoice(QStringLiteral("dbtnRelType"));

@@ -3,8 +3,8 @@
 #include "ui/frames/termeditor.h"
 
 #include "kit/base/dpi.h"
-#include "kit/edits/memo.h"
 #include "kit/buttons/textcheckbox.h"
+#include "kit/edits/memo.h"
 #include "runtime/storage/base64.h"
 #include "runtime/system/translation.h"
 
@@ -90,9 +90,9 @@ TFrameMultiReplace::TFrameMultiReplace(TOperationPartType partType) : TSettingsF
     auto* controls = new QWidget(this);
     controls->setObjectName(QStringLiteral("pnlCtrls"));
     FCase = NewTermToggle(controls, QStringLiteral("chkCase"), QStringLiteral("Aa"),
-                      QStringLiteral("Groß-/Kleinschreibung beachten"));
-    FWholeWords =
-        NewTermToggle(controls, QStringLiteral("chkWholeWords"), QStringLiteral("W"), QStringLiteral("Nur ganze Wörter"));
+                          QStringLiteral("Groß-/Kleinschreibung beachten"));
+    FWholeWords = NewTermToggle(controls, QStringLiteral("chkWholeWords"), QStringLiteral("W"),
+                                QStringLiteral("Nur ganze Wörter"));
     auto* toggles = new QVBoxLayout(controls);
     toggles->setContentsMargins(0, 0, 0, 0);
     toggles->setSpacing(ScaleForDpi(2));

@@ -5,8 +5,8 @@
 
 #include "kit/base/dpi.h"
 #include "kit/buttons/dropdownbutton.h"
-#include "kit/panels/gradientpanel.h"
 #include "kit/edits/spinedit.h"
+#include "kit/panels/gradientpanel.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QSignalBlocker>
@@ -79,8 +79,8 @@ void TFrameOcrComplete::SetState(TOccurrenceType type, int index)
     const bool all = type == TOccurrenceType::octAll;
     const bool fromEnd = type == TOccurrenceType::octIndexFromEnd;
     FMainType->SetTextId(all ? kAllOccurrences : kOneOccurrence);
-    FSubType->SetTextId(static_cast<int>(fromEnd ? TOccurrenceType::octIndexFromEnd
-                                                 : TOccurrenceType::octIndexFromStart));
+    FSubType->SetTextId(
+        static_cast<int>(fromEnd ? TOccurrenceType::octIndexFromEnd : TOccurrenceType::octIndexFromStart));
     FMainType->ItemsChanged();
     FSubType->ItemsChanged();
     {

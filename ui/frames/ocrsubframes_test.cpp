@@ -4,8 +4,8 @@
 #include "ui/frames/frametesting_test.h"
 
 #include "kit/buttons/dropdownbutton.h"
-#include "kit/panels/gradientpanel.h"
 #include "kit/edits/spinedit.h"
+#include "kit/panels/gradientpanel.h"
 #include "testing/widgets.h"
 
 #include <QtTest/QSignalSpy>
@@ -59,7 +59,8 @@ TEST(FrameOcrSimple, ShowsTheFirstOccurrenceFromTheStartAtFirst)
     EXPECT_EQ(frame.IndexEdit()->MaxValue(), 10000);
     for (const char* name : { "lblNumber", "spedtIndex", "dbtnOcrType" })
         testing::FindChildByName(&frame, QString::fromLatin1(name));
-    EXPECT_TRUE(testing::UnnamedControls(&frame).isEmpty()) << testing::UnnamedControls(&frame).join(u',').toStdString();
+    EXPECT_TRUE(testing::UnnamedControls(&frame).isEmpty())
+        << testing::UnnamedControls(&frame).join(u',').toStdString();
 }
 
 TEST(FrameOcrSimple, EachSettingAndEachUserChangeReportsOnce)
@@ -121,7 +122,8 @@ TEST(FrameOcrComplete, ShowsTheFirstOccurrenceFromTheStartAtFirst)
     EXPECT_EQ(frame.MainTypeButton()->Items()[1].Caption, u"Alle Vorkommen");
     for (const char* name : { "dbtnMainType", "pnlOccurrences", "spedtIndex", "dbtnSubType" })
         testing::FindChildByName(&frame, QString::fromLatin1(name));
-    EXPECT_TRUE(testing::UnnamedControls(&frame).isEmpty()) << testing::UnnamedControls(&frame).join(u',').toStdString();
+    EXPECT_TRUE(testing::UnnamedControls(&frame).isEmpty())
+        << testing::UnnamedControls(&frame).join(u',').toStdString();
 }
 
 TEST(FrameOcrComplete, AllOccurrencesHideTheNumberAndTheDirection)

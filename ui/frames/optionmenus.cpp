@@ -53,7 +53,7 @@ TOptionMenu BuildMenuOfParts(TPartTypeRange range)
     TOptionMenu menu;
     TOptionMenuGroup openGroup = TOptionMenuGroup::omgNone;
     for (const auto& [part, place] : placed) {
-        TOptionMenuItem option { static_cast<int>(part), QString::fromUtf16(place.Caption), {} };
+        TOptionMenuItem option{ static_cast<int>(part), QString::fromUtf16(place.Caption), {} };
         if (place.Group == TOptionMenuGroup::omgNone) {
             menu.push_back(std::move(option));
         } else {
@@ -83,7 +83,7 @@ const TMenus& AllMenus()
                 if (key == TOperationTextType::ottUnknown || built.contains({ family, key }))
                     continue;
                 if (TOptionMenu menu = BuildMenuOfParts(range); !menu.empty())
-                    built.emplace(std::pair { family, key }, std::move(menu));
+                    built.emplace(std::pair{ family, key }, std::move(menu));
             }
         }
         return built;

@@ -18,7 +18,9 @@ std::type_index DataTypeOf(TOperationPartType partType)
 } // namespace
 
 TPlaceholderFrame::TPlaceholderFrame(TOperationPartType partType, TFrameClass frameClass)
-    : TSettingsFrame(partType), FFrameClass(frameClass), FDataType(DataTypeOf(partType))
+    : TSettingsFrame(partType)
+    , FFrameClass(frameClass)
+    , FDataType(DataTypeOf(partType))
 {
 }
 

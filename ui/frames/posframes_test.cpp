@@ -116,10 +116,11 @@ TEST(SequenceFrame, PrefixAndSuffixShareTheWidthBesideTheFormatButton)
 TEST(SequenceFrame, TheOrderFollowsThePartType)
 {
     TFrames frames;
-    for (const auto& [part, type] : { std::pair{ P::optInsertLineTextSequenceOrdered, TSequenceType::sqtOrdered },
-                                      std::pair{ P::optInsertLineTextSequenceRandom, TSequenceType::sqtRandom },
-                                      std::pair{ P::optReplaceLineTextWithSequenceOrdered, TSequenceType::sqtOrdered },
-                                      std::pair{ P::optReplaceLineTextWithSequenceRandom, TSequenceType::sqtRandom } }) {
+    for (const auto& [part, type] :
+         { std::pair{ P::optInsertLineTextSequenceOrdered, TSequenceType::sqtOrdered },
+           std::pair{ P::optInsertLineTextSequenceRandom, TSequenceType::sqtRandom },
+           std::pair{ P::optReplaceLineTextWithSequenceOrdered, TSequenceType::sqtOrdered },
+           std::pair{ P::optReplaceLineTextWithSequenceRandom, TSequenceType::sqtRandom } }) {
         auto* frame = FrameOf<TFrameSequence>(frames, part);
         ASSERT_TRUE(frame);
         TSequenceData data;

@@ -68,12 +68,29 @@ bool IsLineRangePart(TOperationPartType partType)
 }
 
 TFrameRelCharPos::TFrameRelCharPos(TOperationPartType partType)
-    : TSettingsFrameOf(partType), FLines(IsLineRangePart(partType))
+    : TSettingsFrameOf(partType)
+    , FLines(IsLineRangePart(partType))
 {
-    RegisterTexts({ u"die ersten", u"die ersten X Zeichen", u"die letzten", u"die letzten X Zeichen", u"von Zeichen",
-                    u"von Zeichen X bis Zeichen Y", u"vom Anfang", u"vom Ende", u"Zeichen", u"die ersten X Zeilen",
-                    u"die letzten X Zeilen", u"von Zeile", u"bis Zeile", u"von Zeile X bis Zeile Y", u"Zeilen",
-                    u"genau X Zeichen", u"bis Zeichen X vom Ende", u"bis Zeichen", u"genau", u"genau X Zeilen",
+    RegisterTexts({ u"die ersten",
+                    u"die ersten X Zeichen",
+                    u"die letzten",
+                    u"die letzten X Zeichen",
+                    u"von Zeichen",
+                    u"von Zeichen X bis Zeichen Y",
+                    u"vom Anfang",
+                    u"vom Ende",
+                    u"Zeichen",
+                    u"die ersten X Zeilen",
+                    u"die letzten X Zeilen",
+                    u"von Zeile",
+                    u"bis Zeile",
+                    u"von Zeile X bis Zeile Y",
+                    u"Zeilen",
+                    u"genau X Zeichen",
+                    u"bis Zeichen X vom Ende",
+                    u"bis Zeichen",
+                    u"genau",
+                    u"genau X Zeilen",
                     u"bis Zeile X vom Ende" });
     auto* descr = new QLabel(QStringLiteral("Bereich:"), this);
     descr->setObjectName(QStringLiteral("lblDescr"));
@@ -169,8 +186,7 @@ void TFrameRelCharPos::FillItemLists()
     } else {
         AddItem(types, static_cast<int>(TRelativePosition::repUntil), u"die ersten X Zeichen", u"die ersten");
         AddItem(types, static_cast<int>(TRelativePosition::repFrom), u"die letzten X Zeichen", u"die letzten");
-        AddItem(types, static_cast<int>(TRelativePosition::repBetween), u"von Zeichen X bis Zeichen Y",
-                u"von Zeichen");
+        AddItem(types, static_cast<int>(TRelativePosition::repBetween), u"von Zeichen X bis Zeichen Y", u"von Zeichen");
     }
     FillOccurrenceDirectionItems(FStartPos->Items());
     TPmItemDataList& ends = FEndType->Items();

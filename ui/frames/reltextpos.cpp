@@ -5,9 +5,9 @@
 #include "ui/frames/twotermpager.h"
 
 #include "kit/base/dpi.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "kit/edits/edit.h"
 #include "kit/edits/memo.h"
-#include "kit/buttons/dropdownbutton.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

@@ -74,10 +74,12 @@ TFrameSequence::TFrameSequence(TOperationPartType partType) : TSettingsFrameOf(p
     auto* settingsLayout = new QHBoxLayout(settings);
     settingsLayout->setContentsMargins(0, 0, 0, 0);
     settingsLayout->setSpacing(gap);
-    settingsLayout->addWidget(NewLabel(settings, QStringLiteral("lblStart"), QStringLiteral("Startwert:"), FStart->Edit()));
+    settingsLayout->addWidget(
+        NewLabel(settings, QStringLiteral("lblStart"), QStringLiteral("Startwert:"), FStart->Edit()));
     settingsLayout->addWidget(FStart);
     settingsLayout->addSpacing(wide - gap);
-    settingsLayout->addWidget(NewLabel(settings, QStringLiteral("lblInc"), QStringLiteral("Schritt:"), FIncrement->Edit()));
+    settingsLayout->addWidget(
+        NewLabel(settings, QStringLiteral("lblInc"), QStringLiteral("Schritt:"), FIncrement->Edit()));
     settingsLayout->addWidget(FIncrement);
     settingsLayout->addStretch(1);
     auto* layout = new QVBoxLayout(this);

@@ -64,7 +64,9 @@ void TSettingsFrame::ReportChanges(TSubFrame* subFrame)
     connect(subFrame, &TSubFrame::Change, this, &TSettingsFrame::ValuesChanged);
 }
 
-TSubFrame::TSubFrame(QWidget* parent) : QWidget(parent) {}
+TSubFrame::TSubFrame(QWidget* parent) : QWidget(parent)
+{
+}
 
 QString TextWithCrLf(QStringView text)
 {

@@ -151,7 +151,13 @@ TEST_F(SettingsFrame, DataOfAnotherClassChangesNothing)
     FFrame.Save(other);
     EXPECT_EQ(other.FOcrIndex, 7);
     EXPECT_EQ(other.FOpPartType, P::optUnKnown);
-    EXPECT_TRUE(StoredPropertyDifferences(other, [] { TTextTypeData d; d.FOcrIndex = 7; return d; }()).isEmpty());
+    EXPECT_TRUE(StoredPropertyDifferences(other,
+                                          [] {
+                                              TTextTypeData d;
+                                              d.FOcrIndex = 7;
+                                              return d;
+                                          }())
+                    .isEmpty());
 
     // The class test is exact: the base class is no frame's data either.
     TSerData base;
@@ -205,7 +211,8 @@ TEST_F(SettingsFrame, OneChangeReportPerUserEditAndNoneWhileLoadingOrResetting)
 
 TEST_F(SettingsFrame, EveryControlIsNamedAndTheFrameHasTheSystemFont)
 {
-    EXPECT_TRUE(testing::UnnamedControls(&FFrame).isEmpty()) << testing::UnnamedControls(&FFrame).join(u',').toStdString();
+    EXPECT_TRUE(testing::UnnamedControls(&FFrame).isEmpty())
+        << testing::UnnamedControls(&FFrame).join(u',').toStdString();
     EXPECT_EQ(FFrame.GetOpPartType(), P::optReplaceLineText);
     EXPECT_EQ(FFrame.parentWidget(), nullptr);
     EXPECT_EQ(FFrame.font().pointSize(), GetSystemFontSize());
@@ -227,7 +234,8 @@ TEST(TextWithCrLf, EveryLineBreakBecomesCrLf)
         { u"a\u2028b\u2029", u"a\r\nb\r\n" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TextWithCrLf(QString::fromUtf16(c.In)), QString::fromUtf16(c.Out)) << QString::fromUtf16(c.In).toStdString();
+        EXPECT_EQ(TextWithCrLf(QString::fromUtf16(c.In)), QString::fromUtf16(c.Out))
+            << QString::fromUtf16(c.In).toStdString();
 }
 
 } // namespace

@@ -13,10 +13,10 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <utility>
 
 namespace pyrax {
 namespace {
@@ -30,8 +30,7 @@ bool AskUser(QWidget*, const QString& program)
 {
     QString text = Tr(kAskProgram);
     text.replace(QStringLiteral("%s1"), program);
-    return MessageDlgResult(text, TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo)
-           == kIdYes;
+    return MessageDlgResult(text, TMsgDlgType::mtConfirmation, TMsgButtonKind::mbkYesNo) == kIdYes;
 }
 
 TProgramConsent& ConsentSlot()

@@ -3,10 +3,10 @@
 #include "ui/frames/settingsframe.h"
 
 #include "kit/base/dpi.h"
-#include "kit/edits/edit.h"
-#include "kit/panels/gradientpanel.h"
-#include "kit/edits/memo.h"
 #include "kit/buttons/textcheckbox.h"
+#include "kit/edits/edit.h"
+#include "kit/edits/memo.h"
+#include "kit/panels/gradientpanel.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QSignalBlocker>
@@ -45,11 +45,11 @@ TTermEditor::TTermEditor(QWidget* parent) : QWidget(parent)
     FButtons = new QWidget(this);
     FButtons->setObjectName(QStringLiteral("pnlButtons"));
     FCase = NewTermToggle(FButtons, QStringLiteral("chkCase"), QStringLiteral("Aa"),
-                      QStringLiteral("Groß-/Kleinschreibung beachten"));
+                          QStringLiteral("Groß-/Kleinschreibung beachten"));
     FWholeWords = NewTermToggle(FButtons, QStringLiteral("chkWholeWords"), QStringLiteral("W"),
-                            QStringLiteral("Nur ganze Wörter"));
+                                QStringLiteral("Nur ganze Wörter"));
     FRegex = NewTermToggle(FButtons, QStringLiteral("chkRegex"), QStringLiteral("Rx"),
-                       QStringLiteral("Eingegebenen Text als regulären Ausdruck interpretieren"));
+                           QStringLiteral("Eingegebenen Text als regulären Ausdruck interpretieren"));
     auto* buttons = new QHBoxLayout(FButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(ScaleForDpi(2));

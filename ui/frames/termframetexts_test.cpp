@@ -28,9 +28,9 @@ TEST(TermFrameTexts, EveryTextOfTheFramesHasItsEnglish)
     ASSERT_TRUE(file.Load(QStringLiteral(PYRAX_LANGUAGE_FILE))) << PYRAX_LANGUAGE_FILE;
     const testing::TTranslationGaps gaps = testing::FindTranslationGaps(TLanguageManager::Instance(), file);
     EXPECT_TRUE(gaps.Missing.isEmpty()) << gaps.Missing.size() << " texts have no English in " << PYRAX_LANGUAGE_FILE
-                                        << "; add:\n" << gaps.Missing.join(u'\n').toStdString();
-    EXPECT_TRUE(gaps.Placeholders.isEmpty()) << "placeholders differ:\n"
-                                             << gaps.Placeholders.join(u'\n').toStdString();
+                                        << "; add:\n"
+                                        << gaps.Missing.join(u'\n').toStdString();
+    EXPECT_TRUE(gaps.Placeholders.isEmpty()) << "placeholders differ:\n" << gaps.Placeholders.join(u'\n').toStdString();
 }
 
 #endif

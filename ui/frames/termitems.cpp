@@ -28,16 +28,11 @@ struct TCharTypeItem {
 };
 
 constexpr TCharTypeItem kCharTypeItems[] = {
-    { TCharType::chtDigitGroup, u"Zifferngruppe" },
-    { TCharType::chtDigit, u"Ziffer" },
-    { TCharType::chtAlphaGroup, u"Buchstabengruppe" },
-    { TCharType::chtAlpha, u"Buchstabe" },
-    { TCharType::chtLower, u"Kleinbuchstabe" },
-    { TCharType::chtUpper, u"Großbuchstabe" },
-    { TCharType::chtAlnum, u"Buchstabe oder Ziffer" },
-    { TCharType::chtAlnumGroup, u"Alphanumerische Gruppe" },
-    { TCharType::chtPunct, u"Satzzeichen" },
-    { TCharType::chtPunctExclAp, u"Satzzeichen ohne Apostroph" },
+    { TCharType::chtDigitGroup, u"Zifferngruppe" },    { TCharType::chtDigit, u"Ziffer" },
+    { TCharType::chtAlphaGroup, u"Buchstabengruppe" }, { TCharType::chtAlpha, u"Buchstabe" },
+    { TCharType::chtLower, u"Kleinbuchstabe" },        { TCharType::chtUpper, u"Großbuchstabe" },
+    { TCharType::chtAlnum, u"Buchstabe oder Ziffer" }, { TCharType::chtAlnumGroup, u"Alphanumerische Gruppe" },
+    { TCharType::chtPunct, u"Satzzeichen" },           { TCharType::chtPunctExclAp, u"Satzzeichen ohne Apostroph" },
     { TCharType::chtSpace, u"Leerzeichen" },
 };
 

@@ -1,8 +1,8 @@
 #include "ui/frames/text.h"
 
 #include "kit/base/dpi.h"
-#include "kit/panels/gradientpanel.h"
 #include "kit/edits/memo.h"
+#include "kit/panels/gradientpanel.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>

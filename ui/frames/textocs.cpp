@@ -5,9 +5,9 @@
 #include "ui/frames/termeditor.h"
 
 #include "kit/base/dpi.h"
+#include "kit/buttons/textcheckbox.h"
 #include "kit/edits/edit.h"
 #include "kit/edits/memo.h"
-#include "kit/buttons/textcheckbox.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -15,7 +15,8 @@
 namespace pyrax {
 
 TFrameTextOcs::TFrameTextOcs(TOperationPartType partType, TTextOcsType type, TTextOcsLines lines)
-    : TSettingsFrameOf(partType), FType(type)
+    : TSettingsFrameOf(partType)
+    , FType(type)
 {
     FDescr = new QLabel(QStringLiteral("Text:"), this);
     FDescr->setObjectName(QStringLiteral("lblDescr"));
@@ -83,7 +84,8 @@ void TFrameTextOcs::SaveData(TTextOcsData& stored)
     stored.FIgnoreCase = !FTerm->CaseSensitive();
     stored.FWholeWords = FTerm->WholeWords();
     stored.FRegex = FTerm->Regex();
-    const TOccurenceInfo occurrence = FType == TTextOcsType::tooAllOcs ? FOcrComplete->OcrInfo() : FOcrSimple->OcrInfo();
+    const TOccurenceInfo occurrence =
+        FType == TTextOcsType::tooAllOcs ? FOcrComplete->OcrInfo() : FOcrSimple->OcrInfo();
     stored.FOcrType = occurrence.FOcrType;
     stored.FOcrIndex = occurrence.FOcrIndex;
 }

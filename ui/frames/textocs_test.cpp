@@ -10,8 +10,8 @@
 #include "ui/frames/termframetesting_test.h"
 #include "ui/frames/text.h"
 
-#include "kit/edits/memo.h"
 #include "kit/buttons/textcheckbox.h"
+#include "kit/edits/memo.h"
 #include "testing/widgets.h"
 
 #include <QtCore/QCoreApplication>

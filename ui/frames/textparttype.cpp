@@ -17,8 +17,7 @@ using P = TOperationPartType;
 
 } // namespace
 
-TFrameTextPartType::TFrameTextPartType(TOperationPartType partType, bool showRepetitionTab)
-    : TSettingsFrameOf(partType)
+TFrameTextPartType::TFrameTextPartType(TOperationPartType partType, bool showRepetitionTab) : TSettingsFrameOf(partType)
 {
     FRelPos = new TFrameRelTypePos(this);
     FType1 = new TFrameTypeOcrSimple;
@@ -45,7 +44,8 @@ TFrameTextPartType::TFrameTextPartType(TOperationPartType partType, bool showRep
     if (OffersAllOccurrences() || partType == P::optMoveTextToBeforeOrAfterType
         || partType == P::optMoveLineTextToBeforeOrAfterType)
         FRelPos->RemoveIncludingItems();
-    for (TSubFrame* part : std::initializer_list<TSubFrame*>{ FRelPos, FType1, FType2, FPager, FOcrSimple, FOcrComplete })
+    for (TSubFrame* part :
+         std::initializer_list<TSubFrame*>{ FRelPos, FType1, FType2, FPager, FOcrSimple, FOcrComplete })
         ReportChanges(part);
     UpdateLayout();
 }

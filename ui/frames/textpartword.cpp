@@ -54,7 +54,8 @@ TFrameTextPartWord::TFrameTextPartWord(TOperationPartType partType, bool multiLi
     if (partType == P::optInsertTextOnBeforeOrAfterText || partType == P::optInsertLineTextOnBeforeOrAfterText
         || partType == P::optMoveTextToBeforeOrAfterText || partType == P::optMoveLineTextToBeforeOrAfterText)
         FRelPos->RemoveIncludingItems();
-    for (TSubFrame* part : std::initializer_list<TSubFrame*>{ FRelPos, FTerm1, FTerm2, FPager, FOcrSimple, FOcrComplete })
+    for (TSubFrame* part :
+         std::initializer_list<TSubFrame*>{ FRelPos, FTerm1, FTerm2, FPager, FOcrSimple, FOcrComplete })
         ReportChanges(part);
     UpdateLayout();
 }
@@ -113,7 +114,8 @@ void TFrameTextPartWord::LoadData(const TTextPartWordData& stored)
             term->Term()->SetRegex(regex);
             term->SetOcrInfo(occurrence);
         };
-        loadTerm(FTerm1, stored.FSearchWord, stored.FIgnoreCase, stored.FWholeWords, stored.FRegex, FirstOccurrence(stored));
+        loadTerm(FTerm1, stored.FSearchWord, stored.FIgnoreCase, stored.FWholeWords, stored.FRegex,
+                 FirstOccurrence(stored));
         loadTerm(FTerm2, stored.FSearchWord2, stored.FIgnoreCase2, stored.FWholeWords2, stored.FRegex2,
                  { stored.FOcrType2, stored.FOcrIndex2 });
         FPager->SetRepetition(stored.FRepetition, stored.FRepetitionCount);
@@ -147,8 +149,8 @@ void TFrameTextPartWord::SaveData(TTextPartWordData& stored)
         };
         saveTerm(FTerm1, stored.FSearchWord, stored.FIgnoreCase, stored.FWholeWords, stored.FRegex, stored.FOcrType,
                  stored.FOcrIndex);
-        saveTerm(FTerm2, stored.FSearchWord2, stored.FIgnoreCase2, stored.FWholeWords2, stored.FRegex2, stored.FOcrType2,
-                 stored.FOcrIndex2);
+        saveTerm(FTerm2, stored.FSearchWord2, stored.FIgnoreCase2, stored.FWholeWords2, stored.FRegex2,
+                 stored.FOcrType2, stored.FOcrIndex2);
         FPager->SaveRepetition(stored.FRepetition, stored.FRepetitionCount);
         return;
     }

@@ -33,9 +33,9 @@ TEST(FrameTranslations, EveryRegisteredTextHasItsEnglish)
     ASSERT_TRUE(TLanguageManager::Instance().Contexts().contains(QString::fromUtf16(kOperationContext)));
     const testing::TTranslationGaps gaps = testing::FindTranslationGaps(TLanguageManager::Instance(), file);
     EXPECT_TRUE(gaps.Missing.isEmpty()) << gaps.Missing.size() << " texts have no English in " << PYRAX_LANGUAGE_FILE
-                                        << "; add:\n" << gaps.Missing.join(u'\n').toStdString();
-    EXPECT_TRUE(gaps.Placeholders.isEmpty()) << "placeholders differ:\n"
-                                             << gaps.Placeholders.join(u'\n').toStdString();
+                                        << "; add:\n"
+                                        << gaps.Missing.join(u'\n').toStdString();
+    EXPECT_TRUE(gaps.Placeholders.isEmpty()) << "placeholders differ:\n" << gaps.Placeholders.join(u'\n').toStdString();
 }
 
 #endif

@@ -49,12 +49,13 @@ void ShowTermMode(bool twoTerms, QWidget* pager, QWidget* oneTermPart, QWidget* 
 
 void TTwoTermPager::RegisterTexts()
 {
-    pyrax::RegisterTexts({ u"Text %s1", u"Typ %s1", u"von", u"bis", u"Fortsetzen",
-                           u"nachfolgende passende Bereiche finden:", u"alle" });
+    pyrax::RegisterTexts(
+        { u"Text %s1", u"Typ %s1", u"von", u"bis", u"Fortsetzen", u"nachfolgende passende Bereiche finden:", u"alle" });
 }
 
 TTwoTermPager::TTwoTermPager(QWidget* firstTerm, QWidget* secondTerm, const QString& termCaption, QWidget* parent)
-    : TSubFrame(parent), FTermCaption(termCaption)
+    : TSubFrame(parent)
+    , FTermCaption(termCaption)
 {
     RegisterTexts();
     setObjectName(QStringLiteral("pnlSearchTerms"));

@@ -43,8 +43,7 @@ TFrameTypeOcrSimple::TFrameTypeOcrSimple(QWidget* parent) : TSubFrame(parent)
     layout->addWidget(FOccurrence);
     layout->addStretch(1);
 
-    connect(FCharType, &TBasicButton::ItemClick, this,
-            [this](int id) { SetCharType(static_cast<TCharType>(id)); });
+    connect(FCharType, &TBasicButton::ItemClick, this, [this](int id) { SetCharType(static_cast<TCharType>(id)); });
     connect(FOccurrence, &TSubFrame::Change, this, &TSubFrame::Change);
     Reset();
 }

@@ -3,8 +3,8 @@
 #include "engine/actions/actionlist.h"
 #include "kit/base/dpi.h"
 #include "kit/buttons/dropdownbutton.h"
-#include "kit/edits/edit.h"
 #include "kit/buttons/pmitemdata.h"
+#include "kit/edits/edit.h"
 #include "runtime/system/translation.h"
 
 #include <QtWidgets/QLabel>

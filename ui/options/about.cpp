@@ -1,8 +1,8 @@
 #include "ui/options/about.h"
 
-#include "kit/buttons/button.h"
 #include "kit/base/dpi.h"
 #include "kit/base/focusmark.h"
+#include "kit/buttons/button.h"
 #include "kit/panels/label.h"
 #include "runtime/update/updatecheck.h"
 #include "ui/shell/dialogframe.h"

@@ -40,7 +40,6 @@ public:
     void ShowHits(const std::vector<TTextHit>& hits) override;
     void SelectHit(const TTextHit& hit) override;
 
-
 private:
     // Sets the marks of the hits on the lines on screen.
     void MarkVisibleHits();

@@ -4,13 +4,13 @@
 #include "engine/processing/preview.h"
 #include "engine/processing/previewdisplay.h"
 #include "engine/sources/sources.h"
-#include "kit/buttons/cmdimage.h"
 #include "kit/base/dpi.h"
-#include "kit/panels/gradientpanel.h"
 #include "kit/base/imagelist.h"
+#include "kit/buttons/cmdimage.h"
 #include "kit/buttons/jqcheckbox.h"
-#include "kit/panels/label.h"
 #include "kit/edits/memo.h"
+#include "kit/panels/gradientpanel.h"
+#include "kit/panels/label.h"
 #include "runtime/gui/fonts.h"
 #include "runtime/system/translation.h"
 #include "ui/preview/editordocument.h"
@@ -274,7 +274,8 @@ QWidget* TFormPreview::BuildSide(TEditCtrlType side)
     column->addWidget(tools);
 
     // The find bar, hidden until asked for.
-    TVYXPanel* searchPanel = NewBand(panel, left ? QStringLiteral("pnlSearchOriginal") : QStringLiteral("pnlSearchPreview"));
+    TVYXPanel* searchPanel =
+        NewBand(panel, left ? QStringLiteral("pnlSearchOriginal") : QStringLiteral("pnlSearchPreview"));
     auto* searchRow = new QHBoxLayout(searchPanel);
     searchRow->setContentsMargins(0, 0, 0, 0);
     auto* findBar = new TFrameFindText(searchPanel);
@@ -330,7 +331,8 @@ QWidget* TFormPreview::BuildSide(TEditCtrlType side)
         });
     }
     connect(search, &TMouseEventPanel::Click, this, [this, side, search] { ShowFindBars(side, search->Checked()); });
-    connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this, side](int updated) { EditorUpdated(side, updated); });
+    connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this,
+            [this, side](int updated) { EditorUpdated(side, updated); });
     connect(editor, &QsciScintilla::selectionChanged, this, [this] { UpdateCommands(); });
     connect(editor, &QsciScintilla::textChanged, this, [this] { UpdateCommands(); });
     return panel;
@@ -757,7 +759,7 @@ void TFormPreview::ResetScrollWidth(TScintillaEditor* editor, bool measure, cons
         const long start = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, longest);
         const long end = editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, longest);
         widest = editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, end)
-            - editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, start);
+                 - editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, start);
     }
     if (widest < editor->SendScintilla(Sci::SCI_GETSCROLLWIDTH) && editor->SendScintilla(Sci::SCI_GETXOFFSET) == 0)
         editor->SendScintilla(Sci::SCI_SETSCROLLWIDTH, kScrollWidth);

@@ -5,8 +5,8 @@
 #include "engine/config/pathes.h"
 #include "engine/config/settings.h"
 #include "kit/base/dpi.h"
-#include "kit/buttons/dropdownbutton.h"
 #include "kit/base/imagelist.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "runtime/files/durable.h"
 #include "runtime/files/files.h"
 #include "runtime/system/messagedialog.h"
@@ -166,8 +166,8 @@ TFrameAclOverview::TFrameAclOverview(QWidget* parent) : QWidget(parent)
 
     FLvCategories = NewList(this, "lvCategories");
     FDbtnEditCategory = NewEditButton(this, "dbtnEditCategory", FImages);
-    FPnlCategories = NewSide(FSplitter, "pnlCategories", "lblCategories", kCategories, FDbtnEditCategory,
-                             FLvCategories);
+    FPnlCategories =
+        NewSide(FSplitter, "pnlCategories", "lblCategories", kCategories, FDbtnEditCategory, FLvCategories);
     FPnlCategories->setMinimumWidth(ScaleForDpi(200));
     FPnlCategories->setMaximumWidth(ScaleForDpi(400));
     FLvProfiles = NewList(this, "lvProfiles");
@@ -471,8 +471,8 @@ void TFrameAclOverview::RunProfileCommand(int id)
 QString TFrameAclOverview::AskFolder(bool forImport)
 {
     TSettings* settings = TSettings::Instance();
-    QString* last = settings ? (forImport ? &settings->FLastProfileImportPath : &settings->FLastProfileExportPath)
-                             : nullptr;
+    QString* last =
+        settings ? (forImport ? &settings->FLastProfileImportPath : &settings->FLastProfileExportPath) : nullptr;
     const QString title = T(forImport ? kImportFolderTitle : kExportFolderTitle) + u':';
     const QString folder = UiServices().GetExistingFolder(window(), title, last ? *last : QString());
     if (!folder.isEmpty() && last)
@@ -606,9 +606,9 @@ void TFrameAclOverview::AskImportProfiles()
     if (folder.isEmpty())
         return;
     const TSettings* settings = TSettings::Instance();
-    const QStringList files =
-        UiServices().GetOpenFileNames(window(), T(kImportFilesTitle), settings ? settings->FLastProfileImportPath : QString(),
-                                      DialogFilters(T(kImportFilesFilter)));
+    const QStringList files = UiServices().GetOpenFileNames(window(), T(kImportFilesTitle),
+                                                            settings ? settings->FLastProfileImportPath : QString(),
+                                                            DialogFilters(T(kImportFilesFilter)));
     if (files.isEmpty())
         return;
     ImportProfiles(files, folder);

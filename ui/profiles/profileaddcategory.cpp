@@ -1,9 +1,9 @@
 #include "ui/profiles/profileaddcategory.h"
 
 #include "engine/actions/profileio.h"
-#include "kit/edits/basicedit.h"
-#include "kit/buttons/button.h"
 #include "kit/base/dpi.h"
+#include "kit/buttons/button.h"
+#include "kit/edits/basicedit.h"
 #include "kit/edits/edit.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"

@@ -1,7 +1,7 @@
 #include "ui/profiles/profilesave.h"
 
-#include "kit/buttons/button.h"
 #include "kit/base/dpi.h"
+#include "kit/buttons/button.h"
 #include "kit/edits/edit.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"

@@ -6,13 +6,13 @@
 #include "engine/sources/searchhistory.h"
 #include "engine/sources/sources.h"
 #include "kit/base/accessibility.h"
-#include "kit/buttons/button.h"
 #include "kit/base/dpi.h"
-#include "kit/buttons/dropdownbutton.h"
 #include "kit/base/focusorder.h"
 #include "kit/base/imagelist.h"
-#include "kit/panels/label.h"
+#include "kit/buttons/button.h"
+#include "kit/buttons/dropdownbutton.h"
 #include "kit/edits/memo.h"
+#include "kit/panels/label.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/files/safesave.h"
 #include "runtime/gui/fonts.h"
@@ -154,11 +154,41 @@ QStringList ShownFiles()
 void RegisterFileSearchTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kCaption, kTitle, kTitlePass, kSearchIn, kFileList, kFolder, kPath, kFilter, kSubFolders,
-                        kChooseFolder, kSearchTerm, kMatchCase, kWholeWords, kIgnoreSpaces, kRegex, kOneChar, kOr,
-                        kMultipleChars, kContentName, kMatchedCount, kUnmatchedCount, kNumberOfMatches, kPrev,
-                        kNext, kNextOptional, kProcessList, kClose, kAddClearing, kAdd, kSaveAsList,
-                        kCopyToClipboard, kAllFiles, kOpenWithEditor, kCannotSave, kInvalidRegex });
+        RegisterTexts({ kCaption,
+                        kTitle,
+                        kTitlePass,
+                        kSearchIn,
+                        kFileList,
+                        kFolder,
+                        kPath,
+                        kFilter,
+                        kSubFolders,
+                        kChooseFolder,
+                        kSearchTerm,
+                        kMatchCase,
+                        kWholeWords,
+                        kIgnoreSpaces,
+                        kRegex,
+                        kOneChar,
+                        kOr,
+                        kMultipleChars,
+                        kContentName,
+                        kMatchedCount,
+                        kUnmatchedCount,
+                        kNumberOfMatches,
+                        kPrev,
+                        kNext,
+                        kNextOptional,
+                        kProcessList,
+                        kClose,
+                        kAddClearing,
+                        kAdd,
+                        kSaveAsList,
+                        kCopyToClipboard,
+                        kAllFiles,
+                        kOpenWithEditor,
+                        kCannotSave,
+                        kInvalidRegex });
         RegisterSearchResultTexts();
         return true;
     }();
@@ -322,8 +352,8 @@ QWidget* TFormFileSearch::BuildParamsPage()
 
     auto* oneRow = new QHBoxLayout();
     FChkUsePlaceholderForOneChar = NewCheckBox(page, "chkUsePlaceholderForOneChar", kOneChar);
-    FEdtPlaceholderForOneChar = NewCharEdit(page, "edtPlaceholderForOneChar", QStringLiteral("?"),
-                                            QString::fromUtf16(kOneChar));
+    FEdtPlaceholderForOneChar =
+        NewCharEdit(page, "edtPlaceholderForOneChar", QStringLiteral("?"), QString::fromUtf16(kOneChar));
     auto* orLabel = new QLabel(QString::fromUtf16(kOr), page);
     orLabel->setObjectName(QStringLiteral("lblOr"));
     oneRow->addWidget(FChkUsePlaceholderForOneChar);
@@ -333,8 +363,8 @@ QWidget* TFormFileSearch::BuildParamsPage()
     column->addLayout(oneRow);
     auto* multipleRow = new QHBoxLayout();
     FChkUsePlaceholderForMultipleChars = NewCheckBox(page, "chkUsePlaceholderForMultipleChars", kMultipleChars);
-    FEdtPlaceholderForMultipleChars = NewCharEdit(page, "edtPlaceholderForMultipleChars", QStringLiteral("*"),
-                                                  QString::fromUtf16(kMultipleChars));
+    FEdtPlaceholderForMultipleChars =
+        NewCharEdit(page, "edtPlaceholderForMultipleChars", QStringLiteral("*"), QString::fromUtf16(kMultipleChars));
     multipleRow->addWidget(FChkUsePlaceholderForMultipleChars);
     multipleRow->addWidget(FEdtPlaceholderForMultipleChars);
     multipleRow->addStretch(1);
@@ -389,7 +419,8 @@ QWidget* TFormFileSearch::BuildResultPage()
         connect(tree->ResultModel(), &TSearchResultModel::ChecksChanged, this, [this] { UpdateCounts(); });
         connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, tree](const QModelIndex& current) { TreeCurrentChanged(tree, current); });
-        connect(tree, &QTreeView::expanded, this, [this, tree](const QModelIndex& index) { TreeExpanded(tree, index); });
+        connect(tree, &QTreeView::expanded, this,
+                [this, tree](const QModelIndex& index) { TreeExpanded(tree, index); });
     }
     connect(FPcFiles, &QTabWidget::currentChanged, this, [this] { FilesPageChanged(); });
     return page;
@@ -868,9 +899,9 @@ void TFormFileSearch::SaveAsList(const QStringList& files)
 {
     const QStringList filters = DialogFilters(QStringLiteral("Text|*.txt|") + T(kAllFiles));
     const TSettings* settings = TSettings::Instance();
-    const QString fileName = UiServices().GetSaveFileName(this, T(kSaveAsList).remove(QStringLiteral("...")),
-                                                          settings ? settings->FLastPath : QString(), filters,
-                                                          QStringLiteral("txt"));
+    const QString fileName =
+        UiServices().GetSaveFileName(this, T(kSaveAsList).remove(QStringLiteral("...")),
+                                     settings ? settings->FLastPath : QString(), filters, QStringLiteral("txt"));
     if (fileName.isEmpty())
         return;
     const TResult<void, TFileFailure> saved = SaveBytesToFile(fileName, FoundFilesListBytes(files));

@@ -1,8 +1,8 @@
 #include "ui/search/searchprogress.h"
 
 #include "kit/base/accessibility.h"
-#include "kit/buttons/button.h"
 #include "kit/base/dpi.h"
+#include "kit/buttons/button.h"
 #include "runtime/system/translation.h"
 #include "ui/shell/dialogframe.h"
 #include "ui/shell/formaccess.h"

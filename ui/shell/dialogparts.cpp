@@ -1,7 +1,7 @@
 #include "ui/shell/dialogparts.h"
 
-#include "kit/buttons/button.h"
 #include "kit/base/dpi.h"
+#include "kit/buttons/button.h"
 #include "kit/edits/edit.h"
 
 #include <QtWidgets/QDialog>

@@ -32,6 +32,7 @@ class QWidget;
 namespace pyrax {
 
 // The windows in the order they are created.
+// clang-format off
 #define PYRAX_FORM_LIST(X)                                                                                             \
     X(fiMain, "FormMain")                                                                                              \
     X(fiStatusBar, "FormStatusBar") X(fiFiles, "FormFiles") X(fiFileFilter, "FormFileFilter")                          \
@@ -44,6 +45,7 @@ namespace pyrax {
                                 X(fiRestore, "FormRestore") X(fiOptions, "FormOptions") X(fiAbout, "FormAbout")        \
                                     X(fiFileSearch, "FormFileSearch") X(fiSearchProgress, "FormSearchProgress")        \
                                         X(fiInvalidFiles, "FormInvalidFiles")
+// clang-format on
 
 #define PYRAX_FORM_ID_(id, name) id,
 enum class TFormId : int { PYRAX_FORM_LIST(PYRAX_FORM_ID_) };
@@ -71,7 +73,6 @@ class TFormRegistration {
 public:
     TFormRegistration(TFormId id, TFormFactory factory);
 };
-
 
 // Creates every registered window in TFormId order. Each gets its FormName as
 // objectName before the next one is created.

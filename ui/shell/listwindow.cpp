@@ -1,8 +1,8 @@
 #include "ui/shell/listwindow.h"
 
 #include "kit/base/accessibility.h"
-#include "kit/buttons/button.h"
 #include "kit/base/dpi.h"
+#include "kit/buttons/button.h"
 #include "kit/panels/gradientpanel.h"
 #include "kit/panels/label.h"
 #include "runtime/system/translation.h"

@@ -1,8 +1,8 @@
 #include "ui/shell/styler.h"
 
 #include "kit/base/dpi.h"
-#include "kit/panels/gradientpanel.h"
 #include "kit/base/jqstyler.h"
+#include "kit/panels/gradientpanel.h"
 #include "kit/panels/label.h"
 
 #include <QtCore/QEvent>

@@ -1,7 +1,7 @@
 #include "ui/writing/outputconflict.h"
 
-#include "kit/buttons/button.h"
 #include "kit/base/dpi.h"
+#include "kit/buttons/button.h"
 #include "runtime/system/translation.h"
 #include "ui/shell/dialogframe.h"
 #include "ui/shell/formaccess.h"

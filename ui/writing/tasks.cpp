@@ -5,9 +5,9 @@
 #include "engine/events/actionhandler.h"
 #include "engine/output/outputmanager.h"
 #include "engine/sources/sources.h"
-#include "kit/buttons/button.h"
 #include "kit/base/dpi.h"
 #include "kit/base/focusorder.h"
+#include "kit/buttons/button.h"
 #include "runtime/gui/icons.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
@@ -66,9 +66,8 @@ QString T(const char16_t* german)
 void RegisterTasksTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kCaption, kTitle, kSettingsPage, kOutputPage, kOverwrite, kNewFile, kNameScheme,
-                        kBackupToZip, kOverwriteExisting, kNothingToWrite, kStart, kCancel, kClose, kWriting,
-                        kWritten });
+        RegisterTexts({ kCaption, kTitle, kSettingsPage, kOutputPage, kOverwrite, kNewFile, kNameScheme, kBackupToZip,
+                        kOverwriteExisting, kNothingToWrite, kStart, kCancel, kClose, kWriting, kWritten });
         RegisterOutputOptionTexts();
         return true;
     }();
@@ -147,8 +146,8 @@ void TFormTasks::BuildWindow()
     settings->setRowStretch(8, 1);
     settings->setColumnStretch(1, 1);
     FPcOutput->addTab(FTbsSettings, QString::fromUtf16(kSettingsPage));
-    for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{ FRbtnOverwrite, FRbtnNewFilename,
-                                                                             FChkBackupToZip, FChkOverwrite })
+    for (QAbstractButton* control :
+         std::initializer_list<QAbstractButton*>{ FRbtnOverwrite, FRbtnNewFilename, FChkBackupToZip, FChkOverwrite })
         connect(control, &QAbstractButton::clicked, this, [this] { ApplyOutputOptions(); });
 
     // The output page: the status above the output list, which places
