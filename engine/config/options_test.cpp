@@ -232,7 +232,7 @@ TEST(Options, FailedSaveKeepsTheOldFile)
     const QByteArray old = dir.readFile(QStringLiteral("w/Options.xml"));
     {
         TFileSizeLimit limit(64);
-        ASSERT_TRUE(limit.active());
+        ASSERT_TRUE(limit.Active());
         EXPECT_FALSE(o.SaveToFile(path));
     }
     EXPECT_EQ(dir.readFile(QStringLiteral("w/Options.xml")), old);
