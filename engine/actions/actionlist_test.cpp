@@ -119,7 +119,7 @@ protected:
     TSerInfo* Add(OT op)
     {
         TSerInfo* action = FList->InsertNewAction(op);
-        FRecorder->take();
+        FRecorder->Take();
         return action;
     }
     // The operations of the top level, "(" and ")" around children.
@@ -228,7 +228,7 @@ TEST_F(ActionList, WordingKeysFollowTheOperation)
 TEST_F(ActionList, AddPlacesIntoTheNearestAcceptingGroup)
 {
     TSerInfo* first = FList->InsertNewAction(OT::otTextReplace);
-    EXPECT_EQ(FRecorder->take(), (Msgs{ kTree, kList, kSel, kPreview, kPreview }));
+    EXPECT_EQ(FRecorder->Take(), (Msgs{ kTree, kList, kSel, kPreview, kPreview }));
     EXPECT_EQ(FList->SelInfo(), first);
     EXPECT_EQ(FList->OpType(), OT::otTextReplace);
 
@@ -258,7 +258,7 @@ TEST_F(ActionList, DeleteSelectsANeighbour)
 
     // The only child of a group: the group gets the selection.
     FList->DeleteAction(child);
-    EXPECT_EQ(FRecorder->take(), (Msgs{ kTree, kList, kSel, kPreview, kPreview }));
+    EXPECT_EQ(FRecorder->Take(), (Msgs{ kTree, kList, kSel, kPreview, kPreview }));
     EXPECT_EQ(FList->SelInfo(), nodes[1]);
     EXPECT_TRUE(FList->Changed());
 
@@ -268,11 +268,11 @@ TEST_F(ActionList, DeleteSelectsANeighbour)
     FList->DeleteAction(nodes[2]);
     EXPECT_EQ(FList->SelInfo(), nodes[0]);
     EXPECT_EQ(FList->ListName(), QStringLiteral("p"));
-    FRecorder->take();
+    FRecorder->Take();
 
     // The last action: no selection, and the list is new again.
     FList->DeleteAction(nodes[0]);
-    EXPECT_EQ(FRecorder->take(), (Msgs{ kTree, kList, kPreview, kPreview }));
+    EXPECT_EQ(FRecorder->Take(), (Msgs{ kTree, kList, kPreview, kPreview }));
     EXPECT_EQ(FList->SelInfo(), nullptr);
     EXPECT_TRUE(FList->IsEmpty());
     EXPECT_EQ(FList->ListName(), QStringLiteral("Neue Aktionsliste"));
@@ -284,10 +284,10 @@ TEST_F(ActionList, CopyInsertsAnIndependentSubtreeAfterTheOriginal)
     FList->SelectAction(nodes[0]);
     TSerInfo* child = Add(OT::otTextReplace);
     FList->SetActionChecked(child, false);
-    FRecorder->take();
+    FRecorder->Take();
 
     TSerInfo* copy = FList->CopyAction(nodes[0]);
-    EXPECT_EQ(FRecorder->take(), (Msgs{ kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(FRecorder->Take(), (Msgs{ kTree, kList, kSel, kPreview }));
     ASSERT_TRUE(copy);
     EXPECT_EQ(FList->SelInfo(), copy);
     EXPECT_EQ(Shape(), QStringLiteral("a(%1) a(%1) b").arg(child->Caption()));
@@ -315,10 +315,10 @@ TEST_F(ActionList, PasteInsertsACopyWhereAnAddWouldGo)
 
     // The selected line filter refuses an area limiter: the copy goes to the top level.
     FList->SelectAction(nodes[0]);
-    FRecorder->take();
+    FRecorder->Take();
     TSerInfo* pasted = FList->PasteAction(*kept);
     ASSERT_TRUE(pasted);
-    EXPECT_EQ(FRecorder->take(), (Msgs{ kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(FRecorder->Take(), (Msgs{ kTree, kList, kSel, kPreview }));
     EXPECT_EQ(FList->SelInfo(), pasted);
     EXPECT_TRUE(FList->Changed());
     EXPECT_EQ(Shape(), QStringLiteral("a b(%1) b(%1)").arg(inner->Caption()));
@@ -342,7 +342,7 @@ TEST_F(ActionList, CheckingAGroupChecksItsSubtree)
     ASSERT_EQ(leaf->Parent(), filter);
 
     FList->SetActionChecked(nodes[0], false);
-    EXPECT_EQ(FRecorder->take(), (Msgs{ kPreview }));
+    EXPECT_EQ(FRecorder->Take(), (Msgs{ kPreview }));
     EXPECT_FALSE(nodes[0]->Checked());
     EXPECT_FALSE(filter->Checked());
     EXPECT_FALSE(leaf->Checked());
@@ -365,10 +365,10 @@ TEST_F(ActionList, Moves)
     EXPECT_FALSE(FList->MoveAction(n[0], TMoveDirection::mdUp));
     EXPECT_FALSE(FList->MoveAction(n[0], TMoveDirection::mdUpLeft));
     EXPECT_FALSE(FList->MoveAction(n[0], TMoveDirection::mdUpRight));
-    EXPECT_TRUE(FRecorder->take().empty());
+    EXPECT_TRUE(FRecorder->Take().empty());
 
     EXPECT_TRUE(FList->MoveAction(n[0], TMoveDirection::mdDownRight)); // into the limiter, first
-    EXPECT_EQ(FRecorder->take(), moved);
+    EXPECT_EQ(FRecorder->Take(), moved);
     EXPECT_EQ(FList->SelInfo(), n[0]);
     EXPECT_EQ(Shape(), QStringLiteral("b(a) c"));
     EXPECT_TRUE(FList->MoveAction(n[2], TMoveDirection::mdUpRight)); // into the limiter, last
@@ -392,7 +392,7 @@ TEST_F(ActionList, FileActionsStayOutOfLineGroups)
     const auto n = Build({ OT::otLineFilter, OT::otChangeEncoding });
     EXPECT_FALSE(FList->CanMoveAction(n[1], TMoveDirection::mdUpRight));
     EXPECT_FALSE(FList->DropAction(n[1], n[0], TDropMode::dmOnNode));
-    EXPECT_TRUE(FRecorder->take().empty());
+    EXPECT_TRUE(FRecorder->Take().empty());
     EXPECT_EQ(Shape(), QStringLiteral("a b"));
 }
 
@@ -457,14 +457,14 @@ TEST_F(ActionList, DragAndDrop)
 {
     const auto n = Build({ OT::otAreaLimiter, OT::otRepeater, OT::otTextInsert });
     EXPECT_TRUE(FList->DropAction(n[1], n[0], TDropMode::dmOnNode));
-    EXPECT_EQ(FRecorder->take(), (Msgs{ kTree, kList, kSel, kPreview }));
+    EXPECT_EQ(FRecorder->Take(), (Msgs{ kTree, kList, kSel, kPreview }));
     EXPECT_EQ(Shape(), QStringLiteral("a(b) c"));
     // Never onto itself or into its own subtree.
     EXPECT_FALSE(FList->DropAction(n[0], n[1], TDropMode::dmOnNode));
     EXPECT_FALSE(FList->DropAction(n[0], n[1], TDropMode::dmBelow));
     EXPECT_FALSE(FList->DropAction(n[0], n[0], TDropMode::dmAbove));
     EXPECT_FALSE(FList->DropAction(n[2], n[1], TDropMode::dmNowhere));
-    EXPECT_TRUE(FRecorder->take().empty());
+    EXPECT_TRUE(FRecorder->Take().empty());
 
     EXPECT_TRUE(FList->DropAction(n[2], n[1], TDropMode::dmAbove));
     EXPECT_EQ(Shape(), QStringLiteral("a(c b)"));
@@ -478,9 +478,9 @@ TEST_F(ActionList, Clear)
 {
     Build({ OT::otTextReplace, OT::otTextInsert });
     FList->SelectAction(FList->Actions().front());
-    FRecorder->take();
+    FRecorder->Take();
     FList->ClearList();
-    EXPECT_EQ(FRecorder->take(), (Msgs{ MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, kTree, kList, kPreview }));
+    EXPECT_EQ(FRecorder->Take(), (Msgs{ MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, kTree, kList, kPreview }));
     EXPECT_TRUE(FList->IsEmpty());
     EXPECT_EQ(FList->SelInfo(), nullptr);
     EXPECT_FALSE(FList->Changed());
@@ -498,12 +498,12 @@ TEST_F(ActionList, SaveAndLoad)
     EXPECT_EQ(FList->ListName(), QStringLiteral("Prof"));
     EXPECT_EQ(FList->ListCat(), QStringLiteral("Cat"));
     ASSERT_EQ(TProfileHistory::Instance()->GetCount(), 1);
-    FRecorder->take();
+    FRecorder->Take();
 
     FList->ClearList();
-    FRecorder->take();
+    FRecorder->Take();
     EXPECT_EQ(FList->LoadList(info), TSerInfoList::TLoadResult::ldrOk);
-    EXPECT_EQ(FRecorder->take(), (Msgs{ MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, MSG_PROFILE_FILTER_LOADED,
+    EXPECT_EQ(FRecorder->Take(), (Msgs{ MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, MSG_PROFILE_FILTER_LOADED,
                                         MSG_ACTION_LIST_READ, MSG_ACTION_LIST_LOADED, kTree, kList, kSel, kPreview }));
     EXPECT_EQ(Shape(), QStringLiteral("a b(%1)").arg(GetOperationTypeText(OT::otLineTextRemove)));
     EXPECT_EQ(FList->SelInfo(), FList->Actions().front());
@@ -515,10 +515,10 @@ TEST_F(ActionList, SaveAndLoad)
 TEST_F(ActionList, LoadingAMissingProfileLeavesANewList)
 {
     Build({ OT::otTextReplace });
-    FRecorder->take();
+    FRecorder->Take();
     EXPECT_EQ(FList->LoadList(UserProfile(QStringLiteral("Cat"), QStringLiteral("none"))),
               TSerInfoList::TLoadResult::ldrError);
-    EXPECT_EQ(FRecorder->take(), (Msgs{ MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED }));
+    EXPECT_EQ(FRecorder->Take(), (Msgs{ MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED }));
     EXPECT_TRUE(FList->IsEmpty());
     EXPECT_EQ(FList->ListName(), QStringLiteral("Neue Aktionsliste"));
     EXPECT_TRUE(FAnswerer->FTexts.isEmpty());
@@ -563,14 +563,14 @@ TEST_F(ActionList, HistoryRecordsByOrigin)
     const QString sample = GetSampleProfileFileName(QStringLiteral("ex"));
     QDir().mkpath(QFileInfo(sample).absolutePath());
     ASSERT_TRUE(QFile::copy(file, sample));
-    FRecorder->take();
+    FRecorder->Take();
     TProfileLoadInfo fromHistory;
     fromHistory.ProfileType = TProfileType::proHistory;
     fromHistory.OriginalProfileType = TProfileType::proSample;
     fromHistory.Name = QStringLiteral("ex");
     fromHistory.UseSettings = false;
     EXPECT_EQ(FList->LoadList(fromHistory), TSerInfoList::TLoadResult::ldrOk);
-    const Msgs msgs = FRecorder->take();
+    const Msgs msgs = FRecorder->Take();
     EXPECT_EQ(std::count(msgs.begin(), msgs.end(), MSG_PROFILE_FILTER_LOADED), 0);
     ASSERT_EQ(history.GetCount(), 2);
     EXPECT_EQ(history.GetItem(0)->FProfileType, TProfileType::proSample);
@@ -681,14 +681,14 @@ TEST_F(ActionList, RenameAndChangeParts)
 {
     const auto n = Build({ OT::otTextReplace });
     FList->SaveList(UserProfile(QStringLiteral("C"), QStringLiteral("p")));
-    FRecorder->take();
+    FRecorder->Take();
     FList->RenameAction(QString(), n[0]);
     EXPECT_EQ(n[0]->Caption(), QStringLiteral("a"));
     EXPECT_FALSE(FList->Changed());
     FList->RenameAction(QStringLiteral("b"), n[0]);
     EXPECT_EQ(n[0]->Caption(), QStringLiteral("b"));
     EXPECT_TRUE(FList->Changed());
-    EXPECT_TRUE(FRecorder->take().empty());
+    EXPECT_TRUE(FRecorder->Take().empty());
 
     FList->ChangeRightAction(PT::optReplaceTextWithVariable, n[0]);
     EXPECT_EQ(n[0]->GetFrameData(TFrameType::tftRight)->FOpPartType, PT::optReplaceTextWithVariable);
@@ -704,9 +704,9 @@ TEST_F(ActionList, RenameAndChangeParts)
 TEST_F(ActionList, ClosingEmptiesTheList)
 {
     Build({ OT::otTextReplace });
-    FRecorder->take();
+    FRecorder->Take();
     TMessenger::Instance().InformReceivers(MSG_ACTION_LIST_CLOSING);
-    EXPECT_EQ(FRecorder->take(),
+    EXPECT_EQ(FRecorder->Take(),
               (Msgs{ MSG_ACTION_LIST_LOADING, MSG_ACTION_TREE_CLEARED, kTree, kList, MSG_ACTION_LIST_CLOSING }));
     EXPECT_TRUE(FList->IsEmpty());
 }
