@@ -20,7 +20,6 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -454,11 +453,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
     TOutputInfoList outputs;
     outputs.SetOutputType(TOutputType::outOverwrite);
     const QDateTime start = QDateTime::currentDateTime();
-    QHash<const TSourceInfo*, int> indexOf;
-    for (TSourceInfo* file : std::as_const(state.Files)) {
-        indexOf.insert(file, outputs.Count());
-        outputs.Add(file, start);
-    }
+    outputs.AddAll(state.Files, start, FSettings.ThreadCount);
     // Why the file check rejected a file, and whether it was a binary file
     // met in a walk (left out without a line); written only by the worker
     // that prepares that file.
@@ -479,7 +474,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
                                 defaultCodePage](const TOutputInfo& item, const std::function<bool()>& isCanceled) {
         TProducedOutput output;
         TFileInfo info = item.SourceInfo()->FileInfo();
-        const int index = indexOf.value(item.SourceInfo(), -1);
+        const int index = item.Index();
         // The state of the file as it was opened: what it must still be when
         // it is replaced.
         TFileSnapshot readState;
@@ -595,7 +590,8 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
 
     for (int i = 0; i < outputs.Count(); ++i) {
         const TOutputInfo& item = outputs.Item(i);
-        const QString path = item.SourceInfo()->FullPath();
+        // Only a file with a line of its own needs its path.
+        const auto path = [&item] { return item.SourceInfo()->FullPath(); };
         const QString& rejection = rejected[static_cast<size_t>(i)];
         switch (item.FileOutputStatus()) {
         case TFileOutputStatus::fosSuccess:
@@ -606,7 +602,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
             break;
         case TFileOutputStatus::fosFailed:
             ++FReport.Failed;
-            Line(TextWith(kLineFailed, path, item.ErrorMsg()));
+            Line(TextWith(kLineFailed, path(), item.ErrorMsg()));
             break;
         case TFileOutputStatus::fosUnchanged:
         case TFileOutputStatus::fosNotYetWritten:
@@ -614,7 +610,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
                 ++FReport.Binary;
             } else if (!rejection.isEmpty()) {
                 ++FReport.Rejected;
-                Line(TextWith(kLineSkipped, path, rejection));
+                Line(TextWith(kLineSkipped, path(), rejection));
             } else if (item.FileOutputStatus() == TFileOutputStatus::fosUnchanged) {
                 ++FReport.Unchanged;
             } else {

@@ -9,6 +9,7 @@
 #include "runtime/files/stagedfile.h"
 #include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
+#include "runtime/system/parallelsort.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QDateTime>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <new>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include <sys/stat.h>
@@ -293,20 +295,24 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
     const int count = static_cast<int>(indexes.size());
     if (count == 0)
         return;
-    // The waiting thread takes no file itself: it reports how many are
-    // ready, in its own calls, so the report needs no event loop of the
-    // thread that runs the generator.
+    // With someone to tell, the waiting thread takes no file itself: it
+    // reports how many are ready, in its own calls, so the report needs no
+    // event loop of the thread that runs the generator. Without, it takes
+    // files like the others and nobody wakes it.
+    const bool reports = static_cast<bool>(OnPrepareProgress);
     std::atomic<int> prepared{ 0 };
     int reported = 0;
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
-    parallel.WhileWaiting = [&] {
-        const int done = prepared.load();
-        if (done != reported && OnPrepareProgress) {
-            reported = done;
-            OnPrepareProgress(done, count);
-        }
-    };
+    if (reports) {
+        parallel.WhileWaiting = [&] {
+            const int done = prepared.load();
+            if (done != reported) {
+                reported = done;
+                OnPrepareProgress(done, count);
+            }
+        };
+    }
     const std::vector<int> order = SpreadOverFolders(indexes, ParallelThreadCount(count, parallel));
     ParallelFor(
         count,
@@ -321,7 +327,8 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
                 work.Error = OutputText(outputtexts::kOutOfMemory);
                 work.State = TWork::TState::wsFailed;
             }
-            prepared.fetch_add(1);
+            if (reports)
+                prepared.fetch_add(1, std::memory_order_relaxed);
         },
         parallel);
 }
@@ -463,8 +470,10 @@ void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
             const int index = indexes[static_cast<size_t>(k)];
             TWork& work = FWork[static_cast<size_t>(index)];
             work.HasChecked = work.State == TWork::TState::wsStaged;
+            // The file the rename will replace, looked up in its open folder
+            // as the last check will (a link's file, not the link).
             if (work.HasChecked)
-                work.Checked = TakeFileSnapshot(FList.Item(index).SourceInfo()->FullPath());
+                work.Checked = work.Staged.TargetSnapshotIn(*FFolders->Open(work.Staged.Folder()));
         },
         parallel);
 }
@@ -475,7 +484,8 @@ bool TOutputGenerator::CheckStillAsRead(int index)
     const bool hasChecked = std::exchange(work.HasChecked, false);
     if (work.State != TWork::TState::wsStaged || !ChecksEarly())
         return true;
-    const TFileSnapshot now = hasChecked ? work.Checked : TakeFileSnapshot(FList.Item(index).SourceInfo()->FullPath());
+    const TFileSnapshot now =
+        hasChecked ? work.Checked : work.Staged.TargetSnapshotIn(*FFolders->Open(work.Staged.Folder()));
     if (now.SameState(work.ReadSnapshot))
         return true;
     work.Staged.Discard();
@@ -743,67 +753,130 @@ TStagedFile::TCommitMode CommitMode(TOutputType type)
 
 } // namespace
 
+namespace {
+
+// A staged file on its way to the rename: the staged folder's identity and
+// the item's place in the run's list.
+struct TCommitSlot {
+    std::uint64_t FolderDevice = 0;
+    std::uint64_t FolderInode = 0;
+    std::uint32_t Position = 0;
+    bool Staged = false;
+
+    friend bool operator<(const TCommitSlot& a, const TCommitSlot& b)
+    {
+        return std::tie(b.Staged, a.FolderDevice, a.FolderInode, a.Position)
+               < std::tie(a.Staged, b.FolderDevice, b.FolderInode, b.Position);
+    }
+    bool SameFolder(const TCommitSlot& other) const
+    {
+        return FolderDevice == other.FolderDevice && FolderInode == other.FolderInode;
+    }
+};
+
+// Which of `keys` (the targets of one folder's files) name a file that
+// another of them names too: those stay in list order on the calling thread.
+std::vector<char> MarkSharedTargets(const std::vector<TStagedFile::TTargetKey>& keys)
+{
+    std::vector<char> shared(keys.size(), 0);
+    std::vector<std::pair<size_t, size_t>> byName; // (hash of the name, place in keys)
+    byName.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        byName.emplace_back(qHash(keys[i].Name), i);
+    std::sort(byName.begin(), byName.end());
+    for (size_t first = 0; first < byName.size();) {
+        size_t end = first + 1;
+        while (end < byName.size() && byName[end].first == byName[first].first)
+            ++end;
+        for (size_t a = first; a < end; ++a)
+            for (size_t b = a + 1; b < end; ++b)
+                if (keys[byName[a].second].Name == keys[byName[b].second].Name)
+                    shared[byName[a].second] = shared[byName[b].second] = 1;
+        first = end;
+    }
+    return shared;
+}
+
+} // namespace
+
 void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
 {
-    // Two items that replace the same file (a link and the file it points
-    // to) stay in list order: the second must find the file changed. This
-    // runs on one thread for every file, so files and folders are told by
-    // the staged folder's identity, not by their paths.
-    QHash<TStagedFile::TTargetKey, int> perTarget;
-    perTarget.reserve(static_cast<qsizetype>(indexes.size()));
-    for (const int index : indexes) {
-        TWork& work = FWork[static_cast<size_t>(index)];
-        work.Precommitted = false;
-        if (work.State == TWork::TState::wsStaged)
-            ++perTarget[work.Staged.TargetKey()];
-    }
     // A rename locks its folder: workers renaming in one folder would wait
     // for each other. So one worker takes all files of a folder, in list
-    // order, and the folders go in parallel, the largest first.
-    QHash<std::pair<std::uint64_t, std::uint64_t>, size_t> folderSlot;
-    std::vector<std::vector<int>> folders;
-    qsizetype stagedCount = 0;
-    for (const int index : indexes) {
-        const TWork& work = FWork[static_cast<size_t>(index)];
-        if (work.State != TWork::TState::wsStaged)
-            continue;
-        TStagedFile::TTargetKey target = work.Staged.TargetKey();
-        if (perTarget.value(target) != 1)
-            continue;
-        const std::pair<std::uint64_t, std::uint64_t> folder{ target.FolderDevice, target.FolderInode };
-        auto slot = folderSlot.constFind(folder);
-        if (slot == folderSlot.cend()) {
-            slot = folderSlot.insert(folder, folders.size());
-            folders.emplace_back();
-        }
-        folders[*slot].push_back(index);
-        ++stagedCount;
+    // order, and the folders go in parallel, the largest first. Files and
+    // folders are told by the staged folder's identity, not by their paths;
+    // the grouping runs on all cores.
+    const auto count = static_cast<qsizetype>(indexes.size());
+    std::vector<TCommitSlot> places(indexes.size());
+    TParallelOptions grouping;
+    grouping.Threads = FSettings.ThreadCount;
+    grouping.MinItemsPerThread = 4096;
+    ParallelFor((count + 1023) / 1024,
+                [&](qsizetype block) {
+                    for (qsizetype k = block * 1024; k < std::min(count, (block + 1) * 1024); ++k) {
+                        TWork& work = FWork[static_cast<size_t>(indexes[static_cast<size_t>(k)])];
+                        work.Precommitted = false;
+                        TCommitSlot& slot = places[static_cast<size_t>(k)];
+                        slot.Position = static_cast<std::uint32_t>(k);
+                        slot.Staged = work.State == TWork::TState::wsStaged;
+                        if (slot.Staged) {
+                            const TStagedFile::TTargetKey target = work.Staged.TargetKey();
+                            slot.FolderDevice = target.FolderDevice;
+                            slot.FolderInode = target.FolderInode;
+                        }
+                    }
+                },
+                grouping);
+    ParallelSort(places, std::less<TCommitSlot>(), FSettings.ThreadCount);
+    // The folders as ranges of `places`, the staged ones first.
+    std::vector<std::pair<size_t, size_t>> folders;
+    size_t stagedCount = 0;
+    while (stagedCount < places.size() && places[stagedCount].Staged) {
+        const size_t first = stagedCount;
+        while (stagedCount < places.size() && places[stagedCount].Staged
+               && places[stagedCount].SameFolder(places[first]))
+            ++stagedCount;
+        folders.emplace_back(first, stagedCount);
     }
     std::stable_sort(folders.begin(), folders.end(),
-                     [](const std::vector<int>& a, const std::vector<int>& b) { return a.size() > b.size(); });
+                     [](const auto& a, const auto& b) { return a.second - a.first > b.second - b.first; });
     const TStagedFile::TCommitMode mode = CommitMode(FList.OutputType());
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = 32;
-    parallel.Threads = std::min<int>(ParallelThreadCount(stagedCount, parallel), static_cast<int>(folders.size()));
+    parallel.Threads = std::min<int>(ParallelThreadCount(static_cast<qsizetype>(stagedCount), parallel),
+                                     static_cast<int>(folders.size()));
     parallel.MinItemsPerThread = 1;
     parallel.IsCanceled = [this] { return Canceled(); };
-    // Workers only rename and note the outcome; the items are updated in
-    // list order on this thread afterwards (Replace).
+    // Workers rename and note the outcome on the item; the run takes the
+    // items in list order on this thread afterwards (Replace).
     ParallelFor(
         static_cast<qsizetype>(folders.size()),
-        [&](qsizetype k) {
-            const std::vector<int>& items = folders[static_cast<size_t>(k)];
+        [&](qsizetype f) {
+            const auto [first, end] = folders[static_cast<size_t>(f)];
+            const auto indexAt = [&](size_t at) { return indexes[places[at].Position]; };
+            // Two items that replace the same file (a link and the file it
+            // points to) stay in list order: the second must find the file changed.
+            std::vector<TStagedFile::TTargetKey> targets;
+            targets.reserve(end - first);
+            for (size_t at = first; at < end; ++at)
+                targets.push_back(FWork[static_cast<size_t>(indexAt(at))].Staged.TargetKey());
+            const std::vector<char> shared = MarkSharedTargets(targets);
             const std::shared_ptr<const TOpenFolder> folder =
-                FFolders->Open(FWork[static_cast<size_t>(items.front())].Staged.Folder());
-            for (const int index : items) {
+                FFolders->Open(FWork[static_cast<size_t>(indexAt(first))].Staged.Folder());
+            for (size_t at = first; at < end; ++at) {
+                if (shared[at - first])
+                    continue;
                 if (Canceled())
                     return;
+                const int index = indexAt(at);
                 TWork& work = FWork[static_cast<size_t>(index)];
                 const TResult<void, TStageFailure> committed = work.Staged.CommitIn(*folder, mode, work.ReadSnapshot);
                 work.PrecommitFailure = committed ? TStageFailure::sfNone : committed.Reason();
                 work.PrecommitText = committed ? QString() : committed.ErrorText();
                 work.Precommitted = true;
+                if (committed)
+                    NoteReplaced(index);
             }
         },
         parallel);
@@ -812,11 +885,11 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
 bool TOutputGenerator::Replace(int index)
 {
     TWork& work = FWork[static_cast<size_t>(index)];
-    TOutputInfo& item = FList.Item(index);
     const TOutputType type = FList.OutputType();
     TStageFailure failure = TStageFailure::sfNone;
     QString failureText;
     if (work.Precommitted) {
+        // Renamed on a worker, which noted it on the item already.
         work.Precommitted = false;
         failure = work.PrecommitFailure;
         failureText = work.PrecommitText;
@@ -825,6 +898,8 @@ bool TOutputGenerator::Replace(int index)
                !committed) {
         failure = committed.Reason();
         failureText = committed.ErrorText();
+    } else {
+        NoteReplaced(index);
     }
     if (failure != TStageFailure::sfNone) {
         switch (failure) {
@@ -845,9 +920,17 @@ bool TOutputGenerator::Replace(int index)
         return false;
     }
     work.State = TWork::TState::wsPending;
+    FReplaced.push_back(index);
+    return true;
+}
+
+void TOutputGenerator::NoteReplaced(int index)
+{
+    const TWork& work = FWork[static_cast<size_t>(index)];
+    TOutputInfo& item = FList.Item(index);
+    const TOutputType type = FList.OutputType();
     item.SetErrorMsg(QString());
     item.SetFileOutputStatus(TFileOutputStatus::fosSuccess);
-    FReplaced.push_back(index);
     const qint64 size = work.Staged.Size();
     const std::uint32_t codePage = work.CodePage;
     const TBomType bom = work.Bom;
@@ -866,7 +949,6 @@ bool TOutputGenerator::Replace(int index)
         info.SetCodePage(codePage);
         info.SetBom(bom);
     });
-    return true;
 }
 
 void TOutputGenerator::FinishItem(int index)
@@ -888,14 +970,26 @@ void TOutputGenerator::SyncFolders()
     // One sync per folder after all its files were renamed, the folders on
     // all cores; a folder that cannot be synced is reported for its files
     // (they are replaced, but the system could not confirm it on disk).
+    // Neighbours in the list mostly share their folder: each item's folder
+    // is looked up only where it differs from the one before.
     QHash<QString, qsizetype> folderIndex;
     QStringList folders;
+    std::vector<qsizetype> folderOf;
+    folderOf.reserve(FReplaced.size());
+    QString previous;
+    qsizetype previousAt = -1;
     for (const int index : FReplaced) {
         const QString folder = FWork[static_cast<size_t>(index)].Staged.Folder();
-        if (!folderIndex.contains(folder)) {
-            folderIndex.insert(folder, folders.size());
-            folders.append(folder);
+        if (previousAt < 0 || folder != previous) {
+            const auto known = folderIndex.constFind(folder);
+            previousAt = known != folderIndex.cend() ? *known : folders.size();
+            if (known == folderIndex.cend()) {
+                folderIndex.insert(folder, previousAt);
+                folders.append(folder);
+            }
+            previous = folder;
         }
+        folderOf.push_back(previousAt);
     }
     std::vector<QString> failures(static_cast<size_t>(folders.size()));
     TParallelOptions parallel;
@@ -909,9 +1003,9 @@ void TOutputGenerator::SyncFolders()
                 failures[static_cast<size_t>(k)] = synced.ErrorText().isEmpty() ? u"fsync"_s : synced.ErrorText();
         },
         parallel);
-    for (const int index : FReplaced) {
-        const QString& reason =
-            failures[static_cast<size_t>(folderIndex.value(FWork[static_cast<size_t>(index)].Staged.Folder()))];
+    for (size_t k = 0; k < FReplaced.size(); ++k) {
+        const int index = FReplaced[k];
+        const QString& reason = failures[static_cast<size_t>(folderOf[k])];
         if (!reason.isNull()) {
             FList.Item(index).SetFileOutputStatus(TFileOutputStatus::fosFailed);
             FList.Item(index).SetErrorMsg(WriteErrorText(reason));

@@ -195,6 +195,9 @@ private:
     TOutputResult ReplaceStaged(const std::vector<int>& indexes, bool report);
     void CommitInParallel(const std::vector<int>& indexes);
     bool Replace(int index);
+    // Notes on the item that its file was replaced (its status, size, code
+    // page and write time); safe on a worker, which touches only that item.
+    void NoteReplaced(int index);
     void FinishItem(int index);
     void DiscardAll(const std::vector<int>& indexes);
     void SyncFolders();

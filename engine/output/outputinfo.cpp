@@ -1,7 +1,10 @@
 #include "engine/output/outputinfo.h"
 
 #include "runtime/fileprops/date.h"
+#include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
+
+#include <algorithm>
 
 namespace pyrax {
 
@@ -24,8 +27,14 @@ QString OutputText(const char16_t* german)
 }
 
 TOutputInfo::TOutputInfo(TSourceInfo* sourceInfo, const QDateTime& startDt)
+    : TOutputInfo(sourceInfo, startDt, OutputText(outputtexts::kNotYetWritten), -1)
+{
+}
+
+TOutputInfo::TOutputInfo(TSourceInfo* sourceInfo, const QDateTime& startDt, const QString& notYetWritten, int index)
     : FSourceInfo(sourceInfo)
-    , FErrorMsg(OutputText(outputtexts::kNotYetWritten))
+    , FIndex(index)
+    , FErrorMsg(notYetWritten)
     , FStartDt(startDt)
 {
 }
@@ -80,8 +89,29 @@ QString TOutputInfo::GetStatusMsg() const
 
 TOutputInfo& TOutputInfoList::Add(TSourceInfo* sourceInfo, const QDateTime& startDt)
 {
-    FItems.push_back(std::make_unique<TOutputInfo>(sourceInfo, startDt));
+    FItems.push_back(std::unique_ptr<TOutputInfo>(new TOutputInfo(
+        sourceInfo, startDt, OutputText(outputtexts::kNotYetWritten), static_cast<int>(FItems.size()))));
     return *FItems.back();
+}
+
+void TOutputInfoList::AddAll(const QList<TSourceInfo*>& sources, const QDateTime& startDt, int threads)
+{
+    const size_t first = FItems.size();
+    FItems.resize(first + static_cast<size_t>(sources.size()));
+    const QString notYetWritten = OutputText(outputtexts::kNotYetWritten);
+    // Items are made in runs, so that the threads do not share pages.
+    constexpr qsizetype kRun = 1024;
+    TParallelOptions parallel;
+    parallel.Threads = threads;
+    parallel.MinItemsPerThread = 4;
+    ParallelFor((sources.size() + kRun - 1) / kRun,
+                [&](qsizetype run) {
+                    for (qsizetype i = run * kRun; i < std::min(sources.size(), (run + 1) * kRun); ++i) {
+                        const size_t at = first + static_cast<size_t>(i);
+                        FItems[at].reset(new TOutputInfo(sources[i], startDt, notYetWritten, static_cast<int>(at)));
+                    }
+                },
+                parallel);
 }
 
 } // namespace pyrax

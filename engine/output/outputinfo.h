@@ -48,6 +48,8 @@ public:
     TOutputInfo& operator=(const TOutputInfo&) = delete;
 
     TSourceInfo* SourceInfo() const { return FSourceInfo; }
+    // The item's place in the list that made it; -1 for an item made alone.
+    int Index() const { return FIndex; }
     QString ErrorMsg() const;
     void SetErrorMsg(const QString& value);
     QDateTime StartDt() const { return FStartDt; }
@@ -70,7 +72,12 @@ public:
     QString GetStatusMsg() const;
 
 private:
+    friend class TOutputInfoList;
+    // As above, with the text of an item not yet written given, at `index` of a list.
+    TOutputInfo(TSourceInfo* sourceInfo, const QDateTime& startDt, const QString& notYetWritten, int index);
+
     TSourceInfo* FSourceInfo;
+    int FIndex = -1;
     mutable QMutex FLock;
     QString FErrorMsg; // under FLock
     QDateTime FStartDt;
@@ -94,6 +101,9 @@ public:
     const TOutputInfo& Item(int index) const { return *FItems.at(static_cast<size_t>(index)); }
     // Appends an item for `sourceInfo` and answers it.
     TOutputInfo& Add(TSourceInfo* sourceInfo, const QDateTime& startDt);
+    // Appends an item for each of `sources`, in their order, made on
+    // `threads` threads (0: one per core) when there are many.
+    void AddAll(const QList<TSourceInfo*>& sources, const QDateTime& startDt, int threads = 0);
     void Clear() { FItems.clear(); }
 
 private:

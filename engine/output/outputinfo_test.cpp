@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace pyrax {
@@ -54,6 +57,28 @@ TEST(OutputInfoTest, StatusTexts)
     EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprFailed), u"Ausgabe fehlgeschlagen"_s);
     EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprBackupFailed), u"Sicherung fehlgeschlagen"_s);
     EXPECT_EQ(TOutputGenerator::GetOutputResultAsString(TOutputResult::oprCancelled), u"Vorgang abgebrochen"_s);
+}
+
+// Items made on several threads stand in the order of their sources, each
+// knowing its place, as items added one by one do.
+TEST(OutputInfoTest, ItemsAddedAllAtOnceKnowTheirPlace)
+{
+    std::vector<std::unique_ptr<TSourceInfo>> sources;
+    QList<TSourceInfo*> pointers;
+    for (int i = 0; i < 5000; ++i) {
+        sources.push_back(std::make_unique<TSourceInfo>());
+        pointers.append(sources.back().get());
+    }
+    TOutputInfoList list;
+    list.Add(pointers.front(), QDateTime::currentDateTime());
+    list.AddAll(pointers.mid(1), QDateTime::currentDateTime(), 4);
+    ASSERT_EQ(list.Count(), 5000);
+    for (int i = 0; i < list.Count(); ++i) {
+        ASSERT_EQ(list.Item(i).SourceInfo(), pointers[i]);
+        ASSERT_EQ(list.Item(i).Index(), i);
+        ASSERT_EQ(list.Item(i).ErrorMsg(), u"Noch nicht geschrieben"_s);
+    }
+    EXPECT_EQ(TOutputInfo(pointers.front(), QDateTime::currentDateTime()).Index(), -1);
 }
 
 TEST(OutputInfoTest, ConflictPolicy)

@@ -555,6 +555,14 @@ TResult<void, TStageFailure> TStagedFile::CommitIn(const TOpenFolder& folder, TC
     return CommitAt(own, mode, expected);
 }
 
+TFileSnapshot TStagedFile::TargetSnapshotIn(const TOpenFolder& folder) const
+{
+    if (folder.IsOpen() && folder.Device() == FFolderDevice && folder.Inode() == FFolderInode
+        && folder.Path() == Folder())
+        return TakeFileSnapshotAt(folder.Fd(), FTargetName.constData(), false);
+    return TakeFileSnapshot(FRealTarget);
+}
+
 TResult<void, TStageFailure> TStagedFile::CommitAt(const TOpenFolder& folder, TCommitMode mode,
                                                    const TFileSnapshot& expected)
 {

@@ -251,6 +251,11 @@ public:
     TResult<void, TStageFailure> CommitIn(const TOpenFolder& folder, TCommitMode mode,
                                           const TFileSnapshot& expected = {});
 
+    // The state the file to replace has now (no link followed), looked up
+    // through `folder` when it is this file's folder, as CommitIn() finds
+    // it; through the path of RealTarget() otherwise. While staged.
+    TFileSnapshot TargetSnapshotIn(const TOpenFolder& folder) const;
+
     // Removes the temporary file (nothing when there is none or it was committed).
     void Discard();
 
