@@ -166,26 +166,19 @@ struct TBackup::TEarlyWriter {
     qint64 End = 0; // where the next entry goes
     QString Error;  // why an early write failed
 
-    // True when the entry of `original` was written (it is the one offered).
-    bool HasWritten(const TBackupOriginal& original) const
+    // The entry of `original` when it was written (it is the one offered),
+    // else null. Only reads the list, so many threads may ask at once once
+    // the writing thread has ended.
+    TWritten* FindWritten(const TBackupOriginal& original) const
     {
         if (original.Offered == 0 || !original.AsRead)
-            return false;
+            return nullptr;
         const auto written = Written.constFind(original.Offered);
-        return written != Written.cend() && written->Entry.SourcePath == original.FullPath
-               && written->State.UnixMode == original.AsRead->UnixMode
-               && written->State.Modified == original.AsRead->Modified;
-    }
-
-    // That entry, taken out; none when it was not written.
-    std::optional<TStoredZipEntry> TakeWritten(const TBackupOriginal& original)
-    {
-        if (!HasWritten(original))
-            return std::nullopt;
-        const auto written = Written.find(original.Offered);
-        TStoredZipEntry entry = std::move(written->Entry);
-        Written.erase(written);
-        return entry;
+        if (written == Written.cend() || written->Entry.SourcePath != original.FullPath
+            || written->State.UnixMode != original.AsRead->UnixMode
+            || written->State.Modified != original.AsRead->Modified)
+            return nullptr;
+        return const_cast<TWritten*>(&*written);
     }
 };
 
@@ -437,42 +430,43 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
     FZip->Added.reserve(FZip->Added.size() + count);
     FZip->Names.reserve(FZip->Names.size() + count);
     std::vector<TOriginalCheck> checks(originals.size());
+    // The entries written early are found here too (their thread has ended).
+    std::vector<TEarlyWriter::TWritten*> early(originals.size(), nullptr);
     TParallelOptions parallel;
     parallel.MinItemsPerThread = 64;
+    parallel.ItemsPerTake = 16;
     ParallelFor(
         count,
         [&](qsizetype i) {
-            const TBackupOriginal& original = originals[static_cast<size_t>(i)];
-            if (!FZip->Added.contains(original.FullPath))
-                checks[static_cast<size_t>(i)] = CheckOriginal(original, FEarly && FEarly->HasWritten(original));
+            const auto k = static_cast<size_t>(i);
+            const TBackupOriginal& original = originals[k];
+            if (FZip->Added.contains(original.FullPath))
+                return;
+            early[k] = FEarly ? FEarly->FindWritten(original) : nullptr;
+            checks[k] = CheckOriginal(original, early[k] != nullptr);
         },
         parallel);
     for (qsizetype i = 0; i < count; ++i) {
-        TBackupOriginal& original = originals[static_cast<size_t>(i)];
-        const QString& fullPath = original.FullPath;
-        if (FZip->Added.contains(fullPath))
+        const auto k = static_cast<size_t>(i);
+        TBackupOriginal& original = originals[k];
+        // One look-up tells whether the path is in the archive already and
+        // puts it there; a failed original leaves again.
+        const qsizetype before = FZip->Added.size();
+        FZip->Added.insert(original.FullPath);
+        if (FZip->Added.size() == before)
             continue;
-        const TOriginalCheck& check = checks[static_cast<size_t>(i)];
+        const TOriginalCheck& check = checks[k];
         if (!check.Outcome) {
+            FZip->Added.remove(original.FullPath);
             if (failedAt)
                 *failedAt = i;
             return check.Outcome;
         }
-        FZip->Entries.push_back(TakeOriginal(std::move(original), check));
+        ++FCount;
+        // Written early? Then it is only listed.
+        FZip->Entries.push_back(early[k] ? std::move(early[k]->Entry) : MakeEntry(std::move(original), check, FCount));
     }
     return Success();
-}
-
-TStoredZipEntry TBackup::TakeOriginal(TBackupOriginal original, const TOriginalCheck& check)
-{
-    FZip->Added.insert(original.FullPath);
-    ++FCount;
-    if (FEarly) {
-        // Written early? Then it is only listed.
-        if (std::optional<TStoredZipEntry> written = FEarly->TakeWritten(original))
-            return std::move(*written);
-    }
-    return MakeEntry(std::move(original), check, FCount);
 }
 
 TStoredZipEntry TBackup::MakeEntry(TBackupOriginal original, const TOriginalCheck& check, int number)
@@ -530,12 +524,8 @@ TResult<void, TBackupFailure> TBackup::Commit()
     options.MemoryBound = kReadAheadBytes;
     options.IsCanceled = FCancelTest;
     options.StartOffset = FEarly ? FEarly->End : 0;
+    // The entries stay listed until the backup goes (see the header).
     const TResult<void, TStoredZipFailure> written = WriteStoredZip(FZip->Fd, FZip->Entries, options);
-    // The central directory is written too: the entries (and any bytes in
-    // hand they hold) are no longer needed.
-    std::vector<TStoredZipEntry>().swap(FZip->Entries);
-    if (FEarly)
-        FEarly->Written.clear();
     if (!written)
         return failAfterWrite(written.ErrorText().isEmpty() ? SystemErrorText(ECANCELED) : written.ErrorText(), temp);
     if (::fchmod(FZip->Fd, S_IRUSR | S_IWUSR) != 0)

@@ -156,9 +156,10 @@ public:
     // A failed early write fails Commit(). Safe on any number of threads.
     std::uint64_t Offer(TBackupOriginal original);
 
-    // Writes the archive (and lets go of the bytes in hand as soon as they
-    // are written): closes it, syncs it, renames it to its unique final
-    // name and syncs the folder. Succeeds when the archive is safely on disk,
+    // Writes the archive: closes it, syncs it, renames it to its unique final
+    // name and syncs the folder. The list of its entries (and the bytes in
+    // hand they hold) goes with the backup, so that a caller may free it
+    // where it costs nothing (a run does so beside its renames). Succeeds when the archive is safely on disk,
     // or when nothing was added (then no archive is made). On failure
     // (bkfArchive) no archive file is left and the status becomes arcError.
     TResult<void, TBackupFailure> Commit();
@@ -171,7 +172,6 @@ public:
 private:
     struct TOriginalCheck;
     static TOriginalCheck CheckOriginal(const TBackupOriginal& original, bool writtenEarly = false);
-    TStoredZipEntry TakeOriginal(TBackupOriginal original, const TOriginalCheck& check);
     // The entry of an original; `number` makes its name unique if need be.
     TStoredZipEntry MakeEntry(TBackupOriginal original, const TOriginalCheck& check, int number);
     // The early writing thread's work.

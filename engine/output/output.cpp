@@ -23,7 +23,6 @@
 #include <exception>
 #include <functional>
 #include <new>
-#include <set>
 #include <tuple>
 #include <utility>
 
@@ -283,6 +282,7 @@ TOutputResult TOutputGenerator::WriteFiles()
         result = Canceled() ? TOutputResult::oprCancelled : RunCycle(all, true);
     FEarlyBackup.reset();
     FHeldOriginals.reset();
+    FBackupDisposal.reset();
     DiscardAll(all);
     SyncFolders();
     FWork.clear();
@@ -464,6 +464,7 @@ void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = 64;
+    parallel.ItemsPerTake = 16;
     ParallelFor(
         static_cast<qsizetype>(indexes.size()),
         [&](qsizetype k) {
@@ -615,10 +616,12 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
     // in the meantime, or the run ended first) backs up nothing: it goes. A
     // file replaced after a retry counts too: the archive may be its backup.
     if (!archive.isEmpty()) {
-        const std::set<int> inArchive(backedUp.cbegin(), backedUp.cend());
+        std::vector<char> inArchive(static_cast<size_t>(FList.Count()), 0);
+        for (const int index : backedUp)
+            inArchive[static_cast<size_t>(index)] = 1;
         bool used = false;
         for (size_t k = replacedBefore; k < FReplaced.size() && !used; ++k)
-            used = inArchive.count(FReplaced[k]) != 0;
+            used = inArchive[static_cast<size_t>(FReplaced[k])] != 0;
         if (!used) {
             RemoveBackupArchive(archive);
             FBackupFileNames.removeOne(archive);
@@ -683,27 +686,52 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes, std::vec
     if (FList.OutputType() != TOutputType::outOverwrite || FSettings.BackupType != TBackupType::bakBackupToZip)
         return TOutputResult::oprSuccess;
     // An original is backed up once per run, unless it changed after that.
-    std::vector<int> toAdd;
+    // Which ones are found on all cores first, then each is given its place
+    // and made there, on all cores too.
+    const size_t count = indexes.size();
+    std::vector<std::uint32_t> place(count + 1, 0);
+    TParallelOptions parallel;
+    parallel.Threads = FSettings.ThreadCount;
+    parallel.MinItemsPerThread = 4096;
+    parallel.ItemsPerTake = 256;
+    ParallelFor(
+        static_cast<qsizetype>(count),
+        [&](qsizetype k) {
+            const int index = indexes[static_cast<size_t>(k)];
+            const TWork& work = FWork[static_cast<size_t>(index)];
+            place[static_cast<size_t>(k) + 1] =
+                work.State == TWork::TState::wsStaged
+                && (FList.Item(index).BackupCreationStatus() != TBackupCreationStatus::bcsCreated
+                    || !work.BackedUp.SameContentState(work.ReadSnapshot));
+        },
+        parallel);
+    for (size_t k = 0; k < count; ++k)
+        place[k + 1] += place[k];
+    std::vector<int> toAdd(place.back());
     std::vector<TBackupOriginal> originals;
-    toAdd.reserve(indexes.size());
-    originals.reserve(indexes.size());
-    PrefaultReserved(originals);
-    for (const int index : indexes) {
-        TWork& work = FWork[static_cast<size_t>(index)];
-        if (work.State == TWork::TState::wsStaged
-            && (FList.Item(index).BackupCreationStatus() != TBackupCreationStatus::bcsCreated
-                || !work.BackedUp.SameContentState(work.ReadSnapshot))) {
-            toAdd.push_back(index);
-            const QString path = FList.Item(index).SourceInfo()->FullPath();
-            if (work.Held)
-                originals.push_back(BackupOriginal(path, std::move(*work.Held), work.ReadSnapshot));
-            else if (work.Offered != 0)
-                originals.push_back(BackupOriginal(path, std::nullopt, work.ReadSnapshot, work.Offered));
-            else
-                originals.push_back(TBackupOriginal{ path, std::nullopt, std::nullopt });
-        }
-        work.Held.reset();
-    }
+    originals.reserve(place.back());
+    PrefaultReserved(originals); // fresh pages are faulted in on all cores
+    originals.resize(place.back());
+    ParallelFor(
+        static_cast<qsizetype>(count),
+        [&](qsizetype at) {
+            const auto k = static_cast<size_t>(at);
+            const int index = indexes[k];
+            TWork& work = FWork[static_cast<size_t>(index)];
+            if (place[k + 1] != place[k]) {
+                toAdd[place[k]] = index;
+                const QString path = FList.Item(index).SourceInfo()->FullPath();
+                TBackupOriginal& original = originals[place[k]];
+                if (work.Held)
+                    original = BackupOriginal(path, std::move(*work.Held), work.ReadSnapshot);
+                else if (work.Offered != 0)
+                    original = BackupOriginal(path, std::nullopt, work.ReadSnapshot, work.Offered);
+                else
+                    original = TBackupOriginal{ path, std::nullopt, std::nullopt };
+            }
+            work.Held.reset();
+        },
+        parallel);
     // From here the archive alone holds the bytes kept, and lets them go
     // once they are written.
     FHeldOriginals.reset();
@@ -739,6 +767,10 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes, std::vec
     }
     FBackupFileNames.append(backup.ZipFileName());
     backedUp = std::move(toAdd);
+    // Its lists hold an entry per original: freeing them takes a while, on
+    // a thread of its own while the files are replaced.
+    FBackupDisposal = std::make_unique<TBackgroundWork>(); // waits for the one before
+    FBackupDisposal->Start([spent = std::shared_ptr<TBackup>(std::move(made))]() mutable { spent.reset(); });
     return TOutputResult::oprSuccess;
 }
 
@@ -811,22 +843,22 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
     TParallelOptions grouping;
     grouping.Threads = FSettings.ThreadCount;
     grouping.MinItemsPerThread = 4096;
-    ParallelFor((count + 1023) / 1024,
-                [&](qsizetype block) {
-                    for (qsizetype k = block * 1024; k < std::min(count, (block + 1) * 1024); ++k) {
-                        TWork& work = FWork[static_cast<size_t>(indexes[static_cast<size_t>(k)])];
-                        work.Precommitted = false;
-                        TCommitSlot& slot = places[static_cast<size_t>(k)];
-                        slot.Position = static_cast<std::uint32_t>(k);
-                        slot.Staged = work.State == TWork::TState::wsStaged;
-                        if (slot.Staged) {
-                            const TStagedFile::TTargetKey target = work.Staged.TargetKey();
-                            slot.FolderDevice = target.FolderDevice;
-                            slot.FolderInode = target.FolderInode;
-                        }
-                    }
-                },
-                grouping);
+    grouping.ItemsPerTake = 1024; // runs of items, so that the threads do not share pages
+    ParallelFor(
+        count,
+        [&](qsizetype k) {
+            TWork& work = FWork[static_cast<size_t>(indexes[static_cast<size_t>(k)])];
+            work.Precommitted = false;
+            TCommitSlot& slot = places[static_cast<size_t>(k)];
+            slot.Position = static_cast<std::uint32_t>(k);
+            slot.Staged = work.State == TWork::TState::wsStaged;
+            if (slot.Staged) {
+                const TStagedFile::TTargetKey target = work.Staged.TargetKey();
+                slot.FolderDevice = target.FolderDevice;
+                slot.FolderInode = target.FolderInode;
+            }
+        },
+        grouping);
     ParallelSort(places, std::less<TCommitSlot>(), FSettings.ThreadCount);
     // The folders as ranges of `places`, the staged ones first.
     std::vector<std::pair<size_t, size_t>> folders;

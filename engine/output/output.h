@@ -39,6 +39,7 @@
 #include "engine/output/outputinfo.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/files/stagedfile.h"
+#include "runtime/system/parallel.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -242,6 +243,9 @@ private:
     // While the files of a run's first cycle are prepared with their bytes
     // held: its backup, which writes each staged original's entry at once.
     std::unique_ptr<TBackup> FEarlyBackup;
+    // Frees a committed archive's lists (an entry per original) beside the
+    // renames; waited for at the end of WriteFiles().
+    std::unique_ptr<TBackgroundWork> FBackupDisposal;
     QStringList FBackupFileNames;
     TBackupFailureInfo FBackupFailure;
     std::vector<int> FReplaced;

@@ -4,8 +4,6 @@
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 
-#include <algorithm>
-
 namespace pyrax {
 
 void RegisterOutputTexts()
@@ -99,19 +97,17 @@ void TOutputInfoList::AddAll(const QList<TSourceInfo*>& sources, const QDateTime
     const size_t first = FItems.size();
     FItems.resize(first + static_cast<size_t>(sources.size()));
     const QString notYetWritten = OutputText(outputtexts::kNotYetWritten);
-    // Items are made in runs, so that the threads do not share pages.
-    constexpr qsizetype kRun = 1024;
     TParallelOptions parallel;
     parallel.Threads = threads;
-    parallel.MinItemsPerThread = 4;
-    ParallelFor((sources.size() + kRun - 1) / kRun,
-                [&](qsizetype run) {
-                    for (qsizetype i = run * kRun; i < std::min(sources.size(), (run + 1) * kRun); ++i) {
-                        const size_t at = first + static_cast<size_t>(i);
-                        FItems[at].reset(new TOutputInfo(sources[i], startDt, notYetWritten, static_cast<int>(at)));
-                    }
-                },
-                parallel);
+    parallel.MinItemsPerThread = 4096;
+    parallel.ItemsPerTake = 1024; // runs of items, so that the threads do not share pages
+    ParallelFor(
+        sources.size(),
+        [&](qsizetype i) {
+            const size_t at = first + static_cast<size_t>(i);
+            FItems[at].reset(new TOutputInfo(sources[i], startDt, notYetWritten, static_cast<int>(at)));
+        },
+        parallel);
 }
 
 } // namespace pyrax

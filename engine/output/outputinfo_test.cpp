@@ -65,14 +65,14 @@ TEST(OutputInfoTest, ItemsAddedAllAtOnceKnowTheirPlace)
 {
     std::vector<std::unique_ptr<TSourceInfo>> sources;
     QList<TSourceInfo*> pointers;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         sources.push_back(std::make_unique<TSourceInfo>());
         pointers.append(sources.back().get());
     }
     TOutputInfoList list;
     list.Add(pointers.front(), QDateTime::currentDateTime());
     list.AddAll(pointers.mid(1), QDateTime::currentDateTime(), 4);
-    ASSERT_EQ(list.Count(), 5000);
+    ASSERT_EQ(list.Count(), 20000);
     for (int i = 0; i < list.Count(); ++i) {
         ASSERT_EQ(list.Item(i).SourceInfo(), pointers[i]);
         ASSERT_EQ(list.Item(i).Index(), i);

@@ -48,22 +48,29 @@ constexpr qsizetype kStreamChunk = qsizetype{ 1 } << 20;
 // Pieces handed to one write call (the system takes at most IOV_MAX).
 constexpr size_t kWriteParts = 1024;
 
-void Put16(QByteArray& out, std::uint16_t value)
+// Little-endian stores that move `out` past what they wrote.
+void Put16(char*& out, std::uint16_t value)
 {
-    const char bytes[2] = { static_cast<char>(value & 0xFF), static_cast<char>(value >> 8) };
-    out.append(bytes, 2);
+    *out++ = static_cast<char>(value & 0xFF);
+    *out++ = static_cast<char>(value >> 8);
 }
 
-void Put32(QByteArray& out, std::uint32_t value)
+void Put32(char*& out, std::uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8)
-        out.append(static_cast<char>((value >> shift) & 0xFF));
+        *out++ = static_cast<char>((value >> shift) & 0xFF);
 }
 
-void Put64(QByteArray& out, std::uint64_t value)
+void Put64(char*& out, std::uint64_t value)
 {
     for (int shift = 0; shift < 64; shift += 8)
-        out.append(static_cast<char>((value >> shift) & 0xFF));
+        *out++ = static_cast<char>((value >> shift) & 0xFF);
+}
+
+void PutBytes(char*& out, const QByteArray& bytes)
+{
+    std::memcpy(out, bytes.constData(), static_cast<size_t>(bytes.size()));
+    out += bytes.size();
 }
 
 bool IsAscii(const QByteArray& bytes)
@@ -101,13 +108,21 @@ struct THeaderFields {
     std::uint16_t Time = 0;
 };
 
+// `data` carries the DOS date and time (NoteDosTime).
 THeaderFields FieldsOf(const TStoredZipEntry& entry, const TEntryData& data)
 {
     THeaderFields fields;
     fields.Version = data.Zip64Sizes ? kVersionZip64 : kVersionStored;
     fields.Flags = IsAscii(entry.Name) && IsAscii(entry.Comment) ? 0 : kFlagUtf8;
-    DosDateTime(entry.Modified, fields.Date, fields.Time);
+    fields.Date = data.DosDate;
+    fields.Time = data.DosTime;
     return fields;
+}
+
+// Notes in `data` the DOS date and time of `entry`, for both of its headers.
+void NoteDosTime(const TStoredZipEntry& entry, TEntryData& data)
+{
+    DosDateTime(entry.Modified, data.DosDate, data.DosTime);
 }
 
 qsizetype LocalHeaderSize(const TStoredZipEntry& entry, bool zip64Sizes)
@@ -117,7 +132,7 @@ qsizetype LocalHeaderSize(const TStoredZipEntry& entry, bool zip64Sizes)
 
 // The fields a local header and its central record share, in their order:
 // flags, method (stored), time, date, CRC, both sizes and the name's length.
-void PutSharedFields(QByteArray& out, const TStoredZipEntry& entry, const TEntryData& data, const THeaderFields& fields)
+void PutSharedFields(char*& out, const TStoredZipEntry& entry, const TEntryData& data, const THeaderFields& fields)
 {
     Put16(out, fields.Flags);
     Put16(out, 0); // stored
@@ -133,57 +148,103 @@ void PutSharedFields(QByteArray& out, const TStoredZipEntry& entry, const TEntry
 QByteArray LocalHeader(const TStoredZipEntry& entry, const TEntryData& data)
 {
     const THeaderFields fields = FieldsOf(entry, data);
-    QByteArray out;
-    out.reserve(LocalHeaderSize(entry, data.Zip64Sizes));
+    QByteArray header(LocalHeaderSize(entry, data.Zip64Sizes), Qt::Uninitialized);
+    char* out = header.data();
     Put32(out, kLocalSignature);
     Put16(out, fields.Version);
     PutSharedFields(out, entry, data, fields);
     Put16(out, data.Zip64Sizes ? static_cast<std::uint16_t>(kLocalZip64ExtraSize) : 0);
-    out.append(entry.Name);
+    PutBytes(out, entry.Name);
     if (data.Zip64Sizes) {
         Put16(out, kZip64ExtraId);
         Put16(out, 16);
         Put64(out, static_cast<std::uint64_t>(data.Size));
         Put64(out, static_cast<std::uint64_t>(data.Size));
     }
-    return out;
+    return header;
 }
 
-void AppendCentralRecord(QByteArray& out, const TStoredZipEntry& entry, const TEntryData& data, bool forceZip64)
+constexpr qsizetype kCentralHeaderSize = 46;
+
+bool NeedsZip64Offset(const TEntryData& data, bool forceZip64)
+{
+    return forceZip64 || data.Offset >= qint64{ kMax32 };
+}
+
+// The bytes of the Zip64 field of a central record (without its own header).
+qsizetype CentralExtraSize(const TEntryData& data, bool forceZip64)
+{
+    return (data.Zip64Sizes ? 16 : 0) + (NeedsZip64Offset(data, forceZip64) ? 8 : 0);
+}
+
+qsizetype CentralRecordSize(const TStoredZipEntry& entry, const TEntryData& data, bool forceZip64)
+{
+    const qsizetype extra = CentralExtraSize(data, forceZip64);
+    return kCentralHeaderSize + entry.Name.size() + (extra > 0 ? extra + 4 : 0) + entry.Comment.size();
+}
+
+// Writes the central record of `entry` at `out` (CentralRecordSize bytes).
+void PutCentralRecord(char* out, const TStoredZipEntry& entry, const TEntryData& data, bool forceZip64)
 {
     const THeaderFields fields = FieldsOf(entry, data);
-    const bool zip64Offset = forceZip64 || data.Offset >= qint64{ kMax32 };
-    QByteArray extra;
-    if (data.Zip64Sizes) {
-        Put64(extra, static_cast<std::uint64_t>(data.Size));
-        Put64(extra, static_cast<std::uint64_t>(data.Size));
-    }
-    if (zip64Offset)
-        Put64(extra, static_cast<std::uint64_t>(data.Offset));
+    const bool zip64Offset = NeedsZip64Offset(data, forceZip64);
+    const qsizetype extra = CentralExtraSize(data, forceZip64);
     Put32(out, kCentralSignature);
     Put16(out, kVersionMadeBy);
     Put16(out, zip64Offset ? kVersionZip64 : fields.Version);
     PutSharedFields(out, entry, data, fields);
-    Put16(out, static_cast<std::uint16_t>(extra.isEmpty() ? 0 : extra.size() + 4));
+    Put16(out, static_cast<std::uint16_t>(extra > 0 ? extra + 4 : 0));
     Put16(out, static_cast<std::uint16_t>(entry.Comment.size()));
     Put16(out, 0); // disk
     Put16(out, 0); // internal attributes
     Put32(out, entry.UnixMode << 16);
     Put32(out, zip64Offset ? kMax32 : static_cast<std::uint32_t>(data.Offset));
-    out.append(entry.Name);
-    if (!extra.isEmpty()) {
+    PutBytes(out, entry.Name);
+    if (extra > 0) {
         Put16(out, kZip64ExtraId);
-        Put16(out, static_cast<std::uint16_t>(extra.size()));
-        out.append(extra);
+        Put16(out, static_cast<std::uint16_t>(extra));
+        if (data.Zip64Sizes) {
+            Put64(out, static_cast<std::uint64_t>(data.Size));
+            Put64(out, static_cast<std::uint64_t>(data.Size));
+        }
+        if (zip64Offset)
+            Put64(out, static_cast<std::uint64_t>(data.Offset));
     }
-    out.append(entry.Comment);
+    PutBytes(out, entry.Comment);
+}
+
+// The central directory of `entries` placed as `written` says: the place of
+// each record is summed up first, then the records are written side by side.
+QByteArray CentralDirectory(const std::vector<TStoredZipEntry>& entries, const std::vector<TEntryData>& written,
+                            bool forceZip64)
+{
+    std::vector<qsizetype> at(entries.size() + 1, 0);
+    for (size_t i = 0; i < entries.size(); ++i)
+        at[i + 1] = at[i] + CentralRecordSize(entries[i], written[i], forceZip64);
+    QByteArray central(at.back(), Qt::Uninitialized);
+    constexpr qsizetype kRecordsPerTurn = 4096;
+    const auto count = static_cast<qsizetype>(entries.size());
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = 2;
+    ParallelFor((count + kRecordsPerTurn - 1) / kRecordsPerTurn,
+                [&](qsizetype turn) {
+                    for (qsizetype i = turn * kRecordsPerTurn; i < std::min(count, (turn + 1) * kRecordsPerTurn); ++i) {
+                        const auto k = static_cast<size_t>(i);
+                        PutCentralRecord(central.data() + at[k], entries[k], written[k], forceZip64);
+                    }
+                },
+                parallel);
+    return central;
 }
 
 QByteArray EndRecords(qint64 entryCount, qint64 centralOffset, qint64 centralSize, bool forceZip64)
 {
     const bool zip64 =
         forceZip64 || entryCount >= kMax16 || centralOffset >= qint64{ kMax32 } || centralSize >= qint64{ kMax32 };
-    QByteArray out;
+    constexpr qsizetype kEnd64Size = 56 + 20;
+    constexpr qsizetype kEndSize = 22;
+    QByteArray records((zip64 ? kEnd64Size : 0) + kEndSize, Qt::Uninitialized);
+    char* out = records.data();
     if (zip64) {
         const qint64 end64Offset = centralOffset + centralSize;
         Put32(out, kEnd64Signature);
@@ -211,7 +272,7 @@ QByteArray EndRecords(qint64 entryCount, qint64 centralOffset, qint64 centralSiz
     Put32(out, static_cast<std::uint32_t>(std::min<qint64>(centralSize, kMax32)));
     Put32(out, static_cast<std::uint32_t>(std::min<qint64>(centralOffset, kMax32)));
     Put16(out, 0); // no archive comment
-    return out;
+    return records;
 }
 
 // Writes all of `parts` at `offset`; the system's error number, or 0.
@@ -384,6 +445,7 @@ TResult<void, TStoredZipFailure> StreamEntry(int fd, const TStoredZipEntry& entr
     data = TEntryData();
     data.Offset = offset;
     data.Zip64Sizes = forceZip64 || entry.PlannedSize >= kStreamZip64From;
+    NoteDosTime(entry, data);
     const TFileHandle file(entry.SourcePath);
     if (file.Fd() < 0)
         return ReadFailure(entry, errno);
@@ -508,6 +570,7 @@ TResult<void, TStoredZipFailure> WriteBatch(int fd, const TStoredZipEntry* entri
             TEntryData& data = loaded[k].Entry;
             data.Offset = offset;
             data.Zip64Sizes = options.ForceZip64 || data.Size >= qint64{ kMax32 };
+            NoteDosTime(entries[k], data);
             offset += LocalHeaderSize(entries[k], data.Zip64Sizes) + data.Size;
             written[k] = data;
             headers.push_back(LocalHeader(entries[k], data));
@@ -625,9 +688,7 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
             written.push_back(entry.Placed ? *entry.Placed : restWritten[k++]);
     }
 
-    QByteArray central;
-    for (size_t i = 0; i < entries.size(); ++i)
-        AppendCentralRecord(central, entries[i], written[i], options.ForceZip64);
+    QByteArray central = CentralDirectory(entries, written, options.ForceZip64);
     central.append(EndRecords(static_cast<qint64>(entries.size()), offset, central.size(), options.ForceZip64));
     if (const int error = WriteAt(fd, central, offset))
         return WriteFailure(error);

@@ -36,6 +36,10 @@ struct TStoredZipPlacement {
     qint64 Size = 0;
     qint64 Offset = 0; // of the local header
     bool Zip64Sizes = false;
+    // The DOS date and time the local header holds, so that the central
+    // directory repeats them without asking the time zone again.
+    std::uint16_t DosDate = 0;
+    std::uint16_t DosTime = 0;
 };
 
 // The CRC-32 of `bytes` as a zip archive stores it.

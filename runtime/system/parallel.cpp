@@ -27,6 +27,15 @@ bool TParallelQueue::Next(qsizetype& index)
     return index < FCount;
 }
 
+bool TParallelQueue::NextRun(qsizetype size, qsizetype& first, qsizetype& end)
+{
+    if (FStopped.load(std::memory_order_relaxed) || (FIsCanceled && FIsCanceled()))
+        return false;
+    first = FNext.fetch_add(size, std::memory_order_relaxed);
+    end = std::min(FCount, first + size);
+    return first < FCount;
+}
+
 int ParallelThreadCount(qsizetype count, const TParallelOptions& options)
 {
     if (count <= 0)
@@ -114,10 +123,13 @@ void RunParallel(qsizetype count, const TParallelOptions& options, const std::fu
 
 void ParallelFor(qsizetype count, const std::function<void(qsizetype index)>& work, const TParallelOptions& options)
 {
-    RunParallel(count, options, [&work](TParallelQueue& queue) {
-        qsizetype index = 0;
-        while (queue.Next(index))
-            work(index);
+    const qsizetype perTake = std::max<qsizetype>(options.ItemsPerTake, 1);
+    RunParallel(count, options, [&work, perTake](TParallelQueue& queue) {
+        qsizetype first = 0;
+        qsizetype end = 0;
+        while (queue.NextRun(perTake, first, end))
+            for (qsizetype index = first; index < end; ++index)
+                work(index);
     });
 }
 

@@ -34,7 +34,11 @@ struct TParallelOptions {
     // Work so small per item that a thread needs many of them to pay off
     // gives fewer threads: at most one per this many items.
     qsizetype MinItemsPerThread = 1;
-    // Asked before each index is handed out; may be empty.
+    // Indexes are handed out this many at a time, each worker taking its
+    // run in order: for items so small that the shared counter would cost
+    // more than they do. The order and the exactly-once above still hold.
+    qsizetype ItemsPerTake = 1;
+    // Asked before each index (each run of them) is handed out; may be empty.
     std::function<bool()> IsCanceled;
     // See the top of this file; may be empty.
     std::function<void()> WhileWaiting;
@@ -47,6 +51,9 @@ public:
     // The next index to work on; false when none is left, the work was
     // canceled or another worker failed.
     bool Next(qsizetype& index);
+    // The next `size` indexes, from `first` to `end` (fewer at the end of the
+    // count); false as Next().
+    bool NextRun(qsizetype size, qsizetype& first, qsizetype& end);
 
 private:
     friend void RunParallel(qsizetype, const TParallelOptions&, const std::function<void(TParallelQueue&)>&);

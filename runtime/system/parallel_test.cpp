@@ -41,10 +41,16 @@ TEST(Parallel, ThreadCountFollowsOneRule)
 
 TEST(Parallel, EveryIndexOnceAndCancelStopsHandingOut)
 {
-    std::vector<std::atomic<int>> calls(1000);
-    ParallelFor(1000, [&](qsizetype i) { ++calls[static_cast<std::size_t>(i)]; });
-    for (const auto& c : calls)
-        EXPECT_EQ(c.load(), 1);
+    // One at a time, and in runs that do not divide the count.
+    for (const qsizetype perTake : { 1, 7, 5000 }) {
+        std::vector<std::atomic<int>> calls(1000);
+        TParallelOptions runs;
+        runs.ItemsPerTake = perTake;
+        ParallelFor(
+            1000, [&](qsizetype i) { ++calls[static_cast<std::size_t>(i)]; }, runs);
+        for (const auto& c : calls)
+            EXPECT_EQ(c.load(), 1) << perTake;
+    }
 
     std::atomic<int> done{ 0 };
     std::atomic<bool> cancel{ false };
