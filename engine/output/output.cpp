@@ -158,12 +158,6 @@ struct TOutputGenerator::TWork {
     QString Error;
     // The source file as it was just before it was read for this run.
     TFileSnapshot ReadSnapshot;
-    // The source file as it was when it was backed up in this run.
-    TFileSnapshot BackedUp;
-    // The source file as it was just after every file was prepared, taken on
-    // all cores for the check that it is still as read (HasChecked).
-    TFileSnapshot Checked;
-    bool HasChecked = false;
     TStagedFile Staged;
     // Set when the rename already ran on a worker (CommitInParallel), with its outcome.
     bool Precommitted = false;
@@ -270,6 +264,9 @@ TOutputResult TOutputGenerator::WriteFiles()
     FBackupFailure = {};
     FReplaced.clear();
     FWork.Reset(static_cast<size_t>(FList.Count()), FSettings.ThreadCount);
+    FBackedUp.clear();
+    FChecked.clear();
+    FHasChecked.clear();
     FFolders = std::make_unique<TOpenFolders>();
     std::vector<int> all;
     all.reserve(static_cast<size_t>(FList.Count()));
@@ -457,10 +454,28 @@ bool TOutputGenerator::ChecksEarly() const
            || (FSettings.Conflicts.Handling == TErrorHandling::ehAsk && FSettings.Conflicts.Ask);
 }
 
+namespace {
+
+// Makes `items` hold `count` default values, its fresh pages faulted in on all cores.
+template <typename T>
+void SizeOnAllCores(std::vector<T>& items, size_t count)
+{
+    if (items.size() == count)
+        return;
+    std::vector<T>().swap(items);
+    items.reserve(count);
+    PrefaultReserved(items);
+    items.resize(count);
+}
+
+} // namespace
+
 void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
 {
     if (!ChecksEarly())
         return;
+    SizeOnAllCores(FChecked, static_cast<size_t>(FList.Count()));
+    SizeOnAllCores(FHasChecked, static_cast<size_t>(FList.Count()));
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = 64;
@@ -470,11 +485,13 @@ void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
         [&](qsizetype k) {
             const int index = indexes[static_cast<size_t>(k)];
             TWork& work = FWork[static_cast<size_t>(index)];
-            work.HasChecked = work.State == TWork::TState::wsStaged;
+            const bool staged = work.State == TWork::TState::wsStaged;
+            FHasChecked[static_cast<size_t>(index)] = staged;
             // The file the rename will replace, looked up in its open folder
             // as the last check will (a link's file, not the link).
-            if (work.HasChecked)
-                work.Checked = work.Staged.TargetSnapshotIn(*FFolders->Open(work.Staged.Folder()));
+            if (staged)
+                FChecked[static_cast<size_t>(index)] =
+                    work.Staged.TargetSnapshotIn(*FFolders->Open(work.Staged.Folder()));
         },
         parallel);
 }
@@ -482,11 +499,12 @@ void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
 bool TOutputGenerator::CheckStillAsRead(int index)
 {
     TWork& work = FWork[static_cast<size_t>(index)];
-    const bool hasChecked = std::exchange(work.HasChecked, false);
+    const bool hasChecked = static_cast<size_t>(index) < FHasChecked.size()
+                            && std::exchange(FHasChecked[static_cast<size_t>(index)], 0) != 0;
     if (work.State != TWork::TState::wsStaged || !ChecksEarly())
         return true;
-    const TFileSnapshot now =
-        hasChecked ? work.Checked : work.Staged.TargetSnapshotIn(*FFolders->Open(work.Staged.Folder()));
+    const TFileSnapshot now = hasChecked ? FChecked[static_cast<size_t>(index)]
+                                         : work.Staged.TargetSnapshotIn(*FFolders->Open(work.Staged.Folder()));
     if (now.SameState(work.ReadSnapshot))
         return true;
     work.Staged.Discard();
@@ -576,8 +594,8 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
     bool answered = false;
     for (const int index : indexes) {
         TWork& work = FWork[static_cast<size_t>(index)];
-        if (answered)
-            work.HasChecked = false;
+        if (answered && static_cast<size_t>(index) < FHasChecked.size())
+            FHasChecked[static_cast<size_t>(index)] = 0;
         CheckStillAsRead(index);
         while (work.State == TState::wsFailed) {
             if (FSettings.Conflicts.Handling == TErrorHandling::ehAsk && FSettings.Conflicts.Ask)
@@ -702,7 +720,8 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes, std::vec
             place[static_cast<size_t>(k) + 1] =
                 work.State == TWork::TState::wsStaged
                 && (FList.Item(index).BackupCreationStatus() != TBackupCreationStatus::bcsCreated
-                    || !work.BackedUp.SameContentState(work.ReadSnapshot));
+                    || static_cast<size_t>(index) >= FBackedUp.size()
+                    || !FBackedUp[static_cast<size_t>(index)].SameContentState(work.ReadSnapshot));
         },
         parallel);
     for (size_t k = 0; k < count; ++k)
@@ -760,11 +779,15 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes, std::vec
         return failed({ toAdd[static_cast<size_t>(failedAt)] }, added.ErrorText());
     if (const TResult<void, TBackupFailure> committed = backup.Commit(); !committed)
         return failed(toAdd, committed.ErrorText());
-    for (const int index : toAdd) {
-        FList.Item(index).SetBackupCreationStatus(TBackupCreationStatus::bcsCreated);
-        TWork& work = FWork[static_cast<size_t>(index)];
-        work.BackedUp = work.ReadSnapshot;
-    }
+    SizeOnAllCores(FBackedUp, static_cast<size_t>(FList.Count()));
+    ParallelFor(
+        static_cast<qsizetype>(toAdd.size()),
+        [&](qsizetype k) {
+            const int index = toAdd[static_cast<size_t>(k)];
+            FList.Item(index).SetBackupCreationStatus(TBackupCreationStatus::bcsCreated);
+            FBackedUp[static_cast<size_t>(index)] = FWork[static_cast<size_t>(index)].ReadSnapshot;
+        },
+        parallel);
     FBackupFileNames.append(backup.ZipFileName());
     backedUp = std::move(toAdd);
     // Its lists hold an entry per original: freeing them takes a while, on

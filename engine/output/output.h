@@ -231,6 +231,13 @@ private:
         int FThreads = 0;
     };
     TWorkList FWork;
+    // Per item of the list, sized only where a run needs them: the source
+    // file as it was when it was backed up in this run, and as it was just
+    // after every file was prepared (taken on all cores for the check that
+    // it is still as read, where FHasChecked says so).
+    std::vector<TFileSnapshot> FBackedUp;
+    std::vector<TFileSnapshot> FChecked;
+    std::vector<char> FHasChecked;
     // While the files of a cycle are staged: their file systems, synced once
     // each before any file is replaced (null when each file syncs itself).
     std::unique_ptr<TFileSystemSyncs> FFileSystems;
