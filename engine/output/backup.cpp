@@ -313,7 +313,7 @@ TResult<void, TBackupFailure> TBackup::AddAll(const QStringList& fullPaths, qsiz
     return AddAll(std::move(originals), failedAt);
 }
 
-void TBackup::StartWritingEarly()
+void TBackup::StartWritingEarly(qsizetype expected)
 {
     if (FEarly)
         return;
@@ -323,7 +323,14 @@ void TBackup::StartWritingEarly()
         return;
     FEarly = std::make_unique<TEarlyWriter>();
     try {
-        FEarly->Thread = std::thread([this] { WriteEarly(); });
+        FEarly->Thread = std::thread([this, expected] {
+            // Lists that grow one entry at a time are copied again and
+            // again; they are made large enough here, beside the caller.
+            FEarly->Written.reserve(expected);
+            FEarly->WrittenPaths.reserve(expected);
+            FZip->Names.reserve(FZip->Names.size() + expected);
+            WriteEarly();
+        });
     } catch (const std::system_error&) {
         FEarly.reset(); // everything is written by Commit() then
     }

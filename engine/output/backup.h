@@ -145,8 +145,9 @@ public:
     TResult<void, TBackupFailure> AddAll(std::vector<TBackupOriginal> originals, qsizetype* failedAt);
 
     // Opens the archive (status arcOpened, or arcError when it cannot be
-    // made) and starts the thread that writes offered originals.
-    void StartWritingEarly();
+    // made) and starts the thread that writes offered originals. With the
+    // number of originals to come, its lists are made that large at once.
+    void StartWritingEarly(qsizetype expected = 0);
 
     // Has the entry of `original` written into the archive soon, and holds
     // its bytes only until then (with StartWritingEarly() only, and only for

@@ -575,7 +575,7 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
                                      && FSettings.BackupMemoryBudget != 0;
     if (backupFromBytesRead && report) {
         FEarlyBackup = std::make_unique<TBackup>(FSettings.BackupFolder, FList.Item(indexes.front()).StartDt());
-        FEarlyBackup->StartWritingEarly();
+        FEarlyBackup->StartWritingEarly(static_cast<qsizetype>(indexes.size()));
     } else if (backupFromBytesRead) {
         FHeldOriginals = THeldOriginals::Create(FSettings.BackupMemoryBudget < 0 ? THeldOriginals::DefaultBudget()
                                                                                  : FSettings.BackupMemoryBudget);
