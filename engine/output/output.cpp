@@ -347,12 +347,13 @@ void TOutputGenerator::PrepareItem(int index)
         return;
     }
     const TOutputInfo& item = FList.Item(index);
-    const TFileInfo fileInfo = item.SourceInfo()->FileInfo();
+    const QString fullPath = item.SourceInfo()->FullPath();
+    const QString folder = FolderOf(fullPath);
     // A run that touches a folder clears it of the files a dead run left
     // there (a folder walk did so already; a file named itself is cleared here).
-    SweepStagedLeftoversOnce(FolderOf(fileInfo.FullPath()));
+    SweepStagedLeftoversOnce(folder);
     if (!FSettings.ProducerReportsReadState) {
-        work.ReadSnapshot = TakeFileSnapshot(fileInfo.FullPath());
+        work.ReadSnapshot = TakeFileSnapshot(fullPath);
         if (!work.ReadSnapshot.Exists)
             return fail(OutputText(outputtexts::kVanished));
     }
@@ -378,7 +379,7 @@ void TOutputGenerator::PrepareItem(int index)
         if (output.ReadState) {
             work.ReadSnapshot = *output.ReadState;
         } else {
-            work.ReadSnapshot = TakeFileSnapshot(fileInfo.FullPath());
+            work.ReadSnapshot = TakeFileSnapshot(fullPath);
             if (!work.ReadSnapshot.Exists)
                 return fail(OutputText(outputtexts::kVanished));
         }
@@ -423,7 +424,7 @@ void TOutputGenerator::PrepareItem(int index)
         !staged)
         return fail(StageFailureText(staged));
     // A link's file lies in another folder: that one is touched too.
-    if (work.Staged.Folder() != FolderOf(fileInfo.FullPath()))
+    if (work.Staged.Folder() != folder)
         SweepStagedLeftoversOnce(work.Staged.Folder());
     work.CodePage = output.CodePage;
     work.Bom = output.Bom;
@@ -433,7 +434,7 @@ void TOutputGenerator::PrepareItem(int index)
     // prepared, or kept until the archive is written.
     if (FEarlyBackup && output.ReadBytes && work.ReadSnapshot.Regular) {
         work.Offered = FEarlyBackup->Offer(
-            BackupOriginal(fileInfo.FullPath(), StoredBytesOf(std::move(*output.ReadBytes)), work.ReadSnapshot));
+            BackupOriginal(fullPath, StoredBytesOf(std::move(*output.ReadBytes)), work.ReadSnapshot));
     } else if (FHeldOriginals && output.ReadBytes) {
         work.Held = FHeldOriginals->Hold(*output.ReadBytes);
     }

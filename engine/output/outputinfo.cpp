@@ -53,6 +53,8 @@ QString TOutputInfo::GetOutputFileName(TOutputType outputType) const
 {
     if (!FSourceInfo)
         return {};
+    if (outputType == TOutputType::outOverwrite)
+        return FSourceInfo->FullPath();
     const TFileInfo info = FSourceInfo->FileInfo();
     switch (outputType) {
     case TOutputType::outOverwrite:
