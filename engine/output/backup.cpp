@@ -54,8 +54,8 @@ constexpr qint64 kReadAheadBytes = qint64{ 32 } * 1024 * 1024;
 // Originals offered for writing early wait until this many (or this many
 // bytes) have come, so that the writing thread wakes for batches, not for
 // every file.
-constexpr size_t kEarlyBatchFiles = 256;
-constexpr qint64 kEarlyBatchBytes = qint64{ 1 } << 20;
+constexpr size_t kEarlyBatchFiles = 1024;
+constexpr qint64 kEarlyBatchBytes = qint64{ 4 } << 20;
 
 QString SystemErrorText(int error)
 {
@@ -348,9 +348,13 @@ std::uint64_t TBackup::Offer(TBackupOriginal original)
             return 0;
         ticket = ++FEarly->LastTicket;
         original.Offered = ticket;
-        FEarly->QueuedBytes += original.InHand->Bytes.size();
+        const qint64 bytes = original.InHand->Bytes.size();
+        FEarly->QueuedBytes += bytes;
         FEarly->Queue.push_back(std::move(original));
-        wake = FEarly->Queue.size() >= kEarlyBatchFiles || FEarly->QueuedBytes >= kEarlyBatchBytes;
+        // The writer is woken once per batch, by the offer that fills it
+        // (a writer still busy finds the full batch when it looks again).
+        wake = FEarly->Queue.size() == kEarlyBatchFiles
+               || (FEarly->QueuedBytes >= kEarlyBatchBytes && FEarly->QueuedBytes - bytes < kEarlyBatchBytes);
     }
     if (wake)
         FEarly->Offered.notify_one();

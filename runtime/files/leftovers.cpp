@@ -5,6 +5,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QSet>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +40,17 @@ QStringView EndingOf(TRunFileKind kind)
 QString RandomPart()
 {
     static const char16_t kChars[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
-    QString part;
+    // Each thread draws from a generator of its own, seeded once from the
+    // system's: the shared one takes a lock on every draw, and the workers
+    // that stage files all at once would queue for it.
+    thread_local QRandomGenerator random = [] {
+        std::array<quint32, 8> seed{};
+        QRandomGenerator::system()->fillRange(seed.data(), seed.size());
+        return QRandomGenerator(seed.data(), seed.data() + seed.size());
+    }();
+    QString part(kRandomChars, Qt::Uninitialized);
     for (qsizetype i = 0; i < kRandomChars; ++i)
-        part += QChar(kChars[QRandomGenerator::global()->bounded(36)]);
+        part[i] = QChar(kChars[random.bounded(36)]);
     return part;
 }
 

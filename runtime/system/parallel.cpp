@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -12,6 +13,77 @@
 #include <vector>
 
 namespace pyrax {
+
+namespace {
+
+// Threads kept between loops: a run makes dozens of loops one after the
+// other, and making a thread for each costs time and system calls every
+// time. A loop takes kept threads that are idle and makes new ones for the
+// rest (kept afterwards), so a loop inside a loop never waits for a thread.
+// The pool lives as long as the process; idle threads wait until the
+// process ends.
+class TKeptThreads {
+public:
+    static TKeptThreads& Instance()
+    {
+        static TKeptThreads* const threads = new TKeptThreads(); // never freed: its threads outlive main()
+        return *threads;
+    }
+
+    // Runs `job` (which must not throw) on an idle kept thread or on a new
+    // one; throws std::system_error when no thread can be made.
+    void Run(std::function<void()> job)
+    {
+        {
+            std::lock_guard guard(FLock);
+            if (!FIdle.empty()) {
+                TThread* idle = FIdle.back();
+                FIdle.pop_back();
+                idle->Job = std::move(job);
+                idle->Wake.notify_one();
+                return;
+            }
+        }
+        auto fresh = std::make_unique<TThread>();
+        fresh->Job = std::move(job);
+        std::thread([this, thread = fresh.get()] { Serve(thread); }).detach();
+        fresh.release(); // the thread owns it now
+    }
+
+private:
+    struct TThread {
+        std::condition_variable Wake;
+        std::function<void()> Job; // guarded by FLock
+    };
+
+    // More idle threads than this end instead of waiting (loops inside
+    // loops may have made many).
+    static int MaxIdle() { return std::max(4, 2 * QThread::idealThreadCount()); }
+
+    void Serve(TThread* thread)
+    {
+        std::unique_lock guard(FLock);
+        for (;;) {
+            std::function<void()> job = std::move(thread->Job);
+            thread->Job = nullptr;
+            guard.unlock();
+            job();
+            job = nullptr;
+            guard.lock();
+            if (static_cast<int>(FIdle.size()) >= MaxIdle())
+                break;
+            FIdle.push_back(thread);
+            thread->Wake.wait(guard, [thread] { return static_cast<bool>(thread->Job); });
+        }
+        guard.unlock();
+        delete thread;
+    }
+
+    std::mutex FLock;
+    std::vector<TThread*> FIdle;
+};
+
+} // namespace
 
 TParallelQueue::TParallelQueue(qsizetype count, const std::function<bool()>& isCanceled)
     : FCount(count)
@@ -68,26 +140,26 @@ void RunParallel(qsizetype count, const TParallelOptions& options, const std::fu
             fail(std::current_exception());
         }
     };
+    // A helper tells its end under the lock: once the caller sees none
+    // running, no helper touches anything of this call again.
     const auto helper = [&] {
         work();
-        {
-            std::lock_guard guard(lock);
-            --running;
-        }
+        std::lock_guard guard(lock);
+        --running;
         ended.notify_one();
     };
 
     const bool callerWaits = static_cast<bool>(options.WhileWaiting);
     const int threads = ParallelThreadCount(count, options);
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(threads));
+    int started = 0;
     for (int i = callerWaits ? 0 : 1; i < threads; ++i) {
         {
             std::lock_guard guard(lock);
             ++running;
         }
         try {
-            helpers.emplace_back(helper);
+            TKeptThreads::Instance().Run(helper);
+            ++started;
         } catch (const std::system_error&) {
             std::lock_guard guard(lock);
             --running;
@@ -95,7 +167,7 @@ void RunParallel(qsizetype count, const TParallelOptions& options, const std::fu
         }
     }
 
-    if (!callerWaits || helpers.empty()) {
+    if (!callerWaits || started == 0) {
         work();
         if (callerWaits)
             options.WhileWaiting();
@@ -115,8 +187,10 @@ void RunParallel(qsizetype count, const TParallelOptions& options, const std::fu
             fail(std::current_exception());
         }
     }
-    for (std::thread& thread : helpers)
-        thread.join();
+    {
+        std::unique_lock guard(lock);
+        ended.wait(guard, [&] { return running == 0; });
+    }
     if (failure)
         std::rethrow_exception(failure);
 }
