@@ -17,6 +17,10 @@
 // going). An exception thrown by an item or by WhileWaiting stops the handing
 // out; once every thread has ended the first exception is rethrown to the
 // caller. A thread that cannot be started leaves its share to the others.
+//
+// The threads are kept between loops (a run makes dozens of them): a loop
+// takes idle kept threads and makes new ones only for the rest, so a loop
+// inside a loop never waits for a thread.
 
 #include <QtCore/QtGlobal>
 
