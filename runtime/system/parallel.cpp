@@ -207,6 +207,41 @@ void ParallelFor(qsizetype count, const std::function<void(qsizetype index)>& wo
     });
 }
 
+std::vector<qsizetype> ParallelRanges(qsizetype count, const TParallelOptions& options)
+{
+    if (count <= 0)
+        return {};
+    // Four ranges a thread balance threads that run at different speeds.
+    constexpr qsizetype kRangesPerThread = 4;
+    const int threads = ParallelThreadCount(count, options);
+    const qsizetype ranges = threads <= 1 ? 1 : std::min<qsizetype>(count, threads * kRangesPerThread);
+    std::vector<qsizetype> bounds(static_cast<std::size_t>(ranges) + 1);
+    for (qsizetype k = 0; k <= ranges; ++k)
+        bounds[static_cast<std::size_t>(k)] = count / ranges * k + std::min(k, count % ranges);
+    return bounds;
+}
+
+void ParallelForRanges(const std::vector<qsizetype>& bounds,
+                       const std::function<void(qsizetype range, qsizetype begin, qsizetype end)>& work,
+                       const TParallelOptions& options)
+{
+    if (bounds.size() < 2)
+        return;
+    const auto ranges = static_cast<qsizetype>(bounds.size()) - 1;
+    const auto run = [&](qsizetype k) {
+        work(k, bounds[static_cast<std::size_t>(k)], bounds[static_cast<std::size_t>(k) + 1]);
+    };
+    if (ranges == 1) {
+        if (!options.IsCanceled || !options.IsCanceled())
+            run(0);
+        return;
+    }
+    TParallelOptions perRange;
+    perRange.Threads = ParallelThreadCount(bounds.back(), options);
+    perRange.IsCanceled = options.IsCanceled;
+    ParallelFor(ranges, run, perRange);
+}
+
 TBackgroundWork::~TBackgroundWork()
 {
     if (FThread.joinable())

@@ -29,6 +29,7 @@
 #include <exception>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace pyrax {
 
@@ -81,6 +82,22 @@ void RunParallel(qsizetype count, const TParallelOptions& options, const std::fu
 // Calls `work(i)` once for every i from 0 to count - 1 (see the top of this file).
 void ParallelFor(qsizetype count, const std::function<void(qsizetype index)>& work,
                  const TParallelOptions& options = {});
+
+// The consecutive ranges that ParallelForRanges splits `count` items into,
+// as bounds (range k is bounds[k] up to bounds[k + 1]): none for a count of 0
+// or less; one for work that ParallelThreadCount gives a single thread; else
+// a few per thread, so a thread slowed by others' work on the machine never
+// holds the rest up. The same count and options give the same ranges, so two
+// passes over one list can meet in the same places (count, then place).
+std::vector<qsizetype> ParallelRanges(qsizetype count, const TParallelOptions& options = {});
+
+// Calls `work(k, begin, end)` once for each range k of `bounds` (from
+// ParallelRanges with the same options), on ParallelThreadCount threads for
+// the whole count; a single range runs on the calling thread alone. As
+// ParallelFor otherwise (canceling, exceptions).
+void ParallelForRanges(const std::vector<qsizetype>& bounds,
+                       const std::function<void(qsizetype range, qsizetype begin, qsizetype end)>& work,
+                       const TParallelOptions& options = {});
 
 // One piece of work on a thread of its own while the caller goes on with
 // other work (a text prepared while another is computed). Wait joins it; the

@@ -68,6 +68,48 @@ TEST(Parallel, EveryIndexOnceAndCancelStopsHandingOut)
     ParallelFor(0, [](qsizetype) { ADD_FAILURE(); });
 }
 
+TEST(Parallel, RangesCoverEveryIndexOnceInOrder)
+{
+    struct Case {
+        qsizetype Count;
+        int Threads;
+        qsizetype MinItems;
+        qsizetype Ranges; // -1: more than one
+    };
+    const Case cases[] = {
+        { 0, 4, 1, 0 },     { 1, 4, 1, 1 },         { 7, 4, 4, 1 }, // too few for a second thread
+        { 8, 4, 4, -1 },    { 5, 8, 1, 5 },                         // never more ranges than items
+        { 1001, 3, 1, 12 }, { 16383, 8, 16384, 1 }, { 32768, 2, 16384, 8 },
+    };
+    for (const Case& c : cases) {
+        TParallelOptions options;
+        options.Threads = c.Threads;
+        options.MinItemsPerThread = c.MinItems;
+        const std::vector<qsizetype> bounds = ParallelRanges(c.Count, options);
+        const auto ranges = bounds.empty() ? 0 : static_cast<qsizetype>(bounds.size()) - 1;
+        if (c.Ranges >= 0)
+            EXPECT_EQ(ranges, c.Ranges) << c.Count;
+        else
+            EXPECT_GT(ranges, 1) << c.Count;
+        EXPECT_EQ(bounds, ParallelRanges(c.Count, options)) << "the same ranges again";
+        std::vector<std::atomic<int>> calls(static_cast<std::size_t>(c.Count));
+        std::vector<std::atomic<int>> seen(static_cast<std::size_t>(ranges));
+        ParallelForRanges(
+            bounds,
+            [&](qsizetype k, qsizetype begin, qsizetype end) {
+                ++seen[static_cast<std::size_t>(k)];
+                EXPECT_LT(begin, end);
+                for (qsizetype i = begin; i < end; ++i)
+                    ++calls[static_cast<std::size_t>(i)];
+            },
+            options);
+        for (const auto& n : seen)
+            EXPECT_EQ(n.load(), 1) << c.Count;
+        for (const auto& n : calls)
+            EXPECT_EQ(n.load(), 1) << c.Count;
+    }
+}
+
 TEST(Parallel, WorkersKeepTheirOwnStateAcrossItems)
 {
     std::mutex lock;
