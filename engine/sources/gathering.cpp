@@ -1,6 +1,7 @@
 #include "engine/sources/gathering.h"
 
 #include "engine/sources/sources.h"
+#include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QFile>
@@ -29,6 +30,10 @@ constexpr const char16_t* kUnreadable = u"Kann nicht gelesen werden: %s1";
 constexpr const char16_t* kLinkOutside = u"Verknüpfung auf %s1 außerhalb der gewählten Ordner";
 
 using TIdentityKey = std::pair<std::uint64_t, std::uint64_t>;
+
+// Turning a walked file into a gathered one is cheap: only this many of them
+// pay for a thread.
+constexpr qsizetype kWalkedFilesPerThread = 16384;
 
 TIdentityKey KeyOfIdentity(const TFileIdentity& identity)
 {
@@ -122,21 +127,25 @@ public:
 
     TGathering Finish()
     {
-        std::vector<TGatheredFile> files;
-        files.reserve(FResult.Files.size());
-        bool links = false;
-        for (TGatheredFile& file : FResult.Files) {
-            if (file.Link && !file.WalkRoot.isEmpty() && !LeadsInside(file)) {
-                const QString target = file.LinkTarget.isEmpty() ? QFile::symLinkTarget(file.Path) : file.LinkTarget;
-                LeaveOut({ file.Path, TLeftOutReason::lofLinkOutside, target });
+        // Only links need a look: a list without one stays as it is.
+        const auto firstLink = std::find_if(FResult.Files.begin(), FResult.Files.end(),
+                                            [](const TGatheredFile& file) { return file.Link; });
+        if (firstLink == FResult.Files.end())
+            return std::move(FResult);
+        std::vector<TGatheredFile>& files = FResult.Files;
+        auto kept = firstLink;
+        for (auto it = firstLink; it != files.end(); ++it) {
+            if (it->Link && !it->WalkRoot.isEmpty() && !LeadsInside(*it)) {
+                const QString target = it->LinkTarget.isEmpty() ? QFile::symLinkTarget(it->Path) : it->LinkTarget;
+                LeaveOut({ it->Path, TLeftOutReason::lofLinkOutside, target });
                 continue;
             }
-            links = links || file.Link;
-            files.push_back(std::move(file));
+            if (kept != it)
+                *kept = std::move(*it);
+            ++kept;
         }
-        if (links)
-            DropLinkedTwins(files);
-        FResult.Files = std::move(files);
+        files.erase(kept, files.end());
+        DropLinkedTwins(files);
         return std::move(FResult);
     }
 
@@ -184,22 +193,61 @@ private:
         walk.Skipped = [this](const QString& path, TWalkSkip why) { LeaveOut({ path, ReasonOfSkip(why), {} }); };
         TWalkedFiles walked = WalkFolder(folder, FSettings.Exclusions, walk);
         FResult.LeftoversRemoved += walked.LeftoversRemoved;
-        FResult.Files.reserve(FResult.Files.size() + static_cast<size_t>(walked.Paths.size()));
-        size_t nextLink = 0;
-        for (qsizetype i = 0; i < walked.Paths.size(); ++i) {
-            const size_t k = static_cast<size_t>(i);
-            TGatheredFile file;
-            file.Path = std::move(walked.Paths[i]);
-            file.Link = walked.IsLink[k] != 0;
-            file.WalkRoot = root;
-            if (nextLink < walked.LinkTargets.size() && walked.LinkTargets[nextLink].first == i)
-                file.LinkTarget = std::move(walked.LinkTargets[nextLink++].second);
-            // No status: the file vanished between the listing and the look.
-            if (!walked.Status[k])
-                continue;
-            file.Status = *walked.Status[k];
-            Add(std::move(file));
+        std::vector<TGatheredFile> files = TakeWalkedFiles(walked, root);
+        if (FMayRepeat || !FResult.Files.empty()) {
+            FResult.Files.reserve(FResult.Files.size() + files.size());
+            for (TGatheredFile& file : files)
+                Add(std::move(file));
+        } else {
+            FResult.Files = std::move(files);
         }
+    }
+
+    // The files of a walk of `root` that still had a status when it looked
+    // (one that vanished between the listing and the look is no file), in
+    // walk order; a long list is built on all cores.
+    std::vector<TGatheredFile> TakeWalkedFiles(TWalkedFiles& walked, const QString& root) const
+    {
+        const qsizetype count = walked.Paths.size();
+        std::vector<qsizetype> taken; // the walked index of each file taken
+        taken.reserve(static_cast<size_t>(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            if (walked.Status[static_cast<size_t>(i)])
+                taken.push_back(i);
+        }
+        std::vector<TGatheredFile> files(taken.size());
+        QString* paths = walked.Paths.data();
+        TParallelOptions parallel;
+        parallel.Threads = FSettings.Threads;
+        parallel.MinItemsPerThread = kWalkedFilesPerThread;
+        const std::vector<qsizetype> ranges = ParallelRanges(static_cast<qsizetype>(taken.size()), parallel);
+        const bool shareRoot = ranges.size() <= 2;
+        ParallelForRanges(
+            ranges,
+            [&](qsizetype, qsizetype begin, qsizetype end) {
+                for (qsizetype n = begin; n < end; ++n) {
+                    const size_t i = static_cast<size_t>(taken[static_cast<size_t>(n)]);
+                    TGatheredFile& file = files[static_cast<size_t>(n)];
+                    file.Path = std::move(paths[i]);
+                    file.Link = walked.IsLink[i] != 0;
+                    file.Status = *walked.Status[i];
+                    // Every file of a walk names its root. Threads that copy one
+                    // shared text (now and when the items are read) all count
+                    // on its one counter and stall each other: each file of a
+                    // long list gets a text of its own.
+                    file.WalkRoot = shareRoot ? root : QString(root.constData(), root.size());
+                }
+            },
+            parallel);
+        // Links are few: their targets are placed one by one.
+        size_t n = 0;
+        for (auto& [index, target] : walked.LinkTargets) {
+            while (n < taken.size() && taken[n] < index)
+                ++n;
+            if (n < taken.size() && taken[n] == index)
+                files[n].LinkTarget = std::move(target);
+        }
+        return files;
     }
 
     void TakeNamedFile(const QString& path, const TFileStatus& status, bool link)
@@ -252,22 +300,29 @@ private:
     }
 
     // Without the links whose file is in the run under another name (a
-    // regular name, or an earlier link).
+    // regular name, or an earlier link). Only the files that links lead to
+    // are looked up, so a long list with a few links costs little.
     static void DropLinkedTwins(std::vector<TGatheredFile>& files)
     {
+        std::set<TIdentityKey> linked;
+        for (const TGatheredFile& file : files) {
+            if (file.Link)
+                linked.insert(KeyOfIdentity(file.Status.Identity));
+        }
         std::set<TIdentityKey> taken;
         for (const TGatheredFile& file : files) {
-            if (!file.Link)
+            if (!file.Link && linked.count(KeyOfIdentity(file.Status.Identity)) > 0)
                 taken.insert(KeyOfIdentity(file.Status.Identity));
         }
-        std::vector<TGatheredFile> kept;
-        kept.reserve(files.size());
-        for (TGatheredFile& file : files) {
-            if (file.Link && !taken.insert(KeyOfIdentity(file.Status.Identity)).second)
+        auto kept = files.begin();
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            if (it->Link && !taken.insert(KeyOfIdentity(it->Status.Identity)).second)
                 continue;
-            kept.push_back(std::move(file));
+            if (kept != it)
+                *kept = std::move(*it);
+            ++kept;
         }
-        files = std::move(kept);
+        files.erase(kept, files.end());
     }
 
     const TGatherSettings& FSettings;
