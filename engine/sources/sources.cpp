@@ -152,6 +152,9 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
 
 // Lists shorter than this are sorted on the calling thread alone.
 constexpr qsizetype kSortItemsPerThread = 16384;
+// Moving a walked file into the walk's list, or a stored item into a shown
+// list, is so cheap that only this many of them pay for a thread.
+constexpr qsizetype kCollectItemsPerThread = 16384;
 
 // Sorts `items` by their paths (ordinal). A long list is sorted in parts on
 // all cores, and the parts are merged two at a time, side by side: sorting a
@@ -190,6 +193,41 @@ void SortByPath(std::vector<std::pair<QString, TSourceInfo*>>& items)
             },
             parallel);
     }
+}
+
+// Whether `filter` may test items on several threads at once. A criterion on
+// a date formats and reads dates through the system locale, which Qt does
+// not promise to be safe on several threads at once: such a filter tests on
+// one thread. Every other property is read from the item alone, under the
+// item's own lock (a code page's name from a fixed table, the language under
+// the translation manager's lock), and a prepared criterion never changes.
+bool TestsOnAnyThread(const fileprops::TFilterItemList& filter)
+{
+    for (int i = 0; i < filter.Count(); ++i) {
+        if (GetFilePropertyValueKind(filter.Item(i).FileProperty()) == TFilePropertyValueKind::pvkDate)
+            return false;
+    }
+    return true;
+}
+
+// Fills `list` with the items of `sorted` in their order and frees the
+// paths they were sorted by, a long list on all cores.
+void TakeSortedItems(std::vector<std::pair<QString, TSourceInfo*>>& sorted, TSourceInfoList& list)
+{
+    list.resize(static_cast<qsizetype>(sorted.size()));
+    TSourceInfo** places = list.data();
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kCollectItemsPerThread;
+    ParallelForRanges(
+        ParallelRanges(list.size(), parallel),
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+                places[i] = sorted[i].second;
+                sorted[i].first = QString();
+            }
+        },
+        parallel);
+    sorted.clear();
 }
 
 struct TDirCloser {
@@ -595,25 +633,60 @@ private:
         }
     }
 
+    // Puts the walk together: the folders in the order of a walk on one
+    // thread, their skips handed on in that order (on this thread), and
+    // their files moved into place, a long list on all cores.
     TWalkedFiles Collect(TWalkFolder& top)
     {
         TWalkedFiles result;
-        std::vector<const TWalkFolder*> stack{ &top };
+        std::vector<TWalkFolder*> order;
+        std::vector<QString*> files;   // per folder in `order`: its files, each taken once
+        std::vector<qsizetype> firsts; // per folder in `order`: its first file's index
+        qsizetype count = 0;
+        std::vector<TWalkFolder*> stack{ &top };
         while (!stack.empty()) {
-            const TWalkFolder* folder = stack.back();
+            TWalkFolder* folder = stack.back();
             stack.pop_back();
             for (const auto& [path, why] : folder->Skips) {
                 if (FOptions.Skipped)
                     FOptions.Skipped(QFile::decodeName(path), why);
             }
-            for (const auto& [index, target] : folder->Targets)
-                result.LinkTargets.emplace_back(result.Paths.size() + index, target);
-            result.Paths.append(folder->Files);
-            result.IsLink.insert(result.IsLink.end(), folder->Links.begin(), folder->Links.end());
-            result.Status.insert(result.Status.end(), folder->Status.begin(), folder->Status.end());
+            for (auto& [index, target] : folder->Targets)
+                result.LinkTargets.emplace_back(count + index, std::move(target));
             result.LeftoversRemoved += folder->Leftovers;
+            order.push_back(folder);
+            files.push_back(folder->Files.data());
+            firsts.push_back(count);
+            count += folder->Files.size();
             stack.insert(stack.end(), folder->SubFolders.rbegin(), folder->SubFolders.rend());
         }
+        firsts.push_back(count);
+        result.Paths.resize(count);
+        result.IsLink.resize(static_cast<std::size_t>(count));
+        if (FOptions.ReadStatus)
+            result.Status.resize(static_cast<std::size_t>(count));
+        QString* paths = result.Paths.data();
+        // Each range of the whole list takes its files from the folders it spans,
+        // so one huge folder is spread as well as many small ones.
+        const auto place = [&](qsizetype, qsizetype begin, qsizetype end) {
+            auto k =
+                static_cast<std::size_t>(std::upper_bound(firsts.begin(), firsts.end(), begin) - firsts.begin() - 1);
+            for (qsizetype i = begin; i < end; ++i) {
+                while (i >= firsts[k + 1])
+                    ++k;
+                TWalkFolder& folder = *order[k];
+                const qsizetype j = i - firsts[k];
+                const auto jj = static_cast<std::size_t>(j);
+                paths[i] = std::move(files[k][j]);
+                result.IsLink[static_cast<std::size_t>(i)] = folder.Links[jj];
+                if (FOptions.ReadStatus)
+                    result.Status[static_cast<std::size_t>(i)] = std::move(folder.Status[jj]);
+            }
+        };
+        TParallelOptions parallel;
+        parallel.Threads = FOptions.Threads;
+        parallel.MinItemsPerThread = kCollectItemsPerThread;
+        ParallelForRanges(ParallelRanges(count, parallel), place, parallel);
         return result;
     }
 
@@ -668,7 +741,13 @@ TSourceInfoRoot::TSourceInfoRoot() = default;
 
 TSourceInfoRoot::~TSourceInfoRoot()
 {
-    qDeleteAll(FDict);
+    for (const TShard& shard : FDict)
+        qDeleteAll(shard);
+}
+
+std::size_t TSourceInfoRoot::ShardOf(const QString& key)
+{
+    return qHash(key, 0) % kShards;
 }
 
 TSourceInfoRoot* TSourceInfoRoot::Instance()
@@ -750,30 +829,69 @@ std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const QString& fullPat
 
 void TSourceInfoRoot::StoreItems(std::vector<std::unique_ptr<TSourceInfo>>& items)
 {
+    const auto count = static_cast<qsizetype>(items.size());
+    // Keys and shards outside the store's lock (each key takes its item's lock).
     std::vector<QString> keys(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i])
-            keys[i] = items[i]->FullPath();
-    }
+    std::vector<std::uint8_t> shards(items.size());
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kCollectItemsPerThread;
+    const std::vector<qsizetype> ranges = ParallelRanges(count, parallel);
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+                if (items[i]) {
+                    keys[i] = items[i]->FullPath();
+                    shards[i] = static_cast<std::uint8_t>(ShardOf(keys[i]));
+                }
+            }
+        },
+        parallel);
+    // Each shard takes its own items in list order, so a key given twice
+    // keeps the later item, as when they are stored one by one. An entry of
+    // the same key goes to the retired items.
+    std::array<std::vector<std::unique_ptr<TSourceInfo>>, kShards> retired;
+    std::array<int, kShards> added{};
+    const auto store = [&](qsizetype s) {
+        const auto shard = static_cast<std::size_t>(s);
+        TShard& dict = FDict[shard];
+        qsizetype mine = 0;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            mine += items[i] && shards[i] == shard ? 1 : 0;
+        if (mine == 0)
+            return;
+        dict.reserve(dict.size() + mine);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i] || shards[i] != shard)
+                continue;
+            TSourceInfo*& slot = dict[keys[i]]; // one look-up for both
+            if (slot)
+                retired[shard].emplace_back(slot);
+            else
+                ++added[shard];
+            slot = items[i].release();
+        }
+    };
     QMutexLocker lock(&FLock);
-    FDict.reserve(FDict.size() + static_cast<qsizetype>(items.size()));
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i])
-            continue;
-        RetireLocked(keys[i]);
-        FDict.insert(keys[i], items[i].release());
-        ++FCountInfo.FileCount;
+    TParallelOptions byShard;
+    byShard.Threads = ranges.size() > 2 ? ParallelThreadCount(count, parallel) : 1;
+    ParallelFor(static_cast<qsizetype>(kShards), store, byShard);
+    for (std::size_t shard = 0; shard < kShards; ++shard) {
+        FCountInfo.FileCount += added[shard];
+        for (std::unique_ptr<TSourceInfo>& item : retired[shard])
+            FRetired.push_back(std::move(item));
     }
     items.clear();
 }
 
 void TSourceInfoRoot::RetireLocked(const QString& key)
 {
-    const auto it = FDict.find(key);
-    if (it == FDict.end())
+    TShard& dict = FDict[ShardOf(key)];
+    const auto it = dict.find(key);
+    if (it == dict.end())
         return;
     FRetired.emplace_back(it.value());
-    FDict.erase(it);
+    dict.erase(it);
     --FCountInfo.FileCount;
 }
 
@@ -789,10 +907,12 @@ bool TSourceInfoRoot::Remove(const QString& path)
 void TSourceInfoRoot::Clear()
 {
     QMutexLocker lock(&FLock);
-    FRetired.reserve(FRetired.size() + static_cast<std::size_t>(FDict.size()));
-    for (TSourceInfo* item : std::as_const(FDict))
-        FRetired.emplace_back(item);
-    FDict.clear();
+    for (TShard& shard : FDict) {
+        FRetired.reserve(FRetired.size() + static_cast<std::size_t>(shard.size()));
+        for (TSourceInfo* item : std::as_const(shard))
+            FRetired.emplace_back(item);
+        shard.clear();
+    }
     FCountInfo = TCountInfo();
 }
 
@@ -818,7 +938,7 @@ TSourceInfo* TSourceInfoRoot::Find(const QString& path) const
 {
     const QString key = KeyOf(path);
     QMutexLocker lock(&FLock);
-    return FDict.value(key, nullptr);
+    return FDict[ShardOf(key)].value(key, nullptr);
 }
 
 bool TSourceInfoRoot::IsAcceptedPath(const QString& path, const TExclusionFilter& exclusions)
@@ -881,24 +1001,65 @@ void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filter
     // this thread: testing them outside the store's lock is safe.
     const std::shared_ptr<const fileprops::TFilterItemList> filter = ProfileFilterInForce();
     using TKeyed = std::pair<QString, TSourceInfo*>;
-    std::vector<TKeyed> shown;
-    std::vector<TKeyed> hidden;
-    shown.reserve(static_cast<std::size_t>(all.size()));
-    for (TSourceInfo* item : std::as_const(all)) {
-        QString path = item->FullPath();
-        const bool valid = IsValidSource(*item, path, exclusions, filter.get());
-        item->SetValid(valid);
-        (valid ? shown : hidden).emplace_back(std::move(path), item);
+    const qsizetype count = all.size();
+    // A long list is tested on all cores, in ranges: each range counts what
+    // it shows, and then moves its items to their places in both lists, so
+    // both keep the order of `all`.
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kCollectItemsPerThread;
+    if (filter && !TestsOnAnyThread(*filter))
+        parallel.Threads = 1;
+    const std::vector<qsizetype> ranges = ParallelRanges(count, parallel);
+    std::vector<TKeyed> keyed(static_cast<std::size_t>(count));
+    std::vector<char> valid(static_cast<std::size_t>(count));
+    std::vector<qsizetype> shownIn(ranges.size());
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype range, qsizetype begin, qsizetype end) {
+            qsizetype shown = 0;
+            for (qsizetype i = begin; i < end; ++i) {
+                TSourceInfo* item = all.at(i);
+                QString path = item->FullPath();
+                const bool isValid = IsValidSource(*item, path, exclusions, filter.get());
+                item->SetValid(isValid);
+                valid[static_cast<std::size_t>(i)] = isValid ? 1 : 0;
+                keyed[static_cast<std::size_t>(i)] = { std::move(path), item };
+                shown += isValid ? 1 : 0;
+            }
+            shownIn[static_cast<std::size_t>(range)] = shown;
+        },
+        parallel);
+    // Where each range's shown and hidden items begin.
+    std::vector<qsizetype> shownAt(ranges.size());
+    std::vector<qsizetype> hiddenAt(ranges.size());
+    qsizetype shownCount = 0;
+    for (std::size_t k = 0; k + 1 < ranges.size(); ++k) {
+        shownAt[k] = shownCount;
+        hiddenAt[k] = ranges[k] - shownCount;
+        shownCount += shownIn[k];
     }
+    std::vector<TKeyed> shown(static_cast<std::size_t>(shownCount));
+    std::vector<TKeyed> hidden(static_cast<std::size_t>(count - shownCount));
+    // No filter runs in this pass: any thread may move the items.
+    parallel.Threads = 0;
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype range, qsizetype begin, qsizetype end) {
+            auto toShown = static_cast<std::size_t>(shownAt[static_cast<std::size_t>(range)]);
+            auto toHidden = static_cast<std::size_t>(hiddenAt[static_cast<std::size_t>(range)]);
+            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+                if (valid[i])
+                    shown[toShown++] = std::move(keyed[i]);
+                else
+                    hidden[toHidden++] = std::move(keyed[i]);
+            }
+        },
+        parallel);
     SortByPath(shown);
     SortByPath(hidden);
-    sources.reserve(static_cast<qsizetype>(shown.size()));
-    for (const TKeyed& entry : shown)
-        sources.append(entry.second);
-    filtered.reserve(static_cast<qsizetype>(hidden.size()));
-    for (const TKeyed& entry : hidden)
-        filtered.append(entry.second);
-    FExcludedCount.store(static_cast<int>(hidden.size()));
+    TakeSortedItems(shown, sources);
+    TakeSortedItems(hidden, filtered);
+    FExcludedCount.store(static_cast<int>(count - shownCount));
     if (messenger)
         messenger->InformReceivers(MSG_SOURCE_LIST_FILLED);
 }
@@ -907,9 +1068,22 @@ void TSourceInfoRoot::FillListWithoutUsingFilter(TSourceInfoList& list) const
 {
     list.clear();
     QMutexLocker lock(&FLock);
-    list.reserve(FDict.size());
-    for (TSourceInfo* item : std::as_const(FDict))
-        list.append(item);
+    std::array<qsizetype, kShards + 1> firsts{};
+    for (std::size_t shard = 0; shard < kShards; ++shard)
+        firsts[shard + 1] = firsts[shard] + FDict[shard].size();
+    list.resize(firsts[kShards]);
+    TSourceInfo** places = list.data();
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kCollectItemsPerThread;
+    TParallelOptions byShard;
+    byShard.Threads = ParallelThreadCount(firsts[kShards], parallel);
+    ParallelFor(
+        static_cast<qsizetype>(kShards),
+        [&](qsizetype s) {
+            const auto shard = static_cast<std::size_t>(s);
+            std::copy(FDict[shard].cbegin(), FDict[shard].cend(), places + firsts[shard]);
+        },
+        byShard);
 }
 
 void TSourceInfoRoot::FreeRetired()

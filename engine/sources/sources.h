@@ -33,6 +33,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
 
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cstdint>
@@ -280,8 +281,15 @@ private:
     static bool IsValidSource(const TSourceInfo& item, const QString& fullPath, const TExclusionFilter& exclusions,
                               const fileprops::TFilterItemList* filter);
 
-    mutable QMutex FLock;               // guards FDict, FRetired, FCountInfo
-    QHash<QString, TSourceInfo*> FDict; // owns its values
+    // The entries are spread over shards by a hash of their key, so that a
+    // long list is stored by several threads side by side, each filling its
+    // own shards, while the caller holds the lock.
+    static constexpr std::size_t kShards = 16;
+    using TShard = QHash<QString, TSourceInfo*>;
+    static std::size_t ShardOf(const QString& key);
+
+    mutable QMutex FLock;              // guards FDict, FRetired, FCountInfo
+    std::array<TShard, kShards> FDict; // owns its values
     std::vector<std::unique_ptr<TSourceInfo>> FRetired;
     int FRetiredHolds = 0;
     TCountInfo FCountInfo;
