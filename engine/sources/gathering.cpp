@@ -220,10 +220,8 @@ private:
         TParallelOptions parallel;
         parallel.Threads = FSettings.Threads;
         parallel.MinItemsPerThread = kWalkedFilesPerThread;
-        const std::vector<qsizetype> ranges = ParallelRanges(static_cast<qsizetype>(taken.size()), parallel);
-        const bool shareRoot = ranges.size() <= 2;
         ParallelForRanges(
-            ranges,
+            ParallelRanges(static_cast<qsizetype>(taken.size()), parallel),
             [&](qsizetype, qsizetype begin, qsizetype end) {
                 for (qsizetype n = begin; n < end; ++n) {
                     const size_t i = static_cast<size_t>(taken[static_cast<size_t>(n)]);
@@ -231,11 +229,7 @@ private:
                     file.Path = std::move(paths[i]);
                     file.Link = walked.IsLink[i] != 0;
                     file.Status = *walked.Status[i];
-                    // Every file of a walk names its root. Threads that copy one
-                    // shared text (now and when the items are read) all count
-                    // on its one counter and stall each other: each file of a
-                    // long list gets a text of its own.
-                    file.WalkRoot = shareRoot ? root : QString(root.constData(), root.size());
+                    file.WalkRoot = root;
                 }
             },
             parallel);

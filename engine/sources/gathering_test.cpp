@@ -122,6 +122,74 @@ TEST_F(Gathering, LeavesOutWhatARunMayNotTouchAndSaysWhy)
 // What the gathering saw is what binds the reader: each file carries the
 // device and inode its name led to, and a link swapped afterwards leads the
 // reader nowhere.
+// A list long enough to be put together on several threads (one huge folder
+// and many small ones, links, masks, a second source) comes out as on one
+// thread: the same files in the same order with the same facts, the same
+// files left out for the same reasons.
+TEST_F(Gathering, ALongListOnSeveralThreadsEqualsTheListOnOne)
+{
+    const auto create = [](const QString& path) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        ::close(fd);
+    };
+    ASSERT_TRUE(QDir().mkpath(P(u"run/big"_s)));
+    for (int i = 0; i < 21000; ++i)
+        create(P(u"run/big/f%1.txt"_s.arg(i)));
+    for (int d = 0; d < 30; ++d) {
+        const QString folder = P(u"run/d%1"_s.arg(d));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int i = 0; i < 430; ++i)
+            create(folder + (i % 43 == 0 ? u"/g%1.bak"_s : u"/g%1.txt"_s).arg(i));
+    }
+    Write(u"run/skip/hidden.txt"_s);
+    Write(u"outside/secret.txt"_s);
+    Write(u"second/s.txt"_s);
+    Link(P(u"run/d4/g0.bak"_s), u"run/d3/in.txt"_s); // inside, to a file the masks keep out
+    Link(P(u"outside/secret.txt"_s), u"run/d5/out.txt"_s);
+    Link(P(u"run/d6/g2.txt"_s), u"run/big/twin.txt"_s);    // a twin of a listed file
+    Link(P(u"second/s.txt"_s), u"run/d7/to-second.txt"_s); // a twin, or outside without "second"
+    Link(P(u"gone.txt"_s), u"run/d8/dangling.txt"_s);
+
+    TGatherSettings settings;
+    settings.Exclusions.UpdateFolders({ TExclusion::xclFolders }, EncodeBase64(u"skip"_s));
+    settings.Exclusions.UpdateFiles({ TExclusion::xclFiles }, EncodeBase64(u"*.bak"_s));
+    for (const bool sizesAndDates : { true, false }) {
+        SCOPED_TRACE(sizesAndDates);
+        settings.WalkedSizesAndDates = sizesAndDates;
+        settings.Threads = 1;
+        const TGathering one = GatherSources(QStringList{ P(u"run"_s), P(u"second"_s) }, settings);
+        settings.Threads = 8;
+        const TGathering several = GatherSources(QStringList{ P(u"run"_s), P(u"second"_s) }, settings);
+        settings.Threads = 8;
+        const TGathering alone = GatherSources(QStringList{ P(u"run"_s) }, settings);
+
+        // 21,000 + 30 * 420 walked, the link inside, the second source's file.
+        ASSERT_EQ(one.Files.size(), 21000u + 30 * 420 + 2);
+        EXPECT_EQ(Paths(several), Paths(one));
+        EXPECT_EQ(LeftOut(several), LeftOut(one));
+        EXPECT_EQ(LeftOut(one), (QList<std::pair<QString, TLeftOutReason>>{
+                                    { P(u"run/d5/out.txt"_s), TLeftOutReason::lofLinkOutside } }));
+        for (size_t i = 0; i < one.Files.size(); ++i) {
+            const TGatheredFile& a = one.Files[i];
+            const TGatheredFile& b = several.Files[i];
+            ASSERT_TRUE(a.Link == b.Link && a.WalkRoot == b.WalkRoot && a.LinkTarget == b.LinkTarget
+                        && a.Status.Identity == b.Status.Identity && a.Status.Size == b.Status.Size
+                        && a.Status.Listed == b.Status.Listed)
+                << a.Path.toStdString();
+        }
+        // One source alone: the link to the other one's file leads outside.
+        QStringList expected = Paths(one);
+        expected.removeAll(P(u"second/s.txt"_s));
+        EXPECT_EQ(Paths(alone), expected);
+        QList<std::pair<QString, TLeftOutReason>> leftAlone = LeftOut(alone); // in walk order
+        std::sort(leftAlone.begin(), leftAlone.end());
+        EXPECT_EQ(leftAlone, (QList<std::pair<QString, TLeftOutReason>>{
+                                 { P(u"run/d5/out.txt"_s), TLeftOutReason::lofLinkOutside },
+                                 { P(u"run/d7/to-second.txt"_s), TLeftOutReason::lofLinkOutside } }));
+    }
+}
+
 TEST_F(Gathering, EachFileCarriesTheIdentityThatTheReaderInsistsOn)
 {
     Write(u"run/a.txt"_s, "inside");

@@ -691,6 +691,101 @@ TEST(FileListStore, FillListSortsManyItemsByPath)
     }
 }
 
+// Long lists are stored and filtered on several threads, short ones on one:
+// around the bounds, the store keeps what storing one by one keeps (the later
+// item of a key, the earlier one retired), and each list holds exactly the
+// items that pass the test of one item, in path order, with an exclusion
+// mask and a profile filter that tests on any thread, and with one on dates
+// that tests on one thread.
+TEST(FileListStore, LongListsStoreAndFilterAsOneByOne)
+{
+    fileprops::TFilterItemList byName;
+    fileprops::TFilterItem& name = byName.Add();
+    name.SetFileProperty(TFileProperty::sokName);
+    name.SetCompareType(TCompareType::cmpContainsStr);
+    name.SetText(u"7|9"_s);
+    fileprops::TFilterItemList byDate;
+    fileprops::TFilterItem& date = byDate.Add();
+    date.SetFileProperty(TFileProperty::sokModificationDate);
+    date.SetCompareType(TCompareType::cmpGreaterThan);
+    date.SetText(u"20200101T000000"_s);
+    TExclusionFilter exclusions;
+    exclusions.UpdateFiles({ TExclusion::xclFiles }, EncodeBase64(u"*.bak"_s));
+    const QDateTime early(QDate(2019, 5, 1), QTime(12, 0));
+    const QDateTime late(QDate(2021, 5, 1), QTime(12, 0));
+    for (const int count : { 500, 2 * 16384 - 1, 2 * 16384, 3 * 16384 + 101 }) {
+        // Every 97th path comes twice in the batch; the first 50 were stored before.
+        const auto pathOf = [](int i) {
+            const int k = i % 97 == 96 ? i - 50 : i;
+            return u"/x/d%1/%2-%3"_s.arg(k % 13).arg((k * 7919) % 100003).arg(k) + (k % 5 == 0 ? u".bak"_s : u".txt"_s);
+        };
+        const auto item = [&](int i) {
+            TFileInfo info;
+            info.SetFullPath(pathOf(i));
+            info.SetSize(i);
+            info.SetLastModified(i % 3 == 0 ? late : early);
+            return std::make_unique<TSourceInfo>(info);
+        };
+        for (const fileprops::TFilterItemList* filter : { &byName, &byDate }) {
+            SCOPED_TRACE(::testing::Message() << count << (filter == &byName ? " by name" : " by date"));
+            TSourceInfoRoot batch;
+            TSourceInfoRoot single;
+            std::vector<std::unique_ptr<TSourceInfo>> items;
+            for (int i = 0; i < 50; ++i) {
+                items.push_back(item(i));
+                batch.StoreItems(items);
+                items.push_back(item(i));
+                single.StoreItems(items);
+            }
+            for (int i = 0; i < count; ++i) {
+                items.push_back(item(i));
+                single.StoreItems(items);
+            }
+            for (int i = 0; i < count; ++i)
+                items.push_back(item(i));
+            items.insert(items.begin() + count / 2, nullptr); // a read that failed
+            batch.StoreItems(items);
+            EXPECT_TRUE(items.empty());
+            ASSERT_EQ(batch.FileCount(), single.FileCount());
+            EXPECT_EQ(batch.RetiredCount(), single.RetiredCount());
+            for (int i = 0; i < count; ++i) {
+                const TSourceInfo* stored = batch.Find(pathOf(i));
+                ASSERT_NE(stored, nullptr);
+                ASSERT_EQ(stored->FileInfo().Size(), single.Find(pathOf(i))->FileInfo().Size()) << i;
+            }
+
+            batch.SetProfileFilter(*filter, true);
+            TSourceInfoList all;
+            batch.FillListWithoutUsingFilter(all);
+            ASSERT_EQ(all.size(), batch.FileCount());
+            QStringList expectedShown;
+            QStringList expectedFiltered;
+            for (const TSourceInfo* stored : all)
+                (batch.IsValidSource(*stored, exclusions) ? expectedShown : expectedFiltered)
+                    .append(stored->FullPath());
+            std::sort(expectedShown.begin(), expectedShown.end());
+            std::sort(expectedFiltered.begin(), expectedFiltered.end());
+            ASSERT_FALSE(expectedShown.isEmpty());
+            ASSERT_FALSE(expectedFiltered.isEmpty());
+            TSourceInfoList shown;
+            TSourceInfoList filtered;
+            batch.FillList(shown, filtered, exclusions, nullptr);
+            const auto pathsOf = [](const TSourceInfoList& list) {
+                QStringList result;
+                for (const TSourceInfo* listed : list)
+                    result.append(listed->FullPath());
+                return result;
+            };
+            EXPECT_EQ(pathsOf(shown), expectedShown);
+            EXPECT_EQ(pathsOf(filtered), expectedFiltered);
+            EXPECT_EQ(batch.ExcludedCount(), expectedFiltered.size());
+            EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const TSourceInfo* i) { return i->Valid(); }));
+            EXPECT_TRUE(
+                std::none_of(filtered.begin(), filtered.end(), [](const TSourceInfo* i) { return i->Valid(); }));
+        }
+    }
+}
+
 TEST_F(FileList, StoreKeysArePathsCompareExactly)
 {
     const QString upper = Write(u"A.txt"_s);
