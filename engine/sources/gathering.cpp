@@ -1,6 +1,7 @@
 #include "engine/sources/gathering.h"
 
 #include "engine/sources/sources.h"
+#include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 
@@ -215,7 +216,11 @@ private:
             if (walked.Status[static_cast<size_t>(i)])
                 taken.push_back(i);
         }
-        std::vector<TGatheredFile> files(taken.size());
+        // Its new pages touched on all cores first (see PrefaultReserved).
+        std::vector<TGatheredFile> files;
+        files.reserve(taken.size());
+        PrefaultReserved(files);
+        files.resize(taken.size());
         QString* paths = walked.Paths.data();
         TParallelOptions parallel;
         parallel.Threads = FSettings.Threads;

@@ -13,6 +13,7 @@
 #include "runtime/files/readfile.h"
 #include "runtime/files/sourcepath.h"
 #include "runtime/files/stagedfile.h"
+#include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
 
 #include <QtCore/QDir>
@@ -661,10 +662,17 @@ private:
             stack.insert(stack.end(), folder->SubFolders.rbegin(), folder->SubFolders.rend());
         }
         firsts.push_back(count);
+        // The lists' new pages are touched on all cores first: the one thread
+        // that makes room for the elements would otherwise pay for them alone.
+        result.Paths.reserve(count);
+        PrefaultInParallel(result.Paths.data(), static_cast<std::size_t>(count) * sizeof(QString));
         result.Paths.resize(count);
         result.IsLink.resize(static_cast<std::size_t>(count));
-        if (FOptions.ReadStatus)
+        if (FOptions.ReadStatus) {
+            result.Status.reserve(static_cast<std::size_t>(count));
+            PrefaultReserved(result.Status);
             result.Status.resize(static_cast<std::size_t>(count));
+        }
         QString* paths = result.Paths.data();
         // Each range of the whole list takes its files from the folders it spans,
         // so one huge folder is spread as well as many small ones.
@@ -1010,7 +1018,10 @@ void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filter
     if (filter && !TestsOnAnyThread(*filter))
         parallel.Threads = 1;
     const std::vector<qsizetype> ranges = ParallelRanges(count, parallel);
-    std::vector<TKeyed> keyed(static_cast<std::size_t>(count));
+    std::vector<TKeyed> keyed;
+    keyed.reserve(static_cast<std::size_t>(count));
+    PrefaultReserved(keyed);
+    keyed.resize(static_cast<std::size_t>(count));
     std::vector<char> valid(static_cast<std::size_t>(count));
     std::vector<qsizetype> shownIn(ranges.size());
     ParallelForRanges(
@@ -1038,8 +1049,13 @@ void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filter
         hiddenAt[k] = ranges[k] - shownCount;
         shownCount += shownIn[k];
     }
-    std::vector<TKeyed> shown(static_cast<std::size_t>(shownCount));
-    std::vector<TKeyed> hidden(static_cast<std::size_t>(count - shownCount));
+    std::vector<TKeyed> shown;
+    std::vector<TKeyed> hidden;
+    for (auto [list, size] : { std::pair{ &shown, shownCount }, std::pair{ &hidden, count - shownCount } }) {
+        list->reserve(static_cast<std::size_t>(size));
+        PrefaultReserved(*list);
+        list->resize(static_cast<std::size_t>(size));
+    }
     // No filter runs in this pass: any thread may move the items.
     parallel.Threads = 0;
     ParallelForRanges(
