@@ -399,6 +399,8 @@ void TCommandLineRun::GatherFiles(TState& state)
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = TSourceInfoRoot::kReadItemsPerThread;
+    // Neighbours' texts share cache lines: each thread takes a run of them.
+    parallel.ItemsPerTake = 64;
     parallel.IsCanceled = canceled;
     ParallelFor(
         static_cast<qsizetype>(gathered.Files.size()),

@@ -15,6 +15,7 @@
 #include "runtime/files/stagedfile.h"
 #include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
+#include "runtime/system/parallelsort.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -151,49 +152,15 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
     return true;
 }
 
-// Lists shorter than this are sorted on the calling thread alone.
-constexpr qsizetype kSortItemsPerThread = 16384;
 // Moving a walked file into the walk's list, or a stored item into a shown
 // list, is so cheap that only this many of them pay for a thread.
 constexpr qsizetype kCollectItemsPerThread = 16384;
 
-// Sorts `items` by their paths (ordinal). A long list is sorted in parts on
-// all cores, and the parts are merged two at a time, side by side: sorting a
-// hundred thousand paths on one thread kept every other core waiting.
+// Sorts `items` by their paths (ordinal), a long list on all cores: sorting
+// a hundred thousand paths on one thread kept every other core waiting.
 void SortByPath(std::vector<std::pair<QString, TSourceInfo*>>& items)
 {
-    const auto byPath = [](const auto& a, const auto& b) { return a.first < b.first; };
-    TParallelOptions parallel;
-    parallel.MinItemsPerThread = kSortItemsPerThread;
-    const auto count = static_cast<qsizetype>(items.size());
-    const int parts = ParallelThreadCount(count, parallel);
-    if (parts <= 1) {
-        std::sort(items.begin(), items.end(), byPath);
-        return;
-    }
-    std::vector<size_t> bounds(static_cast<size_t>(parts) + 1);
-    for (int i = 0; i <= parts; ++i)
-        bounds[static_cast<size_t>(i)] = static_cast<size_t>(count * i / parts);
-    const auto at = [&](int part) {
-        return items.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<size_t>(part)]);
-    };
-    parallel.MinItemsPerThread = 1;
-    parallel.Threads = parts;
-    ParallelFor(
-        parts, [&](qsizetype part) { std::sort(at(static_cast<int>(part)), at(static_cast<int>(part) + 1), byPath); },
-        parallel);
-    for (int width = 1; width < parts; width *= 2) {
-        std::vector<int> firsts;
-        for (int first = 0; first + width < parts; first += 2 * width)
-            firsts.push_back(first);
-        ParallelFor(
-            static_cast<qsizetype>(firsts.size()),
-            [&](qsizetype k) {
-                const int first = firsts[static_cast<size_t>(k)];
-                std::inplace_merge(at(first), at(first + width), at(std::min(first + 2 * width, parts)), byPath);
-            },
-            parallel);
-    }
+    ParallelSort(items, [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 // Whether `filter` may test items on several threads at once. A criterion on

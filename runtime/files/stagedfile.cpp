@@ -306,12 +306,18 @@ QString TStagedFile::Folder() const
 
 void TStagedFile::Discard()
 {
-    if (FTempPath.isEmpty())
+    if (!FStaged)
         return;
     ::unlink(FTempFile.constData());
-    FTempPath.clear();
-    FTempFile.clear();
-    FTempName.clear();
+    FStaged = false;
+}
+
+void TStagedFile::LetGoOfTemporaryFile()
+{
+    // Its names stay until the object is staged again or goes: many files are
+    // committed on threads other than the ones that named them, and freeing
+    // another thread's memory waits for that thread's heap.
+    FStaged = false;
 }
 
 void TStagedFile::Reset(const QString& realTarget)
@@ -456,6 +462,7 @@ TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, con
     if (fd < 0)
         return Fail(TStageFailure::sfError, SystemErrorText(errno));
     FTargetName = file.Name;
+    FStaged = true;
     FTempName = tempName;
     FTempPath = JoinPath(folder.Path(), QFile::decodeName(tempName));
     FTempFile = QFile::encodeName(folder.Path());
@@ -532,7 +539,7 @@ TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, con
 
 TResult<void, TStageFailure> TStagedFile::Commit(TCommitMode mode, const TFileSnapshot& expected, bool syncFolder)
 {
-    if (FTempPath.isEmpty())
+    if (!FStaged)
         return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
     const TOpenFolder folder(Folder());
     if (const TResult<void, TStageFailure> committed = CommitAt(folder, mode, expected); !committed)
@@ -549,7 +556,7 @@ TResult<void, TStageFailure> TStagedFile::CommitIn(const TOpenFolder& folder, TC
 {
     if (folder.IsOpen() && folder.Path() == Folder())
         return CommitAt(folder, mode, expected);
-    if (FTempPath.isEmpty())
+    if (!FStaged)
         return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
     const TOpenFolder own(Folder());
     return CommitAt(own, mode, expected);
@@ -566,7 +573,7 @@ TFileSnapshot TStagedFile::TargetSnapshotIn(const TOpenFolder& folder) const
 TResult<void, TStageFailure> TStagedFile::CommitAt(const TOpenFolder& folder, TCommitMode mode,
                                                    const TFileSnapshot& expected)
 {
-    if (FTempPath.isEmpty())
+    if (!FStaged)
         return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
     if (!folder.IsOpen()) {
         const int error = folder.Error();
@@ -577,9 +584,7 @@ TResult<void, TStageFailure> TStagedFile::CommitAt(const TOpenFolder& folder, TC
         // Another folder has taken the path: nothing is looked for in it. The
         // staged file stays in the folder it was made in, where the next run
         // removes it as a dead run's.
-        FTempPath.clear();
-        FTempFile.clear();
-        FTempName.clear();
+        LetGoOfTemporaryFile();
         return Fail(TStageFailure::sfChanged, QString());
     }
     const int folderFd = folder.Fd();
@@ -599,9 +604,7 @@ TResult<void, TStageFailure> TStagedFile::CommitAt(const TOpenFolder& folder, TC
         Discard();
         return Fail(error == EEXIST ? TStageFailure::sfExists : TStageFailure::sfError, SystemErrorText(error));
     }
-    FTempPath.clear();
-    FTempFile.clear();
-    FTempName.clear();
+    LetGoOfTemporaryFile();
     FCommitted = true;
     return Success();
 }
@@ -649,9 +652,7 @@ TResult<void, TStageFailure> TStagedFile::ReplaceCheckedAt(int folderFd, const c
         // The names changed under us once more: nothing is removed, and the
         // report names where the changed original is.
         const QString text = SystemErrorText(errno) + u" ("_s + FTempPath + u')';
-        FTempPath.clear();
-        FTempFile.clear();
-        FTempName.clear();
+        LetGoOfTemporaryFile();
         return Fail(TStageFailure::sfError, text);
     }
     // The replaced original goes; a failure leaves it under the temporary

@@ -259,13 +259,13 @@ public:
     // Removes the temporary file (nothing when there is none or it was committed).
     void Discard();
 
-    bool IsStaged() const { return !FTempPath.isEmpty(); }
+    bool IsStaged() const { return FStaged; }
     // True once the rename of Commit() succeeded (also when the folder sync then failed).
     bool Committed() const { return FCommitted; }
     // The file that is replaced (a link's target resolved); set by Stage().
     QString RealTarget() const { return FRealTarget; }
     // The temporary file while staged; empty otherwise.
-    QString TempPath() const { return FTempPath; }
+    QString TempPath() const { return FStaged ? FTempPath : QString(); }
     // The folder of RealTarget().
     QString Folder() const;
     // While staged: which folder the file was staged in (device and inode)
@@ -301,7 +301,12 @@ private:
     TResult<void, TStageFailure> ReplaceCheckedAt(int folderFd, const char* from, const char* to,
                                                   const TFileSnapshot& expected);
 
+    // No longer staged, without freeing its names (see the .cpp).
+    void LetGoOfTemporaryFile();
+
     QString FRealTarget;
+    // Whether the temporary file below exists (its names may stay after).
+    bool FStaged = false;
     QString FTempPath;
     // In the file system's encoding: the target's and the temporary file's
     // names in their folder, and the temporary file's whole path.
