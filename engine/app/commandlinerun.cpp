@@ -221,6 +221,10 @@ struct TCommandLineRun::TState {
     // listing tells which file a name is), and processing takes the size
     // from the file it opens.
     bool SizesWhileProcessing = false;
+    // The run's list and writer, kept until the run is over: a process that
+    // ends with the run (Finished) never frees their records of the files.
+    std::unique_ptr<TOutputInfoList> Outputs;
+    std::unique_ptr<TOutputGenerator> Generator;
 };
 
 TCommandLineRun::TCommandLineRun(TCommandLineRunSettings settings) : FSettings(std::move(settings))
@@ -452,7 +456,8 @@ bool TCommandLineRun::CheckSources()
 
 void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
 {
-    TOutputInfoList outputs;
+    state.Outputs = std::make_unique<TOutputInfoList>();
+    TOutputInfoList& outputs = *state.Outputs;
     outputs.SetOutputType(TOutputType::outOverwrite);
     const QDateTime start = QDateTime::currentDateTime();
     outputs.AddAll(state.Files, start, FSettings.ThreadCount);
@@ -577,7 +582,9 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
     run.ThreadCount = FSettings.ThreadCount;
     run.ProducerReportsReadState = true;
     run.KeepListDates = false;
-    TOutputGenerator generator(outputs, std::move(producer), std::move(run));
+    run.FreeRecordsAtEnd = false;
+    state.Generator = std::make_unique<TOutputGenerator>(outputs, std::move(producer), std::move(run));
+    TOutputGenerator& generator = *state.Generator;
     const TOutputResult result = generator.WriteFiles();
     FReport.BackupFiles = generator.BackupFileNames();
     FReport.Result = result;

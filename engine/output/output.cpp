@@ -282,7 +282,8 @@ TOutputResult TOutputGenerator::WriteFiles()
     FBackupDisposal.reset();
     DiscardAll(all);
     SyncFolders();
-    FWork.clear();
+    if (FSettings.FreeRecordsAtEnd)
+        FWork.clear();
     FFolders.reset();
     return result;
 }

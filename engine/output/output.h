@@ -134,6 +134,10 @@ struct TOutputRunSettings {
     // (a look at each staged file). A run whose list is not shown again (the
     // command line) does without.
     bool KeepListDates = true;
+    // Whether WriteFiles() frees its records of the files before it returns;
+    // without, they go with the generator (a process that ends with the run
+    // need not free a hundred thousand of them).
+    bool FreeRecordsAtEnd = true;
 };
 
 class TOutputGenerator {
