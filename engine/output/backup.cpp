@@ -440,9 +440,11 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
     PrefaultReserved(FZip->Entries);
     FZip->Added.reserve(FZip->Added.size() + count);
     FZip->Names.reserve(FZip->Names.size() + count);
-    std::vector<TOriginalCheck> checks(originals.size());
+    std::vector<TOriginalCheck> checks;
+    ResizeFreshOnAllCores(checks, originals.size());
     // The entries written early are found here too (their thread has ended).
-    std::vector<TEarlyWriter::TWritten*> early(originals.size(), nullptr);
+    std::vector<TEarlyWriter::TWritten*> early;
+    ResizeFreshOnAllCores(early, originals.size());
     TParallelOptions parallel;
     parallel.MinItemsPerThread = 64;
     parallel.ItemsPerTake = 16;

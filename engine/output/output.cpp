@@ -456,28 +456,14 @@ bool TOutputGenerator::ChecksEarly() const
            || (FSettings.Conflicts.Handling == TErrorHandling::ehAsk && FSettings.Conflicts.Ask);
 }
 
-namespace {
-
-// Makes `items` hold `count` default values, its fresh pages faulted in on all cores.
-template <typename T>
-void SizeOnAllCores(std::vector<T>& items, size_t count)
-{
-    if (items.size() == count)
-        return;
-    std::vector<T>().swap(items);
-    items.reserve(count);
-    PrefaultReserved(items);
-    items.resize(count);
-}
-
-} // namespace
-
 void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
 {
     if (!ChecksEarly())
         return;
-    SizeOnAllCores(FChecked, static_cast<size_t>(FList.Count()));
-    SizeOnAllCores(FHasChecked, static_cast<size_t>(FList.Count()));
+    if (FChecked.size() != static_cast<size_t>(FList.Count())) {
+        ResizeFreshOnAllCores(FChecked, static_cast<size_t>(FList.Count()));
+        ResizeFreshOnAllCores(FHasChecked, static_cast<size_t>(FList.Count()));
+    }
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = 64;
@@ -709,7 +695,8 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes, std::vec
     // Which ones are found on all cores first, then each is given its place
     // and made there, on all cores too.
     const size_t count = indexes.size();
-    std::vector<std::uint32_t> place(count + 1, 0);
+    std::vector<std::uint32_t> place;
+    ResizeFreshOnAllCores(place, count + 1);
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = 4096;
@@ -728,11 +715,10 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes, std::vec
         parallel);
     for (size_t k = 0; k < count; ++k)
         place[k + 1] += place[k];
-    std::vector<int> toAdd(place.back());
+    std::vector<int> toAdd;
+    ResizeFreshOnAllCores(toAdd, place.back());
     std::vector<TBackupOriginal> originals;
-    originals.reserve(place.back());
-    PrefaultReserved(originals); // fresh pages are faulted in on all cores
-    originals.resize(place.back());
+    ResizeFreshOnAllCores(originals, place.back());
     ParallelFor(
         static_cast<qsizetype>(count),
         [&](qsizetype at) {
@@ -781,7 +767,8 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes, std::vec
         return failed({ toAdd[static_cast<size_t>(failedAt)] }, added.ErrorText());
     if (const TResult<void, TBackupFailure> committed = backup.Commit(); !committed)
         return failed(toAdd, committed.ErrorText());
-    SizeOnAllCores(FBackedUp, static_cast<size_t>(FList.Count()));
+    if (FBackedUp.size() != static_cast<size_t>(FList.Count()))
+        ResizeFreshOnAllCores(FBackedUp, static_cast<size_t>(FList.Count()));
     ParallelFor(
         static_cast<qsizetype>(toAdd.size()),
         [&](qsizetype k) {

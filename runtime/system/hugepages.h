@@ -37,4 +37,16 @@ void PrefaultReserved(std::vector<T>& items)
     PrefaultInParallel(items.data() + items.size(), (items.capacity() - items.size()) * sizeof(T));
 }
 
+// Makes `items` hold `count` default values (its old ones go), its new pages
+// faulted in on all cores before the one thread that makes the values
+// touches them.
+template <typename T>
+void ResizeFreshOnAllCores(std::vector<T>& items, std::size_t count)
+{
+    std::vector<T>().swap(items);
+    items.reserve(count);
+    PrefaultReserved(items);
+    items.resize(count);
+}
+
 } // namespace pyrax
