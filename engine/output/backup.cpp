@@ -25,6 +25,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -128,10 +129,22 @@ void RemoveBackupArchive(const QString& archive)
 struct TBackup::TZip {
     // The archive under its temporary name, open for writing; -1 before Open().
     int Fd = -1;
+    // The paths of Entries, unless AddedLater: then those taken since were
+    // not put here, and CompleteAdded() puts them before it is next asked.
     QSet<QString> Added;
+    bool AddedLater = false;
     QSet<QString> Names;
     // The entries in the order they were added.
     std::vector<TStoredZipEntry> Entries;
+
+    void CompleteAdded()
+    {
+        if (!std::exchange(AddedLater, false))
+            return;
+        Added.reserve(static_cast<qsizetype>(Entries.size()));
+        for (const TStoredZipEntry& entry : Entries)
+            Added.insert(entry.SourcePath);
+    }
 
     void Close()
     {
@@ -160,6 +173,7 @@ struct TBackup::TEarlyWriter {
     struct TWritten {
         TStoredZipEntry Entry;
         TBackupOriginal::TState State;
+        bool Taken = false; // listed by AddAll()
     };
     QHash<std::uint64_t, TWritten> Written;
     QSet<QString> WrittenPaths;
@@ -436,10 +450,10 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
     // The checks only ask the system, so they run on all cores; the originals
     // are then taken in order, up to the first that fails.
     const auto count = static_cast<qsizetype>(originals.size());
+    FZip->CompleteAdded();
+    const bool firstOriginals = FZip->Added.isEmpty();
     FZip->Entries.reserve(FZip->Entries.size() + originals.size());
     PrefaultReserved(FZip->Entries);
-    FZip->Added.reserve(FZip->Added.size() + count);
-    FZip->Names.reserve(FZip->Names.size() + count);
     std::vector<TOriginalCheck> checks;
     ResizeFreshOnAllCores(checks, originals.size());
     // The entries written early are found here too (their thread has ended).
@@ -459,6 +473,24 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
             checks[k] = CheckOriginal(original, early[k] != nullptr);
         },
         parallel);
+    // The first originals of an archive, all written early and found as
+    // they were offered: their paths differ (a path is written once, and an
+    // entry taken once), so they are listed without a look-up each.
+    if (firstOriginals
+        && std::all_of(early.cbegin(), early.cend(), [](const TEarlyWriter::TWritten* written) { return written; })
+        && std::all_of(checks.cbegin(), checks.cend(),
+                       [](const TOriginalCheck& check) { return bool(check.Outcome); })) {
+        for (TEarlyWriter::TWritten* written : early) {
+            if (std::exchange(written->Taken, true))
+                continue;
+            ++FCount;
+            FZip->Entries.push_back(std::move(written->Entry));
+        }
+        FZip->AddedLater = true;
+        return Success();
+    }
+    FZip->Added.reserve(FZip->Added.size() + count);
+    FZip->Names.reserve(FZip->Names.size() + count);
     for (qsizetype i = 0; i < count; ++i) {
         const auto k = static_cast<size_t>(i);
         TBackupOriginal& original = originals[k];

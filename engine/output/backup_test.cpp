@@ -268,6 +268,39 @@ TEST_F(BackupTest, OriginalsWrittenEarlyAreListedOnlyWhenAddedWithTheirTicket)
     }
 }
 
+// Originals all written early are listed without a look-up each; a path is
+// still listed once, also when given twice or added again later.
+TEST_F(BackupTest, OriginalsAllWrittenEarlyAreListedOnceEach)
+{
+    std::vector<TBackupOriginal> offered;
+    for (int i = 0; i < 50; ++i)
+        offered.push_back(InHand(FDir.writeFile(u"e%1.txt"_s.arg(i), "early " + QByteArray::number(i)), true));
+    TBackup backup(Backups(), kRunTime);
+    backup.StartWritingEarly(static_cast<qsizetype>(offered.size()));
+    for (TBackupOriginal& original : offered) {
+        original.Offered = backup.Offer(original);
+        original.InHand.reset();
+    }
+    std::vector<TBackupOriginal> first = offered;
+    first.push_back(offered[3]); // the same original twice
+    qsizetype failedAt = 0;
+    ASSERT_TRUE(backup.AddAll(first, &failedAt));
+    // Added again, with a file not yet in the archive: only that one is new.
+    std::vector<TBackupOriginal> again{
+        offered[0], offered[7], TBackupOriginal{ FDir.writeFile(u"late.txt"_s, "late"), std::nullopt, std::nullopt }
+    };
+    ASSERT_TRUE(backup.AddAll(again, &failedAt));
+    ASSERT_TRUE(backup.Commit());
+
+    const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
+    ASSERT_EQ(entries.size(), offered.size() + 1);
+    for (size_t k = 0; k < offered.size(); ++k) {
+        EXPECT_EQ(CommentPath(entries[k]), offered[k].FullPath);
+        EXPECT_EQ(entries[k].Bytes, "early " + QByteArray::number(qsizetype(k)));
+    }
+    EXPECT_EQ(entries.back().Bytes, QByteArray("late"));
+}
+
 TEST_F(BackupTest, AnArchiveWrittenEarlyButNeverCommittedLeavesNoFile)
 {
     const QString file = FDir.writeFile(u"a.txt"_s, "a");
