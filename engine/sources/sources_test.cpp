@@ -37,6 +37,25 @@ using namespace Qt::StringLiterals;
 namespace pyrax {
 namespace {
 
+// The shown and the filtered list of a FillList() are these paths, in this
+// order, the shown ones valid and the others not, and the root counts the
+// filtered ones.
+void ExpectFilledAs(const TSourceInfoRoot& root, const TSourceInfoList& shown, const TSourceInfoList& filtered,
+                    const QStringList& expectedShown, const QStringList& expectedFiltered)
+{
+    const auto pathsOf = [](const TSourceInfoList& list) {
+        QStringList result;
+        for (const TSourceInfo* item : list)
+            result.append(item->FullPath());
+        return result;
+    };
+    EXPECT_EQ(pathsOf(shown), expectedShown);
+    EXPECT_EQ(pathsOf(filtered), expectedFiltered);
+    EXPECT_EQ(root.ExcludedCount(), expectedFiltered.size());
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const TSourceInfo* item) { return item->Valid(); }));
+    EXPECT_TRUE(std::none_of(filtered.begin(), filtered.end(), [](const TSourceInfo* item) { return item->Valid(); }));
+}
+
 using Id = TActionStateId;
 
 // Plays the owners of every state the file list model does not own: starts
@@ -676,18 +695,7 @@ TEST(FileListStore, FillListSortsManyItemsByPath)
         QStringList expectedFiltered = paths.filter(u".bak"_s);
         std::sort(expectedShown.begin(), expectedShown.end());
         std::sort(expectedFiltered.begin(), expectedFiltered.end());
-        const auto pathsOf = [](const TSourceInfoList& list) {
-            QStringList result;
-            for (const TSourceInfo* item : list)
-                result.append(item->FullPath());
-            return result;
-        };
-        EXPECT_EQ(pathsOf(shown), expectedShown);
-        EXPECT_EQ(pathsOf(filtered), expectedFiltered);
-        EXPECT_EQ(root.ExcludedCount(), expectedFiltered.size());
-        EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const TSourceInfo* item) { return item->Valid(); }));
-        EXPECT_TRUE(
-            std::none_of(filtered.begin(), filtered.end(), [](const TSourceInfo* item) { return item->Valid(); }));
+        ExpectFilledAs(root, shown, filtered, expectedShown, expectedFiltered);
     }
 }
 
@@ -770,18 +778,7 @@ TEST(FileListStore, LongListsStoreAndFilterAsOneByOne)
             TSourceInfoList shown;
             TSourceInfoList filtered;
             batch.FillList(shown, filtered, exclusions, nullptr);
-            const auto pathsOf = [](const TSourceInfoList& list) {
-                QStringList result;
-                for (const TSourceInfo* listed : list)
-                    result.append(listed->FullPath());
-                return result;
-            };
-            EXPECT_EQ(pathsOf(shown), expectedShown);
-            EXPECT_EQ(pathsOf(filtered), expectedFiltered);
-            EXPECT_EQ(batch.ExcludedCount(), expectedFiltered.size());
-            EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const TSourceInfo* i) { return i->Valid(); }));
-            EXPECT_TRUE(
-                std::none_of(filtered.begin(), filtered.end(), [](const TSourceInfo* i) { return i->Valid(); }));
+            ExpectFilledAs(batch, shown, filtered, expectedShown, expectedFiltered);
         }
     }
 }
