@@ -3,6 +3,7 @@
 #include <QtCore/QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <pthread.h>
 
 namespace pyrax {
 
@@ -26,8 +29,15 @@ class TKeptThreads {
 public:
     static TKeptThreads& Instance()
     {
-        static TKeptThreads* const threads = new TKeptThreads(); // never freed: its threads outlive main()
-        return *threads;
+        // Never freed: its threads outlive main(). A child made by fork() has
+        // none of them (and perhaps a lock held by one): it starts afresh.
+        static const bool registered = [] {
+            gKept.store(new TKeptThreads());
+            ::pthread_atfork(nullptr, nullptr, [] { gKept.store(new TKeptThreads()); });
+            return true;
+        }();
+        (void)registered;
+        return *gKept.load();
     }
 
     // Runs `job` (which must not throw) on an idle kept thread or on a new
@@ -81,6 +91,8 @@ private:
 
     std::mutex FLock;
     std::vector<TThread*> FIdle;
+
+    static inline std::atomic<TKeptThreads*> gKept{ nullptr };
 };
 
 } // namespace

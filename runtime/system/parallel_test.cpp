@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace pyrax {
 namespace {
 
@@ -108,6 +111,30 @@ TEST(Parallel, RangesCoverEveryIndexOnceInOrder)
         for (const auto& n : calls)
             EXPECT_EQ(n.load(), 1) << c.Count;
     }
+}
+
+// The threads kept between loops are not there in a child made by fork():
+// a loop there makes its own and ends.
+TEST(Parallel, ALoopInAForkedChildMakesItsOwnThreads)
+{
+    TParallelOptions options;
+    options.Threads = 4;
+    std::atomic<int> done{ 0 };
+    ParallelFor(
+        64, [&](qsizetype) { ++done; }, options); // threads kept now
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20); // a loop waiting for a thread that is not there ends the child
+        std::atomic<int> inChild{ 0 };
+        ParallelFor(
+            64, [&](qsizetype) { ++inChild; }, options);
+        ::_exit(inChild.load() == 64 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(done.load(), 64);
 }
 
 TEST(Parallel, WorkersKeepTheirOwnStateAcrossItems)
