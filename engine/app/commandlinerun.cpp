@@ -223,6 +223,8 @@ struct TCommandLineRun::TState {
     bool SizesWhileProcessing = false;
     // The run's list and writer, kept until the run is over: a process that
     // ends with the run (Finished) never frees their records of the files.
+    // The writer is not called again once WriteFiles() returns (its producer
+    // refers to that function's locals).
     std::unique_ptr<TOutputInfoList> Outputs;
     std::unique_ptr<TOutputGenerator> Generator;
 };

@@ -807,10 +807,13 @@ struct TCommitSlot {
     std::uint32_t Position = 0;
     bool Staged = false;
 
+    // The staged ones first, then by folder, then in list order.
     friend bool operator<(const TCommitSlot& a, const TCommitSlot& b)
     {
-        return std::tie(b.Staged, a.FolderDevice, a.FolderInode, a.Position)
-               < std::tie(a.Staged, b.FolderDevice, b.FolderInode, b.Position);
+        if (a.Staged != b.Staged)
+            return a.Staged;
+        return std::tie(a.FolderDevice, a.FolderInode, a.Position)
+               < std::tie(b.FolderDevice, b.FolderInode, b.Position);
     }
     bool SameFolder(const TCommitSlot& other) const
     {
@@ -851,7 +854,8 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
     // folders are told by the staged folder's identity, not by their paths;
     // the grouping runs on all cores.
     const auto count = static_cast<qsizetype>(indexes.size());
-    std::vector<TCommitSlot> places(indexes.size());
+    std::vector<TCommitSlot> places;
+    ResizeFreshOnAllCores(places, indexes.size());
     TParallelOptions grouping;
     grouping.Threads = FSettings.ThreadCount;
     grouping.MinItemsPerThread = 4096;
@@ -1020,18 +1024,22 @@ void TOutputGenerator::SyncFolders()
     QStringList folders;
     std::vector<qsizetype> folderOf;
     folderOf.reserve(FReplaced.size());
-    QString previous;
+    QString previous; // the target before, which keeps `previousFolder` alive
+    QStringView previousFolder;
     qsizetype previousAt = -1;
     for (const int index : FReplaced) {
-        const QString folder = FWork[static_cast<size_t>(index)].Staged.Folder();
-        if (previousAt < 0 || folder != previous) {
+        const QString target = FWork[static_cast<size_t>(index)].Staged.RealTarget();
+        const QStringView folderPart = QStringView(target).left(std::max<qsizetype>(target.lastIndexOf(u'/'), 1));
+        if (previousAt < 0 || folderPart != previousFolder) {
+            const QString folder = FWork[static_cast<size_t>(index)].Staged.Folder();
             const auto known = folderIndex.constFind(folder);
             previousAt = known != folderIndex.cend() ? *known : folders.size();
             if (known == folderIndex.cend()) {
                 folderIndex.insert(folder, previousAt);
                 folders.append(folder);
             }
-            previous = folder;
+            previous = target;
+            previousFolder = QStringView(previous).left(folderPart.size());
         }
         folderOf.push_back(previousAt);
     }

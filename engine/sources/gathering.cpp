@@ -218,9 +218,7 @@ private:
         }
         // Its new pages touched on all cores first (see PrefaultReserved).
         std::vector<TGatheredFile> files;
-        files.reserve(taken.size());
-        PrefaultReserved(files);
-        files.resize(taken.size());
+        ResizeFreshOnAllCores(files, taken.size());
         QString* paths = walked.Paths.data();
         TParallelOptions parallel;
         parallel.Threads = FSettings.Threads;

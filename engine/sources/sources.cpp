@@ -635,11 +635,8 @@ private:
         PrefaultInParallel(result.Paths.data(), static_cast<std::size_t>(count) * sizeof(QString));
         result.Paths.resize(count);
         result.IsLink.resize(static_cast<std::size_t>(count));
-        if (FOptions.ReadStatus) {
-            result.Status.reserve(static_cast<std::size_t>(count));
-            PrefaultReserved(result.Status);
-            result.Status.resize(static_cast<std::size_t>(count));
-        }
+        if (FOptions.ReadStatus)
+            ResizeFreshOnAllCores(result.Status, static_cast<std::size_t>(count));
         QString* paths = result.Paths.data();
         // Each range of the whole list takes its files from the folders it spans,
         // so one huge folder is spread as well as many small ones.
@@ -986,9 +983,7 @@ void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filter
         parallel.Threads = 1;
     const std::vector<qsizetype> ranges = ParallelRanges(count, parallel);
     std::vector<TKeyed> keyed;
-    keyed.reserve(static_cast<std::size_t>(count));
-    PrefaultReserved(keyed);
-    keyed.resize(static_cast<std::size_t>(count));
+    ResizeFreshOnAllCores(keyed, static_cast<std::size_t>(count));
     std::vector<char> valid(static_cast<std::size_t>(count));
     std::vector<qsizetype> shownIn(ranges.size());
     ParallelForRanges(
@@ -1019,9 +1014,7 @@ void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filter
     std::vector<TKeyed> shown;
     std::vector<TKeyed> hidden;
     for (auto [list, size] : { std::pair{ &shown, shownCount }, std::pair{ &hidden, count - shownCount } }) {
-        list->reserve(static_cast<std::size_t>(size));
-        PrefaultReserved(*list);
-        list->resize(static_cast<std::size_t>(size));
+        ResizeFreshOnAllCores(*list, static_cast<std::size_t>(size));
     }
     // No filter runs in this pass: any thread may move the items.
     parallel.Threads = 0;

@@ -19,6 +19,14 @@ namespace pyrax {
 
 namespace {
 
+// The cores to use, asked once: asking costs a system call, and a run makes
+// dozens of loops.
+int Cores()
+{
+    static const int cores = QThread::idealThreadCount();
+    return cores;
+}
+
 // Threads kept between loops: a run makes dozens of loops one after the
 // other, and making a thread for each costs time and system calls every
 // time. A loop takes kept threads that are idle and makes new ones for the
@@ -68,7 +76,7 @@ private:
 
     // More idle threads than this end instead of waiting (loops inside
     // loops may have made many).
-    static int MaxIdle() { return std::max(4, 2 * QThread::idealThreadCount()); }
+    static int MaxIdle() { return std::max(4, 2 * Cores()); }
 
     void Serve(TThread* thread)
     {
@@ -105,10 +113,8 @@ TParallelQueue::TParallelQueue(qsizetype count, const std::function<bool()>& isC
 
 bool TParallelQueue::Next(qsizetype& index)
 {
-    if (FStopped.load(std::memory_order_relaxed) || (FIsCanceled && FIsCanceled()))
-        return false;
-    index = FNext.fetch_add(1, std::memory_order_relaxed);
-    return index < FCount;
+    qsizetype end = 0;
+    return NextRun(1, index, end);
 }
 
 bool TParallelQueue::NextRun(qsizetype size, qsizetype& first, qsizetype& end)
@@ -124,7 +130,7 @@ int ParallelThreadCount(qsizetype count, const TParallelOptions& options)
 {
     if (count <= 0)
         return 1;
-    const qsizetype wanted = options.Threads > 0 ? options.Threads : QThread::idealThreadCount();
+    const qsizetype wanted = options.Threads > 0 ? options.Threads : Cores();
     const qsizetype byItems = count / std::max<qsizetype>(options.MinItemsPerThread, 1);
     return static_cast<int>(std::max<qsizetype>(1, std::min(wanted, byItems)));
 }
