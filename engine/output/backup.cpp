@@ -19,6 +19,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -67,10 +68,22 @@ QString SystemErrorText(int error)
 // than the one it seems to name.
 bool HasParentPart(const QString& path)
 {
-    for (const QStringView part : QStringView(path).split(u'/'))
-        if (part == u"..")
+    qsizetype start = 0;
+    while (start <= path.size()) {
+        qsizetype end = path.indexOf(u'/', start);
+        if (end < 0)
+            end = path.size();
+        if (end - start == 2 && path.at(start) == u'.' && path.at(start + 1) == u'.')
             return true;
+        start = end + 1;
+    }
     return false;
+}
+
+// Whether the archive may name `fullPath` as an original's place.
+bool IsPlainAbsolutePath(const QString& fullPath)
+{
+    return fullPath.startsWith(u'/') && !HasParentPart(fullPath);
 }
 
 bool IsCommandLineRun()
@@ -133,7 +146,10 @@ struct TBackup::TZip {
     // not put here, and CompleteAdded() puts them before it is next asked.
     QSet<QString> Added;
     bool AddedLater = false;
-    QSet<QString> Names;
+    // The hashes of the entries' names, to keep each name unique (a name
+    // whose hash was met already gets a number, also in the rare case that
+    // only the hashes are alike).
+    QSet<size_t> NameHashes;
     // The entries in the order they were added.
     std::vector<TStoredZipEntry> Entries;
 
@@ -169,30 +185,67 @@ struct TBackup::TEarlyWriter {
     std::uint64_t LastTicket = 0; // guarded by Mutex
 
     // The thread's own until it ended: the entries written (without their
-    // bytes), by ticket.
+    // bytes) in the order written, and what became of each ticket: that of
+    // ticket t is Written[t - 1]. Tickets are handed out in the order the
+    // originals are queued, so both lists only grow at their end.
+    static constexpr std::uint32_t kNotWritten = UINT32_MAX;
     struct TWritten {
-        TStoredZipEntry Entry;
         TBackupOriginal::TState State;
-        bool Taken = false; // listed by AddAll()
+        // Its place in Entries; kNotWritten when its path came before or its check failed.
+        std::uint32_t Entry = kNotWritten;
     };
-    QHash<std::uint64_t, TWritten> Written;
-    QSet<QString> WrittenPaths;
+    std::vector<TStoredZipEntry> Entries;
+    std::vector<TWritten> Written;
+    // The hashes of the paths written. A path is written once: an offer whose
+    // path hash was met before is left to AddAll(), also when only the hashes
+    // are alike.
+    QSet<size_t> WrittenPathHashes;
     qint64 End = 0; // where the next entry goes
     QString Error;  // why an early write failed
+
+    // The entries of `inListOrder` (each at most once, in that order) taken
+    // out; the others written (their files changed before the run got to
+    // them) stay unlisted. Afterwards no ticket names an entry any more.
+    std::vector<TStoredZipEntry> TakeInListOrder(const std::vector<TWritten*>& inListOrder)
+    {
+        // Where each entry goes: those taken first, the others after them.
+        constexpr size_t kUnplaced = SIZE_MAX;
+        std::vector<size_t> to(Entries.size(), kUnplaced);
+        size_t taken = 0;
+        for (const TWritten* written : inListOrder)
+            if (to[written->Entry] == kUnplaced)
+                to[written->Entry] = taken++;
+        size_t next = taken;
+        for (size_t& place : to)
+            if (place == kUnplaced)
+                place = next++;
+        // Moved into place along the cycles of the moves, in the list itself:
+        // no second list of entries.
+        for (size_t i = 0; i < to.size(); ++i) {
+            while (to[i] != i) {
+                const size_t j = to[i];
+                std::swap(Entries[i], Entries[j]);
+                std::swap(to[i], to[j]);
+            }
+        }
+        Entries.erase(Entries.begin() + static_cast<std::ptrdiff_t>(taken), Entries.end());
+        Written.clear();
+        return std::exchange(Entries, {});
+    }
 
     // The entry of `original` when it was written (it is the one offered),
     // else null. Only reads the list, so many threads may ask at once once
     // the writing thread has ended.
     TWritten* FindWritten(const TBackupOriginal& original) const
     {
-        if (original.Offered == 0 || !original.AsRead)
+        if (original.Offered == 0 || !original.AsRead || original.Offered > Written.size())
             return nullptr;
-        const auto written = Written.constFind(original.Offered);
-        if (written == Written.cend() || written->Entry.SourcePath != original.FullPath
-            || written->State.UnixMode != original.AsRead->UnixMode
-            || written->State.Modified != original.AsRead->Modified)
+        const TWritten& written = Written[static_cast<size_t>(original.Offered - 1)];
+        if (written.Entry == kNotWritten || Entries[written.Entry].SourcePath != original.FullPath
+            || written.State.UnixMode != original.AsRead->UnixMode
+            || written.State.Modified != original.AsRead->Modified)
             return nullptr;
-        return const_cast<TWritten*>(&*written);
+        return const_cast<TWritten*>(&written);
     }
 };
 
@@ -257,8 +310,8 @@ struct TBackup::TOriginalCheck {
     std::uint32_t Mode = 0;
     std::time_t Modified = 0;
     qint64 Size = 0;
-    // The entry's name (the path without its leading "/") and comment.
-    QString Name;
+    // The entry's name (the path without its leading "/", UTF-8) and comment.
+    QByteArray Name;
     QByteArray Comment;
 };
 
@@ -270,7 +323,7 @@ TBackup::TOriginalCheck TBackup::CheckOriginal(const TBackupOriginal& original, 
     const QString& fullPath = original.FullPath;
     const bool inHand = original.InHand.has_value();
     TOriginalCheck check;
-    if (!fullPath.startsWith(u'/') || HasParentPart(fullPath)) {
+    if (!IsPlainAbsolutePath(fullPath)) {
         check.Outcome = Fail(TBackupFailure::bkfOriginal, SystemErrorText(EINVAL));
         return check;
     }
@@ -280,7 +333,7 @@ TBackup::TOriginalCheck TBackup::CheckOriginal(const TBackupOriginal& original, 
         qsizetype slashes = 0;
         while (slashes < fullPath.size() && fullPath.at(slashes) == u'/')
             ++slashes;
-        check.Name = fullPath.mid(slashes);
+        check.Name = QStringView(fullPath).mid(slashes).toUtf8();
         check.Comment = EncodeBase64(fullPath).toLatin1();
     };
     if (inHand && original.AsRead) {
@@ -340,9 +393,14 @@ void TBackup::StartWritingEarly(qsizetype expected)
         FEarly->Thread = std::thread([this, expected] {
             // Lists that grow one entry at a time are copied again and
             // again; they are made large enough here, beside the caller.
-            FEarly->Written.reserve(expected);
-            FEarly->WrittenPaths.reserve(expected);
-            FZip->Names.reserve(FZip->Names.size() + expected);
+            {
+                const std::lock_guard<std::mutex> lock(FEarly->Mutex);
+                FEarly->Queue.reserve(kEarlyBatchFiles);
+            }
+            FEarly->Written.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
+            FEarly->Entries.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
+            FEarly->WrittenPathHashes.reserve(expected);
+            FZip->NameHashes.reserve(FZip->NameHashes.size() + expected);
             WriteEarly();
         });
     } catch (const std::system_error&) {
@@ -378,8 +436,14 @@ std::uint64_t TBackup::Offer(TBackupOriginal original)
 void TBackup::WriteEarly()
 {
     TEarlyWriter& early = *FEarly;
+    // The batch list and the queue trade places, so that offers never wait
+    // while the queue grows: each has room for a full batch.
+    std::vector<TBackupOriginal> batch;
+    batch.reserve(kEarlyBatchFiles);
+    std::vector<TStoredZipEntry> entries;
+    std::vector<const TBackupOriginal*> sources;
     for (;;) {
-        std::vector<TBackupOriginal> batch;
+        batch.clear(); // lets the bytes of the last batch go, outside the lock
         {
             std::unique_lock<std::mutex> lock(early.Mutex);
             early.Offered.wait(lock, [&early] {
@@ -394,19 +458,21 @@ void TBackup::WriteEarly()
         if (!early.Error.isEmpty())
             continue; // Commit() fails; nothing more is written
         // A path is written once; AddAll() writes a later offer of it itself.
-        std::vector<TStoredZipEntry> entries;
-        std::vector<const TBackupOriginal*> sources;
-        entries.reserve(batch.size());
+        entries.clear();
+        sources.clear();
+        // The batch's tickets follow on those before (see Written).
+        early.Written.resize(std::max<size_t>(early.Written.size(), static_cast<size_t>(batch.back().Offered)));
         for (TBackupOriginal& original : batch) {
-            if (early.WrittenPaths.contains(original.FullPath))
+            const size_t pathHash = qHash(original.FullPath);
+            if (early.WrittenPathHashes.contains(pathHash))
                 continue;
             const TOriginalCheck check = CheckOriginal(original);
             if (!check.Outcome)
                 continue; // AddAll() reports it
-            early.WrittenPaths.insert(original.FullPath);
+            early.WrittenPathHashes.insert(pathHash);
             sources.push_back(&original);
             TBackupOriginal copy{ original.FullPath, original.InHand, original.AsRead };
-            entries.push_back(MakeEntry(std::move(copy), check, static_cast<int>(FZip->Names.size()) + 1));
+            entries.push_back(MakeEntry(std::move(copy), check, static_cast<int>(FZip->NameHashes.size()) + 1));
         }
         if (entries.empty())
             continue;
@@ -418,7 +484,10 @@ void TBackup::WriteEarly()
         // Only where the entries lie is kept; their bytes go with the batch.
         for (size_t k = 0; k < entries.size(); ++k) {
             entries[k].InMemory.reset();
-            early.Written.insert(sources[k]->Offered, { std::move(entries[k]), *sources[k]->AsRead });
+            early.Written[static_cast<size_t>(sources[k]->Offered - 1)] = {
+                *sources[k]->AsRead, static_cast<std::uint32_t>(early.Entries.size())
+            };
+            early.Entries.push_back(std::move(entries[k]));
         }
     }
 }
@@ -447,21 +516,43 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
     if (FStatus != TArchiveStatus::arcOpened)
         return Fail(TBackupFailure::bkfArchive, FArchiveError.isEmpty() ? SystemErrorText(EBADF) : FArchiveError);
 
-    // The checks only ask the system, so they run on all cores; the originals
-    // are then taken in order, up to the first that fails.
     const auto count = static_cast<qsizetype>(originals.size());
     FZip->CompleteAdded();
-    const bool firstOriginals = FZip->Added.isEmpty();
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = 64;
+    parallel.ItemsPerTake = 16;
+    // The entries written early are found here (their thread has ended).
+    std::vector<TEarlyWriter::TWritten*> early;
+    ResizeFreshOnAllCores(early, originals.size());
+    // The first originals of an archive, all written early and found as
+    // they were offered: their paths differ (a path is written once, and an
+    // entry taken once), so they are listed without a look-up or check each,
+    // in list order.
+    if (FEarly && FZip->Entries.empty() && FZip->Added.isEmpty()) {
+        std::atomic<bool> allWrittenEarly{ true };
+        ParallelFor(
+            count,
+            [&](qsizetype i) {
+                const auto k = static_cast<size_t>(i);
+                early[k] = FEarly->FindWritten(originals[k]);
+                if (!early[k] || !IsPlainAbsolutePath(originals[k].FullPath))
+                    allWrittenEarly.store(false, std::memory_order_relaxed);
+            },
+            parallel);
+        if (allWrittenEarly.load()) {
+            FZip->Entries = FEarly->TakeInListOrder(early);
+            FCount += static_cast<int>(FZip->Entries.size());
+            FZip->AddedLater = true;
+            return Success();
+        }
+    }
+
+    // The checks only ask the system, so they run on all cores; the originals
+    // are then taken in order, up to the first that fails.
     FZip->Entries.reserve(FZip->Entries.size() + originals.size());
     PrefaultReserved(FZip->Entries);
     std::vector<TOriginalCheck> checks;
     ResizeFreshOnAllCores(checks, originals.size());
-    // The entries written early are found here too (their thread has ended).
-    std::vector<TEarlyWriter::TWritten*> early;
-    ResizeFreshOnAllCores(early, originals.size());
-    TParallelOptions parallel;
-    parallel.MinItemsPerThread = 64;
-    parallel.ItemsPerTake = 16;
     ParallelFor(
         count,
         [&](qsizetype i) {
@@ -473,24 +564,8 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
             checks[k] = CheckOriginal(original, early[k] != nullptr);
         },
         parallel);
-    // The first originals of an archive, all written early and found as
-    // they were offered: their paths differ (a path is written once, and an
-    // entry taken once), so they are listed without a look-up each.
-    if (firstOriginals
-        && std::all_of(early.cbegin(), early.cend(), [](const TEarlyWriter::TWritten* written) { return written; })
-        && std::all_of(checks.cbegin(), checks.cend(),
-                       [](const TOriginalCheck& check) { return bool(check.Outcome); })) {
-        for (TEarlyWriter::TWritten* written : early) {
-            if (std::exchange(written->Taken, true))
-                continue;
-            ++FCount;
-            FZip->Entries.push_back(std::move(written->Entry));
-        }
-        FZip->AddedLater = true;
-        return Success();
-    }
     FZip->Added.reserve(FZip->Added.size() + count);
-    FZip->Names.reserve(FZip->Names.size() + count);
+    FZip->NameHashes.reserve(FZip->NameHashes.size() + count);
     for (qsizetype i = 0; i < count; ++i) {
         const auto k = static_cast<size_t>(i);
         TBackupOriginal& original = originals[k];
@@ -509,7 +584,8 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
         }
         ++FCount;
         // Written early? Then it is only listed.
-        FZip->Entries.push_back(early[k] ? std::move(early[k]->Entry) : MakeEntry(std::move(original), check, FCount));
+        FZip->Entries.push_back(early[k] ? std::move(FEarly->Entries[early[k]->Entry])
+                                         : MakeEntry(std::move(original), check, FCount));
     }
     return Success();
 }
@@ -517,13 +593,16 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
 TStoredZipEntry TBackup::MakeEntry(TBackupOriginal original, const TOriginalCheck& check, int number)
 {
     // The entry name is informative only; keep it unique all the same.
-    QString name = check.Name;
-    if (name.isEmpty() || FZip->Names.contains(name))
-        name += u'~' + QString::number(number);
-    FZip->Names.insert(name);
+    QByteArray name = check.Name;
+    size_t nameHash = qHash(name);
+    for (int extra = number; name.isEmpty() || FZip->NameHashes.contains(nameHash); ++extra) {
+        name = check.Name + '~' + QByteArray::number(extra);
+        nameHash = qHash(name);
+    }
+    FZip->NameHashes.insert(nameHash);
     TStoredZipEntry entry;
     entry.SourcePath = std::move(original.FullPath);
-    entry.Name = name.toUtf8();
+    entry.Name = std::move(name);
     entry.Comment = check.Comment;
     entry.UnixMode = check.Mode;
     entry.Modified = check.Modified;

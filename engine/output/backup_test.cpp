@@ -270,7 +270,7 @@ TEST_F(BackupTest, OriginalsWrittenEarlyAreListedOnlyWhenAddedWithTheirTicket)
 
 // Originals all written early are listed without a look-up each; a path is
 // still listed once, also when given twice or added again later.
-TEST_F(BackupTest, OriginalsAllWrittenEarlyAreListedOnceEach)
+TEST_F(BackupTest, OriginalsAllWrittenEarlyAreListedOnceEachInTheOrderAdded)
 {
     std::vector<TBackupOriginal> offered;
     for (int i = 0; i < 50; ++i)
@@ -281,24 +281,59 @@ TEST_F(BackupTest, OriginalsAllWrittenEarlyAreListedOnceEach)
         original.Offered = backup.Offer(original);
         original.InHand.reset();
     }
-    std::vector<TBackupOriginal> first = offered;
-    first.push_back(offered[3]); // the same original twice
+    // Added in another order than offered, one of them twice; two files
+    // changed after they were offered and are not added.
+    std::vector<int> order;
+    for (int i = 49; i >= 0; --i)
+        if (i != 5 && i != 9)
+            order.push_back(i);
+    std::vector<TBackupOriginal> first;
+    for (const int i : order)
+        first.push_back(offered[static_cast<size_t>(i)]);
+    first.push_back(offered[3]);
     qsizetype failedAt = 0;
     ASSERT_TRUE(backup.AddAll(first, &failedAt));
-    // Added again, with a file not yet in the archive: only that one is new.
+    // Added again, with files not yet in the archive: only those are new.
     std::vector<TBackupOriginal> again{
-        offered[0], offered[7], TBackupOriginal{ FDir.writeFile(u"late.txt"_s, "late"), std::nullopt, std::nullopt }
+        offered[0], offered[5], TBackupOriginal{ FDir.writeFile(u"late.txt"_s, "late"), std::nullopt, std::nullopt }
     };
     ASSERT_TRUE(backup.AddAll(again, &failedAt));
     ASSERT_TRUE(backup.Commit());
 
     const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
-    ASSERT_EQ(entries.size(), offered.size() + 1);
-    for (size_t k = 0; k < offered.size(); ++k) {
-        EXPECT_EQ(CommentPath(entries[k]), offered[k].FullPath);
-        EXPECT_EQ(entries[k].Bytes, "early " + QByteArray::number(qsizetype(k)));
+    ASSERT_EQ(entries.size(), order.size() + 2);
+    for (size_t k = 0; k < order.size(); ++k) {
+        EXPECT_EQ(CommentPath(entries[k]), offered[static_cast<size_t>(order[k])].FullPath);
+        EXPECT_EQ(entries[k].Bytes, "early " + QByteArray::number(order[k]));
     }
+    EXPECT_EQ(CommentPath(entries[order.size()]), offered[5].FullPath);
+    EXPECT_EQ(entries[order.size()].Bytes, QByteArray("early 5"));
     EXPECT_EQ(entries.back().Bytes, QByteArray("late"));
+}
+
+TEST_F(BackupTest, EntryNamesStayUniqueWhenTwoPathsGiveOneName)
+{
+    // "/x/a" and "//x/a" both give the name "x/a"; written early or not,
+    // the second gets a number.
+    const QString path = FDir.writeFile(u"a.txt"_s, "a");
+    for (const bool early : { false, true }) {
+        SCOPED_TRACE(early ? "written early" : "written at the commit");
+        TBackup backup(Backups(), early ? kRunTime.addSecs(1) : kRunTime);
+        std::vector<TBackupOriginal> originals{ InHand(path, true), InHand(u'/' + path, true) };
+        if (early) {
+            backup.StartWritingEarly();
+            for (TBackupOriginal& original : originals)
+                original.Offered = backup.Offer(original);
+        }
+        qsizetype failedAt = 0;
+        ASSERT_TRUE(backup.AddAll(originals, &failedAt));
+        ASSERT_TRUE(backup.Commit());
+        const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].Name, path.mid(1).toUtf8());
+        EXPECT_EQ(entries[1].Name, path.mid(1).toUtf8() + "~2");
+        EXPECT_EQ(entries[1].Bytes, QByteArray("a"));
+    }
 }
 
 TEST_F(BackupTest, AnArchiveWrittenEarlyButNeverCommittedLeavesNoFile)

@@ -265,8 +265,7 @@ TOutputResult TOutputGenerator::WriteFiles()
     FReplaced.clear();
     FWork.Reset(static_cast<size_t>(FList.Count()), FSettings.ThreadCount);
     FBackedUp.clear();
-    FChecked.clear();
-    FHasChecked.clear();
+    FCheckedEarly.clear();
     FFolders = std::make_unique<TOpenFolders>();
     std::vector<int> all;
     all.reserve(static_cast<size_t>(FList.Count()));
@@ -456,14 +455,20 @@ bool TOutputGenerator::ChecksEarly() const
            || (FSettings.Conflicts.Handling == TErrorHandling::ehAsk && FSettings.Conflicts.Ask);
 }
 
+TOutputGenerator::TCheckedEarly TOutputGenerator::CheckTarget(const TWork& work) const
+{
+    const TFileSnapshot now = work.Staged.TargetSnapshotIn(*FFolders->Open(work.Staged.Folder()));
+    return now.SameState(work.ReadSnapshot) ? TCheckedEarly::ceAsRead
+           : now.Exists                     ? TCheckedEarly::ceChanged
+                                            : TCheckedEarly::ceVanished;
+}
+
 void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
 {
     if (!ChecksEarly())
         return;
-    if (FChecked.size() != static_cast<size_t>(FList.Count())) {
-        ResizeFreshOnAllCores(FChecked, static_cast<size_t>(FList.Count()));
-        ResizeFreshOnAllCores(FHasChecked, static_cast<size_t>(FList.Count()));
-    }
+    if (FCheckedEarly.size() != static_cast<size_t>(FList.Count()))
+        ResizeFreshOnAllCores(FCheckedEarly, static_cast<size_t>(FList.Count()));
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = 64;
@@ -473,13 +478,12 @@ void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
         [&](qsizetype k) {
             const int index = indexes[static_cast<size_t>(k)];
             TWork& work = FWork[static_cast<size_t>(index)];
-            const bool staged = work.State == TWork::TState::wsStaged;
-            FHasChecked[static_cast<size_t>(index)] = staged;
+            TCheckedEarly verdict = TCheckedEarly::ceNotChecked;
             // The file the rename will replace, looked up in its open folder
             // as the last check will (a link's file, not the link).
-            if (staged)
-                FChecked[static_cast<size_t>(index)] =
-                    work.Staged.TargetSnapshotIn(*FFolders->Open(work.Staged.Folder()));
+            if (work.State == TWork::TState::wsStaged)
+                verdict = CheckTarget(work);
+            FCheckedEarly[static_cast<size_t>(index)] = verdict;
         },
         parallel);
 }
@@ -487,16 +491,18 @@ void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
 bool TOutputGenerator::CheckStillAsRead(int index)
 {
     TWork& work = FWork[static_cast<size_t>(index)];
-    const bool hasChecked = static_cast<size_t>(index) < FHasChecked.size()
-                            && std::exchange(FHasChecked[static_cast<size_t>(index)], 0) != 0;
+    TCheckedEarly verdict = static_cast<size_t>(index) < FCheckedEarly.size()
+                                ? std::exchange(FCheckedEarly[static_cast<size_t>(index)], TCheckedEarly::ceNotChecked)
+                                : TCheckedEarly::ceNotChecked;
     if (work.State != TWork::TState::wsStaged || !ChecksEarly())
         return true;
-    const TFileSnapshot now = hasChecked ? FChecked[static_cast<size_t>(index)]
-                                         : work.Staged.TargetSnapshotIn(*FFolders->Open(work.Staged.Folder()));
-    if (now.SameState(work.ReadSnapshot))
+    if (verdict == TCheckedEarly::ceNotChecked)
+        verdict = CheckTarget(work);
+    if (verdict == TCheckedEarly::ceAsRead)
         return true;
     work.Staged.Discard();
-    work.Error = OutputText(now.Exists ? outputtexts::kChangedSinceRead : outputtexts::kVanished);
+    work.Error =
+        OutputText(verdict == TCheckedEarly::ceChanged ? outputtexts::kChangedSinceRead : outputtexts::kVanished);
     work.State = TWork::TState::wsFailed;
     return false;
 }
@@ -582,8 +588,8 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
     bool answered = false;
     for (const int index : indexes) {
         TWork& work = FWork[static_cast<size_t>(index)];
-        if (answered && static_cast<size_t>(index) < FHasChecked.size())
-            FHasChecked[static_cast<size_t>(index)] = 0;
+        if (answered && static_cast<size_t>(index) < FCheckedEarly.size())
+            FCheckedEarly[static_cast<size_t>(index)] = TCheckedEarly::ceNotChecked;
         CheckStillAsRead(index);
         while (work.State == TState::wsFailed) {
             if (FSettings.Conflicts.Handling == TErrorHandling::ehAsk && FSettings.Conflicts.Ask)
@@ -780,7 +786,12 @@ TOutputResult TOutputGenerator::BackUp(const std::vector<int>& indexes, std::vec
     FBackupFileNames.append(backup.ZipFileName());
     backedUp = std::move(toAdd);
     // Its lists hold an entry per original: freeing them takes a while, on
-    // a thread of its own while the files are replaced.
+    // a thread of its own while the files are replaced. A run that keeps its
+    // records to the end keeps the archive's lists too.
+    if (!FSettings.FreeRecordsAtEnd) {
+        FSpentBackups.push_back(std::move(made));
+        return TOutputResult::oprSuccess;
+    }
     FBackupDisposal = std::make_unique<TBackgroundWork>(); // waits for the one before
     FBackupDisposal->Start([spent = std::shared_ptr<TBackup>(std::move(made))]() mutable { spent.reset(); });
     return TOutputResult::oprSuccess;

@@ -134,9 +134,9 @@ struct TOutputRunSettings {
     // (a look at each staged file). A run whose list is not shown again (the
     // command line) does without.
     bool KeepListDates = true;
-    // Whether WriteFiles() frees its records of the files before it returns;
-    // without, they go with the generator (a process that ends with the run
-    // need not free a hundred thousand of them).
+    // Whether WriteFiles() frees its records of the files (and the lists of
+    // its archives) before it returns; without, they go with the generator (a
+    // process that ends with the run need not free a hundred thousand of them).
     bool FreeRecordsAtEnd = true;
 };
 
@@ -191,6 +191,11 @@ private:
     bool ChecksEarly() const;
     void TakeCheckSnapshots(const std::vector<int>& indexes);
     bool CheckStillAsRead(int index);
+    enum class TCheckedEarly : std::uint8_t { ceNotChecked, ceAsRead, ceChanged, ceVanished };
+    // Whether the file a staged work's rename will replace is still as read,
+    // looked up in its open folder as the last check will (a link's file,
+    // not the link).
+    TCheckedEarly CheckTarget(const TWork& work) const;
     TConflictResponse Decide(int index);
     TOutputResult RunCycle(const std::vector<int>& indexes, bool report);
     // Backs up the staged originals of `indexes` that need it; `backedUp`
@@ -236,12 +241,11 @@ private:
     };
     TWorkList FWork;
     // Per item of the list, sized only where a run needs them: the source
-    // file as it was when it was backed up in this run, and as it was just
-    // after every file was prepared (taken on all cores for the check that
-    // it is still as read, where FHasChecked says so).
+    // file as it was when it was backed up in this run, and whether it was
+    // still as read just after every file was prepared (looked at on all
+    // cores, for the check before the backup).
     std::vector<TFileSnapshot> FBackedUp;
-    std::vector<TFileSnapshot> FChecked;
-    std::vector<char> FHasChecked;
+    std::vector<TCheckedEarly> FCheckedEarly;
     // While the files of a cycle are staged: their file systems, synced once
     // each before any file is replaced (null when each file syncs itself).
     std::unique_ptr<TFileSystemSyncs> FFileSystems;
@@ -257,6 +261,9 @@ private:
     // Frees a committed archive's lists (an entry per original) beside the
     // renames; waited for at the end of WriteFiles().
     std::unique_ptr<TBackgroundWork> FBackupDisposal;
+    // Committed archives' lists, kept to the end when the records are
+    // (TOutputRunSettings::FreeRecordsAtEnd off).
+    std::vector<std::unique_ptr<TBackup>> FSpentBackups;
     QStringList FBackupFileNames;
     TBackupFailureInfo FBackupFailure;
     std::vector<int> FReplaced;

@@ -682,15 +682,19 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
         std::vector<TEntryData> restWritten;
         if (const TResult<void, TStoredZipFailure> wrote = WriteEntries(fd, rest, options, offset, restWritten); !wrote)
             return wrote;
-        written.reserve(entries.size());
+        written.resize(entries.size());
         size_t k = 0;
-        for (const TStoredZipEntry& entry : entries)
-            written.push_back(entry.Placed ? *entry.Placed : restWritten[k++]);
+        for (size_t i = 0; i < entries.size(); ++i)
+            written[i] = entries[i].Placed ? *entries[i].Placed : restWritten[k++];
     }
 
-    QByteArray central = CentralDirectory(entries, written, options.ForceZip64);
-    central.append(EndRecords(static_cast<qint64>(entries.size()), offset, central.size(), options.ForceZip64));
-    if (const int error = WriteAt(fd, central, offset))
+    // The end records go in the same call: appending them to the directory
+    // would copy all of it into fresh memory on this thread.
+    const QByteArray central = CentralDirectory(entries, written, options.ForceZip64);
+    const QByteArray end = EndRecords(static_cast<qint64>(entries.size()), offset, central.size(), options.ForceZip64);
+    iovec parts[2] = { { const_cast<char*>(central.constData()), static_cast<size_t>(central.size()) },
+                       { const_cast<char*>(end.constData()), static_cast<size_t>(end.size()) } };
+    if (const int error = WriteAt(fd, parts, 2, offset))
         return WriteFailure(error);
     return Success();
 }
