@@ -14,6 +14,7 @@
 #include "engine/app/crashhandler.h"
 #include "engine/app/windowsmodule.h"
 #include "engine/config/parammanager.h"
+#include "runtime/system/filehandles.h"
 #include "runtime/system/largeheappages.h"
 #include "runtime/system/system.h"
 
@@ -65,6 +66,8 @@ int RunWithoutWindow(int& argc, char** argv, const pyrax::TWindowsModule* failed
                      const QString& modulePath = {})
 {
     KeepFreedMemoryForTheRun();
+    // A handle of every folder written in stays open for the run.
+    pyrax::RaiseOpenFileLimit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pyrax"));
     try {

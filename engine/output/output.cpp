@@ -455,9 +455,11 @@ bool TOutputGenerator::ChecksEarly() const
            || (FSettings.Conflicts.Handling == TErrorHandling::ehAsk && FSettings.Conflicts.Ask);
 }
 
-TOutputGenerator::TCheckedEarly TOutputGenerator::CheckTarget(const TWork& work) const
+TOutputGenerator::TCheckedEarly TOutputGenerator::CheckTarget(const TWork& work, const TOpenFolder& folder)
 {
-    const TFileSnapshot now = work.Staged.TargetSnapshotIn(*FFolders->Open(work.Staged.Folder()));
+    // The file the rename will replace, looked up in its open folder as the
+    // last check will (a link's file, not the link).
+    const TFileSnapshot now = work.Staged.TargetSnapshotIn(folder);
     return now.SameState(work.ReadSnapshot) ? TCheckedEarly::ceAsRead
            : now.Exists                     ? TCheckedEarly::ceChanged
                                             : TCheckedEarly::ceVanished;
@@ -472,18 +474,24 @@ void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
     TParallelOptions parallel;
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = 64;
-    parallel.ItemsPerTake = 16;
-    ParallelFor(
-        static_cast<qsizetype>(indexes.size()),
-        [&](qsizetype k) {
-            const int index = indexes[static_cast<size_t>(k)];
-            TWork& work = FWork[static_cast<size_t>(index)];
-            TCheckedEarly verdict = TCheckedEarly::ceNotChecked;
-            // The file the rename will replace, looked up in its open folder
-            // as the last check will (a link's file, not the link).
-            if (work.State == TWork::TState::wsStaged)
-                verdict = CheckTarget(work);
-            FCheckedEarly[static_cast<size_t>(index)] = verdict;
+    // Neighbours in the list mostly share a folder: each range holds on to
+    // the folder it looked at last instead of asking the shared set of open
+    // folders (and its lock) for every file.
+    ParallelForRanges(
+        ParallelRanges(static_cast<qsizetype>(indexes.size()), parallel),
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            std::shared_ptr<const TOpenFolder> folder;
+            for (qsizetype k = begin; k < end; ++k) {
+                const int index = indexes[static_cast<size_t>(k)];
+                TWork& work = FWork[static_cast<size_t>(index)];
+                TCheckedEarly verdict = TCheckedEarly::ceNotChecked;
+                if (work.State == TWork::TState::wsStaged) {
+                    if (!folder || !work.Staged.IsIn(*folder))
+                        folder = FFolders->Open(work.Staged.Folder());
+                    verdict = CheckTarget(work, *folder);
+                }
+                FCheckedEarly[static_cast<size_t>(index)] = verdict;
+            }
         },
         parallel);
 }
@@ -497,7 +505,7 @@ bool TOutputGenerator::CheckStillAsRead(int index)
     if (work.State != TWork::TState::wsStaged || !ChecksEarly())
         return true;
     if (verdict == TCheckedEarly::ceNotChecked)
-        verdict = CheckTarget(work);
+        verdict = CheckTarget(work, *FFolders->Open(work.Staged.Folder()));
     if (verdict == TCheckedEarly::ceAsRead)
         return true;
     work.Staged.Discard();

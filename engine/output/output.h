@@ -193,9 +193,8 @@ private:
     bool CheckStillAsRead(int index);
     enum class TCheckedEarly : std::uint8_t { ceNotChecked, ceAsRead, ceChanged, ceVanished };
     // Whether the file a staged work's rename will replace is still as read,
-    // looked up in its open folder as the last check will (a link's file,
-    // not the link).
-    TCheckedEarly CheckTarget(const TWork& work) const;
+    // looked up in `folder` (its open folder) as the last check will.
+    static TCheckedEarly CheckTarget(const TWork& work, const TOpenFolder& folder);
     TConflictResponse Decide(int index);
     TOutputResult RunCycle(const std::vector<int>& indexes, bool report);
     // Backs up the staged originals of `indexes` that need it; `backedUp`

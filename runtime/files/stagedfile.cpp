@@ -2,9 +2,11 @@
 
 #include "runtime/files/durable.h"
 #include "runtime/files/filesystemsyncs.h"
+#include "runtime/system/filehandles.h"
 
 #include <QtCore/QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -35,12 +37,18 @@ QString SystemErrorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString FolderOf(const QString& path)
+// The folder part of `path`, without a copy.
+QStringView FolderPartOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
-        return u"."_s;
-    return slash == 0 ? u"/"_s : path.left(slash);
+        return u".";
+    return slash == 0 ? QStringView(u"/") : QStringView(path).left(slash);
+}
+
+QString FolderOf(const QString& path)
+{
+    return FolderPartOf(path).toString();
 }
 
 QString NameOf(const QString& path)
@@ -250,6 +258,11 @@ const TOpenFolder::TNewFiles& TOpenFolder::NewFiles() const
         FNewFiles.Known = true;
     });
     return FNewFiles;
+}
+
+int DefaultMaxOpenFolders()
+{
+    return static_cast<int>(std::clamp(OpenFileLimit() / 4, 256L, 8192L));
 }
 
 TOpenFolders::TOpenFolders(int maxOpen) : FMaxOpen(maxOpen > 0 ? maxOpen : 1)
@@ -562,10 +575,15 @@ TResult<void, TStageFailure> TStagedFile::CommitIn(const TOpenFolder& folder, TC
     return CommitAt(own, mode, expected);
 }
 
+bool TStagedFile::IsIn(const TOpenFolder& folder) const
+{
+    return folder.IsOpen() && folder.Device() == FFolderDevice && folder.Inode() == FFolderInode
+           && folder.Path() == FolderPartOf(FRealTarget);
+}
+
 TFileSnapshot TStagedFile::TargetSnapshotIn(const TOpenFolder& folder) const
 {
-    if (folder.IsOpen() && folder.Device() == FFolderDevice && folder.Inode() == FFolderInode
-        && folder.Path() == Folder())
+    if (IsIn(folder))
         return TakeFileSnapshotAt(folder.Fd(), FTargetName.constData(), false);
     return TakeFileSnapshot(FRealTarget);
 }

@@ -140,13 +140,17 @@ private:
     mutable TNewFiles FNewFiles;
 };
 
+// How many folders a run keeps open by default: a quarter of the files the
+// process may hold open (OpenFileLimit), at least 256 and at most 8192.
+int DefaultMaxOpenFolders();
+
 // The folders one run stages files in, each opened once and shared by the
 // staging and the replacing of its files, on any number of threads. At most
 // `maxOpen` stay open; beyond that the oldest is let go (a user that still
 // holds it keeps it open until done).
 class TOpenFolders {
 public:
-    explicit TOpenFolders(int maxOpen = 256);
+    explicit TOpenFolders(int maxOpen = DefaultMaxOpenFolders());
     TOpenFolders(const TOpenFolders&) = delete;
     TOpenFolders& operator=(const TOpenFolders&) = delete;
 
@@ -250,6 +254,11 @@ public:
     // file's folder (else through a handle of its own).
     TResult<void, TStageFailure> CommitIn(const TOpenFolder& folder, TCommitMode mode,
                                           const TFileSnapshot& expected = {});
+
+    // Whether `folder` is the open folder this file was staged in (the same
+    // folder under the same path): CommitIn() and TargetSnapshotIn() look
+    // names up in it. While staged.
+    bool IsIn(const TOpenFolder& folder) const;
 
     // The state the file to replace has now (no link followed), looked up
     // through `folder` when it is this file's folder, as CommitIn() finds
