@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -86,6 +87,66 @@ bool IsPlainAbsolutePath(const QString& fullPath)
     return fullPath.startsWith(u'/') && !HasParentPart(fullPath);
 }
 
+// A set of hashes, one probe sequence in one flat list (at most half full):
+// an archive asks it once or twice per original, which a set of nodes made
+// the early writer's largest cost after the writing itself.
+class THashSet {
+public:
+    // Room for `count` hashes without growing.
+    void Reserve(size_t count)
+    {
+        if (count * 2 > FSlots.size())
+            Rehash(std::bit_ceil(std::max<size_t>(count * 2, kMinSlots)));
+    }
+    size_t Size() const { return FCount; }
+    bool Contains(size_t hash) const
+    {
+        if (FSlots.empty())
+            return false;
+        hash = Stored(hash);
+        for (size_t at = hash & FMask;; at = (at + 1) & FMask) {
+            if (FSlots[at] == hash)
+                return true;
+            if (FSlots[at] == 0)
+                return false;
+        }
+    }
+    // Adds `hash`; false when it was there already.
+    bool Insert(size_t hash)
+    {
+        if ((FCount + 1) * 2 > FSlots.size())
+            Rehash(std::max(FSlots.size() * 2, kMinSlots));
+        hash = Stored(hash);
+        for (size_t at = hash & FMask;; at = (at + 1) & FMask) {
+            if (FSlots[at] == hash)
+                return false;
+            if (FSlots[at] == 0) {
+                FSlots[at] = hash;
+                ++FCount;
+                return true;
+            }
+        }
+    }
+
+private:
+    static constexpr size_t kMinSlots = 16;
+    // 0 marks a free slot, so a hash of 0 is kept as 1.
+    static size_t Stored(size_t hash) { return hash == 0 ? 1 : hash; }
+    void Rehash(size_t slotCount)
+    {
+        const std::vector<size_t> old = std::exchange(FSlots, std::vector<size_t>(slotCount, 0));
+        FMask = slotCount - 1;
+        FCount = 0;
+        for (const size_t hash : old)
+            if (hash != 0)
+                Insert(hash);
+    }
+
+    std::vector<size_t> FSlots;
+    size_t FMask = 0;
+    size_t FCount = 0;
+};
+
 bool IsCommandLineRun()
 {
     return TParamManager::Instance().CmdMode() || IsMessageCommandLineMode();
@@ -149,7 +210,7 @@ struct TBackup::TZip {
     // The hashes of the entries' names, to keep each name unique (a name
     // whose hash was met already gets a number, also in the rare case that
     // only the hashes are alike).
-    QSet<size_t> NameHashes;
+    THashSet NameHashes;
     // The entries in the order they were added.
     std::vector<TStoredZipEntry> Entries;
 
@@ -199,7 +260,7 @@ struct TBackup::TEarlyWriter {
     // The hashes of the paths written. A path is written once: an offer whose
     // path hash was met before is left to AddAll(), also when only the hashes
     // are alike.
-    QSet<size_t> WrittenPathHashes;
+    THashSet WrittenPathHashes;
     qint64 End = 0; // where the next entry goes
     QString Error;  // why an early write failed
 
@@ -399,8 +460,8 @@ void TBackup::StartWritingEarly(qsizetype expected)
             }
             FEarly->Written.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
             FEarly->Entries.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
-            FEarly->WrittenPathHashes.reserve(expected);
-            FZip->NameHashes.reserve(FZip->NameHashes.size() + expected);
+            FEarly->WrittenPathHashes.Reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
+            FZip->NameHashes.Reserve(FZip->NameHashes.Size() + static_cast<size_t>(std::max<qsizetype>(expected, 0)));
             WriteEarly();
         });
     } catch (const std::system_error&) {
@@ -464,15 +525,15 @@ void TBackup::WriteEarly()
         early.Written.resize(std::max<size_t>(early.Written.size(), static_cast<size_t>(batch.back().Offered)));
         for (TBackupOriginal& original : batch) {
             const size_t pathHash = qHash(original.FullPath);
-            if (early.WrittenPathHashes.contains(pathHash))
+            if (early.WrittenPathHashes.Contains(pathHash))
                 continue;
             const TOriginalCheck check = CheckOriginal(original);
             if (!check.Outcome)
                 continue; // AddAll() reports it
-            early.WrittenPathHashes.insert(pathHash);
+            early.WrittenPathHashes.Insert(pathHash);
             sources.push_back(&original);
             TBackupOriginal copy{ original.FullPath, original.InHand, original.AsRead };
-            entries.push_back(MakeEntry(std::move(copy), check, static_cast<int>(FZip->NameHashes.size()) + 1));
+            entries.push_back(MakeEntry(std::move(copy), check, static_cast<int>(FZip->NameHashes.Size()) + 1));
         }
         if (entries.empty())
             continue;
@@ -565,7 +626,7 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
         },
         parallel);
     FZip->Added.reserve(FZip->Added.size() + count);
-    FZip->NameHashes.reserve(FZip->NameHashes.size() + count);
+    FZip->NameHashes.Reserve(FZip->NameHashes.Size() + static_cast<size_t>(count));
     for (qsizetype i = 0; i < count; ++i) {
         const auto k = static_cast<size_t>(i);
         TBackupOriginal& original = originals[k];
@@ -595,11 +656,11 @@ TStoredZipEntry TBackup::MakeEntry(TBackupOriginal original, const TOriginalChec
     // The entry name is informative only; keep it unique all the same.
     QByteArray name = check.Name;
     size_t nameHash = qHash(name);
-    for (int extra = number; name.isEmpty() || FZip->NameHashes.contains(nameHash); ++extra) {
+    for (int extra = number; name.isEmpty() || FZip->NameHashes.Contains(nameHash); ++extra) {
         name = check.Name + '~' + QByteArray::number(extra);
         nameHash = qHash(name);
     }
-    FZip->NameHashes.insert(nameHash);
+    FZip->NameHashes.Insert(nameHash);
     TStoredZipEntry entry;
     entry.SourcePath = std::move(original.FullPath);
     entry.Name = std::move(name);
