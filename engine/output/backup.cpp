@@ -256,6 +256,7 @@ struct TBackup::TEarlyWriter {
         std::uint32_t Entry = kNotWritten;
     };
     std::vector<TStoredZipEntry> Entries;
+    std::vector<qsizetype> Places; // of Entries
     std::vector<TWritten> Written;
     // The hashes of the paths written. A path is written once: an offer whose
     // path hash was met before is left to AddAll(), also when only the hashes
@@ -263,6 +264,40 @@ struct TBackup::TEarlyWriter {
     THashSet WrittenPathHashes;
     qint64 End = 0; // where the next entry goes
     QString Error;  // why an early write failed
+
+    // Puts Entries in the order of their places (those of one place, and
+    // those without, in the order written).
+    void SortByPlace()
+    {
+        if (std::is_sorted(Places.begin(), Places.end()))
+            return;
+        std::vector<std::uint32_t> order(Entries.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(order.begin(), order.end(),
+                         [this](std::uint32_t a, std::uint32_t b) { return Places[a] < Places[b]; });
+        std::vector<size_t> to(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            to[order[i]] = i;
+        for (TWritten& written : Written)
+            if (written.Entry != kNotWritten)
+                written.Entry = static_cast<std::uint32_t>(to[written.Entry]);
+        MoveIntoPlace(to);
+        std::sort(Places.begin(), Places.end());
+    }
+
+    // Moves every entry i to to[i] (a permutation) along its cycle, in the
+    // list itself: no second list of entries. Leaves `to` as the identity.
+    void MoveIntoPlace(std::vector<size_t>& to)
+    {
+        for (size_t i = 0; i < to.size(); ++i) {
+            while (to[i] != i) {
+                const size_t j = to[i];
+                std::swap(Entries[i], Entries[j]);
+                std::swap(to[i], to[j]);
+            }
+        }
+    }
 
     // The entries of `inListOrder` (each at most once, in that order) taken
     // out; the others written (their files changed before the run got to
@@ -277,20 +312,17 @@ struct TBackup::TEarlyWriter {
             if (to[written->Entry] == kUnplaced)
                 to[written->Entry] = taken++;
         size_t next = taken;
-        for (size_t& place : to)
-            if (place == kUnplaced)
-                place = next++;
-        // Moved into place along the cycles of the moves, in the list itself:
-        // no second list of entries.
+        bool inPlace = true; // found in the order of the list already: nothing moves
         for (size_t i = 0; i < to.size(); ++i) {
-            while (to[i] != i) {
-                const size_t j = to[i];
-                std::swap(Entries[i], Entries[j]);
-                std::swap(to[i], to[j]);
-            }
+            if (to[i] == kUnplaced)
+                to[i] = next++;
+            inPlace = inPlace && to[i] == i;
         }
+        if (!inPlace)
+            MoveIntoPlace(to);
         Entries.erase(Entries.begin() + static_cast<std::ptrdiff_t>(taken), Entries.end());
         Written.clear();
+        Places.clear();
         return std::exchange(Entries, {});
     }
 
@@ -460,6 +492,7 @@ void TBackup::StartWritingEarly(qsizetype expected)
             }
             FEarly->Written.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
             FEarly->Entries.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
+            FEarly->Places.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
             FEarly->WrittenPathHashes.Reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
             FZip->NameHashes.Reserve(FZip->NameHashes.Size() + static_cast<size_t>(std::max<qsizetype>(expected, 0)));
             WriteEarly();
@@ -511,8 +544,16 @@ void TBackup::WriteEarly()
                 return early.Abandon || early.Closing || early.Queue.size() >= kEarlyBatchFiles
                        || early.QueuedBytes >= kEarlyBatchBytes;
             });
-            if (early.Abandon || early.Queue.empty())
+            if (early.Abandon)
                 return;
+            if (early.Queue.empty()) {
+                // Closing: the entries go in order of their places here,
+                // while the caller is busy with other things.
+                lock.unlock();
+                if (early.Error.isEmpty())
+                    early.SortByPlace();
+                return;
+            }
             batch.swap(early.Queue);
             early.QueuedBytes = 0;
         }
@@ -549,8 +590,20 @@ void TBackup::WriteEarly()
                 *sources[k]->AsRead, static_cast<std::uint32_t>(early.Entries.size())
             };
             early.Entries.push_back(std::move(entries[k]));
+            early.Places.push_back(sources[k]->Place);
         }
     }
+}
+
+void TBackup::EndOffers()
+{
+    if (!FEarly)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(FEarly->Mutex);
+        FEarly->Closing = true;
+    }
+    FEarly->Offered.notify_one();
 }
 
 void TBackup::StopWritingEarly()

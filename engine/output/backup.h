@@ -99,6 +99,10 @@ struct TBackupOriginal {
     // What TBackup::Offer() answered for these bytes (0: not offered): the
     // entry written then is the one listed, and InHand is not needed.
     std::uint64_t Offered = 0;
+    // Where an offered original stands in the caller's list (-1: unknown).
+    // Entries written early are kept in this order, so that an AddAll() in
+    // the same order lists them without moving them.
+    qsizetype Place = -1;
 };
 
 // One writing run's backup archive.
@@ -156,6 +160,10 @@ public:
     // be listed with that entry (same path and state), or 0 when refused.
     // A failed early write fails Commit(). Safe on any number of threads.
     std::uint64_t Offer(TBackupOriginal original);
+
+    // No more offers come (later ones are refused): the writing thread writes
+    // what is queued and puts its entries in order while the caller goes on.
+    void EndOffers();
 
     // Writes the archive: closes it, syncs it, renames it to its unique final
     // name and syncs the folder. The list of its entries (and the bytes in

@@ -8,6 +8,8 @@
 #include "testing/ziparchive.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -272,43 +274,56 @@ TEST_F(BackupTest, OriginalsWrittenEarlyAreListedOnlyWhenAddedWithTheirTicket)
 // still listed once, also when given twice or added again later.
 TEST_F(BackupTest, OriginalsAllWrittenEarlyAreListedOnceEachInTheOrderAdded)
 {
-    std::vector<TBackupOriginal> offered;
-    for (int i = 0; i < 50; ++i)
-        offered.push_back(InHand(FDir.writeFile(u"e%1.txt"_s.arg(i), "early " + QByteArray::number(i)), true));
-    TBackup backup(Backups(), kRunTime);
-    backup.StartWritingEarly(static_cast<qsizetype>(offered.size()));
-    for (TBackupOriginal& original : offered) {
-        original.Offered = backup.Offer(original);
-        original.InHand.reset();
-    }
     // Added in another order than offered, one of them twice; two files
-    // changed after they were offered and are not added.
+    // changed after they were offered and are not added. Offers that tell
+    // their places in the list are kept in that order; others are moved
+    // into it when added.
     std::vector<int> order;
     for (int i = 49; i >= 0; --i)
         if (i != 5 && i != 9)
             order.push_back(i);
-    std::vector<TBackupOriginal> first;
-    for (const int i : order)
-        first.push_back(offered[static_cast<size_t>(i)]);
-    first.push_back(offered[3]);
-    qsizetype failedAt = 0;
-    ASSERT_TRUE(backup.AddAll(first, &failedAt));
-    // Added again, with files not yet in the archive: only those are new.
-    std::vector<TBackupOriginal> again{
-        offered[0], offered[5], TBackupOriginal{ FDir.writeFile(u"late.txt"_s, "late"), std::nullopt, std::nullopt }
-    };
-    ASSERT_TRUE(backup.AddAll(again, &failedAt));
-    ASSERT_TRUE(backup.Commit());
+    for (const bool withPlaces : { false, true }) {
+        SCOPED_TRACE(withPlaces ? "offered with their places" : "offered without places");
+        std::vector<TBackupOriginal> offered;
+        for (int i = 0; i < 50; ++i) {
+            const QString name = u"%1e%2.txt"_s.arg(withPlaces ? u"p"_s : QString()).arg(i);
+            offered.push_back(InHand(FDir.writeFile(name, "early " + QByteArray::number(i)), true));
+            if (withPlaces) {
+                const auto at = std::find(order.begin(), order.end(), i);
+                offered.back().Place = at == order.end() ? 100 + i : at - order.begin();
+            }
+        }
+        TBackup backup(Backups(), withPlaces ? kRunTime.addSecs(1) : kRunTime);
+        backup.StartWritingEarly(static_cast<qsizetype>(offered.size()));
+        for (TBackupOriginal& original : offered) {
+            original.Offered = backup.Offer(original);
+            original.InHand.reset();
+        }
+        backup.EndOffers();
+        EXPECT_EQ(backup.Offer(InHand(offered[0].FullPath, true)), 0u) << "no offer after the end";
+        std::vector<TBackupOriginal> first;
+        for (const int i : order)
+            first.push_back(offered[static_cast<size_t>(i)]);
+        first.push_back(offered[3]);
+        qsizetype failedAt = 0;
+        ASSERT_TRUE(backup.AddAll(first, &failedAt));
+        // Added again, with files not yet in the archive: only those are new.
+        std::vector<TBackupOriginal> again{ offered[0], offered[5],
+                                            TBackupOriginal{ FDir.writeFile(u"late%1.txt"_s.arg(withPlaces), "late"),
+                                                             std::nullopt, std::nullopt } };
+        ASSERT_TRUE(backup.AddAll(again, &failedAt));
+        ASSERT_TRUE(backup.Commit());
 
-    const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
-    ASSERT_EQ(entries.size(), order.size() + 2);
-    for (size_t k = 0; k < order.size(); ++k) {
-        EXPECT_EQ(CommentPath(entries[k]), offered[static_cast<size_t>(order[k])].FullPath);
-        EXPECT_EQ(entries[k].Bytes, "early " + QByteArray::number(order[k]));
+        const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
+        ASSERT_EQ(entries.size(), order.size() + 2);
+        for (size_t k = 0; k < order.size(); ++k) {
+            EXPECT_EQ(CommentPath(entries[k]), offered[static_cast<size_t>(order[k])].FullPath);
+            EXPECT_EQ(entries[k].Bytes, "early " + QByteArray::number(order[k]));
+        }
+        EXPECT_EQ(CommentPath(entries[order.size()]), offered[5].FullPath);
+        EXPECT_EQ(entries[order.size()].Bytes, QByteArray("early 5"));
+        EXPECT_EQ(entries.back().Bytes, QByteArray("late"));
     }
-    EXPECT_EQ(CommentPath(entries[order.size()]), offered[5].FullPath);
-    EXPECT_EQ(entries[order.size()].Bytes, QByteArray("early 5"));
-    EXPECT_EQ(entries.back().Bytes, QByteArray("late"));
 }
 
 TEST_F(BackupTest, EntryNamesStayUniqueWhenTwoPathsGiveOneName)

@@ -433,8 +433,10 @@ void TOutputGenerator::PrepareItem(int index)
     // in the cache: written into the archive while the other files are
     // prepared, or kept until the archive is written.
     if (FEarlyBackup && output.ReadBytes && work.ReadSnapshot.Regular) {
-        work.Offered = FEarlyBackup->Offer(
-            BackupOriginal(fullPath, StoredBytesOf(std::move(*output.ReadBytes)), work.ReadSnapshot));
+        TBackupOriginal original =
+            BackupOriginal(fullPath, StoredBytesOf(std::move(*output.ReadBytes)), work.ReadSnapshot);
+        original.Place = index; // the backup lists them in list order
+        work.Offered = FEarlyBackup->Offer(std::move(original));
     } else if (FHeldOriginals && output.ReadBytes) {
         work.Held = FHeldOriginals->Hold(*output.ReadBytes);
     }
@@ -583,6 +585,9 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
                                                                                  : FSettings.BackupMemoryBudget);
     }
     PrepareItems(indexes);
+    // The archive's writer finishes and orders its entries beside the checks.
+    if (FEarlyBackup)
+        FEarlyBackup->EndOffers();
     SyncStagedFileSystems(indexes);
     if (Canceled()) {
         DiscardAll(indexes);
