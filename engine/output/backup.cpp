@@ -573,8 +573,10 @@ void TBackup::WriteEarly()
                 continue; // AddAll() reports it
             early.WrittenPathHashes.Insert(pathHash);
             sources.push_back(&original);
-            TBackupOriginal copy{ original.FullPath, original.InHand, original.AsRead };
-            entries.push_back(MakeEntry(std::move(copy), check, static_cast<int>(FZip->NameHashes.Size()) + 1));
+            // The entry takes the path and the bytes; the batch keeps its
+            // ticket, place and state for the list of what was written.
+            TBackupOriginal taken{ std::move(original.FullPath), std::move(original.InHand), original.AsRead };
+            entries.push_back(MakeEntry(std::move(taken), check, static_cast<int>(FZip->NameHashes.Size()) + 1));
         }
         if (entries.empty())
             continue;

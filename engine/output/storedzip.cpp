@@ -108,21 +108,23 @@ struct THeaderFields {
     std::uint16_t Time = 0;
 };
 
-// `data` carries the DOS date and time (NoteDosTime).
-THeaderFields FieldsOf(const TStoredZipEntry& entry, const TEntryData& data)
+// `data` carries the DOS date and time and the name's flag (NoteHeaderFields).
+THeaderFields FieldsOf(const TEntryData& data)
 {
     THeaderFields fields;
     fields.Version = data.Zip64Sizes ? kVersionZip64 : kVersionStored;
-    fields.Flags = IsAscii(entry.Name) && IsAscii(entry.Comment) ? 0 : kFlagUtf8;
+    fields.Flags = data.Utf8 ? kFlagUtf8 : 0;
     fields.Date = data.DosDate;
     fields.Time = data.DosTime;
     return fields;
 }
 
-// Notes in `data` the DOS date and time of `entry`, for both of its headers.
-void NoteDosTime(const TStoredZipEntry& entry, TEntryData& data)
+// Notes in `data` what both headers of `entry` hold of it beside its name:
+// the DOS date and time and whether name or comment need the UTF-8 flag.
+void NoteHeaderFields(const TStoredZipEntry& entry, TEntryData& data)
 {
     DosDateTime(entry.Modified, data.DosDate, data.DosTime);
+    data.Utf8 = !IsAscii(entry.Name) || !IsAscii(entry.Comment);
 }
 
 qsizetype LocalHeaderSize(const TStoredZipEntry& entry, bool zip64Sizes)
@@ -147,7 +149,7 @@ void PutSharedFields(char*& out, const TStoredZipEntry& entry, const TEntryData&
 
 QByteArray LocalHeader(const TStoredZipEntry& entry, const TEntryData& data)
 {
-    const THeaderFields fields = FieldsOf(entry, data);
+    const THeaderFields fields = FieldsOf(data);
     QByteArray header(LocalHeaderSize(entry, data.Zip64Sizes), Qt::Uninitialized);
     char* out = header.data();
     Put32(out, kLocalSignature);
@@ -186,7 +188,7 @@ qsizetype CentralRecordSize(const TStoredZipEntry& entry, const TEntryData& data
 // Writes the central record of `entry` at `out` (CentralRecordSize bytes).
 void PutCentralRecord(char* out, const TStoredZipEntry& entry, const TEntryData& data, bool forceZip64)
 {
-    const THeaderFields fields = FieldsOf(entry, data);
+    const THeaderFields fields = FieldsOf(data);
     const bool zip64Offset = NeedsZip64Offset(data, forceZip64);
     const qsizetype extra = CentralExtraSize(data, forceZip64);
     Put32(out, kCentralSignature);
@@ -445,7 +447,7 @@ TResult<void, TStoredZipFailure> StreamEntry(int fd, const TStoredZipEntry& entr
     data = TEntryData();
     data.Offset = offset;
     data.Zip64Sizes = forceZip64 || entry.PlannedSize >= kStreamZip64From;
-    NoteDosTime(entry, data);
+    NoteHeaderFields(entry, data);
     const TFileHandle file(entry.SourcePath);
     if (file.Fd() < 0)
         return ReadFailure(entry, errno);
@@ -570,7 +572,7 @@ TResult<void, TStoredZipFailure> WriteBatch(int fd, const TStoredZipEntry* entri
             TEntryData& data = loaded[k].Entry;
             data.Offset = offset;
             data.Zip64Sizes = options.ForceZip64 || data.Size >= qint64{ kMax32 };
-            NoteDosTime(entries[k], data);
+            NoteHeaderFields(entries[k], data);
             offset += LocalHeaderSize(entries[k], data.Zip64Sizes) + data.Size;
             written[k] = data;
             headers.push_back(LocalHeader(entries[k], data));

@@ -40,6 +40,8 @@ struct TStoredZipPlacement {
     // directory repeats them without asking the time zone again.
     std::uint16_t DosDate = 0;
     std::uint16_t DosTime = 0;
+    // Whether the headers carry the UTF-8 flag (name or comment not ASCII).
+    bool Utf8 = false;
 };
 
 // The CRC-32 of `bytes` as a zip archive stores it.

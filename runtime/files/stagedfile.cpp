@@ -567,7 +567,7 @@ TResult<void, TStageFailure> TStagedFile::Commit(TCommitMode mode, const TFileSn
 TResult<void, TStageFailure> TStagedFile::CommitIn(const TOpenFolder& folder, TCommitMode mode,
                                                    const TFileSnapshot& expected)
 {
-    if (folder.IsOpen() && folder.Path() == Folder())
+    if (folder.IsOpen() && folder.Path() == FolderPartOf(FRealTarget))
         return CommitAt(folder, mode, expected);
     if (!FStaged)
         return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
