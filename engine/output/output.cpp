@@ -84,10 +84,11 @@ TStoredBytes StoredBytesOf(QByteArray bytes)
     return stored;
 }
 
-QString FolderOf(const QString& path)
+// The folder part of `path`, without a copy.
+QStringView FolderPartOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? u"/"_s : path.left(slash);
+    return slash <= 0 ? QStringView(u"/") : QStringView(path).left(slash);
 }
 
 // What the item says when its file could not be staged.
@@ -348,7 +349,7 @@ void TOutputGenerator::PrepareItem(int index)
     }
     const TOutputInfo& item = FList.Item(index);
     const QString fullPath = item.SourceInfo()->FullPath();
-    const QString folder = FolderOf(fullPath);
+    const QStringView folder = FolderPartOf(fullPath);
     // A run that touches a folder clears it of the files a dead run left
     // there (a folder walk did so already; a file named itself is cleared here).
     SweepStagedLeftoversOnce(folder);
@@ -424,8 +425,8 @@ void TOutputGenerator::PrepareItem(int index)
         !staged)
         return fail(StageFailureText(staged));
     // A link's file lies in another folder: that one is touched too.
-    if (work.Staged.Folder() != folder)
-        SweepStagedLeftoversOnce(work.Staged.Folder());
+    if (work.Staged.FolderPart() != folder)
+        SweepStagedLeftoversOnce(work.Staged.FolderPart());
     work.CodePage = output.CodePage;
     work.Bom = output.Bom;
     work.State = TWork::TState::wsStaged;

@@ -180,17 +180,28 @@ bool TFileParameterChecker::IsCanceled() const
 bool TFileParameterChecker::IsMediaFileName(const QString& fileName)
 {
     static TMediaAnswers answers;
-    const QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
+    const QStringView name = QStringView(fileName).sliced(fileName.lastIndexOf(u'/') + 1);
     // A name without extension (a hidden file's first dot is none) is asked itself.
     const qsizetype dot = name.indexOf(u'.', 1);
     if (dot < 0)
-        return AskMimeDatabase(name);
-    const QString key = name.mid(dot).toLower();
-    if (const std::optional<bool> kept = answers.Find(key))
-        return *kept;
-    const bool answer = AskMimeDatabase(name);
-    answers.Keep(key, answer);
-    return answer;
+        return AskMimeDatabase(name.toString());
+    // The files of a run mostly share their extension: each thread keeps
+    // the answer for the one it met last, exactly as written, and asks
+    // nobody's lock for it again.
+    const QStringView extension = name.sliced(dot);
+    thread_local QString lastExtension;
+    thread_local bool lastAnswer = false;
+    if (extension == lastExtension)
+        return lastAnswer;
+    const QString key = extension.toString().toLower();
+    std::optional<bool> answer = answers.Find(key);
+    if (!answer) {
+        answer = AskMimeDatabase(name.toString());
+        answers.Keep(key, *answer);
+    }
+    lastExtension = extension.toString();
+    lastAnswer = *answer;
+    return *answer;
 }
 
 TFileCheckResult TFileParameterChecker::IsValidFile(const TFileInfo& info, const QByteArray& bytes, QString& text)

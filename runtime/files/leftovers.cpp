@@ -37,9 +37,10 @@ QStringView EndingOf(TRunFileKind kind)
     return kind == TRunFileKind::rfkArchive ? u".zip.tmp" : u".tmp";
 }
 
-QString RandomPart()
+// One character of a name's random part, from [a-z0-9].
+char RandomChar()
 {
-    static const char16_t kChars[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     // Each thread draws from a generator of its own, seeded once from the
     // system's: the shared one takes a lock on every draw, and the workers
     // that stage files all at once would queue for it.
@@ -48,10 +49,7 @@ QString RandomPart()
         QRandomGenerator::system()->fillRange(seed.data(), seed.size());
         return QRandomGenerator(seed.data(), seed.data() + seed.size());
     }();
-    QString part(kRandomChars, Qt::Uninitialized);
-    for (qsizetype i = 0; i < kRandomChars; ++i)
-        part[i] = QChar(kChars[random.bounded(36)]);
-    return part;
+    return kChars[random.bounded(36)];
 }
 
 // The start of a process in clock ticks since boot (field 22 of
@@ -151,6 +149,31 @@ const QString& ThisOwnerPart()
         return ThisSystemMarker() + u'-' + QString::number(::getpid()) + u'-' + QString::number(self.Start);
     }();
     return part;
+}
+
+// ThisOwnerPart() in bytes (it is ASCII).
+const QByteArray& ThisOwnerPartEncoded()
+{
+    static const QByteArray part = ThisOwnerPart().toLatin1();
+    return part;
+}
+
+// How many bytes of the UTF-8 `head` hold at most its first kHeadChars
+// characters (UTF-16 units, as a QString counts them), never one cut in two.
+qsizetype HeadBytes(QByteArrayView head)
+{
+    qsizetype bytes = 0;
+    qsizetype units = 0;
+    while (bytes < head.size()) {
+        const auto lead = static_cast<unsigned char>(head[bytes]);
+        const qsizetype length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const qsizetype charUnits = length == 4 ? 2 : 1; // beyond the BMP: a surrogate pair
+        if (units + charUnits > kHeadChars || bytes + length > head.size())
+            break;
+        bytes += length;
+        units += charUnits;
+    }
+    return bytes;
 }
 
 bool IsRandomChar(QChar ch)
@@ -283,7 +306,7 @@ int SweepFolder(const QByteArray& folder, TRunFileKind kind)
     return removed;
 }
 
-int SweepOnce(const QString& folder, TRunFileKind kind)
+int SweepOnce(QStringView folder, TRunFileKind kind)
 {
     // The files of one folder mostly come one after another: a thread that
     // asked for this folder last time asks no one again.
@@ -291,8 +314,8 @@ int SweepOnce(const QString& folder, TRunFileKind kind)
     QString& last = lastAsked[kind == TRunFileKind::rfkArchive ? 1 : 0];
     if (folder.isEmpty() || folder == last)
         return 0;
-    last = folder;
-    const QByteArray encoded = QFile::encodeName(folder);
+    last = folder.toString();
+    const QByteArray encoded = QFile::encodeName(last);
     return ClaimSweep(encoded, kind) ? SweepFolder(encoded, kind) : 0;
 }
 
@@ -305,8 +328,32 @@ QString NewRunFileName(QStringView head, TRunFileKind kind)
     if (cut.size() == kHeadChars && cut.back().isHighSurrogate())
         cut.chop(1);
     const QString& owner = ThisOwnerPart();
-    return u'.' + cut.toString() + kMiddle.toString() + (owner.isEmpty() ? QString() : owner + u'-') + RandomPart()
-           + EndingOf(kind).toString();
+    const QStringView ending = EndingOf(kind);
+    QString name;
+    name.reserve(1 + cut.size() + kMiddle.size() + owner.size() + 1 + kRandomChars + ending.size());
+    name.append(u'.').append(cut).append(kMiddle);
+    if (!owner.isEmpty())
+        name.append(owner).append(u'-');
+    for (qsizetype i = 0; i < kRandomChars; ++i)
+        name.append(QLatin1Char(RandomChar()));
+    return name.append(ending);
+}
+
+QByteArray NewRunFileNameEncoded(QByteArrayView head, TRunFileKind kind)
+{
+    // Built in place: every staged file gets one.
+    const QByteArray& owner = ThisOwnerPartEncoded();
+    const QByteArrayView middle = ".pyrax-";
+    const QByteArrayView ending = kind == TRunFileKind::rfkArchive ? ".zip.tmp" : ".tmp";
+    const QByteArrayView cut = head.first(HeadBytes(head));
+    QByteArray name;
+    name.reserve(1 + cut.size() + middle.size() + owner.size() + 1 + kRandomChars + ending.size());
+    name.append('.').append(cut).append(middle);
+    if (!owner.isEmpty())
+        name.append(owner).append('-');
+    for (qsizetype i = 0; i < kRandomChars; ++i)
+        name.append(RandomChar());
+    return name.append(ending);
 }
 
 bool IsRunFileName(QStringView name, TRunFileKind kind)
@@ -352,7 +399,7 @@ QString StagingOwnerOfThisProcess()
     return ThisOwnerPart();
 }
 
-int SweepStagedLeftoversOnce(const QString& folder)
+int SweepStagedLeftoversOnce(QStringView folder)
 {
     return SweepOnce(folder, TRunFileKind::rfkStaged);
 }
@@ -362,7 +409,7 @@ void NoteLeftoversSwept(QByteArrayView folder)
     (void)ClaimSweep(folder, TRunFileKind::rfkStaged);
 }
 
-int SweepUnfinishedArchivesOnce(const QString& folder)
+int SweepUnfinishedArchivesOnce(QStringView folder)
 {
     return SweepOnce(folder, TRunFileKind::rfkArchive);
 }

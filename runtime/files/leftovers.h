@@ -37,6 +37,11 @@ enum class TRunFileKind : std::uint8_t {
 // on every call.
 QString NewRunFileName(QStringView head, TRunFileKind kind);
 
+// NewRunFileName() in the file system's encoding (UTF-8) for a head given so:
+// the same name as NewRunFileName() of the decoded head gives, apart from its
+// random part.
+QByteArray NewRunFileNameEncoded(QByteArrayView head, TRunFileKind kind);
+
 // True when `name` (a name without folder) has the form of a temporary name
 // of `kind`, with or without its owner.
 bool IsRunFileName(QStringView name, TRunFileKind kind);
@@ -62,7 +67,7 @@ QString StagingOwnerOfThisProcess();
 // run touches that folder (later calls for it, and calls for a folder noted
 // with NoteLeftoversSwept(), do nothing); answers how many it removed. Safe
 // on any number of threads.
-int SweepStagedLeftoversOnce(const QString& folder);
+int SweepStagedLeftoversOnce(QStringView folder);
 
 // Notes that `folder` (its path in the file system's encoding) was cleared of
 // dead runs' staged files in this process: a folder walk removes them as it
@@ -71,6 +76,6 @@ void NoteLeftoversSwept(QByteArrayView folder);
 
 // Removes the unfinished archives that dead runs left in the backup folder
 // `folder`, once per process and folder; answers how many it removed.
-int SweepUnfinishedArchivesOnce(const QString& folder);
+int SweepUnfinishedArchivesOnce(QStringView folder);
 
 } // namespace pyrax

@@ -73,6 +73,32 @@ TEST(RunFileNames, EachKindIsToldApart)
     }
 }
 
+// Staged files are named from their target's bytes: the name is the one the
+// text form gives (only the random part differs), long heads are cut at the
+// same character and never inside one.
+TEST(RunFileNames, NamesFromBytesCutHeadsAsTheTextFormDoes)
+{
+    const QString sixty(60, u'x');
+    const QString emoji = u"\U0001F600"_s; // two UTF-16 units, four bytes
+    const QString cases[] = {
+        u"a.txt"_s,
+        sixty + u"tail"_s,
+        QString(59, u'x') + u"é"_s + u"tail"_s,
+        QString(59, u'x') + emoji + u"tail"_s, // the pair would end past the cut: left out
+        QString(58, u'x') + emoji + u"tail"_s, // ends at the cut: kept
+        QString(30, QChar(0x20AC)) + sixty,    // three bytes each
+    };
+    const auto withoutRandomPart = [](QString name) { return name.remove(name.size() - 12, 8); };
+    for (const QString& head : cases) {
+        const QByteArray encoded = NewRunFileNameEncoded(head.toUtf8(), TRunFileKind::rfkStaged);
+        const QString decoded = QString::fromUtf8(encoded);
+        EXPECT_EQ(decoded.toUtf8(), encoded) << head.toStdString(); // whole characters only
+        EXPECT_EQ(withoutRandomPart(decoded), withoutRandomPart(NewRunFileName(head, TRunFileKind::rfkStaged)))
+            << head.toStdString();
+        EXPECT_TRUE(IsStagingFileName(decoded)) << head.toStdString();
+    }
+}
+
 // A folder is cleared of a dead run's files the first time a run touches it,
 // once: of its own kind only, never a running process's or an ownerless one.
 TEST(RunFileNames, AFolderIsSweptOnceForEachKind)

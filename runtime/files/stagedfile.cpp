@@ -51,9 +51,10 @@ QString FolderOf(const QString& path)
     return FolderPartOf(path).toString();
 }
 
-QString NameOf(const QString& path)
+// The name part of `path`, without a copy.
+QStringView NamePartOf(const QString& path)
 {
-    return path.mid(path.lastIndexOf(u'/') + 1);
+    return QStringView(path).sliced(path.lastIndexOf(u'/') + 1);
 }
 
 QString JoinPath(const QString& folder, const QString& name)
@@ -317,11 +318,25 @@ QString TStagedFile::Folder() const
     return FolderOf(FRealTarget);
 }
 
+QStringView TStagedFile::FolderPart() const
+{
+    return FolderPartOf(FRealTarget);
+}
+
+QString TStagedFile::TempPath() const
+{
+    return FStaged ? JoinPath(FTempFolder, QFile::decodeName(FTempName)) : QString();
+}
+
 void TStagedFile::Discard()
 {
     if (!FStaged)
         return;
-    ::unlink(FTempFile.constData());
+    QByteArray path = QFile::encodeName(FTempFolder);
+    if (!path.endsWith('/'))
+        path.append('/');
+    path.append(FTempName);
+    ::unlink(path.constData());
     FStaged = false;
 }
 
@@ -361,7 +376,7 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
     if (!folder->IsOpen())
         return Fail(TStageFailure::sfError, SystemErrorText(folder->Error()));
     TNewFile file;
-    file.Name = QFile::encodeName(NameOf(target));
+    file.Name = NamePartOf(target).toLocal8Bit();
     struct stat st {};
     bool exists = false;
     if (options.LikeIsTarget && like.Exists && like.Regular && like.NamedDirectly) {
@@ -387,7 +402,7 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
         folder = openFolder(FolderOf(FRealTarget));
         if (!folder->IsOpen())
             return Fail(TStageFailure::sfError, SystemErrorText(folder->Error()));
-        file.Name = QFile::encodeName(NameOf(FRealTarget));
+        file.Name = NamePartOf(FRealTarget).toLocal8Bit();
         if (::fstatat(folder->Fd(), file.Name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return Fail(errno == ENOENT ? TStageFailure::sfVanished : TStageFailure::sfError, SystemErrorText(errno));
         // A link again: one was put where the resolved file was a moment ago.
@@ -462,11 +477,10 @@ TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, con
     const mode_t createMode = (file.Mode & 07000) == 0 && (groupBits & ~otherBits) == 0 ? file.Mode : 0600;
     // The name carries this run, so that a later run can tell a dead run's
     // leftover from a running one's file.
-    const QString head = QFile::decodeName(file.Name);
     int fd = -1;
     QByteArray tempName;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        tempName = QFile::encodeName(NewRunFileName(head, TRunFileKind::rfkStaged));
+        tempName = NewRunFileNameEncoded(file.Name, TRunFileKind::rfkStaged);
         fd = ::openat(folder.Fd(), tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                       createMode);
         if (fd < 0 && errno != EEXIST)
@@ -476,12 +490,8 @@ TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, con
         return Fail(TStageFailure::sfError, SystemErrorText(errno));
     FTargetName = file.Name;
     FStaged = true;
-    FTempName = tempName;
-    FTempPath = JoinPath(folder.Path(), QFile::decodeName(tempName));
-    FTempFile = QFile::encodeName(folder.Path());
-    if (!FTempFile.endsWith('/'))
-        FTempFile.append('/');
-    FTempFile.append(tempName);
+    FTempName = std::move(tempName);
+    FTempFolder = folder.Path();
     FFolderDevice = folder.Device();
     FFolderInode = folder.Inode();
 
@@ -669,7 +679,8 @@ TResult<void, TStageFailure> TStagedFile::ReplaceCheckedAt(int folderFd, const c
         }
         // The names changed under us once more: nothing is removed, and the
         // report names where the changed original is.
-        const QString text = SystemErrorText(errno) + u" ("_s + FTempPath + u')';
+        const int error = errno;
+        const QString text = SystemErrorText(error) + u" ("_s + TempPath() + u')';
         LetGoOfTemporaryFile();
         return Fail(TStageFailure::sfError, text);
     }

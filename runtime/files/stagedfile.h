@@ -274,9 +274,11 @@ public:
     // The file that is replaced (a link's target resolved); set by Stage().
     QString RealTarget() const { return FRealTarget; }
     // The temporary file while staged; empty otherwise.
-    QString TempPath() const { return FStaged ? FTempPath : QString(); }
+    QString TempPath() const;
     // The folder of RealTarget().
     QString Folder() const;
+    // Folder() without a copy (a view of RealTarget()).
+    QStringView FolderPart() const;
     // While staged: which folder the file was staged in (device and inode)
     // and the target's name there. Two staged files with equal keys replace
     // the same file; a key hashes faster than a whole path.
@@ -316,12 +318,13 @@ private:
     QString FRealTarget;
     // Whether the temporary file below exists (its names may stay after).
     bool FStaged = false;
-    QString FTempPath;
+    // The path of the folder the temporary file was made in (that of the
+    // open folder, shared); its whole path is made only when asked for.
+    QString FTempFolder;
     // In the file system's encoding: the target's and the temporary file's
-    // names in their folder, and the temporary file's whole path.
+    // names in their folder.
     QByteArray FTargetName;
     QByteArray FTempName;
-    QByteArray FTempFile;
     // Which folder the file was staged in (device and inode).
     std::uint64_t FFolderDevice = 0;
     std::uint64_t FFolderInode = 0;
