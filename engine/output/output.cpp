@@ -155,20 +155,22 @@ TConflictResponse ResolveConflict(const TConflictPolicy& policy, const QString& 
 // they prepare; everything else happens on the calling thread.
 struct TOutputGenerator::TWork {
     enum class TState : std::uint8_t { wsPending, wsUnchanged, wsStaged, wsFailed, wsSkipped, wsCanceled };
+    // (The small members first, side by side: there is one state per file.)
     TState State = TState::wsPending;
+    // Set when the rename already ran on a worker (CommitInParallel), with its
+    // outcome; the failure's text, if any, is in Error.
+    bool Precommitted = false;
+    TStageFailure PrecommitFailure = TStageFailure::sfNone;
+    std::uint32_t CodePage = 0;
+    TBomType Bom = TBomType::bomUnknown;
     QString Error;
     // The source file as it was just before it was read for this run.
     TFileSnapshot ReadSnapshot;
     TStagedFile Staged;
-    // Set when the rename already ran on a worker (CommitInParallel), with its outcome.
-    bool Precommitted = false;
-    TStageFailure PrecommitFailure = TStageFailure::sfNone;
-    QString PrecommitText;
-    std::uint32_t CodePage = 0;
-    TBomType Bom = TBomType::bomUnknown;
     // The bytes the staged version was made from, kept for the backup, or
     // the backup's ticket for them when they were offered to it (TBackup::Offer).
-    std::optional<TStoredBytes> Held;
+    // (Few are held, only files prepared again: a pointer keeps every file's state small.)
+    std::unique_ptr<TStoredBytes> Held;
     std::uint64_t Offered = 0;
 };
 
@@ -439,7 +441,8 @@ void TOutputGenerator::PrepareItem(int index)
         original.Place = index; // the backup lists them in list order
         work.Offered = FEarlyBackup->Offer(std::move(original));
     } else if (FHeldOriginals && output.ReadBytes) {
-        work.Held = FHeldOriginals->Hold(*output.ReadBytes);
+        if (std::optional<TStoredBytes> held = FHeldOriginals->Hold(*output.ReadBytes))
+            work.Held = std::make_unique<TStoredBytes>(std::move(*held));
     }
 }
 
@@ -946,7 +949,7 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
                 TWork& work = FWork[static_cast<size_t>(index)];
                 const TResult<void, TStageFailure> committed = work.Staged.CommitIn(*folder, mode, work.ReadSnapshot);
                 work.PrecommitFailure = committed ? TStageFailure::sfNone : committed.Reason();
-                work.PrecommitText = committed ? QString() : committed.ErrorText();
+                work.Error = committed ? QString() : committed.ErrorText();
                 work.Precommitted = true;
                 if (committed)
                     NoteReplaced(index);
@@ -965,7 +968,7 @@ bool TOutputGenerator::Replace(int index)
         // Renamed on a worker, which noted it on the item already.
         work.Precommitted = false;
         failure = work.PrecommitFailure;
-        failureText = work.PrecommitText;
+        failureText = std::exchange(work.Error, QString());
     } else if (const TResult<void, TStageFailure> committed =
                    work.Staged.CommitIn(*FFolders->Open(work.Staged.Folder()), CommitMode(type), work.ReadSnapshot);
                !committed) {

@@ -325,14 +325,14 @@ QStringView TStagedFile::FolderPart() const
 
 QString TStagedFile::TempPath() const
 {
-    return FStaged ? JoinPath(FTempFolder, QFile::decodeName(FTempName)) : QString();
+    return FStaged ? JoinPath(Folder(), QFile::decodeName(FTempName)) : QString();
 }
 
 void TStagedFile::Discard()
 {
     if (!FStaged)
         return;
-    QByteArray path = QFile::encodeName(FTempFolder);
+    QByteArray path = FolderPart().toLocal8Bit();
     if (!path.endsWith('/'))
         path.append('/');
     path.append(FTempName);
@@ -491,7 +491,6 @@ TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, con
     FTargetName = file.Name;
     FStaged = true;
     FTempName = std::move(tempName);
-    FTempFolder = folder.Path();
     FFolderDevice = folder.Device();
     FFolderInode = folder.Inode();
 

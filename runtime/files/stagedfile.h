@@ -318,11 +318,9 @@ private:
     QString FRealTarget;
     // Whether the temporary file below exists (its names may stay after).
     bool FStaged = false;
-    // The path of the folder the temporary file was made in (that of the
-    // open folder, shared); its whole path is made only when asked for.
-    QString FTempFolder;
     // In the file system's encoding: the target's and the temporary file's
-    // names in their folder.
+    // names in their folder, the folder of RealTarget() (the temporary
+    // file's whole path is made only when asked for).
     QByteArray FTargetName;
     QByteArray FTempName;
     // Which folder the file was staged in (device and inode).
