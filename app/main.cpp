@@ -5,9 +5,11 @@
 // display gets a QApplication too, to show the conflict window; should the
 // display not answer, it runs without one and skips such files.
 //
-// The executable holds the runtime, the engine and the run without a window,
-// and links Qt Core only; the windows come from a module beside it
-// (engine/app/windowsmodule.h), loaded only for the runs that show them.
+// This executable ("pyrax-main") holds the runtime, the engine and the run
+// without a window, and links Qt Core only; the windows come from a module
+// beside it (engine/app/windowsmodule.h), loaded only for the runs that show
+// them. Users start it through the launcher "pyrax" beside it
+// (app/launcher.cpp); started directly, it works the same.
 
 #include "engine/app/commandlinerun.h"
 #include "engine/app/commandlinesorting.h"
@@ -133,13 +135,16 @@ int main(int argc, char** argv)
         setenv("TZ", ":/etc/localtime", 1);
     tzset();
     // A run with switches ends with its work: its heaps are served from
-    // large pages (this may start the program once more).
+    // large pages (the launcher asked for them, or the program starts once
+    // more). Every other start puts back what the launcher may have asked.
     const pyrax::TCommandLineSorting sorting = pyrax::SortCommandLine(ArgumentsOf(argc, argv));
     if (sorting.Mode == pyrax::TStartMode::smCommandLine) {
         // Before the first line is written: a reader of standard error that
         // stops reading must not end the run.
         pyrax::TCommandLineRun::IgnoreBrokenPipes();
         pyrax::StartWithLargeHeapPages(argv);
+    } else {
+        pyrax::RestoreEnvironmentAfterLargeHeapStart();
     }
     pyrax::TCrashHandler::InstallFatalHandlers();
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -51,14 +53,34 @@ QProcessEnvironment WithUnansweredDisplay()
     return environment;
 }
 
-// A copy of the executable alone in a folder of its own.
+// A copy of the executable (the launcher and the program) alone in a folder
+// of its own; the launcher's path.
 QString CopyOfExecutable(testing::TTempDir& dir)
 {
-    const QString copy = dir.filePath(u"bin/pyrax"_s);
     dir.writeFile(u"bin/.keep"_s, "");
-    EXPECT_TRUE(QFile::copy(QStringLiteral(PYRAX_EXE), copy));
-    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ExeOwner);
-    return copy;
+    const QString launcher = dir.filePath(u"bin/pyrax"_s);
+    const QString program = dir.filePath(u"bin/pyrax-main"_s);
+    for (const auto& [from, to] :
+         { std::pair{ QStringLiteral(PYRAX_EXE), launcher }, std::pair{ QStringLiteral(PYRAX_MAIN_EXE), program } }) {
+        EXPECT_TRUE(QFile::copy(from, to));
+        QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::ExeOwner);
+    }
+    return launcher;
+}
+
+// The launcher without the program beside it names what it could not start
+// and ends as invalid use, for a run and for the window alike.
+TEST(WindowsStart, TheLauncherWithoutItsProgramSaysWhy)
+{
+    testing::TTempDir dir;
+    const QString launcher = CopyOfExecutable(dir);
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"bin/pyrax-main"_s)));
+    for (const QStringList& arguments : { QStringList{ u"-help"_s }, QStringList{} }) {
+        const TStart start = Start(launcher, arguments, WithUnansweredDisplay());
+        EXPECT_EQ(start.ExitCode, 2);
+        EXPECT_TRUE(start.ErrorOutput.contains(dir.filePath(u"bin/pyrax-main"_s) + u": No such file"_s))
+            << start.ErrorOutput.toStdString();
+    }
 }
 
 TEST(WindowsStart, TheWindowStartWithoutItsModuleSaysWhyAndEndsAsInvalidUse)

@@ -2,11 +2,14 @@
 
 #include "engine/app/commandlinesorting.h"
 
+#include "engine/config/startswitches.h"
 #include "testing/tempdir.h"
 
 #include <QtCore/QDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +73,13 @@ TEST(CommandLineSorting, ProfilesFilesAndSwitches)
         { "a switch written with a slash", { u"/onerrorskip"_s, u"/p"_s }, TStartMode::smCommandLine, {}, {}, {} },
         { "help", { u"-help"_s }, TStartMode::smCommandLine, {}, {}, {} },
         { "an unknown switch", { u"--nowindow"_s, u"/p/a.txt"_s }, TStartMode::smCommandLine, {}, {}, {} },
+        { "a slash switch's letter case counts", { u"/HELP"_s }, TStartMode::smWindow, {}, {}, { u"/HELP"_s } },
+        { "a profile named like a switch",
+          { u"-Job.pyxprofile"_s },
+          TStartMode::smWindow,
+          here + u"/-Job.pyxprofile"_s,
+          u"-Job"_s,
+          {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -81,6 +91,15 @@ TEST(CommandLineSorting, ProfilesFilesAndSwitches)
             EXPECT_EQ(sorting.Profile.ProfileType, TProfileType::proParam);
         }
         EXPECT_EQ(sorting.Sources, c.Sources);
+        // The launcher's rule on the arguments' bytes decides alike.
+        std::vector<QByteArray> bytes;
+        std::vector<const char*> arguments;
+        for (const QString& argument : c.Arguments)
+            bytes.push_back(argument.toUtf8());
+        for (const QByteArray& argument : bytes)
+            arguments.push_back(argument.constData());
+        EXPECT_EQ(StartsRunWithoutWindow(static_cast<int>(arguments.size()), arguments.data()),
+                  c.Mode == TStartMode::smCommandLine);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/app/crashhandler.h"
 
+#include "engine/config/pathes.h"
 #include "runtime/files/safesave.h"
 #include "runtime/system/appversion.h"
 #include "runtime/system/system.h"
@@ -146,7 +147,7 @@ void TCrashHandler::Carry(TCrashChoice choice)
     if (choice == TCrashChoice::ccContinue)
         return;
     if (choice == TCrashChoice::ccRestart && QCoreApplication::instance())
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+        QProcess::startDetached(GetProgramCommand(), QCoreApplication::arguments().mid(1));
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }

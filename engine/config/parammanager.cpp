@@ -1,5 +1,6 @@
 #include "engine/config/parammanager.h"
 
+#include "engine/config/startswitches.h"
 #include "runtime/files/readfile.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/csv.h"
@@ -18,24 +19,6 @@
 namespace pyrax {
 
 namespace {
-
-constexpr std::array<const char16_t*, 4> kValuedSwitches = {
-    u"folderselectionlist",
-    u"textfile",
-    u"profilefilename",
-    u"profile",
-};
-constexpr std::array<const char16_t*, 9> kFlagSwitches = {
-    u"addfilesonly",
-    u"addfoldersonly",
-    u"excludesubfolders",
-    u"dontuseprofilesettings",
-    u"onerrorskip",
-    u"onerrorabort",
-    u"nobackup",
-    u"help",
-    u"?",
-};
 
 // Lists of paths are small; a larger file is no such list.
 constexpr qint64 kMaxListFileSize = qint64(64) * 1024 * 1024;
@@ -71,8 +54,8 @@ constexpr const char16_t* kUsage =
 
 bool Contains(const auto& names, const QString& name)
 {
-    for (const char16_t* n : names)
-        if (name == QStringView(n))
+    for (const std::string_view n : names)
+        if (name == QLatin1StringView(n.data(), static_cast<qsizetype>(n.size())))
             return true;
     return false;
 }
@@ -152,12 +135,12 @@ bool TParamManager::IsSwitch(const QString& name)
 
 bool TParamManager::IsValuedSwitch(const QString& name)
 {
-    return Contains(kValuedSwitches, name);
+    return Contains(kValuedSwitchNames, name);
 }
 
 bool TParamManager::IsFlagSwitch(const QString& name)
 {
-    return Contains(kFlagSwitches, name);
+    return Contains(kFlagSwitchNames, name);
 }
 
 TStartKind TParamManager::DetermineStart(const QStringList& arguments)

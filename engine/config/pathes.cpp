@@ -78,6 +78,13 @@ QString GetProgramFolder()
     return WithDelimiter(QCoreApplication::applicationDirPath());
 }
 
+QString GetProgramCommand()
+{
+    const QString launcher = GetProgramFolder() + QStringLiteral("pyrax");
+    const QFileInfo info(launcher);
+    return info.isFile() && info.isExecutable() ? launcher : QCoreApplication::applicationFilePath();
+}
+
 QString GetLanguageFolder(TLanguageType language)
 {
     return GetProgramFolder() + QStringLiteral("Languages/") + TLanguageManager::GetLanguageTypeName(language)

@@ -45,6 +45,9 @@ QString GetAppDataFolder();
 QString GetDataFolder();
 // The folder of the program file, with a trailing "/".
 QString GetProgramFolder();
+// The command that starts the program: the launcher "pyrax" in the program's
+// folder when it is there (app/launcher.cpp), else the program file itself.
+QString GetProgramCommand();
 
 // Program folder + "Languages/" + "lngDe" or "lngEn" + "/".
 QString GetLanguageFolder(TLanguageType language);

@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,14 @@ TEST(Pathes, LanguageFolder)
     EXPECT_EQ(GetProgramFolder(), program);
     EXPECT_EQ(GetLanguageFolder(TLanguageType::lngEn), program + QStringLiteral("Languages/lngEn/"));
     EXPECT_EQ(GetLanguageFolder(TLanguageType::lngDe), program + QStringLiteral("Languages/lngDe/"));
+}
+
+// Without the launcher beside it, the program is started by its own file.
+TEST(Pathes, ProgramCommandWithoutALauncherIsTheProgramItself)
+{
+    if (QFileInfo::exists(GetProgramFolder() + QStringLiteral("pyrax")))
+        GTEST_SKIP() << "a launcher lies beside the tests";
+    EXPECT_EQ(GetProgramCommand(), QCoreApplication::applicationFilePath());
 }
 
 // Before the program-wide options exist, the options file decides, but only

@@ -63,21 +63,36 @@ std::optional<std::string> DecodeTunablesBefore(const std::string& encoded)
     return std::nullopt;
 }
 
-void StartWithLargeHeapPages(char** argv)
+bool RestoreEnvironmentAfterLargeHeapStart()
 {
-    if (const char* before = std::getenv(kTunablesBeforeVariable)) {
-        // Started again already: the environment as the user gave it.
-        SetOrUnset(kTunablesVariable, DecodeTunablesBefore(before));
-        ::unsetenv(kTunablesBeforeVariable);
-        return;
-    }
+    const char* before = std::getenv(kTunablesBeforeVariable);
+    if (!before)
+        return false;
+    SetOrUnset(kTunablesVariable, DecodeTunablesBefore(before));
+    ::unsetenv(kTunablesBeforeVariable);
+    return true;
+}
+
+bool AskForLargeHeapPages()
+{
     const char* current = std::getenv(kTunablesVariable);
     const std::optional<std::string> tunables = TunablesWithLargeHeapPages(current);
     if (!tunables || !HugePagesOnlyWhenAsked(SystemHugePageSetting()))
-        return;
-    const std::optional<std::string> previous = current ? std::optional<std::string>(current) : std::nullopt;
+        return false;
     ::setenv(kTunablesBeforeVariable, EncodeTunablesBefore(current).c_str(), 1);
     ::setenv(kTunablesVariable, tunables->c_str(), 1);
+    return true;
+}
+
+void StartWithLargeHeapPages(char** argv)
+{
+    // Started with them already (by the launcher, or by this function).
+    if (RestoreEnvironmentAfterLargeHeapStart())
+        return;
+    const char* current = std::getenv(kTunablesVariable);
+    const std::optional<std::string> previous = current ? std::optional<std::string>(current) : std::nullopt;
+    if (!AskForLargeHeapPages())
+        return;
     ::execv("/proc/self/exe", argv);
     // Not started again: go on as before.
     SetOrUnset(kTunablesVariable, previous);

@@ -8,7 +8,8 @@
 // but it reads its tunables only when a program starts. So the process starts
 // its own program once more (the same process, arguments and environment),
 // with that tunable added, and afterwards puts the environment back as it
-// was, so that nothing it starts inherits the setting.
+// was, so that nothing it starts inherits the setting. The launcher adds the
+// tunable before it starts the program, which then needs no second start.
 
 #include <optional>
 #include <string>
@@ -36,11 +37,25 @@ std::optional<std::string> DecodeTunablesBefore(const std::string& encoded);
 // would gain nothing.
 bool HugePagesOnlyWhenAsked(const std::string& systemSetting);
 
-// Called first thing in main() of a run that ends with its work: starts the
-// program again with heaps on large pages, unless that was done already (then
-// it restores the environment), the user set the tunable, or the system gives
-// huge pages without being asked, or never (HugePagesOnlyWhenAsked). Returns only when
-// no restart happened; a restart that fails leaves everything as it was.
+// Adds the tunable for large heap pages to the environment, and notes the
+// tunables from before in kTunablesBeforeVariable, for a program about to be
+// started: true when it did. Nothing when the user set the tunable, or the
+// system gives huge pages without being asked, or never
+// (HugePagesOnlyWhenAsked). The launcher (app/launcher.cpp) asks so before it
+// starts the program.
+bool AskForLargeHeapPages();
+
+// Called first thing in main() of every start: when the program was started
+// with large heap pages asked for (kTunablesBeforeVariable is set), puts the
+// environment back as the user gave it, so that nothing the program starts
+// inherits the setting, and answers true.
+bool RestoreEnvironmentAfterLargeHeapStart();
+
+// Called first thing in main() of a run that ends with its work, instead of
+// RestoreEnvironmentAfterLargeHeapStart(): starts the program again with
+// heaps on large pages (AskForLargeHeapPages), unless it was started so (then
+// it restores the environment). Returns only when no restart happened; a
+// restart that fails leaves everything as it was.
 void StartWithLargeHeapPages(char** argv);
 
 } // namespace pyrax

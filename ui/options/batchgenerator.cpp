@@ -2,6 +2,7 @@
 
 #include "engine/actions/profileio.h"
 #include "engine/config/options.h"
+#include "engine/config/pathes.h"
 #include "engine/config/settings.h"
 #include "kit/base/accessibility.h"
 #include "kit/base/dpi.h"
@@ -244,7 +245,7 @@ QString TFormBatchGenerator::ScriptText() const
     const QString profile = SelectedProfile();
     if (sources.isEmpty() || profile.isEmpty())
         return QString();
-    return BuildBatchScript({ QCoreApplication::applicationFilePath(), sources, FChkSubFolders->isChecked(), profile });
+    return BuildBatchScript({ GetProgramCommand(), sources, FChkSubFolders->isChecked(), profile });
 }
 
 void TFormBatchGenerator::FillProfileTree()

@@ -5,6 +5,7 @@
 
 #include "engine/actions/profileio.h"
 #include "engine/config/options.h"
+#include "engine/config/pathes.h"
 #include "kit/buttons/button.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
@@ -160,7 +161,7 @@ TEST_F(BatchGeneratorTest, SavingWritesAnExecutableScriptOrReportsWhy)
     EXPECT_EQ(Wizard->result(), QDialog::Accepted);
     EXPECT_TRUE(QFileInfo(Out.filePath(u"run.sh"_s)).isExecutable());
     const QString script = QString::fromUtf8(Out.readFile(u"run.sh"_s));
-    EXPECT_TRUE(script.startsWith(u"#!/bin/sh\n'"_s + QCoreApplication::applicationFilePath() + u'\''));
+    EXPECT_TRUE(script.startsWith(u"#!/bin/sh\n'"_s + GetProgramCommand() + u'\''));
     EXPECT_TRUE(script.contains(u"'/data/a.txt'"_s));
 }
 
