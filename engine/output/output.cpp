@@ -389,7 +389,7 @@ void TOutputGenerator::PrepareItem(int index)
     }
     TSourceInfo* source = item.SourceInfo();
     // The producer may have detected the code page from the bytes it read.
-    const std::uint32_t readCodePage = source->FileInfo().CodePage();
+    const std::uint32_t readCodePage = source->CodePage();
     if (source != FSettings.SelectedItem) {
         // Files are prepared long before they are done; holding every text
         // until then would hold the whole run in memory. The preview reads

@@ -130,10 +130,10 @@ void TSourceInfo::SetFileInfo(const TFileInfo& value)
     FFileInfo = value;
 }
 
-void TSourceInfo::EditFileInfo(const std::function<void(TFileInfo&)>& change)
+std::uint32_t TSourceInfo::CodePage() const
 {
     QMutexLocker lock(&FLock);
-    change(FFileInfo);
+    return FFileInfo.CodePage();
 }
 
 QString TSourceInfo::PreviewText() const

@@ -19,6 +19,7 @@
 #include <QtCore/QString>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
 namespace pyrax {
@@ -101,10 +102,19 @@ public:
     TFileInfo FileInfo() const;
     // The file information's full path (without copying the rest).
     QString FullPath() const;
+    // The file information's code page (without copying the rest).
+    std::uint32_t CodePage() const;
     // Replaces the file information.
     void SetFileInfo(const TFileInfo& value);
-    // Runs `change` on the file information under the item's lock (keep it short).
-    void EditFileInfo(const std::function<void(TFileInfo&)>& change);
+    // Runs `change` (callable with a TFileInfo&) on the file information under
+    // the item's lock (keep it short). A template: every file of a run is
+    // edited so, and a std::function would be made for each.
+    template <class TChange>
+    void EditFileInfo(TChange&& change)
+    {
+        QMutexLocker lock(&FLock);
+        change(FFileInfo);
+    }
 
     // The edited text of the last processing.
     QString PreviewText() const;
