@@ -233,11 +233,27 @@ struct TBackup::TZip {
 
 // The thread that writes offered originals into the archive while the run
 // goes on (TBackup::StartWritingEarly).
+struct TBackup::TOriginalCheck {
+    TResult<void, TBackupFailure> Outcome = Success();
+    // The original's mode, write time and size.
+    std::uint32_t Mode = 0;
+    std::time_t Modified = 0;
+    qint64 Size = 0;
+    // The entry's name (the path without its leading "/", UTF-8) and comment.
+    QByteArray Name;
+    QByteArray Comment;
+};
+
 struct TBackup::TEarlyWriter {
     std::mutex Mutex;
     std::condition_variable Offered;
+    // An offered original with its check, made by the offer.
+    struct TQueued {
+        TBackupOriginal Original;
+        TOriginalCheck Check;
+    };
     // Guarded by Mutex.
-    std::vector<TBackupOriginal> Queue;
+    std::vector<TQueued> Queue;
     qint64 QueuedBytes = 0;
     bool Closing = false; // write what is queued, then end
     bool Abandon = false; // end without writing what is queued
@@ -397,17 +413,6 @@ bool TBackup::Open()
 }
 
 // What Add() learns about an original before it takes it.
-struct TBackup::TOriginalCheck {
-    TResult<void, TBackupFailure> Outcome = Success();
-    // The original's mode, write time and size.
-    std::uint32_t Mode = 0;
-    std::time_t Modified = 0;
-    qint64 Size = 0;
-    // The entry's name (the path without its leading "/", UTF-8) and comment.
-    QByteArray Name;
-    QByteArray Comment;
-};
-
 // Bytes in hand were read already, so whether the file may be read is no
 // longer a question; with its state as read, nothing is asked at all. The
 // entry of an original written early exists already: only its path is checked.
@@ -506,6 +511,12 @@ std::uint64_t TBackup::Offer(TBackupOriginal original)
 {
     if (!FEarly || !original.InHand || !original.AsRead)
         return 0;
+    // The entry's name and comment are made here, on the caller's thread,
+    // beside the other callers: the writer is one thread. An original whose
+    // check fails is left to AddAll(), which reports it.
+    TOriginalCheck check = CheckOriginal(original);
+    if (!check.Outcome)
+        return 0;
     bool wake = false;
     std::uint64_t ticket = 0;
     {
@@ -516,7 +527,7 @@ std::uint64_t TBackup::Offer(TBackupOriginal original)
         original.Offered = ticket;
         const qint64 bytes = original.InHand->Bytes.size();
         FEarly->QueuedBytes += bytes;
-        FEarly->Queue.push_back(std::move(original));
+        FEarly->Queue.push_back({ std::move(original), std::move(check) });
         // The writer is woken once per batch, by the offer that fills it
         // (a writer still busy finds the full batch when it looks again).
         wake = FEarly->Queue.size() == kEarlyBatchFiles
@@ -532,7 +543,7 @@ void TBackup::WriteEarly()
     TEarlyWriter& early = *FEarly;
     // The batch list and the queue trade places, so that offers never wait
     // while the queue grows: each has room for a full batch.
-    std::vector<TBackupOriginal> batch;
+    std::vector<TEarlyWriter::TQueued> batch;
     batch.reserve(kEarlyBatchFiles);
     std::vector<TStoredZipEntry> entries;
     std::vector<const TBackupOriginal*> sources;
@@ -563,14 +574,12 @@ void TBackup::WriteEarly()
         entries.clear();
         sources.clear();
         // The batch's tickets follow on those before (see Written).
-        early.Written.resize(std::max<size_t>(early.Written.size(), static_cast<size_t>(batch.back().Offered)));
-        for (TBackupOriginal& original : batch) {
+        early.Written.resize(
+            std::max<size_t>(early.Written.size(), static_cast<size_t>(batch.back().Original.Offered)));
+        for (auto& [original, check] : batch) {
             const size_t pathHash = qHash(original.FullPath);
             if (early.WrittenPathHashes.Contains(pathHash))
                 continue;
-            const TOriginalCheck check = CheckOriginal(original);
-            if (!check.Outcome)
-                continue; // AddAll() reports it
             early.WrittenPathHashes.Insert(pathHash);
             sources.push_back(&original);
             // The entry takes the path and the bytes; the batch keeps its
