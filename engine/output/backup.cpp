@@ -99,18 +99,6 @@ public:
             Rehash(std::bit_ceil(std::max<size_t>(count * 2, kMinSlots)));
     }
     size_t Size() const { return FCount; }
-    bool Contains(size_t hash) const
-    {
-        if (FSlots.empty())
-            return false;
-        hash = Stored(hash);
-        for (size_t at = hash & FMask;; at = (at + 1) & FMask) {
-            if (FSlots[at] == hash)
-                return true;
-            if (FSlots[at] == 0)
-                return false;
-        }
-    }
     // Adds `hash`; false when it was there already.
     bool Insert(size_t hash)
     {
@@ -577,10 +565,8 @@ void TBackup::WriteEarly()
         early.Written.resize(
             std::max<size_t>(early.Written.size(), static_cast<size_t>(batch.back().Original.Offered)));
         for (auto& [original, check] : batch) {
-            const size_t pathHash = qHash(original.FullPath);
-            if (early.WrittenPathHashes.Contains(pathHash))
+            if (!early.WrittenPathHashes.Insert(qHash(original.FullPath)))
                 continue;
-            early.WrittenPathHashes.Insert(pathHash);
             sources.push_back(&original);
             // The entry takes the path and the bytes; the batch keeps its
             // ticket, place and state for the list of what was written.
@@ -719,12 +705,8 @@ TStoredZipEntry TBackup::MakeEntry(TBackupOriginal original, const TOriginalChec
 {
     // The entry name is informative only; keep it unique all the same.
     QByteArray name = check.Name;
-    size_t nameHash = qHash(name);
-    for (int extra = number; name.isEmpty() || FZip->NameHashes.Contains(nameHash); ++extra) {
+    for (int extra = number; name.isEmpty() || !FZip->NameHashes.Insert(qHash(name)); ++extra)
         name = check.Name + '~' + QByteArray::number(extra);
-        nameHash = qHash(name);
-    }
-    FZip->NameHashes.Insert(nameHash);
     TStoredZipEntry entry;
     entry.SourcePath = std::move(original.FullPath);
     entry.Name = std::move(name);

@@ -1052,22 +1052,21 @@ void TOutputGenerator::SyncFolders()
     QStringList folders;
     std::vector<qsizetype> folderOf;
     folderOf.reserve(FReplaced.size());
-    QString previous; // the target before, which keeps `previousFolder` alive
+    // (The views are of the staged files' targets, which stay until the end.)
     QStringView previousFolder;
     qsizetype previousAt = -1;
     for (const int index : FReplaced) {
-        const QString target = FWork[static_cast<size_t>(index)].Staged.RealTarget();
-        const QStringView folderPart = QStringView(target).left(std::max<qsizetype>(target.lastIndexOf(u'/'), 1));
+        const TStagedFile& staged = FWork[static_cast<size_t>(index)].Staged;
+        const QStringView folderPart = staged.FolderPart();
         if (previousAt < 0 || folderPart != previousFolder) {
-            const QString folder = FWork[static_cast<size_t>(index)].Staged.Folder();
+            const QString folder = folderPart.toString();
             const auto known = folderIndex.constFind(folder);
             previousAt = known != folderIndex.cend() ? *known : folders.size();
             if (known == folderIndex.cend()) {
                 folderIndex.insert(folder, previousAt);
                 folders.append(folder);
             }
-            previous = target;
-            previousFolder = QStringView(previous).left(folderPart.size());
+            previousFolder = folderPart;
         }
         folderOf.push_back(previousAt);
     }

@@ -321,24 +321,6 @@ int SweepOnce(QStringView folder, TRunFileKind kind)
 
 } // namespace
 
-QString NewRunFileName(QStringView head, TRunFileKind kind)
-{
-    // Never half a surrogate pair, whose bytes would not name the file.
-    QStringView cut = head.left(kHeadChars);
-    if (cut.size() == kHeadChars && cut.back().isHighSurrogate())
-        cut.chop(1);
-    const QString& owner = ThisOwnerPart();
-    const QStringView ending = EndingOf(kind);
-    QString name;
-    name.reserve(1 + cut.size() + kMiddle.size() + owner.size() + 1 + kRandomChars + ending.size());
-    name.append(u'.').append(cut).append(kMiddle);
-    if (!owner.isEmpty())
-        name.append(owner).append(u'-');
-    for (qsizetype i = 0; i < kRandomChars; ++i)
-        name.append(QLatin1Char(RandomChar()));
-    return name.append(ending);
-}
-
 QByteArray NewRunFileNameEncoded(QByteArrayView head, TRunFileKind kind)
 {
     // Built in place: every staged file gets one.
@@ -354,6 +336,11 @@ QByteArray NewRunFileNameEncoded(QByteArrayView head, TRunFileKind kind)
     for (qsizetype i = 0; i < kRandomChars; ++i)
         name.append(RandomChar());
     return name.append(ending);
+}
+
+QString NewRunFileName(QStringView head, TRunFileKind kind)
+{
+    return QString::fromUtf8(NewRunFileNameEncoded(head.toUtf8(), kind));
 }
 
 bool IsRunFileName(QStringView name, TRunFileKind kind)

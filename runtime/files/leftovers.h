@@ -37,9 +37,8 @@ enum class TRunFileKind : std::uint8_t {
 // on every call.
 QString NewRunFileName(QStringView head, TRunFileKind kind);
 
-// NewRunFileName() in the file system's encoding (UTF-8) for a head given so:
-// the same name as NewRunFileName() of the decoded head gives, apart from its
-// random part.
+// NewRunFileName() in the file system's encoding (UTF-8), for a head given
+// so: what staging uses for each file, without a text in between.
 QByteArray NewRunFileNameEncoded(QByteArrayView head, TRunFileKind kind);
 
 // True when `name` (a name without folder) has the form of a temporary name

@@ -80,22 +80,27 @@ TEST(RunFileNames, NamesFromBytesCutHeadsAsTheTextFormDoes)
 {
     const QString sixty(60, u'x');
     const QString emoji = u"\U0001F600"_s; // two UTF-16 units, four bytes
-    const QString cases[] = {
-        u"a.txt"_s,
-        sixty + u"tail"_s,
-        QString(59, u'x') + u"é"_s + u"tail"_s,
-        QString(59, u'x') + emoji + u"tail"_s, // the pair would end past the cut: left out
-        QString(58, u'x') + emoji + u"tail"_s, // ends at the cut: kept
-        QString(30, QChar(0x20AC)) + sixty,    // three bytes each
+    const struct {
+        QString Head;
+        QString Kept; // what the name keeps of it
+    } cases[] = {
+        { u"a.txt"_s, u"a.txt"_s },
+        { sixty + u"tail"_s, sixty },
+        { QString(59, u'x') + u"é"_s + u"tail"_s, QString(59, u'x') + u"é"_s },
+        { QString(59, u'x') + emoji + u"tail"_s, QString(59, u'x') }, // the pair would end past the cut: left out
+        { QString(58, u'x') + emoji + u"tail"_s, QString(58, u'x') + emoji },                   // ends at the cut: kept
+        { QString(30, QChar(0x20AC)) + sixty, QString(30, QChar(0x20AC)) + QString(30, u'x') }, // three bytes each
     };
     const auto withoutRandomPart = [](QString name) { return name.remove(name.size() - 12, 8); };
-    for (const QString& head : cases) {
-        const QByteArray encoded = NewRunFileNameEncoded(head.toUtf8(), TRunFileKind::rfkStaged);
+    const QString middle = u".pyrax-"_s + StagingOwnerOfThisProcess() + u'-';
+    for (const auto& c : cases) {
+        const QByteArray encoded = NewRunFileNameEncoded(c.Head.toUtf8(), TRunFileKind::rfkStaged);
         const QString decoded = QString::fromUtf8(encoded);
-        EXPECT_EQ(decoded.toUtf8(), encoded) << head.toStdString(); // whole characters only
-        EXPECT_EQ(withoutRandomPart(decoded), withoutRandomPart(NewRunFileName(head, TRunFileKind::rfkStaged)))
-            << head.toStdString();
-        EXPECT_TRUE(IsStagingFileName(decoded)) << head.toStdString();
+        EXPECT_EQ(decoded.toUtf8(), encoded) << c.Head.toStdString(); // whole characters only
+        EXPECT_EQ(withoutRandomPart(decoded), withoutRandomPart(NewRunFileName(c.Head, TRunFileKind::rfkStaged)))
+            << c.Head.toStdString();
+        EXPECT_EQ(withoutRandomPart(decoded), u'.' + c.Kept + middle + u".tmp"_s) << c.Head.toStdString();
+        EXPECT_TRUE(IsStagingFileName(decoded)) << c.Head.toStdString();
     }
 }
 

@@ -319,8 +319,8 @@ private:
     // Whether the temporary file below exists (its names may stay after).
     bool FStaged = false;
     // In the file system's encoding: the target's and the temporary file's
-    // names in their folder, the folder of RealTarget() (the temporary
-    // file's whole path is made only when asked for).
+    // names in the folder of RealTarget() (the temporary file's whole path is
+    // made from that folder only when asked for).
     QByteArray FTargetName;
     QByteArray FTempName;
     // Which folder the file was staged in (device and inode).

@@ -71,6 +71,7 @@ void ParallelSort(std::vector<T>& items, TLess less, int threads = 0)
         return;
     }
     const auto offset = [&](int part) { return static_cast<std::ptrdiff_t>(count * part / parts); };
+    // From here each part, and each merge of a round, is one item.
     parallel.MinItemsPerThread = 1;
     parallel.Threads = parts;
     ParallelFor(
@@ -90,9 +91,6 @@ void ParallelSort(std::vector<T>& items, TLess less, int threads = 0)
             firsts.push_back(first);
         // Each merge of the round gets its share of the threads.
         const int pieces = std::max(1, parts / static_cast<int>(firsts.size()));
-        TParallelOptions round;
-        round.Threads = parts;
-        round.MinItemsPerThread = 1;
         ParallelFor(
             static_cast<qsizetype>(firsts.size()),
             [&](qsizetype k) {
@@ -103,7 +101,7 @@ void ParallelSort(std::vector<T>& items, TLess less, int threads = 0)
                 const auto end = begin + offset(std::min(first + 2 * width, parts));
                 ParallelMerge(a, middle, middle, end, to->begin() + offset(first), less, pieces);
             },
-            round);
+            parallel);
         std::swap(from, to);
     }
     if (from != &items)
