@@ -313,7 +313,9 @@ TEST_F(FileList, AFileThatVanishesDuringTheWalkIsLeftOut)
 
 // Root may read any folder. Listing in a thread whose file-system user is
 // "nobody" makes the permission count even then (setfsuid acts on the calling
-// thread only); run by another user, the listing meets the permission as is.
+// thread only, so the walk reads on that thread alone: the kept workers of
+// earlier walks would read as root); run by another user, the listing meets
+// the permission as is.
 TEST_F(FileList, FoldersThatCannotBeReadAreSkipped)
 {
     Write(u"open/a.txt"_s);
@@ -326,7 +328,10 @@ TEST_F(FileList, FoldersThatCannotBeReadAreSkipped)
     std::thread lister([&] {
         if (::geteuid() == 0)
             ::setfsuid(65534);
-        files = ListFolderFiles(P(u"open"_s), true, TExclusionFilter());
+        TWalkOptions walk;
+        walk.Recursive = true;
+        walk.Threads = 1;
+        files = WalkFolder(P(u"open"_s), TExclusionFilter(), walk).Paths;
     });
     lister.join();
     ::chmod(QFile::encodeName(P(u"open/locked"_s)).constData(), 0755);
