@@ -406,7 +406,7 @@ void TCommandLineRun::GatherFiles(TState& state)
     parallel.Threads = FSettings.ThreadCount;
     parallel.MinItemsPerThread = TSourceInfoRoot::kReadItemsPerThread;
     // Neighbours' texts share cache lines: each thread takes a run of them.
-    parallel.ItemsPerTake = 64;
+    parallel.ItemsPerTake = TSourceInfoRoot::kReadItemsPerTake;
     parallel.IsCanceled = canceled;
     ParallelFor(
         static_cast<qsizetype>(gathered.Files.size()),

@@ -102,12 +102,16 @@ void TOutputInfoList::AddAll(const QList<TSourceInfo*>& sources, const QDateTime
     TParallelOptions parallel;
     parallel.Threads = threads;
     parallel.MinItemsPerThread = 4096;
-    parallel.ItemsPerTake = 1024; // runs of items, so that the threads do not share pages
-    ParallelFor(
-        sources.size(),
-        [&](qsizetype i) {
-            const size_t at = first + static_cast<size_t>(i);
-            FItems[at].reset(new TOutputInfo(sources[i], startDt, notYetWritten, static_cast<int>(at)));
+    // Each thread makes a run of items (the threads do not share pages), and
+    // each run gives its items a text of its own (SeparateCopy).
+    ParallelForRanges(
+        ParallelRanges(sources.size(), parallel),
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            const QString text = SeparateCopy(notYetWritten);
+            for (qsizetype i = begin; i < end; ++i) {
+                const size_t at = first + static_cast<size_t>(i);
+                FItems[at].reset(new TOutputInfo(sources[i], startDt, text, static_cast<int>(at)));
+            }
         },
         parallel);
 }

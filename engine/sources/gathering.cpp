@@ -226,13 +226,18 @@ private:
         ParallelForRanges(
             ParallelRanges(static_cast<qsizetype>(taken.size()), parallel),
             [&](qsizetype, qsizetype begin, qsizetype end) {
+                // Threads that read the items take them in runs: each run
+                // gets a root of its own (SeparateCopy).
+                QString runRoot;
                 for (qsizetype n = begin; n < end; ++n) {
                     const size_t i = static_cast<size_t>(taken[static_cast<size_t>(n)]);
                     TGatheredFile& file = files[static_cast<size_t>(n)];
                     file.Path = std::move(paths[i]);
                     file.Link = walked.IsLink[i] != 0;
                     file.Status = *walked.Status[i];
-                    file.WalkRoot = root;
+                    if (n == begin || n % TSourceInfoRoot::kReadItemsPerTake == 0)
+                        runRoot = SeparateCopy(root);
+                    file.WalkRoot = runRoot;
                 }
             },
             parallel);

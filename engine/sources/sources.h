@@ -207,6 +207,9 @@ public:
     // ReadNewItem costs a few system calls and a read of the file's head: a
     // thread pays off for this many items (TParallelOptions::MinItemsPerThread).
     static constexpr qsizetype kReadItemsPerThread = 16;
+    // Items that one thread reads at a time (neighbours' texts share cache
+    // lines); texts that all items share are copied once per such run.
+    static constexpr qsizetype kReadItemsPerTake = 64;
     // Stores `items` (null entries skipped) under their full paths, each
     // replacing an entry of the same key, under one hold of the lock; empties
     // `items`. Thread-safe.

@@ -260,6 +260,13 @@ void ParallelForRanges(const std::vector<qsizetype>& bounds,
     ParallelFor(ranges, run, perRange);
 }
 
+QString SeparateCopy(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    return QString(text.constData(), text.size());
+}
+
 TBackgroundWork::~TBackgroundWork()
 {
     if (FThread.joinable())

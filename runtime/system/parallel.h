@@ -22,6 +22,7 @@
 // takes idle kept threads and makes new ones only for the rest, so a loop
 // inside a loop never waits for a thread.
 
+#include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <atomic>
@@ -98,6 +99,13 @@ std::vector<qsizetype> ParallelRanges(qsizetype count, const TParallelOptions& o
 void ParallelForRanges(const std::vector<qsizetype>& bounds,
                        const std::function<void(qsizetype range, qsizetype begin, qsizetype end)>& work,
                        const TParallelOptions& options = {});
+
+// A copy of `text` that shares no data with it (an empty text is returned as
+// it is). Every copy of a shared string writes its reference count: threads
+// that copy one string for each of their items pass that one cache line from
+// core to core and wait for it. Parallel work that gives many items one text
+// makes a separate copy for each run of items a thread takes.
+QString SeparateCopy(const QString& text);
 
 // One piece of work on a thread of its own while the caller goes on with
 // other work (a text prepared while another is computed). Wait joins it; the

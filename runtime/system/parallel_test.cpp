@@ -258,5 +258,15 @@ TEST(Parallel, BackgroundWorkRunsBesideTheCallerAndReportsItsFailure)
     EXPECT_TRUE(ended.load()) << "leaving the scope waits for the work";
 }
 
+TEST(Parallel, SeparateCopySharesNoData)
+{
+    const QString shared = QStringLiteral("/home/user/Projekte");
+    const QString copy = SeparateCopy(shared);
+    EXPECT_EQ(copy, shared);
+    EXPECT_NE(copy.constData(), shared.constData());
+    EXPECT_TRUE(SeparateCopy(QString()).isNull());
+    EXPECT_TRUE(SeparateCopy(QStringLiteral("")).isEmpty());
+}
+
 } // namespace
 } // namespace pyrax
