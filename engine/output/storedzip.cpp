@@ -215,30 +215,6 @@ void PutCentralRecord(char* out, const TStoredZipEntry& entry, const TEntryData&
     PutBytes(out, entry.Comment);
 }
 
-// The central directory of `entries` placed as `written` says: the place of
-// each record is summed up first, then the records are written side by side.
-QByteArray CentralDirectory(const std::vector<TStoredZipEntry>& entries, const std::vector<TEntryData>& written,
-                            bool forceZip64)
-{
-    std::vector<qsizetype> at(entries.size() + 1, 0);
-    for (size_t i = 0; i < entries.size(); ++i)
-        at[i + 1] = at[i] + CentralRecordSize(entries[i], written[i], forceZip64);
-    QByteArray central(at.back(), Qt::Uninitialized);
-    constexpr qsizetype kRecordsPerTurn = 4096;
-    const auto count = static_cast<qsizetype>(entries.size());
-    TParallelOptions parallel;
-    parallel.MinItemsPerThread = 2;
-    ParallelFor((count + kRecordsPerTurn - 1) / kRecordsPerTurn,
-                [&](qsizetype turn) {
-                    for (qsizetype i = turn * kRecordsPerTurn; i < std::min(count, (turn + 1) * kRecordsPerTurn); ++i) {
-                        const auto k = static_cast<size_t>(i);
-                        PutCentralRecord(central.data() + at[k], entries[k], written[k], forceZip64);
-                    }
-                },
-                parallel);
-    return central;
-}
-
 QByteArray EndRecords(qint64 entryCount, qint64 centralOffset, qint64 centralSize, bool forceZip64)
 {
     const bool zip64 =
@@ -657,6 +633,56 @@ TResult<void, TStoredZipFailure> WriteEntries(int fd, const std::vector<TStoredZ
     return Success();
 }
 
+// Writes the central directory of `entries` placed as `written` says at
+// `offset`, followed by the end records. The records are made on all cores
+// into one buffer of at most `pieceBytes` (or one record), written piece by
+// piece: a directory of many entries (tens of MB) is never held whole. 0 or
+// the system's error.
+int WriteCentralDirectory(int fd, const std::vector<TStoredZipEntry>& entries, const std::vector<TEntryData>& written,
+                          qint64 offset, qint64 pieceBytes, bool forceZip64)
+{
+    constexpr qsizetype kRecordsPerTurn = 2048;
+    const auto count = static_cast<qsizetype>(entries.size());
+    std::vector<qsizetype> at(entries.size() + 1, 0);
+    qsizetype largest = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const qsizetype size = CentralRecordSize(entries[i], written[i], forceZip64);
+        at[i + 1] = at[i] + size;
+        largest = std::max(largest, size);
+    }
+    const qint64 centralSize = at.back();
+    const QByteArray end = EndRecords(static_cast<qint64>(count), offset, centralSize, forceZip64);
+    QByteArray piece(std::max(std::min<qsizetype>(centralSize, std::max<qint64>(pieceBytes, 0)), largest), Qt::Uninitialized);
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = 2;
+    qsizetype first = 0;
+    do {
+        // The records from `first` that fill the piece (at least one).
+        qsizetype last = first;
+        while (last < count && (last == first || at[last + 1] - at[first] <= piece.size()))
+            ++last;
+        const qsizetype turns = (last - first + kRecordsPerTurn - 1) / kRecordsPerTurn;
+        ParallelFor(
+            turns,
+            [&](qsizetype turn) {
+                const qsizetype from = first + turn * kRecordsPerTurn;
+                for (qsizetype i = from; i < std::min(last, from + kRecordsPerTurn); ++i) {
+                    const auto k = static_cast<size_t>(i);
+                    PutCentralRecord(piece.data() + (at[k] - at[first]), entries[k], written[k], forceZip64);
+                }
+            },
+            parallel);
+        // The end records go with the last piece, in the same call.
+        const bool lastPiece = last == count;
+        iovec parts[2] = { { piece.data(), static_cast<size_t>(at[last] - at[first]) },
+                           { const_cast<char*>(end.constData()), static_cast<size_t>(end.size()) } };
+        if (const int error = WriteAt(fd, parts, lastPiece ? 2 : 1, offset + at[first]))
+            return error;
+        first = last;
+    } while (first < count);
+    return 0;
+}
+
 } // namespace
 
 std::uint32_t StoredCrc(QByteArrayView bytes)
@@ -690,13 +716,7 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
             written[i] = entries[i].Placed ? *entries[i].Placed : restWritten[k++];
     }
 
-    // The end records go in the same call: appending them to the directory
-    // would copy all of it into fresh memory on this thread.
-    const QByteArray central = CentralDirectory(entries, written, options.ForceZip64);
-    const QByteArray end = EndRecords(static_cast<qint64>(entries.size()), offset, central.size(), options.ForceZip64);
-    iovec parts[2] = { { const_cast<char*>(central.constData()), static_cast<size_t>(central.size()) },
-                       { const_cast<char*>(end.constData()), static_cast<size_t>(end.size()) } };
-    if (const int error = WriteAt(fd, parts, 2, offset))
+    if (const int error = WriteCentralDirectory(fd, entries, written, offset, options.CentralPieceBytes, options.ForceZip64))
         return WriteFailure(error);
     return Success();
 }

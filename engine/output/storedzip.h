@@ -76,6 +76,9 @@ struct TStoredZipOptions {
     // Files read ahead at once hold at most this much memory (one block,
     // used again for each batch); a larger file is streamed through a small buffer.
     qint64 MemoryBound = qint64{ 32 } * 1024 * 1024;
+    // The central directory is made and written in pieces of at most this
+    // many bytes (of one record at least), so that it is never held whole.
+    qint64 CentralPieceBytes = qint64{ 4 } * 1024 * 1024;
     // Asked between files; answering true ends the writing with a failure.
     std::function<bool()> IsCanceled;
     // Writes the Zip64 records for every entry and the archive even where

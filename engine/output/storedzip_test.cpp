@@ -120,7 +120,7 @@ TEST_P(StoredZipTest, WritesEveryEntryAsLibzipAndUnzipReadIt)
     ExpectUnzipAccepts(Archive());
 }
 
-TEST_P(StoredZipTest, ManyEntriesInSeveralBatches)
+TEST_P(StoredZipTest, ManyEntriesInSeveralBatchesAndDirectoryPieces)
 {
     std::vector<TStoredZipEntry> entries;
     for (int i = 0; i < 500; ++i) {
@@ -132,11 +132,13 @@ TEST_P(StoredZipTest, ManyEntriesInSeveralBatches)
     }
     TStoredZipOptions options;
     options.MemoryBound = 200;
+    options.CentralPieceBytes = 300; // a handful of records per piece
     ASSERT_EQ(Write(entries, options), TStoredZipFailure::szfNone);
     int error = 0;
     const std::vector<TArchiveEntry> read = ReadArchive(Archive(), &error);
     ASSERT_EQ(read.size(), entries.size()) << error;
     for (int i = 0; i < 500; ++i) {
+        EXPECT_EQ(read[static_cast<size_t>(i)].Name, "f" + QByteArray::number(i));
         EXPECT_EQ(read[static_cast<size_t>(i)].Bytes, QByteArray(i % 37, static_cast<char>('a' + i % 26))) << i;
         EXPECT_TRUE(read[static_cast<size_t>(i)].Complete) << i;
     }
