@@ -32,10 +32,6 @@ constexpr const char16_t* kLinkOutside = u"Verknüpfung auf %s1 außerhalb der g
 
 using TIdentityKey = std::pair<std::uint64_t, std::uint64_t>;
 
-// Turning a walked file into a gathered one is cheap: only this many of them
-// pay for a thread.
-constexpr qsizetype kWalkedFilesPerThread = 16384;
-
 TIdentityKey KeyOfIdentity(const TFileIdentity& identity)
 {
     return { identity.Device, identity.Inode };
@@ -192,9 +188,7 @@ private:
         walk.ReadStatus = true;
         walk.IdentityFromListing = !FSettings.WalkedSizesAndDates;
         walk.Skipped = [this](const QString& path, TWalkSkip why) { LeaveOut({ path, ReasonOfSkip(why), {} }); };
-        TWalkedFiles walked = WalkFolder(folder, FSettings.Exclusions, walk);
-        FResult.LeftoversRemoved += walked.LeftoversRemoved;
-        std::vector<TGatheredFile> files = TakeWalkedFiles(walked, root);
+        std::vector<TGatheredFile> files = WalkFiles(folder, root, walk);
         if (FMayRepeat || !FResult.Files.empty()) {
             FResult.Files.reserve(FResult.Files.size() + files.size());
             for (TGatheredFile& file : files)
@@ -204,50 +198,53 @@ private:
         }
     }
 
-    // The files of a walk of `root` that still had a status when it looked
-    // (one that vanished between the listing and the look is no file), in
-    // walk order; a long list is built on all cores.
-    std::vector<TGatheredFile> TakeWalkedFiles(TWalkedFiles& walked, const QString& root) const
+    // The files of the walk of `folder` (canonical: `root`) that still had a
+    // status when it looked (one that vanished between the listing and the
+    // look is no file), in walk order. The walk puts each file into its place
+    // in the list itself, on all cores.
+    std::vector<TGatheredFile> WalkFiles(const QString& folder, const QString& root, const TWalkOptions& walk)
     {
-        const qsizetype count = walked.Paths.size();
-        std::vector<qsizetype> taken; // the walked index of each file taken
-        taken.reserve(static_cast<size_t>(count));
-        for (qsizetype i = 0; i < count; ++i) {
-            if (walked.Status[static_cast<size_t>(i)])
-                taken.push_back(i);
-        }
-        // Its new pages touched on all cores first (see PrefaultReserved).
         std::vector<TGatheredFile> files;
-        ResizeFreshOnAllCores(files, taken.size());
-        QString* paths = walked.Paths.data();
-        TParallelOptions parallel;
-        parallel.Threads = FSettings.Threads;
-        parallel.MinItemsPerThread = kWalkedFilesPerThread;
-        ParallelForRanges(
-            ParallelRanges(static_cast<qsizetype>(taken.size()), parallel),
-            [&](qsizetype, qsizetype begin, qsizetype end) {
-                // Threads that read the items take them in runs: each run
-                // gets a root of its own (SeparateCopy).
-                QString runRoot;
-                for (qsizetype n = begin; n < end; ++n) {
-                    const size_t i = static_cast<size_t>(taken[static_cast<size_t>(n)]);
-                    TGatheredFile& file = files[static_cast<size_t>(n)];
-                    file.Path = std::move(paths[i]);
-                    file.Link = walked.IsLink[i] != 0;
-                    file.Status = *walked.Status[i];
-                    if (n == begin || n % TSourceInfoRoot::kReadItemsPerTake == 0)
-                        runRoot = SeparateCopy(root);
-                    file.WalkRoot = runRoot;
-                }
-            },
-            parallel);
+        std::vector<char> vanished;
+        // Threads that read the items take them in runs: each run gets a
+        // root of its own (SeparateCopy).
+        std::vector<QString> runRoots;
+        TWalkedFileSink sink;
+        sink.Reserve = [&](qsizetype count) {
+            ResizeFreshOnAllCores(files, static_cast<size_t>(count));
+            vanished.assign(static_cast<size_t>(count), 0);
+            for (qsizetype at = 0; at < count; at += TSourceInfoRoot::kReadItemsPerTake)
+                runRoots.push_back(SeparateCopy(root));
+        };
+        sink.Take = [&](qsizetype index, QString&& path, bool link, std::optional<TFileStatus>&& status) {
+            const auto i = static_cast<size_t>(index);
+            if (!status) {
+                vanished[i] = 1;
+                return;
+            }
+            TGatheredFile& file = files[i];
+            file.Path = std::move(path);
+            file.Link = link;
+            file.Status = *status;
+            file.WalkRoot = runRoots[static_cast<size_t>(index / TSourceInfoRoot::kReadItemsPerTake)];
+        };
+        TWalkedFiles walked = WalkFolder(folder, FSettings.Exclusions, walk, sink);
+        FResult.LeftoversRemoved += walked.LeftoversRemoved;
         // Links are few: their targets are placed one by one.
-        size_t n = 0;
         for (auto& [index, target] : walked.LinkTargets) {
-            while (n < taken.size() && taken[n] < index)
-                ++n;
-            if (n < taken.size() && taken[n] == index)
-                files[n].LinkTarget = std::move(target);
+            if (!vanished[static_cast<size_t>(index)])
+                files[static_cast<size_t>(index)].LinkTarget = std::move(target);
+        }
+        if (std::find(vanished.begin(), vanished.end(), 1) != vanished.end()) {
+            size_t kept = 0;
+            for (size_t i = 0; i < files.size(); ++i) {
+                if (vanished[i])
+                    continue;
+                if (kept != i)
+                    files[kept] = std::move(files[i]);
+                ++kept;
+            }
+            files.erase(files.begin() + static_cast<std::ptrdiff_t>(kept), files.end());
         }
         return files;
     }

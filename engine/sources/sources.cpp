@@ -504,7 +504,7 @@ public:
     {
     }
 
-    TWalkedFiles Run(const QByteArray& root)
+    TWalkedFiles Run(const QByteArray& root, const TWalkedFileSink* sink = nullptr)
     {
         TWalkFolder& top = NewFolder(root);
         FPending.push_back(&top);
@@ -524,7 +524,7 @@ public:
                             [this](TParallelQueue&) { WorkUntilDone(); });
             }
         }
-        return Collect(top);
+        return Collect(top, sink);
     }
 
 private:
@@ -603,8 +603,9 @@ private:
 
     // Puts the walk together: the folders in the order of a walk on one
     // thread, their skips handed on in that order (on this thread), and
-    // their files moved into place, a long list on all cores.
-    TWalkedFiles Collect(TWalkFolder& top)
+    // their files moved into place (into the lists, or handed to `sink`), a
+    // long list on all cores.
+    TWalkedFiles Collect(TWalkFolder& top, const TWalkedFileSink* sink)
     {
         TWalkedFiles result;
         std::vector<TWalkFolder*> order;
@@ -629,14 +630,19 @@ private:
             stack.insert(stack.end(), folder->SubFolders.rbegin(), folder->SubFolders.rend());
         }
         firsts.push_back(count);
-        // The lists' new pages are touched on all cores first: the one thread
-        // that makes room for the elements would otherwise pay for them alone.
-        result.Paths.reserve(count);
-        PrefaultInParallel(result.Paths.data(), static_cast<std::size_t>(count) * sizeof(QString));
-        result.Paths.resize(count);
-        result.IsLink.resize(static_cast<std::size_t>(count));
-        if (FOptions.ReadStatus)
-            ResizeFreshOnAllCores(result.Status, static_cast<std::size_t>(count));
+        if (sink) {
+            sink->Reserve(count);
+        } else {
+            // The lists' new pages are touched on all cores first: the one
+            // thread that makes room for the elements would otherwise pay
+            // for them alone.
+            result.Paths.reserve(count);
+            PrefaultInParallel(result.Paths.data(), static_cast<std::size_t>(count) * sizeof(QString));
+            result.Paths.resize(count);
+            result.IsLink.resize(static_cast<std::size_t>(count));
+            if (FOptions.ReadStatus)
+                ResizeFreshOnAllCores(result.Status, static_cast<std::size_t>(count));
+        }
         QString* paths = result.Paths.data();
         // Each range of the whole list takes its files from the folders it spans,
         // so one huge folder is spread as well as many small ones.
@@ -649,6 +655,11 @@ private:
                 TWalkFolder& folder = *order[k];
                 const qsizetype j = i - firsts[k];
                 const auto jj = static_cast<std::size_t>(j);
+                if (sink) {
+                    sink->Take(i, std::move(files[k][j]), folder.Links[jj] != 0,
+                               FOptions.ReadStatus ? std::move(folder.Status[jj]) : std::nullopt);
+                    continue;
+                }
                 paths[i] = std::move(files[k][j]);
                 result.IsLink[static_cast<std::size_t>(i)] = folder.Links[jj];
                 if (FOptions.ReadStatus)
@@ -674,13 +685,29 @@ private:
 
 } // namespace
 
-TWalkedFiles WalkFolder(const QString& folder, const TExclusionFilter& exclusions, const TWalkOptions& options)
+namespace {
+
+TWalkedFiles WalkFolderInto(const QString& folder, const TExclusionFilter& exclusions, const TWalkOptions& options,
+                            const TWalkedFileSink* sink)
 {
     const QString root = TSourceInfoRoot::KeyOf(folder);
     if (root.isEmpty() || !FolderTreeAccepted(exclusions, root))
         return {};
     TWalk walk(exclusions, options);
-    return walk.Run(QFile::encodeName(root));
+    return walk.Run(QFile::encodeName(root), sink);
+}
+
+} // namespace
+
+TWalkedFiles WalkFolder(const QString& folder, const TExclusionFilter& exclusions, const TWalkOptions& options)
+{
+    return WalkFolderInto(folder, exclusions, options, nullptr);
+}
+
+TWalkedFiles WalkFolder(const QString& folder, const TExclusionFilter& exclusions, const TWalkOptions& options,
+                        const TWalkedFileSink& sink)
+{
+    return WalkFolderInto(folder, exclusions, options, &sink);
 }
 
 bool FollowPathOnce(const QString& path, TFileStatus& status, QString& target)

@@ -152,11 +152,27 @@ struct TWalkedFiles {
     int LeftoversRemoved = 0;
 };
 
+// Where a walk puts its files instead of the lists of TWalkedFiles, so that
+// the caller's long list is made once, in its own form.
+struct TWalkedFileSink {
+    // Called once, on the calling thread, before any Take: the number of
+    // files walked.
+    std::function<void(qsizetype count)> Reserve;
+    // Called once for each file, on any of the walk's threads: its place in
+    // walk order (0 up to the count), its path, whether its name is a
+    // symbolic link, and its status (as TWalkedFiles holds them).
+    std::function<void(qsizetype index, QString&& path, bool link, std::optional<TFileStatus>&& status)> Take;
+};
+
 // The walk of ListFolderFiles (below), with the kind of each file. Sub-folders
 // are read on several threads; paths, order, skips and removals are those of
 // a walk on one thread. A canceled walk gives the files of the folders read
 // until then.
 TWalkedFiles WalkFolder(const QString& folder, const TExclusionFilter& exclusions, const TWalkOptions& options);
+// The same walk handing its files to `sink`: the result's Paths, IsLink and
+// Status stay empty, and its link targets' indexes are places in walk order.
+TWalkedFiles WalkFolder(const QString& folder, const TExclusionFilter& exclusions, const TWalkOptions& options,
+                        const TWalkedFileSink& sink);
 
 // Follows `path` once: opens the file it leads to (links followed) without
 // reading it, and reads its status and the canonical path the system gives
