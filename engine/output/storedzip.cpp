@@ -652,7 +652,8 @@ int WriteCentralDirectory(int fd, const std::vector<TStoredZipEntry>& entries, c
     }
     const qint64 centralSize = at.back();
     const QByteArray end = EndRecords(static_cast<qint64>(count), offset, centralSize, forceZip64);
-    QByteArray piece(std::max(std::min<qsizetype>(centralSize, std::max<qint64>(pieceBytes, 0)), largest), Qt::Uninitialized);
+    QByteArray piece(std::max(std::min<qsizetype>(centralSize, std::max<qint64>(pieceBytes, 0)), largest),
+                     Qt::Uninitialized);
     TParallelOptions parallel;
     parallel.MinItemsPerThread = 2;
     qsizetype first = 0;
@@ -716,7 +717,8 @@ TResult<void, TStoredZipFailure> WriteStoredZip(int fd, const std::vector<TStore
             written[i] = entries[i].Placed ? *entries[i].Placed : restWritten[k++];
     }
 
-    if (const int error = WriteCentralDirectory(fd, entries, written, offset, options.CentralPieceBytes, options.ForceZip64))
+    if (const int error =
+            WriteCentralDirectory(fd, entries, written, offset, options.CentralPieceBytes, options.ForceZip64))
         return WriteFailure(error);
     return Success();
 }
