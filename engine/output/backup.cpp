@@ -59,6 +59,10 @@ constexpr qint64 kReadAheadBytes = qint64{ 32 } * 1024 * 1024;
 // every file.
 constexpr size_t kEarlyBatchFiles = 1024;
 constexpr qint64 kEarlyBatchBytes = qint64{ 4 } << 20;
+// A thread's offers are handed over in runs of at most this many originals
+// or bytes in hand (TBackup::TOfferRun).
+constexpr size_t kOfferRunFiles = 64;
+constexpr qint64 kOfferRunBytes = qint64{ 256 } << 10;
 
 QString SystemErrorText(int error)
 {
@@ -232,27 +236,43 @@ struct TBackup::TOriginalCheck {
     QByteArray Comment;
 };
 
+// An offered original with its check, made by the offer.
+struct TBackup::TQueuedOriginal {
+    TBackupOriginal Original;
+    TOriginalCheck Check;
+};
+
 struct TBackup::TEarlyWriter {
     std::mutex Mutex;
     std::condition_variable Offered;
-    // An offered original with its check, made by the offer.
-    struct TQueued {
-        TBackupOriginal Original;
-        TOriginalCheck Check;
-    };
-    // Guarded by Mutex.
-    std::vector<TQueued> Queue;
+    // Guarded by Mutex: the runs of offers handed over (TOfferRun), and how
+    // many originals and bytes they hold.
+    std::vector<std::vector<TQueuedOriginal>> Queue;
+    size_t QueuedFiles = 0;
     qint64 QueuedBytes = 0;
     bool Closing = false; // write what is queued, then end
     bool Abandon = false; // end without writing what is queued
+    // Set with Closing or Abandon: offers are refused from then on.
+    std::atomic<bool> Refusing{ false };
     std::thread Thread;
 
-    std::uint64_t LastTicket = 0; // guarded by Mutex
+    std::atomic<std::uint64_t> LastTicket{ 0 };
+
+    // Sets Closing or Abandon (`abandon`) and wakes the thread. Offers are refused from then on.
+    void Stop(bool abandon)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(Mutex);
+            (abandon ? Abandon : Closing) = true;
+            Refusing.store(true, std::memory_order_release);
+        }
+        Offered.notify_one();
+    }
 
     // The thread's own until it ended: the entries written (without their
     // bytes) in the order written, and what became of each ticket: that of
-    // ticket t is Written[t - 1]. Tickets are handed out in the order the
-    // originals are queued, so both lists only grow at their end.
+    // ticket t is Written[t - 1] (kNotWritten until it is written; runs are
+    // handed over in any order, so the list grows to the largest ticket met).
     static constexpr std::uint32_t kNotWritten = UINT32_MAX;
     struct TWritten {
         TBackupOriginal::TState State;
@@ -479,10 +499,6 @@ void TBackup::StartWritingEarly(qsizetype expected)
         FEarly->Thread = std::thread([this, expected] {
             // Lists that grow one entry at a time are copied again and
             // again; they are made large enough here, beside the caller.
-            {
-                const std::lock_guard<std::mutex> lock(FEarly->Mutex);
-                FEarly->Queue.reserve(kEarlyBatchFiles);
-            }
             FEarly->Written.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
             FEarly->Entries.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
             FEarly->Places.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
@@ -497,7 +513,25 @@ void TBackup::StartWritingEarly(qsizetype expected)
 
 std::uint64_t TBackup::Offer(TBackupOriginal original)
 {
-    if (!FEarly || !original.InHand || !original.AsRead)
+    TOfferRun run(this);
+    return run.Offer(std::move(original));
+}
+
+TBackup::TOfferRun::TOfferRun(TBackup* backup) : FBackup(backup)
+{
+}
+
+TBackup::TOfferRun::~TOfferRun()
+{
+    HandOver();
+}
+
+std::uint64_t TBackup::TOfferRun::Offer(TBackupOriginal original)
+{
+    if (!FBackup || !FBackup->FEarly || !original.InHand || !original.AsRead)
+        return 0;
+    TEarlyWriter& early = *FBackup->FEarly;
+    if (early.Refusing.load(std::memory_order_acquire))
         return 0;
     // The entry's name and comment are made here, on the caller's thread,
     // beside the other callers: the writer is one thread. An original whose
@@ -505,34 +539,47 @@ std::uint64_t TBackup::Offer(TBackupOriginal original)
     TOriginalCheck check = CheckOriginal(original);
     if (!check.Outcome)
         return 0;
-    bool wake = false;
-    std::uint64_t ticket = 0;
-    {
-        const std::lock_guard<std::mutex> lock(FEarly->Mutex);
-        if (FEarly->Closing || FEarly->Abandon)
-            return 0;
-        ticket = ++FEarly->LastTicket;
-        original.Offered = ticket;
-        const qint64 bytes = original.InHand->Bytes.size();
-        FEarly->QueuedBytes += bytes;
-        FEarly->Queue.push_back({ std::move(original), std::move(check) });
-        // The writer is woken once per batch, by the offer that fills it
-        // (a writer still busy finds the full batch when it looks again).
-        wake = FEarly->Queue.size() == kEarlyBatchFiles
-               || (FEarly->QueuedBytes >= kEarlyBatchBytes && FEarly->QueuedBytes - bytes < kEarlyBatchBytes);
-    }
-    if (wake)
-        FEarly->Offered.notify_one();
+    const std::uint64_t ticket = early.LastTicket.fetch_add(1, std::memory_order_relaxed) + 1;
+    original.Offered = ticket;
+    FBytes += original.InHand->Bytes.size();
+    FQueued.push_back({ std::move(original), std::move(check) });
+    if (FQueued.size() >= kOfferRunFiles || FBytes >= kOfferRunBytes)
+        HandOver();
     return ticket;
+}
+
+void TBackup::TOfferRun::HandOver()
+{
+    if (FQueued.empty())
+        return;
+    TEarlyWriter& early = *FBackup->FEarly;
+    std::vector<TQueuedOriginal> run;
+    run.swap(FQueued);
+    const qint64 bytes = std::exchange(FBytes, 0);
+    bool wake = false;
+    {
+        const std::lock_guard<std::mutex> lock(early.Mutex);
+        if (!early.Closing && !early.Abandon) {
+            // The writer is woken once per batch, by the run that fills it
+            // (a writer still busy finds the full batch when it looks again).
+            const bool filledBefore = early.QueuedFiles >= kEarlyBatchFiles || early.QueuedBytes >= kEarlyBatchBytes;
+            early.QueuedFiles += run.size();
+            early.QueuedBytes += bytes;
+            early.Queue.push_back(std::move(run));
+            wake = !filledBefore && (early.QueuedFiles >= kEarlyBatchFiles || early.QueuedBytes >= kEarlyBatchBytes);
+        }
+    }
+    // (A run refused at the end lets its bytes go here, outside the lock.)
+    if (wake)
+        early.Offered.notify_one();
 }
 
 void TBackup::WriteEarly()
 {
     TEarlyWriter& early = *FEarly;
-    // The batch list and the queue trade places, so that offers never wait
-    // while the queue grows: each has room for a full batch.
-    std::vector<TEarlyWriter::TQueued> batch;
-    batch.reserve(kEarlyBatchFiles);
+    // The batch list and the queue trade places, so that runs of offers
+    // never wait while the queue grows.
+    std::vector<std::vector<TQueuedOriginal>> batch;
     std::vector<TStoredZipEntry> entries;
     std::vector<const TBackupOriginal*> sources;
     for (;;) {
@@ -540,7 +587,7 @@ void TBackup::WriteEarly()
         {
             std::unique_lock<std::mutex> lock(early.Mutex);
             early.Offered.wait(lock, [&early] {
-                return early.Abandon || early.Closing || early.Queue.size() >= kEarlyBatchFiles
+                return early.Abandon || early.Closing || early.QueuedFiles >= kEarlyBatchFiles
                        || early.QueuedBytes >= kEarlyBatchBytes;
             });
             if (early.Abandon)
@@ -554,6 +601,7 @@ void TBackup::WriteEarly()
                 return;
             }
             batch.swap(early.Queue);
+            early.QueuedFiles = 0;
             early.QueuedBytes = 0;
         }
         if (!early.Error.isEmpty())
@@ -561,17 +609,19 @@ void TBackup::WriteEarly()
         // A path is written once; AddAll() writes a later offer of it itself.
         entries.clear();
         sources.clear();
-        // The batch's tickets follow on those before (see Written).
-        early.Written.resize(
-            std::max<size_t>(early.Written.size(), static_cast<size_t>(batch.back().Original.Offered)));
-        for (auto& [original, check] : batch) {
-            if (!early.WrittenPathHashes.Insert(qHash(original.FullPath)))
-                continue;
-            sources.push_back(&original);
-            // The entry takes the path and the bytes; the batch keeps its
-            // ticket, place and state for the list of what was written.
-            TBackupOriginal taken{ std::move(original.FullPath), std::move(original.InHand), original.AsRead };
-            entries.push_back(MakeEntry(std::move(taken), check, static_cast<int>(FZip->NameHashes.Size()) + 1));
+        for (std::vector<TQueuedOriginal>& run : batch) {
+            for (auto& [original, check] : run) {
+                // Room for every ticket up to this one (see Written).
+                if (original.Offered > early.Written.size())
+                    early.Written.resize(static_cast<size_t>(original.Offered));
+                if (!early.WrittenPathHashes.Insert(qHash(original.FullPath)))
+                    continue;
+                sources.push_back(&original);
+                // The entry takes the path and the bytes; the batch keeps its
+                // ticket, place and state for the list of what was written.
+                TBackupOriginal taken{ std::move(original.FullPath), std::move(original.InHand), original.AsRead };
+                entries.push_back(MakeEntry(std::move(taken), check, static_cast<int>(FZip->NameHashes.Size()) + 1));
+            }
         }
         if (entries.empty())
             continue;
@@ -594,24 +644,15 @@ void TBackup::WriteEarly()
 
 void TBackup::EndOffers()
 {
-    if (!FEarly)
-        return;
-    {
-        const std::lock_guard<std::mutex> lock(FEarly->Mutex);
-        FEarly->Closing = true;
-    }
-    FEarly->Offered.notify_one();
+    if (FEarly)
+        FEarly->Stop(false);
 }
 
 void TBackup::StopWritingEarly()
 {
     if (!FEarly || !FEarly->Thread.joinable())
         return;
-    {
-        const std::lock_guard<std::mutex> lock(FEarly->Mutex);
-        FEarly->Closing = true;
-    }
-    FEarly->Offered.notify_one();
+    FEarly->Stop(false);
     FEarly->Thread.join();
 }
 
@@ -799,11 +840,7 @@ TFailure<TBackupFailure> TBackup::ArchiveFailure(const QString& text)
 void TBackup::Discard()
 {
     if (FEarly && FEarly->Thread.joinable()) {
-        {
-            const std::lock_guard<std::mutex> lock(FEarly->Mutex);
-            FEarly->Abandon = true;
-        }
-        FEarly->Offered.notify_one();
+        FEarly->Stop(true);
         FEarly->Thread.join();
     }
     if (FZip)

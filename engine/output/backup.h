@@ -161,6 +161,34 @@ public:
     // A failed early write fails Commit(). Safe on any number of threads.
     std::uint64_t Offer(TBackupOriginal original);
 
+private:
+    struct TQueuedOriginal;
+
+public:
+    // The offers of one thread, handed to the writing thread in runs (a few
+    // dozen originals, or a few hundred KB of bytes in hand): a run takes the
+    // writer's lock once, where each Offer() of the backup takes it. Its
+    // Offer() answers as the backup's does; the bytes are held until the run
+    // is handed over (HandOver, at the latest when it goes). A run handed
+    // over after EndOffers() is dropped: its tickets then name no entry, and
+    // AddAll() takes those originals as ones without an entry.
+    class TOfferRun {
+    public:
+        // Null: every offer is refused.
+        explicit TOfferRun(TBackup* backup);
+        ~TOfferRun();
+        TOfferRun(const TOfferRun&) = delete;
+        TOfferRun& operator=(const TOfferRun&) = delete;
+
+        std::uint64_t Offer(TBackupOriginal original);
+        void HandOver();
+
+    private:
+        TBackup* FBackup;
+        std::vector<TQueuedOriginal> FQueued;
+        qint64 FBytes = 0;
+    };
+
     // No more offers come (later ones are refused): the writing thread writes
     // what is queued and puts its entries in order while the caller goes on.
     void EndOffers();

@@ -326,6 +326,51 @@ TEST_F(BackupTest, OriginalsAllWrittenEarlyAreListedOnceEachInTheOrderAdded)
     }
 }
 
+TEST_F(BackupTest, RunsOfOffersAreListedAndARunHandedOverAfterTheEndIsBackedUpFromTheFile)
+{
+    // 150 originals offered in runs by three threads; ten more held in a run
+    // that is handed over only after the offers ended.
+    std::vector<TBackupOriginal> offered;
+    for (int i = 0; i < 160; ++i)
+        offered.push_back(InHand(FDir.writeFile(u"r%1.txt"_s.arg(i), "run " + QByteArray::number(i)), true));
+    TBackup backup(Backups(), kRunTime);
+    backup.StartWritingEarly(static_cast<qsizetype>(offered.size()));
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 3; ++w)
+        workers.emplace_back([&, w] {
+            TBackup::TOfferRun run(&backup);
+            for (size_t i = static_cast<size_t>(w); i < 150; i += 3) {
+                offered[i].Offered = run.Offer(offered[i]);
+                offered[i].InHand.reset();
+            }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    {
+        TBackup::TOfferRun late(&backup);
+        for (size_t i = 150; i < offered.size(); ++i) {
+            offered[i].Offered = late.Offer(offered[i]);
+            offered[i].InHand.reset();
+        }
+        backup.EndOffers();
+        EXPECT_EQ(late.Offer(InHand(offered[0].FullPath, true)), 0u) << "no offer after the end";
+    } // handed over now, and dropped
+    for (const TBackupOriginal& original : offered)
+        ASSERT_NE(original.Offered, 0u);
+    // The dropped ones are in the list without their bytes: they are read.
+    FDir.writeFile(u"r155.txt"_s, "read at the end");
+    qsizetype failedAt = 0;
+    ASSERT_TRUE(backup.AddAll(offered, &failedAt));
+    ASSERT_TRUE(backup.Commit());
+
+    const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
+    ASSERT_EQ(entries.size(), offered.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(CommentPath(entries[i]), offered[i].FullPath);
+        EXPECT_EQ(entries[i].Bytes, i == 155 ? QByteArray("read at the end") : "run " + QByteArray::number(int(i)));
+    }
+}
+
 TEST_F(BackupTest, EntryNamesStayUniqueWhenTwoPathsGiveOneName)
 {
     // "/x/a" and "//x/a" both give the name "x/a"; written early or not,

@@ -314,12 +314,14 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
         };
     }
     const std::vector<int> order = SpreadOverFolders(indexes, ParallelThreadCount(count, parallel));
-    ParallelFor(
-        count,
-        [&](qsizetype k) {
+    RunParallel(count, parallel, [&](TParallelQueue& queue) {
+        // Each worker hands its offers to the archive's writer in runs.
+        TBackup::TOfferRun offers(FEarlyBackup.get());
+        qsizetype k = 0;
+        while (queue.Next(k)) {
             const int index = order[static_cast<size_t>(k)];
             try {
-                PrepareItem(index);
+                PrepareItem(index, offers);
             } catch (...) {
                 // Encoding or staging a huge text may run out of memory too.
                 TWork& work = FWork[static_cast<size_t>(index)];
@@ -329,11 +331,11 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
             }
             if (reports)
                 prepared.fetch_add(1, std::memory_order_relaxed);
-        },
-        parallel);
+        }
+    });
 }
 
-void TOutputGenerator::PrepareItem(int index)
+void TOutputGenerator::PrepareItem(int index, TBackup::TOfferRun& offers)
 {
     TWork& work = FWork[static_cast<size_t>(index)];
     work.Staged.Discard();
@@ -439,7 +441,7 @@ void TOutputGenerator::PrepareItem(int index)
         TBackupOriginal original =
             BackupOriginal(fullPath, StoredBytesOf(std::move(*output.ReadBytes)), work.ReadSnapshot);
         original.Place = index; // the backup lists them in list order
-        work.Offered = FEarlyBackup->Offer(std::move(original));
+        work.Offered = offers.Offer(std::move(original));
     } else if (FHeldOriginals && output.ReadBytes) {
         if (std::optional<TStoredBytes> held = FHeldOriginals->Hold(*output.ReadBytes))
             work.Held = std::make_unique<TStoredBytes>(std::move(*held));

@@ -36,6 +36,7 @@
 // completed in this run.
 
 #include "engine/config/parammanager.h"
+#include "engine/output/backup.h"
 #include "engine/output/outputinfo.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/files/stagedfile.h"
@@ -53,7 +54,6 @@
 
 namespace pyrax {
 
-class TBackup;
 class TFileSystemSyncs;
 class THeldOriginals;
 
@@ -185,7 +185,8 @@ private:
     struct TWork;
     bool Canceled() const;
     void PrepareItems(const std::vector<int>& indexes);
-    void PrepareItem(int index);
+    // Offers the bytes read to the archive's writer through `offers`.
+    void PrepareItem(int index, TBackup::TOfferRun& offers);
     // Whether staged files are checked against their state as read before
     // the backup (TakeCheckSnapshots, CheckStillAsRead).
     bool ChecksEarly() const;
