@@ -219,6 +219,23 @@ TEST_F(BackupTest, OriginalsInHandGiveTheArchiveThatReadingThemGives)
     }
 }
 
+// Adds `originals` to `backup` and commits it; the archive then lists each of
+// them, complete, in their order, holding `expected`.
+void ExpectCommittedArchiveOf(TBackup& backup, const std::vector<TBackupOriginal>& originals,
+                              const std::vector<QByteArray>& expected)
+{
+    qsizetype failedAt = 0;
+    ASSERT_TRUE(backup.AddAll(originals, &failedAt));
+    ASSERT_TRUE(backup.Commit());
+    const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
+    ASSERT_EQ(entries.size(), originals.size());
+    for (size_t k = 0; k < entries.size(); ++k) {
+        EXPECT_EQ(CommentPath(entries[k]), originals[k].FullPath);
+        EXPECT_EQ(entries[k].Bytes, expected[k]) << k;
+        EXPECT_TRUE(entries[k].Complete) << k;
+    }
+}
+
 TEST_F(BackupTest, OriginalsWrittenEarlyAreListedOnlyWhenAddedWithTheirTicket)
 {
     std::vector<TBackupOriginal> offered;
@@ -257,17 +274,7 @@ TEST_F(BackupTest, OriginalsWrittenEarlyAreListedOnlyWhenAddedWithTheirTicket)
     }
     added.push_back(TBackupOriginal{ FDir.writeFile(u"read.txt"_s, "read at commit"), std::nullopt, std::nullopt });
     expected.push_back("read at commit");
-    qsizetype failedAt = 0;
-    ASSERT_TRUE(backup.AddAll(added, &failedAt));
-    ASSERT_TRUE(backup.Commit());
-
-    const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
-    ASSERT_EQ(entries.size(), added.size());
-    for (size_t k = 0; k < entries.size(); ++k) {
-        EXPECT_EQ(CommentPath(entries[k]), added[k].FullPath);
-        EXPECT_EQ(entries[k].Bytes, expected[k]) << k;
-        EXPECT_TRUE(entries[k].Complete) << k;
-    }
+    ExpectCommittedArchiveOf(backup, added, expected);
 }
 
 // Originals all written early are listed without a look-up each; a path is
@@ -355,20 +362,14 @@ TEST_F(BackupTest, RunsOfOffersAreListedAndARunHandedOverAfterTheEndIsBackedUpFr
         backup.EndOffers();
         EXPECT_EQ(late.Offer(InHand(offered[0].FullPath, true)), 0u) << "no offer after the end";
     } // handed over now, and dropped
-    for (const TBackupOriginal& original : offered)
-        ASSERT_NE(original.Offered, 0u);
+    std::vector<QByteArray> expected;
+    for (size_t i = 0; i < offered.size(); ++i) {
+        ASSERT_NE(offered[i].Offered, 0u);
+        expected.push_back(i == 155 ? QByteArray("read at the end") : "run " + QByteArray::number(int(i)));
+    }
     // The dropped ones are in the list without their bytes: they are read.
     FDir.writeFile(u"r155.txt"_s, "read at the end");
-    qsizetype failedAt = 0;
-    ASSERT_TRUE(backup.AddAll(offered, &failedAt));
-    ASSERT_TRUE(backup.Commit());
-
-    const std::vector<TArchiveEntry> entries = ReadArchive(backup.ZipFileName());
-    ASSERT_EQ(entries.size(), offered.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(CommentPath(entries[i]), offered[i].FullPath);
-        EXPECT_EQ(entries[i].Bytes, i == 155 ? QByteArray("read at the end") : "run " + QByteArray::number(int(i)));
-    }
+    ExpectCommittedArchiveOf(backup, offered, expected);
 }
 
 TEST_F(BackupTest, EntryNamesStayUniqueWhenTwoPathsGiveOneName)
