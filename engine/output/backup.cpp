@@ -440,7 +440,7 @@ TBackup::TOriginalCheck TBackup::CheckOriginal(const TBackupOriginal& original, 
         while (slashes < fullPath.size() && fullPath.at(slashes) == u'/')
             ++slashes;
         check.Name = QStringView(fullPath).mid(slashes).toUtf8();
-        check.Comment = EncodeBase64(fullPath).toLatin1();
+        check.Comment = EncodeBase64Latin1(fullPath);
     };
     if (inHand && original.AsRead) {
         check.Mode = original.AsRead->UnixMode;
@@ -542,6 +542,9 @@ std::uint64_t TBackup::TOfferRun::Offer(TBackupOriginal original)
     const std::uint64_t ticket = early.LastTicket.fetch_add(1, std::memory_order_relaxed) + 1;
     original.Offered = ticket;
     FBytes += original.InHand->Bytes.size();
+    // A run is made as large as it gets at once (the last one went to the writer).
+    if (FQueued.empty())
+        FQueued.reserve(kOfferRunFiles);
     FQueued.push_back({ std::move(original), std::move(check) });
     if (FQueued.size() >= kOfferRunFiles || FBytes >= kOfferRunBytes)
         HandOver();

@@ -43,20 +43,28 @@ QString StoredBytesToText(QByteArrayView bytes)
     return DecodeWindows1252(bytes);
 }
 
-QString EncodeBase64Bytes(QByteArrayView bytes)
+QByteArray EncodeBase64BytesLatin1(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return {};
-    const QByteArray plain = QByteArray::fromRawData(bytes.data(), bytes.size()).toBase64();
-    QString out;
+    QByteArray plain = QByteArray::fromRawData(bytes.data(), bytes.size()).toBase64();
+    // Most stored texts (paths, names) fit on one line: no second copy.
+    if (plain.size() < kLineLength)
+        return plain;
+    QByteArray out;
     out.reserve(plain.size() + 2 * (plain.size() / kLineLength + 1));
     for (qsizetype pos = 0; pos < plain.size(); pos += kLineLength) {
         const qsizetype n = qMin(kLineLength, plain.size() - pos);
-        out += QLatin1StringView(plain.constData() + pos, n);
+        out.append(plain.constData() + pos, n);
         if (n == kLineLength)
-            out += QLatin1StringView("\r\n");
+            out.append("\r\n", 2);
     }
     return out;
+}
+
+QString EncodeBase64Bytes(QByteArrayView bytes)
+{
+    return QString::fromLatin1(EncodeBase64BytesLatin1(bytes));
 }
 
 QByteArray DecodeBase64Bytes(QStringView text, bool* ok)
@@ -85,6 +93,11 @@ QByteArray DecodeBase64Bytes(QStringView text, bool* ok)
 QString EncodeBase64(QStringView text)
 {
     return EncodeBase64Bytes(TextToStoredBytes(text));
+}
+
+QByteArray EncodeBase64Latin1(QStringView text)
+{
+    return EncodeBase64BytesLatin1(TextToStoredBytes(text));
 }
 
 QString DecodeBase64(QStringView text)

@@ -30,6 +30,9 @@ QString StoredBytesToText(QByteArrayView bytes);
 // `bytes` in Base64 with CR LF after every 76 characters; empty for no bytes.
 QString EncodeBase64Bytes(QByteArrayView bytes);
 
+// EncodeBase64Bytes() as Latin-1 bytes, for formats that store them as such.
+QByteArray EncodeBase64BytesLatin1(QByteArrayView bytes);
+
 // The bytes of Base64 `text`, white space ignored. Text that is not valid Base64
 // (a character outside the alphabet, misplaced padding; missing padding is
 // tolerated) gives an empty array and `*ok` false; `*ok` is true otherwise.
@@ -37,6 +40,9 @@ QByteArray DecodeBase64Bytes(QStringView text, bool* ok = nullptr);
 
 // The stored Base64 form of `text`; the empty text for an empty text.
 QString EncodeBase64(QStringView text);
+
+// EncodeBase64() as Latin-1 bytes (an archive's comments, for instance).
+QByteArray EncodeBase64Latin1(QStringView text);
 
 // The text of a stored Base64 form; the empty text when `text` is not valid Base64.
 QString DecodeBase64(QStringView text);

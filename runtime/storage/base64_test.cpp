@@ -38,6 +38,8 @@ TEST(Base64, LineBreaksAfterEvery76Characters)
         }
         EXPECT_EQ(breaks, c.breaks) << c.chars;
         EXPECT_EQ(DecodeBase64(encoded), Repeat(u'a', c.chars));
+        // The byte form is the same, breaks included.
+        EXPECT_EQ(EncodeBase64Latin1(Repeat(u'a', c.chars)), encoded.toLatin1()) << c.chars;
     }
 }
 
@@ -69,6 +71,7 @@ TEST(Base64, KnownForms)
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         EXPECT_EQ(EncodeBase64(text), QLatin1StringView(c.base64));
+        EXPECT_EQ(EncodeBase64Latin1(text), QByteArray(c.base64));
         EXPECT_EQ(DecodeBase64(QString::fromLatin1(c.base64)), text);
     }
 }
