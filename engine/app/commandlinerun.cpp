@@ -382,7 +382,7 @@ void TCommandLineRun::GatherFiles(TState& state)
     gather.Threads = FSettings.ThreadCount;
     gather.Canceled = canceled;
     gather.WalkedSizesAndDates = !state.SizesWhileProcessing;
-    const TGathering gathered = GatherSources(FSettings.Sources, gather);
+    TGathering gathered = GatherSources(FSettings.Sources, gather);
     for (const TLeftOutFile& file : gathered.LeftOut) {
         ++FReport.Rejected;
         Line(TextWith(kLineSkipped, file.Path, LeftOutText(file)));
@@ -415,6 +415,8 @@ void TCommandLineRun::GatherFiles(TState& state)
             items[i] = TSourceInfoRoot::ReadNewItem(gathered.Files[i], add, reader);
         },
         parallel);
+    // Each item holds what it needs of its file now.
+    ClearOnAllCores(gathered.Files, FSettings.ThreadCount);
     if (canceled())
         return;
     for (const TExceptionInfo& failure : reader.List()) {

@@ -698,6 +698,7 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
             FZip->Entries = FEarly->TakeInListOrder(early);
             FCount += static_cast<int>(FZip->Entries.size());
             FZip->AddedLater = true;
+            ClearOnAllCores(originals);
             return Success();
         }
     }
@@ -742,6 +743,8 @@ TResult<void, TBackupFailure> TBackup::AddAll(std::vector<TBackupOriginal> origi
         FZip->Entries.push_back(early[k] ? std::move(FEarly->Entries[early[k]->Entry])
                                          : MakeEntry(std::move(original), check, FCount));
     }
+    ClearOnAllCores(originals);
+    ClearOnAllCores(checks);
     return Success();
 }
 

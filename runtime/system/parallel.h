@@ -29,7 +29,9 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace pyrax {
@@ -106,6 +108,26 @@ void ParallelForRanges(const std::vector<qsizetype>& bounds,
 // core to core and wait for it. Parallel work that gives many items one text
 // makes a separate copy for each run of items a thread takes.
 QString SeparateCopy(const QString& text);
+
+// Lets go of every item of `items` on all cores and leaves it empty, its
+// storage freed. Letting go of an item that owns memory of its own (a path,
+// bytes) touches a cache line nobody touched for a while: one thread doing
+// so for a hundred thousand items waits for each line in turn. Each thread
+// takes a run of neighbours, so that no two share a page.
+template <typename T>
+void ClearOnAllCores(std::vector<T>& items, int threads = 0)
+{
+    if constexpr (!std::is_trivially_destructible_v<T>) {
+        TParallelOptions parallel;
+        parallel.Threads = threads;
+        parallel.MinItemsPerThread = 4096;
+        parallel.ItemsPerTake = 1024;
+        ParallelFor(
+            static_cast<qsizetype>(items.size()), [&items](qsizetype i) { items[static_cast<size_t>(i)] = T(); },
+            parallel);
+    }
+    std::vector<T>().swap(items);
+}
 
 // One piece of work on a thread of its own while the caller goes on with
 // other work (a text prepared while another is computed). Wait joins it; the

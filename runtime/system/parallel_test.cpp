@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -266,6 +267,21 @@ TEST(Parallel, SeparateCopySharesNoData)
     EXPECT_NE(copy.constData(), shared.constData());
     EXPECT_TRUE(SeparateCopy(QString()).isNull());
     EXPECT_TRUE(SeparateCopy(QStringLiteral("")).isEmpty());
+}
+
+TEST(Parallel, ClearOnAllCoresLetsGoOfEveryItem)
+{
+    // Enough items for several threads; each holds a share of one value.
+    const auto value = std::make_shared<int>(7);
+    std::vector<std::shared_ptr<int>> items(20000, value);
+    ClearOnAllCores(items, 4);
+    EXPECT_TRUE(items.empty());
+    EXPECT_EQ(items.capacity(), 0u);
+    EXPECT_EQ(value.use_count(), 1);
+
+    std::vector<int> plain(100, 1);
+    ClearOnAllCores(plain);
+    EXPECT_EQ(plain.capacity(), 0u);
 }
 
 } // namespace
