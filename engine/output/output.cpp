@@ -104,29 +104,12 @@ QString StageFailureText(const TResult<void, TStageFailure>& staged)
     }
 }
 
-// The items of `indexes` in the order workers take them: the files of one
-// folder follow each other in the list, and making or removing a file takes
-// its folder's lock, so workers that took neighbours would wait for each
-// other in the kernel. The list is cut into blocks far apart (several per
-// worker), and one item of each block is handed out in turn.
-std::vector<int> SpreadOverFolders(const std::vector<int>& indexes, int workers)
-{
-    const size_t count = indexes.size();
-    const size_t blocks = std::min<size_t>(count, static_cast<size_t>(std::max(workers, 1)) * 4);
-    if (workers <= 1 || blocks <= 1)
-        return indexes;
-    const size_t blockSize = (count + blocks - 1) / blocks;
-    std::vector<int> order;
-    order.reserve(count);
-    for (size_t offset = 0; offset < blockSize; ++offset) {
-        for (size_t block = 0; block < blocks; ++block) {
-            const size_t at = block * blockSize + offset;
-            if (at < count)
-                order.push_back(indexes[at]);
-        }
-    }
-    return order;
-}
+// The blocks of neighbours the workers that prepare files keep to (see
+// TBlockQueue): the files of one folder follow each other in the list, and
+// making or removing a file takes its folder's lock, so workers that took
+// neighbours would wait for each other in the kernel. Several blocks per
+// worker, so that the last ones are shared out evenly.
+constexpr qsizetype kPrepareBlocksPerWorker = 4;
 
 bool PathExists(const QString& path)
 {
@@ -313,13 +296,16 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
             }
         };
     }
-    const std::vector<int> order = SpreadOverFolders(indexes, ParallelThreadCount(count, parallel));
-    RunParallel(count, parallel, [&](TParallelQueue& queue) {
+    const int workers = ParallelThreadCount(count, parallel);
+    TBlockQueue blocks(count, workers > 1 ? workers * kPrepareBlocksPerWorker : 1);
+    std::atomic<int> started{ 0 };
+    RunParallel(count, parallel, [&](TParallelQueue&) {
         // Each worker hands its offers to the archive's writer in runs.
         TBackup::TOfferRun offers(FEarlyBackup.get());
+        qsizetype block = blocks.StartBlock(started.fetch_add(1, std::memory_order_relaxed), workers);
         qsizetype k = 0;
-        while (queue.Next(k)) {
-            const int index = order[static_cast<size_t>(k)];
+        while (!Canceled() && blocks.Next(block, k)) {
+            const int index = indexes[static_cast<size_t>(k)];
             try {
                 PrepareItem(index, offers);
             } catch (...) {

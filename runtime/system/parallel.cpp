@@ -126,6 +126,57 @@ bool TParallelQueue::NextRun(qsizetype size, qsizetype& first, qsizetype& end)
     return first < FCount;
 }
 
+TBlockQueue::TBlockQueue(qsizetype count, qsizetype blocks)
+    : FBlockCount(std::clamp<qsizetype>(blocks, 1, std::max<qsizetype>(count, 1)))
+{
+    FBlocks = std::make_unique<TBlock[]>(static_cast<size_t>(FBlockCount));
+    const qsizetype size = count / FBlockCount;
+    const qsizetype larger = count % FBlockCount; // the first ones get one more
+    qsizetype first = 0;
+    for (qsizetype b = 0; b < FBlockCount; ++b) {
+        TBlock& block = FBlocks[static_cast<size_t>(b)];
+        block.Next.store(first, std::memory_order_relaxed);
+        first += size + (b < larger ? 1 : 0);
+        block.End = first;
+    }
+}
+
+qsizetype TBlockQueue::StartBlock(int worker, int workers) const
+{
+    if (workers <= 0 || worker < 0)
+        return 0;
+    return static_cast<qsizetype>(worker % workers) * FBlockCount / workers;
+}
+
+bool TBlockQueue::Next(qsizetype& block, qsizetype& item)
+{
+    if (block < 0 || block >= FBlockCount)
+        block = 0;
+    for (;;) {
+        TBlock& current = FBlocks[static_cast<size_t>(block)];
+        if (current.Next.load(std::memory_order_relaxed) < current.End) {
+            const qsizetype next = current.Next.fetch_add(1, std::memory_order_relaxed);
+            if (next < current.End) {
+                item = next;
+                return true;
+            }
+        }
+        qsizetype best = -1;
+        qsizetype most = 0;
+        for (qsizetype b = 0; b < FBlockCount; ++b) {
+            const TBlock& other = FBlocks[static_cast<size_t>(b)];
+            const qsizetype left = other.End - other.Next.load(std::memory_order_relaxed);
+            if (left > most) {
+                most = left;
+                best = b;
+            }
+        }
+        if (best < 0)
+            return false;
+        block = best;
+    }
+}
+
 int ParallelThreadCount(qsizetype count, const TParallelOptions& options)
 {
     if (count <= 0)

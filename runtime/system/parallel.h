@@ -102,6 +102,31 @@ void ParallelForRanges(const std::vector<qsizetype>& bounds,
                        const std::function<void(qsizetype range, qsizetype begin, qsizetype end)>& work,
                        const TParallelOptions& options = {});
 
+// The items 0 to count - 1 cut into blocks of neighbours, handed out one at
+// a time to workers that each keep to a block until it is used up:
+// neighbours in a list mostly share a folder (and what a worker holds on to
+// for it), while workers in blocks far apart seldom meet in one. A worker
+// whose block is used up moves to the block with the most items left. Each
+// item is handed out exactly once; any number of threads may ask at once.
+class TBlockQueue {
+public:
+    // `blocks` blocks of nearly equal size (at least one, at most `count`).
+    TBlockQueue(qsizetype count, qsizetype blocks);
+    // The block worker `worker` of `workers` starts in: spread evenly.
+    qsizetype StartBlock(int worker, int workers) const;
+    // The next item for a worker in `block` (moved on when it is used up);
+    // false once every item is handed out.
+    bool Next(qsizetype& block, qsizetype& item);
+
+private:
+    struct alignas(64) TBlock {
+        std::atomic<qsizetype> Next{ 0 };
+        qsizetype End = 0;
+    };
+    std::unique_ptr<TBlock[]> FBlocks;
+    qsizetype FBlockCount = 0;
+};
+
 // A copy of `text` that shares no data with it (an empty text is returned as
 // it is). Every copy of a shared string writes its reference count: threads
 // that copy one string for each of their items pass that one cache line from

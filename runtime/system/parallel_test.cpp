@@ -269,6 +269,61 @@ TEST(Parallel, SeparateCopySharesNoData)
     EXPECT_TRUE(SeparateCopy(QStringLiteral("")).isEmpty());
 }
 
+TEST(Parallel, BlockQueueHandsOutEveryItemOnce)
+{
+    struct Case {
+        qsizetype count;
+        qsizetype blocks;
+        int threads;
+    };
+    const Case cases[] = { { 0, 4, 2 }, { 1, 4, 3 }, { 10, 3, 2 }, { 5, 32, 4 }, { 20000, 32, 8 } };
+    for (const Case& c : cases) {
+        TBlockQueue queue(c.count, c.blocks);
+        std::vector<std::atomic<int>> taken(static_cast<size_t>(c.count));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < c.threads; ++t) {
+            threads.emplace_back([&, t] {
+                qsizetype block = queue.StartBlock(t, c.threads);
+                qsizetype item = 0;
+                while (queue.Next(block, item))
+                    taken[static_cast<size_t>(item)].fetch_add(1);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (qsizetype i = 0; i < c.count; ++i)
+            EXPECT_EQ(taken[static_cast<size_t>(i)].load(), 1) << c.count << " item " << i;
+    }
+}
+
+TEST(Parallel, BlockQueueWorkersKeepToTheirBlocks)
+{
+    // 12 items in 4 blocks of 3; two workers start in blocks 0 and 2.
+    TBlockQueue queue(12, 4);
+    qsizetype a = queue.StartBlock(0, 2);
+    qsizetype b = queue.StartBlock(1, 2);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 2);
+    std::vector<qsizetype> byA;
+    std::vector<qsizetype> byB;
+    qsizetype item = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_TRUE(queue.Next(a, item));
+        byA.push_back(item);
+        ASSERT_TRUE(queue.Next(b, item));
+        byB.push_back(item);
+    }
+    EXPECT_EQ(byA, (std::vector<qsizetype>{ 0, 1, 2 }));
+    EXPECT_EQ(byB, (std::vector<qsizetype>{ 6, 7, 8 }));
+    // Used up: each moves on to a block with items left, and takes it in order.
+    ASSERT_TRUE(queue.Next(a, item));
+    EXPECT_EQ(item, 3);
+    ASSERT_TRUE(queue.Next(b, item));
+    EXPECT_EQ(item, 9);
+    ASSERT_TRUE(queue.Next(a, item));
+    EXPECT_EQ(item, 4);
+}
+
 TEST(Parallel, ClearOnAllCoresLetsGoOfEveryItem)
 {
     // Enough items for several threads; each holds a share of one value.
