@@ -2,6 +2,7 @@
 
 #include <QtCore/QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,12 @@
 namespace pyrax {
 
 namespace {
+
+std::uint64_t NextSyncsId()
+{
+    static std::atomic<std::uint64_t> last{ 0 };
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 int SyncFileSystem(int fd)
 {
@@ -61,7 +68,7 @@ TFileSystemSyncs::TFileSystemSyncs() : TFileSystemSyncs(SyncFileSystem)
 {
 }
 
-TFileSystemSyncs::TFileSystemSyncs(TSyncFunction sync) : FSync(std::move(sync))
+TFileSystemSyncs::TFileSystemSyncs(TSyncFunction sync) : FSync(std::move(sync)), FId(NextSyncsId())
 {
 }
 
@@ -81,11 +88,23 @@ bool TFileSystemSyncs::Note(const QString& folder)
 {
     if (!Available() || folder.isEmpty())
         return false;
+    // Asked for every file staged, on all cores, mostly for the folder the
+    // thread asked about last: that answer is remembered (a folder once
+    // noted stays noted), so the shared lock is seldom taken at all.
+    thread_local std::uint64_t lastNotedBy = 0;
+    thread_local QString lastNoted;
+    if (lastNotedBy == FId && lastNoted == folder)
+        return true;
+    const auto noted = [&folder, this] {
+        lastNotedBy = FId;
+        lastNoted = folder;
+        return true;
+    };
     {
-        // Asked for every file staged, on all cores: readers do not wait for each other.
+        // Readers do not wait for each other.
         const std::shared_lock lock(FLock);
         if (FFolderDevice.contains(folder))
-            return true;
+            return noted();
     }
     const QByteArray path = QFile::encodeName(folder);
     // Most folders are on a file system that is held open already: a stat
@@ -98,7 +117,7 @@ bool TFileSystemSyncs::Note(const QString& folder)
         const auto known = static_cast<std::uint64_t>(status.st_dev);
         if (FFileSystems.count(known) != 0) {
             FFolderDevice.insert(folder, known);
-            return true;
+            return noted();
         }
         if (FRefused.count(known) != 0)
             return false;
@@ -123,7 +142,7 @@ bool TFileSystemSyncs::Note(const QString& folder)
     if (!FFileSystems.emplace(device, TFileSystem{ fd, false, 0 }).second)
         ::close(fd);
     FFolderDevice.insert(folder, device);
-    return true;
+    return noted();
 }
 
 bool TFileSystemSyncs::SyncAll()

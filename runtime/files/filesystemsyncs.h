@@ -63,6 +63,9 @@ private:
         int Error = 0;
     };
     TSyncFunction FSync;
+    // Tells this object from every other one of the process, also one made
+    // later at the same address (a thread remembers the folder it noted last).
+    const std::uint64_t FId;
     mutable std::shared_mutex FLock;
     QHash<QString, std::uint64_t> FFolderDevice;
     std::map<std::uint64_t, TFileSystem> FFileSystems;
