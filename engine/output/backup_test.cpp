@@ -335,18 +335,21 @@ TEST_F(BackupTest, OriginalsAllWrittenEarlyAreListedOnceEachInTheOrderAdded)
 
 TEST_F(BackupTest, RunsOfOffersAreListedAndARunHandedOverAfterTheEndIsBackedUpFromTheFile)
 {
-    // 150 originals offered in runs by three threads; ten more held in a run
-    // that is handed over only after the offers ended.
+    // Originals offered in runs by four threads, enough for the writer to
+    // be woken for a few batches on the way; ten more held in a run that is
+    // handed over only after the offers ended.
+    constexpr size_t kOffered = 2600;
+    constexpr size_t kLate = 10;
     std::vector<TBackupOriginal> offered;
-    for (int i = 0; i < 160; ++i)
-        offered.push_back(InHand(FDir.writeFile(u"r%1.txt"_s.arg(i), "run " + QByteArray::number(i)), true));
+    for (size_t i = 0; i < kOffered + kLate; ++i)
+        offered.push_back(InHand(FDir.writeFile(u"r%1.txt"_s.arg(i), "run " + QByteArray::number(int(i))), true));
     TBackup backup(Backups(), kRunTime);
     backup.StartWritingEarly(static_cast<qsizetype>(offered.size()));
     std::vector<std::thread> workers;
-    for (int w = 0; w < 3; ++w)
+    for (size_t w = 0; w < 4; ++w)
         workers.emplace_back([&, w] {
             TBackup::TOfferRun run(&backup);
-            for (size_t i = static_cast<size_t>(w); i < 150; i += 3) {
+            for (size_t i = w; i < kOffered; i += 4) {
                 offered[i].Offered = run.Offer(offered[i]);
                 offered[i].InHand.reset();
             }
@@ -355,7 +358,7 @@ TEST_F(BackupTest, RunsOfOffersAreListedAndARunHandedOverAfterTheEndIsBackedUpFr
         worker.join();
     {
         TBackup::TOfferRun late(&backup);
-        for (size_t i = 150; i < offered.size(); ++i) {
+        for (size_t i = kOffered; i < offered.size(); ++i) {
             offered[i].Offered = late.Offer(offered[i]);
             offered[i].InHand.reset();
         }
@@ -365,10 +368,10 @@ TEST_F(BackupTest, RunsOfOffersAreListedAndARunHandedOverAfterTheEndIsBackedUpFr
     std::vector<QByteArray> expected;
     for (size_t i = 0; i < offered.size(); ++i) {
         ASSERT_NE(offered[i].Offered, 0u);
-        expected.push_back(i == 155 ? QByteArray("read at the end") : "run " + QByteArray::number(int(i)));
+        expected.push_back(i == kOffered + 5 ? QByteArray("read at the end") : "run " + QByteArray::number(int(i)));
     }
     // The dropped ones are in the list without their bytes: they are read.
-    FDir.writeFile(u"r155.txt"_s, "read at the end");
+    FDir.writeFile(u"r%1.txt"_s.arg(kOffered + 5), "read at the end");
     ExpectCommittedArchiveOf(backup, offered, expected);
 }
 
