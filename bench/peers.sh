@@ -80,6 +80,12 @@ count_syscalls() {
   awk '$NF == "total" { print $4 }' "$work/strace"
 }
 
+# The futex calls of the last count_syscalls run (threads waking or waiting
+# for each other).
+futex_of_last_count() {
+  awk '$NF == "futex" { n = $4 } END { print n + 0 }' "$work/strace"
+}
+
 # Prints "label  calls  calls-per-file" for a count of $2 calls over $3 files.
 print_calls() {
   if [ -z "$2" ]; then

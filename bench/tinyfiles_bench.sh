@@ -5,8 +5,9 @@
 # replacement, with backups on and off. Checks first that every peer gives
 # identical files. Then counts the system calls each file costs (strace -f
 # -c): per changed and per unchanged file as the difference between runs on
-# 2,500 and 500 files in the same 200 folders (so what a run or a folder costs
-# once drops out), and for the whole run.
+# 10,500 and 500 files in the same 200 folders (so what a run or a folder
+# costs once drops out), with and without the futex calls among them, and for
+# the whole run.
 #
 #   bench/tinyfiles_bench.sh [files] [repetitions]
 #
@@ -98,20 +99,36 @@ print_calls "sed -i, whole run" "$(count_syscalls run_sed "$work/tree")" "$files
 [ -n "$floor" ] && print_calls "floor, whole run" "$(count_syscalls run_floor "$work/tree")" "$files"
 print_calls "pyrax no backup, whole run" "$(count_syscalls run_pyrax_nobackup "$work/tree")" "$files"
 print_calls "pyrax backup, whole run" "$(count_syscalls run_pyrax "$work/tree")" "$files"
-# A file's own calls: the difference between 2,500 and 500 files.
+# A file's own calls: the difference between runs on 10,500 and 500 files,
+# over 10,000. Printed with the part of them that are futex calls: threads
+# waking or waiting for each other (a run's loops, the archive's writer once
+# a batch) belong to no file, and strace, which slows every call, makes more
+# of them meet.
 per_file() {
-  local line=$1 counts=() n
+  local line=$1 counts=() futexes=() n
   shift
-  for n in 500 2500; do
+  for n in 500 10500; do
     prepare() { make_tree "$work/tree" "$n" "$line"; rm -rf "$XDG_DATA_HOME/Pyrax"; }
     counts+=("$(count_syscalls "$@" "$work/tree")")
+    futexes+=("$(futex_of_last_count)")
   done
-  [ -n "${counts[0]}" ] && echo "$(( counts[1] - counts[0] ))"
+  [ -n "${counts[0]}" ] && echo "$(( counts[1] - counts[0] )) $(( futexes[1] - futexes[0] ))"
   return 0
 }
-print_calls "pyrax, changed, no backup" "$(per_file "$changing" run_pyrax_nobackup)" 2000
-print_calls "pyrax, changed, backup" "$(per_file "$changing" run_pyrax)" 2000
-print_calls "pyrax, unchanged" "$(per_file "$lasting" run_pyrax_nobackup)" 2000
-print_calls "sed -i, changed" "$(per_file "$changing" run_sed)" 2000
-echo "(a file's own calls: runs on 2,500 and 500 files, the difference over 2,000)"
+# Prints the per-file line of per_file's "calls futex".
+print_file_calls() {
+  local calls futex
+  read -r calls futex <<< "$2"
+  if [ -z "$calls" ]; then
+    printf '%-26s (strace is not installed)\n' "$1"
+  else
+    printf '%-26s %8s calls  %6.2f a file, %6.2f without futex\n' "$1" "$calls" \
+      "$(echo "$calls / 10000" | bc -l)" "$(echo "($calls - $futex) / 10000" | bc -l)"
+  fi
+}
+print_file_calls "pyrax, changed, no backup" "$(per_file "$changing" run_pyrax_nobackup)"
+print_file_calls "pyrax, changed, backup" "$(per_file "$changing" run_pyrax)"
+print_file_calls "pyrax, unchanged" "$(per_file "$lasting" run_pyrax_nobackup)"
+print_file_calls "sed -i, changed" "$(per_file "$changing" run_sed)"
+echo "(a file's own calls: runs on 10,500 and 500 files, the difference over 10,000)"
 echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg) (a busy machine stretches wall times; cpu times less so)"
