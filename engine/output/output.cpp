@@ -304,7 +304,8 @@ void TOutputGenerator::PrepareItems(const std::vector<int>& indexes)
         TBackup::TOfferRun offers(FEarlyBackup.get());
         qsizetype block = blocks.StartBlock(started.fetch_add(1, std::memory_order_relaxed), workers);
         qsizetype k = 0;
-        while (!Canceled() && blocks.Next(block, k)) {
+        // Every item is taken: one taken after a cancel is marked canceled.
+        while (blocks.Next(block, k)) {
             const int index = indexes[static_cast<size_t>(k)];
             try {
                 PrepareItem(index, offers);
