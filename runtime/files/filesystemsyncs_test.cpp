@@ -70,6 +70,19 @@ TEST_F(FileSystemSyncs, FoldersOfOneFileSystemShareOneSync)
     EXPECT_FALSE(syncs.Note(Folder("missing")));
 }
 
+TEST_F(FileSystemSyncs, AFolderNotedBySomeEarlierSetIsNotedAgain)
+{
+    // A thread remembers what it noted last; a set made later (here most
+    // likely at the same address) must still take the folder in itself.
+    for (int run = 0; run < 2; ++run) {
+        TFileSystemSyncs syncs([](int) { return 0; });
+        ASSERT_TRUE(syncs.Note(Folder("a")));
+        ASSERT_TRUE(syncs.Note(Folder("a")));
+        EXPECT_TRUE(syncs.SyncAll());
+        EXPECT_TRUE(syncs.Synced(Folder("a"))) << "run " << run;
+    }
+}
+
 TEST_F(FileSystemSyncs, AFailedSyncMarksEveryFolderOnItsFileSystem)
 {
     TFileSystemSyncs syncs([](int) { return EIO; });
