@@ -165,19 +165,12 @@ constexpr qsizetype kWorkStatesPerTurn = 1024;
 
 void ForEachWorkState(size_t count, int threads, const std::function<void(size_t index)>& action)
 {
-    const qsizetype turns = static_cast<qsizetype>((count + kWorkStatesPerTurn - 1) / kWorkStatesPerTurn);
     TParallelOptions parallel;
     parallel.Threads = threads;
-    parallel.MinItemsPerThread = 4;
+    parallel.MinItemsPerThread = 4 * kWorkStatesPerTurn;
+    parallel.ItemsPerTake = kWorkStatesPerTurn;
     ParallelFor(
-        turns,
-        [&](qsizetype turn) {
-            const size_t first = static_cast<size_t>(turn * kWorkStatesPerTurn);
-            const size_t end = std::min(count, first + static_cast<size_t>(kWorkStatesPerTurn));
-            for (size_t i = first; i < end; ++i)
-                action(i);
-        },
-        parallel);
+        static_cast<qsizetype>(count), [&action](qsizetype i) { action(static_cast<size_t>(i)); }, parallel);
 }
 
 } // namespace
