@@ -69,13 +69,15 @@ if [ "${#peers[@]}" -gt 1 ]; then print_time "sd" "$(median_time run_sd "$work/t
 [ -n "$floor" ] && print_time "one-thread floor" "$(median_time run_floor "$work/tree")" "$base"
 print_time "pyrax, no backup" "$(median_time run_pyrax_nobackup "$work/tree")" "$base"
 print_time "pyrax, zip backup" "$(median_time run_pyrax "$work/tree")" "$base"
+print_time "pyrax default, zip backup" "$(median_time run_pyrax_default "$work/tree")" "$base"
 echo "(ratio column: to sed -i)"
 # Counted in shells of their own (count_syscalls).
-export -f run_sed run_floor run_pyrax run_pyrax_nobackup
+export -f run_sed run_floor run_pyrax run_pyrax_nobackup run_pyrax_default
 export search replacement exe work floor
 echo "System calls (strace -f -c), over the $files files:"
 print_calls "sed -i" "$(count_syscalls run_sed "$work/tree")" "$files"
 [ -n "$floor" ] && print_calls "one-thread floor" "$(count_syscalls run_floor "$work/tree")" "$files"
 print_calls "pyrax, no backup" "$(count_syscalls run_pyrax_nobackup "$work/tree")" "$files"
 print_calls "pyrax, zip backup" "$(count_syscalls run_pyrax "$work/tree")" "$files"
+print_calls "pyrax default, zip backup" "$(count_syscalls run_pyrax_default "$work/tree")" "$files"
 echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg) (a busy machine stretches wall times; cpu times less so)"

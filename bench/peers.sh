@@ -137,3 +137,6 @@ run_sed() { find "$1" -type f -print0 | xargs -0 sed -i "s/$search/$replacement/
 run_floor() { "$floor" "$1" "$search" "$replacement"; }
 run_pyrax() { "$exe" -profilefilename "$work/Replace.PyxProfile" -onerrorskip "$@" 2> "$work/pyrax.err"; }
 run_pyrax_nobackup() { run_pyrax -nobackup "$@"; }
+# The run as a user types it: no error switch (without a display a file that
+# cannot be written is skipped, as with -onerrorskip).
+run_pyrax_default() { "$exe" -profilefilename "$work/Replace.PyxProfile" "$@" 2> "$work/pyrax.err"; }

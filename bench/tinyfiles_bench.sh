@@ -89,16 +89,18 @@ else
 fi
 print_tiny "pyrax, no backup" "$(median_time run_pyrax_nobackup "$work/tree")" "$base"
 print_tiny "pyrax, zip backup" "$(median_time run_pyrax "$work/tree")" "$base"
+print_tiny "pyrax default, zip backup" "$(median_time run_pyrax_default "$work/tree")" "$base"
 echo "(ratio column: to sed -i)"
 
 # Counted in shells of their own (count_syscalls).
-export -f run_sed run_floor run_pyrax run_pyrax_nobackup
+export -f run_sed run_floor run_pyrax run_pyrax_nobackup run_pyrax_default
 export search replacement exe work floor
 echo "System calls (strace -f -c):"
 print_calls "sed -i, whole run" "$(count_syscalls run_sed "$work/tree")" "$files"
 [ -n "$floor" ] && print_calls "floor, whole run" "$(count_syscalls run_floor "$work/tree")" "$files"
 print_calls "pyrax no backup, whole run" "$(count_syscalls run_pyrax_nobackup "$work/tree")" "$files"
 print_calls "pyrax backup, whole run" "$(count_syscalls run_pyrax "$work/tree")" "$files"
+print_calls "pyrax default, whole run" "$(count_syscalls run_pyrax_default "$work/tree")" "$files"
 # A file's own calls: the difference between runs on 10,500 and 500 files,
 # over 10,000. Printed with the part of them that are futex calls: threads
 # waking or waiting for each other (a run's loops, the archive's writer once
@@ -128,6 +130,7 @@ print_file_calls() {
 }
 print_file_calls "pyrax, changed, no backup" "$(per_file "$changing" run_pyrax_nobackup)"
 print_file_calls "pyrax, changed, backup" "$(per_file "$changing" run_pyrax)"
+print_file_calls "pyrax default, changed, backup" "$(per_file "$changing" run_pyrax_default)"
 print_file_calls "pyrax, unchanged" "$(per_file "$lasting" run_pyrax_nobackup)"
 print_file_calls "sed -i, changed" "$(per_file "$changing" run_sed)"
 echo "(a file's own calls: runs on 10,500 and 500 files, the difference over 10,000)"

@@ -646,26 +646,41 @@ TOutputResult TOutputGenerator::ReplaceStaged(const std::vector<int>& indexes, b
     using TState = TWork::TState;
 
     // Replacing, in list order; a file that cannot be replaced is a conflict.
-    if (FSettings.Conflicts.Handling == TErrorHandling::ehSkip)
-        CommitInParallel(indexes);
+    // Workers rename first wherever no answer has to come in list order
+    // before the next file: a run that skips what fails (also one that would
+    // ask but has nobody to ask) renames everything on workers; a run that
+    // asks stops its workers at the first failure and goes on here, one file
+    // at a time, from the question on. A run that ends at the first failure
+    // renames one file at a time.
+    const TConflictPolicy& conflicts = FSettings.Conflicts;
+    if (conflicts.Handling == TErrorHandling::ehSkip || (conflicts.Handling == TErrorHandling::ehAsk && !conflicts.Ask))
+        CommitInParallel(indexes, false);
+    else if (conflicts.Handling == TErrorHandling::ehAsk)
+        CommitInParallel(indexes, true);
+    // A run that ends early still takes in what the workers renamed after
+    // this place: those files are replaced (their backup must stay) and
+    // their folders are synced with the others.
+    const auto takeInRenamedAfter = [&](size_t k) {
+        for (size_t rest = k + 1; rest < indexes.size(); ++rest) {
+            const TWork& later = FWork[static_cast<size_t>(indexes[rest])];
+            if (later.State == TState::wsStaged && later.Precommitted
+                && later.PrecommitFailure == TStageFailure::sfNone)
+                Replace(indexes[rest]);
+        }
+    };
     for (size_t k = 0; k < indexes.size(); ++k) {
         const int index = indexes[k];
         TWork& work = FWork[static_cast<size_t>(index)];
         if (work.State == TState::wsStaged) {
             if (!work.Precommitted && Canceled()) {
-                // What the workers already renamed is taken in all the same.
-                for (size_t rest = k + 1; rest < indexes.size(); ++rest) {
-                    TWork& later = FWork[static_cast<size_t>(indexes[rest])];
-                    if (later.State == TState::wsStaged && later.Precommitted
-                        && later.PrecommitFailure == TStageFailure::sfNone)
-                        Replace(indexes[rest]);
-                }
+                takeInRenamedAfter(k);
                 DiscardAll(indexes);
                 return TOutputResult::oprCancelled;
             }
             if (!Replace(index)) {
                 const TConflictResponse response = Decide(index);
                 if (response == TConflictResponse::crCancel) {
+                    takeInRenamedAfter(k);
                     DiscardAll(indexes);
                     return EndedByConflict();
                 }
@@ -676,6 +691,7 @@ TOutputResult TOutputGenerator::ReplaceStaged(const std::vector<int>& indexes, b
                     // Again from the start: read, process, back up and replace.
                     const TOutputResult again = RunCycle({ index }, false);
                     if (again != TOutputResult::oprSuccess) {
+                        takeInRenamedAfter(k);
                         DiscardAll(indexes);
                         return again;
                     }
@@ -856,7 +872,7 @@ std::vector<char> MarkSharedTargets(const std::vector<TStagedFile::TTargetKey>& 
 
 } // namespace
 
-void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
+void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes, bool stopAtFailure)
 {
     // A rename locks its folder: workers renaming in one folder would wait
     // for each other. So one worker takes all files of a folder, in list
@@ -905,9 +921,11 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
     parallel.Threads = std::min<int>(ParallelThreadCount(static_cast<qsizetype>(stagedCount), parallel),
                                      static_cast<int>(folders.size()));
     parallel.MinItemsPerThread = 1;
-    parallel.IsCanceled = [this] { return Canceled(); };
+    std::atomic<bool> failed = false;
+    parallel.IsCanceled = [&] { return Canceled() || (stopAtFailure && failed.load(std::memory_order_relaxed)); };
     // Workers rename and note the outcome on the item; the run takes the
-    // items in list order on this thread afterwards (Replace).
+    // items in list order on this thread afterwards (Replace), and renames
+    // there what the workers left.
     ParallelFor(
         static_cast<qsizetype>(folders.size()),
         [&](qsizetype f) {
@@ -925,7 +943,7 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
             for (size_t at = first; at < end; ++at) {
                 if (shared[at - first])
                     continue;
-                if (Canceled())
+                if (Canceled() || (stopAtFailure && failed.load(std::memory_order_relaxed)))
                     return;
                 const int index = indexAt(at);
                 TWork& work = FWork[static_cast<size_t>(index)];
@@ -935,6 +953,8 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes)
                 work.Precommitted = true;
                 if (committed)
                     NoteReplaced(index);
+                else
+                    failed.store(true, std::memory_order_relaxed);
             }
         },
         parallel);

@@ -203,7 +203,9 @@ private:
     TOutputResult BackUp(const std::vector<int>& indexes, std::vector<int>& backedUp);
     // Replaces the staged files of a cycle in list order.
     TOutputResult ReplaceStaged(const std::vector<int>& indexes, bool report);
-    void CommitInParallel(const std::vector<int>& indexes);
+    // Renames the staged files on workers; with `stopAtFailure` they stop at
+    // the first file that cannot be replaced.
+    void CommitInParallel(const std::vector<int>& indexes, bool stopAtFailure);
     bool Replace(int index);
     // Notes on the item that its file was replaced (its status, size, code
     // page and write time); safe on a worker, which touches only that item.

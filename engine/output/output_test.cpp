@@ -442,14 +442,17 @@ TEST_F(OutputTest, FileChangedAfterItsBackupIsBackedUpAgainBeforeARetryReplacesI
         return TConflictResponse::crRetry;
     };
     settings.BackupFolder = FBackups;
-    settings.IsCanceled = [] { return false; };
-    TOutputGenerator generator(FList, FProcessor.Producer(), settings);
-    // After the backup, before b.txt is replaced, another program edits it.
-    generator.OnItemProcessed = [this](int index) {
-        if (index == 0)
+    // After the backup, once a.txt is replaced and before b.txt is (the run
+    // asks whether it is canceled before each replace), another program edits it.
+    std::atomic<bool> edited = false;
+    settings.IsCanceled = [&] {
+        if (!edited && FDir.readFile(u"a.txt"_s) == "new a" && !edited.exchange(true))
             FDir.writeFile(u"b.txt"_s, "old b, edited elsewhere");
+        return false;
     };
+    TOutputGenerator generator(FList, FProcessor.Producer(), settings);
     EXPECT_EQ(generator.WriteFiles(), TOutputResult::oprSuccess);
+    EXPECT_TRUE(edited);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(FDir.readFile(u"b.txt"_s), "new b, edited elsewhere");
     const QStringList archives = generator.BackupFileNames();
@@ -820,6 +823,90 @@ TEST_F(OutputTest, RenamesByFolderGiveEveryFileItsOwnOutcomeInListOrder)
     EXPECT_EQ(replaced, names.size() - (root ? 3 : 5));
     // A staged file in a folder that became read-only cannot be removed either.
     EXPECT_EQ(Files().size(), names.size() + (root ? 0 : 2));
+}
+
+// A run that asks renames on workers until a file cannot be replaced; the
+// question about that file comes in list order, after every file before it
+// was replaced. Whatever the workers renamed meanwhile stays replaced and
+// keeps its backup, also when the answer ends the run.
+TEST_F(OutputTest, AskedConflictAtTheReplaceComesInListOrderAndEveryReplacedFileKeepsItsBackup)
+{
+    for (const TConflictResponse answer : { TConflictResponse::crSkip, TConflictResponse::crCancel }) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        FList.Clear();
+        FSources.clear();
+        FProcessed.clear();
+        QDir(FDir.path()).removeRecursively();
+        QDir().mkpath(FDir.path());
+        // Two folders, their files alternating in the list; the fourth file
+        // cannot be renamed (its staged file goes before the replace).
+        QStringList names;
+        for (int i = 0; i < 150; ++i)
+            names << u"a/f%1.txt"_s.arg(i) << u"b/f%1.txt"_s.arg(i);
+        const int failing = 3;
+        for (const QString& name : names)
+            AddFile(name, "old " + name.toUtf8());
+        int asked = 0;
+        QString askedAbout;
+        std::vector<int> processedWhenAsked;
+        TOutputRunSettings settings;
+        settings.ThreadCount = 8;
+        settings.BackupFolder = FBackups;
+        settings.IsCanceled = [] { return false; };
+        settings.Conflicts.Handling = TErrorHandling::ehAsk;
+        settings.Conflicts.Ask = [&](const QString& target, const QString&) {
+            ++asked;
+            askedAbout = target;
+            processedWhenAsked = FProcessed;
+            return answer;
+        };
+        TOutputGenerator generator(FList, FProcessor.Producer(), settings);
+        generator.OnItemProcessed = [this](int index) { FProcessed.push_back(index); };
+        generator.OnPrepareProgress = [&](int done, int count) {
+            if (done != count)
+                return;
+            const QString folder = FDir.filePath(u"b"_s);
+            for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                if (entry.startsWith(u".f1.txt.pyrax-"_s)) {
+                    ASSERT_TRUE(QFile::remove(folder + u'/' + entry));
+                }
+        };
+        const TOutputResult result = generator.WriteFiles();
+        EXPECT_EQ(result,
+                  answer == TConflictResponse::crCancel ? TOutputResult::oprCancelled : TOutputResult::oprSuccess);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(askedAbout, FDir.filePath(names[failing]));
+        EXPECT_EQ(processedWhenAsked, (std::vector<int>{ 0, 1, 2 }));
+        EXPECT_EQ(FDir.readFile(names[failing]), "old " + names[failing].toUtf8());
+
+        // Every replaced file is in the archive with its old bytes, and the
+        // list tells exactly which were replaced.
+        const QStringList archives = generator.BackupFileNames();
+        ASSERT_EQ(archives.size(), 1);
+        QSet<QString> backedUp;
+        for (const TArchiveEntry& entry : ReadArchive(archives.front()))
+            backedUp.insert(CommentPath(entry));
+        int replaced = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            const bool isNew = FDir.readFile(names[i]) == "new " + names[i].toUtf8();
+            ASSERT_EQ(Status(i) == TFileOutputStatus::fosSuccess, isNew) << names[i].toStdString();
+            if (isNew) {
+                ++replaced;
+                ASSERT_TRUE(backedUp.contains(FDir.filePath(names[i]))) << names[i].toStdString();
+            }
+            if (i < failing || answer == TConflictResponse::crSkip) {
+                EXPECT_EQ(isNew, i != failing) << names[i].toStdString();
+            }
+        }
+        if (answer == TConflictResponse::crSkip) {
+            EXPECT_EQ(replaced, names.size() - 1);
+            std::vector<int> inOrder(static_cast<size_t>(names.size()));
+            std::iota(inOrder.begin(), inOrder.end(), 0);
+            EXPECT_EQ(FProcessed, inOrder);
+        }
+        // No staged file is left anywhere.
+        EXPECT_EQ(Files().size(), names.size());
+    }
 }
 
 // A replaced file's write time in the list is the one on disk, whether the
