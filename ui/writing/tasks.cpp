@@ -302,6 +302,9 @@ void TFormTasks::Start()
         return;
     ApplyOutputOptions();
     TActionStates::Instance().WriteFiles().MarkAsPlanned();
+    // Handed out on the next pass of the event loop, not after the
+    // scheduler's interval.
+    TActionHandler::Instance().TickSoon();
     FLblNothingToWrite->hide();
     FPcOutput->setTabVisible(0, false);
     FPcOutput->setCurrentIndex(1);
