@@ -144,8 +144,11 @@ TOutputResult TOutputManager::RunOutput()
     if (!HasActions() || IsWriting())
         return TOutputResult::oprSuccess;
     TOutputResult result = TOutputResult::oprFailed;
-    if (const std::unique_ptr<TOutputGenerator> generator = BeginRun(false))
+    if (const std::unique_ptr<TOutputGenerator> generator = BeginRun(false)) {
         result = generator->WriteFiles();
+        if (AfterWriting)
+            AfterWriting(FList);
+    }
     ReportEnd(result);
     return result;
 }
@@ -162,9 +165,12 @@ bool TOutputManager::StartOutput(std::function<void(TOutputResult result)> ended
         FQuestionsGivenUp = false;
     }
     TOutputGenerator* generator = FGenerator.get();
-    FWorker = QThread::create([this, generator] {
-        if (generator)
-            FWorkerResult = generator->WriteFiles();
+    FWorker = QThread::create([this, generator, afterWriting = AfterWriting] {
+        if (!generator)
+            return;
+        FWorkerResult = generator->WriteFiles();
+        if (afterWriting)
+            afterWriting(FList);
     });
     FWorker->setObjectName(QStringLiteral("Output"));
     // Queued: `finished` comes from the worker, after every call it posted.

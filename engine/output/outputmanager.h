@@ -100,6 +100,12 @@ public:
     std::function<void(int first, int last)> OnItemsProcessed;
     std::function<void(TOutputResult result)> OnFinished;
     std::function<void(int prepared, int count)> OnPrepareProgress;
+    // Work over the files of a run once they are written, on the thread that
+    // wrote them (the worker for a run the scheduler hands out), before
+    // OnFinished and MSG_OUTPUT_FINISHED: work per file that must not hold
+    // up the window's thread. Taken when the run starts; it must not need
+    // its setter to outlive the run.
+    std::function<void(const TOutputInfoList& list)> AfterWriting;
 
     // StartDt := now; empties the list; with at least one action, appends one
     // item per checked shown file in list order and sends MSG_OUTPUT_LIST_BUILT.

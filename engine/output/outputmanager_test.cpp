@@ -236,6 +236,29 @@ TEST_F(OutputManagerTest, FilesDoneAreReportedInBatchesBeforeTheEnd)
     EXPECT_EQ(percents.back(), 100);
 }
 
+// Work over the written files (a look at each) is done on the worker, not
+// on the main thread, before the end is reported.
+TEST_F(OutputManagerTest, AfterWritingRunsOnTheWorkerBeforeTheEndIsReported)
+{
+    FManager->BuildOutputList();
+    std::vector<TFileOutputStatus> seen;
+    bool onMainThread = true;
+    bool beforeTheEnd = false;
+    bool finished = false;
+    FManager->AfterWriting = [&](const TOutputInfoList& list) {
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        beforeTheEnd = !finished;
+        for (int i = 0; i < list.Count(); ++i)
+            seen.push_back(list.Item(i).FileOutputStatus());
+    };
+    FManager->OnFinished = [&](TOutputResult) { finished = true; };
+    RunScheduledWriting();
+    EXPECT_FALSE(onMainThread);
+    EXPECT_TRUE(beforeTheEnd);
+    EXPECT_EQ(seen, (std::vector<TFileOutputStatus>{ TFileOutputStatus::fosSuccess, TFileOutputStatus::fosSuccess }))
+        << "it sees the files written";
+}
+
 TEST_F(OutputManagerTest, CancelMarksTheStateCanceled)
 {
     FManager->BuildOutputList();
