@@ -2,7 +2,9 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace pyrax {
@@ -15,6 +17,9 @@ TOutputManager::TOutputManager(TActionHandler& handler, TMessenger& messenger, T
     , FMainThread(std::make_unique<QObject>())
 {
     RegisterOutputTexts();
+    FReportTimer = new QTimer(FMainThread.get());
+    FReportTimer->setInterval(kReportInterval);
+    QObject::connect(FReportTimer, &QTimer::timeout, FMainThread.get(), [this] { DeliverReports(); });
     FMessenger.AddReceiver(this);
     FHandler.AddReceiver(this);
 }
@@ -97,25 +102,32 @@ std::unique_ptr<TOutputGenerator> TOutputManager::BeginRun(bool onWorker)
             OnProgress(percent);
     };
     if (!onWorker) {
-        generator->OnItemProcessed = OnItemProcessed;
+        generator->OnItemProcessed = [this](int index) {
+            if (OnItemsProcessed)
+                OnItemsProcessed(index, index);
+        };
         generator->OnPrepareProgress = OnPrepareProgress;
         generator->OnProgress = progress;
         return generator;
     }
+    // The worker only notes; DeliverReports hands it over on the main thread.
+    {
+        const std::lock_guard guard(FReportLock);
+        FPending = TPendingReports();
+    }
     generator->OnItemProcessed = [this](int index) {
-        PostToMainThread([this, index] {
-            if (OnItemProcessed)
-                OnItemProcessed(index);
-        });
+        const std::lock_guard guard(FReportLock);
+        FPending.FirstItem = FPending.FirstItem < 0 ? index : std::min(FPending.FirstItem, index);
+        FPending.LastItem = std::max(FPending.LastItem, index);
     };
     generator->OnPrepareProgress = [this](int prepared, int count) {
-        PostToMainThread([this, prepared, count] {
-            if (OnPrepareProgress)
-                OnPrepareProgress(prepared, count);
-        });
+        const std::lock_guard guard(FReportLock);
+        FPending.Prepared = prepared;
+        FPending.PrepareCount = count;
     };
-    generator->OnProgress = [this, progress](int percent) {
-        PostToMainThread([progress, percent] { progress(percent); });
+    generator->OnProgress = [this](int percent) {
+        const std::lock_guard guard(FReportLock);
+        FPending.Percent = percent;
     };
     return generator;
 }
@@ -132,8 +144,11 @@ TOutputResult TOutputManager::RunOutput()
     if (!HasActions() || IsWriting())
         return TOutputResult::oprSuccess;
     TOutputResult result = TOutputResult::oprFailed;
-    if (const std::unique_ptr<TOutputGenerator> generator = BeginRun(false))
+    if (const std::unique_ptr<TOutputGenerator> generator = BeginRun(false)) {
         result = generator->WriteFiles();
+        if (AfterWriting)
+            AfterWriting(FList);
+    }
     ReportEnd(result);
     return result;
 }
@@ -150,15 +165,37 @@ bool TOutputManager::StartOutput(std::function<void(TOutputResult result)> ended
         FQuestionsGivenUp = false;
     }
     TOutputGenerator* generator = FGenerator.get();
-    FWorker = QThread::create([this, generator] {
-        if (generator)
-            FWorkerResult = generator->WriteFiles();
+    FWorker = QThread::create([this, generator, afterWriting = AfterWriting] {
+        if (!generator)
+            return;
+        FWorkerResult = generator->WriteFiles();
+        if (afterWriting)
+            afterWriting(FList);
     });
     FWorker->setObjectName(QStringLiteral("Output"));
     // Queued: `finished` comes from the worker, after every call it posted.
     QObject::connect(FWorker, &QThread::finished, FMainThread.get(), [this] { WorkerEnded(); });
+    FReportTimer->start();
     FWorker->start();
     return true;
+}
+
+void TOutputManager::DeliverReports()
+{
+    TPendingReports pending;
+    {
+        const std::lock_guard guard(FReportLock);
+        pending = std::exchange(FPending, TPendingReports());
+    }
+    if (pending.Prepared >= 0 && OnPrepareProgress)
+        OnPrepareProgress(pending.Prepared, pending.PrepareCount);
+    if (pending.FirstItem >= 0 && OnItemsProcessed)
+        OnItemsProcessed(pending.FirstItem, pending.LastItem);
+    if (pending.Percent >= 0) {
+        FProgressValue = pending.Percent;
+        if (OnProgress)
+            OnProgress(pending.Percent);
+    }
 }
 
 void TOutputManager::WorkerEnded()
@@ -169,6 +206,8 @@ void TOutputManager::WorkerEnded()
     delete FWorker;
     FWorker = nullptr;
     FGenerator.reset();
+    FReportTimer->stop();
+    DeliverReports();
     const TOutputResult result = FWorkerResult;
     ReportEnd(result);
     if (const std::function<void(TOutputResult)> ended = std::exchange(FEnded, nullptr))
@@ -189,6 +228,8 @@ TConflictResponse TOutputManager::AskOnMainThread(const QString& targetFileName,
         FAnswer.reset();
     }
     PostToMainThread([this, targetFileName, errorText] {
+        // The files before this one show their states beside the question.
+        DeliverReports();
         // Nobody to ask any more: the file is skipped, as without a display.
         const TConflictResponse answer = OnConflict ? OnConflict(targetFileName, errorText) : TConflictResponse::crSkip;
         {

@@ -6,12 +6,15 @@
 // depends on none of them directly.
 //
 // A run the scheduler hands out writes on a worker thread: the main thread
-// stays free and lets no event into the writer. Progress, each finished file,
-// the questions about files that cannot be written and the end come back to
-// the main thread as queued calls; a question blocks the worker (never the
-// main thread) until it is answered. WriteFiles stays running until the end
-// has been reported, so the scheduler starts nothing else meanwhile and a
-// closing program waits for it.
+// stays free and lets no event into the writer. The worker only notes its
+// progress and finished files; a timer of the main thread hands what was
+// noted to the window every kReportInterval, as one range of finished items
+// and the latest percent, so the window's work grows with the time the run
+// takes, not with its files. The questions about files that cannot be written
+// and the end come back as queued calls, each after the reports noted before
+// it; a question blocks the worker (never the main thread) until it is
+// answered. WriteFiles stays running until the end has been reported, so the
+// scheduler starts nothing else meanwhile and a closing program waits for it.
 
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
@@ -20,6 +23,7 @@
 #include <QtCore/QDateTime>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -28,6 +32,7 @@
 
 class QObject;
 class QThread;
+class QTimer;
 
 namespace pyrax {
 
@@ -57,6 +62,9 @@ struct TOutputWiring {
 
 class TOutputManager : public IReceiveMessages, public IReadStateInfo {
 public:
+    // How often a run on the worker hands its progress to the main thread.
+    static constexpr std::chrono::milliseconds kReportInterval{ 50 };
+
     // Registers with `handler` and `messenger`, which must outlive it. Output
     // type outOverwrite, backups to zip. Made on the main thread.
     TOutputManager(TActionHandler& handler, TMessenger& messenger, TOutputWiring wiring);
@@ -79,15 +87,25 @@ public:
     bool IsCanceled() const;
 
     // Events of a run, on the main thread (each may be empty; a run on the
-    // worker calls the one set when the event arrives).
+    // worker calls the one set when the event arrives). A run on the worker
+    // reports progress in batches (kReportInterval): the latest percent, and
+    // the items done since the last report as the range of their indexes
+    // (every item done lies in it; items in it that are not done yet show
+    // their state as it is).
     std::function<void(int percent)> OnProgress;
     // Asks about a file that cannot be written (target file name, reason).
     // Empty when the run starts: nobody can be asked (no display), failing
     // files are skipped; empty when the question arrives: the file is skipped.
     TConflictAsker OnConflict;
-    std::function<void(int index)> OnItemProcessed;
+    std::function<void(int first, int last)> OnItemsProcessed;
     std::function<void(TOutputResult result)> OnFinished;
     std::function<void(int prepared, int count)> OnPrepareProgress;
+    // Work over the files of a run once they are written, on the thread that
+    // wrote them (the worker for a run the scheduler hands out), before
+    // OnFinished and MSG_OUTPUT_FINISHED: work per file that must not hold
+    // up the window's thread. Taken when the run starts; it must not need
+    // its setter to outlive the run.
+    std::function<void(const TOutputInfoList& list)> AfterWriting;
 
     // StartDt := now; empties the list; with at least one action, appends one
     // item per checked shown file in list order and sends MSG_OUTPUT_LIST_BUILT.
@@ -127,6 +145,9 @@ private:
     void PostToMainThread(std::function<void()> call);
     // The end of a run on the worker, on the main thread.
     void WorkerEnded();
+    // On the main thread: hands what the worker noted since the last time to
+    // the events.
+    void DeliverReports();
 
     TActionHandler& FHandler;
     TMessenger& FMessenger;
@@ -151,6 +172,18 @@ private:
     std::condition_variable FQuestionAnswered;
     std::optional<TConflictResponse> FAnswer;
     bool FQuestionsGivenUp = false;
+    // What the worker noted for the next report, and the timer that hands it
+    // over while a run writes.
+    struct TPendingReports {
+        int FirstItem = -1; // -1: none since the last report
+        int LastItem = -1;
+        int Percent = -1;  // -1: unchanged
+        int Prepared = -1; // -1: unchanged
+        int PrepareCount = 0;
+    };
+    std::mutex FReportLock;
+    TPendingReports FPending;
+    QTimer* FReportTimer = nullptr;
 };
 
 } // namespace pyrax

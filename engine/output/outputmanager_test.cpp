@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <vector>
@@ -172,7 +173,10 @@ TEST_F(OutputManagerTest, WritesWhenTheSchedulerHandsOutWriteFiles)
     FLog.Messages.clear();
     RunScheduledWriting();
     EXPECT_EQ(finished, TOutputResult::oprSuccess);
-    EXPECT_EQ(percents, (std::vector<int>{ 50, 100 }));
+    // Reported in batches: the latest percent of each, the run's end the last.
+    ASSERT_FALSE(percents.empty());
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(percents.back(), 100);
     EXPECT_EQ(FLog.Messages, (std::vector<int32_t>{ MSG_OUTPUT_STARTED, MSG_OUTPUT_FINISHED }));
     EXPECT_FALSE(FStates.WriteFiles().IsRunning());
     EXPECT_FALSE(FStates.WriteFiles().NeedsUpdate());
@@ -180,6 +184,79 @@ TEST_F(OutputManagerTest, WritesWhenTheSchedulerHandsOutWriteFiles)
     EXPECT_EQ(FDir.readFile(u"b.txt"_s), "old");
     EXPECT_EQ(FDir.readFile(u"c.txt"_s), "new");
     EXPECT_EQ(FRuns, 1);
+}
+
+// The worker only notes what it did: while the main thread lets no event
+// through, the files done are reported as ranges, not one call each, and
+// every file lies in a range, in list order, before the end is reported.
+TEST_F(OutputManagerTest, FilesDoneAreReportedInBatchesBeforeTheEnd)
+{
+    for (int i = 0; i < 60; ++i) {
+        TFileInfo info;
+        info.SetFullPath(FDir.writeFile(u"many/%1.txt"_s.arg(i), "old"));
+        info.SetCodePage(65001);
+        info.SetNewCodePage(65001);
+        FSources.push_back(std::make_unique<TSourceInfo>(info));
+    }
+    FManager->BuildOutputList();
+    const int count = FManager->List().Count();
+    ASSERT_EQ(count, 62);
+    std::vector<std::pair<int, int>> ranges;
+    std::vector<int> percents;
+    std::vector<std::pair<int, int>> rangesAtEnd;
+    FManager->OnItemsProcessed = [&](int first, int last) { ranges.emplace_back(first, last); };
+    FManager->OnProgress = [&](int percent) { percents.push_back(percent); };
+    FManager->OnFinished = [&](TOutputResult) { rangesAtEnd = ranges; };
+    StartScheduledWriting();
+    // The files are written while this thread lets nothing through.
+    const QDeadlineTimer deadline(15000);
+    const auto allWritten = [this, count] {
+        for (int i = 0; i < count; ++i)
+            if (FManager->List().Item(i).FileOutputStatus() != TFileOutputStatus::fosSuccess)
+                return false;
+        return true;
+    };
+    while (!allWritten() && !deadline.hasExpired())
+        QThread::msleep(5);
+    ASSERT_TRUE(allWritten());
+    EXPECT_TRUE(ranges.empty()) << "nothing is reported while the main thread is busy";
+    ASSERT_TRUE(WaitFor([this] { return !FManager->IsWriting(); }));
+    ASSERT_FALSE(ranges.empty());
+    EXPECT_LE(ranges.size(), 2u) << "one report for what was noted, not one per file";
+    EXPECT_EQ(rangesAtEnd, ranges) << "every file is reported before the end";
+    int next = 0;
+    for (const auto& [first, last] : ranges) {
+        EXPECT_LE(first, next);
+        EXPECT_GE(last, first);
+        next = last + 1;
+    }
+    EXPECT_EQ(next, count);
+    EXPECT_LE(percents.size(), 2u);
+    ASSERT_FALSE(percents.empty());
+    EXPECT_EQ(percents.back(), 100);
+}
+
+// Work over the written files (a look at each) is done on the worker, not
+// on the main thread, before the end is reported.
+TEST_F(OutputManagerTest, AfterWritingRunsOnTheWorkerBeforeTheEndIsReported)
+{
+    FManager->BuildOutputList();
+    std::vector<TFileOutputStatus> seen;
+    bool onMainThread = true;
+    bool beforeTheEnd = false;
+    bool finished = false;
+    FManager->AfterWriting = [&](const TOutputInfoList& list) {
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        beforeTheEnd = !finished;
+        for (int i = 0; i < list.Count(); ++i)
+            seen.push_back(list.Item(i).FileOutputStatus());
+    };
+    FManager->OnFinished = [&](TOutputResult) { finished = true; };
+    RunScheduledWriting();
+    EXPECT_FALSE(onMainThread);
+    EXPECT_TRUE(beforeTheEnd);
+    EXPECT_EQ(seen, (std::vector<TFileOutputStatus>{ TFileOutputStatus::fosSuccess, TFileOutputStatus::fosSuccess }))
+        << "it sees the files written";
 }
 
 TEST_F(OutputManagerTest, CancelMarksTheStateCanceled)

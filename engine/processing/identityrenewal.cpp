@@ -4,6 +4,7 @@
 #include "engine/output/outputmanager.h"
 #include "engine/sources/gathering.h"
 #include "engine/sources/sourceinfo.h"
+#include "runtime/system/parallel.h"
 
 namespace pyrax {
 
@@ -11,30 +12,29 @@ void RenewReplacedIdentities(const TOutputInfoList& list)
 {
     if (list.OutputType() != TOutputType::outOverwrite)
         return;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TOutputInfo& item = list.Item(i);
-        if (item.FileOutputStatus() != TFileOutputStatus::fosSuccess || !item.SourceInfo())
-            continue;
-        item.SourceInfo()->EditFileInfo([](TFileInfo& info) { RenewIdentity(info); });
-    }
+    // Each item's file information has its own lock.
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = 256;
+    parallel.ItemsPerTake = 64;
+    ParallelFor(
+        list.Count(),
+        [&list](qsizetype i) {
+            const TOutputInfo& item = list.Item(static_cast<int>(i));
+            if (item.FileOutputStatus() == TFileOutputStatus::fosSuccess && item.SourceInfo())
+                item.SourceInfo()->EditFileInfo([](TFileInfo& info) { RenewIdentity(info); });
+        },
+        parallel);
 }
 
-TIdentityRenewal::TIdentityRenewal(TMessenger& messenger, const TOutputManager& output)
-    : FMessenger(messenger)
-    , FOutput(output)
+TIdentityRenewal::TIdentityRenewal(TOutputManager& output) : FOutput(output)
 {
-    FMessenger.AddReceiver(this);
+    // Free of this object: a run may end after it is gone.
+    FOutput.AfterWriting = [](const TOutputInfoList& list) { RenewReplacedIdentities(list); };
 }
 
 TIdentityRenewal::~TIdentityRenewal()
 {
-    FMessenger.RemoveReceiver(this);
-}
-
-void TIdentityRenewal::OnMessage(const TMsgInfo& msg)
-{
-    if (msg.Msg == MSG_OUTPUT_FINISHED)
-        RenewReplacedIdentities(FOutput.List());
+    FOutput.AfterWriting = nullptr;
 }
 
 } // namespace pyrax

@@ -5,31 +5,27 @@
 // now, by the gathering's rules (RenewIdentity), so that the next writing run
 // reads that file and no other.
 
-#include "engine/events/messages.h"
-
 namespace pyrax {
 
 class TOutputInfoList;
 class TOutputManager;
 
 // Renews the identities of the files that `list` replaced (written over
-// themselves with success).
+// themselves with success), on all cores: a look at each file.
 void RenewReplacedIdentities(const TOutputInfoList& list);
 
-// Renews them after every writing run of `output` (MSG_OUTPUT_FINISHED).
-class TIdentityRenewal : public IReceiveMessages {
+// Renews them after every writing run of `output`, on the thread that wrote
+// the files (TOutputManager::AfterWriting), before the run's end is reported.
+class TIdentityRenewal {
 public:
-    // Registers with `messenger`; both must outlive it.
-    TIdentityRenewal(TMessenger& messenger, const TOutputManager& output);
-    ~TIdentityRenewal() override;
+    // `output` must outlive it.
+    explicit TIdentityRenewal(TOutputManager& output);
+    ~TIdentityRenewal();
     TIdentityRenewal(const TIdentityRenewal&) = delete;
     TIdentityRenewal& operator=(const TIdentityRenewal&) = delete;
 
-    void OnMessage(const TMsgInfo& msg) override;
-
 private:
-    TMessenger& FMessenger;
-    const TOutputManager& FOutput;
+    TOutputManager& FOutput;
 };
 
 } // namespace pyrax

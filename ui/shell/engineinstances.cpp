@@ -72,7 +72,7 @@ TEngineInstances::TEngineInstances(int editorFontSize)
     TPreview::CreateInstance();
     FOutputManager =
         std::make_unique<TOutputManager>(TActionHandler::Instance(), TMessenger::Instance(), WindowRunWiring());
-    FIdentityRenewal = std::make_unique<TIdentityRenewal>(TMessenger::Instance(), *FOutputManager);
+    FIdentityRenewal = std::make_unique<TIdentityRenewal>(*FOutputManager);
     TDefaultSerValues::CreateInstance().Load(GetPathes().OfFile.DefaultValues);
     TProfile::CreateInstance();
     TProfileHistory::CreateInstance();

@@ -3,7 +3,9 @@
 #include "kit/base/dpi.h"
 
 #include <QtCore/QAbstractItemModel>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QIcon>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QHeaderView>
@@ -58,9 +60,14 @@ namespace {
 QHeaderView* HeaderOf(QAbstractItemView& view);
 
 // Fits a view's columns when it is shown (its width is known only then) and
-// when its rows change.
+// when its rows change. A fit measures up to a thousand rows: a list whose
+// rows change in a stream (a run writing thousands of files) is fitted at
+// once for the first change and then at most every kRefitSpacing, never once
+// per change.
 class TColumnFitter : public QObject {
 public:
+    static constexpr int kRefitSpacing = 200; // ms
+
     TColumnFitter(QAbstractItemView& view, std::span<const int> sections, double share, bool growOnly)
         : QObject(&view)
         , FView(view)
@@ -68,9 +75,11 @@ public:
         , FShare(share)
         , FGrowOnly(growOnly)
     {
+        FRefit.setSingleShot(true);
+        connect(&FRefit, &QTimer::timeout, this, [this] { FitChangedRows(); });
         view.installEventFilter(this);
         connect(view.model(), &QAbstractItemModel::modelReset, this, [this] { Fit(FGrowOnly); });
-        connect(view.model(), &QAbstractItemModel::dataChanged, this, [this] { Fit(true); });
+        connect(view.model(), &QAbstractItemModel::dataChanged, this, [this] { RowsChanged(); });
     }
 
     void Fit(bool growOnly) { FitColumnsToContents(FView, FSections, FShare, growOnly); }
@@ -84,10 +93,30 @@ protected:
     }
 
 private:
+    void RowsChanged()
+    {
+        if (FRefit.isActive())
+            return;
+        const qint64 since = FLastFit.isValid() ? FLastFit.elapsed() : kRefitSpacing;
+        if (since >= kRefitSpacing)
+            FitChangedRows();
+        else
+            FRefit.start(static_cast<int>(kRefitSpacing - since));
+    }
+    void FitChangedRows()
+    {
+        FLastFit.start();
+        Fit(true);
+    }
+
     QAbstractItemView& FView;
     std::vector<int> FSections;
     double FShare;
     bool FGrowOnly;
+    // The refit after changes that came too soon after the last one, and
+    // when that was.
+    QTimer FRefit;
+    QElapsedTimer FLastFit;
 };
 
 QHeaderView* HeaderOf(QAbstractItemView& view)

@@ -37,7 +37,9 @@ void FitColumnsToContents(QAbstractItemView& view, std::span<const int> sections
 
 // Fits the columns as FitColumnsToContents does whenever the view is shown
 // and whenever its model is reset (with `growOnly` then), and widens them
-// when rows change. The view must have its model.
+// when rows change: at once for a change after a quiet spell, at most five
+// times a second while rows keep changing (the last change is always
+// fitted). The view must have its model.
 void KeepColumnsFitted(QAbstractItemView& view, std::span<const int> sections, double share, bool growOnly);
 
 } // namespace pyrax

@@ -55,10 +55,12 @@ void TOutputListModel::SetRowCount(int count)
     endResetModel();
 }
 
-void TOutputListModel::RowChanged(int index)
+void TOutputListModel::RowsChanged(int first, int last)
 {
-    if (index >= 0 && index < FRowCount)
-        emit dataChanged(this->index(index, 0), this->index(index, columnCount() - 1));
+    first = std::max(first, 0);
+    last = std::min(last, FRowCount - 1);
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
 }
 
 int TOutputListModel::rowCount(const QModelIndex& parent) const
@@ -132,7 +134,7 @@ TFormOutputInfo::~TFormOutputInfo()
     TMessenger::Instance().RemoveReceiver(this);
     if (TOutputManager* manager = Manager()) {
         manager->OnConflict = nullptr;
-        manager->OnItemProcessed = nullptr;
+        manager->OnItemsProcessed = nullptr;
     }
 }
 
@@ -155,7 +157,7 @@ void TFormOutputInfo::OnMessage(const TMsgInfo& msg)
     case MSG_OUTPUT_STARTED:
         FQuestions.Reset();
         if (TOutputManager* manager = Manager())
-            manager->OnItemProcessed = [this](int index) { FModel->RowChanged(index); };
+            manager->OnItemsProcessed = [this](int first, int last) { FModel->RowsChanged(first, last); };
         break;
     case MSG_SETTINGS_LOADED:
         if (const TSettings* settings = TSettings::Instance()) {

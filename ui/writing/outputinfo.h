@@ -1,7 +1,7 @@
 #pragma once
 // The output list (place "FormOutputInfo" on the tasks window's page
 // "Ausgabe"): one row per file of the writing run with its target name and
-// state, following the writing file by file. It answers the writer's
+// state, following the writing in the batches the output manager reports. It answers the writer's
 // conflicts through the conflict window. Its column widths are kept in the
 // settings.
 
@@ -28,8 +28,8 @@ public:
 
     // Shows `count` rows (the list's size when it was built).
     void SetRowCount(int count);
-    // Row `index` shows its item's current state.
-    void RowChanged(int index);
+    // Rows `first` to `last` show their items' current states.
+    void RowsChanged(int first, int last);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -302,12 +302,17 @@ void TFormTasks::Start()
         return;
     ApplyOutputOptions();
     TActionStates::Instance().WriteFiles().MarkAsPlanned();
+    // Handed out on the next pass of the event loop, not after the
+    // scheduler's interval.
+    TActionHandler::Instance().TickSoon();
     FLblNothingToWrite->hide();
     FPcOutput->setTabVisible(0, false);
     FPcOutput->setCurrentIndex(1);
     FPnlStatus->show();
-    // Pressed twice before the scheduler hands the writing out, it would
-    // only plan it again.
+    // Writing from here: the window is not closed before the run has ended.
+    // The button waits for the scheduler to hand the writing out (a cancel
+    // before that would be cleared when the run starts).
+    SetPhase(TPhase::phWriting);
     FBtnCancel->setEnabled(false);
 }
 
@@ -351,8 +356,6 @@ void TFormTasks::OnMessage(const TMsgInfo& msg)
         break;
     case MSG_OUTPUT_FINISHED:
         SetPhase(TPhase::phEnded);
-        if (FPendingDone)
-            done(*std::exchange(FPendingDone, std::nullopt));
         break;
     case MSG_SETTINGS_LOADED:
         if (const TSettings* settings = TSettings::Instance()) {
@@ -383,12 +386,9 @@ void TFormTasks::StoreSettings(TSettings& settings) const
 
 void TFormTasks::done(int result)
 {
-    if (FPhase == TPhase::phWriting) {
-        // Nothing waits here: the end of the run closes the window.
-        FPendingDone = result;
+    // The report of the run stays in front of the user until "Schließen".
+    if (FPhase == TPhase::phWriting)
         return;
-    }
-    FPendingDone.reset();
     QDialog::done(result);
     // Once per opening, however often the window is told to close.
     if (!FOpen)
@@ -406,7 +406,6 @@ void TFormTasks::closeEvent(QCloseEvent* event)
 {
     if (FPhase == TPhase::phWriting) {
         event->ignore();
-        done(QDialog::Rejected);
         return;
     }
     QDialog::closeEvent(event);

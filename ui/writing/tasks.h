@@ -7,8 +7,10 @@
 // output list (the output list window sits on it). The button runs through
 // three phases: "Start", "Abbrechen" while files are written, "Schließen".
 // The files are written on the output manager's worker: the window stays
-// responsive, its settings rest, and a close while files are written closes
-// it once the run has reported its end (the run is not canceled by it).
+// responsive and its settings rest. Closing is refused while files are
+// written (Escape, the close box, "Abbrechen"): after the run the window
+// stays with "Schließen" and the output list, so the user sees which files
+// were written, skipped or failed.
 //
 // The choices apply to this run only: the output manager's type and backup
 // kind are set when the window opens and when a choice changes; a
@@ -64,9 +66,9 @@ public:
     void StoreSettings(TSettings& settings) const override;
 
 public slots:
-    // While files are written: done once the run has ended. Otherwise the
-    // preview takes its state back (MSG_RESTORE_PREVIEW_STATE) and surplus
-    // backups are deleted (MSG_LIMIT_BACKUPS).
+    // Refused while files are written. Otherwise the preview takes its state
+    // back (MSG_RESTORE_PREVIEW_STATE) and surplus backups are deleted
+    // (MSG_LIMIT_BACKUPS).
     void done(int result) override;
 
 protected:
@@ -87,8 +89,6 @@ private:
     bool FOpen = false;
     // The store whose dropped items are kept while the window is open.
     TSourceInfoRoot* FHeldItems = nullptr;
-    // A close asked for while files were written: its result.
-    std::optional<int> FPendingDone;
     // How the last run ended, for the status text.
     std::optional<std::pair<TOutputResult, TOutputCounts>> FOutcome;
 

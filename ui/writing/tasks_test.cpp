@@ -343,29 +343,6 @@ TEST_F(TasksWindowTest, SkipAllAsksOnceAndCancelEndsTheRunWithAnInformation)
     EXPECT_EQ(Desktop.Answerer->Captions, QStringList({ u"Information"_s }));
 }
 
-TEST_F(TasksWindowTest, ClosingIsRefusedWhileWritingAndAbbrechenStopsBeforeTheNextFile)
-{
-    AddReplaceAction(u"alt"_s, u"neu\u4E00"_s);
-    AddFiles({ Dir.writeFile(u"a.txt"_s, "alt"), Dir.writeFile(u"b.txt"_s, "alt \xFC") });
-    testing::TMessageCounter restored(MSG_RESTORE_PREVIEW_STATE);
-    Answers = { TConflictResponse::crRetry };
-    DuringConflict = [this, &restored] {
-        EXPECT_EQ(Tasks->Phase(), TFormTasks::TPhase::phWriting);
-        EXPECT_EQ(Button->Caption(), u"Abbrechen"_s);
-        Tasks->reject();
-        Tasks->close();
-        EXPECT_EQ(restored.Count, 0) << "the window stays while files are written";
-        Click(Button);
-        EXPECT_TRUE(Manager->Cancel());
-    };
-    WriteWithTasksWindow();
-    EXPECT_EQ(Conflicts.size(), 1) << "the retry found the run canceled";
-    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "alt");
-    EXPECT_EQ(Desktop.Answerer->Messages, QStringList({ u"Vorgang abgebrochen"_s }));
-    EXPECT_EQ(restored.Count, 1);
-    EXPECT_TRUE(Archives().isEmpty());
-}
-
 // The files are written on a worker: a click posted while they are written
 // is handled by the window's own event loop, never from inside the
 // scheduler's hand-out of the writing (where the writer ran and let events
@@ -400,9 +377,10 @@ TEST_F(TasksWindowTest, AClickPostedWhileWritingIsHandledOutsideTheWriter)
     EXPECT_TRUE(Archives().isEmpty());
 }
 
-// A close while files are written neither cancels the run nor waits: the
-// window closes when the run has reported its end.
-TEST_F(TasksWindowTest, ACloseWhileWritingClosesTheWindowWhenTheRunHasEnded)
+// A close while files are written (Escape, the close box) is refused and
+// does not cancel the run: after it the window is still shown, with the
+// output list and "Schließen", until the user closes it.
+TEST_F(TasksWindowTest, ACloseWhileWritingIsRefusedAndTheWindowStaysWithItsReport)
 {
     AddReplaceAction(u"alt"_s, u"neu\u4E00"_s);
     AddFiles(
@@ -411,19 +389,31 @@ TEST_F(TasksWindowTest, ACloseWhileWritingClosesTheWindowWhenTheRunHasEnded)
     testing::TMessageCounter limited(MSG_LIMIT_BACKUPS);
     Answers = { TConflictResponse::crSkip };
     DuringConflict = [&] {
+        QTest::keyClick(Tasks, Qt::Key_Escape);
         Tasks->close();
-        Tasks->reject();
-        EXPECT_EQ(restored.Count, 0) << "the window stays while files are written";
+        EXPECT_TRUE(Tasks->isVisible());
         EXPECT_EQ(Tasks->Phase(), TFormTasks::TPhase::phWriting);
     };
     bool settingsRested = false;
     OnTasks = [&] {
+        Tasks->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Tasks));
         Click(Button);
         ASSERT_TRUE(WaitFor([this] { return Tasks->Phase() == TFormTasks::TPhase::phWriting; }));
         settingsRested = !FindChildByName<QWidget>(Tasks, u"tbsSettings"_s)->isEnabled();
-        ASSERT_TRUE(WaitFor([&] { return restored.Count == 1; }));
-        EXPECT_EQ(Tasks->Phase(), TFormTasks::TPhase::phEnded);
-        EXPECT_EQ(Tasks->result(), QDialog::Rejected);
+        ASSERT_TRUE(WaitFor([this] { return Tasks->Phase() == TFormTasks::TPhase::phEnded; }));
+        testing::RunPendingEvents();
+        EXPECT_TRUE(Tasks->isVisible()) << "the report stays in front of the user";
+        EXPECT_EQ(Button->Caption(), u"Schließen"_s);
+        EXPECT_EQ(restored.Count, 0);
+        const QAbstractItemModel* rows = FindChildByName<QTreeView>(Output, u"lvInfo"_s)->model();
+        ASSERT_EQ(rows->rowCount(), 3);
+        EXPECT_EQ(rows->index(0, 1).data().toString(), u"Ausgabe erfolgreich"_s);
+        EXPECT_TRUE(rows->index(1, 1).data().toString().contains(u"\u4E00"_s));
+        EXPECT_EQ(rows->index(2, 1).data().toString(), u"Ausgabe erfolgreich"_s);
+        Click(Button);
+        EXPECT_FALSE(Tasks->isVisible());
+        EXPECT_EQ(restored.Count, 1);
     };
     TMessenger::Instance().InformReceivers(MSG_SHOW_TASKS);
     EXPECT_TRUE(settingsRested);
@@ -434,6 +424,53 @@ TEST_F(TasksWindowTest, ACloseWhileWritingClosesTheWindowWhenTheRunHasEnded)
     EXPECT_EQ(Dir.readFile(u"c.txt"_s), "neu\xE4\xB8\x80");
     EXPECT_EQ(limited.Count, 1);
     EXPECT_TRUE(Desktop.Answerer->Messages.isEmpty());
+}
+
+// Escape and the close box while files are written, then "Abbrechen": the
+// run stops before the next file and ends canceled with its message, and the
+// window still shows which files were written, skipped or failed, with
+// "Schließen".
+TEST_F(TasksWindowTest, AbbrechenStopsBeforeTheNextFileAndTheWindowKeepsItsReport)
+{
+    AddReplaceAction(u"alt"_s, u"neu\u4E00"_s);
+    AddFiles(
+        { Dir.writeFile(u"a.txt"_s, "alt"), Dir.writeFile(u"b.txt"_s, "alt \xFC"), Dir.writeFile(u"c.txt"_s, "alt") });
+    testing::TMessageCounter restored(MSG_RESTORE_PREVIEW_STATE);
+    Answers = { TConflictResponse::crRetry };
+    DuringConflict = [&] {
+        EXPECT_EQ(Button->Caption(), u"Abbrechen"_s);
+        QTest::keyClick(Tasks, Qt::Key_Escape);
+        Tasks->close();
+        EXPECT_TRUE(Tasks->isVisible());
+        EXPECT_EQ(restored.Count, 0) << "the window stays while files are written";
+        Click(Button);
+        EXPECT_TRUE(Manager->Cancel());
+    };
+    OnTasks = [&] {
+        Tasks->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Tasks));
+        Click(Button);
+        ASSERT_TRUE(WaitFor([this] { return Tasks->Phase() == TFormTasks::TPhase::phEnded; }));
+        testing::RunPendingEvents();
+        EXPECT_EQ(Desktop.Answerer->Messages, QStringList({ u"Vorgang abgebrochen"_s }));
+        EXPECT_TRUE(Tasks->isVisible()) << "the report stays in front of the user";
+        EXPECT_EQ(Button->Caption(), u"Schließen"_s);
+        EXPECT_EQ(restored.Count, 0);
+        const QAbstractItemModel* rows = FindChildByName<QTreeView>(Output, u"lvInfo"_s)->model();
+        ASSERT_EQ(rows->rowCount(), 3);
+        EXPECT_EQ(rows->index(1, 0).data().toString(), Dir.filePath(u"b.txt"_s));
+        EXPECT_TRUE(rows->index(1, 1).data().toString().contains(u"\u4E00"_s));
+        EXPECT_EQ(FindChildByName<QLabel>(Tasks, u"lblStatus"_s)->text(),
+                  u"Status: 0 geschrieben, 0 unverändert, 0 übersprungen, 1 fehlgeschlagen, 2 nicht geschrieben"_s);
+        Click(Button);
+        EXPECT_FALSE(Tasks->isVisible());
+    };
+    TMessenger::Instance().InformReceivers(MSG_SHOW_TASKS);
+    EXPECT_EQ(Conflicts.size(), 1) << "the retry found the run canceled";
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "alt");
+    EXPECT_EQ(Dir.readFile(u"c.txt"_s), "alt");
+    EXPECT_EQ(restored.Count, 1);
+    EXPECT_TRUE(Archives().isEmpty());
 }
 
 TEST_F(TasksWindowTest, AFailedBackupReplacesNothingAndIsReportedAsAnError)
