@@ -82,7 +82,8 @@ void Press(QWidget* control)
 }
 
 // Every painted button is a Qt button underneath: an assistive tool's press
-// clicks it as Space does, once; a disabled one offers no press.
+// clicks it as Space does, once, after the tool's call has returned (as
+// Qt's push button does); a disabled one offers no press.
 TEST(KitAccessibility, EveryPaintedButtonPressesLikeAClick)
 {
     QWidget window;
@@ -99,6 +100,8 @@ TEST(KitAccessibility, EveryPaintedButtonPressesLikeAClick)
         ASSERT_TRUE(CanPress(button)) << kind;
         const bool checked = button->isChecked();
         Press(button);
+        EXPECT_EQ(clicks.count(), 0) << kind << ": clicked inside the tool's call";
+        testing::RunPendingEvents();
         EXPECT_EQ(clicks.count(), 1) << kind;
         EXPECT_EQ(qtClicks.count(), 1) << kind;
         EXPECT_EQ(button->isChecked(), button->isCheckable() ? !checked : false) << kind;
@@ -111,6 +114,7 @@ TEST(KitAccessibility, EveryPaintedButtonPressesLikeAClick)
         button->setEnabled(false);
         EXPECT_FALSE(CanPress(button)) << kind;
         Press(button);
+        testing::RunPendingEvents();
         EXPECT_EQ(clicks.count(), 1) << kind;
     }
 }
@@ -167,6 +171,8 @@ TEST(KitAccessibility, LabelsTellTheirTextAndLinksPress)
     EXPECT_EQ(face->role(), QAccessible::Link);
     ASSERT_TRUE(CanPress(status));
     Press(status);
+    EXPECT_EQ(clicks, 0) << "clicked inside the tool's call";
+    testing::RunPendingEvents();
     EXPECT_EQ(clicks, 1);
 
     auto* dropDown = new TBasicLabel(&window);

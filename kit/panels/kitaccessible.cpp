@@ -14,6 +14,17 @@ namespace pyrax {
 
 namespace {
 
+// Carries out an assistive tool's press once its call has returned, as Qt's
+// push button does: what the click opens (a modal window with a loop of its
+// own) must not hold the tool's call until it closes. Dropped when the
+// control goes first.
+template <class TControl>
+void ClickLater(TControl* control)
+{
+    QMetaObject::invokeMethod(
+        control, [control] { control->ClickByKeyboard(); }, Qt::QueuedConnection);
+}
+
 // A painted control. A drop-down (the button and the link label) answers as
 // a combo box while it shows a choice, as a menu button while its caption is
 // its name, with the list of its entries as its child; the
@@ -193,7 +204,7 @@ protected:
     {
         if (action != pressAction() && action != toggleAction())
             return false;
-        Button()->ClickByKeyboard();
+        ClickLater(Button());
         return true;
     }
 
@@ -254,7 +265,7 @@ protected:
         auto* link = qobject_cast<TVYXLabel*>(widget());
         if (!link || action != pressAction())
             return false;
-        link->ClickByKeyboard();
+        ClickLater(link);
         return true;
     }
 
