@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the pictures
 # (scripts/screenshots.sh: Xvfb, the icon theme, SVG icons, fonts, Qt's own
-# translations) and the style checks (clang-format) need and is missing.
+# translations), the tests over the accessibility bus (scripts/atspi_test.sh:
+# D-Bus and AT-SPI) and the style checks (clang-format) need and is missing.
 # As root it runs apt-get; otherwise it prints the exact line to run and fails.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ packages=(
   clang-format
   breeze-icon-theme libqt6svg6 fonts-dejavu-core qt6-translations-l10n
   xvfb xauth x11-utils
+  dbus at-spi2-core
 )
 
 missing=()

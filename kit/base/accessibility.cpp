@@ -4,10 +4,36 @@
 
 #include <QtCore/QVariant>
 #include <QtGui/QAccessible>
+#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 
 namespace pyrax {
+
+QString KitControlName(const QAccessibleWidget& face)
+{
+    const auto* widget = static_cast<const QWidget*>(face.object());
+    if (widget->property(kAccessibleNameTextProperty).isValid())
+        return widget->accessibleName();
+    QString name = widget->property(kLabelNameProperty).toString();
+    if (!name.isEmpty())
+        return name;
+    name = face.QAccessibleWidget::text(QAccessible::Name);
+    if (name.isEmpty())
+        name = widget->property("Caption").toString();
+    if (name.isEmpty())
+        name = widget->toolTip();
+    return name;
+}
+
+QString KitControlDescription(const QAccessibleWidget& face)
+{
+    const auto* widget = static_cast<const QWidget*>(face.object());
+    QString description = face.QAccessibleWidget::text(QAccessible::Description);
+    if (description.isEmpty() && widget->toolTip() != KitControlName(face))
+        description = widget->toolTip();
+    return description;
+}
 
 void NotifyNameChanged(QWidget* control)
 {

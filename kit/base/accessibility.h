@@ -8,10 +8,19 @@
 
 #include <QtCore/QString>
 
+class QAccessibleWidget;
 class QLabel;
 class QWidget;
 
 namespace pyrax {
+
+// The name of a kit control for its accessible interface `face`: a name
+// given with SetTranslatedAccessibleName, else the one its label gives it,
+// else Qt's (its accessible name, a buddy label), else its Caption property,
+// else its hint.
+QString KitControlName(const QAccessibleWidget& face);
+// Its description: Qt's, else the hint when that is not the name already.
+QString KitControlDescription(const QAccessibleWidget& face);
 
 // Tells assistive tools that the name `control` shows changed (a label's
 // caption, a status text), when any tool listens.

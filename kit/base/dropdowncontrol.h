@@ -6,7 +6,20 @@
 
 #include <QtCore/QString>
 
+#include <vector>
+
 namespace pyrax {
+
+// One entry of the menu as an assistive tool lists it.
+struct TDropDownEntry {
+    // The text the menu shows (translated as the menu translates it).
+    QString Text;
+    bool Enabled = true;
+    // The entry the control shows as chosen.
+    bool Chosen = false;
+    // A submenu's entries.
+    std::vector<TDropDownEntry> Entries;
+};
 
 class IDropDownControl {
 public:
@@ -14,6 +27,11 @@ public:
 
     // The text the control shows for the chosen entry.
     virtual QString ShownText() const = 0;
+    // Whether the control shows the chosen entry (a choice, as a combo box)
+    // rather than a fixed caption (a menu button).
+    virtual bool ShowsChoice() const = 0;
+    // The entries the menu holds now, separators and title left out.
+    virtual std::vector<TDropDownEntry> Entries() const = 0;
     // Whether the menu of choices is open.
     virtual bool MenuVisible() const = 0;
     // Opens the menu of choices below the control.

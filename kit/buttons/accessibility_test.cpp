@@ -16,10 +16,12 @@
 #include <QtGui/QAccessible>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 
 namespace pyrax {
 namespace {
@@ -49,8 +51,8 @@ TEST(KitAccessibility, ControlsTellTheirRoleNameAndState)
     const Case cases[] = {
         { button, QAccessible::Button, "Abbrechen" },  { image, QAccessible::Button, "Nächster Treffer" },
         { toggle, QAccessible::CheckBox, "Aa" },       { imageToggle, QAccessible::CheckBox, "" },
-        { box, QAccessible::CheckBox, "Debug-Modus" }, { dropDown, QAccessible::ButtonMenu, "Ersetzen" },
-        { link, QAccessible::ButtonMenu, "" },
+        { box, QAccessible::CheckBox, "Debug-Modus" }, { dropDown, QAccessible::ComboBox, "Ersetzen" },
+        { link, QAccessible::ComboBox, "" },
     };
     for (const Case& c : cases) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.control);
@@ -80,7 +82,8 @@ void Press(QWidget* control)
 }
 
 // Every painted button is a Qt button underneath: an assistive tool's press
-// clicks it as Space does, once; a disabled one offers no press.
+// clicks it as Space does, once, after the tool's call has returned (as
+// Qt's push button does); a disabled one offers no press.
 TEST(KitAccessibility, EveryPaintedButtonPressesLikeAClick)
 {
     QWidget window;
@@ -97,6 +100,8 @@ TEST(KitAccessibility, EveryPaintedButtonPressesLikeAClick)
         ASSERT_TRUE(CanPress(button)) << kind;
         const bool checked = button->isChecked();
         Press(button);
+        EXPECT_EQ(clicks.count(), 0) << kind << ": clicked inside the tool's call";
+        testing::RunPendingEvents();
         EXPECT_EQ(clicks.count(), 1) << kind;
         EXPECT_EQ(qtClicks.count(), 1) << kind;
         EXPECT_EQ(button->isChecked(), button->isCheckable() ? !checked : false) << kind;
@@ -109,6 +114,7 @@ TEST(KitAccessibility, EveryPaintedButtonPressesLikeAClick)
         button->setEnabled(false);
         EXPECT_FALSE(CanPress(button)) << kind;
         Press(button);
+        testing::RunPendingEvents();
         EXPECT_EQ(clicks.count(), 1) << kind;
     }
 }
@@ -165,6 +171,8 @@ TEST(KitAccessibility, LabelsTellTheirTextAndLinksPress)
     EXPECT_EQ(face->role(), QAccessible::Link);
     ASSERT_TRUE(CanPress(status));
     Press(status);
+    EXPECT_EQ(clicks, 0) << "clicked inside the tool's call";
+    testing::RunPendingEvents();
     EXPECT_EQ(clicks, 1);
 
     auto* dropDown = new TBasicLabel(&window);
@@ -208,6 +216,218 @@ TEST(KitAccessibility, LabelsNameTheirBuddies)
     SetTranslatedAccessibleName(languages, QStringLiteral("Liste"));
     NameByLabel(label);
     EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Liste")) << "a name the window gave stays";
+}
+
+// What a tool reads of the items below `list`: each item's name, "*"
+// before a selected one, "-" before a disabled one, a submenu's items in
+// brackets.
+QString ReadItems(QAccessibleInterface* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        if (!item) {
+            items << QStringLiteral("?");
+            continue;
+        }
+        EXPECT_EQ(item->parent(), list);
+        EXPECT_EQ(list->indexOfChild(item), i);
+        QString text = item->text(QAccessible::Name);
+        if (item->state().selected)
+            text.prepend(u'*');
+        if (item->state().disabled)
+            text.prepend(u'-');
+        if (item->childCount() > 0)
+            text += QLatin1Char('[') + ReadItems(item) + QLatin1Char(']');
+        items << text;
+    }
+    return items.join(QLatin1String(", "));
+}
+
+// The text a tool reads through the Text interface, whole.
+QString ReadText(QAccessibleInterface* face)
+{
+    QAccessibleTextInterface* text = face->textInterface();
+    return text ? text->text(0, text->characterCount()) : QStringLiteral("(no text interface)");
+}
+
+// A drop-down that shows its choice is a combo box for assistive tools: its
+// label names it, the shown entry is its text (what Qt's AT-SPI bridge passes
+// on), and its entries are the items of its one child, a list, the chosen
+// one selected, also while the menu is open. A separator is no item; a
+// submenu's entries are items of its item.
+TEST(KitAccessibility, PaintedDropDownsTellTheirChoiceAndEntries)
+{
+    QWidget window;
+    auto* button = new TVYXDropDownButton(&window);
+    auto* link = new TBasicLabel(&window);
+    const auto fill = [](TPmItemDataList& items) {
+        items.Add(0, QStringLiteral("vom Anfang"));
+        items.Add(1, QStringLiteral("vom Ende")).CbText = QStringLiteral("Ende");
+        items.AddDelimiter();
+        TPmItemData& more = items.AddSubMenu(QStringLiteral("Weitere"));
+        more.List.Add(2, QStringLiteral("Alle")).Enabled = false;
+        more.List.Add(3, QStringLiteral("Keins"));
+    };
+    fill(button->Items());
+    button->SetTextId(1);
+    fill(link->Items());
+    link->SetTextId(1);
+    link->ItemsChanged();
+    ASSERT_TRUE(testing::ShowAndWait(&window));
+
+    for (QWidget* control : { static_cast<QWidget*>(button), static_cast<QWidget*>(link) }) {
+        const char* kind = control->metaObject()->className();
+        auto* label = new QLabel(QStringLiteral("Richtung:"), &window);
+        label->setBuddy(control);
+        NameByLabel(label);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(face, nullptr) << kind;
+        EXPECT_EQ(face->role(), QAccessible::ComboBox) << kind;
+        EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Richtung:")) << kind;
+        EXPECT_EQ(ReadText(face), QStringLiteral("Ende")) << kind;
+        ASSERT_EQ(face->childCount(), 1) << kind;
+        QAccessibleInterface* list = face->child(0);
+        ASSERT_NE(list, nullptr) << kind;
+        EXPECT_EQ(list->role(), QAccessible::List) << kind;
+        EXPECT_EQ(list->parent(), face) << kind;
+        EXPECT_EQ(face->indexOfChild(list), 0) << kind;
+        EXPECT_EQ(ReadItems(list), QStringLiteral("vom Anfang, *vom Ende, Weitere[-Alle, Keins]")) << kind;
+        EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem) << kind;
+
+        // The choice follows the control; the menu shows the same items.
+        auto* dropDown = dynamic_cast<IDropDownControl*>(control);
+        control->setProperty("TextId", 3);
+        EXPECT_EQ(ReadText(face), QStringLiteral("Keins")) << kind;
+        EXPECT_EQ(ReadItems(list), QStringLiteral("vom Anfang, vom Ende, Weitere[-Alle, *Keins]")) << kind;
+        EXPECT_TRUE(list->state().invisible) << kind << ": the menu is closed";
+        face->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        ASSERT_TRUE(dropDown->MenuVisible()) << kind;
+        EXPECT_TRUE(face->state().expanded) << kind;
+        EXPECT_FALSE(list->state().invisible) << kind;
+        EXPECT_EQ(ReadItems(list), QStringLiteral("vom Anfang, vom Ende, Weitere[-Alle, *Keins]")) << kind;
+        QMenu* menu = qobject_cast<TBasicButton*>(control) ? button->PopupMenu() : link->PopupMenu();
+        menu->hide();
+        EXPECT_FALSE(face->state().expanded) << kind;
+
+        // Entries that went are no items any more; a tool that held one
+        // finds it invalid.
+        QAccessibleInterface* last = list->child(2)->child(1);
+        const QAccessible::Id lastId = QAccessible::uniqueId(last);
+        control->setProperty("TextId", 0);
+        if (auto* asButton = qobject_cast<TBasicButton*>(control)) {
+            asButton->Items().Delete(3);
+            asButton->ItemsChanged();
+        } else {
+            link->Items().Delete(3);
+            link->ItemsChanged();
+        }
+        EXPECT_EQ(ReadItems(list), QStringLiteral("*vom Anfang, vom Ende")) << kind;
+        EXPECT_FALSE(last->isValid()) << kind;
+        EXPECT_EQ(QAccessible::accessibleInterface(lastId), last) << kind << ": kept until the control goes";
+    }
+}
+
+// A drop-down whose fixed caption is its name is a menu button: no text of
+// its own, its entries listed without a choice; a fixed caption beside a
+// label is read as the text. A tool's odd offsets into a drop-down's text,
+// and queries after the control went, are answered without harm.
+TEST(KitAccessibility, MenuButtonsListTheirEntriesAndQueriesStaySafe)
+{
+    QWidget window;
+    auto* menuButton = new TVYXDropDownButton(&window);
+    menuButton->CaptionSettings().SetAllowChange(false);
+    menuButton->SetCaption(QStringLiteral("Liste"));
+    menuButton->Items().Add(0, QStringLiteral("Laden"));
+    menuButton->Items().Add(1, QStringLiteral("Speichern"));
+    menuButton->SetTextId(1);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menuButton);
+    EXPECT_EQ(face->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Liste"));
+    EXPECT_EQ(face->textInterface(), nullptr);
+    ASSERT_EQ(face->childCount(), 1);
+    EXPECT_EQ(ReadItems(face->child(0)), QStringLiteral("Laden, Speichern"));
+
+    // A fixed caption beside a label tells a state: it is read as the text.
+    auto* state = new TVYXDropDownButton(&window);
+    state->Items().Add(0, QStringLiteral("UTF-8"));
+    state->CaptionSettings().SetAllowChange(false);
+    state->SetCaption(QStringLiteral("Verschiedene"));
+    auto* label = new QLabel(QStringLiteral("Erkannte Kodierung ändern:"), &window);
+    label->setBuddy(state);
+    NameByLabel(label);
+    QAccessibleInterface* stateFace = QAccessible::queryAccessibleInterface(state);
+    EXPECT_EQ(stateFace->role(), QAccessible::ComboBox);
+    EXPECT_EQ(stateFace->text(QAccessible::Name), QStringLiteral("Erkannte Kodierung ändern:"));
+    EXPECT_EQ(ReadText(stateFace), QStringLiteral("Verschiedene"));
+    EXPECT_EQ(ReadItems(stateFace->child(0)), QStringLiteral("UTF-8"));
+
+    auto* choice = new TVYXDropDownButton(&window);
+    choice->Items().Add(0, QStringLiteral("Semikolon"));
+    choice->SetTextId(0);
+    QAccessibleInterface* choiceFace = QAccessible::queryAccessibleInterface(choice);
+    QAccessibleTextInterface* text = choiceFace->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(-5, 1000), QStringLiteral("Semikolon"));
+    EXPECT_EQ(text->text(4, 2), QString());
+    EXPECT_EQ(text->text(4, -1), QStringLiteral("kolon"));
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->textAtOffset(100, QAccessible::WordBoundary, &start, &end), QString());
+    text->attributes(3, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 9);
+
+    QAccessibleInterface* item = choiceFace->child(0)->child(0);
+    const QAccessible::Id itemId = QAccessible::uniqueId(item);
+    const QAccessible::Id listId = QAccessible::uniqueId(choiceFace->child(0));
+    delete choice;
+    EXPECT_EQ(QAccessible::accessibleInterface(itemId), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(listId), nullptr);
+}
+
+// A drop-down list tells its chosen entry as its text and its entries as the
+// items of its list, the chosen one selected also while the list is closed;
+// an editable one tells what its edit holds.
+TEST(KitAccessibility, DropDownListsTellTheirChoiceAndEntries)
+{
+    InstallKitAccessibility();
+    QWidget window;
+    auto* languages = new QComboBox(&window);
+    languages->addItems({ QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Français") });
+    languages->setCurrentIndex(1);
+    ASSERT_TRUE(testing::ShowAndWait(&window));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(languages);
+    EXPECT_EQ(ReadText(face), QStringLiteral("English"));
+    ASSERT_EQ(face->childCount(), 1);
+    QAccessibleInterface* list = face->child(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(face->indexOfChild(list), 0);
+    const auto selected = [&] {
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i) {
+            if (list->child(i)->state().selected)
+                names << list->child(i)->text(QAccessible::Name);
+        }
+        return names;
+    };
+    EXPECT_EQ(list->childCount(), 3);
+    EXPECT_EQ(selected(), QStringList{ QStringLiteral("English") });
+    languages->setCurrentIndex(2);
+    EXPECT_EQ(ReadText(face), QStringLiteral("Français"));
+    EXPECT_EQ(selected(), QStringList{ QStringLiteral("Français") });
+
+    face->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return languages->view()->isVisible(); }));
+    EXPECT_TRUE(face->state().expanded);
+    EXPECT_EQ(selected(), QStringList{ QStringLiteral("Français") });
+    languages->hidePopup();
+
+    languages->setEditable(true);
+    languages->lineEdit()->setText(QStringLiteral("Deu"));
+    EXPECT_EQ(ReadText(face), QStringLiteral("Deu"));
+    EXPECT_EQ(face->childCount(), 2);
 }
 
 } // namespace

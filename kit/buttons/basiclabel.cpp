@@ -48,6 +48,11 @@ QString TBasicLabel::ShownText() const
     return FCaptionSettings.AllowChange() ? Text() : FCaptionSettings.Caption();
 }
 
+std::vector<TDropDownEntry> TBasicLabel::Entries() const
+{
+    return PmMenuEntries(FItems, ShowsChoice() ? FItems.GetItemDataById(FTextId) : nullptr);
+}
+
 void TBasicLabel::SetItems(const TPmItemDataList& items)
 {
     FItems = items;

@@ -29,6 +29,8 @@ public:
     void SetTextId(int value);
     QString Text() const;
     QString ShownText() const override;
+    bool ShowsChoice() const override { return FCaptionSettings.AllowChange(); }
+    std::vector<TDropDownEntry> Entries() const override;
 
     TPmItemDataList& Items() { return FItems; }
     const TPmItemDataList& Items() const { return FItems; }

@@ -83,6 +83,11 @@ QString TBasicButton::ShownText() const
     return FCaptionSettings.AllowChange() ? Text() : FCaptionSettings.Caption();
 }
 
+std::vector<TDropDownEntry> TBasicButton::Entries() const
+{
+    return PmMenuEntries(FItems, ShowsChoice() ? FItems.GetItemDataById(FTextId) : nullptr);
+}
+
 void TBasicButton::SetItems(const TPmItemDataList& items)
 {
     FItems = items;

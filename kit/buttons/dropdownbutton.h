@@ -52,6 +52,10 @@ public:
     // The text the button shows: Text() with CaptionSettings().AllowChange(),
     // else the fixed caption.
     QString ShownText() const override;
+    // Whether the button shows the chosen entry (CaptionSettings().AllowChange()).
+    bool ShowsChoice() const override { return FCaptionSettings.AllowChange(); }
+    // The entries as the menu shows them, the chosen one marked.
+    std::vector<TDropDownEntry> Entries() const override;
 
     // The entries; see the header comment on changing them in place.
     TPmItemDataList& Items() { return FItems; }

@@ -24,13 +24,24 @@ QString LiteralText(const QString& text)
     return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// The caption the menu shows for `item`.
+QString MenuCaption(const TPmItemData& item)
+{
+    return item.Literal ? item.Caption : Tr(item.Caption);
+}
+
+bool IsMenuDelimiter(const TPmItemData& item, const QString& caption)
+{
+    return !item.Literal && caption == kDelimiter;
+}
+
 void FillLevel(QMenu& menu, const TPmItemDataList& items, const TImageList* images,
                const std::function<void(int)>& choose)
 {
     QActionGroup* radios = nullptr;
     for (const TPmItemData& item : items) {
-        const QString caption = item.Literal ? item.Caption : Tr(item.Caption);
-        if (!item.Literal && caption == kDelimiter) {
+        const QString caption = MenuCaption(item);
+        if (IsMenuDelimiter(item, caption)) {
             menu.addSeparator()->setData(-1);
             continue;
         }
@@ -95,6 +106,22 @@ void FillPmMenu(QMenu& menu, const TPmItemDataList& items, const QString& title,
         heading->setFont(bold);
     }
     FillLevel(menu, items, images, choose);
+}
+
+std::vector<TDropDownEntry> PmMenuEntries(const TPmItemDataList& items, const TPmItemData* chosen)
+{
+    std::vector<TDropDownEntry> entries;
+    for (const TPmItemData& item : items) {
+        TDropDownEntry entry;
+        entry.Text = MenuCaption(item);
+        if (IsMenuDelimiter(item, entry.Text))
+            continue;
+        entry.Enabled = item.Enabled;
+        entry.Chosen = &item == chosen;
+        entry.Entries = PmMenuEntries(item.List, chosen);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 QAction* FindPmAction(const QMenu& menu, int id)

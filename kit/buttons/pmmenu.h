@@ -8,6 +8,7 @@
 // translated as the menu is built; a "&" in a caption is shown as written
 // (entries are data, never mnemonics).
 
+#include "kit/base/dropdowncontrol.h"
 #include "kit/buttons/pmitemdata.h"
 
 #include <QtCore/QObject>
@@ -33,6 +34,11 @@ class TImageList;
 // `choose` with its ID when triggered.
 void FillPmMenu(QMenu& menu, const TPmItemDataList& items, const QString& title, const TImageList* images,
                 const std::function<void(int id)>& choose);
+
+// The entries as the menu FillPmMenu builds shows them, for assistive tools:
+// captions translated, separators left out; `chosen` (an entry of `items`
+// or null) is marked as the chosen one.
+std::vector<TDropDownEntry> PmMenuEntries(const TPmItemDataList& items, const TPmItemData* chosen);
 
 // The action of the entry `id` that can be chosen, depth first through the
 // submenus; null for -1 and when there is none.

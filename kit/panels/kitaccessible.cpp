@@ -2,107 +2,129 @@
 
 #include "kit/base/accessibility.h"
 #include "kit/base/dropdowncontrol.h"
+#include "kit/panels/choiceaccessible.h"
 #include "kit/panels/label.h"
 #include "kit/panels/mouseeventpanel.h"
 
 #include <QtGui/QAccessible>
-#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QLineEdit>
 
 namespace pyrax {
 
 namespace {
 
-// The name a window gave the control, else the one its label gives it, else
-// its own accessible name, else its caption, else its hint.
-QString ControlName(const QAccessibleWidget& face, const QWidget* widget)
+// Carries out an assistive tool's press once its call has returned, as Qt's
+// push button does: what the click opens (a modal window with a loop of its
+// own) must not hold the tool's call until it closes. Dropped when the
+// control goes first.
+template <class TControl>
+void ClickLater(TControl* control)
 {
-    if (widget->property(kAccessibleNameTextProperty).isValid())
-        return widget->accessibleName();
-    QString name = widget->property(kLabelNameProperty).toString();
-    if (!name.isEmpty())
-        return name;
-    name = face.QAccessibleWidget::text(QAccessible::Name);
-    if (name.isEmpty())
-        name = widget->property("Caption").toString();
-    if (name.isEmpty())
-        name = widget->toolTip();
-    return name;
+    QMetaObject::invokeMethod(
+        control, [control] { control->ClickByKeyboard(); }, Qt::QueuedConnection);
 }
 
-// The hint as the description, unless it is the name already.
-QString ControlDescription(const QAccessibleWidget& face, const QWidget* widget)
-{
-    QString description = face.QAccessibleWidget::text(QAccessible::Description);
-    if (description.isEmpty() && widget->toolTip() != ControlName(face, widget))
-        description = widget->toolTip();
-    return description;
-}
-
-// The painted buttons, toggles, check boxes and the drop-down button.
-class TKitButtonAccessible : public QAccessibleWidget {
+// A painted control. A drop-down (the button and the link label) answers as
+// a combo box while it shows a choice, as a menu button while its caption is
+// its name, with the list of its entries as its child; the
+// other controls answer through the Own... hooks. Whether the control is a
+// drop-down is asked at every query: the interface may be made while the
+// control is still being built.
+class TPaintedAccessible : public QAccessibleWidget, public TShownTextInterface {
 public:
-    explicit TKitButtonAccessible(TMouseEventPanel* button) : QAccessibleWidget(button, RoleOf(button)) {}
+    TPaintedAccessible(QWidget* control, QAccessible::Role role) : QAccessibleWidget(control, role), FNodes(control) {}
 
-    QAccessible::State state() const override
+    QAccessible::Role role() const final
     {
-        QAccessible::State state = QAccessibleWidget::state();
-        const TMouseEventPanel* control = Button();
-        if (control->isCheckable()) {
-            state.checkable = true;
-            state.checked = control->isChecked();
-        }
-        state.pressed = control->isDown();
-        if (role() == QAccessible::ButtonMenu)
+        if (IDropDownControl* dropDown = DropDown())
+            return TellsChoice(*dropDown) ? QAccessible::ComboBox : QAccessible::ButtonMenu;
+        return OwnRole();
+    }
+
+    QAccessible::State state() const final
+    {
+        QAccessible::State state = OwnState();
+        if (IDropDownControl* dropDown = DropDown()) {
+            state.readOnly = false;
             state.hasPopup = true;
+            state.expandable = true;
+            state.expanded = dropDown->MenuVisible();
+        }
         return state;
     }
 
-    QString text(QAccessible::Text kind) const override
+    using TShownTextInterface::text;
+    QString text(QAccessible::Text kind) const final
     {
-        if (kind == QAccessible::Name)
-            return ControlName(*this, widget());
-        if (kind == QAccessible::Description)
-            return ControlDescription(*this, widget());
-        if (kind == QAccessible::Value) {
-            if (auto* dropDown = dynamic_cast<IDropDownControl*>(widget()))
-                return dropDown->ShownText();
+        if (!DropDown())
+            return OwnText(kind);
+        if (kind == QAccessible::Name) {
+            const QString name = KitControlName(*this);
+            return name.isEmpty() ? ShownEntry() : name;
         }
+        if (kind == QAccessible::Description)
+            return KitControlDescription(*this);
+        if (kind == QAccessible::Value)
+            return ShownEntry();
         return QAccessibleWidget::text(kind);
     }
 
-    QStringList actionNames() const override
+    void* interface_cast(QAccessible::InterfaceType type) final
+    {
+        if (type == QAccessible::TextInterface)
+            return role() == QAccessible::ComboBox ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const final { return DropDown() ? 1 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const final
+    {
+        if (DropDown())
+            return index == 0 ? FNodes.List() : nullptr;
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const final
+    {
+        if (DropDown())
+            return FNodes.IsList(child) ? 0 : -1;
+        return QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface* childAt(int x, int y) const final
+    {
+        return DropDown() ? nullptr : QAccessibleWidget::childAt(x, y);
+    }
+
+    QStringList actionNames() const final
     {
         QStringList names;
         if (widget()->isEnabled()) {
-            if (role() == QAccessible::ButtonMenu)
-                names << showMenuAction();
-            else if (Button()->isCheckable())
-                names << toggleAction();
-            names << pressAction();
+            if (DropDown())
+                names << showMenuAction() << pressAction();
+            else
+                names << OwnActionNames();
         }
         return names + QAccessibleWidget::actionNames();
     }
 
-    void doAction(const QString& action) override
+    void doAction(const QString& action) final
     {
         if (!widget()->isEnabled())
             return;
-        if (action == showMenuAction()) {
-            if (auto* dropDown = dynamic_cast<IDropDownControl*>(widget()); dropDown && !dropDown->MenuVisible())
-                dropDown->OpenMenu();
-            return;
-        }
-        if (action == pressAction() || action == toggleAction()) {
-            Button()->ClickByKeyboard();
+        if (IDropDownControl* dropDown = DropDown()) {
+            if (action == showMenuAction() || action == pressAction()) {
+                // The menu is a popup: opening it returns at once.
+                if (!dropDown->MenuVisible())
+                    dropDown->OpenMenu();
+                return;
+            }
+        } else if (DoOwnAction(action)) {
             return;
         }
         QAccessibleWidget::doAction(action);
     }
 
-    QStringList keyBindingsForAction(const QString& action) const override
+    QStringList keyBindingsForAction(const QString& action) const final
     {
         if (action == pressAction() || action == toggleAction())
             return { QStringLiteral("Space") };
@@ -111,40 +133,108 @@ public:
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
+protected:
+    virtual QAccessible::Role OwnRole() const = 0;
+    virtual QAccessible::State OwnState() const { return QAccessibleWidget::state(); }
+    virtual QString OwnText(QAccessible::Text kind) const = 0;
+    virtual QStringList OwnActionNames() const = 0;
+    // Runs `action` when it is the control's own; false otherwise.
+    virtual bool DoOwnAction(const QString& action) = 0;
+
+    QString ShownEntry() const override
+    {
+        IDropDownControl* dropDown = DropDown();
+        return dropDown ? dropDown->ShownText() : QString();
+    }
+
+private:
+    IDropDownControl* DropDown() const { return DropDownOf(widget()); }
+
+    // A drop-down is a combo box while it shows its choice, or a fixed
+    // caption that says more than its name (a state beside its label); one
+    // whose caption is its name is a menu button.
+    bool TellsChoice(IDropDownControl& dropDown) const
+    {
+        if (dropDown.ShowsChoice())
+            return true;
+        const QString shown = dropDown.ShownText();
+        return !shown.isEmpty() && shown != KitControlName(*this);
+    }
+
+    TDropDownNodes FNodes;
+};
+
+// The painted buttons, toggles and check boxes.
+class TKitButtonAccessible : public TPaintedAccessible {
+public:
+    explicit TKitButtonAccessible(TMouseEventPanel* button) : TPaintedAccessible(button, RoleOf(button)) {}
+
+protected:
+    QAccessible::Role OwnRole() const override { return RoleOf(Button()); }
+
+    QAccessible::State OwnState() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const TMouseEventPanel* control = Button();
+        if (control->isCheckable()) {
+            state.checkable = true;
+            state.checked = control->isChecked();
+        }
+        state.pressed = control->isDown();
+        return state;
+    }
+
+    QString OwnText(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return KitControlName(*this);
+        if (kind == QAccessible::Description)
+            return KitControlDescription(*this);
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList OwnActionNames() const override
+    {
+        if (Button()->isCheckable())
+            return { toggleAction(), pressAction() };
+        return { pressAction() };
+    }
+
+    bool DoOwnAction(const QString& action) override
+    {
+        if (action != pressAction() && action != toggleAction())
+            return false;
+        ClickLater(Button());
+        return true;
+    }
+
 private:
     static QAccessible::Role RoleOf(const TMouseEventPanel* button)
     {
-        if (dynamic_cast<const IDropDownControl*>(button))
-            return QAccessible::ButtonMenu;
         return button->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
     }
 
     TMouseEventPanel* Button() const { return static_cast<TMouseEventPanel*>(widget()); }
 };
 
-// The painted labels: a text, a link that acts on a press, or the drop-down
-// link label.
-class TKitLabelAccessible : public QAccessibleWidget {
+// The painted labels: a text, or a link that acts on a press.
+class TKitLabelAccessible : public TPaintedAccessible {
 public:
-    explicit TKitLabelAccessible(TCustomVYXLabel* label) : QAccessibleWidget(label, RoleOf(label)) {}
+    explicit TKitLabelAccessible(TCustomVYXLabel* label) : TPaintedAccessible(label, RoleOf(label)) {}
 
-    QAccessible::Role role() const override
-    {
-        // A label becomes a link once a window connects its Click.
-        return RoleOf(Label());
-    }
+protected:
+    // A label becomes a link once a window connects its Click.
+    QAccessible::Role OwnRole() const override { return RoleOf(Label()); }
 
-    QAccessible::State state() const override
+    QAccessible::State OwnState() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        if (role() == QAccessible::ButtonMenu)
-            state.hasPopup = true;
-        if (role() == QAccessible::StaticText)
+        if (OwnRole() == QAccessible::StaticText)
             state.readOnly = true;
         return state;
     }
 
-    QString text(QAccessible::Text kind) const override
+    QString OwnText(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name) {
             if (Label()->property(kAccessibleNameTextProperty).isValid())
@@ -153,10 +243,6 @@ public:
             if (name.isEmpty())
                 name = QAccessibleWidget::text(kind);
             return name.isEmpty() ? Label()->Caption() : name;
-        }
-        if (kind == QAccessible::Value) {
-            if (auto* dropDown = dynamic_cast<IDropDownControl*>(widget()))
-                return dropDown->ShownText();
         }
         if (kind == QAccessible::Description) {
             const QString description = QAccessibleWidget::text(kind);
@@ -167,96 +253,30 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
-    QStringList actionNames() const override
+    QStringList OwnActionNames() const override
     {
-        QStringList names;
-        if (widget()->isEnabled()) {
-            if (role() == QAccessible::ButtonMenu)
-                names << showMenuAction() << pressAction();
-            else if (role() == QAccessible::Link)
-                names << pressAction();
-        }
-        return names + QAccessibleWidget::actionNames();
+        if (OwnRole() == QAccessible::Link)
+            return { pressAction() };
+        return {};
     }
 
-    void doAction(const QString& action) override
+    bool DoOwnAction(const QString& action) override
     {
-        if (!widget()->isEnabled())
-            return;
-        if (auto* dropDown = dynamic_cast<IDropDownControl*>(widget())) {
-            if ((action == showMenuAction() || action == pressAction()) && !dropDown->MenuVisible()) {
-                dropDown->OpenMenu();
-                return;
-            }
-        } else if (auto* link = qobject_cast<TVYXLabel*>(widget()); link && action == pressAction()) {
-            link->ClickByKeyboard();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
+        auto* link = qobject_cast<TVYXLabel*>(widget());
+        if (!link || action != pressAction())
+            return false;
+        ClickLater(link);
+        return true;
     }
 
 private:
     static QAccessible::Role RoleOf(const TCustomVYXLabel* label)
     {
-        if (dynamic_cast<const IDropDownControl*>(label))
-            return QAccessible::ButtonMenu;
         const auto* link = qobject_cast<const TVYXLabel*>(label);
         return link && link->IsClickable() ? QAccessible::Link : QAccessible::StaticText;
     }
 
     TCustomVYXLabel* Label() const { return static_cast<TCustomVYXLabel*>(widget()); }
-};
-
-// A drop-down list: named by its label (on Linux Qt names it by its value
-// and leaves the label to a relation, which a name-only reader misses), its
-// chosen entry the value.
-class TComboBoxAccessible : public QAccessibleWidget {
-public:
-    explicit TComboBoxAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.hasPopup = true;
-        state.expandable = true;
-        state.expanded = Combo()->view() && Combo()->view()->isVisible();
-        state.editable = Combo()->isEditable();
-        return state;
-    }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Name) {
-            QString name = QAccessibleWidget::text(kind);
-            if (name.isEmpty())
-                name = Combo()->property(kLabelNameProperty).toString();
-            return name.isEmpty() ? ValueText() : name;
-        }
-        if (kind == QAccessible::Value)
-            return ValueText();
-        return QAccessibleWidget::text(kind);
-    }
-
-    QStringList actionNames() const override
-    {
-        QStringList names;
-        if (widget()->isEnabled())
-            names << showMenuAction() << pressAction();
-        return names + QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& action) override
-    {
-        if ((action == showMenuAction() || action == pressAction()) && widget()->isEnabled()) {
-            Combo()->showPopup();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
-
-private:
-    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
-    QString ValueText() const { return Combo()->isEditable() ? Combo()->lineEdit()->text() : Combo()->currentText(); }
 };
 
 QAccessibleInterface* KitAccessible(const QString&, QObject* object)
@@ -266,7 +286,7 @@ QAccessibleInterface* KitAccessible(const QString&, QObject* object)
     if (auto* label = qobject_cast<TCustomVYXLabel*>(object))
         return new TKitLabelAccessible(label);
     if (auto* combo = qobject_cast<QComboBox*>(object))
-        return new TComboBoxAccessible(combo);
+        return CreateComboBoxAccessible(combo);
     return nullptr;
 }
 

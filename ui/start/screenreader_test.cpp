@@ -3,8 +3,10 @@
 // its places filled, each dialog on each of its pages, each settings frame.
 // A walk fails on a control the keyboard can focus that has no name, a name
 // that stays German in English, a painted label that tells no text, a button
-// a tool cannot press, and an editor whose text interface does not answer
-// every offset of a small text and its end.
+// a tool cannot press, a drop-down that does not tell its chosen entry as its
+// text, and an editor whose text interface does not answer every offset of a
+// small text and its end. What reaches the AT-SPI bus is tested over it
+// (ui/atspi/).
 
 #include "engine/actions/actionlist.h"
 #include "engine/config/options.h"
@@ -183,8 +185,23 @@ private:
         // pointer can reach it.
         if (usable && ActsAsButton(face->role()) && name.trimmed().isEmpty())
             Problem(widget, u"a button without a name"_s);
+        if (face->role() == QAccessible::ComboBox)
+            CheckChoice(face, widget);
         if (auto* memo = qobject_cast<TCustomMemo*>(widget); memo && !FEditors.contains(memo))
             CheckEditor(memo, face);
+    }
+
+    // A drop-down tells its chosen entry as its text (what Qt's AT-SPI
+    // bridge passes on; the value goes nowhere) and holds its entries.
+    void CheckChoice(QAccessibleInterface* face, const QWidget* widget)
+    {
+        QAccessibleTextInterface* text = face->textInterface();
+        if (!text)
+            Problem(widget, u"a drop-down without a text interface"_s);
+        else if (text->text(0, text->characterCount()) != face->text(QAccessible::Value))
+            Problem(widget, u"a drop-down whose text is not its chosen entry"_s);
+        if (face->childCount() < 1)
+            Problem(widget, u"a drop-down without its entries"_s);
     }
 
     // Asks the editor for every offset of a small text and its end; the text
@@ -348,6 +365,8 @@ TEST_F(ScreenReader, TheLanguageListIsNamedByItsLabel)
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
             EXPECT_EQ(face->text(QAccessible::Name), Tr(u"Sprache:"_s));
             EXPECT_EQ(face->text(QAccessible::Value), list->currentText());
+            ASSERT_NE(face->textInterface(), nullptr);
+            EXPECT_EQ(face->textInterface()->text(0, -1), list->currentText());
             ++checked;
         };
         Desktop.Ui->DialogResult = QDialog::Rejected;

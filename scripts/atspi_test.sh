@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a program where a screen reader meets it: under a fresh Xvfb (platform
+# xcb), with a session bus of its own, the AT-SPI accessibility bus started on
+# it, and Qt's accessibility on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON). HOME and the
+# XDG folders point into a temporary folder that goes at the end. The program
+# reaches the accessibility bus as any assistive tool does: org.a11y.Bus on the
+# session bus (testing/atspiclient.h). Exits 77, which CTest counts as skipped,
+# saying why, when Xvfb, the session bus or the accessibility bus cannot start.
+#   scripts/atspi_test.sh PROGRAM [ARGUMENTS...]
+set -euo pipefail
+# shellcheck source=scripts/xvfb_rerun.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_rerun.sh" "$0" "$@"
+
+if [ "${PYRAX_UNDER_SESSION_BUS:-}" != 1 ]; then
+  for tool in dbus-run-session dbus-daemon dbus-send; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "$tool is missing (packages dbus, dbus-bin): skipped" >&2
+      exit 77
+    fi
+  done
+  # Everything the buses and the program write stays in a temporary folder.
+  home=$(mktemp -d)
+  trap 'rm -rf "$home"' EXIT
+  mkdir -m 700 "$home/runtime"
+  code=0
+  HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
+    XDG_RUNTIME_DIR=$home/runtime PYRAX_UNDER_SESSION_BUS=1 \
+    dbus-run-session -- "$0" "$@" || code=$?
+  exit "$code"
+fi
+
+# Asking the session bus for the accessibility bus starts it (the service
+# org.a11y.Bus of at-spi2-core); the reply comes once it is ready.
+if ! address=$(dbus-send --session --print-reply=literal --reply-timeout=20000 --dest=org.a11y.Bus \
+  /org/a11y/bus org.a11y.Bus.GetAddress 2>&1); then
+  echo "the accessibility bus does not start (package at-spi2-core): $address: skipped" >&2
+  exit 77
+fi
+echo "accessibility bus: $(echo "$address" | tr -d ' ')" >&2
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The program, not exec'd: dbus-run-session ends the session bus when this
+# script ends, and with it the accessibility bus.
+"$@"
