@@ -139,6 +139,11 @@ protected:
             closed = Hear(combo);
             if (combo.IsNull())
                 return;
+            // The program may still be busy with the window (a list filled
+            // again after a file check disables its controls for a moment).
+            const QDeadlineTimer offered(10000);
+            while (!Bus().ActionNames(combo).contains(u"ShowMenu"_s) && !offered.hasExpired())
+                QThread::msleep(20);
             opening = Bus().DoAction(combo, u"ShowMenu"_s, kPromptMs);
             const QDeadlineTimer deadline(10000);
             while (!Bus().HasState(combo, TAtspiState::Expanded) && !deadline.hasExpired())
@@ -224,7 +229,9 @@ TEST_F(BusDropDowns, TheFilesWindowTellsTheDetectedCodePage)
     files->selectionModel()->select(files->currentIndex(),
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     auto* encoding = testing::FindChildByName<TBasicButton>(main, u"dbtnEncoding"_s);
-    ASSERT_TRUE(WaitFor([&] { return encoding->isEnabled(); }));
+    // Selecting a file plans its preview, which enables and disables the
+    // window's controls as it runs: the tool asks once it has ended.
+    ASSERT_TRUE(WaitFor([&] { return Idle() && encoding->isEnabled(); }));
     CheckChoice(encoding, Tr(u"Erkannte Kodierung ändern:"_s));
 }
 
