@@ -107,9 +107,8 @@ bool DecideCopy(const QString& target, TExistsAction& standing)
 }
 
 // Copies `files` into `targetFolder`; `newExtension` (when set) replaces a
-// differing extension. Calls `afterCopy` with each target copied.
-int CopyFileList(const QStringList& files, const QString& targetFolder, const QString& newExtension,
-                 void (*afterCopy)(const QString&))
+// differing extension. Returns the number of files copied.
+int CopyFileList(const QStringList& files, const QString& targetFolder, const QString& newExtension)
 {
     const QString folder = WithDelimiter(targetFolder);
     TExistsAction standing = TExistsAction::eacAsk;
@@ -124,11 +123,8 @@ int CopyFileList(const QStringList& files, const QString& targetFolder, const QS
             continue;
         if (!DecideCopy(target, standing))
             continue;
-        if (CopyReplacing(file, target)) {
+        if (CopyReplacing(file, target))
             ++count;
-            if (afterCopy)
-                afterCopy(target);
-        }
     }
     return count;
 }
@@ -317,7 +313,6 @@ int ImportProfileFolder(const QString& folder)
         return 0;
     TFolderCopier copier = MakeProfileCopier();
     copier.FNewExtension = ProfileExtension();
-    copier.FOnAfterFileCopied = ConvertProfile; // imported profiles get the current version
     copier.CopyRecursively(source, WithoutDelimiter(GetProfilesFolder()), TExistsAction::eacAsk);
     Report(kImported, copier.FCopiedCount);
     return copier.FCopiedCount;
@@ -330,7 +325,7 @@ int ImportProfiles(const QStringList& files, const QString& targetFolder)
         return 0;
     if (TSettings* settings = TSettings::Instance())
         settings->FLastProfileImportPath = QFileInfo(files.first()).absolutePath();
-    const int count = CopyFileList(files, targetFolder, ProfileExtension(), ConvertProfile);
+    const int count = CopyFileList(files, targetFolder, ProfileExtension());
     Report(kImported, count);
     return count;
 }
@@ -399,7 +394,7 @@ int ExportProfiles(const QStringList& files, const QString& targetFolder)
     RegisterProfileIOTexts();
     if (files.isEmpty() || targetFolder.isEmpty())
         return 0;
-    const int count = CopyFileList(files, targetFolder, QString(), nullptr);
+    const int count = CopyFileList(files, targetFolder, QString());
     Report(kExported, count);
     return count;
 }

@@ -323,19 +323,4 @@ bool TSerInfoList::Save(const QString& fileName) const
     return false;
 }
 
-// --- Conversion ------------------------------------------------------------------
-
-void ConvertProfile(const QString& fileName)
-{
-    ConvertProfileTo(fileName, fileName);
-}
-
-void ConvertProfileTo(const QString& sourceFileName, const QString& targetFileName)
-{
-    // No older version can be converted: its operations and settings are
-    // not known any more. Loading reports such a profile as incompatible.
-    Q_UNUSED(sourceFileName);
-    Q_UNUSED(targetFileName);
-}
-
 } // namespace pyrax

@@ -218,13 +218,4 @@ private:
     mutable std::recursive_mutex FMonitor;
 };
 
-// --- Conversion used by profile import ------------------------------------------
-
-// ConvertProfileTo with the file as source and target.
-void ConvertProfile(const QString& fileName);
-// Brings an older profile to the current form. Profiles of versions 1 and 2
-// cannot be converted (their actions are not readable any more), so every file
-// is left as it is.
-void ConvertProfileTo(const QString& sourceFileName, const QString& targetFileName);
-
 } // namespace pyrax

@@ -517,15 +517,6 @@ TEST(SerProfile, SaveIntoAFolderThatCannotBeMadeFails)
     EXPECT_TRUE(list.Save(dir.filePath(u"ok/p.PyxProfile"_s)));
 }
 
-TEST(SerProfile, ConversionLeavesEveryFileAsItIs)
-{
-    TTempDir dir;
-    const QByteArray old = "<Profile><Info><Version>1</Version></Info></Profile>";
-    const QString path = dir.writeFile(u"old.PyxProfile"_s, old);
-    ConvertProfile(path);
-    EXPECT_EQ(dir.readFile(u"old.PyxProfile"_s), old);
-}
-
 // --- Actions --------------------------------------------------------------------------
 
 TEST(SerInfo, CopiesAndBreakPoints)

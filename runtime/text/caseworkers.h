@@ -1,8 +1,7 @@
 #pragma once
-// Changing the case of a text or of one area of it, and breaking a text into
-// lines anew. Case is mapped per UTF-16 unit (QChar::toUpper / toLower of the
-// unit), so lengths and positions never change: "ß" stays "ß". The areas are
-// found with the locators of stringslib.h and textparts.h. The workers are
+// Changing the case of a text or of one area of it. Case is mapped per
+// UTF-16 unit (QChar::toUpper / toLower of the unit), so lengths and positions
+// never change: "ß" stays "ß". The areas are found with the locators of stringslib.h and textparts.h. The workers are
 // plain values and change nothing but their result.
 
 #include "runtime/text/stringslib.h"
@@ -52,26 +51,6 @@ public:
     // characters to the changed form; a pattern with octAll changes each match
     // on its own.
     QString ChangeNotationOfArea(const QString& text) const;
-};
-
-// Breaks a text into lines anew with the break the text uses: before or behind
-// every occurrence of FDelimitingText, or after FMaxChars characters (keeping
-// words whole with FRetainWords). The text is first flattened: each break,
-// with one space before and one behind it, becomes one space; the text's last
-// break (with FRetainParagraphs: each paragraph's) stays behind it. With
-// FRetainParagraphs runs of non-empty lines are adjusted each on its own and
-// empty lines stay.
-class TStringLbPosAdjuster {
-public:
-    TLineBreakOperation FOperation = TLineBreakOperation::lboAfterXChars;
-    std::int32_t FMaxChars = 80;
-    bool FRetainWords = false;
-    QString FDelimitingText;
-    bool FRetainParagraphs = false;
-
-    // The text broken anew; unchanged for lboAfterXChars with FMaxChars <= 0
-    // and for the occurrence operations with an empty FDelimitingText.
-    QString Adjust(const QString& text) const;
 };
 
 } // namespace pyrax
