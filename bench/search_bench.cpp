@@ -1,7 +1,11 @@
-// The search in files over the /usr/include tree: gathering, a literal and a
-// regular expression on one thread and on all cores, and `grep -r` for the same
-// terms over the same tree, timed the same way (wall clock, warm file cache,
-// grep's output written to a file so that it cannot stop early).
+// The search in files over the /usr/include tree (or the folder named by
+// PYRAX_SEARCH_ROOT): gathering, a literal and a regular expression on one
+// thread and on all cores, and `grep -r` for the same terms over the same
+// tree, timed the same way (wall clock, warm file cache, grep's output
+// written to a file so that it cannot stop early). BM_WindowSearch is what
+// the search window runs for "struct" in every file below the folder
+// (gathering, then the pass, case ignored), beside ripgrep counting the
+// same ("rg -i -c", when it is installed).
 
 #include "engine/sources/search.h"
 
@@ -14,7 +18,13 @@ namespace {
 
 using namespace pyrax;
 
-const QString kRoot = QStringLiteral("/usr/include");
+QString Root()
+{
+    const QString root = qEnvironmentVariable("PYRAX_SEARCH_ROOT");
+    return root.isEmpty() ? QStringLiteral("/usr/include") : root;
+}
+
+const QString kRoot = Root();
 
 const std::vector<TSearchFileInfo>& Tree()
 {
@@ -69,19 +79,24 @@ void RunPass(benchmark::State& state, const TSearchParams& params)
     state.counters["hitLines"] = static_cast<double>(lines);
 }
 
-void RunGrep(benchmark::State& state, const QStringList& arguments)
+void RunPeer(benchmark::State& state, const QString& program, const QStringList& arguments)
 {
     QTemporaryDir dir;
     for (auto _ : state) {
-        QProcess grep;
-        grep.setStandardOutputFile(dir.filePath(QStringLiteral("out.txt")));
-        grep.setStandardErrorFile(QProcess::nullDevice());
-        grep.start(QStringLiteral("grep"), arguments + QStringList{ kRoot });
-        if (!grep.waitForFinished(-1)) {
-            state.SkipWithError("grep did not run");
+        QProcess peer;
+        peer.setStandardOutputFile(dir.filePath(QStringLiteral("out.txt")));
+        peer.setStandardErrorFile(QProcess::nullDevice());
+        peer.start(program, arguments + QStringList{ kRoot });
+        if (!peer.waitForFinished(-1) || peer.exitStatus() != QProcess::NormalExit) {
+            state.SkipWithError("the peer did not run (is it installed?)");
             return;
         }
     }
+}
+
+void RunGrep(benchmark::State& state, const QStringList& arguments)
+{
+    RunPeer(state, QStringLiteral("grep"), arguments);
 }
 
 void BM_Gather(benchmark::State& state)
@@ -123,6 +138,31 @@ void BM_GrepRegex(benchmark::State& state)
     RunGrep(state, { QStringLiteral("-rE"), QStringLiteral(R"(struct [a-z_]+ \{)") });
 }
 
+void BM_WindowSearch(benchmark::State& state)
+{
+    TSearchParams params;
+    params.SearchTerm = QStringLiteral("struct");
+    qsizetype files = 0;
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        TSearchManager manager;
+        TSearchFilesParams where;
+        where.Source = TSearchFilesParams::TSource::srcFolder;
+        where.Path = kRoot;
+        manager.Search(where);
+        manager.Next(params);
+        manager.RunLastTask();
+        files = static_cast<qsizetype>(manager.LastTask()->Files.size());
+        hits = manager.GetFoundFiles().size();
+    }
+    state.counters["files"] = static_cast<double>(files);
+    state.counters["hitFiles"] = static_cast<double>(hits);
+}
+void BM_RipgrepWindowSearch(benchmark::State& state)
+{
+    RunPeer(state, QStringLiteral("rg"), { QStringLiteral("-i"), QStringLiteral("-c"), QStringLiteral("struct") });
+}
+
 // Argument: threads (0 = one per core).
 BENCHMARK(BM_Gather)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Literal)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -131,5 +171,7 @@ BENCHMARK(BM_LiteralIgnoreCase)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_GrepLiteralIgnoreCase)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Regex)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GrepRegex)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RipgrepWindowSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -4,10 +4,13 @@
 // the files whose text holds a term; a pass searches only the files that the
 // pass before it kept and that are still checked, and can be dropped again.
 //
-// Gathering and the passes are driven from the main thread. A pass checks its
-// files on all cores; every file's result is stored in its own entry, and
-// progress is reported on the calling thread in the files' order. A cancel
-// flag is honoured between files: files not checked then are no hits.
+// Gathering and the passes are driven from one thread (the search window's
+// worker). Gathering reads the folders on all cores; a pass checks its files
+// on all cores, each thread reading file after file into a room of its own;
+// every file's result is stored in its own entry, and progress is reported
+// on the calling thread in the files' order: the files reported are final
+// and may be read by another thread from then on. A cancel flag is honoured
+// between folders and between files: files not checked then are no hits.
 //
 // The file list model hands its shown files in through a provider
 // (SetShownFilesProvider); the found files go back as GetFoundFiles().
@@ -80,8 +83,8 @@ class TSearchManager {
 public:
     // Called on the thread that runs a pass once for each file in order (in
     // bursts, every 20 ms, and also when no file finished meanwhile), with the
-    // files reported so far and the pass's file count. The search window processes
-    // its events here and may raise the cancel flag.
+    // files reported so far and the pass's file count. The reported files are
+    // final: the search window shows them while the pass goes on.
     using TProgress = std::function<void(qsizetype done, qsizetype total)>;
 
     // The program-wide search; null before CreateInstance and after FreeInstance.
@@ -135,12 +138,17 @@ public:
     }
     // At most this many threads check files; 0 (the default) means one per core.
     void SetMaxThreads(int count) { FMaxThreads = count; }
+    // Called on the checking thread after each file a pass checked, with the
+    // file's index, before the file counts as done (a test holds a pass
+    // there); none by default.
+    void SetFileCheckedHook(std::function<void(qsizetype index)> hook) { FFileChecked = std::move(hook); }
 
 private:
     TSearchFileManager FFileManager;
     std::vector<std::unique_ptr<TSearchTask>> FTasks;
     int FMaxThreads = 0;
     bool FRunning = false;
+    std::function<void(qsizetype index)> FFileChecked;
 };
 
 } // namespace pyrax

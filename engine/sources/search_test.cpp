@@ -3,8 +3,11 @@
 #include "testing/tempdir.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pyrax {
 namespace {
@@ -84,6 +87,38 @@ TEST_F(SearchTree, GathersFromFolderSortedAndOnce)
     EXPECT_TRUE(manager.List().empty());
     manager.Search(Folder(u" ; "_s));
     EXPECT_TRUE(manager.List().empty());
+}
+
+// Names of every kind, in folders at several depths, links among them: the
+// list is the one Qt's case-insensitive comparison sorts (then the exact
+// one), each file once, links to files taken, links to folders not walked.
+TEST(SearchFileManager, GathersEveryFileBelowInTheOrderOfCaseInsensitiveComparison)
+{
+    testing::TTempDir dir;
+    const char16_t* names[] = { u"a.txt", u"A.txt",   u"B",  u"b",  u"Z",  u"[x]", u"_y", u"ä.txt",
+                                u"Ä.txt", u"z\u017f", u"zs", u"ZS", u".h", u"~",   u"é" };
+    QStringList expected;
+    for (const char16_t* folder : { u"", u"sub/", u"Sub/", u"sub/deeper/", u"\u00e4/" }) {
+        for (const char16_t* name : names)
+            expected << dir.writeFile(QString::fromUtf16(folder) + QString::fromUtf16(name), "x");
+    }
+    ASSERT_TRUE(QFile::link(dir.filePath(u"a.txt"_s), dir.filePath(u"sub/link.txt"_s)));
+    expected << dir.filePath(u"sub/link.txt"_s);
+    ASSERT_TRUE(QFile::link(dir.filePath(u"sub"_s), dir.filePath(u"folderlink"_s)));
+    ASSERT_TRUE(QFile::link(dir.filePath(u"nothing"_s), dir.filePath(u"dangling.txt"_s)));
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    TSearchFileManager manager;
+    TSearchFilesParams params;
+    params.Source = TSearchFilesParams::TSource::srcFolder;
+    params.Path = dir.path();
+    manager.Search(params);
+    QStringList found;
+    for (const TSearchFileInfo& file : manager.List())
+        found << file.FileName;
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(SearchTree, LeftoverTemporaryFilesOfAWriteAreNotGathered)
@@ -255,6 +290,126 @@ TEST(SearchManager, ThreadsGiveTheResultOfOneByOneInOrder)
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), 120);
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+}
+
+// Files of every kind a pass meets: in several code pages, binary (the 00
+// byte early or late), unreadable (gone, a folder, too large). On all cores
+// each file's result is the one of a search on one thread.
+TEST(SearchManager, AllCoresGiveTheOneThreadResultOverFilesOfEveryKind)
+{
+    testing::TTempDir dir;
+    QStringList paths;
+    for (int i = 0; i < 90; ++i) {
+        QByteArray text;
+        for (int line = 0; line < 30 + i; ++line)
+            text += (line % (i % 5 + 2) == 0 ? "a needle " : "hay ") + QByteArray::number(line) + "\r\n";
+        QByteArray bytes;
+        switch (i % 6) {
+        case 0:
+            bytes = text;
+            break;
+        case 1:
+            bytes = "Gr\xc3\xbc\xc3\x9f"
+                    "e \xc5\xbf"
+                    "tack\n"
+                    + text;
+            break;
+        case 2:
+            bytes = "Gr\xfc\xdf"
+                    "e\n"
+                    + text;
+            break;
+        case 3:
+            bytes = "\xff\xfe"
+                    + QByteArray(reinterpret_cast<const char*>(QString::fromLatin1(text).utf16()), text.size() * 2);
+            break;
+        case 4:
+            bytes = text + QByteArray(70000, 'x') + QByteArray(1, '\0');
+            break;
+        default:
+            bytes = "\xef\xbb\xbf" + text;
+            break;
+        }
+        paths << dir.writeFile(u"f%1.txt"_s.arg(i, 3, 10, QChar(u'0')), bytes);
+    }
+    paths.insert(10, dir.filePath(u"gone.txt"_s));
+    paths.insert(20, dir.path());
+    const QString large = dir.filePath(u"large.txt"_s);
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kMaxTextFileBytes + 1));
+    }
+    paths.insert(30, large);
+
+    const TSearchParams terms[] = {
+        [] {
+            TSearchParams p;
+            p.SearchTerm = u"NEEDLE 1"_s;
+            return p;
+        }(),
+        [] {
+            TSearchParams p;
+            p.SearchTerm = u"needle 12"_s;
+            p.MatchCase = true;
+            p.WholeWords = true;
+            return p;
+        }(),
+        [] {
+            TSearchParams p;
+            p.SearchTerm = u"stack"_s;
+            return p;
+        }(),
+        [] {
+            TSearchParams p;
+            p.SearchTerm = u"hay 1\r\nhay"_s;
+            return p;
+        }(),
+        [] {
+            TSearchParams p;
+            p.SearchTerm = u"ne+dle [0-9]+$"_s;
+            p.InterpretAsRegex = true;
+            return p;
+        }(),
+    };
+    const auto run = [&](const TSearchParams& params, int threads) {
+        TSearchManager manager;
+        manager.SetMaxThreads(threads);
+        manager.SetShownFilesProvider([&] { return paths; });
+        manager.Search({});
+        manager.Next(params);
+        EXPECT_TRUE(manager.RunLastTask());
+        return manager.LastTask()->Files;
+    };
+    for (const TSearchParams& params : terms) {
+        const std::vector<TSearchFileInfo> single = run(params, 1);
+        const std::vector<TSearchFileInfo> parallel = run(params, 8);
+        ASSERT_EQ(single.size(), parallel.size());
+        int hits = 0;
+        for (size_t i = 0; i < single.size(); ++i) {
+            const TSearchFileInfo& a = single[i];
+            const TSearchFileInfo& b = parallel[i];
+            const std::string where = params.SearchTerm.toStdString() + " in " + a.FileName.toStdString();
+            EXPECT_EQ(a.FileName, b.FileName);
+            EXPECT_EQ(a.State, b.State) << where;
+            EXPECT_EQ(a.Checked, b.Checked) << where;
+            EXPECT_EQ(a.LineCount, b.LineCount) << where;
+            EXPECT_EQ(a.ReadError.Reason, b.ReadError.Reason) << where;
+            ASSERT_EQ(a.BlockCount(), b.BlockCount()) << where;
+            for (size_t k = 0; k < a.MatchedBlocks.size(); ++k) {
+                const TMatchedLineInfo& x = a.MatchedBlocks[k].Lines.front();
+                const TMatchedLineInfo& y = b.MatchedBlocks[k].Lines.front();
+                EXPECT_EQ(x.LineNumber, y.LineNumber) << where;
+                EXPECT_EQ(x.LineText, y.LineText) << where;
+            }
+            hits += a.Checked ? 1 : 0;
+        }
+        EXPECT_GT(hits, 0) << params.SearchTerm.toStdString();
+        EXPECT_EQ(single[10].ReadError.Reason, TCodePageFailure::cpfFileNotFound);
+        EXPECT_EQ(single[20].ReadError.Reason, TCodePageFailure::cpfIsFolder);
+        EXPECT_EQ(single[30].ReadError.Reason, TCodePageFailure::cpfTooLarge);
+        EXPECT_EQ(single[4].State, TSearchFileState::sfsBinary);
+    }
 }
 
 TEST(SearchManager, CancelLeavesUncheckedFilesOutOfTheHits)

@@ -90,30 +90,62 @@ qsizetype FindLineEnd(const char16_t* units, qsizetype from, qsizetype n)
     return n;
 }
 
-bool IsAsciiOnly(QByteArrayView bytes)
-{
-    const char* p = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    // Eight bytes at a time: any high bit makes the text non-ASCII.
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        if (word & 0x8080808080808080ULL)
-            return false;
-    }
-    for (; i < n; ++i) {
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 // The pages a default code page can be (UTF-8 or the ANSI page), which read
 // bytes below 80 hex as the characters of the same number.
 bool IsAsciiCompatible(std::uint32_t codePage)
 {
     return codePage == 65001 || codePage == 0 || codePage == 1252;
+}
+
+// The first read of a file: enough to tell most binary files by a 00 byte
+// without reading all of them (their headers hold one).
+constexpr qsizetype kHeadBytes = 16 * 1024;
+
+// The characters of the ANSI page's bytes, as DecodeText reads them one by one.
+struct TAnsiTable {
+    std::array<char16_t, 256> Char{};
+    std::array<bool, 256> Valid{};
+};
+
+const TAnsiTable& AnsiTable()
+{
+    static const TAnsiTable table = [] {
+        TAnsiTable built;
+        for (int b = 1; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            const TResult<QString, TCodePageError> decoded = DecodeText(QByteArrayView(&byte, 1), 0);
+            if (decoded && decoded.Value().size() == 1) {
+                built.Char[static_cast<size_t>(b)] = decoded.Value().front().unicode();
+                built.Valid[static_cast<size_t>(b)] = true;
+            }
+        }
+        return built;
+    }();
+    return table;
+}
+
+// The UTF-16 units beyond ASCII whose upper case is an ASCII character.
+const std::vector<std::pair<char16_t, char16_t>>& UnitsUpperCasedToAscii()
+{
+    static const std::vector<std::pair<char16_t, char16_t>> units = [] {
+        std::vector<std::pair<char16_t, char16_t>> found;
+        for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+            const auto unit = static_cast<char16_t>(c);
+            if (QChar::isSurrogate(unit))
+                continue;
+            const char16_t upper = UpCaseUnits(QStringView(&unit, 1)).front().unicode();
+            if (upper < 0x80)
+                found.emplace_back(unit, upper);
+        }
+        return found;
+    }();
+    return units;
+}
+
+// What a unit becomes when prepared (before trimming).
+char16_t PreparedUnit(char16_t unit, bool matchCase)
+{
+    return matchCase ? unit : UpCaseUnits(QStringView(&unit, 1)).front().unicode();
 }
 
 } // namespace
@@ -320,6 +352,43 @@ TSearchTextManager::TSearchTextManager(const TSearchParams& params, std::uint32_
     FItems.reserve(lines.size());
     for (const QString& line : lines)
         FItems.emplace_back(FParams, line);
+    PrepareByteSearch();
+}
+
+void TSearchTextManager::PrepareByteSearch()
+{
+    if (FItems.empty() || !FItems.front().IsPlain())
+        return;
+    const QString required = FItems.front().RequiredText();
+    if (required.isEmpty()) {
+        FByteSearch = TByteSearch::bsNoMatch;
+        return;
+    }
+    if (std::any_of(required.cbegin(), required.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
+        return;
+    FByteSearch = TByteSearch::bsTerm;
+    FByteTerm.emplace(required.toLatin1(), !FParams.MatchCase);
+    // Characters beyond ASCII that prepare to a character of the term would
+    // stand in a decoded line where the term's bytes do not.
+    if (!FParams.MatchCase) {
+        for (const auto& [unit, upper] : UnitsUpperCasedToAscii()) {
+            if (required.contains(QChar(upper)))
+                FHidingUtf8.push_back(QString(QChar(unit)).toUtf8());
+        }
+    }
+    // Bytes of the ANSI page that DecodeText refuses, or that do not read
+    // as their ASCII character, or read as a character that prepares to one
+    // of the term: a file with one is decoded whole.
+    const TAnsiTable& ansi = AnsiTable();
+    for (int b = 1; b < 256; ++b) {
+        const auto index = static_cast<size_t>(b);
+        const char16_t prepared = PreparedUnit(ansi.Char[index], FParams.MatchCase);
+        const bool hides =
+            !ansi.Valid[index]
+            || (b < 0x80 ? ansi.Char[index] != b : prepared < 0x80 && required.contains(QChar(prepared)));
+        FHidingAnsi[index] = hides;
+        FAnyHidingAnsi = FAnyHidingAnsi || hides;
+    }
 }
 
 QStringList TSearchTextManager::SplitTerm(const QString& term)
@@ -353,6 +422,12 @@ QString TSearchTextManager::PatternError() const
 
 void TSearchTextManager::CheckFile(TSearchFileInfo& info) const
 {
+    TSearchWorkspace work;
+    CheckFile(info, work);
+}
+
+void TSearchTextManager::CheckFile(TSearchFileInfo& info, TSearchWorkspace& work) const
+{
     info.MatchedBlocks.clear();
     info.LineCount = 0;
     info.Checked = false;
@@ -360,44 +435,83 @@ void TSearchTextManager::CheckFile(TSearchFileInfo& info) const
     info.NotSearchedReason.clear();
     info.State = TSearchFileState::sfsUnreadable;
     try {
-        TResult<QByteArray, TCodePageError> read = LoadBytesFromFile(info.FileName);
+        // A 00 byte in the first bytes (without a UTF-16 or UTF-32 mark) ends
+        // the reading: the file is binary whatever follows.
+        TBomType bom = TBomType::bomUnknown;
+        bool binary = false;
+        const auto lookAtHead = [&](QByteArrayView head) {
+            bom = BomOfBytes(head);
+            binary = !IsWideBom(bom) && std::memchr(head.data(), 0, static_cast<size_t>(head.size())) != nullptr;
+            return !binary;
+        };
+        const TResult<bool, TCodePageError> read =
+            LoadBytesFromFileInto(info.FileName, kMaxTextFileBytes, work.Buffer, kHeadBytes, lookAtHead);
         if (!read) {
             info.ReadError = read.Failure();
             return;
         }
-        QByteArray bytes = std::move(read).Value();
-        const TBomType bom = BomOfBytes(bytes);
-        if (!IsWideBom(bom) && bytes.contains('\0')) {
+        const QByteArrayView bytes = work.Buffer.Bytes();
+        bool ascii = false;
+        if (!binary && !IsWideBom(bom)) {
+            // One look for the first 00 and the first byte beyond ASCII; a
+            // text beyond ASCII is searched on for a 00 alone.
+            const qsizetype first = FindZeroOrHighByte(bytes, 0);
+            ascii = first == bytes.size();
+            binary = !ascii
+                     && (bytes[first] == '\0'
+                         || std::memchr(bytes.data() + first, 0, static_cast<size_t>(bytes.size() - first)) != nullptr);
+        }
+        if (binary) {
             info.State = TSearchFileState::sfsBinary;
             return;
         }
-        QString text;
-        if (bom == TBomType::bomUnknown && IsAsciiOnly(bytes) && IsAsciiCompatible(FDefaultCodePage)) {
+        if (bom == TBomType::bomUnknown && ascii && IsAsciiCompatible(FDefaultCodePage)) {
             // Most source files: every such page reads ASCII bytes as themselves.
-            text = QString::fromLatin1(bytes);
-            bytes = QByteArray();
-            CheckText(text, info);
+            if (CheckBytes(bytes, TByteText::btAscii, info, work))
+                return;
+            CheckText(QString::fromLatin1(bytes), info);
             return;
         }
         std::uint32_t codePage = 0;
         if (bom != TBomType::bomUnknown) {
             codePage = BomTypeToCodePage(bom);
+            if (bom == TBomType::bomUTF8) {
+                // DecodeText reads what follows the mark; as UTF-8 when it is valid.
+                const QByteArrayView body = bytes.sliced(GetBomBytes(bom).size());
+                bool isAscii = false;
+                if ((body.isEmpty() || IsUtf8Text(body.data(), body.size(), isAscii) || isAscii)
+                    && CheckBytes(body, isAscii || body.isEmpty() ? TByteText::btAscii : TByteText::btUtf8, info, work))
+                    return;
+            }
         } else {
+            // A text beyond ASCII that the term is not in, read as UTF-8 or in
+            // the ANSI page alike (where neither turns other bytes into it),
+            // has no hit whichever page it is in: its lines are only counted.
+            if (!ascii && FByteSearch != TByteSearch::bsNone && !MayHideTerm(bytes, TByteText::btUtf8)
+                && !MayHideTerm(bytes, TByteText::btAnsi)
+                && (FByteSearch == TByteSearch::bsNoMatch || FByteTerm->FindIn(bytes, 0) < 0)) {
+                info.State = TSearchFileState::sfsSearched;
+                info.LineCount = static_cast<int>(CountLinesOfBytes(bytes));
+                return;
+            }
             // The same choice as DetectFileCodePage, made on the bytes already read.
             bool isAscii = false;
-            if (IsUtf8Text(bytes.constData(), bytes.size(), isAscii))
+            if (IsUtf8Text(bytes.data(), bytes.size(), isAscii)) {
                 codePage = 65001;
-            else if (isAscii)
+                if (CheckBytes(bytes, TByteText::btUtf8, info, work))
+                    return;
+            } else if (isAscii) {
                 codePage = FDefaultCodePage;
+            } else if (CheckBytes(bytes, TByteText::btAnsi, info, work)) {
+                return;
+            }
         }
         TResult<QString, TCodePageError> decoded = DecodeText(bytes, codePage);
         if (!decoded) {
             info.ReadError = decoded.Failure();
             return;
         }
-        bytes = QByteArray();
-        text = std::move(decoded).Value();
-        CheckText(text, info);
+        CheckText(decoded.Value(), info);
     } catch (...) {
         // Out of memory on a huge file, for instance: that file counts as unread.
         info.MatchedBlocks.clear();
@@ -406,6 +520,134 @@ void TSearchTextManager::CheckFile(TSearchFileInfo& info) const
         info.State = TSearchFileState::sfsUnreadable;
         info.ReadError = MakeError(TCodePageFailure::cpfReadFailed);
     }
+}
+
+bool TSearchTextManager::MayHideTerm(QByteArrayView bytes, TByteText kind) const
+{
+    switch (kind) {
+    case TByteText::btAscii:
+        return false;
+    case TByteText::btUtf8:
+        return std::any_of(FHidingUtf8.cbegin(), FHidingUtf8.cend(),
+                           [bytes](const QByteArray& form) { return bytes.indexOf(form) >= 0; });
+    case TByteText::btAnsi:
+        if (!FAnyHidingAnsi)
+            return false;
+        return std::any_of(bytes.cbegin(), bytes.cend(),
+                           [this](char b) { return FHidingAnsi[static_cast<unsigned char>(b)]; });
+    }
+    return true;
+}
+
+QString TSearchTextManager::DecodeLine(QByteArrayView line, TByteText kind) const
+{
+    switch (kind) {
+    case TByteText::btAscii:
+        return QString::fromLatin1(line);
+    case TByteText::btUtf8:
+        // Valid UTF-8 (the file was checked): every decoder gives the same
+        // characters, but Qt's drops a mark at the start, which here is a
+        // character of the line.
+        if (line.startsWith("\xEF\xBB\xBF"))
+            return QChar(0xFEFF) + QString::fromUtf8(line.sliced(3));
+        return QString::fromUtf8(line);
+    case TByteText::btAnsi:
+        break;
+    }
+    const TAnsiTable& ansi = AnsiTable();
+    QString text(line.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < line.size(); ++i)
+        out[i] = ansi.Char[static_cast<unsigned char>(line[i])];
+    return text;
+}
+
+bool TSearchTextManager::LineMatches(qsizetype termLine, const QString& line, TSearchWorkspace& work) const
+{
+    // As CheckText prepares its lines: upper-cased per unit, then trimmed,
+    // in the same room line after line.
+    QStringView prepared = line;
+    if (!FParams.MatchCase) {
+        work.Line.assign(line.utf16(), line.utf16() + line.size());
+        UpCaseUnitsInPlace(work.Line.data(), line.size());
+        prepared = QStringView(work.Line.data(), line.size());
+    }
+    if (FParams.IgnoreSurroundingSpaces)
+        prepared = TrimSurroundingSpaces(prepared);
+    return FItems[static_cast<size_t>(termLine)].MatchesPrepared(prepared);
+}
+
+bool TSearchTextManager::CheckBytes(QByteArrayView bytes, TByteText kind, TSearchFileInfo& info,
+                                    TSearchWorkspace& work) const
+{
+    if (FByteSearch == TByteSearch::bsNone || MayHideTerm(bytes, kind))
+        return false;
+    info.MatchedBlocks.clear();
+    info.NotSearchedReason.clear();
+    info.ReadError = {};
+    info.State = TSearchFileState::sfsSearched;
+    const qsizetype n = bytes.size();
+    const qsizetype termLines = Count();
+    // A line start already reached, and the number of its line.
+    qsizetype lineStart = 0;
+    qsizetype lineNumber = 1;
+    if (FByteSearch == TByteSearch::bsTerm) {
+        std::vector<QString> window;
+        for (qsizetype from = 0;;) {
+            const qsizetype at = FByteTerm->FindIn(bytes, from);
+            if (at < 0)
+                break;
+            // The line of the hit: only a window that begins there can match.
+            const qsizetype start = FindLineStartByte(bytes, at, lineStart);
+            lineNumber += CountLineBreakBytes(bytes, lineStart, start);
+            lineStart = start;
+            qsizetype end = FindLineBreakByte(bytes, at + FByteTerm->Size());
+            const qsizetype next = SkipLineBreakByte(bytes, end);
+            window.clear();
+            bool fits = true;
+            bool matches = true;
+            for (qsizetype k = 0, lineFrom = start; k < termLines; ++k) {
+                if (k > 0) {
+                    lineFrom = SkipLineBreakByte(bytes, end);
+                    if (lineFrom >= n) {
+                        fits = false; // no later window has its lines either
+                        break;
+                    }
+                    end = FindLineBreakByte(bytes, lineFrom);
+                }
+                window.push_back(DecodeLine(bytes.sliced(lineFrom, end - lineFrom), kind));
+                if (!LineMatches(k, window.back(), work)) {
+                    matches = false;
+                    break;
+                }
+            }
+            if (!fits)
+                break;
+            if (matches) {
+                TMatchedBlock block;
+                block.Lines.reserve(window.size());
+                for (qsizetype k = 0; k < termLines; ++k)
+                    block.Lines.push_back(TMatchedLineInfo{ static_cast<int>(lineNumber + k),
+                                                            std::move(window[static_cast<size_t>(k)]) });
+                info.MatchedBlocks.push_back(std::move(block));
+            }
+            // On behind the line of the hit.
+            if (next >= n) {
+                lineStart = n;
+                lineNumber += 1;
+                break;
+            }
+            lineStart = next;
+            lineNumber += 1;
+            from = next;
+        }
+    }
+    const bool endsInBreak = n > lineStart && (bytes[n - 1] == '\n' || bytes[n - 1] == '\r');
+    const qsizetype lines =
+        lineNumber - 1 + CountLineBreakBytes(bytes, lineStart, n) + (n > lineStart && !endsInBreak ? 1 : 0);
+    info.LineCount = static_cast<int>(lines);
+    info.Checked = !info.MatchedBlocks.empty();
+    return true;
 }
 
 void TSearchTextManager::CheckText(QStringView text, TSearchFileInfo& info) const

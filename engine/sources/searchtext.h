@@ -24,15 +24,27 @@
 // Characters are UTF-16 units, also for the placeholders. CheckFile and
 // CheckText change no matcher: one TSearchTextManager can check files on
 // several threads at once.
+//
+// A plain term whose first line is ASCII is looked for in a file's bytes
+// first when the file is read in UTF-8 or in a page that reads bytes below
+// 80 hex as those characters (searchbytes.h): a file without it is only
+// counted, a file with it has only the lines that hold it decoded. The
+// result is what decoding the whole file gives; files where a character
+// beyond ASCII could turn into a character of the term (a dotless i, a long
+// s, when case is ignored) are decoded whole.
 
+#include "engine/sources/searchbytes.h"
 #include "runtime/encodings/encodings.h"
+#include "runtime/files/readfile.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pyrax {
@@ -134,6 +146,10 @@ public:
     // A text that every matching prepared line holds (plain mode: the
     // prepared term line); empty when there is none to tell.
     QString RequiredText() const;
+    // Whether the term line is matched as plain text (no placeholder, no
+    // regular expression); then a line matches only when it holds RequiredText(),
+    // and none when that is empty.
+    bool IsPlain() const { return FMode == TMode::Plain; }
     // The compiler's message when the term line is an invalid regular
     // expression in regular-expression mode; empty otherwise.
     QString PatternError() const;
@@ -162,6 +178,13 @@ private:
     std::shared_ptr<const TRegex> FRegex;
 };
 
+// What one thread keeps from file to file while it checks files: the room
+// the files are read into, and the room a line is prepared in.
+struct TSearchWorkspace {
+    TReadBuffer Buffer;
+    std::vector<char16_t> Line;
+};
+
 // The matchers of all term lines of one pass.
 class TSearchTextManager {
 public:
@@ -184,6 +207,8 @@ public:
     // with that state, no blocks and Checked false; so does a file on which a
     // regular expression hit its limit, as not searched with the reason.
     void CheckFile(TSearchFileInfo& info) const;
+    // The same, reading into the room of `work` (one workspace per thread).
+    void CheckFile(TSearchFileInfo& info, TSearchWorkspace& work) const;
 
     // Finds every block in `text` (cut into lines like TLines: CR LF, CR, LF
     // and 00 end a line; a non-empty rest is a last line): LineCount, blocks,
@@ -195,9 +220,38 @@ public:
     const TSearchParams& Params() const { return FParams; }
 
 private:
+    // How the bytes of a file read into characters, for the search in its bytes.
+    enum class TByteText { btAscii, btUtf8, btAnsi };
+    // The search in bytes a pass can make.
+    enum class TByteSearch {
+        bsNone,    // none: every file is decoded whole
+        bsNoMatch, // no line can match: the lines are only counted
+        bsTerm,    // the lines that hold FByteTerm are decoded and matched
+    };
+
+    void PrepareByteSearch();
+    // Checks `bytes` (no mark) in their bytes; false, with `info` untouched,
+    // where that cannot give the result of decoding them whole.
+    bool CheckBytes(QByteArrayView bytes, TByteText kind, TSearchFileInfo& info, TSearchWorkspace& work) const;
+    // Whether `bytes` read as `kind` could hold the term where its bytes do
+    // not stand (or hold a byte the page refuses): then they are decoded whole.
+    bool MayHideTerm(QByteArrayView bytes, TByteText kind) const;
+    // The characters of one line's bytes, as decoding the whole text gives them.
+    QString DecodeLine(QByteArrayView line, TByteText kind) const;
+    // Whether term line `termLine` matches `line` prepared (in `work`).
+    bool LineMatches(qsizetype termLine, const QString& line, TSearchWorkspace& work) const;
+
     TSearchParams FParams;
     std::uint32_t FDefaultCodePage;
     std::vector<TSearchTextInfo> FItems;
+    TByteSearch FByteSearch = TByteSearch::bsNone;
+    std::optional<TByteTerm> FByteTerm;
+    // UTF-8 forms of characters beyond ASCII that prepare to a character of the term.
+    std::vector<QByteArray> FHidingUtf8;
+    // Bytes of the ANSI page that read as such characters, that do not read
+    // as their ASCII character, or that DecodeText refuses.
+    std::array<bool, 256> FHidingAnsi{};
+    bool FAnyHidingAnsi = false;
 };
 
 } // namespace pyrax

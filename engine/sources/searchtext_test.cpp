@@ -381,6 +381,94 @@ TEST_F(SearchFileTest, BinaryAndUnreadableFilesAreNoHits)
     EXPECT_TRUE(ansi.Checked);
 }
 
+// The search in a file's bytes, against the reference: the file decoded
+// whole in the page DetectFileCodePage gives and checked as text. Each term
+// in each file, with one workspace read into file after file.
+TEST_F(SearchFileTest, BytesGiveTheResultOfDecodingWholeFiles)
+{
+    const QByteArray longLine = QByteArray(5000, 'x') + "struct" + QByteArray(40, 'y');
+    const std::pair<const char16_t*, QByteArray> files[] = {
+        { u"ascii.txt", "struct a;\r\nint x;\rtypedef STRUCT b\nno hit here at all, long enough\n  struct  \nStructs" },
+        { u"asciiend.txt", "x\r\nstruct\r\n" },
+        { u"onlybreaks.txt", "\n\n\r\n\r" },
+        { u"empty.txt", "" },
+        { u"long.txt", longLine + "\n" + longLine },
+        { u"utf8.txt", "Gr\xc3\xb6\xc3\x9f"
+                       "e struct\n\xc5\xbftruct\n\xc4\xb1s it\nx\n\xef\xbb\xbfstruct at start\nSTRUCT\n" },
+        { u"utf8plain.txt", "Gr\xc3\xb6\xc3\x9f"
+                            "e\nstruct is here\r\nend" },
+        { u"utf8bom.txt", "\xef\xbb\xbfstruct\r\nx\r\n\xef\xbb\xbfstruct" },
+        { u"utf8bomascii.txt", "\xef\xbb\xbf"
+                               "a\na\na\nis" },
+        { u"ansi.txt", "stru\x9a"
+                       "ct\r\n\xb5 struct \x81\r\nIS \xff\r\nstruct" },
+        { u"utf16.txt", QByteArray("\xff\xfes\0t\0r\0u\0c\0t\0\n\0a\0", 18) },
+        { u"repeat.txt", "a\na\na\nb\na\na" },
+    };
+    for (const auto& [name, bytes] : files)
+        FDir.writeFile(QString::fromUtf16(name), bytes);
+    const std::pair<const char16_t*, unsigned> terms[] = {
+        { u"struct", oNone },     { u"struct", oCase },     { u"STRUCT", oCase },      { u"struct", oWords },
+        { u"  struct  ", oNone }, { u"  struct  ", oTrim }, { u"is", oNone },          { u"IS", oCase },
+        { u"s", oNone },          { u"a\na", oNone },       { u"struct\r\nx", oNone }, { u"x\nstruct", oNone },
+        { u"größe", oNone },      { u"   ", oTrim },        { u"st?uct", oOne },       { u"str.ct", oRegex },
+        { u"a\n\na", oNone },     { u"y", oWords },
+    };
+    for (const std::uint32_t defaultCodePage : { 65001u, 1252u }) {
+        for (const auto& [term, options] : terms) {
+            const TSearchTextManager manager(MakeParams(QString::fromUtf16(term), options), defaultCodePage);
+            TSearchWorkspace work;
+            for (const auto& [name, bytes] : files) {
+                const QString path = FDir.filePath(QString::fromUtf16(name));
+                TSearchFileInfo found(path);
+                manager.CheckFile(found, work);
+                TSearchFileInfo expected(path);
+                const TResult<QString, TCodePageError> text =
+                    LoadTextFromFile(path, DetectFileCodePage(path, defaultCodePage));
+                ASSERT_TRUE(text) << path.toStdString();
+                manager.CheckText(text.Value(), expected);
+                const std::string where = QString::fromUtf16(term).toStdString() + " in " + path.toStdString();
+                EXPECT_EQ(found.State, expected.State) << where;
+                EXPECT_EQ(found.Checked, expected.Checked) << where;
+                EXPECT_EQ(found.LineCount, expected.LineCount) << where;
+                ASSERT_EQ(found.BlockCount(), expected.BlockCount()) << where;
+                for (qsizetype b = 0; b < found.BlockCount(); ++b) {
+                    const auto& got = found.MatchedBlocks[size_t(b)].Lines;
+                    const auto& want = expected.MatchedBlocks[size_t(b)].Lines;
+                    ASSERT_EQ(got.size(), want.size()) << where;
+                    for (size_t k = 0; k < got.size(); ++k) {
+                        EXPECT_EQ(got[k].LineNumber, want[k].LineNumber) << where;
+                        EXPECT_EQ(got[k].LineText, want[k].LineText) << where;
+                    }
+                }
+            }
+        }
+    }
+    // The characters beyond ASCII that turn into the term's letters are found.
+    const TSearchTextManager ignoringCase(MakeParams(u"STRUCT"_s, oNone));
+    TSearchFileInfo utf8(FDir.filePath(u"utf8.txt"_s));
+    ignoringCase.CheckFile(utf8);
+    ASSERT_EQ(utf8.BlockCount(), 4);
+    EXPECT_EQ(utf8.MatchedBlocks[1].Lines[0].LineText, u"ſtruct"_s);
+    EXPECT_EQ(utf8.MatchedBlocks[2].Lines[0].LineText, u"\ufeffstruct at start"_s);
+}
+
+TEST_F(SearchFileTest, ABinaryFileIsToldByItsFirstZeroByteWhereverItIs)
+{
+    FDir.writeFile(u"late.bin"_s, QByteArray(100000, 'a') + QByteArray(1, '\0') + "needle");
+    FDir.writeFile(u"early.bin"_s, QByteArray("needle\0", 7) + QByteArray(100000, 'a'));
+    FDir.writeFile(u"wide.txt"_s, QByteArray("\xff\xfen\0e\0e\0d\0l\0e\0", 14));
+    const TSearchTextManager manager(MakeParams(u"needle"_s, oNone));
+    TSearchWorkspace work;
+    for (const QString& name : { u"late.bin"_s, u"early.bin"_s, u"wide.txt"_s }) {
+        TSearchFileInfo info(FDir.filePath(name));
+        manager.CheckFile(info, work);
+        const bool wide = name == u"wide.txt"_s;
+        EXPECT_EQ(info.State, wide ? TSearchFileState::sfsSearched : TSearchFileState::sfsBinary) << name.toStdString();
+        EXPECT_EQ(info.Checked, wide) << name.toStdString();
+    }
+}
+
 TEST(SearchFileInfo, CreateAndReset)
 {
     TSearchFileInfo info(u"/a"_s, false);

@@ -1182,14 +1182,12 @@ TResult<QByteArray, TCodePageError> EncodeTextReadIn(const QString& text, std::u
 
 namespace {
 
-// A whole-file read's outcome in the words of the code-page functions
-// (`maxBytes`: the limit the read had).
-TResult<QByteArray, TCodePageError> AsLoadedBytes(TResult<QByteArray, TReadFailure> read, qint64 maxBytes)
+// A read's failure in the words of the code-page functions (`maxBytes`:
+// the limit the read had).
+TCodePageError AsCodePageError(const TFailure<TReadFailure>& failure, qint64 maxBytes)
 {
-    if (read)
-        return std::move(read).Value();
     TCodePageError error;
-    switch (read.Reason()) {
+    switch (failure.Reason) {
     case TReadFailure::rdfNotFound:
         error.Reason = TCodePageFailure::cpfFileNotFound;
         break;
@@ -1205,10 +1203,18 @@ TResult<QByteArray, TCodePageError> AsLoadedBytes(TResult<QByteArray, TReadFailu
     case TReadFailure::rdfFailed:
     case TReadFailure::rdfReplaced:
         error.Reason = TCodePageFailure::cpfReadFailed;
-        error.Detail = read.ErrorText();
+        error.Detail = failure.Text;
         break;
     }
     return error;
+}
+
+// A whole-file read's outcome in the words of the code-page functions.
+TResult<QByteArray, TCodePageError> AsLoadedBytes(TResult<QByteArray, TReadFailure> read, qint64 maxBytes)
+{
+    if (read)
+        return std::move(read).Value();
+    return AsCodePageError(read.Failure(), maxBytes);
 }
 
 } // namespace
@@ -1228,6 +1234,16 @@ TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, q
                                                       TFileSnapshot& openedState, const TFileIdentity& expected)
 {
     return AsLoadedBytes(ReadRegularFile(fileName, maxBytes, openedState, expected), maxBytes);
+}
+
+TResult<bool, TCodePageError> LoadBytesFromFileInto(const QString& fileName, qint64 maxBytes, TReadBuffer& buffer,
+                                                    qsizetype headBytes,
+                                                    const std::function<bool(QByteArrayView head)>& readOn)
+{
+    const TResult<bool, TReadFailure> read = ReadRegularFileInto(fileName, maxBytes, buffer, headBytes, readOn);
+    if (read)
+        return read.Value();
+    return AsCodePageError(read.Failure(), maxBytes);
 }
 
 TResult<QString, TCodePageError> LoadTextFromFile(const QString& fileName, std::uint32_t codePage, qint64 maxBytes)

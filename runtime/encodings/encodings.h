@@ -15,6 +15,7 @@
 // All routines are thread-safe and keep no per-call state between calls.
 
 #include "runtime/files/fileidentity.h"
+#include "runtime/files/readfile.h"
 #include "runtime/system/enumnames.h"
 #include "runtime/system/result.h"
 
@@ -24,6 +25,7 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace pyrax {
 
@@ -155,6 +157,13 @@ TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, q
 // `expected` (ReadRegularFile's expected identity).
 TResult<QByteArray, TCodePageError> LoadBytesFromFile(const QString& fileName, qint64 maxBytes,
                                                       TFileSnapshot& openedState, const TFileIdentity& expected);
+
+// As LoadBytesFromFile(fileName, maxBytes), into `buffer`, in the two steps
+// of ReadRegularFileInto (`readOn` may stop the reading after `headBytes`):
+// answers whether the buffer holds the whole file.
+TResult<bool, TCodePageError> LoadBytesFromFileInto(const QString& fileName, qint64 maxBytes, TReadBuffer& buffer,
+                                                    qsizetype headBytes,
+                                                    const std::function<bool(QByteArrayView head)>& readOn);
 
 // The whole file in `codePage` (a leading mark is skipped): LoadBytesFromFile,
 // then DecodeText.

@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <new>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,6 +176,100 @@ TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 ma
 {
     openedState = TFileSnapshot();
     return ReadOpenedFile(path, maxBytes, &openedState, expected);
+}
+
+TReadBuffer::~TReadBuffer()
+{
+    Release();
+}
+
+char* TReadBuffer::Reserve(qsizetype size, qsizetype keep)
+{
+    if (size <= FCapacity)
+        return FData;
+    constexpr qsizetype kRoom = qsizetype{ 64 } << 20;
+    const qsizetype capacity = std::max(size, kRoom);
+    // Set aside, not backed: a page is backed when a read first writes it.
+    void* room = ::mmap(nullptr, static_cast<size_t>(capacity), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        throw std::bad_alloc();
+    auto* data = static_cast<char*>(room);
+    // A large file fills it with one fault per huge page rather than per page.
+    AdviseHugePages(data, static_cast<std::size_t>(capacity));
+    if (keep > 0)
+        std::memcpy(data, FData, static_cast<size_t>(std::min(keep, FCapacity)));
+    Release();
+    FData = data;
+    FCapacity = capacity;
+    return FData;
+}
+
+void TReadBuffer::Release()
+{
+    if (FData)
+        ::munmap(FData, static_cast<size_t>(FCapacity));
+    FData = nullptr;
+    FCapacity = 0;
+    FSize = 0;
+}
+
+TResult<bool, TReadFailure> ReadRegularFileInto(const QString& path, qint64 maxBytes, TReadBuffer& buffer,
+                                                qsizetype headBytes,
+                                                const std::function<bool(QByteArrayView head)>& readOn)
+{
+    buffer.SetSize(0);
+    TOpenFile file;
+    if (TResult<void, TReadFailure> opened = file.Open(path); !opened)
+        return opened.Failure();
+    if (file.Size() > maxBytes)
+        return Fail(TReadFailure::rdfTooLarge);
+
+    // As ReadOpenedFile: room for one byte beyond the known size tells
+    // whether the file grew, and a first read that stops short at the known
+    // size has met the end. A head shorter than that is read first.
+    const qsizetype whole = static_cast<qsizetype>(file.Size()) + 1;
+    const qsizetype head = headBytes >= file.Size() ? whole : std::max<qsizetype>(headBytes, 1);
+    char* data = buffer.Reserve(whole, 0);
+    qsizetype total = 0;
+    if (head < whole) {
+        const TResult<qsizetype, TReadFailure> read = file.Fill(data, head);
+        if (!read)
+            return read.Failure();
+        total = read.Value();
+        buffer.SetSize(total);
+        const bool goOn = !readOn || total == 0 || readOn(QByteArrayView(data, total));
+        if (total < head)
+            return true; // the file shrank: this was all of it
+        if (!goOn)
+            return false;
+    }
+    qsizetype room = whole;
+    for (;;) {
+        const TResult<qsizetype, TReadFailure> read =
+            file.Fill(data + total, room - total, total == 0 ? static_cast<qsizetype>(file.Size()) : -1);
+        if (!read) {
+            buffer.SetSize(0);
+            return read.Failure();
+        }
+        total += read.Value();
+        if (total < room)
+            break; // the end of the file
+        if (total > maxBytes) {
+            buffer.SetSize(0);
+            return Fail(TReadFailure::rdfTooLarge);
+        }
+        room = static_cast<qsizetype>(std::min<qint64>(qint64{ total } * 2 + 4096, maxBytes + 1));
+        data = buffer.Reserve(room, total);
+    }
+    if (total > maxBytes) {
+        buffer.SetSize(0);
+        return Fail(TReadFailure::rdfTooLarge);
+    }
+    buffer.SetSize(total);
+    if (head == whole && readOn && total > 0)
+        readOn(QByteArrayView(data, std::min(total, headBytes)));
+    return true;
 }
 
 TResult<void, TReadFailure> CheckRegularFile(const QString& path, qint64 maxBytes)

@@ -54,6 +54,48 @@ TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 ma
 TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes, TFileSnapshot& openedState,
                                                   const TFileIdentity& expected);
 
+// Storage that a reader of many files keeps from one file to the next, so
+// each file lands in pages that are already there: a fresh buffer per file
+// pays the system for backing its pages again, every time. The room is
+// address space set aside at once, far beyond the first file (64 MiB, or
+// more when asked); only the pages a file fills are backed, so the room
+// never moves while it grows, and no page is backed twice.
+class TReadBuffer {
+public:
+    TReadBuffer() = default;
+    ~TReadBuffer();
+    TReadBuffer(const TReadBuffer&) = delete;
+    TReadBuffer& operator=(const TReadBuffer&) = delete;
+
+    // The bytes of the last read.
+    QByteArrayView Bytes() const { return QByteArrayView(FData, FSize); }
+    // The room held now.
+    qsizetype Capacity() const { return FCapacity; }
+    // Room for at least `size` bytes, the first `keep` of them kept (moved
+    // only when `size` is beyond the room set aside).
+    char* Reserve(qsizetype size, qsizetype keep);
+    // How many bytes the last read left (at most the room held).
+    void SetSize(qsizetype size) { FSize = size; }
+    // Lets go of the storage.
+    void Release();
+
+private:
+    char* FData = nullptr;
+    qsizetype FCapacity = 0;
+    qsizetype FSize = 0;
+};
+
+// As ReadRegularFile(path, maxBytes), into `buffer`, which then holds the
+// bytes read (none after a failure). A file longer than `headBytes` is read
+// in two steps: its first `headBytes` bytes, then the rest. `readOn` (may be
+// empty) is given the first bytes (at most `headBytes`) once for every file
+// that is not empty, and may stop the reading of a longer file there by
+// answering false: a binary file need not be read to its end. Answers
+// whether the buffer holds the whole file.
+TResult<bool, TReadFailure> ReadRegularFileInto(const QString& path, qint64 maxBytes, TReadBuffer& buffer,
+                                                qsizetype headBytes,
+                                                const std::function<bool(QByteArrayView head)>& readOn);
+
 // Whether ReadRegularFile(path, maxBytes) could read the file now: opens it
 // as the reader does (never blocking), refuses what it refuses, reads nothing.
 TResult<void, TReadFailure> CheckRegularFile(const QString& path, qint64 maxBytes);

@@ -46,10 +46,15 @@ TEST(ReadRegularFile, ReadsWithinTheLimitAndRefusesTheRest)
         { dir.filePath(u"pipelink.txt"_s), 100, TReadFailure::rdfNotRegular, {} },
         { u"/dev/zero"_s, 100, TReadFailure::rdfNotRegular, {} },
     };
+    TReadBuffer buffer;
     for (const Case& c : cases) {
         const TResult<QByteArray, TReadFailure> read = ReadRegularFile(c.Path, c.Limit);
         EXPECT_EQ(read.Reason(), c.Reason) << c.Path.toStdString();
         EXPECT_EQ(read.ValueOr("stale"), read ? c.Bytes : QByteArray("stale")) << c.Path.toStdString();
+        // Into a buffer kept from case to case: the same answer.
+        const TResult<bool, TReadFailure> into = ReadRegularFileInto(c.Path, c.Limit, buffer, 4, {});
+        EXPECT_EQ(into.Reason(), c.Reason) << c.Path.toStdString();
+        EXPECT_EQ(buffer.Bytes().toByteArray(), c.Bytes) << c.Path.toStdString();
         if (c.Reason == TReadFailure::rdfNotRegular) {
             EXPECT_FALSE(read.ErrorText().isEmpty());
         }
@@ -145,6 +150,36 @@ TEST(ReadRegularFile, ReadsWholeFilesOfEverySizeAroundTheReadsEnd)
         EXPECT_EQ(read.Value(), bytes) << size;
         EXPECT_EQ(opened.Size, size);
     }
+}
+
+// One buffer for file after file: each read leaves exactly its file's bytes,
+// the first ones are shown once to the caller, who may stop there.
+TEST(ReadRegularFile, IntoOneBufferFileAfterFileStoppingAfterTheHeadWhenAsked)
+{
+    testing::TTempDir dir;
+    TReadBuffer buffer;
+    for (const qsizetype size : { (1 << 20) + 3, 1, 0, 7, 8, 9, 4096, 65536 }) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>('a' + i % 26);
+        const QString path = dir.writeFile(u"f%1.txt"_s.arg(size), bytes);
+        for (const bool stop : { false, true }) {
+            QList<QByteArray> heads;
+            const TResult<bool, TReadFailure> read =
+                ReadRegularFileInto(path, qint64{ 1 } << 30, buffer, 8, [&](QByteArrayView head) {
+                    heads << head.toByteArray();
+                    return !stop;
+                });
+            ASSERT_TRUE(read) << size;
+            const bool whole = !stop || size <= 8;
+            EXPECT_EQ(read.Value(), whole) << size;
+            EXPECT_EQ(buffer.Bytes().toByteArray(), whole ? bytes : bytes.left(8)) << size;
+            EXPECT_EQ(heads, size == 0 ? QList<QByteArray>() : QList<QByteArray>{ bytes.left(8) }) << size;
+        }
+    }
+    EXPECT_GE(buffer.Capacity(), (1 << 20) + 4) << "the room stays for the next file";
+    EXPECT_EQ(ReadRegularFileInto(dir.filePath(u"f9.txt"_s), 8, buffer, 4, {}).Reason(), TReadFailure::rdfTooLarge);
+    EXPECT_TRUE(buffer.Bytes().isEmpty());
 }
 
 TEST(ReadRegularFile, CheckAnswersAsTheReaderWithoutBlockingOrReading)

@@ -18,6 +18,7 @@
 #include "runtime/gui/fonts.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
+#include "ui/search/searchprogress.h"
 #include "ui/search/searchresultview.h"
 #include "ui/search/searchrules.h"
 #include "ui/shell/dialogframe.h"
@@ -577,8 +578,11 @@ void TFormFileSearch::Next()
         break;
     }
     case pgSearchParams:
-        if (!RunPass())
+        if (!RunPass()) {
+            ShowPage(pgSearchParams, passes + 1);
+            FEdtSearchTerm->setFocus();
             return;
+        }
         FShowingOptionalNext = true;
         ShowPage(pgSearchResult, static_cast<int>(manager->Tasks().size()));
         FillTrees();
@@ -665,6 +669,19 @@ bool TFormFileSearch::RunPass()
         }
     }
     const size_t passesBefore = manager->Tasks().size();
+    // The result page shows the pass's files while they are checked, behind
+    // the progress window.
+    FTvMatchedFiles->ResultModel()->SetFiles(nullptr);
+    FTvUnmatchedFiles->ResultModel()->SetFiles(nullptr);
+    FTvMatchedFiles->SetBlockLines(TSearchTextManager::SplitTerm(task.Params.SearchTerm).size());
+    ShowPage(pgSearchResult, static_cast<int>(passesBefore) + 1);
+    FPassRunning = true;
+    FRunningTask = nullptr;
+    UpdateCounts();
+    QMetaObject::Connection checked;
+    if (auto* progress = FormAs<TFormSearchProgress>(TFormId::fiSearchProgress))
+        checked = connect(progress, &TFormSearchProgress::FilesChecked, this,
+                          [this](TSearchTask* pass, qsizetype ready) { ShowCheckedFiles(pass, ready); });
     if (manager->GetHasSearchPerformed()) {
         ShowSearchProgress(nullptr, task);
     } else {
@@ -677,7 +694,25 @@ bool TFormFileSearch::RunPass()
         files.SubFolders = FChkSubFolders->isChecked();
         ShowSearchProgress(&files, task);
     }
+    disconnect(checked);
+    FPassRunning = false;
+    FRunningTask = nullptr;
     return manager->Tasks().size() > passesBefore;
+}
+
+void TFormFileSearch::ShowCheckedFiles(TSearchTask* pass, qsizetype ready)
+{
+    // Called while the pass runs: only its first `ready` files may be read
+    // (all of them once it has ended).
+    FRunningTask = pass;
+    FRunningReady = ready;
+    for (TSearchResultTree* tree : { FTvMatchedFiles, FTvUnmatchedFiles }) {
+        TSearchResultModel* model = tree->ResultModel();
+        if (model->Files() != &pass->Files)
+            model->SetFiles(&pass->Files, 0); // the pass starts empty and grows
+        model->ShowReadyFiles(ready);
+    }
+    UpdateCounts();
 }
 
 void TFormFileSearch::RegexClicked()
@@ -707,8 +742,16 @@ void TFormFileSearch::FillTrees()
 {
     TSearchTask* last = Manager() ? Manager()->LastTask() : nullptr;
     std::vector<TSearchFileInfo>* files = last ? &last->Files : nullptr;
-    FTvMatchedFiles->ResultModel()->SetFiles(files);
-    FTvUnmatchedFiles->ResultModel()->SetFiles(files);
+    if (last)
+        FTvMatchedFiles->SetBlockLines(TSearchTextManager::SplitTerm(last->Params.SearchTerm).size());
+    for (TSearchResultTree* tree : { FTvMatchedFiles, FTvUnmatchedFiles }) {
+        // The pass that ran just now is shown already, up to its last files.
+        TSearchResultModel* model = tree->ResultModel();
+        if (files && model->Files() == files)
+            model->ShowReadyFiles();
+        else
+            model->SetFiles(files);
+    }
     FTvMatchedFiles->CheckHeader()->SetChecked(true);
     FTvUnmatchedFiles->CheckHeader()->SetChecked(true);
     UpdateCounts();
@@ -731,8 +774,15 @@ void TFormFileSearch::FillTrees()
 
 void TFormFileSearch::UpdateCounts()
 {
-    const TSearchTask* last = Manager() ? Manager()->LastTask() : nullptr;
-    const TSearchCounts counts = last ? CountSearchResults(last->Files) : TSearchCounts{};
+    // While a pass runs, the program's search is not to be touched: the
+    // counts come from the files the pass has told of so far.
+    TSearchCounts counts;
+    if (FPassRunning) {
+        if (FRunningTask)
+            counts = CountSearchResults(FRunningTask->Files, FRunningReady);
+    } else if (const TSearchTask* last = Manager() ? Manager()->LastTask() : nullptr) {
+        counts = CountSearchResults(last->Files);
+    }
     FPcFiles->setTabText(0, WithParams(kMatchedCount, { QString::number(counts.MatchedFiles),
                                                         QString::number(counts.CheckedMatchedFiles) }));
     FPcFiles->setTabText(1, WithParams(kUnmatchedCount, { QString::number(counts.UnmatchedFiles),
@@ -771,9 +821,10 @@ void TFormFileSearch::ClearPreview()
     FEdtContent->clear();
 }
 
-void TFormFileSearch::ShowFileInPreview(const QString& fileName)
+void TFormFileSearch::ShowFileInPreview(const TSearchFileInfo& file)
 {
     ClearPreview();
+    const QString& fileName = file.FileName;
     TFileInfoReader reader;
     TFileInfo info;
     const TOptions* options = TOptions::Instance();
@@ -795,21 +846,13 @@ void TFormFileSearch::ShowFileInPreview(const QString& fileName)
         MessageDlgResult(error, TMsgDlgType::mtError, TMsgButtonKind::mbkOkCancel);
         return;
     }
-    // The matched lines of the file, from its entry in the newest pass.
-    const TSearchTask* last = Manager() ? Manager()->LastTask() : nullptr;
-    if (!last)
-        return;
-    for (const TSearchFileInfo& file : last->Files) {
-        if (file.FileName != fileName)
-            continue;
-        for (const TMatchedBlock& block : file.MatchedBlocks) {
-            for (const TMatchedLineInfo& line : block.Lines)
-                FEdtContent->markerAdd(line.LineNumber - 1, kMatchedLineMarker);
-        }
-        if (!file.MatchedBlocks.empty() && !file.MatchedBlocks.front().Lines.empty())
-            ScrollPreviewTo(file.MatchedBlocks.front().Lines.front().LineNumber);
-        break;
+    // The matched lines of the file.
+    for (const TMatchedBlock& block : file.MatchedBlocks) {
+        for (const TMatchedLineInfo& line : block.Lines)
+            FEdtContent->markerAdd(line.LineNumber - 1, kMatchedLineMarker);
     }
+    if (!file.MatchedBlocks.empty() && !file.MatchedBlocks.front().Lines.empty())
+        ScrollPreviewTo(file.MatchedBlocks.front().Lines.front().LineNumber);
 }
 
 void TFormFileSearch::ScrollPreviewTo(int lineNumber)
@@ -823,11 +866,11 @@ void TFormFileSearch::TreeCurrentChanged(TSearchResultTree* tree, const QModelIn
     if (!file)
         return;
     if (TSearchResultModel::IsFileRow(current)) {
-        ShowFileInPreview(file->FileName);
+        ShowFileInPreview(*file);
         return;
     }
     if (file->FileName != FCurrentPreviewFilename)
-        ShowFileInPreview(file->FileName);
+        ShowFileInPreview(*file);
     if (const TMatchedBlock* block = tree->ResultModel()->BlockAt(current); block && !block->Lines.empty())
         ScrollPreviewTo(block->Lines.front().LineNumber);
 }

@@ -11,6 +11,8 @@
 //
 // Each pass runs in the search progress window (ShowSearchProgress), off
 // this thread; the passes themselves are the engine's (TSearchManager).
+// While it runs, the result page behind the progress window grows with the
+// files checked so far, in their order.
 // Opened modally from the file list window's "In Dateien suchen...".
 
 #include "engine/sources/search.h"
@@ -107,7 +109,8 @@ private:
     void RegexClicked();
     void PlaceholderClicked();
     void ClearPreview();
-    void ShowFileInPreview(const QString& fileName);
+    void ShowFileInPreview(const TSearchFileInfo& file);
+    void ShowCheckedFiles(TSearchTask* pass, qsizetype ready);
     void ScrollPreviewTo(int lineNumber);
     void TreeCurrentChanged(TSearchResultTree* tree, const QModelIndex& current);
     void TreeExpanded(TSearchResultTree* tree, const QModelIndex& index);
@@ -117,6 +120,11 @@ private:
     QString NextCaption() const;
 
     QString FCurrentPreviewFilename;
+    // While a pass runs: the pass (once made) and how many of its first
+    // files are final (-1: all, the pass has ended).
+    bool FPassRunning = false;
+    TSearchTask* FRunningTask = nullptr;
+    qsizetype FRunningReady = 0;
     bool FFileListIsEmpty = false;
     int FPassNumber = 1;
     bool FShowingOptionalNext = false;

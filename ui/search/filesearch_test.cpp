@@ -13,6 +13,7 @@
 #include "testing/scheduler.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
+#include "ui/search/searchprogress.h"
 #include "ui/search/searchresultview.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/fileadding.h"
@@ -29,6 +30,10 @@
 #include <QtWidgets/QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -114,11 +119,11 @@ protected:
         return paths;
     }
     // Page 0 with the folder typed in, the filter and the sub-folders box.
-    void ChooseFolder(const QString& filter, bool subFolders)
+    void ChooseFolder(const QString& filter, bool subFolders, const QString& folder = u"/docs"_s)
     {
         auto* paths = Child<QComboBox>(u"cbPaths");
         paths->lineEdit()->clear();
-        TypeInto(paths->lineEdit(), Dir.path() + u"/docs"_s);
+        TypeInto(paths->lineEdit(), Dir.path() + folder);
         auto* filters = Child<QComboBox>(u"cbFilters");
         filters->lineEdit()->clear();
         TypeInto(filters->lineEdit(), filter);
@@ -205,6 +210,60 @@ TEST_F(FileSearchWindowTest, PassesOverAFolderRefineTheCheckedFilesAndGoBackWith
     EXPECT_EQ(Child<QLabel>(u"lblNumberOfMatches")->text(), u"Fundstellen in aktivierten Dateien: 0"_s);
     EXPECT_EQ(TabText(0), u"0/4 Dateien mit Übereinstimmungen aktiviert"_s);
     EXPECT_TRUE(Search->CheckedFiles().isEmpty());
+}
+
+// The pass is held before its last file until the result page behind the
+// progress window shows rows: the hits appear while the pass runs, in their
+// order, and the rest follow when it ends.
+TEST_F(FileSearchWindowTest, HitsAppearWhileThePassRuns)
+{
+    QStringList hits;
+    for (int i = 0; i < 40; ++i) {
+        const QString path =
+            Dir.writeFile(u"many/f%1.txt"_s.arg(i, 2, 10, QChar(u'0')), i % 2 ? "alpha\r\n" : "beta\r\n");
+        if (i % 2)
+            hits << path;
+    }
+    TSearchManager* manager = TSearchManager::Instance();
+    auto* progress = FormAs<TFormSearchProgress>(TFormId::fiSearchProgress);
+    ASSERT_NE(progress, nullptr);
+    std::atomic<bool> shown{ false };
+    int rowsWhileRunning = 0;
+    QStringList namesWhileRunning;
+    const QMetaObject::Connection watch =
+        QObject::connect(Matched()->ResultModel(), &QAbstractItemModel::rowsInserted, [&] {
+            if (!progress->Running() || shown)
+                return;
+            rowsWhileRunning = Matched()->ResultModel()->FileRowCount();
+            namesWhileRunning = Names(Matched());
+            shown = true;
+        });
+    manager->SetMaxThreads(1);
+    manager->SetFileCheckedHook([&](qsizetype index) {
+        for (int wait = 0; index == 39 && !shown && wait < 1000; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+
+    Open(true);
+    ChooseFolder(u"*.txt"_s, false, u"/many"_s);
+    Click(u"btnNext");
+    TypeTerm(u"alpha"_s);
+    Click(u"btnNext");
+    manager->SetFileCheckedHook({});
+    manager->SetMaxThreads(0);
+    QObject::disconnect(watch);
+
+    ASSERT_TRUE(ProgressRan);
+    EXPECT_TRUE(shown) << "no rows before the pass ended";
+    EXPECT_GT(rowsWhileRunning, 0);
+    EXPECT_LT(rowsWhileRunning, 20);
+    EXPECT_EQ(namesWhileRunning, hits.mid(0, rowsWhileRunning));
+    ASSERT_EQ(Search->CurrentPage(), TFormFileSearch::pgSearchResult);
+    EXPECT_EQ(Names(Matched()), hits);
+    EXPECT_EQ(Names(Unmatched()).size(), 20);
+    EXPECT_EQ(TabText(0), u"20/20 Dateien mit Übereinstimmungen aktiviert"_s);
+    EXPECT_EQ(TabText(1), u"0/20 Dateien ohne Übereinstimmungen aktiviert"_s);
+    EXPECT_EQ(Search->CurrentPreviewFilename(), hits.front());
 }
 
 TEST_F(FileSearchWindowTest, TheFilterAndSubFoldersChooseTheFilesAndPlaceholdersMatch)

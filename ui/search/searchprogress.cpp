@@ -47,9 +47,12 @@ TFormSearchProgress::TFormSearchProgress(QWidget* parent) : QDialog(parent)
     setObjectName(FormName(TFormId::fiSearchProgress));
     BuildWindow();
     FTmrStart.setSingleShot(true);
-    FTmrStart.setInterval(100);
+    // The run starts as soon as the window has shown: it works on a thread of
+    // its own, so the window need not paint before it (a wait there would
+    // only delay every search).
+    FTmrStart.setInterval(0);
     connect(&FTmrStart, &QTimer::timeout, this, [this] { Start(); });
-    FTmrProgress.setInterval(100);
+    FTmrProgress.setInterval(50);
     connect(&FTmrProgress, &QTimer::timeout, this, [this] { ShowProgress(); });
 }
 
@@ -127,6 +130,8 @@ void TFormSearchProgress::Start()
     FLastError.clear();
     FDone = 0;
     FTotal = 0;
+    FTask = nullptr;
+    FToldDone = -1;
     FSearching = false;
     // The file list is read here, on its own thread; a folder is walked by the run.
     if (FSearchFileParams && FSearchFileParams->Source == TSearchFilesParams::TSource::srcFileList) {
@@ -146,7 +151,7 @@ void TFormSearchProgress::RunInThread()
     try {
         if (FSearchFileParams)
             manager.Search(*FSearchFileParams, &FCancel);
-        manager.Next(FTaskParams);
+        FTask = &manager.Next(FTaskParams);
         FSearching = true;
         manager.RunLastTask(&FCancelPass, [this](qsizetype done, qsizetype total) {
             FDone = done;
@@ -164,10 +169,16 @@ void TFormSearchProgress::ShowProgress()
     if (!FSearching)
         return;
     const qsizetype total = FTotal;
+    const qsizetype done = FDone;
     FLblStatus->setText(T(kSearching));
     if (total > 0) {
         FPbProgress->setRange(0, static_cast<int>(std::min<qsizetype>(total, INT_MAX)));
-        FPbProgress->setValue(static_cast<int>(std::min<qsizetype>(FDone, INT_MAX)));
+        FPbProgress->setValue(static_cast<int>(std::min<qsizetype>(done, INT_MAX)));
+    }
+    // The files reported are final: the thread stored `done` after them.
+    if (TSearchTask* task = FTask; task && done > FToldDone && FThread) {
+        FToldDone = done;
+        emit FilesChecked(task, done);
     }
 }
 
@@ -181,6 +192,8 @@ void TFormSearchProgress::Finished()
     FThread = nullptr;
     FSearchFileParams.reset();
     ShowProgress();
+    if (TSearchTask* task = FTask.exchange(nullptr))
+        emit FilesChecked(task, -1);
     QDialog::done(FPendingResult == QDialog::Rejected ? QDialog::Rejected : QDialog::Accepted);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The search progress window ("Status"): runs one pass of the search in
-// files while it is shown modally. Shortly after it shows, it gathers the
+// files while it is shown modally. As soon as it shows, it gathers the
 // files (when gathering parameters were given) and runs the pass over them
 // in a thread of its own, so the window keeps painting and "Abbrechen" is
 // heard at once: during gathering it ends the gathering and the pass runs
@@ -8,7 +8,9 @@
 // not yet searched are no hits. The window closes itself when the pass ends.
 //
 // While the thread runs, nothing else may touch the program's search
-// (TSearchManager); the window is modal, and closing it only cancels.
+// (TSearchManager); the window is modal, and closing it only cancels. What
+// the pass has checked so far is told every 50 ms (FilesChecked), so the
+// search window behind it can show the hits as they are found.
 
 #include "engine/sources/search.h"
 #include "ui/shell/forminterfaces.h"
@@ -39,7 +41,7 @@ public:
     // with the options of `task`.
     void SetSearch(const TSearchFilesParams* params, const TSearchTask& task) override;
 
-    // Starts the run now (showing starts it by itself after 100 ms); nothing
+    // Starts the run now (showing starts it by itself at once); nothing
     // when it runs or nothing is set.
     void Start();
     // Whether the run's thread is working.
@@ -53,6 +55,12 @@ public slots:
     // While the run works, closing only cancels it; the window closes
     // itself when the run ends.
     void done(int result) override;
+
+signals:
+    // On this thread, while the pass runs: the first `ready` files of `task`
+    // (the pass) are checked and stay as they are; -1 once the run has
+    // ended, when all of them are final.
+    void FilesChecked(TSearchTask* task, qsizetype ready);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,6 +81,8 @@ private:
     std::atomic<bool> FSearching{ false };  // the thread gathered and runs the pass
     std::atomic<qsizetype> FDone{ 0 };
     std::atomic<qsizetype> FTotal{ 0 };
+    std::atomic<TSearchTask*> FTask{ nullptr }; // the running pass, once made
+    qsizetype FToldDone = -1;
     QString FLastError; // written by the thread, read after it ended
     QThread* FThread = nullptr;
     int FPendingResult = -1;

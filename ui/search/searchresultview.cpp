@@ -55,18 +55,37 @@ TSearchResultModel::TSearchResultModel(bool matched, QObject* parent) : QAbstrac
     RegisterSearchResultTexts();
 }
 
-void TSearchResultModel::SetFiles(std::vector<TSearchFileInfo>* files)
+void TSearchResultModel::SetFiles(std::vector<TSearchFileInfo>* files, qsizetype ready)
 {
     beginResetModel();
     FFiles = files;
     FRows.clear();
-    if (FFiles) {
-        for (size_t i = 0; i < FFiles->size(); ++i) {
-            if ((*FFiles)[i].MatchedBlocks.empty() != FMatched)
-                FRows.push_back(static_cast<int>(i));
-        }
-    }
+    FLookedAt = 0;
+    CollectRows(ready, FRows);
     endResetModel();
+}
+
+void TSearchResultModel::ShowReadyFiles(qsizetype ready)
+{
+    std::vector<int> rows;
+    CollectRows(ready, rows);
+    if (rows.empty())
+        return;
+    const int first = static_cast<int>(FRows.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
+    FRows.insert(FRows.end(), rows.begin(), rows.end());
+    endInsertRows();
+}
+
+void TSearchResultModel::CollectRows(qsizetype ready, std::vector<int>& rows)
+{
+    if (!FFiles)
+        return;
+    const size_t end = ready < 0 ? FFiles->size() : std::min(FFiles->size(), static_cast<size_t>(ready));
+    for (; FLookedAt < end; ++FLookedAt) {
+        if ((*FFiles)[FLookedAt].MatchedBlocks.empty() != FMatched)
+            rows.push_back(static_cast<int>(FLookedAt));
+    }
 }
 
 TSearchFileInfo* TSearchResultModel::FileAt(const QModelIndex& index) const
@@ -287,7 +306,7 @@ int TSearchResultDelegate::LineHeight(const QFontMetrics& metrics)
     return std::max(ScaleForSearchTree(kDesignLineHeight), metrics.height() + 2);
 }
 
-QSize TSearchResultDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize TSearchResultDelegate::FullSizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     const int lineHeight = LineHeight(option.fontMetrics);
@@ -298,6 +317,25 @@ QSize TSearchResultDelegate::sizeHint(const QStyleOptionViewItem& option, const 
         size.setHeight(lineHeight * std::max(1, index.data(TSearchResultModel::kLineCountRole).toInt()));
     }
     return size;
+}
+
+QSize TSearchResultDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (FMeasureWidths)
+        return FullSizeHint(option, index);
+    if (!TSearchResultModel::IsFileRow(index)) {
+        const int lines = std::max(1, index.data(TSearchResultModel::kLineCountRole).toInt());
+        return QSize(0, LineHeight(option.fontMetrics) * lines);
+    }
+    const auto column = static_cast<size_t>(std::max(0, index.column()));
+    if (FFileRowHeights.size() <= column)
+        FFileRowHeights.resize(column + 1, { -1, 0 });
+    auto& [fontHeight, rowHeight] = FFileRowHeights[column];
+    if (fontHeight != option.fontMetrics.height()) {
+        fontHeight = option.fontMetrics.height();
+        rowHeight = FullSizeHint(option, index).height();
+    }
+    return QSize(0, rowHeight);
 }
 
 void TSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -312,7 +350,9 @@ void TSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
-        const int lineHeight = LineHeight(option.fontMetrics);
+        // A row of one height for all (a term of one line) may be higher than a line.
+        const int lines = std::max(1, index.data(TSearchResultModel::kLineCountRole).toInt());
+        const int lineHeight = std::max(LineHeight(option.fontMetrics), option.rect.height() / lines);
         const bool selected = opt.state.testFlag(QStyle::State_Selected);
         painter->save();
         painter->setPen(selected ? opt.palette.color(QPalette::HighlightedText) : kCheckedText);
@@ -433,11 +473,14 @@ TSearchResultTree::TSearchResultTree(bool matched, QWidget* parent)
     : QTreeView(parent)
     , FModel(new TSearchResultModel(matched, this))
     , FHeader(new TCheckHeaderView(this))
+    , FDelegate(new TSearchResultDelegate(this))
 {
     setHeader(FHeader);
     setModel(FModel);
-    setItemDelegate(new TSearchResultDelegate(this));
-    setUniformRowHeights(false);
+    setItemDelegate(FDelegate);
+    // Files without hits are rows of one line: the view need not ask each
+    // row its height, which keeps a tree of many thousand files quick to grow.
+    setUniformRowHeights(!matched);
     setRootIsDecorated(matched);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -448,6 +491,20 @@ TSearchResultTree::TSearchResultTree(bool matched, QWidget* parent)
     FHeader->setStretchLastSection(true);
     ApplyColumnWidths();
     connect(FHeader, &TCheckHeaderView::CheckClicked, FModel, &TSearchResultModel::SetAllChecked);
+}
+
+int TSearchResultTree::sizeHintForColumn(int column) const
+{
+    FDelegate->SetMeasureWidths(true);
+    const int width = QTreeView::sizeHintForColumn(column);
+    FDelegate->SetMeasureWidths(false);
+    return width;
+}
+
+void TSearchResultTree::SetBlockLines(qsizetype lines)
+{
+    if (FModel->Matched())
+        setUniformRowHeights(lines <= 1);
 }
 
 void TSearchResultTree::ApplyColumnWidths()

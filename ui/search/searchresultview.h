@@ -8,7 +8,9 @@
 //
 // The model reads the pass's files in place: it must be reloaded (SetFiles)
 // whenever the pass changes or goes, and nothing may change the pass's files
-// while it shows them except its own check boxes.
+// while it shows them except its own check boxes. While a pass runs, it
+// shows only the pass's leading files that are final, and grows as more of
+// them are (ShowReadyFiles): rows are appended, never reset.
 
 #include "engine/sources/searchtext.h"
 
@@ -17,6 +19,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTreeView>
 
+#include <utility>
 #include <vector>
 
 namespace pyrax {
@@ -36,8 +39,14 @@ public:
     explicit TSearchResultModel(bool matched, QObject* parent = nullptr);
 
     bool Matched() const { return FMatched; }
-    // Shows the files of `files` (null: none) that belong to this tree.
-    void SetFiles(std::vector<TSearchFileInfo>* files);
+    // Shows the files of `files` (null: none) that belong to this tree, of
+    // the first `ready` of them (all when negative).
+    void SetFiles(std::vector<TSearchFileInfo>* files, qsizetype ready = -1);
+    // Appends the files of this tree up to `ready` (all when negative) that
+    // are not shown yet.
+    void ShowReadyFiles(qsizetype ready = -1);
+    // The files shown (null: none).
+    const std::vector<TSearchFileInfo>* Files() const { return FFiles; }
     // The file of a row of either level; null for an invalid index.
     TSearchFileInfo* FileAt(const QModelIndex& index) const;
     // The block of a child row; null for a file row.
@@ -69,14 +78,23 @@ signals:
 
 private:
     void SetChecked(int row, bool checked);
+    // Adds to `rows` this tree's files up to `ready` that were not looked at yet.
+    void CollectRows(qsizetype ready, std::vector<int>& rows);
 
     bool FMatched;
     std::vector<TSearchFileInfo>* FFiles = nullptr;
     std::vector<int> FRows; // the indexes in FFiles of this tree's files
+    size_t FLookedAt = 0;   // the files of FFiles already sorted into FRows or left out
 };
 
 // Paints the position bar of a file row and the lines of a block, and makes
 // a block row as high as one row per line.
+//
+// A view whose rows differ in height asks every row for its size whenever
+// rows are added; measuring each row's text then would cost more than the
+// rows themselves. Every file row has one line, so its height is measured
+// once per column and font; a block's height follows from its lines. Only
+// a column's width for its contents (SetMeasureWidths) measures each text.
 class TSearchResultDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -85,9 +103,18 @@ public:
     // The height of one text line of a tree row in this font (at least the
     // design's 18 pixels).
     static int LineHeight(const QFontMetrics& metrics);
+    // While on, sizes are measured in full, widths included.
+    void SetMeasureWidths(bool on) { FMeasureWidths = on; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QSize FullSizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+    bool FMeasureWidths = false;
+    // The height of a file row per column, for the font height it was measured in.
+    mutable std::vector<std::pair<int, int>> FFileRowHeights;
 };
 
 // A header with a check box in its first section; a click on that section
@@ -126,6 +153,13 @@ public:
     TCheckHeaderView* CheckHeader() const { return FHeader; }
     // Sets the design widths of the columns (scaled by 96).
     void ApplyColumnWidths();
+    // The lines of each block (the term's lines). With one, every row of the
+    // tree shows one line and all rows are as high as the first, so the view
+    // need not ask each row its height whenever rows are added.
+    void SetBlockLines(qsizetype lines);
+
+    // A column's width for its contents measures every shown text.
+    int sizeHintForColumn(int column) const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -133,6 +167,7 @@ protected:
 private:
     TSearchResultModel* FModel;
     TCheckHeaderView* FHeader;
+    TSearchResultDelegate* FDelegate;
 };
 
 // Registers the trees' German texts.

@@ -23,10 +23,12 @@ int HitBarOffset(int lineNumber, int lineCount, int width)
     return std::clamp(offset, 0, width - 1);
 }
 
-TSearchCounts CountSearchResults(const std::vector<TSearchFileInfo>& files)
+TSearchCounts CountSearchResults(const std::vector<TSearchFileInfo>& files, qsizetype ready)
 {
     TSearchCounts counts;
-    for (const TSearchFileInfo& file : files) {
+    const size_t end = ready < 0 ? files.size() : std::min(files.size(), static_cast<size_t>(ready));
+    for (size_t i = 0; i < end; ++i) {
+        const TSearchFileInfo& file = files[i];
         if (file.MatchedBlocks.empty()) {
             ++counts.UnmatchedFiles;
             counts.CheckedUnmatchedFiles += file.Checked ? 1 : 0;

@@ -34,7 +34,9 @@ struct TSearchCounts {
 
     bool operator==(const TSearchCounts&) const = default;
 };
-TSearchCounts CountSearchResults(const std::vector<TSearchFileInfo>& files);
+// Of the first `ready` files (all when negative): while a pass runs only
+// its leading files are final.
+TSearchCounts CountSearchResults(const std::vector<TSearchFileInfo>& files, qsizetype ready = -1);
 
 // The result trees' sizes are design pixels of a 96 DPI screen:
 // `length` x pixelsPerInch / 96, rounded.

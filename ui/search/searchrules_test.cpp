@@ -51,6 +51,10 @@ TEST(SearchRules, CountsTellCheckedFilesWithAndWithoutHitsAndTheLinesOfCheckedHi
     const std::vector<TSearchFileInfo> files = { file(true, { 1, 2 }), file(false, { 5 }), file(true, { 1 }),
                                                  file(false, {}),      file(true, {}),     file(false, {}) };
     EXPECT_EQ(CountSearchResults(files), (TSearchCounts{ 3, 2, 3, 1, 4 }));
+    // While a pass runs, only its leading files count.
+    EXPECT_EQ(CountSearchResults(files, 2), (TSearchCounts{ 2, 1, 0, 0, 3 }));
+    EXPECT_EQ(CountSearchResults(files, 4), (TSearchCounts{ 3, 2, 1, 0, 4 }));
+    EXPECT_EQ(CountSearchResults(files, 99), CountSearchResults(files));
 }
 
 TEST(SearchRules, TreesScaleByNinetySixAndThePreviewKeepsFiveLinesAboveAHit)
