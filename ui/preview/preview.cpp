@@ -129,8 +129,9 @@ TFormPreview::TFormPreview(QWidget* parent) : QWidget(parent)
     const TSettings* settings = TSettings::Instance();
     SetFontSize(settings ? settings->FEditorFontSize : GetSystemFontSize());
     ApplyModeToLeftEditor();
-    FFrameFindTextOriginal->SetEdit(FEditOriginal, TEditCtrlType::ectOriginal);
-    FFrameFindTextPreview->SetEdit(FEditPreview, TEditCtrlType::ectPreview);
+    // The find bars search the texts the window keeps, not copies read out of the editors.
+    FFrameFindTextOriginal->SetEdit(FEditOriginal, TEditCtrlType::ectOriginal, [this] { return FShownOriginal; });
+    FFrameFindTextPreview->SetEdit(FEditPreview, TEditCtrlType::ectPreview, [this] { return FShownPreview; });
     UpdateLabels();
     UpdateCommands();
     PlaceInHost(this);

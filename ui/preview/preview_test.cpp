@@ -414,6 +414,45 @@ TEST_F(PreviewWindowTest, APatternThatMayMatchNothingCountsOnlyItsMarkedHits)
     EXPECT_EQ(count->Caption(), u"0 von 0"_s) << "a bare anchor marks nothing";
 }
 
+// A long text: the lines on screen are marked, the count comes from a
+// worker, and "next" and "previous" reach hits far below the screen.
+TEST_F(PreviewWindowTest, TheFindBarStepsToHitsFarBelowTheLinesOnScreen)
+{
+    const QString text =
+        Lines(20000, { { 4999, u"Treffer eins"_s }, { 11999, u"Treffer zwei"_s }, { 19998, u"Treffer drei"_s } });
+    ShowFreeText(text, text);
+    SetTopLine(Left, 0);
+    Click(FindChildByName<TjqCheckBox>(Preview, u"chkShowSearchOriginal"_s));
+    TFrameFindText* bar = Preview->OriginalFindBar();
+    bar->TextFinder().SetCountAtOnce(64, 1);
+    auto* count = FindChildByName<TVYXLabel>(bar, u"lblOccurences"_s);
+    QTest::keyClicks(bar->FindTermEdit()->Edit(), u"Treffer"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count->Caption() == u"1 von 3"_s; }, 10000))
+        << count->Caption().toStdString();
+    const auto lineStart = [this](long line) { return Left->SendScintilla(Sci::SCI_POSITIONFROMLINE, line); };
+    EXPECT_EQ(Left->SendScintilla(Sci::SCI_INDICATORVALUEAT, kFindHitIndicator, lineStart(4999)), 0)
+        << "far below the screen: not marked";
+
+    auto* next = FindChildByName<QWidget>(bar, u"btnFindNext"_s);
+    auto* prev = FindChildByName<QWidget>(bar, u"btnFindPrev"_s);
+    const auto selected = [this] { return Left->SendScintilla(Sci::SCI_GETSELECTIONSTART); };
+    Click(next);
+    EXPECT_EQ(count->Caption(), u"2 von 3"_s);
+    EXPECT_EQ(selected(), lineStart(11999));
+    EXPECT_EQ(Left->SendScintilla(Sci::SCI_INDICATORVALUEAT, kFindHitIndicator, lineStart(11999)), 1)
+        << "the marks follow the view";
+    Click(next);
+    Click(next);
+    EXPECT_EQ(count->Caption(), u"3 von 3"_s);
+    EXPECT_EQ(selected(), lineStart(19998));
+    Click(prev);
+    Click(prev);
+    EXPECT_EQ(count->Caption(), u"1 von 3"_s);
+    EXPECT_EQ(selected(), lineStart(4999));
+    Click(prev);
+    EXPECT_EQ(selected(), lineStart(4999));
+}
+
 TEST_F(PreviewWindowTest, ZoomStaysWithinItsLimits)
 {
     auto* plus = FindChildByName<QWidget>(Preview, u"btnOriginalZoomPlus"_s);
