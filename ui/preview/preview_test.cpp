@@ -19,6 +19,7 @@
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
 #include "ui/preview/findbar.h"
+#include "ui/preview/shownfilewatch.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/formaccess.h"
 #include "ui/shell/programrun.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -451,6 +453,50 @@ TEST_F(PreviewWindowTest, TheFindBarStepsToHitsFarBelowTheLinesOnScreen)
     EXPECT_EQ(selected(), lineStart(4999));
     Click(prev);
     EXPECT_EQ(selected(), lineStart(4999));
+}
+
+// Another program changes the shown file: its preview is computed again and
+// the window shows the new text, also after the file was replaced by a new
+// one, and after it was removed and written again.
+TEST_F(PreviewWindowTest, TheShownFileIsFollowedWhenAnotherProgramChangesIt)
+{
+    ASSERT_NE(ShowFile(Lines(3), Lines(3)), nullptr);
+    const QString path = Dir.path() + u"/bericht.txt"_s;
+    EXPECT_EQ(Preview->ShownFileWatch().Path(), path);
+    TActionStates& states = TActionStates::Instance();
+    TActionHandler::Instance().StartTimer();
+    // The list's own work first (it may refill the list view and its selection).
+    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !states.IsAnyRunning(); }, 5000));
+    TSources::Instance()->SetSelPath(path);
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    };
+
+    write(path, "in place\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Left->text() == u"in place\r\n"_s; }, 10000))
+        << Left->text().toStdString();
+
+    // Saved as editors do: a new file renamed over the old one.
+    write(path + u".neu"_s, "replaced\r\n");
+    ASSERT_EQ(std::rename(QFile::encodeName(path + u".neu"_s).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Left->text() == u"replaced\r\n"_s; }, 10000))
+        << Left->text().toStdString();
+    write(path, "replaced and written\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Left->text() == u"replaced and written\r\n"_s; }, 10000))
+        << Left->text().toStdString();
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !TPreview::Instance()->DisplayedErrorText().isEmpty(); }, 10000));
+    write(path, "back again\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Left->text() == u"back again\r\n"_s; }, 10000))
+        << Left->text().toStdString();
+
+    TActionHandler::Instance().StopTimer();
+    TPreview::Instance()->WaitForThreads();
+    states.LowerCancel();
 }
 
 TEST_F(PreviewWindowTest, ZoomStaysWithinItsLimits)
