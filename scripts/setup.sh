@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the pictures
 # (scripts/screenshots.sh: Xvfb, the icon theme, SVG icons, fonts, Qt's own
-# translations) and the style checks (clang-format) need and is missing.
+# translations), the style checks (clang-format) and the window benchmarks
+# with the accessibility bridge (bench/a11ybus.sh: the AT-SPI bus, a session
+# bus, Python's D-Bus for the screen reader's stand-in) need and is missing.
 # As root it runs apt-get; otherwise it prints the exact line to run and fails.
 set -euo pipefail
 
@@ -14,6 +16,7 @@ packages=(
   clang-format
   breeze-icon-theme libqt6svg6 fonts-dejavu-core qt6-translations-l10n
   xvfb xauth x11-utils
+  at-spi2-core dbus python3-dbus python3-gi
 )
 
 missing=()
