@@ -18,7 +18,15 @@
 // `shown` when the window had shown them; medians). The parts alone follow:
 // reading, processing, cutting and counting, comparing, preparing one text
 // with its editor document, and all the preparation of the display (showing
-// a prepared display alone: previewwindow_bench).
+// a prepared display alone: previewwindow_bench). Last, the find bar over the
+// 41 MB file: a word typed letter by letter.
+//
+// The platform is offscreen unless QT_QPA_PLATFORM says otherwise: under
+// Xvfb with an accessibility bus the same cases show what the accessibility
+// bridge costs (bench/a11ybus.sh starts one; with A11Y_LISTENER=1 a stand-in
+// for a screen reader listens and asks, bench/a11ylistener.py):
+//   xvfb-run -a bench/a11ybus.sh build/bench/previewpathwindow_bench
+//     --benchmark_filter=Select40MBLong (one line)
 #include "engine/actions/actionlist.h"
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
@@ -28,10 +36,13 @@
 #include "engine/processing/previewdisplay.h"
 #include "engine/processing/processor.h"
 #include "engine/sources/sources.h"
+#include "kit/buttons/jqcheckbox.h"
+#include "kit/edits/edit.h"
 #include "kit/edits/memo.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/text/lines.h"
 #include "ui/mainwindow/mainwindow.h"
+#include "ui/preview/findbar.h"
 #include "ui/preview/preview.h"
 #include "ui/shell/fileadding.h"
 #include "ui/shell/formaccess.h"
@@ -46,11 +57,14 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace pyrax {
 namespace {
@@ -180,7 +194,8 @@ public:
 private:
     TProgramBench()
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         for (const char* name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
             qputenv(name, FHome.path().toUtf8());
         static int argc = 1;
@@ -410,6 +425,82 @@ void BM_ReplacementChanged40MBLongLines(benchmark::State& state)
     steps.Report(state);
 }
 BENCHMARK(BM_ReplacementChanged40MBLongLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The process's resident memory in megabytes.
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// The 40 MB file is shown and the left find bar open; the word "zielwort" is
+// typed letter by letter (its first letter has about 1.5 million hits, the
+// whole word 100). Per letter: the time on the window's thread until the
+// edit's change returned (`letter_ms`, the longest), the longest gap of the
+// event loop until the count is complete (`gap_ms`), and the time to the
+// complete count (`counted_ms`, the longest); `rss_mb` is the growth of the
+// resident memory over a turn.
+void BM_FindBarTyping40MBLongLines(benchmark::State& state)
+{
+    TProgramBench& bench = TProgramBench::Get();
+    double gap = 0;
+    bench.Select(bench.LongLines, gap);
+    bench.Settle();
+    TFormPreview* window = bench.Window();
+    auto* show = window->findChild<TjqCheckBox*>(QStringLiteral("chkShowSearchOriginal"));
+    show->click();
+    TFrameFindText* bar = window->OriginalFindBar();
+    QLineEdit* edit = bar->FindTermEdit()->Edit();
+    TTextFinder& finder = bar->TextFinder();
+    const QString word = QStringLiteral("zielwort");
+    double letterMax = 0, gapMax = 0, countedMax = 0, rssGrowth = 0;
+    for (auto _ : state) {
+        edit->clear();
+        bench.Settle();
+        const double rssBefore = ResidentMegabytes();
+        const TClock::time_point turn = TClock::now();
+        for (qsizetype n = 1; n <= word.size(); ++n) {
+            const TClock::time_point start = TClock::now();
+            edit->setText(word.left(n));
+            letterMax = std::max(letterMax, MsSince(start));
+            // The event loop runs until the count is complete.
+            QEventLoop loop;
+            QTimer poll;
+            poll.setTimerType(Qt::PreciseTimer);
+            poll.setInterval(1);
+            TClock::time_point last = TClock::now();
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                const TClock::time_point now = TClock::now();
+                gapMax = std::max(gapMax, std::chrono::duration<double, std::milli>(now - last).count());
+                last = now;
+                if (!finder.IsCounting())
+                    loop.quit();
+            });
+            poll.start();
+            QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+            loop.exec();
+            countedMax = std::max(countedMax, MsSince(start));
+        }
+        state.SetIterationTime(MsSince(turn) / 1000.0);
+        rssGrowth = std::max(rssGrowth, ResidentMegabytes() - rssBefore);
+        if (finder.Count() != bench.LongLines.Hits) {
+            state.SkipWithError("the count is wrong");
+            break;
+        }
+    }
+    state.counters["letter_ms"] = letterMax;
+    state.counters["gap_ms"] = gapMax;
+    state.counters["counted_ms"] = countedMax;
+    state.counters["rss_mb"] = rssGrowth;
+    edit->clear();
+    show->click();
+    bench.Settle();
+}
+BENCHMARK(BM_FindBarTyping40MBLongLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // --- The parts alone ------------------------------------------------------------------
 

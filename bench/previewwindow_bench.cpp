@@ -3,7 +3,8 @@
 // preview's 100,000 lines, and their preparation for the window: UTF-8
 // bytes, comparison, marker lines, all made on the preview thread as a run
 // makes them) to both editors shown with their markers and painted, on the
-// offscreen platform:
+// offscreen platform (or the one QT_QPA_PLATFORM names: under Xvfb with the
+// accessibility bridge, bench/a11ybus.sh, it shows what the bridge costs):
 // - a 40 MB file of 100,000 long lines (about 400 characters), every 100th
 //   line changed: both editors hold the whole 40 MB;
 // - a 40 MB file of short lines (about 70 characters), every 100th line
@@ -133,7 +134,8 @@ public:
 private:
     TPreviewBench()
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("XDG_DATA_HOME", FHome.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", FHome.path().toUtf8());
         static int argc = 1;

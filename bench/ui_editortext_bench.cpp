@@ -1,9 +1,9 @@
 // What a screen reader asks a 40 MB preview editor, through Qt's text
 // interface: the character count, a character's rectangle and the line at
-// the caret near the end. "Kit" is the program's editor with the kit's own
-// interface; "Component" a plain editor of the editor component, with the
-// interface the component brings (its rectangle at the very end is left out:
-// it crashes there).
+// the caret near the end; and the first questions about a new text. "Kit"
+// is the program's editor with the kit's own interface; "Component" a plain
+// editor of the editor component, with the interface the component brings
+// (its rectangle at the very end is left out: it crashes there).
 #include "kit/edits/memo.h"
 
 #include <QtGui/QAccessible>
@@ -100,6 +100,35 @@ void BM_LineAtAnOffsetNearTheEnd(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "kit" : "component");
 }
 BENCHMARK(BM_LineAtAnOffsetNearTheEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The first questions about a text just put into a new document (as the
+// preview shows a file): the caret at its start, then the line there and the
+// character count, as a screen reader asks them.
+void BM_FirstQuestionsOnANewText(benchmark::State& state)
+{
+    const QString text = LargeText();
+    const bool caretOnly = state.range(0) == 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<TScintillaEditor>();
+        editor->resize(800, 600);
+        editor->setText(text);
+        QAccessibleTextInterface* face = TextOf(editor.get());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(face->cursorPosition());
+        if (!caretOnly) {
+            int start = 0;
+            int end = 0;
+            benchmark::DoNotOptimize(face->textAtOffset(0, QAccessible::LineBoundary, &start, &end));
+            benchmark::DoNotOptimize(face->characterCount());
+        }
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(caretOnly ? "caret" : "caret, line and count");
+}
+BENCHMARK(BM_FirstQuestionsOnANewText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -2,7 +2,9 @@
 # Installs every Debian package the build, the tests and the pictures
 # (scripts/screenshots.sh: Xvfb, the icon theme, SVG icons, fonts, Qt's own
 # translations), the tests over the accessibility bus (scripts/atspi_test.sh:
-# D-Bus and AT-SPI) and the style checks (clang-format) need and is missing.
+# D-Bus and AT-SPI), the window benchmarks with the accessibility bridge
+# (bench/a11ybus.sh: also Python's D-Bus for the screen reader's stand-in)
+# and the style checks (clang-format) need and is missing.
 # As root it runs apt-get; otherwise it prints the exact line to run and fails.
 set -euo pipefail
 
@@ -15,7 +17,7 @@ packages=(
   clang-format
   breeze-icon-theme libqt6svg6 fonts-dejavu-core qt6-translations-l10n
   xvfb xauth x11-utils
-  dbus at-spi2-core
+  at-spi2-core dbus python3-dbus python3-gi
 )
 
 missing=()

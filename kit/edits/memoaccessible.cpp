@@ -25,6 +25,9 @@ constexpr long kValueLimit = 64 * 1024;
 // About this many units on either side of an offset are read to find a
 // word, sentence or line around it.
 constexpr long kBoundaryWindow = 4096;
+// Positions up to here are converted by counting from the text's start
+// while the document has no index of UTF-16 units per line.
+constexpr long kCountedWithoutIndex = 64 * 1024;
 
 long SendTo(const QsciScintilla* editor, unsigned int message, long wParam = 0, long lParam = 0)
 {
@@ -283,10 +286,6 @@ private:
 TEditorOffsets::TEditorOffsets(const QsciScintilla* editor) : FEditor(editor)
 {
     FUtf8 = Send(Sci::SCI_GETCODEPAGE) == Sci::SC_CP_UTF8;
-    // The index is the document's: a document the editor switches to gets
-    // its own when it is first asked about.
-    if (FUtf8 && !(Send(Sci::SCI_GETLINECHARACTERINDEX) & Sci::SC_LINECHARACTERINDEX_UTF16))
-        Send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
 }
 
 long TEditorOffsets::Send(unsigned int message, long wParam, long lParam) const
@@ -294,11 +293,26 @@ long TEditorOffsets::Send(unsigned int message, long wParam, long lParam) const
     return SendTo(FEditor, message, wParam, lParam);
 }
 
+void TEditorOffsets::NeedIndex() const
+{
+    // The index is the document's: a document the editor switches to gets
+    // its own when it is first asked about. Making it reads the whole text
+    // (a tenth of a second for 40 MB), so only what needs it makes it.
+    if (FUtf8 && !(Send(Sci::SCI_GETLINECHARACTERINDEX) & Sci::SC_LINECHARACTERINDEX_UTF16))
+        Send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+}
+
 long TEditorOffsets::OffsetOfPosition(long position) const
 {
     position = std::clamp(position, 0L, Send(Sci::SCI_GETLENGTH));
     if (!FUtf8)
         return position;
+    // Near the start (where a new text puts the caret) the units are counted
+    // without the index: reporting the caret of a new 40 MB text then costs
+    // nothing.
+    if (position <= kCountedWithoutIndex && !(Send(Sci::SCI_GETLINECHARACTERINDEX) & Sci::SC_LINECHARACTERINDEX_UTF16))
+        return Send(Sci::SCI_COUNTCODEUNITS, 0, position);
+    NeedIndex();
     const long line = Send(Sci::SCI_LINEFROMPOSITION, position);
     return Send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16)
            + Send(Sci::SCI_COUNTCODEUNITS, Send(Sci::SCI_POSITIONFROMLINE, line), position);
@@ -310,6 +324,7 @@ long TEditorOffsets::PositionOfOffset(long offset) const
         return -1;
     if (!FUtf8)
         return offset;
+    NeedIndex();
     const long line = Send(Sci::SCI_LINEFROMINDEXPOSITION, offset, Sci::SC_LINECHARACTERINDEX_UTF16);
     const long lineOffset = Send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16);
     const long lineStart = Send(Sci::SCI_POSITIONFROMLINE, line);

@@ -6,8 +6,10 @@
 // conversions go through the editor's index of UTF-16 units per line,
 // made when an assistive tool first asks: each answer costs a look-up in
 // that index and a walk along one line, never along the whole text, so a
-// 40 MB preview answers as fast as a memo. Every offset from 0 to the
-// character count (the end) has a rectangle; offsets outside have none.
+// 40 MB preview answers as fast as a memo. The caret and selection events
+// of a text just put in (the caret at its start) need no index. Every
+// offset from 0 to the character count (the end) has a rectangle; offsets
+// outside have none.
 
 #include <QtCore/QRect>
 
@@ -45,6 +47,8 @@ public:
 
 private:
     long Send(unsigned int message, long wParam = 0, long lParam = 0) const;
+    // Makes the document's index of UTF-16 units per line, unless it has one.
+    void NeedIndex() const;
 
     const QsciScintilla* FEditor;
     bool FUtf8 = true;

@@ -168,6 +168,46 @@ TEST_F(MemoText, AssistiveToolsEditOnlyWhatTheUserMay)
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(editor)->state().readOnly);
 }
 
+// The caret and selection events of a text just put in (the caret at its
+// start) are answered without the index of UTF-16 units per line, which
+// reads the whole text; answers agree with and without it.
+TEST_F(MemoText, OffsetsNearTheStartNeedNoIndex)
+{
+    QString text;
+    for (int line = 0; text.size() < 100 * 1024; ++line)
+        text += u"Zeile %1: grün 𝄞 €\r\n"_s.arg(line);
+    editor->setText(text);
+    const auto indexed = [this] {
+        return (editor->SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX)
+                & QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16)
+               != 0;
+    };
+    ASSERT_FALSE(indexed());
+    const QByteArray bytes = text.toUtf8();
+    // Character starts near the start: their byte positions and UTF-16 offsets.
+    std::vector<std::pair<long, long>> places;
+    for (qsizetype unit = 0, byte = 0; byte <= 60 * 1024; ++unit) {
+        if (unit % 37 == 0)
+            places.emplace_back(static_cast<long>(byte), static_cast<long>(unit));
+        const char16_t c = text[unit].unicode();
+        if (QChar::isHighSurrogate(c)) {
+            byte += 4;
+            ++unit;
+        } else {
+            byte += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        }
+    }
+    for (const auto& [position, offset] : places)
+        EXPECT_EQ(TEditorOffsets(editor).OffsetOfPosition(position), offset) << position;
+    EXPECT_FALSE(indexed()) << "near the start the units are counted";
+
+    // Further in, the index is made; the answers stay the same.
+    EXPECT_EQ(TEditorOffsets(editor).OffsetOfPosition(static_cast<long>(bytes.size())), text.size());
+    EXPECT_TRUE(indexed());
+    for (const auto& [position, offset] : places)
+        EXPECT_EQ(TEditorOffsets(editor).OffsetOfPosition(position), offset) << position;
+}
+
 TEST_F(MemoText, AnEmptyEditorHasOnlyItsEnd)
 {
     QAccessibleTextInterface* text = TextOf(editor);

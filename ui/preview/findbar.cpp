@@ -8,7 +8,6 @@
 #include "kit/panels/gradientpanel.h"
 #include "kit/panels/label.h"
 #include "runtime/system/translation.h"
-#include "ui/preview/textfinderpositions.h"
 #include "ui/shell/hinttable.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -43,11 +42,18 @@ void RegisterFindBarTexts()
 
 // --- TEditorFindTarget --------------------------------------------------------------
 
-TEditorFindTarget::TEditorFindTarget(QsciScintilla* editor, QObject* parent) : QObject(parent), FEditor(editor)
+TEditorFindTarget::TEditorFindTarget(QsciScintilla* editor, std::function<QString()> textSource, QObject* parent)
+    : QObject(parent)
+    , FEditor(editor)
+    , FTextSource(std::move(textSource))
 {
     connect(editor, &QsciScintilla::textChanged, this, [this] {
         FTextKnown = false;
         FText.clear();
+        FStale = true;
+        // The old text is not kept alive for its positions.
+        FPositions.reset();
+        FPositionsText.clear();
     });
     // The marks follow the view: scrolled or resized, the lines on screen get theirs.
     connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
@@ -57,8 +63,12 @@ TEditorFindTarget::TEditorFindTarget(QsciScintilla* editor, QObject* parent) : Q
     connect(editor, &QsciScintillaBase::SCN_PAINTED, this, [this] { MarkVisibleHits(); });
 }
 
+TEditorFindTarget::~TEditorFindTarget() = default;
+
 QString TEditorFindTarget::SearchText()
 {
+    if (FTextSource)
+        return FTextSource();
     if (!FTextKnown) {
         FText = FEditor->text();
         FTextKnown = true;
@@ -66,18 +76,26 @@ QString TEditorFindTarget::SearchText()
     return FText;
 }
 
-void TEditorFindTarget::ShowHits(const std::vector<TTextHit>& hits)
+TUtf8Positions& TEditorFindTarget::Positions()
 {
-    FHits = hits;
-    FEditorHits.clear();
-    FEditorHits.reserve(hits.size());
-    if (!hits.empty()) {
-        const QString text = SearchText();
-        TUtf8Positions positions(text);
-        for (const TTextHit& hit : hits) {
-            const qsizetype start = positions.ToUtf8(hit.Start);
-            FEditorHits.push_back({ start, positions.ToUtf8(hit.End) });
-        }
+    const QString text = FSearch ? FSearch->Text() : SearchText();
+    // Each typed letter makes a new search of the same text: its positions stay.
+    const bool same = FPositions && text.size() == FPositionsText.size()
+                      && (text.isEmpty() || text.constData() == FPositionsText.constData());
+    if (!same) {
+        FPositionsText = text;
+        FPositions = std::make_unique<TUtf8Positions>(FPositionsText);
+    }
+    return *FPositions;
+}
+
+void TEditorFindTarget::ShowHits(std::shared_ptr<const TTextSearch> search)
+{
+    FSearch = std::move(search);
+    FStale = false;
+    if (!FSearch) {
+        FPositions.reset();
+        FPositionsText.clear();
     }
     FEditor->SendScintilla(Sci::SCI_SETINDICATORCURRENT, kFindHitIndicator);
     FEditor->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0UL, FEditor->SendScintilla(Sci::SCI_GETLENGTH));
@@ -87,7 +105,7 @@ void TEditorFindTarget::ShowHits(const std::vector<TTextHit>& hits)
 
 void TEditorFindTarget::MarkVisibleHits()
 {
-    if (FEditorHits.empty())
+    if (!FSearch || !FSearch->CanFind() || FStale)
         return;
     const long lineCount = FEditor->SendScintilla(Sci::SCI_GETLINECOUNT);
     const long firstVisible = FEditor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
@@ -108,36 +126,30 @@ void TEditorFindTarget::MarkVisibleHits()
     if (FMarkedTo > FMarkedFrom)
         FEditor->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(FMarkedFrom),
                                static_cast<long>(FMarkedTo - FMarkedFrom));
-    auto it = std::lower_bound(FEditorHits.begin(), FEditorHits.end(), markFrom,
-                               [](const TTextHit& hit, qsizetype position) { return hit.End <= position; });
-    for (; it != FEditorHits.end() && it->Start < markTo; ++it) {
-        if (it->End > it->Start)
-            FEditor->SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(it->Start),
-                                   static_cast<long>(it->End - it->Start));
+    // The range starts at a line start, where the search can start too.
+    TUtf8Positions& positions = Positions();
+    const qsizetype unitTo = positions.ToUtf16(markTo);
+    const qsizetype unitFrom = positions.ToUtf16(markFrom);
+    for (const TTextHit& hit : FSearch->FindHitsIn(unitFrom, unitTo)) {
+        const qsizetype start = positions.ToUtf8(hit.Start);
+        const qsizetype end = positions.ToUtf8(hit.End);
+        if (end > start)
+            FEditor->SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start),
+                                   static_cast<long>(end - start));
     }
     FMarkedFrom = markFrom;
     FMarkedTo = markTo;
 }
 
-TTextHit TEditorFindTarget::ToEditor(const TTextHit& hit)
-{
-    const auto it = std::lower_bound(FHits.begin(), FHits.end(), hit,
-                                     [](const TTextHit& a, const TTextHit& b) { return a.Start < b.Start; });
-    if (it != FHits.end() && *it == hit)
-        return FEditorHits[static_cast<std::size_t>(it - FHits.begin())];
-    const QString text = SearchText();
-    TUtf8Positions positions(text);
-    const qsizetype start = positions.ToUtf8(hit.Start);
-    return { start, positions.ToUtf8(hit.End) };
-}
-
 void TEditorFindTarget::SelectHit(const TTextHit& hit)
 {
-    const TTextHit range = ToEditor(hit);
+    TUtf8Positions& positions = Positions();
+    const qsizetype start = positions.ToUtf8(hit.Start);
+    const qsizetype end = positions.ToUtf8(hit.End);
     // The anchor at the end and the caret at the start: the view shows the
     // hit's beginning even when the hit is longer than the screen.
-    FEditor->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(range.End), static_cast<long>(range.Start));
-    FEditor->SendScintilla(Sci::SCI_SCROLLRANGE, static_cast<unsigned long>(range.End), static_cast<long>(range.Start));
+    FEditor->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(end), static_cast<long>(start));
+    FEditor->SendScintilla(Sci::SCI_SCROLLRANGE, static_cast<unsigned long>(end), static_cast<long>(start));
     MarkVisibleHits();
 }
 
@@ -249,10 +261,10 @@ void TFrameFindText::BuildBar()
             [this](bool checked) { FTextFinder->SetRegex(checked); });
 }
 
-void TFrameFindText::SetEdit(QsciScintilla* edit, TEditCtrlType type)
+void TFrameFindText::SetEdit(QsciScintilla* edit, TEditCtrlType type, std::function<QString()> textSource)
 {
     FTextFinder->SetEdit(nullptr, type);
-    FTarget.reset(edit ? new TEditorFindTarget(edit) : nullptr);
+    FTarget.reset(edit ? new TEditorFindTarget(edit, std::move(textSource)) : nullptr);
     FTextFinder->SetEdit(FTarget.get(), type);
     RefreshOccurrences();
 }

@@ -8,9 +8,11 @@
 // marks the hits with the search indicator.
 
 #include "ui/preview/textfinder.h"
+#include "ui/preview/textfinderpositions.h"
 
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <memory>
 
 class QsciScintilla;
@@ -27,30 +29,39 @@ class TVYXPanel;
 inline constexpr int kFindHitIndicator = 8;
 
 // An editor as the finder sees it. Marks are set only on the lines on
-// screen (and again as the view moves), so that a term with a million hits
-// costs no more than one with ten.
+// screen and a screen above and below (and again as the view moves), so that
+// a term with a million hits costs no more than one with ten.
 class TEditorFindTarget : public QObject, public IFindTarget {
     Q_OBJECT
 
 public:
-    // `editor` must outlive the target.
-    explicit TEditorFindTarget(QsciScintilla* editor, QObject* parent = nullptr);
+    // `editor` must outlive the target. `textSource`, when given, answers
+    // the text the editor shows (a window that keeps it spares a 40 MB copy
+    // out of the editor); otherwise the editor's text is read once per change.
+    explicit TEditorFindTarget(QsciScintilla* editor, std::function<QString()> textSource = {},
+                               QObject* parent = nullptr);
+    ~TEditorFindTarget() override;
 
     QString SearchText() override;
-    void ShowHits(const std::vector<TTextHit>& hits) override;
+    void ShowHits(std::shared_ptr<const TTextSearch> search) override;
     void SelectHit(const TTextHit& hit) override;
 
 private:
     // Sets the marks of the hits on the lines on screen.
     void MarkVisibleHits();
-    // The editor's range of the hit (converted again when the text changed).
-    TTextHit ToEditor(const TTextHit& hit);
+    // The position converter of the searched text (made for each new text).
+    TUtf8Positions& Positions();
 
     QsciScintilla* FEditor;
-    QString FText; // the editor's text, read once per change
+    std::function<QString()> FTextSource;
+    QString FText; // the editor's text, read once per change (without a source)
     bool FTextKnown = false;
-    std::vector<TTextHit> FHits;
-    std::vector<TTextHit> FEditorHits;
+    std::shared_ptr<const TTextSearch> FSearch;
+    QString FPositionsText; // the text FPositions converts (shares its data)
+    std::unique_ptr<TUtf8Positions> FPositions;
+    // The editor's text changed since the search was made: no marks until
+    // the finder searches the new text.
+    bool FStale = false;
     qsizetype FMarkedFrom = 0; // the byte range marked last
     qsizetype FMarkedTo = 0;
 };
@@ -62,8 +73,9 @@ public:
     explicit TFrameFindText(QWidget* parent = nullptr);
     ~TFrameFindText() override;
 
-    // Binds the finder to `edit` (its side `type`) and refreshes the count.
-    void SetEdit(QsciScintilla* edit, TEditCtrlType type);
+    // Binds the finder to `edit` (its side `type`) and refreshes the count;
+    // `textSource`, when given, answers the text `edit` shows.
+    void SetEdit(QsciScintilla* edit, TEditCtrlType type, std::function<QString()> textSource = {});
     // Hands the state to the finder; when active, the search edit takes the
     // focus at the next turn of the event loop.
     void SetActive(bool active);

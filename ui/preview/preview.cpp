@@ -15,6 +15,7 @@
 #include "runtime/system/translation.h"
 #include "ui/preview/editordocument.h"
 #include "ui/preview/findbar.h"
+#include "ui/preview/shownfilewatch.h"
 #include "ui/shell/formaccess.h"
 #include "ui/shell/hinttable.h"
 #include "ui/shell/styler.h"
@@ -129,8 +130,11 @@ TFormPreview::TFormPreview(QWidget* parent) : QWidget(parent)
     const TSettings* settings = TSettings::Instance();
     SetFontSize(settings ? settings->FEditorFontSize : GetSystemFontSize());
     ApplyModeToLeftEditor();
-    FFrameFindTextOriginal->SetEdit(FEditOriginal, TEditCtrlType::ectOriginal);
-    FFrameFindTextPreview->SetEdit(FEditPreview, TEditCtrlType::ectPreview);
+    // The find bars search the texts the window keeps, not copies read out of the editors.
+    FFrameFindTextOriginal->SetEdit(FEditOriginal, TEditCtrlType::ectOriginal, [this] { return FShownOriginal; });
+    FFrameFindTextPreview->SetEdit(FEditPreview, TEditCtrlType::ectPreview, [this] { return FShownPreview; });
+    FShownFileWatch = new TShownFileWatch(this);
+    connect(FShownFileWatch, &TShownFileWatch::Changed, this, &TFormPreview::ShownFileChanged);
     UpdateLabels();
     UpdateCommands();
     PlaceInHost(this);
@@ -542,7 +546,21 @@ void TFormPreview::ShowTexts()
         ShowSelectedTexts(*item, currentMode);
     else
         ShowNoTexts();
+    FShownFileWatch->Watch(item && currentMode == TProcessingMode::procBatch ? item->FileInfo().FullPath() : QString());
     FLoading = false;
+}
+
+void TFormPreview::ShownFileChanged(const QString& path)
+{
+    if (Mode() != TProcessingMode::procBatch)
+        return;
+    TSourceInfo* item = nullptr;
+    const TSources* sources = TSources::Instance();
+    if (!sources || !sources->GetSelectedItemInfo(item) || !item || item->FileInfo().FullPath() != path)
+        return;
+    // The run reads the file again (its state no longer matches the text it read last).
+    if (TPreview* preview = TPreview::Instance())
+        preview->UpdateSelected();
 }
 
 void TFormPreview::ShowNoTexts()

@@ -12,7 +12,9 @@
 // maps from its own diff state (engine/processing/diffmanager.h). It shows
 // them when the scheduler hands out UpdatePreview. A text is put into an
 // editor only when it differs from the one shown, so caret, selection and
-// scroll position stay; a replaced text keeps the view where it was.
+// scroll position stay; a replaced text keeps the view where it was. The
+// shown file is watched: when another program changes it, its preview is
+// computed again.
 //
 // Main thread only.
 
@@ -37,6 +39,7 @@ namespace pyrax {
 
 class TFrameFindText;
 class TScintillaEditor;
+class TShownFileWatch;
 class TTextCheckBox;
 class TVYXImageButton;
 class TVYXLabel;
@@ -93,6 +96,8 @@ public:
     TScintillaEditor* PreviewEditor() const { return FEditPreview; }
     TFrameFindText* OriginalFindBar() const { return FFrameFindTextOriginal; }
     TFrameFindText* PreviewFindBar() const { return FFrameFindTextPreview; }
+    // The file the window shows, watched for changes by other programs.
+    const TShownFileWatch& ShownFileWatch() const { return *FShownFileWatch; }
     const TDiffManager& DiffManager() const { return FDiffManager; }
     TScrollingCtrl ScrollingCtrl() const { return FScrollingCtrl; }
 
@@ -136,6 +141,8 @@ private:
     void UpdateCommands();
 
     void FreeTextModified(int modificationType);
+    // The shown file changed on disk: its preview is computed again.
+    void ShownFileChanged(const QString& path);
     void ShowFindBars(TEditCtrlType clicked, bool show);
     void ScrollOther(TEditCtrlType leader);
     void SetFontSize(int size);
@@ -188,6 +195,7 @@ private:
     TVYXPanel* FPnlSearchPreview = nullptr;
     TFrameFindText* FFrameFindTextOriginal = nullptr;
     TFrameFindText* FFrameFindTextPreview = nullptr;
+    TShownFileWatch* FShownFileWatch = nullptr;
 };
 
 // Registers the preview window's German texts.

@@ -19,6 +19,7 @@
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
 #include "ui/preview/findbar.h"
+#include "ui/preview/shownfilewatch.h"
 #include "ui/shell/fakeservices_test.h"
 #include "ui/shell/formaccess.h"
 #include "ui/shell/programrun.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -412,6 +414,89 @@ TEST_F(PreviewWindowTest, APatternThatMayMatchNothingCountsOnlyItsMarkedHits)
 
     bar->FindTermEdit()->Edit()->setText(u"^"_s);
     EXPECT_EQ(count->Caption(), u"0 von 0"_s) << "a bare anchor marks nothing";
+}
+
+// A long text: the lines on screen are marked, the count comes from a
+// worker, and "next" and "previous" reach hits far below the screen.
+TEST_F(PreviewWindowTest, TheFindBarStepsToHitsFarBelowTheLinesOnScreen)
+{
+    const QString text =
+        Lines(20000, { { 4999, u"Treffer eins"_s }, { 11999, u"Treffer zwei"_s }, { 19998, u"Treffer drei"_s } });
+    ShowFreeText(text, text);
+    SetTopLine(Left, 0);
+    Click(FindChildByName<TjqCheckBox>(Preview, u"chkShowSearchOriginal"_s));
+    TFrameFindText* bar = Preview->OriginalFindBar();
+    bar->TextFinder().SetCountAtOnce(64, 1);
+    auto* count = FindChildByName<TVYXLabel>(bar, u"lblOccurences"_s);
+    QTest::keyClicks(bar->FindTermEdit()->Edit(), u"Treffer"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count->Caption() == u"1 von 3"_s; }, 10000))
+        << count->Caption().toStdString();
+    const auto lineStart = [this](long line) { return Left->SendScintilla(Sci::SCI_POSITIONFROMLINE, line); };
+    EXPECT_EQ(Left->SendScintilla(Sci::SCI_INDICATORVALUEAT, kFindHitIndicator, lineStart(4999)), 0)
+        << "far below the screen: not marked";
+
+    auto* next = FindChildByName<QWidget>(bar, u"btnFindNext"_s);
+    auto* prev = FindChildByName<QWidget>(bar, u"btnFindPrev"_s);
+    const auto selected = [this] { return Left->SendScintilla(Sci::SCI_GETSELECTIONSTART); };
+    Click(next);
+    EXPECT_EQ(count->Caption(), u"2 von 3"_s);
+    EXPECT_EQ(selected(), lineStart(11999));
+    EXPECT_EQ(Left->SendScintilla(Sci::SCI_INDICATORVALUEAT, kFindHitIndicator, lineStart(11999)), 1)
+        << "the marks follow the view";
+    Click(next);
+    Click(next);
+    EXPECT_EQ(count->Caption(), u"3 von 3"_s);
+    EXPECT_EQ(selected(), lineStart(19998));
+    Click(prev);
+    Click(prev);
+    EXPECT_EQ(count->Caption(), u"1 von 3"_s);
+    EXPECT_EQ(selected(), lineStart(4999));
+    Click(prev);
+    EXPECT_EQ(selected(), lineStart(4999));
+}
+
+// Another program changes the shown file: its preview is computed again and
+// the window shows the new text, also after the file was replaced by a new
+// one, and after it was removed and written again.
+TEST_F(PreviewWindowTest, TheShownFileIsFollowedWhenAnotherProgramChangesIt)
+{
+    ASSERT_NE(ShowFile(Lines(3), Lines(3)), nullptr);
+    const QString path = Dir.path() + u"/bericht.txt"_s;
+    EXPECT_EQ(Preview->ShownFileWatch().Path(), path);
+    TActionStates& states = TActionStates::Instance();
+    TActionHandler::Instance().StartTimer();
+    // The list's own work first (it may refill the list view and its selection).
+    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !states.IsAnyRunning(); }, 5000));
+    TSources::Instance()->SetSelPath(path);
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    };
+
+    write(path, "in place\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Left->text() == u"in place\r\n"_s; }, 10000))
+        << Left->text().toStdString();
+
+    // Saved as editors do: a new file renamed over the old one.
+    write(path + u".neu"_s, "replaced\r\n");
+    ASSERT_EQ(std::rename(QFile::encodeName(path + u".neu"_s).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Left->text() == u"replaced\r\n"_s; }, 10000))
+        << Left->text().toStdString();
+    write(path, "replaced and written\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Left->text() == u"replaced and written\r\n"_s; }, 10000))
+        << Left->text().toStdString();
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !TPreview::Instance()->DisplayedErrorText().isEmpty(); }, 10000));
+    write(path, "back again\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Left->text() == u"back again\r\n"_s; }, 10000))
+        << Left->text().toStdString();
+
+    TActionHandler::Instance().StopTimer();
+    TPreview::Instance()->WaitForThreads();
+    states.LowerCancel();
 }
 
 TEST_F(PreviewWindowTest, ZoomStaysWithinItsLimits)

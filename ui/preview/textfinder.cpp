@@ -1,120 +1,67 @@
 #include "ui/preview/textfinder.h"
 
 #include "runtime/system/translation.h"
-#include "runtime/text/regex.h"
-#include "runtime/text/stringutils.h"
+
+#include <QtCore/QThreadPool>
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
 
 namespace pyrax {
 namespace {
 
 constexpr const char16_t* kOccurrences = u"%s1 von %s2";
+constexpr const char16_t* kOccurrencesCounting = u"%s1 von %s2 (zählt …)";
 
-// The position after `position` where a search may start again: one unit
-// on, or two when that would split a surrogate pair.
-qsizetype NextStart(QStringView text, qsizetype position)
-{
-    ++position;
-    if (position < text.size() && text[position].isLowSurrogate() && text[position - 1].isHighSurrogate())
-        ++position;
-    return position;
-}
-
-bool WholeWordAt(QStringView text, qsizetype start, qsizetype end)
-{
-    return IsWholeWord(text.mid(start, end - start), text, start + 1);
-}
-
-std::vector<TTextHit> FindPlain(const TFindSubject& subject, const QString& term, const TFindOptions& options)
-{
-    std::vector<TTextHit> hits;
-    const QString& text = options.CaseSensitive ? subject.Text() : subject.UpperText();
-    const QString needle = options.CaseSensitive ? term : UpCaseUnits(term);
-    const qsizetype length = needle.size();
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = QStringView(text).indexOf(needle, from, Qt::CaseSensitive);
-        if (at < 0)
-            break;
-        if (options.WholeWords && !WholeWordAt(text, at, at + length)) {
-            from = NextStart(text, at);
-            continue;
-        }
-        hits.push_back({ at, at + length });
-        from = at + length;
-    }
-    return hits;
-}
-
-std::vector<TTextHit> FindRegex(const TFindSubject& subject, const QString& pattern, const TFindOptions& options)
-{
-    std::vector<TTextHit> hits;
-    TRegex::TOptions regexOptions;
-    regexOptions.IgnoreCase = !options.CaseSensitive;
-    regexOptions.MultiLine = true;
-    const std::shared_ptr<const TRegex> regex = TRegex::Get(pattern, regexOptions);
-    if (!regex->IsValid())
-        return hits;
-    const QStringView text = subject.Text();
-    qsizetype from = 0;
-    while (from <= text.size()) {
-        const std::optional<TRegexMatch> match = regex->FindFrom(text, from);
-        if (!match)
-            break;
-        // An empty match is no hit: it could be neither marked nor selected,
-        // and "x*" would count one per character. The search moves on by one.
-        if (match->End == match->Start) {
-            from = NextStart(text, match->End);
-            continue;
-        }
-        if (options.WholeWords && !WholeWordAt(text, match->Start, match->End)) {
-            from = NextStart(text, match->Start);
-            continue;
-        }
-        hits.push_back({ match->Start, match->End });
-        from = match->End;
-    }
-    return hits;
-}
+// Counted at once on the window's thread: a few milliseconds at most.
+constexpr qsizetype kCountAtOnceUnits = 256 * 1024;
+constexpr qsizetype kCountAtOnceHits = 4096;
+// A worker's steps between two looks at the clock and the cancel flag.
+constexpr qsizetype kStepUnits = 4 * 1024 * 1024;
+constexpr qsizetype kStepHits = 64 * 1024;
+// How often a worker reports a growing count.
+constexpr std::chrono::milliseconds kReportEvery(50);
 
 } // namespace
+
+// One count on a worker. The finder lets go of it (Receiver null) when it
+// starts another or is destroyed; the worker posts only while holding the lock.
+struct TTextFinder::TCountRun {
+    std::atomic<bool> Canceled{ false };
+    std::mutex Lock;
+    TTextFinder* Receiver = nullptr;
+};
+
+// What a worker reports: the count so far and the starts kept since its last report.
+struct TTextFinder::TCountReport {
+    qsizetype Count = 0;
+    std::vector<qsizetype> NewCheckpoints;
+    bool Done = false;
+};
 
 void RegisterTextFinderTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kOccurrences });
+        RegisterTexts({ kOccurrences, kOccurrencesCounting });
         return true;
     }();
     (void)done;
 }
 
-const QString& TFindSubject::UpperText() const
-{
-    if (!FHasUpper) {
-        FUpper = UpCaseUnits(FText);
-        FHasUpper = true;
-    }
-    return FUpper;
-}
-
-std::vector<TTextHit> FindTextHits(const TFindSubject& subject, const QString& term, const TFindOptions& options)
-{
-    if (term.isEmpty())
-        return {};
-    return options.Regex ? FindRegex(subject, term, options) : FindPlain(subject, term, options);
-}
-
-// --- TTextFinder -----------------------------------------------------------------
-
-TTextFinder::TTextFinder(QObject* owner) : QObject(owner)
+TTextFinder::TTextFinder(QObject* owner)
+    : QObject(owner)
+    , FCountAtOnceUnits(kCountAtOnceUnits)
+    , FCountAtOnceHits(kCountAtOnceHits)
 {
     RegisterTextFinderTexts();
+    FCount.Done = true;
     TMessenger::Instance().AddReceiver(this);
 }
 
 TTextFinder::~TTextFinder()
 {
+    CancelCount();
     TMessenger::Instance().RemoveReceiver(this);
 }
 
@@ -124,71 +71,191 @@ void TTextFinder::SetEdit(IFindTarget* target, TEditCtrlType type)
     FType = type;
 }
 
-void TTextFinder::ClearHits()
+void TTextFinder::SetCountAtOnce(qsizetype units, qsizetype hits)
 {
-    FRangeList.clear();
-    if (FTarget)
-        FTarget->ShowHits(FRangeList);
+    FCountAtOnceUnits = units;
+    FCountAtOnceHits = hits;
+}
+
+bool TTextFinder::IsCounting() const
+{
+    return FSearch && !FCount.Done;
 }
 
 void TTextFinder::Find(const QString& term)
 {
+    CancelCount();
     FText = term;
     FCurIndex = 0;
-    FRangeList.clear();
+    FCurrent.reset();
+    FSelectFirstWhenFound = false;
+    FSearch.reset();
+    FCount = THitCount();
+    FCount.Done = true;
     if (FTarget) {
-        if (!term.isEmpty()) {
-            const TFindSubject subject(FTarget->SearchText());
-            FRangeList = FindTextHits(subject, term, FOptions);
-        }
+        if (!term.isEmpty())
+            FSearch = std::make_shared<const TTextSearch>(FTarget->SearchText(), term, FOptions);
         // One call clears the old marks and sets the new ones.
-        FTarget->ShowHits(FRangeList);
+        FTarget->ShowHits(FSearch);
+        if (FSearch)
+            StartCount();
     }
     emit Change();
 }
 
+void TTextFinder::StartCount()
+{
+    FCount.Done = false;
+    CountHitsOn(*FSearch, FCount, FCountAtOnceUnits, FCountAtOnceHits);
+    if (FCount.Done)
+        return;
+    auto run = std::make_shared<TCountRun>();
+    run->Receiver = this;
+    FRun = run;
+    QThreadPool::globalInstance()->start([run, search = FSearch, count = FCount]() mutable {
+        using TClock = std::chrono::steady_clock;
+        TClock::time_point reported = TClock::now();
+        std::size_t reportedCheckpoints = count.Checkpoints.size();
+        bool hadHit = count.Count > 0;
+        while (!count.Done) {
+            CountHitsOn(*search, count, kStepUnits, kStepHits, &run->Canceled);
+            if (run->Canceled.load(std::memory_order_relaxed))
+                return;
+            const TClock::time_point now = TClock::now();
+            // The first hit at once: a selection may wait for it.
+            if (!count.Done && hadHit == (count.Count > 0) && now - reported < kReportEvery)
+                continue;
+            hadHit = count.Count > 0;
+            reported = now;
+            TCountReport report;
+            report.Count = count.Count;
+            report.NewCheckpoints.assign(count.Checkpoints.begin() + static_cast<std::ptrdiff_t>(reportedCheckpoints),
+                                         count.Checkpoints.end());
+            report.Done = count.Done;
+            reportedCheckpoints = count.Checkpoints.size();
+            const std::lock_guard<std::mutex> lock(run->Lock);
+            if (!run->Receiver)
+                return;
+            TTextFinder* receiver = run->Receiver;
+            QMetaObject::invokeMethod(
+                receiver, [receiver, run, report = std::move(report)] { receiver->TakeCountReport(run.get(), report); },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void TTextFinder::CancelCount()
+{
+    if (!FRun)
+        return;
+    FRun->Canceled = true;
+    {
+        const std::lock_guard<std::mutex> lock(FRun->Lock);
+        FRun->Receiver = nullptr;
+    }
+    FRun.reset();
+}
+
+void TTextFinder::TakeCountReport(const TCountRun* run, const TCountReport& report)
+{
+    // A report of a count that was canceled meanwhile.
+    if (run != FRun.get())
+        return;
+    FCount.Count = report.Count;
+    FCount.Checkpoints.insert(FCount.Checkpoints.end(), report.NewCheckpoints.begin(), report.NewCheckpoints.end());
+    FCount.Done = report.Done;
+    if (report.Done)
+        FRun.reset();
+    if (FSelectFirstWhenFound && (FCount.Count > 0 || FCount.Done)) {
+        FSelectFirstWhenFound = false;
+        SelectCurrent();
+    }
+    emit Change();
+}
+
+std::optional<TTextHit> TTextFinder::CurrentHit()
+{
+    if (!FCurrent && FSearch && (FCurIndex < FCount.Count || !FCount.Done))
+        FCurrent = FindHitAt(*FSearch, FCount.Checkpoints, FCurIndex);
+    return FCurrent;
+}
+
 void TTextFinder::SelectCurrent()
 {
-    if (FCurIndex < 0 || FCurIndex >= static_cast<qsizetype>(FRangeList.size()) || !FTarget)
+    if (!FTarget)
         return;
-    FTarget->SelectHit(FRangeList[static_cast<std::size_t>(FCurIndex)]);
+    const std::optional<TTextHit> hit = CurrentHit();
+    if (!hit)
+        return;
+    FTarget->SelectHit(*hit);
     TMessenger::Instance().InformReceivers(FType == TEditCtrlType::ectOriginal ? MSG_ORIGINAL_SCROLLED
                                                                                : MSG_EDITED_SCROLLED);
 }
 
 void TTextFinder::Next()
 {
-    if (FCurIndex < static_cast<qsizetype>(FRangeList.size()) - 1)
-        ++FCurIndex;
+    FSelectFirstWhenFound = false;
+    const bool lastKnown = FCount.Done && FCurIndex >= FCount.Count - 1;
+    if (!lastKnown && FSearch) {
+        if (const std::optional<TTextHit> current = CurrentHit()) {
+            // The walk goes on behind the current hit, as the count's walk did.
+            THitWalker walker(*FSearch, current->End);
+            if (const std::optional<TTextHit> next = walker.Next()) {
+                ++FCurIndex;
+                FCurrent = next;
+            }
+        }
+    }
     SelectCurrent();
     emit Change();
 }
 
 void TTextFinder::Prev()
 {
-    if (FCurIndex > 0)
-        --FCurIndex;
+    FSelectFirstWhenFound = false;
+    if (FCurIndex > 0 && FSearch) {
+        if (const std::optional<TTextHit> previous = FindHitAt(*FSearch, FCount.Checkpoints, FCurIndex - 1)) {
+            --FCurIndex;
+            FCurrent = previous;
+        }
+    }
     SelectCurrent();
     emit Change();
 }
 
 void TTextFinder::Restart()
 {
-    FCurIndex = 0;
+    FSelectFirstWhenFound = false;
+    if (FCurIndex != 0) {
+        FCurIndex = 0;
+        FCurrent.reset();
+    }
     SelectCurrent();
     emit Change();
 }
 
 void TTextFinder::Reset()
 {
+    CancelCount();
     FCurIndex = 0;
-    ClearHits();
+    FCurrent.reset();
+    FSelectFirstWhenFound = false;
+    FSearch.reset();
+    FCount = THitCount();
+    FCount.Done = true;
+    if (FTarget)
+        FTarget->ShowHits(nullptr);
 }
 
 void TTextFinder::Update()
 {
     Find(FText);
-    Prev();
+    // The first hit is selected: at once when it is known, else when the
+    // count finds it (the window's thread does not walk a long text for it).
+    if (FCount.Count > 0 || !FSearch)
+        Prev();
+    else if (IsCounting())
+        FSelectFirstWhenFound = true;
     emit Change();
 }
 
@@ -229,9 +296,11 @@ void TTextFinder::OnTextChanged()
 
 QString TTextFinder::GetOccurenceString() const
 {
-    const qsizetype count = static_cast<qsizetype>(FRangeList.size());
+    // While the count runs, "next" may have gone beyond the hits counted.
+    const qsizetype count = IsCounting() && FCurrent ? std::max(FCount.Count, FCurIndex + 1) : FCount.Count;
     return TLanguageManager::Instance().GetWithParam(
-        QString::fromUtf16(kOccurrences), QString::number(std::min(count, FCurIndex + 1)), QString::number(count));
+        QString::fromUtf16(IsCounting() ? kOccurrencesCounting : kOccurrences),
+        QString::number(std::min(count, FCurIndex + 1)), QString::number(count));
 }
 
 void TTextFinder::OnMessage(const TMsgInfo& msg)

@@ -1,66 +1,31 @@
 #pragma once
-// The text finder behind each find bar of the preview: finds every hit of a
-// term in an editor's text, has the editor mark them, counts them and steps
-// through them.
+// The text finder behind each find bar of the preview: searches a term in an
+// editor's text (ui/preview/textsearch.h), has the editor mark the hits it
+// shows, counts them and steps through them.
 //
-// The search runs over the program's UTF-16 text:
-// - a plain term is compared unit by unit (ignoring case through the per-unit
-//   upper-case mapping); a regular expression is the program's own (PCRE2,
-//   runtime/text/regex.h, "^" and "$" at every line), an invalid one finds
-//   nothing;
-// - whole words follow the program's rule: no letter or digit continues the
-//   hit on either side (IsWholeWord);
-// - each search goes on behind the end of the last hit, so every hit is found
-//   once; a pattern's empty match ("x*" between two letters, a bare "^") is
-//   no hit (nothing could be marked or selected) and the search moves one
-//   character on, so every search ends.
-// The editor behind IFindTarget converts the hits to its own positions.
+// A 40 MB text with millions of hits answers each typed letter at once: the
+// finder keeps no list of hits. The editor marks the hits of the lines it
+// shows (and again as its view moves); the count runs on a worker, which
+// reports in batches and is canceled by the next term, and only every
+// 1,024th hit's start is kept, for stepping back and for finding a numbered
+// hit. A short text is counted at once. "Next" walks on from the current hit;
+// "previous" walks from the kept start before it.
 //
 // Main thread only.
 
 #include "engine/events/messages.h"
+#include "ui/preview/textsearch.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
-#include <vector>
+#include <memory>
+#include <optional>
 
 namespace pyrax {
 
 // Which side of the preview an editor shows.
 enum class TEditCtrlType { ectOriginal, ectPreview };
-
-struct TFindOptions {
-    bool CaseSensitive = false;
-    bool WholeWords = false;
-    bool Regex = false;
-};
-
-// One hit: 0-based UTF-16 start and end (behind its last unit).
-struct TTextHit {
-    qsizetype Start = 0;
-    qsizetype End = 0;
-    bool operator==(const TTextHit&) const = default;
-};
-
-// A text to search; its upper-cased form is made once, when a search that
-// ignores case first needs it.
-class TFindSubject {
-public:
-    explicit TFindSubject(QString text = {}) : FText(std::move(text)) {}
-    const QString& Text() const { return FText; }
-    // The text upper-cased unit by unit (same length).
-    const QString& UpperText() const;
-
-private:
-    QString FText;
-    mutable QString FUpper;
-    mutable bool FHasUpper = false;
-};
-
-// Every hit of `term` in the subject, in text order; none for an empty term
-// or an invalid pattern, and no empty match of a pattern.
-std::vector<TTextHit> FindTextHits(const TFindSubject& subject, const QString& term, const TFindOptions& options);
 
 // The editor a finder searches.
 class IFindTarget {
@@ -68,8 +33,9 @@ public:
     virtual ~IFindTarget() = default;
     // The whole text the editor shows.
     virtual QString SearchText() = 0;
-    // Marks exactly these hits (none: removes every mark).
-    virtual void ShowHits(const std::vector<TTextHit>& hits) = 0;
+    // Marks the hits of `search` that the editor shows, and keeps marking
+    // them as its view moves; null removes every mark.
+    virtual void ShowHits(std::shared_ptr<const TTextSearch> search) = 0;
     // Selects the hit and scrolls it into view.
     virtual void SelectHit(const TTextHit& hit) = 0;
 };
@@ -80,6 +46,7 @@ class TTextFinder : public QObject, public IReceiveMessages {
 public:
     // Inactive, no term, no options; registers with the messenger.
     explicit TTextFinder(QObject* owner = nullptr);
+    // Cancels a running count.
     ~TTextFinder() override;
 
     // The editor to search and its side (only stored; not owned).
@@ -97,8 +64,9 @@ public:
     void SetRegex(bool value);
     const TFindOptions& Options() const { return FOptions; }
 
-    // Searches `term` from the start: the current hit becomes the first, every
-    // hit is marked, none is selected. Then Change.
+    // Searches `term` from the start: the current hit becomes the first, the
+    // hits on screen are marked, none is selected, and the count begins (a
+    // count still running for the term before is canceled). Then Change.
     void Find(const QString& term);
     // The next hit, unless the current one is the last: selected. Then Change.
     void Next();
@@ -106,41 +74,63 @@ public:
     void Prev();
     // The first hit: selected. Then Change.
     void Restart();
-    // The first hit becomes current; no hits and no marks.
+    // The first hit becomes current; no hits, no marks, no count.
     void Reset();
-    // Searches the stored term again and selects its first hit. Then Change.
+    // Searches the stored term again and selects its first hit (as soon as
+    // the count has found it). Then Change.
     void Update();
     // The texts were shown anew: an active finder searches its term again
     // (nothing selected). Then Change.
     void OnTextChanged();
 
     // "%s1 von %s2" in the current language: the current hit counted from 1
-    // (at most the count) and the number of hits.
+    // (at most the count) and the number of hits; while the count runs,
+    // "%s1 von %s2 (zählt …)" with the hits counted so far.
     QString GetOccurenceString() const;
 
     const QString& Term() const { return FText; }
-    const std::vector<TTextHit>& Hits() const { return FRangeList; }
+    // The hits counted so far (all of them once IsCounting is false).
+    qsizetype Count() const { return FCount.Count; }
+    bool IsCounting() const;
     qsizetype CurrentIndex() const { return FCurIndex; }
+    // The current hit; none when there is none.
+    std::optional<TTextHit> CurrentHit();
 
     // MSG_PREVIEW_TEXTS_SHOWN: OnTextChanged.
     void OnMessage(const TMsgInfo& msg) override;
 
+    // How much of a text is counted at once on the calling thread (units
+    // searched, hits found) before a worker counts the rest; for tests.
+    void SetCountAtOnce(qsizetype units, qsizetype hits);
+
+    struct TCountRun;
+    struct TCountReport;
+
 signals:
-    // The hits, the current hit or an option changed.
+    // The hits, the current hit, the count or an option changed.
     void Change();
 
 private:
     // Selects the current hit and tells the preview which side scrolled.
     void SelectCurrent();
-    void ClearHits();
+    void StartCount();
+    void CancelCount();
+    void TakeCountReport(const TCountRun* run, const TCountReport& report);
 
     QString FText;
     qsizetype FCurIndex = 0;
+    std::optional<TTextHit> FCurrent;
     TFindOptions FOptions;
     IFindTarget* FTarget = nullptr;
     TEditCtrlType FType = TEditCtrlType::ectOriginal;
-    std::vector<TTextHit> FRangeList;
     bool FActive = false;
+    std::shared_ptr<const TTextSearch> FSearch;
+    THitCount FCount;
+    std::shared_ptr<TCountRun> FRun;
+    // Update wants the first hit selected, which the count has not found yet.
+    bool FSelectFirstWhenFound = false;
+    qsizetype FCountAtOnceUnits;
+    qsizetype FCountAtOnceHits;
 };
 
 // Registers the finder's German texts.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include <ostream>
 
 using namespace Qt::StringLiterals;
@@ -92,7 +94,7 @@ TEST(TextFinderHits, FindsEveryHitOnceAndEndsEverySearch)
     };
     for (const THitCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(FindTextHits(TFindSubject(c.Text), c.Term, c.Options), c.Expected);
+        EXPECT_EQ(FindTextHits(c.Text, c.Term, c.Options), c.Expected);
     }
 }
 
@@ -167,7 +169,11 @@ public:
         ++TextReads;
         return Text;
     }
-    void ShowHits(const std::vector<TTextHit>& hits) override { Marked = hits; }
+    // Marks every hit, as an editor that shows the whole text.
+    void ShowHits(std::shared_ptr<const TTextSearch> search) override
+    {
+        Marked = search ? search->FindHitsIn(0, search->Text().size()) : THits();
+    }
     void SelectHit(const TTextHit& hit) override { Selected.push_back(hit); }
 
     QString Text;
@@ -243,18 +249,19 @@ TEST_F(TextFinderSteps, OptionsSearchAgainAndSelectTheFirstHit)
 {
     Target.Text = u"Ab ab AB"_s;
     Finder.Find(u"ab"_s);
-    EXPECT_EQ(Finder.Hits().size(), 3u);
+    EXPECT_EQ(Finder.Count(), 3);
     Finder.Next();
     Finder.SetCaseSensitive(true);
-    EXPECT_EQ(Finder.Hits(), (THits{ { 3, 5 } }));
+    EXPECT_EQ(Target.Marked, (THits{ { 3, 5 } }));
+    EXPECT_EQ(Finder.Count(), 1);
     EXPECT_EQ(Finder.CurrentIndex(), 0);
     EXPECT_EQ(Target.Selected.back(), (TTextHit{ 3, 5 }));
     Finder.SetCaseSensitive(false);
     Finder.SetRegex(true);
     Finder.Find(u"a."_s);
-    EXPECT_EQ(Finder.Hits().size(), 3u);
+    EXPECT_EQ(Finder.Count(), 3);
     Finder.SetWholeWords(true);
-    EXPECT_EQ(Finder.Hits().size(), 3u);
+    EXPECT_EQ(Finder.Count(), 3);
     EXPECT_EQ(Finder.Options().Regex, true);
 }
 
@@ -297,6 +304,105 @@ TEST_F(TextFinderSteps, ThePreviewSideReportsItsOwnScroll)
     Finder.Next();
     EXPECT_EQ(Spy.Edited, 1);
     EXPECT_EQ(Spy.Original, 0);
+}
+
+// A long text: the finder counts a little at once and the rest on a worker.
+class TextFinderCount : public ::testing::Test {
+protected:
+    TextFinderCount()
+    {
+        for (int i = 0; i < 5000; ++i)
+            Target.Text += u"Zeile %1 ab xab ab\r\n"_s.arg(i);
+        Finder.SetEdit(&Target, TEditCtrlType::ectOriginal);
+        Finder.SetCountAtOnce(64, 2);
+    }
+
+    void WaitForCount()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Finder.IsCounting(); }, 20000));
+        // Reports of canceled counts that are still on their way arrive too.
+        QTest::qWait(20);
+    }
+
+    TFakeTarget Target;
+    TTextFinder Finder;
+};
+
+TEST_F(TextFinderCount, CountsOnAWorkerAndSaysSoWhileItCounts)
+{
+    const THits all = FindTextHits(Target.Text, u"ab"_s, {});
+    ASSERT_EQ(all.size(), 15000u);
+    Finder.Find(u"ab"_s);
+    EXPECT_TRUE(Finder.IsCounting());
+    EXPECT_TRUE(Finder.GetOccurenceString().endsWith(u" (zählt …)"_s)) << Finder.GetOccurenceString().toStdString();
+    EXPECT_EQ(Target.Marked, all) << "the hits are marked at once";
+    WaitForCount();
+    EXPECT_EQ(Finder.GetOccurenceString(), u"1 von 15000"_s);
+}
+
+TEST_F(TextFinderCount, ANewTermCancelsTheCountOfTheTermBefore)
+{
+    Finder.Find(u"a"_s);
+    Finder.Find(u"ab"_s);
+    Finder.Find(u"xab"_s);
+    WaitForCount();
+    EXPECT_EQ(Finder.Count(), 5000);
+    EXPECT_EQ(Finder.GetOccurenceString(), u"1 von 5000"_s);
+    Finder.Find(u"ab"_s);
+    Finder.Find(QString());
+    WaitForCount();
+    EXPECT_EQ(Finder.GetOccurenceString(), u"0 von 0"_s) << "no count of an older term comes back";
+    Finder.Find(u"AB"_s);
+    WaitForCount();
+    EXPECT_EQ(Finder.Count(), 15000);
+}
+
+TEST_F(TextFinderCount, NextAndPreviousReachEveryHit)
+{
+    const THits all = FindTextHits(Target.Text, u"ab"_s, {});
+    Finder.Find(u"ab"_s);
+    // Steps taken while the count may still run.
+    Finder.Next();
+    Finder.Next();
+    EXPECT_EQ(Target.Selected.back(), all[2]);
+    WaitForCount();
+    for (int i = 2; i < 1100; ++i)
+        Finder.Next();
+    EXPECT_EQ(Finder.CurrentIndex(), 1100);
+    EXPECT_EQ(Target.Selected.back(), all[1100]);
+    EXPECT_EQ(Finder.GetOccurenceString(), u"1101 von 15000"_s);
+    // Back over the 1,024th hit, whose start the count kept.
+    for (int i = 0; i < 80; ++i)
+        Finder.Prev();
+    EXPECT_EQ(Finder.CurrentIndex(), 1020);
+    EXPECT_EQ(Target.Selected.back(), all[1020]);
+    Finder.Restart();
+    EXPECT_EQ(Target.Selected.back(), all[0]);
+    EXPECT_EQ(Finder.GetOccurenceString(), u"1 von 15000"_s);
+}
+
+TEST_F(TextFinderCount, TheLastHitStaysTheLast)
+{
+    Finder.Find(u"Zeile 4999 "_s);
+    WaitForCount();
+    EXPECT_EQ(Finder.GetOccurenceString(), u"1 von 1"_s);
+    Finder.Next();
+    Finder.Next();
+    EXPECT_EQ(Finder.CurrentIndex(), 0);
+    const qsizetype start = Target.Text.indexOf(u"Zeile 4999 "_s);
+    EXPECT_EQ(Target.Selected.back(), (TTextHit{ start, start + 11 }));
+}
+
+TEST_F(TextFinderCount, TurningOnSelectsTheFirstHitOnceTheCountFindsIt)
+{
+    Finder.Find(u"Zeile 4999 "_s);
+    WaitForCount();
+    Finder.SetActive(true);
+    WaitForCount();
+    const qsizetype start = Target.Text.indexOf(u"Zeile 4999 "_s);
+    ASSERT_FALSE(Target.Selected.empty());
+    EXPECT_EQ(Target.Selected.back(), (TTextHit{ start, start + 11 }));
+    EXPECT_EQ(Finder.GetOccurenceString(), u"1 von 1"_s);
 }
 
 } // namespace
