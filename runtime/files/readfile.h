@@ -25,6 +25,7 @@
 namespace pyrax {
 
 struct TFileSnapshot;
+class TFileHandle;
 
 // Why a file could not be read.
 enum class TReadFailure : std::uint8_t {
@@ -53,6 +54,12 @@ TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 ma
 // an identity that is not Known() accepts any file.
 TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes, TFileSnapshot& openedState,
                                                   const TFileIdentity& expected);
+
+// As the above, and hands the opened file over in `opened` (read-only) when
+// the read succeeded: a writer keeps the very file it read open until it
+// replaces it (the handle probes whether another program writes to it).
+TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes, TFileSnapshot& openedState,
+                                                  const TFileIdentity& expected, TFileHandle& opened);
 
 // Whether ReadRegularFile(path, maxBytes) could read the file now: opens it
 // as the reader does (never blocking), refuses what it refuses, reads nothing.
