@@ -16,6 +16,7 @@
 #include "engine/app/crashhandler.h"
 #include "engine/app/windowsmodule.h"
 #include "engine/config/parammanager.h"
+#include "runtime/files/readlease.h"
 #include "runtime/system/filehandles.h"
 #include "runtime/system/largeheappages.h"
 #include "runtime/system/system.h"
@@ -68,8 +69,6 @@ int RunWithoutWindow(int& argc, char** argv, const pyrax::TWindowsModule* failed
                      const QString& modulePath = {})
 {
     KeepFreedMemoryForTheRun();
-    // A handle of every folder written in stays open for the run.
-    pyrax::RaiseOpenFileLimit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pyrax"));
     try {
@@ -147,6 +146,13 @@ int main(int argc, char** argv)
         pyrax::RestoreEnvironmentAfterLargeHeapStart();
     }
     pyrax::TCrashHandler::InstallFatalHandlers();
+    // Both runs keep a handle of every folder they write in, and of files
+    // about to be replaced, while the limit allows.
+    pyrax::RaiseOpenFileLimit();
+    pyrax::ReserveHandleTable();
+    // A lease held across a replace is broken with SIGIO when another
+    // program opens the file for writing: that must not end the process.
+    pyrax::GuardAgainstLeaseBreakSignal();
 
     // The window opens only where a display can show it; otherwise the
     // windowless run explains why nothing runs.

@@ -12,6 +12,7 @@
 #include "engine/sources/sources.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/files/readfile.h"
+#include "runtime/system/filehandles.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
@@ -40,6 +41,7 @@ namespace {
 
 constexpr const char16_t* kLineFailed = u"Fehlgeschlagen: %s1 - %s2";
 constexpr const char16_t* kLineSkipped = u"Übersprungen: %s1 - %s2";
+constexpr const char16_t* kLineNote = u"Hinweis: %s1 - %s2";
 constexpr const char16_t* kReadError = u"Die Datei konnte nicht gelesen werden: %s1";
 constexpr const char16_t* kTooLarge = u"Die Datei ist größer als 40 MB";
 constexpr const char16_t* kTooManyLines = u"Die Datei hat mehr als zwei Millionen Zeilen";
@@ -171,7 +173,7 @@ void RegisterCommandLineRunTexts()
                         kProfileIncompatible, kSummary,          kSummaryFiltered,  kSummaryNotWritten,
                         kSummaryBackup,       kSummaryNoActions, kNoDisplay,        kProfileIsFolder,
                         kProfileNotRegular,   kProfileMissing,   kLeftoversRemoved, kSourceMissing,
-                        kNothingRead,         kNoSource,         kSummaryBinary });
+                        kNothingRead,         kNoSource,         kSummaryBinary,    kLineNote });
         RegisterGatheringTexts();
         return true;
     }();
@@ -503,12 +505,14 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
             output.Bom = info.Bom();
             if (readState.Exists)
                 output.ReadState = readState;
-            return output;
+            return std::move(output);
         };
         // Only the file the gathering checked: a name that leads elsewhere now
-        // (a link swapped since) is refused before a byte is read.
+        // (a link swapped since) is refused before a byte is read. The file
+        // stays open: written over, it is probed through that handle.
+        TFileHandle opened;
         const TResult<QByteArray, TReadFailure> read =
-            ReadRegularFile(info.FullPath(), kMaxTextFileBytes, readState, info.Identity());
+            ReadRegularFile(info.FullPath(), kMaxTextFileBytes, readState, info.Identity(), opened);
         if (read.Reason() == TReadFailure::rdfTooLarge)
             return reject(TFileCheckResult::fcrTooLarge);
         if (read.Reason() == TReadFailure::rdfReplaced) {
@@ -572,6 +576,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
         // Handed over for the backup: the bytes the edit was made from.
         output.ReadBytes = bytes;
         output.ReadState = readState;
+        output.ReadFile = std::move(opened);
         if (afterProcessing)
             afterProcessing(info.FullPath());
         return output;
@@ -609,6 +614,9 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
         switch (item.FileOutputStatus()) {
         case TFileOutputStatus::fosSuccess:
             ++FReport.Written;
+            // A note is no failure: the exit code stays.
+            if (const QString note = item.Note(); !note.isEmpty())
+                Line(TextWith(kLineNote, path(), note));
             break;
         case TFileOutputStatus::fosBackupFailed:
             ++FReport.NotWritten; // reported with the archive above

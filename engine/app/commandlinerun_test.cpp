@@ -2,6 +2,7 @@
 
 #include "engine/config/parammanager.h"
 #include "engine/output/backup.h"
+#include "engine/sources/sources.h"
 #include "runtime/storage/base64.h"
 #include "runtime/system/messagedialog.h"
 #include "testing/tempdir.h"
@@ -620,6 +621,34 @@ TEST_F(CommandLineRun, ReadOnlyFolderIsSkipped)
     EXPECT_EQ(Read(u"1.txt"_s), "A");
     EXPECT_EQ(Read(u"locked/2.txt"_s), "a");
     EXPECT_EQ(LinesAbout(locked).size(), 1);
+}
+
+// The test's rename of a folder just before the walk reads it.
+QByteArray gVanishing;
+void RenameWhileWalking(const QByteArray& folder)
+{
+    if (folder == gVanishing) {
+        ASSERT_EQ(::rename(folder.constData(), (folder + "-elsewhere").constData()), 0);
+    }
+}
+
+// A folder renamed while the walk runs: its files are not in the run, and
+// the run says so (a line, exit 1); the others are written.
+TEST_F(CommandLineRun, AFolderThatVanishesDuringTheWalkIsReported)
+{
+    Write(u"1.txt"_s, "a");
+    Write(u"moving/2.txt"_s, "a");
+    const QString moving = FData + u"/moving"_s;
+    gVanishing = QFile::encodeName(moving);
+    SetBeforeFolderReadHook(&RenameWhileWalking);
+    const int code = Run();
+    SetBeforeFolderReadHook(nullptr);
+    EXPECT_EQ(code, kExitFailed);
+    EXPECT_EQ(Read(u"1.txt"_s), "A");
+    EXPECT_EQ(Read(u"moving-elsewhere/2.txt"_s), "a");
+    ASSERT_EQ(LinesAbout(moving).size(), 1) << FLines.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        LinesAbout(moving).first().startsWith(u"Übersprungen: "_s + moving + u" - Kann nicht gelesen werden: "_s));
 }
 
 TEST_F(CommandLineRun, CanceledRunWritesNothing)

@@ -30,6 +30,7 @@
 #include "runtime/fileprops/metatexts.h"
 #include "runtime/files/files.h"
 #include "runtime/files/readfile.h"
+#include "runtime/files/stagedfile.h"
 #include "runtime/files/validation.h"
 #include "runtime/system/datetimeformat.h"
 #include "runtime/system/messagedialog.h"
@@ -69,6 +70,7 @@ void RegisterAllTexts()
     RegisterFileTexts();
     RegisterIoValidationTexts();
     RegisterReadFileTexts();
+    RegisterStagedFileTexts();
     RegisterRegexTexts();
     RegisterMessageDialogTexts();
     (void)ServerUnreachableText();

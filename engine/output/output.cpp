@@ -23,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -91,16 +92,22 @@ QStringView FolderPartOf(const QString& path)
     return slash <= 0 ? QStringView(u"/") : QStringView(path).left(slash);
 }
 
-// What the item says when its file could not be staged.
-QString StageFailureText(const TResult<void, TStageFailure>& staged)
+// What the item says when its file could not be staged or replaced.
+QString StageFailureText(TStageFailure reason, const QString& text)
 {
-    switch (staged.Reason()) {
+    switch (reason) {
     case TStageFailure::sfChanged:
         return OutputText(outputtexts::kChangedSinceRead);
     case TStageFailure::sfVanished:
         return OutputText(outputtexts::kVanished);
+    case TStageFailure::sfExists:
+        return OutputText(outputtexts::kFileExists);
+    case TStageFailure::sfInUse:
+    case TStageFailure::sfAttributes:
+    case TStageFailure::sfNoRemoval:
+        return text; // says itself why
     default:
-        return WriteErrorText(staged.ErrorText());
+        return WriteErrorText(text);
     }
 }
 
@@ -137,13 +144,18 @@ TConflictResponse ResolveConflict(const TConflictPolicy& policy, const QString& 
 // The state of one file during a run. Workers write only the entry of the item
 // they prepare; everything else happens on the calling thread.
 struct TOutputGenerator::TWork {
-    enum class TState : std::uint8_t { wsPending, wsUnchanged, wsStaged, wsFailed, wsSkipped, wsCanceled };
+    // wsSameFile: a later name of a file that an earlier item names (Leader).
+    enum class TState : std::uint8_t { wsPending, wsUnchanged, wsStaged, wsFailed, wsSkipped, wsCanceled, wsSameFile };
     // (The small members first, side by side: there is one state per file.)
     TState State = TState::wsPending;
     // Set when the rename already ran on a worker (CommitInParallel), with its
     // outcome; the failure's text, if any, is in Error.
     bool Precommitted = false;
     TStageFailure PrecommitFailure = TStageFailure::sfNone;
+    // wsSameFile: whether this name keeps the old text (a hard link, not a
+    // link to the file written).
+    bool KeepsOldText = false;
+    int Leader = -1;
     std::uint32_t CodePage = 0;
     TBomType Bom = TBomType::bomUnknown;
     QString Error;
@@ -250,8 +262,10 @@ TOutputResult TOutputGenerator::WriteFiles()
     all.reserve(static_cast<size_t>(FList.Count()));
     for (int i = 0; i < FList.Count(); ++i) {
         FList.Item(i).SetSkipped(false);
+        FList.Item(i).SetNote(QString());
         all.push_back(i);
     }
+    FNamesOfOneFile.clear();
     TOutputResult result = TOutputResult::oprSuccess;
     if (!all.empty())
         result = Canceled() ? TOutputResult::oprCancelled : RunCycle(all, true);
@@ -402,12 +416,20 @@ void TOutputGenerator::PrepareItem(int index, TBackup::TOfferRun& offers)
     TStageOptions stage;
     stage.Syncs = FFileSystems.get();
     stage.Folders = FFolders.get();
-    // Over the original: what is replaced must be the file that was read.
+    // Over the original: what is replaced must be the file that was read,
+    // and the handle the producer read it through goes with it.
     stage.LikeIsTarget = type == TOutputType::outOverwrite;
     stage.WantWriteTime = FSettings.KeepListDates;
+    stage.Original = &output.ReadFile;
     if (const TResult<void, TStageFailure> staged = work.Staged.Stage(target, bytes.Value(), work.ReadSnapshot, stage);
         !staged)
-        return fail(StageFailureText(staged));
+        return fail(StageFailureText(staged.Reason(), staged.ErrorText()));
+    // Written over, a file with several names, or one named through a link:
+    // another item may name it too. (New files beside them are one a name.)
+    if (stage.LikeIsTarget && (work.ReadSnapshot.Links > 1 || work.Staged.ThroughLink())) {
+        const std::lock_guard lock(FNamesLock);
+        FNamesOfOneFile.push_back(index);
+    }
     // A link's file lies in another folder: that one is touched too.
     if (work.Staged.FolderPart() != folder)
         SweepStagedLeftoversOnce(work.Staged.FolderPart());
@@ -425,6 +447,58 @@ void TOutputGenerator::PrepareItem(int index, TBackup::TOfferRun& offers)
     } else if (FHeldOriginals && output.ReadBytes) {
         if (std::optional<TStoredBytes> held = FHeldOriginals->Hold(*output.ReadBytes))
             work.Held = std::make_unique<TStoredBytes>(std::move(*held));
+    }
+}
+
+void TOutputGenerator::JoinNamesOfOneFile()
+{
+    std::vector<int> members;
+    {
+        const std::lock_guard lock(FNamesLock);
+        members.swap(FNamesOfOneFile);
+    }
+    if (members.empty())
+        return;
+    using TIdentity = std::pair<std::uint64_t, std::uint64_t>;
+    const auto identityOf = [this](int index) {
+        const TFileSnapshot& read = FWork[static_cast<size_t>(index)].ReadSnapshot;
+        return TIdentity(read.Device, read.Inode);
+    };
+    // A link's file has one name itself: it is found among all staged files.
+    bool links = false;
+    std::set<TIdentity> wanted;
+    for (const int index : members) {
+        wanted.insert(identityOf(index));
+        links = links || FWork[static_cast<size_t>(index)].Staged.ThroughLink();
+    }
+    if (links) {
+        for (int index = 0; index < static_cast<int>(FWork.size()); ++index) {
+            const TWork& work = FWork[static_cast<size_t>(index)];
+            if (work.State == TWork::TState::wsStaged && work.ReadSnapshot.Links <= 1 && !work.Staged.ThroughLink()
+                && wanted.count(identityOf(index)) != 0)
+                members.push_back(index);
+        }
+    }
+    std::sort(members.begin(), members.end(),
+              [&](int a, int b) { return std::pair(identityOf(a), a) < std::pair(identityOf(b), b); });
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    // The first name in the list is written; the others follow it.
+    for (size_t first = 0; first < members.size();) {
+        size_t end = first + 1;
+        while (end < members.size() && identityOf(members[end]) == identityOf(members[first]))
+            ++end;
+        const TWork& leader = FWork[static_cast<size_t>(members[first])];
+        for (size_t k = first + 1; k < end; ++k) {
+            TWork& work = FWork[static_cast<size_t>(members[k])];
+            // A link to the file written shows the new text; another name
+            // of the file (a hard link) keeps the old one.
+            work.KeepsOldText = work.Staged.RealTarget() != leader.Staged.RealTarget();
+            work.Staged.Discard();
+            work.Held.reset();
+            work.Leader = members[first];
+            work.State = TWork::TState::wsSameFile;
+        }
+        first = end;
     }
 }
 
@@ -571,6 +645,8 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
                                                                                  : FSettings.BackupMemoryBudget);
     }
     PrepareItems(indexes);
+    if (report)
+        JoinNamesOfOneFile();
     // The archive's writer finishes and orders its entries beside the checks.
     if (FEarlyBackup)
         FEarlyBackup->EndOffers();
@@ -980,20 +1056,7 @@ bool TOutputGenerator::Replace(int index)
         NoteReplaced(index);
     }
     if (failure != TStageFailure::sfNone) {
-        switch (failure) {
-        case TStageFailure::sfVanished:
-            work.Error = OutputText(outputtexts::kVanished);
-            break;
-        case TStageFailure::sfChanged:
-            work.Error = OutputText(outputtexts::kChangedSinceRead);
-            break;
-        case TStageFailure::sfExists:
-            work.Error = OutputText(outputtexts::kFileExists);
-            break;
-        default:
-            work.Error = WriteErrorText(failureText);
-            break;
-        }
+        work.Error = StageFailureText(failure, failureText);
         work.State = TWork::TState::wsFailed;
         return false;
     }
@@ -1013,6 +1076,9 @@ void TOutputGenerator::NoteReplaced(int index)
     const std::uint32_t codePage = work.CodePage;
     const TBomType bom = work.Bom;
     const qint64 modifiedNs = work.Staged.ModifiedNs();
+    // A note, not a failure: the file's other names still show what it was.
+    if (work.Staged.ReplacedFileHadOtherNames())
+        item.SetNote(OutputText(outputtexts::kOtherNamesKeepOldText));
     item.SourceInfo()->EditFileInfo([&](TFileInfo& info) {
         if (type != TOutputType::outOverwrite) {
             info.RereadLastModifiedDate(); // the source itself was not written
@@ -1037,10 +1103,26 @@ void TOutputGenerator::FinishItem(int index)
         item.SetErrorMsg(QString());
         item.SetFileOutputStatus(TFileOutputStatus::fosUnchanged);
     }
+    if (work.State == TWork::TState::wsSameFile)
+        FollowFirstName(index);
     if (OnItemProcessed)
         OnItemProcessed(index);
     if (OnProgress)
         OnProgress(static_cast<int>(std::nearbyint((index + 1) * 100.0 / FList.Count())));
+}
+
+void TOutputGenerator::FollowFirstName(int index)
+{
+    const TWork& work = FWork[static_cast<size_t>(index)];
+    const TOutputInfo& first = FList.Item(work.Leader);
+    TOutputInfo& item = FList.Item(index);
+    const TFileOutputStatus status = first.FileOutputStatus();
+    item.SetErrorMsg(first.ErrorMsg());
+    item.SetSkipped(first.Skipped());
+    item.SetFileOutputStatus(status);
+    if (status == TFileOutputStatus::fosSuccess && work.KeepsOldText)
+        item.SetNote(TLanguageManager::Instance().GetWithParam(QString::fromUtf16(outputtexts::kSameFileAs),
+                                                               first.SourceInfo()->FullPath()));
 }
 
 void TOutputGenerator::SyncFolders()

@@ -10,11 +10,16 @@
 // thread of its own (TOutputManager).
 //
 // A run goes through these steps, so that no original is touched before every
-// original it replaces is safely backed up:
+// original it replaces is safely backed up (what a replaced file keeps, and
+// when it is not replaced at all, is runtime/files/stagedfile.h's):
 // 1. Prepare, in parallel: note the file's state on disk, have the producer
 //    process it, and unless nothing changed, encode the text exactly (a
 //    character the code page cannot hold fails the file, naming it) and write
 //    it to a synced temporary file beside the target (runtime/files/stagedfile.h).
+//    Written over, two names of one file (hard links, or a link and its
+//    file) are one file: it is written under the first name in the list,
+//    and the others take its outcome (a hard link with a note: it keeps the
+//    old text).
 // 2. Files that failed, or that changed on disk since they were read, are
 //    offered as conflicts one at a time: retry (prepare again), skip, skip
 //    all, cancel. (Whether a file changed since it was read is asked here
@@ -49,6 +54,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -80,6 +86,11 @@ struct TProducedOutput {
     // opened), when the producer reports it (TOutputRunSettings::
     // ProducerReportsReadState).
     std::optional<TFileSnapshot> ReadState;
+    // The file the producer read, still open read-only, when it hands it
+    // over: written over, it is taken from there (its attributes, and the
+    // probe whether another program writes to it) instead of being opened
+    // again. Closed with the output otherwise.
+    TFileHandle ReadFile;
 };
 
 // Processes the file of `item` once more and gives its edited text.
@@ -185,6 +196,9 @@ private:
     struct TWork;
     bool Canceled() const;
     void PrepareItems(const std::vector<int>& indexes);
+    // Makes the later names of a file that several items name follow the
+    // first (FNamesOfOneFile); their staged files go.
+    void JoinNamesOfOneFile();
     // Offers the bytes read to the archive's writer through `offers`.
     void PrepareItem(int index, TBackup::TOfferRun& offers);
     // Whether staged files are checked against their state as read before
@@ -211,6 +225,8 @@ private:
     // page and write time); safe on a worker, which touches only that item.
     void NoteReplaced(int index);
     void FinishItem(int index);
+    // Gives the item of a later name of a file the outcome of its first.
+    void FollowFirstName(int index);
     void DiscardAll(const std::vector<int>& indexes);
     void SyncFolders();
     void SyncStagedFileSystems(const std::vector<int>& indexes);
@@ -269,6 +285,11 @@ private:
     QStringList FBackupFileNames;
     TBackupFailureInfo FBackupFailure;
     std::vector<int> FReplaced;
+    // The items whose file had several names when it was read, or that were
+    // staged through a link, in any order (found on the workers): the
+    // candidates for JoinNamesOfOneFile().
+    std::mutex FNamesLock;
+    std::vector<int> FNamesOfOneFile;
 };
 
 } // namespace pyrax

@@ -729,18 +729,75 @@ TEST_F(OutputTest, FileListedAlsoThroughALinkIsReplacedOnceWhenConflictsAreSkipp
     settings.ThreadCount = 8;
     settings.Conflicts.Handling = TErrorHandling::ehSkip;
     EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
-    // The second finds the file it read replaced already, as one by one.
+    // Two names of one file are one file: written once, under the first
+    // name, and the link, which shows the new text, is counted with it.
     EXPECT_EQ(Status(0), TFileOutputStatus::fosSuccess);
-    EXPECT_EQ(Status(1), TFileOutputStatus::fosFailed);
+    EXPECT_EQ(Status(1), TFileOutputStatus::fosSuccess);
+    EXPECT_TRUE(FList.Item(1).Note().isEmpty());
     EXPECT_EQ(FDir.readFile(u"real.txt"_s), "new");
     EXPECT_TRUE(QFileInfo(FDir.filePath(u"link.txt"_s)).isSymLink());
     EXPECT_EQ(Files(), (QStringList{ u"link.txt"_s, u"real.txt"_s }));
 }
 
+// Hard links: a file with another name is written under the name booked,
+// with a note that its other names keep the old text (no failure); two
+// booked names of one file are one file, written under the first and
+// counted with it, never a change by another program. The same on all cores
+// and one by one, with the backup holding the one file once.
+TEST_F(OutputTest, NamesOfOneFileAreOneFileAndTheOthersKeepTheOldText)
+{
+    for (const TErrorHandling handling : { TErrorHandling::ehSkip, TErrorHandling::ehAsk }) {
+        SCOPED_TRACE(handling == TErrorHandling::ehSkip ? "on all cores" : "one by one");
+        FSources.clear();
+        FList.Clear();
+        QDir(FBackups).removeRecursively();
+        for (const QString& name : { u"a.txt"_s, u"b.txt"_s, u"lone.txt"_s, u"lone-other.txt"_s })
+            QFile::remove(FDir.filePath(name));
+        AddFile(u"a.txt"_s, "old a");
+        const QString a = FDir.filePath(u"a.txt"_s);
+        const QString b = FDir.filePath(u"b.txt"_s);
+        ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
+        AddFile(b, {});
+        AddFile(u"lone.txt"_s, "old lone");
+        const QString lone = FDir.filePath(u"lone.txt"_s);
+        ASSERT_EQ(::link(QFile::encodeName(lone).constData(),
+                         QFile::encodeName(FDir.filePath(u"lone-other.txt"_s)).constData()),
+                  0);
+        FProcessor.ReportReadState = true;
+        TOutputRunSettings settings;
+        settings.ThreadCount = 4;
+        settings.Conflicts.Handling = handling;
+        int asked = 0;
+        settings.Conflicts.Ask = [&asked](const QString&, const QString&) {
+            ++asked;
+            return TConflictResponse::crSkip;
+        };
+        EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+        EXPECT_EQ(asked, 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Status(i), TFileOutputStatus::fosSuccess) << i << " " << Error(i).toStdString();
+        const QString keepsOld = u"Ihre anderen Namen behalten den alten Text"_s;
+        EXPECT_EQ(FList.Item(0).Note(), keepsOld);
+        EXPECT_EQ(FList.Item(1).Note(),
+                  u"Dieselbe Datei wie "_s + a
+                      + u", nur unter jenem Namen bearbeitet: dieser Name behält den alten Text"_s);
+        EXPECT_EQ(FList.Item(2).Note(), keepsOld);
+        EXPECT_EQ(FList.Item(0).GetStatusMsg(), u"Ausgabe erfolgreich - "_s + keepsOld);
+        EXPECT_EQ(FDir.readFile(u"a.txt"_s), "new a");
+        EXPECT_EQ(FDir.readFile(u"b.txt"_s), "old a");
+        EXPECT_EQ(FDir.readFile(u"lone.txt"_s), "new lone");
+        EXPECT_EQ(FDir.readFile(u"lone-other.txt"_s), "old lone");
+        ASSERT_EQ(FArchives.size(), 1);
+        EXPECT_EQ(ArchiveEntries(FArchives.front()), 2);
+        EXPECT_FALSE(Files().join(u' ').contains(u".pyrax-"_s));
+    }
+}
+
 // Renaming goes folder by folder on several workers; what each file comes to
 // (status, error, order of the results) is what one by one would give: a file
 // changed after reading, one whose rename fails, a folder made read-only after
-// staging, a link listed before its target.
+// staging, a link listed before its target (one file: written through the
+// link, the target's own name counted with it).
 TEST_F(OutputTest, RenamesByFolderGiveEveryFileItsOwnOutcomeInListOrder)
 {
     const QStringList folders{ u"big"_s, u"mid/x"_s, u"small"_s, u""_s, u"ro"_s };
@@ -800,8 +857,7 @@ TEST_F(OutputTest, RenamesByFolderGiveEveryFileItsOwnOutcomeInListOrder)
         const QString& name = names[i];
         const std::string what = name.toStdString();
         const bool failsToRename = name == unrenamable || (name.startsWith(u"ro/"_s) && !root);
-        if (name == changed || name == u"data/real.txt"_s) {
-            // The target of the link was replaced through the link just before.
+        if (name == changed) {
             EXPECT_EQ(Status(i), TFileOutputStatus::fosFailed) << what;
             EXPECT_EQ(Error(i), changedText) << what;
         } else if (failsToRename) {
@@ -820,7 +876,7 @@ TEST_F(OutputTest, RenamesByFolderGiveEveryFileItsOwnOutcomeInListOrder)
     EXPECT_EQ(FDir.readFile(changed), "old, edited elsewhere");
     EXPECT_EQ(FDir.readFile(u"data/real.txt"_s), "new data/real.txt");
     EXPECT_TRUE(QFileInfo(FDir.filePath(u"links/l.txt"_s)).isSymLink());
-    EXPECT_EQ(replaced, names.size() - (root ? 3 : 5));
+    EXPECT_EQ(replaced, names.size() - (root ? 2 : 4));
     // A staged file in a folder that became read-only cannot be removed either.
     EXPECT_EQ(Files().size(), names.size() + (root ? 0 : 2));
 }

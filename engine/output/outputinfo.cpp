@@ -4,6 +4,8 @@
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 
 void RegisterOutputTexts()
@@ -12,7 +14,7 @@ void RegisterOutputTexts()
         using namespace outputtexts;
         RegisterTexts({ kNotYetCreated, kNotYetWritten, kReady, kSuccess, kBackupFailed, kOutputError, kUnchanged,
                         kFileExists, kFailed, kCancelled, kUnknownConflict, kChangedSinceRead, kVanished, kWriteError,
-                        kOutOfMemory, kProcessingFailed, kBackupArchiveFailed });
+                        kOutOfMemory, kProcessingFailed, kBackupArchiveFailed, kOtherNamesKeepOldText, kSameFileAs });
         return true;
     }();
     (void)registered;
@@ -49,6 +51,18 @@ void TOutputInfo::SetErrorMsg(const QString& value)
     FErrorMsg = value;
 }
 
+QString TOutputInfo::Note() const
+{
+    const QMutexLocker guard(&FLock);
+    return FNote;
+}
+
+void TOutputInfo::SetNote(const QString& value)
+{
+    const QMutexLocker guard(&FLock);
+    FNote = value;
+}
+
 QString TOutputInfo::GetOutputFileName(TOutputType outputType) const
 {
     if (!FSourceInfo)
@@ -75,8 +89,10 @@ QString TOutputInfo::GetStatusMsg() const
     switch (FileOutputStatus()) {
     case TFileOutputStatus::fosNotYetWritten:
         return OutputText(outputtexts::kReady);
-    case TFileOutputStatus::fosSuccess:
-        return OutputText(outputtexts::kSuccess);
+    case TFileOutputStatus::fosSuccess: {
+        const QString note = Note();
+        return note.isEmpty() ? OutputText(outputtexts::kSuccess) : OutputText(outputtexts::kSuccess) + u" - "_s + note;
+    }
     case TFileOutputStatus::fosBackupFailed:
         return OutputText(outputtexts::kBackupFailed);
     case TFileOutputStatus::fosFailed:

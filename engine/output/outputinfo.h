@@ -62,13 +62,17 @@ public:
     // the start of each run.
     bool Skipped() const { return FSkipped.load(); }
     void SetSkipped(bool value) { FSkipped.store(value); }
+    // A note on a file that was written (not a failure): for one with other
+    // names, that they keep the old text. Empty at the start of each run.
+    QString Note() const;
+    void SetNote(const QString& value);
     // outOverwrite: the source's full path; outNew and outNewOverwrite: the
     // source's folder, its name without extension, "-", the run's compact
     // stamp and the extension ("/d/b.txt" -> "/d/b-20240131T235958.txt").
     QString GetOutputFileName(TOutputType outputType) const;
     // The status as a translated text: "Bereit zur Ausgabe", "Ausgabe
-    // erfolgreich", "Sicherung fehlgeschlagen", the error text of a failed
-    // file, "Keine Änderungen festgestellt".
+    // erfolgreich" (with its note, if any), "Sicherung fehlgeschlagen", the
+    // error text of a failed file, "Keine Änderungen festgestellt".
     QString GetStatusMsg() const;
 
 private:
@@ -80,6 +84,7 @@ private:
     int FIndex = -1;
     mutable QMutex FLock;
     QString FErrorMsg; // under FLock
+    QString FNote;     // under FLock
     QDateTime FStartDt;
     std::atomic<TFileOutputStatus> FCreationStatus{ TFileOutputStatus::fosNotYetWritten };
     std::atomic<TBackupCreationStatus> FBackupCreationStatus{ TBackupCreationStatus::bcsNotYetCreated };
@@ -135,6 +140,11 @@ inline constexpr const char16_t* kWriteError = u"Die Datei konnte nicht geschrie
 inline constexpr const char16_t* kOutOfMemory = u"Der Arbeitsspeicher reicht für die Bearbeitung dieser Datei nicht";
 // The processing of a file failed in an unforeseen way: "%s1" is what failed.
 inline constexpr const char16_t* kProcessingFailed = u"Die Bearbeitung der Datei ist fehlgeschlagen: %s1";
+// A note on a replaced file that had other names (hard links).
+inline constexpr const char16_t* kOtherNamesKeepOldText = u"Ihre anderen Namen behalten den alten Text";
+// A note on a name of a file that the run edited under another name ("%s1").
+inline constexpr const char16_t* kSameFileAs =
+    u"Dieselbe Datei wie %s1, nur unter jenem Namen bearbeitet: dieser Name behält den alten Text";
 // The backup archive could not be written: "%s1" is the archive, "%s2" why.
 inline constexpr const char16_t* kBackupArchiveFailed =
     u"Die Sicherung %s1 konnte nicht geschrieben werden: %s2 - keine Datei wurde geändert";

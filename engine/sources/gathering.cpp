@@ -47,9 +47,19 @@ TLeftOutReason ReasonOfSkip(TWalkSkip why)
     case TWalkSkip::wskNotRegular:
         return TLeftOutReason::lofNotRegular;
     case TWalkSkip::wskFolderUnreadable:
+    case TWalkSkip::wskFolderVanished:
         break;
     }
     return TLeftOutReason::lofFolderUnreadable;
+}
+
+// What a walk left out, and why. A folder that vanished during the walk is
+// reported as one that cannot be read, with the system's reason.
+TLeftOutFile LeftOutBySkip(const QString& path, TWalkSkip why)
+{
+    if (why == TWalkSkip::wskFolderVanished)
+        return { path, TLeftOutReason::lofUnreadable, qt_error_string(ENOENT) };
+    return { path, ReasonOfSkip(why), {} };
 }
 
 // Why a name whose status could not be read (errno `error`) is left out.
@@ -187,7 +197,7 @@ private:
         walk.Threads = FSettings.Threads;
         walk.ReadStatus = true;
         walk.IdentityFromListing = !FSettings.WalkedSizesAndDates;
-        walk.Skipped = [this](const QString& path, TWalkSkip why) { LeaveOut({ path, ReasonOfSkip(why), {} }); };
+        walk.Skipped = [this](const QString& path, TWalkSkip why) { LeaveOut(LeftOutBySkip(path, why)); };
         std::vector<TGatheredFile> files = WalkFiles(folder, root, walk);
         if (FMayRepeat || !FResult.Files.empty()) {
             FResult.Files.reserve(FResult.Files.size() + files.size());

@@ -276,6 +276,41 @@ TEST_F(Gathering, FolderThatCannotBeReadIsLeftOutWithItsReason)
                                      { P(u"open/locked"_s), TLeftOutReason::lofFolderUnreadable } }));
 }
 
+// The test's rename of a folder just before the walk reads it.
+QByteArray gRenameFolder;
+void RenameBeforeItIsRead(const QByteArray& folder)
+{
+    if (folder == gRenameFolder) {
+        ASSERT_EQ(::rename(folder.constData(), (folder + "-renamed").constData()), 0);
+    }
+}
+
+// A folder that vanishes while the walk runs (renamed here, just before it
+// is read) is left out like one that cannot be read: its files never leave
+// the run without a word. On one thread and on several.
+TEST_F(Gathering, AFolderThatVanishesDuringTheWalkIsLeftOutWithItsReason)
+{
+    for (const int threads : { 1, 4 }) {
+        SCOPED_TRACE(threads);
+        QDir(P(u"run"_s)).removeRecursively();
+        Write(u"run/a.txt"_s);
+        Write(u"run/moved/b.txt"_s);
+        Write(u"run/moved/deeper/c.txt"_s);
+        Write(u"run/stays/d.txt"_s);
+        gRenameFolder = QFile::encodeName(P(u"run/moved"_s));
+        SetBeforeFolderReadHook(&RenameBeforeItIsRead);
+        TGatherSettings settings;
+        settings.Threads = threads;
+        const TGathering gathered = GatherSources({ P(u"run"_s) }, settings);
+        SetBeforeFolderReadHook(nullptr);
+        EXPECT_EQ(Paths(gathered), (QStringList{ P(u"run/a.txt"_s), P(u"run/stays/d.txt"_s) }));
+        ASSERT_EQ(gathered.LeftOut.size(), 1U);
+        EXPECT_EQ(gathered.LeftOut[0].Path, P(u"run/moved"_s));
+        EXPECT_EQ(gathered.LeftOut[0].Reason, TLeftOutReason::lofUnreadable);
+        EXPECT_FALSE(gathered.LeftOut[0].Detail.isEmpty());
+    }
+}
+
 // ".." is the system's: "dl/../w" with "dl" a link is the "w" beside the
 // folder the link leads to, not the "w" beside the link.
 TEST_F(Gathering, DotDotIsResolvedThroughLinks)

@@ -13,6 +13,7 @@
 #include "runtime/files/readfile.h"
 #include "runtime/files/sourcepath.h"
 #include "runtime/files/stagedfile.h"
+#include "runtime/system/filehandles.h"
 #include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/parallelsort.h"
@@ -22,6 +23,7 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -251,6 +253,8 @@ TAddSettings TAddSettings::Current()
 
 namespace {
 
+std::atomic<TBeforeFolderReadHook> gBeforeFolderReadHook{ nullptr };
+
 // One folder of a walk: what reading it found, in the order it was listed.
 struct TWalkFolder {
     QByteArray Path;
@@ -368,14 +372,22 @@ public:
     void Read(TWalkFolder& folder, std::vector<QByteArray>& subFolders) const
     {
         subFolders.clear();
-        DIR* dir = ::opendir(folder.Path.constData());
+        if (const TBeforeFolderReadHook hook = gBeforeFolderReadHook.load())
+            hook(folder.Path);
+        // Out of handles for a moment (a small limit, every thread holding
+        // some): waited for, never a folder left out.
+        DIR* dir = nullptr;
+        for (int attempt = 0; !(dir = ::opendir(folder.Path.constData())) && WaitForFreeHandles(attempt); ++attempt) {}
         if (!dir) {
-            // A folder that vanished or is no folder any more held nothing to
-            // lose; one that cannot be read is reported, its files with it.
+            // A folder that cannot be read is reported, its files with it; so
+            // is one that vanished or is no folder any more: renamed, its
+            // files would leave the run unseen.
             const int error = errno;
             if (error == ENAMETOOLONG)
                 folder.Skips.emplace_back(folder.Path, TWalkSkip::wskPathTooLong);
-            else if (error != ENOENT && error != ENOTDIR)
+            else if (error == ENOENT || error == ENOTDIR)
+                folder.Skips.emplace_back(folder.Path, TWalkSkip::wskFolderVanished);
+            else
                 folder.Skips.emplace_back(folder.Path, TWalkSkip::wskFolderUnreadable);
             return;
         }
@@ -698,6 +710,11 @@ TWalkedFiles WalkFolderInto(const QString& folder, const TExclusionFilter& exclu
 }
 
 } // namespace
+
+void SetBeforeFolderReadHook(TBeforeFolderReadHook hook)
+{
+    gBeforeFolderReadHook.store(hook);
+}
 
 TWalkedFiles WalkFolder(const QString& folder, const TExclusionFilter& exclusions, const TWalkOptions& options)
 {

@@ -100,14 +100,22 @@ bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage,
 // What cannot be taken is left out and handed to `skipped` (when given): a
 // name that is not valid UTF-8 (it could not be opened again by its decoded
 // path), a path longer than the system allows, a pipe, socket or device (or a
-// link to one), and a folder that cannot be read (with all its content; a
-// folder that vanished while the walk ran is no loss and no skip).
+// link to one), and a folder that cannot be read (with all its content), or
+// that vanished while the walk ran (wskFolderVanished: renamed or replaced,
+// its files would otherwise leave the run without a word).
 //
 // Staging files are never listed; those that a dead run left behind are
 // removed (see RemoveStagingLeftover) and counted in `leftoversRemoved`.
-#define PYRAX_WALK_SKIP_MEMBERS(X) X(wskNameNotUtf8) X(wskPathTooLong) X(wskNotRegular) X(wskFolderUnreadable)
+#define PYRAX_WALK_SKIP_MEMBERS(X)                                                                                     \
+    X(wskNameNotUtf8) X(wskPathTooLong) X(wskNotRegular) X(wskFolderUnreadable) X(wskFolderVanished)
 PYRAX_ENUM(TWalkSkip, PYRAX_WALK_SKIP_MEMBERS)
 using TWalkSkipped = std::function<void(const QString& path, TWalkSkip why)>;
+
+// For tests: called by a walk just before it reads a folder (its path in the
+// file system's encoding), so a test can rename or remove it in between.
+// None by default.
+using TBeforeFolderReadHook = void (*)(const QByteArray& folder);
+void SetBeforeFolderReadHook(TBeforeFolderReadHook hook);
 
 struct TWalkOptions {
     // Whether sub-folders are walked at every depth.

@@ -2,6 +2,7 @@
 
 #include "runtime/files/stagedfile.h"
 
+#include "runtime/system/filehandles.h"
 #include "runtime/system/hugepages.h"
 #include "runtime/system/translation.h"
 
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -57,7 +59,9 @@ public:
         bool link = false;
         int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
         for (;;) {
-            FFd = ::open(encoded.constData(), flags);
+            // Out of handles for a moment (a small limit, every thread
+            // holding some): waited for, never a failure of the file.
+            FFd = OpenWaitingForHandles([&] { return ::open(encoded.constData(), flags); });
             if (FFd >= 0)
                 break;
             if (errno == EINTR)
@@ -94,6 +98,9 @@ public:
     // The size when the file was opened.
     qint64 Size() const { return FSize; }
 
+    // Hands the open file over; this object then closes nothing.
+    int Release() { return std::exchange(FFd, -1); }
+
     // Reads until `buffer` holds `count` bytes or the file ends; the number
     // read. A read that stops short with exactly `shortEnd` bytes in the
     // buffer is taken as the end, without asking again.
@@ -122,7 +129,7 @@ private:
 };
 
 TResult<QByteArray, TReadFailure> ReadOpenedFile(const QString& path, qint64 maxBytes, TFileSnapshot* openedState,
-                                                 const TFileIdentity& expected = {})
+                                                 const TFileIdentity& expected = {}, TFileHandle* handOver = nullptr)
 {
     TOpenFile file;
     if (TResult<void, TReadFailure> opened = file.Open(path, openedState, expected); !opened)
@@ -155,6 +162,8 @@ TResult<QByteArray, TReadFailure> ReadOpenedFile(const QString& path, qint64 max
     if (total > maxBytes)
         return Fail(TReadFailure::rdfTooLarge);
     bytes.truncate(total);
+    if (handOver)
+        handOver->Reset(file.Release());
     return bytes;
 }
 
@@ -270,6 +279,14 @@ TResult<bool, TReadFailure> ReadRegularFileInto(const QString& path, qint64 maxB
     if (head == whole && readOn && total > 0)
         readOn(QByteArrayView(data, std::min(total, headBytes)));
     return true;
+}
+
+TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes, TFileSnapshot& openedState,
+                                                  const TFileIdentity& expected, TFileHandle& opened)
+{
+    openedState = TFileSnapshot();
+    opened.Reset();
+    return ReadOpenedFile(path, maxBytes, &openedState, expected, &opened);
 }
 
 TResult<void, TReadFailure> CheckRegularFile(const QString& path, qint64 maxBytes)

@@ -25,6 +25,7 @@
 namespace pyrax {
 
 struct TFileSnapshot;
+class TFileHandle;
 
 // Why a file could not be read.
 enum class TReadFailure : std::uint8_t {
@@ -53,6 +54,12 @@ TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 ma
 // an identity that is not Known() accepts any file.
 TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes, TFileSnapshot& openedState,
                                                   const TFileIdentity& expected);
+
+// As the above, and hands the opened file over in `opened` (read-only) when
+// the read succeeded: a writer keeps the very file it read open until it
+// replaces it (the handle probes whether another program writes to it).
+TResult<QByteArray, TReadFailure> ReadRegularFile(const QString& path, qint64 maxBytes, TFileSnapshot& openedState,
+                                                  const TFileIdentity& expected, TFileHandle& opened);
 
 // Storage that a reader of many files keeps from one file to the next, so
 // each file lands in pages that are already there: a fresh buffer per file

@@ -1,8 +1,11 @@
 #include "runtime/files/stagedfile.h"
 
 #include "runtime/files/durable.h"
+#include "runtime/files/fileattributes.h"
 #include "runtime/files/filesystemsyncs.h"
+#include "runtime/files/readlease.h"
 #include "runtime/system/filehandles.h"
+#include "runtime/system/translation.h"
 
 #include <QtCore/QFile>
 
@@ -18,7 +21,9 @@
 #include <shared_mutex>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/magic.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
@@ -31,6 +36,26 @@ namespace pyrax {
 namespace {
 
 std::atomic<TBeforeReplaceHook> gBeforeReplaceHook{ nullptr };
+std::atomic<TBeforeReplaceHook> gBeforeSwapHook{ nullptr };
+
+constexpr const char16_t* kInUse = u"Die Datei ist in einem anderen Programm zum Schreiben geöffnet";
+constexpr const char16_t* kAttributesNotKept =
+    u"Die Zugriffsliste oder die erweiterten Attribute der Datei können nicht übernommen werden: %s1";
+constexpr const char16_t* kNoRemoval =
+    u"Im Ordner kann keine Datei entfernt oder umbenannt werden (nur anhängbar oder unveränderlich)";
+
+QString StagingText(const char16_t* german)
+{
+    RegisterStagedFileTexts();
+    return Tr(QString::fromUtf16(german));
+}
+
+TFailure<TStageFailure> AttributesNotKept(const QString& reason)
+{
+    RegisterStagedFileTexts();
+    return Fail(TStageFailure::sfAttributes,
+                TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kAttributesNotKept), reason));
+}
 
 QString SystemErrorText(int error)
 {
@@ -141,6 +166,7 @@ TFileSnapshot SnapshotOfStatus(const struct stat& st)
     snapshot.Mode = static_cast<std::uint32_t>(st.st_mode & 07777);
     snapshot.Owner = st.st_uid;
     snapshot.Group = st.st_gid;
+    snapshot.Links = static_cast<std::uint32_t>(st.st_nlink);
     return snapshot;
 }
 
@@ -160,11 +186,30 @@ bool ExchangeUnsupported(int error)
     return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
+// Opens the file `name` in the folder `folderFd` read-only, as the reader
+// opens files (never blocking, no link followed); -1 with errno set.
+int OpenOriginalAt(int folderFd, const char* name)
+{
+    return OpenWaitingForHandles(
+        [&] { return ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW); });
+}
+
 } // namespace
+
+void RegisterStagedFileTexts()
+{
+    static const bool registered = (RegisterTexts({ kInUse, kAttributesNotKept, kNoRemoval }), true);
+    (void)registered;
+}
 
 void SetBeforeReplaceHook(TBeforeReplaceHook hook)
 {
     gBeforeReplaceHook.store(hook);
+}
+
+void SetBeforeSwapHook(TBeforeReplaceHook hook)
+{
+    gBeforeSwapHook.store(hook);
 }
 
 bool TFileSnapshot::SameContentState(const TFileSnapshot& other) const
@@ -204,7 +249,10 @@ TFileSnapshot TakeFileSnapshotAt(int folderFd, const char* name, bool followLink
 TOpenFolder::TOpenFolder(const QString& folder) : FPath(folder)
 {
     // A handle only to look names up in: no read access needed, nothing to close but the handle.
-    FFd = folder.isEmpty() ? -1 : ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray encoded = QFile::encodeName(folder);
+    FFd = folder.isEmpty()
+              ? -1
+              : OpenWaitingForHandles([&] { return ::open(encoded.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
     FError = FFd < 0 ? (folder.isEmpty() ? ENOENT : errno) : 0;
     ReadIdentity();
 }
@@ -247,11 +295,8 @@ const TOpenFolder::TNewFiles& TOpenFolder::NewFiles() const
         struct statfs fileSystem {};
         if (FFd < 0 || !umask || ::fstatfs(FFd, &fileSystem) != 0 || !KeepsPosixModes(fileSystem.f_type))
             return;
-        // A default access list gives new files its bits instead of the
-        // umask's. Asked through the handle's own name, so it is this folder.
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(FFd);
-        if (::getxattr(self.constData(), "system.posix_acl_default", nullptr, 0) >= 0
-            || (errno != ENODATA && errno != ENOTSUP))
+        // A default access list gives new files its bits instead of the umask's.
+        if (HasDefaultAccessList())
             return;
         FNewFiles.Umask = *umask;
         FNewFiles.Owner = ::geteuid();
@@ -261,9 +306,38 @@ const TOpenFolder::TNewFiles& TOpenFolder::NewFiles() const
     return FNewFiles;
 }
 
+bool TOpenFolder::HasDefaultAccessList() const
+{
+    std::call_once(FDefaultListLearned, [this] {
+        if (FFd < 0)
+            return;
+        // Asked through the handle's own name, so it is this folder.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(FFd);
+        FDefaultList = ::getxattr(self.constData(), "system.posix_acl_default", nullptr, 0) >= 0
+                       || (errno != ENODATA && errno != ENOTSUP);
+    });
+    return FDefaultList;
+}
+
+bool TOpenFolder::RefusesRemoval() const
+{
+    std::call_once(FRemovalLearned, [this] {
+        if (FFd < 0)
+            return;
+        // The flags are asked of the folder opened for reading (the handle
+        // kept is one to look names up in). A folder that cannot be read,
+        // or a file system without such flags, tells nothing.
+        const TFileHandle folder(::openat(FFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        int flags = 0;
+        if (folder.IsOpen() && ::ioctl(folder.Fd(), FS_IOC_GETFLAGS, &flags) == 0)
+            FRefusesRemoval = (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+    });
+    return FRefusesRemoval;
+}
+
 int DefaultMaxOpenFolders()
 {
-    return static_cast<int>(std::clamp(OpenFileLimit() / 4, 256L, 8192L));
+    return KeptFolderHandleShare();
 }
 
 TOpenFolders::TOpenFolders(int maxOpen) : FMaxOpen(maxOpen > 0 ? maxOpen : 1)
@@ -274,8 +348,13 @@ std::shared_ptr<const TOpenFolder> TOpenFolders::Open(const QString& folder)
 {
     {
         const std::shared_lock lock(FLock);
-        if (const auto open = FOpen.constFind(folder); open != FOpen.cend())
-            return *open;
+        if (const auto open = FOpen.constFind(folder); open != FOpen.cend()) {
+            TSlot& slot = **open;
+            const std::uint64_t now = FClock.load(std::memory_order_relaxed) + 1;
+            if (slot.Used.load(std::memory_order_relaxed) != now)
+                slot.Used.store(now, std::memory_order_relaxed);
+            return slot.Folder;
+        }
     }
     // Opened outside the lock: the other threads need not wait for it.
     auto opened = std::make_shared<const TOpenFolder>(folder);
@@ -283,13 +362,25 @@ std::shared_ptr<const TOpenFolder> TOpenFolders::Open(const QString& folder)
         return opened;
     const std::lock_guard lock(FLock);
     if (const auto open = FOpen.constFind(folder); open != FOpen.cend())
-        return *open; // another thread was first
-    if (static_cast<int>(FOrder.size()) >= FMaxOpen) {
-        FOpen.remove(FOrder.front());
-        FOrder.pop_front();
+        return (*open)->Folder; // another thread was first
+    TSlot* slot = nullptr;
+    if (static_cast<int>(FSlots.size()) < FMaxOpen) {
+        slot = FSlots.emplace_back(std::make_unique<TSlot>()).get();
+    } else {
+        // The least recently used of a sample goes (of all, in a small set).
+        const size_t sample = std::min(kEvictionSample, FSlots.size());
+        for (size_t k = 0; k < sample; ++k) {
+            TSlot& candidate = *FSlots[(FHand + k) % FSlots.size()];
+            if (!slot || candidate.Used.load(std::memory_order_relaxed) < slot->Used.load(std::memory_order_relaxed))
+                slot = &candidate;
+        }
+        FHand = (FHand + sample) % FSlots.size();
+        FOpen.remove(slot->Path);
     }
-    FOpen.insert(folder, opened);
-    FOrder.push_back(folder);
+    slot->Path = folder;
+    slot->Folder = opened;
+    slot->Used.store(FClock.fetch_add(2, std::memory_order_relaxed) + 2, std::memory_order_relaxed);
+    FOpen.insert(folder, slot);
     return opened;
 }
 
@@ -300,6 +391,10 @@ struct TStagedFile::TNewFile {
     // The target's name in its folder.
     QByteArray Name;
     mode_t Mode = 0;
+    // The original's attributes to give it (none: null), and whether the
+    // list it may get from its folder's default list is to go.
+    const TFileAttributes* Attributes = nullptr;
+    bool RemoveInheritedList = false;
     // The owner and group to give it; with OwnerRequired, a file that cannot
     // get them is not staged.
     bool SetOwner = false;
@@ -328,8 +423,27 @@ QString TStagedFile::TempPath() const
     return FStaged ? JoinPath(Folder(), QFile::decodeName(FTempName)) : QString();
 }
 
+void TStagedFile::KeepOriginal(TFileHandle&& original)
+{
+    DropOriginal();
+    if (!original.IsOpen() || !TakeKeptFileHandle())
+        return; // the commit opens it again
+    FOriginal = std::move(original);
+    FOriginalCounted = true;
+}
+
+void TStagedFile::DropOriginal()
+{
+    if (!FOriginal.IsOpen())
+        return;
+    FOriginal.Reset();
+    if (std::exchange(FOriginalCounted, false))
+        GiveBackKeptFileHandle();
+}
+
 void TStagedFile::Discard()
 {
+    DropOriginal();
     if (!FStaged)
         return;
     QByteArray path = FolderPart().toLocal8Bit();
@@ -346,6 +460,7 @@ void TStagedFile::LetGoOfTemporaryFile()
     // committed on threads other than the ones that named them, and freeing
     // another thread's memory waits for that thread's heap.
     FStaged = false;
+    DropOriginal();
 }
 
 void TStagedFile::Reset(const QString& realTarget)
@@ -359,12 +474,20 @@ void TStagedFile::Reset(const QString& realTarget)
     FModifiedNs = 0;
     FCommitted = false;
     FSyncedLater = false;
+    FOtherNames = false;
+    FThroughLink = false;
 }
 
 TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArrayView bytes, const TFileSnapshot& like,
                                                 const TStageOptions& options)
 {
     Reset(target);
+    // The file read, taken over: closed on a failure, kept for the commit
+    // after a success. (Handed over with another target, it is not the file
+    // to replace.)
+    TFileHandle original;
+    if (options.Original && options.LikeIsTarget)
+        original = std::move(*options.Original);
     if (target.isEmpty())
         return Fail(TStageFailure::sfError, SystemErrorText(ENOENT));
     const auto openFolder = [&options](const QString& folder) {
@@ -399,6 +522,7 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
         if (!::realpath(QFile::encodeName(target).constData(), resolved))
             return Fail(TStageFailure::sfError, SystemErrorText(errno));
         FRealTarget = QFile::decodeName(resolved);
+        FThroughLink = true;
         folder = openFolder(FolderOf(FRealTarget));
         if (!folder->IsOpen())
             return Fail(TStageFailure::sfError, SystemErrorText(folder->Error()));
@@ -434,6 +558,34 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
             return Fail(TStageFailure::sfError, SystemErrorText(EACCES));
     }
 
+    // What the file to replace keeps comes from that file itself, read
+    // through the handle the reader opened, else through one opened here.
+    TFileAttributes attributes;
+    if (exists && !original.IsOpen()) {
+        original.Reset(OpenOriginalAt(folder->Fd(), file.Name.constData()));
+        if (!original.IsOpen()) {
+            const int error = errno;
+            // A link now where a file was read, or nothing: not the file read.
+            if (error == ELOOP)
+                return Fail(TStageFailure::sfChanged, QString());
+            if (error == ENOENT)
+                return Fail(TStageFailure::sfVanished, SystemErrorText(error));
+            return AttributesNotKept(SystemErrorText(error));
+        }
+        struct stat opened {};
+        if (::fstat(original.Fd(), &opened) != 0)
+            return Fail(TStageFailure::sfError, SystemErrorText(errno));
+        if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
+            return Fail(TStageFailure::sfChanged, QString());
+    }
+    if (exists) {
+        TResult<TFileAttributes, TFileFailure> read = TFileAttributes::Read(original.Fd());
+        if (!read)
+            return AttributesNotKept(read.ErrorText());
+        attributes = std::move(read).Value();
+        file.Attributes = &attributes;
+    }
+
     file.Mode = like.Exists ? static_cast<mode_t>(like.Mode) : (0666 & ~ProcessUmask());
     // Keeping the owner needs privileges the user may not have; the
     // permission bits are kept either way.
@@ -444,7 +596,11 @@ TResult<void, TStageFailure> TStagedFile::Stage(const QString& target, QByteArra
         put(bytes);
         return QString();
     };
-    return StageAt(*folder, file, content, options.Syncs, options.WantWriteTime);
+    const TResult<void, TStageFailure> staged = StageAt(*folder, file, content, options.Syncs, options.WantWriteTime);
+    // Only the file that was read guards the commit of what was made from it.
+    if (staged && options.LikeIsTarget)
+        KeepOriginal(std::move(original));
+    return staged;
 }
 
 TResult<void, TStageFailure> TStagedFile::StageIn(const TOpenFolder& folder, const QString& name,
@@ -467,22 +623,37 @@ TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, con
                                                   const TStageContent& content, TFileSystemSyncs* syncs,
                                                   bool wantWriteTime)
 {
+    // No file is made where it could not be removed again.
+    if (folder.RefusesRemoval())
+        return Fail(TStageFailure::sfNoRemoval, StagingText(kNoRemoval));
     // The file system is taken into the caller's sync before this file is written.
     const bool syncedLater = syncs && syncs->Note(folder.Path());
+    // A file made in a folder with a default access list gets that list:
+    // it goes again unless the original's list replaces it, so that the
+    // folder never adds rights to the file.
+    const bool defaultList = folder.HasDefaultAccessList();
+    const bool attributes = file.Attributes && !file.Attributes->IsEmpty();
+    const bool removeInherited = defaultList && !(attributes && file.Attributes->HasAccessList());
     // The file is born private, unless its final bits give its group no more
     // than everyone else: then no group it has for a moment (before fchown)
-    // can read what others could not, and the fchmod is mostly saved.
+    // can read what others could not, and the fchmod is mostly saved. A file
+    // that gets an access list or attributes (and one that gets a list from
+    // its folder) is born private whatever its bits: a list may grant less
+    // than they show.
     const mode_t groupBits = (file.Mode >> 3) & 07;
     const mode_t otherBits = file.Mode & 07;
-    const mode_t createMode = (file.Mode & 07000) == 0 && (groupBits & ~otherBits) == 0 ? file.Mode : 0600;
+    const mode_t createMode =
+        (file.Mode & 07000) == 0 && (groupBits & ~otherBits) == 0 && !attributes && !defaultList ? file.Mode : 0600;
     // The name carries this run, so that a later run can tell a dead run's
     // leftover from a running one's file.
     int fd = -1;
     QByteArray tempName;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         tempName = NewRunFileNameEncoded(file.Name, TRunFileKind::rfkStaged);
-        fd = ::openat(folder.Fd(), tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                      createMode);
+        fd = OpenWaitingForHandles([&] {
+            return ::openat(folder.Fd(), tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                            createMode);
+        });
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -537,6 +708,24 @@ TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, con
         }
         setMode = ok; // a new owner or group may have cleared bits
     }
+    // After the owner (a new owner clears some attributes, such as file
+    // capabilities), before the bits (a list sets the group's and others'
+    // bits from its entries; the special bits are not in it).
+    if (ok && removeInherited && ::fremovexattr(fd, kAccessListAttribute) != 0 && errno != ENODATA
+        && errno != ENOTSUP) {
+        ok = false;
+        error = errno;
+        reason = TStageFailure::sfAttributes;
+    }
+    if (ok && attributes) {
+        if (const TResult<void, TFileFailure> given = file.Attributes->ApplyTo(fd); !given) {
+            Discard();
+            (void)::close(fd);
+            return AttributesNotKept(given.ErrorText());
+        }
+    }
+    if (ok && (attributes || removeInherited))
+        setMode = true;
     if (setMode && ::fchmod(fd, file.Mode) != 0) {
         ok = false;
         error = errno;
@@ -551,6 +740,8 @@ TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, con
     }
     if (!ok) {
         Discard();
+        if (reason == TStageFailure::sfAttributes)
+            return AttributesNotKept(SystemErrorText(error));
         return Fail(reason, error != 0 ? SystemErrorText(error) : contentError);
     }
     FSize = own.st_size;
@@ -618,7 +809,7 @@ TResult<void, TStageFailure> TStagedFile::CommitAt(const TOpenFolder& folder, TC
     const char* from = FTempName.constData();
     const char* to = FTargetName.constData();
     if (mode == TCommitMode::cmReplaceSame) {
-        if (const TResult<void, TStageFailure> replaced = ReplaceCheckedAt(folderFd, from, to, expected); !replaced)
+        if (const TResult<void, TStageFailure> replaced = ReplaceCheckedAt(folder, from, to, expected); !replaced)
             return replaced;
     } else if (mode == TCommitMode::cmNoReplace) {
         if (const TResult<void, TFileFailure> renamed = RenameNoReplaceAt(folderFd, from, folderFd, to); !renamed) {
@@ -636,11 +827,33 @@ TResult<void, TStageFailure> TStagedFile::CommitAt(const TOpenFolder& folder, TC
     return Success();
 }
 
-TResult<void, TStageFailure> TStagedFile::ReplaceCheckedAt(int folderFd, const char* from, const char* to,
+TResult<void, TStageFailure> TStagedFile::ReplaceCheckedAt(const TOpenFolder& folder, const char* from, const char* to,
                                                            const TFileSnapshot& expected)
 {
+    const int folderFd = folder.Fd();
+    // The file to replace, open read-only: the one the reader opened, else
+    // opened now (its status is then the last check's, so the lease below
+    // guards the very file checked). A name that cannot be opened (no read
+    // permission left) is checked by name, without the lease.
+    TFileHandle opened;
+    int fd = FOriginal.Fd();
+    TFileSnapshot now;
+    if (fd < 0) {
+        opened.Reset(OpenOriginalAt(folderFd, to));
+        if (opened.IsOpen()) {
+            fd = opened.Fd();
+            struct stat st {};
+            if (::fstat(fd, &st) == 0)
+                now = SnapshotOfStatus(st);
+        } else if (errno == EWOULDBLOCK) {
+            // Another program holds a lease to write it.
+            Discard();
+            return Fail(TStageFailure::sfInUse, StagingText(kInUse));
+        }
+    }
     // The last check: a link now at the name is not followed, it is another file.
-    const TFileSnapshot now = TakeFileSnapshotAt(folderFd, to, false);
+    if (!now.Exists)
+        now = TakeFileSnapshotAt(folderFd, to, false);
     if (!now.Exists) {
         Discard();
         return Fail(TStageFailure::sfVanished, SystemErrorText(ENOENT));
@@ -651,6 +864,25 @@ TResult<void, TStageFailure> TStagedFile::ReplaceCheckedAt(int folderFd, const c
     }
     if (const TBeforeReplaceHook hook = gBeforeReplaceHook.load())
         hook(FRealTarget);
+    // The lease: refused while another program holds the file open for
+    // writing (what it writes after the swap would go into the replaced
+    // file); broken when one begins to open it for writing before the swap
+    // is done (it then waits for the lease, and finds the original back).
+    bool leased = false;
+    if (fd >= 0 && !folder.LeasesRefused()) {
+        bool fileSystemRefuses = false;
+        const TReadLease lease = TakeReadLease(fd, expected.Owner, &fileSystemRefuses);
+        if (lease == TReadLease::rlInUse) {
+            Discard();
+            return Fail(TStageFailure::sfInUse, StagingText(kInUse));
+        }
+        if (fileSystemRefuses)
+            folder.NoteLeasesRefused();
+        leased = lease == TReadLease::rlHeld;
+    }
+    FOtherNames = now.Links > 1;
+    if (const TBeforeReplaceHook hook = gBeforeSwapHook.load(); hook && leased)
+        hook(FRealTarget);
     if (::renameat2(folderFd, from, folderFd, to, RENAME_EXCHANGE) != 0) {
         const int error = errno;
         if (!ExchangeUnsupported(error)) {
@@ -660,6 +892,10 @@ TResult<void, TStageFailure> TStagedFile::ReplaceCheckedAt(int folderFd, const c
         // Some file systems cannot exchange two names (many FUSE file
         // systems, NFS): there the rename follows the check at once, and a
         // write that lands between the two cannot be told.
+        if (leased && !ReadLeaseIntact(fd)) {
+            Discard();
+            return Fail(TStageFailure::sfInUse, StagingText(kInUse));
+        }
         if (::renameat(folderFd, from, folderFd, to) != 0) {
             const int renameError = errno;
             Discard();
@@ -667,14 +903,19 @@ TResult<void, TStageFailure> TStagedFile::ReplaceCheckedAt(int folderFd, const c
         }
         return Success();
     }
-    // The original now has the temporary name. A write that landed between
-    // the check and the exchange shows here (its write time or size); the
-    // status change time is not compared, the exchange itself moved it.
-    const TFileSnapshot swapped = TakeFileSnapshotAt(folderFd, from, false);
-    if (swapped.Exists && !SameStateApartFromChange(swapped, expected)) {
+    // The original now has the temporary name. A program that began to open
+    // it for writing meanwhile waits for the lease: the original goes back
+    // before it may go on.
+    const bool inUse = leased && !ReadLeaseIntact(fd);
+    // A write that landed between the check and the exchange shows here (its
+    // write time or size); the status change time is not compared, the
+    // exchange itself moved it.
+    const TFileSnapshot swapped = inUse ? TFileSnapshot() : TakeFileSnapshotAt(folderFd, from, false);
+    if (inUse || (swapped.Exists && !SameStateApartFromChange(swapped, expected))) {
         if (::renameat2(folderFd, from, folderFd, to, RENAME_EXCHANGE) == 0) {
             Discard();
-            return Fail(TStageFailure::sfChanged, QString());
+            return inUse ? Fail(TStageFailure::sfInUse, StagingText(kInUse))
+                         : Fail(TStageFailure::sfChanged, QString());
         }
         // The names changed under us once more: nothing is removed, and the
         // report names where the changed original is.
@@ -684,7 +925,8 @@ TResult<void, TStageFailure> TStagedFile::ReplaceCheckedAt(int folderFd, const c
         return Fail(TStageFailure::sfError, text);
     }
     // The replaced original goes; a failure leaves it under the temporary
-    // name, which the next run removes.
+    // name, which the next run removes. The lease goes with the handle,
+    // after the swap.
     (void)::unlinkat(folderFd, from, 0);
     return Success();
 }

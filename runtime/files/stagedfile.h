@@ -20,9 +20,24 @@
 // owner), swaps the staged file in (renameat2 RENAME_EXCHANGE), looks at the
 // original once more under the temporary name, and swaps back when a write
 // landed between the check and the swap: nothing written during a run is
-// lost without a report.
+// lost without a report. Across the swap it holds a read lease on the
+// original (runtime/files/readlease.h): a file another program holds open
+// for writing, or begins to open for writing meanwhile, is not replaced
+// (sfInUse), as what that program writes afterwards would go into the file
+// replaced.
+//
+// What a replaced file keeps: its permission bits, owner and group (where
+// the system allows), and its extended attributes and access list
+// (runtime/files/fileattributes.h); one that cannot be kept fails the
+// staging (sfAttributes). A file that will get any of them is made private
+// (0600) and gets them before it is given its bits; a folder's default
+// access list never adds rights to it (it gets exactly the original's list,
+// or none). Nothing is staged in a folder where files cannot be removed or
+// renamed (its append-only or immutable flag; sfNoRemoval): the staged file
+// could not be taken away again.
 
 #include "runtime/files/leftovers.h"
+#include "runtime/system/filehandles.h"
 #include "runtime/system/result.h"
 
 #include <QtCore/QByteArray>
@@ -31,12 +46,13 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 struct stat;
 
@@ -61,6 +77,9 @@ struct TFileSnapshot {
     std::uint32_t Mode = 0; // permission bits (07777)
     std::uint32_t Owner = 0;
     std::uint32_t Group = 0;
+    // How many names the file has (hard links). Not part of the state: a
+    // name added or removed moves the status change time anyway.
+    std::uint32_t Links = 0;
     // Set by the reader (ReadRegularFile): the name was no symbolic link
     // when the file was opened through it. Not part of the state (never
     // compared); it lets the writer do without a look of its own at the name
@@ -126,6 +145,20 @@ public:
     };
     const TNewFiles& NewFiles() const;
 
+    // Whether the folder has a default access list, which a file made in it
+    // gets as its own list. Learned on the first call; true when the system
+    // cannot tell.
+    bool HasDefaultAccessList() const;
+
+    // Whether files in it cannot be removed or renamed although it may be
+    // written in: its append-only or immutable flag. Learned on the first call.
+    bool RefusesRemoval() const;
+
+    // Whether its file system gives no leases (learned from a refusal, so
+    // that the other files do not ask again).
+    bool LeasesRefused() const { return FLeasesRefused.load(std::memory_order_relaxed); }
+    void NoteLeasesRefused() const { FLeasesRefused.store(true, std::memory_order_relaxed); }
+
 private:
     void ReadIdentity();
 
@@ -138,16 +171,21 @@ private:
     std::uint32_t FGroup = 0;
     mutable std::once_flag FNewFilesLearned;
     mutable TNewFiles FNewFiles;
+    mutable std::once_flag FDefaultListLearned;
+    mutable bool FDefaultList = true;
+    mutable std::once_flag FRemovalLearned;
+    mutable bool FRefusesRemoval = false;
+    mutable std::atomic<bool> FLeasesRefused{ false };
 };
 
-// How many folders a run keeps open by default: a quarter of the files the
-// process may hold open (OpenFileLimit), at least 256 and at most 8192.
+// How many folders a run keeps open by default: its share of the files the
+// process may hold open (KeptFolderHandleShare).
 int DefaultMaxOpenFolders();
 
 // The folders one run stages files in, each opened once and shared by the
 // staging and the replacing of its files, on any number of threads. At most
-// `maxOpen` stay open; beyond that the oldest is let go (a user that still
-// holds it keeps it open until done).
+// `maxOpen` stay open; beyond that the one least recently used is let go (a
+// user that still holds it keeps it open until done).
 class TOpenFolders {
 public:
     explicit TOpenFolders(int maxOpen = DefaultMaxOpenFolders());
@@ -159,20 +197,39 @@ public:
     std::shared_ptr<const TOpenFolder> Open(const QString& folder);
 
 private:
+    // A place for a folder kept open, with when it was last asked for: the
+    // count of folders opened so far (twice it, a look-up one more), written
+    // by a look-up only when it differs, so look-ups on many threads in
+    // their own folders do not write at all.
+    struct TSlot {
+        QString Path;
+        std::shared_ptr<const TOpenFolder> Folder;
+        std::atomic<std::uint64_t> Used{ 0 };
+    };
+    // How many places a search for the least recently used looks at, from
+    // where the last one stopped: all of them in a small set, a sample in a
+    // large one (so a tree of many folders costs no walk over all of them
+    // for each new one).
+    static constexpr size_t kEvictionSample = 16;
     const int FMaxOpen;
     std::shared_mutex FLock;
-    QHash<QString, std::shared_ptr<const TOpenFolder>> FOpen;
-    std::deque<QString> FOrder;
+    QHash<QString, TSlot*> FOpen;
+    std::vector<std::unique_ptr<TSlot>> FSlots;
+    std::atomic<std::uint64_t> FClock{ 0 };
+    size_t FHand = 0;
 };
 
 // Why a Stage() or Commit() failed.
 enum class TStageFailure : std::uint8_t {
     sfNone,
-    sfError,    // the system refused (folder missing or not writable, disk full, ...)
-    sfVanished, // the file to replace is gone
-    sfChanged,  // the file to replace is not the one that was read, or it changed
-    sfExists,   // Commit without replacing: the target exists
-    sfOwner,    // StageIn: the owner and group to keep could not be given
+    sfError,      // the system refused (folder missing or not writable, disk full, ...)
+    sfVanished,   // the file to replace is gone
+    sfChanged,    // the file to replace is not the one that was read, or it changed
+    sfExists,     // Commit without replacing: the target exists
+    sfOwner,      // StageIn: the owner and group to keep could not be given
+    sfInUse,      // another program holds the file open for writing
+    sfAttributes, // its extended attributes or access list could not be kept
+    sfNoRemoval,  // the folder lets no file be removed or renamed (append-only, immutable)
 };
 
 // What else Stage() may use and check.
@@ -193,7 +250,16 @@ struct TStageOptions {
     // owner are certain (TOpenFolder::NewFiles) is not looked at after it
     // is written.
     bool WantWriteTime = true;
+    // With LikeIsTarget: the file that was read, open read-only (the reader
+    // handed it over). Stage() takes it: its attributes are read from it,
+    // and it stays open for the checked commit's lease while the process's
+    // share of kept handles allows (else the commit opens the file again).
+    // Without it, Stage() opens the target itself where one exists.
+    TFileHandle* Original = nullptr;
 };
+
+// Registers the texts of staging (once; they are registered on first use too).
+void RegisterStagedFileTexts();
 
 // Writes a staged file's content: hands each piece to `put`, which answers
 // false when the system refused it (the staging then fails with the system's
@@ -228,10 +294,13 @@ public:
     // Writes `bytes` to a new temporary file in the folder of `target` (of the
     // file a link at `target` points to), syncs it and gives it the permission
     // bits of `like` (and its owner and group where the system allows), or the
-    // usual bits of a new file when `like` does not exist. An existing target
-    // that has no write permission bit, or that the user may not write, is
-    // refused. On a failure (sfError, with the system's reason; see
-    // TStageOptions for the others) no temporary file is left.
+    // usual bits of a new file when `like` does not exist, and the extended
+    // attributes and access list of the existing target (sfAttributes when
+    // they cannot be read or given). An existing target that has no write
+    // permission bit, or that the user may not write, is refused, and so is
+    // every file in a folder that lets none be removed (sfNoRemoval). On a
+    // failure (sfError, with the system's reason; see TStageOptions for the
+    // others) no temporary file is left.
     TResult<void, TStageFailure> Stage(const QString& target, QByteArrayView bytes, const TFileSnapshot& like,
                                        const TStageOptions& options = {});
 
@@ -244,7 +313,8 @@ public:
     // Puts the temporary file in the target's place. cmReplaceSame fails with
     // sfVanished or sfChanged unless the target is still exactly as
     // `expected` describes (TFileSnapshot::SameState), also when a write
-    // lands between that check and the replacing. With `syncFolder` the
+    // lands between that check and the replacing, and with sfInUse while
+    // another program holds the target open for writing (or begins to). With `syncFolder` the
     // folder is synced afterwards (a failing sync is reported, but the file
     // is then already replaced). On any failure the target is untouched and
     // the temporary file removed.
@@ -297,6 +367,11 @@ public:
     qint64 Size() const { return FSize; }
     // True when the staged file was left to the caller's file-system sync.
     bool SyncedLater() const { return FSyncedLater; }
+    // Once committed over a file: whether that file had other names (hard
+    // links) at the last check, which keep its old content.
+    bool ReplacedFileHadOtherNames() const { return FOtherNames; }
+    // Whether the target named was a link, followed to RealTarget().
+    bool ThroughLink() const { return FThroughLink; }
     // The staged file's last write time (nanoseconds since 1970, as
     // TFileSnapshot::ModifiedNs), read after its last write. A rename keeps
     // the file, so the target has this time once committed. 0 when it was not
@@ -309,11 +384,15 @@ private:
     TResult<void, TStageFailure> StageAt(const TOpenFolder& folder, const TNewFile& file, const TStageContent& content,
                                          TFileSystemSyncs* syncs, bool wantWriteTime = true);
     TResult<void, TStageFailure> CommitAt(const TOpenFolder& folder, TCommitMode mode, const TFileSnapshot& expected);
-    TResult<void, TStageFailure> ReplaceCheckedAt(int folderFd, const char* from, const char* to,
+    TResult<void, TStageFailure> ReplaceCheckedAt(const TOpenFolder& folder, const char* from, const char* to,
                                                   const TFileSnapshot& expected);
 
     // No longer staged, without freeing its names (see the .cpp).
     void LetGoOfTemporaryFile();
+    // Keeps `original` open for the commit when the share of kept handles allows.
+    void KeepOriginal(TFileHandle&& original);
+    // Closes the original kept open, if any.
+    void DropOriginal();
 
     QString FRealTarget;
     // Whether the temporary file below exists (its names may stay after).
@@ -330,12 +409,24 @@ private:
     qint64 FModifiedNs = 0;
     bool FCommitted = false;
     bool FSyncedLater = false;
+    bool FOtherNames = false;
+    bool FThroughLink = false;
+    // Whether FOriginal counts against the process's share of kept handles.
+    bool FOriginalCounted = false;
+    // The file to replace, open read-only from its reading (or staging) on.
+    TFileHandle FOriginal;
 };
 
 // For tests: called by a checked commit after its last check of the target
-// and before the staged file takes its place, with the target's path (so a
-// test can land a write in between). None by default.
+// and before the staged file takes its place (and before the lease that
+// guards the swap is taken), with the target's path (so a test can land a
+// write in between). None by default.
 using TBeforeReplaceHook = void (*)(const QString& target);
 void SetBeforeReplaceHook(TBeforeReplaceHook hook);
+
+// For tests: called by a checked commit while it holds the lease on the
+// target, just before the swap (so a test can begin to open the file for
+// writing then). None by default.
+void SetBeforeSwapHook(TBeforeReplaceHook hook);
 
 } // namespace pyrax

@@ -1,6 +1,7 @@
 #include "runtime/files/stagedfile.h"
 
 #include "runtime/files/readfile.h"
+#include "runtime/system/filehandles.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -677,6 +680,235 @@ TEST_F(StagedFileTest, OpenFoldersAreSharedAndBounded)
     EXPECT_FALSE(missing->IsOpen());
     EXPECT_EQ(missing->Error(), ENOENT);
     EXPECT_NE(folders.Open(FDir.filePath(u"missing"_s)), missing);
+}
+
+// --- what a replaced file keeps, and what keeps it from being replaced ---------
+
+namespace acl {
+
+// An access list in the form the system stores it as an attribute.
+constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+struct TEntry {
+    std::uint16_t Tag;
+    std::uint16_t Perm;
+    std::uint32_t Id = ~0u;
+};
+QByteArray Encode(std::initializer_list<TEntry> entries)
+{
+    QByteArray bytes;
+    const std::uint32_t version = 2;
+    bytes.append(reinterpret_cast<const char*>(&version), sizeof version);
+    for (const TEntry& entry : entries)
+        bytes.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+    return bytes;
+}
+
+} // namespace acl
+
+QByteArray AttributeOf(const QString& path, const char* name)
+{
+    QByteArray value(4096, Qt::Uninitialized);
+    const ssize_t length =
+        ::getxattr(QFile::encodeName(path).constData(), name, value.data(), static_cast<size_t>(value.size()));
+    return length < 0 ? QByteArray() : value.left(length);
+}
+
+bool SetAttribute(const QString& path, const char* name, const QByteArray& value)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), static_cast<size_t>(value.size()),
+                      0)
+           == 0;
+}
+
+// A file's own access list and attributes stay with it, byte for byte, and a
+// folder's default list adds nothing: a file without a list of its own gets
+// none, one with a list gets exactly its own (the folder's would let user
+// 65534 read it).
+TEST_F(StagedFileTest, AReplacedFileKeepsItsAccessListAndAttributesAndNoFolderAddsRights)
+{
+    using namespace acl;
+    const QByteArray ownList =
+        Encode({ { kUserObj, 6 }, { kUser, 0, 65533 }, { kGroupObj, 4 }, { kMask, 4 }, { kOther, 0 } });
+    const QByteArray folderList =
+        Encode({ { kUserObj, 7 }, { kUser, 7, 65534 }, { kGroupObj, 7 }, { kMask, 7 }, { kOther, 7 } });
+    for (const bool folderHasList : { false, true }) {
+        for (const bool fileHasList : { false, true }) {
+            SCOPED_TRACE(::testing::Message() << "folder list " << folderHasList << ", file list " << fileHasList);
+            const testing::TTempDir dir;
+            const QString folder = dir.filePath(u"shared"_s);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString path = dir.writeFile(u"shared/a.txt"_s, "old");
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+            if (!SetAttribute(path, "user.origin", "https://example.invalid/a"))
+                GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
+            if (fileHasList && !SetAttribute(path, "system.posix_acl_access", ownList))
+                GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+            if (folderHasList) {
+                ASSERT_TRUE(SetAttribute(folder, "system.posix_acl_default", folderList));
+            }
+            const QByteArray listBefore = AttributeOf(path, "system.posix_acl_access");
+            for (const bool withHandle : { false, true }) {
+                SCOPED_TRACE(withHandle ? "handed the file read" : "opens the file itself");
+                TFileHandle opened(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+                TStageOptions options = CarriedState();
+                options.Original = withHandle ? &opened : nullptr;
+                TStagedFile staged;
+                const TFileSnapshot before = TakeFileSnapshot(path);
+                ASSERT_TRUE(staged.Stage(path, "new", before, options));
+                // The staged file has its list and bits before it takes the original's place.
+                EXPECT_EQ(TakeFileSnapshot(staged.TempPath()).Mode, 0640u);
+                EXPECT_EQ(AttributeOf(staged.TempPath(), "system.posix_acl_access"), listBefore);
+                ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, before));
+                EXPECT_EQ(dir.readFile(u"shared/a.txt"_s), "new");
+                EXPECT_EQ(AttributeOf(path, "user.origin"), "https://example.invalid/a");
+                EXPECT_EQ(AttributeOf(path, "system.posix_acl_access"), listBefore);
+                EXPECT_EQ(fileHasList, !listBefore.isEmpty());
+                EXPECT_EQ(TakeFileSnapshot(path).Mode, 0640u);
+            }
+        }
+    }
+}
+
+// A program that holds the file open for writing (a daemon's log) would
+// write into the replaced file after the swap: the file is not replaced, and
+// what the program writes later lands in it.
+TEST_F(StagedFileTest, AFileHeldOpenForWritingIsNotReplaced)
+{
+    const QString path = FDir.writeFile(u"log.txt"_s, "old\n");
+    const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const TFileSnapshot read = ReadState(path);
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(path, "new\n", read, CarriedState()));
+    const TResult<void, TStageFailure> committed = staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read);
+    EXPECT_EQ(committed.Reason(), TStageFailure::sfInUse);
+    EXPECT_EQ(committed.ErrorText(), u"Die Datei ist in einem anderen Programm zum Schreiben geöffnet"_s);
+    ASSERT_EQ(::write(writer, "later\n", 6), 6);
+    ::close(writer);
+    EXPECT_EQ(FDir.readFile(u"log.txt"_s), "old\nlater\n");
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"log.txt"_s });
+
+    // Once the writer is gone, the file is replaced.
+    const TFileSnapshot again = ReadState(path);
+    ASSERT_TRUE(staged.Stage(path, "new\n", again, CarriedState()));
+    ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, again));
+    EXPECT_EQ(FDir.readFile(u"log.txt"_s), "new\n");
+}
+
+// The test's writer that begins to open the file while the swap is guarded:
+// it waits (here: gives up at once) until the lease goes.
+QString gOpenedDuringSwap;
+int gOpenDuringSwapError = 0;
+void OpenForWritingDuringTheSwap(const QString& target)
+{
+    gOpenedDuringSwap = target;
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    gOpenDuringSwapError = fd < 0 ? errno : 0;
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// A program that begins to open the file for writing during the swap finds
+// the original back under its name: the swap is undone and reported.
+TEST_F(StagedFileTest, AWriterThatBeginsDuringTheSwapFindsTheOriginal)
+{
+    const QString path = FDir.writeFile(u"a.txt"_s, "old");
+    const TFileSnapshot read = ReadState(path);
+    TStagedFile staged;
+    ASSERT_TRUE(staged.Stage(path, "new", read, CarriedState()));
+    gOpenedDuringSwap.clear();
+    SetBeforeSwapHook(&OpenForWritingDuringTheSwap);
+    const TResult<void, TStageFailure> committed = staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read);
+    SetBeforeSwapHook(nullptr);
+    ASSERT_EQ(gOpenedDuringSwap, path);
+    EXPECT_EQ(gOpenDuringSwapError, EWOULDBLOCK);
+    EXPECT_EQ(committed.Reason(), TStageFailure::sfInUse);
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "old");
+    EXPECT_EQ(TakeFileSnapshot(path).Inode, read.Inode);
+    EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_s });
+}
+
+// Sets a folder's append-only flag for the time of a test; cleared again
+// when it goes (else the folder could not be removed).
+class TAppendOnlyFolder {
+public:
+    explicit TAppendOnlyFolder(const QString& folder)
+        : FFd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        int flags = 0;
+        if (FFd >= 0 && ::ioctl(FFd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_APPEND_FL;
+            FSet = ::ioctl(FFd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+    }
+    ~TAppendOnlyFolder()
+    {
+        int flags = 0;
+        if (FSet && ::ioctl(FFd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_APPEND_FL;
+            (void)::ioctl(FFd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TAppendOnlyFolder(const TAppendOnlyFolder&) = delete;
+    TAppendOnlyFolder& operator=(const TAppendOnlyFolder&) = delete;
+    bool IsSet() const { return FSet; }
+
+private:
+    int FFd = -1;
+    bool FSet = false;
+};
+
+// In a folder whose files cannot be removed, a staged file could never be
+// taken away again: none is made, and the file is refused.
+TEST_F(StagedFileTest, NothingIsStagedInAFolderWhereFilesCannotBeRemoved)
+{
+    const QString path = FDir.writeFile(u"locked/a.txt"_s, "old");
+    const TAppendOnlyFolder locked(FDir.filePath(u"locked"_s));
+    if (!locked.IsSet())
+        GTEST_SKIP() << "the append-only flag cannot be set here: " << std::strerror(errno);
+    const TFileSnapshot read = ReadState(path);
+    TStagedFile staged;
+    const TResult<void, TStageFailure> done = staged.Stage(path, "new", read, CarriedState());
+    EXPECT_EQ(done.Reason(), TStageFailure::sfNoRemoval);
+    EXPECT_FALSE(staged.IsStaged());
+    EXPECT_EQ(FolderContent(FDir.filePath(u"locked"_s)), QStringList{ u"a.txt"_s });
+    EXPECT_EQ(FDir.readFile(u"locked/a.txt"_s), "old");
+}
+
+// A file with a second name is replaced under the name given; the commit
+// tells that the other name keeps the old text.
+TEST_F(StagedFileTest, AReplacedFileWithOtherNamesSaysSo)
+{
+    const QString path = FDir.writeFile(u"a.txt"_s, "old");
+    const QString other = FDir.filePath(u"b.txt"_s);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    for (const QString& name : { path, other }) {
+        const TFileSnapshot read = ReadState(name);
+        EXPECT_EQ(read.Links, name == path ? 2u : 1u);
+        TStagedFile staged;
+        ASSERT_TRUE(staged.Stage(name, "new", read, CarriedState()));
+        ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
+        EXPECT_EQ(staged.ReplacedFileHadOtherNames(), name == path);
+    }
+    EXPECT_EQ(FDir.readFile(u"a.txt"_s), "new");
+    EXPECT_EQ(FDir.readFile(u"b.txt"_s), "new");
+}
+
+// Beyond its bound, the set of open folders lets go of the one least
+// recently asked for.
+TEST_F(StagedFileTest, OpenFoldersLetGoOfTheLeastRecentlyUsed)
+{
+    for (const char16_t* name : { u"a", u"b", u"c", u"d" })
+        QDir(FDir.path()).mkdir(QString::fromUtf16(name));
+    TOpenFolders folders(2);
+    const auto a = folders.Open(FDir.filePath(u"a"_s));
+    const auto b = folders.Open(FDir.filePath(u"b"_s));
+    EXPECT_EQ(folders.Open(FDir.filePath(u"a"_s)), a);
+    folders.Open(FDir.filePath(u"c"_s)); // b goes
+    EXPECT_EQ(folders.Open(FDir.filePath(u"a"_s)), a);
+    EXPECT_NE(folders.Open(FDir.filePath(u"b"_s)), b);
 }
 
 } // namespace
