@@ -15,7 +15,6 @@
 
 #include "bench/window/rowrun.h"
 #include "bench/window/script.h"
-#include "bench/window/user.h"
 #include "runtime/gui/icons.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/start/application.h"

@@ -324,7 +324,15 @@ report_row() {
   elif [[ "${problems[0]:-}" == cut* ]]; then
     time_text="> $limit s"
   fi
-  [ ${#silences[@]} -gt 0 ] && silent_text=$(printf '%.0f ms' "$(maximum "${silences[@]}")")
+  if [ ${#silences[@]} -gt 0 ]; then
+    local silent
+    silent=$(maximum "${silences[@]}")
+    if [ "$(echo "$silent >= 1000" | bc -l)" -eq 1 ]; then
+      silent_text=$(printf '%.1f s' "$(echo "$silent / 1000" | bc -l)")
+    else
+      silent_text=$(printf '%.0f ms' "$silent")
+    fi
+  fi
   [ ${#cpus[@]} -gt 0 ] && cpu_text=$(printf '%.2f s' "$(median "${cpus[@]}")")
   [ ${#peaks[@]} -gt 0 ] && rss_text=$(printf '%.0f / %.0f MiB' "$(maximum "${peaks[@]}")" "$(median "${ends[@]}")")
   [ ${#peer_times[@]} -gt 0 ] && peer_text=$(printf '%s %.2f s' "$peer_label" "$(median "${peer_times[@]}")")
@@ -498,4 +506,7 @@ done
 echo "time: a row of one step (writing, restoring, listing, the full preview, the search) over its runs and held to"
 echo "its median; a row of several steps (clicks, letters) over every step and held to its slowest. silent: the"
 echo "window thread's longest silence in any run. cpu: user + system of the process over the measured span"
-echo "(listing: from the process start). Load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "(listing: from the process start). Below a row: first_ms, when the search showed its first found file;"
+echo "matched/unmatched, its files with and without the term; rg_matched, ripgrep's; rss_before_mib, the"
+echo "resident memory before the first letter; hits, the word's; shown/filtered, the lists after the last letter."
+echo "Load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -2,7 +2,6 @@
 
 #include <QtCore/QMutexLocker>
 
-#include <algorithm>
 #include <map>
 
 namespace pyrax::windowbench {

@@ -2,8 +2,6 @@
 
 #include <QtCore/QCoreApplication>
 
-#include <cstdio>
-
 namespace pyrax::windowbench {
 
 double MsBetween(TClock::time_point from, TClock::time_point to)
