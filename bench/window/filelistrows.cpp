@@ -5,10 +5,14 @@
 #include "bench/window/steps.h"
 #include "bench/window/user.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QLineEdit>
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace pyrax::windowbench {
 namespace {
@@ -44,16 +48,15 @@ TTask SortRow(TRowRun& run)
     const int columns[] = { 2, 2, 11, 11 };
     const int steps = run.Args().Steps > 0 ? run.Args().Steps : static_cast<int>(std::size(columns));
     run.BeginSpan();
+    const int rows = run.Args().Files;
     for (int i = 0; i < steps; ++i) {
         const int column = columns[i % std::size(columns)];
-        TListMarks marks;
-        const TActed click = co_await Act([&marks, view, column] {
-            marks = TListMarks::Take();
-            ClickHeader(view, column);
-        });
+        const TActed click = co_await Act([view, column] { ClickHeader(view, column); });
+        // The rows came anew in their new order (a list emptied on the way
+        // does not count) and were painted so.
         co_await WaitUntil(
             [&] {
-                return marks.RebuiltSince() && ListWorkIdle() && model.LastChange() > click.At
+                return ListWorkIdle() && RowCount(view) == rows && model.LastChange() > click.At
                        && model.ShownSince(paint, click.At);
             },
             run.Args().Limit, QStringLiteral("the new order shown"));
@@ -63,9 +66,22 @@ TTask SortRow(TRowRun& run)
     run.EndSpan();
 }
 
+// The file names (without their extensions) of the fixture folder, for the
+// counts a file filter on the name leaves.
+QStringList FixtureNames(const QString& folder)
+{
+    QStringList names;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        names << files.nextFileInfo().completeBaseName();
+    return names;
+}
+
 // The file filter window opened from the list; a name typed letter by
 // letter into the first criterion ("Dateiname" "enthält"); each letter until
-// both the file list and the list of filtered-out files show the result.
+// both the file list and the list of filtered-out files show the files the
+// beginning of the name keeps and leaves out (a letter that changes neither
+// is done once the program has taken it).
 TTask FilterRow(TRowRun& run)
 {
     co_await ShowFilesPage(run);
@@ -93,20 +109,27 @@ TTask FilterRow(TRowRun& run)
     const TModelWatch filteredModel(filtered->model());
     co_await Act([edit] { Click(edit); });
 
+    // The files each beginning of the name keeps, counted before the span.
     const QString name = run.Args().Term;
+    const QStringList names = FixtureNames(run.Args().Folder);
+    std::vector<int> keeps;
+    for (qsizetype length = 1; length <= name.size(); ++length) {
+        const QString typed = name.left(length);
+        keeps.push_back(static_cast<int>(std::count_if(
+            names.cbegin(), names.cend(), [&typed](const QString& file) { return file.contains(typed); })));
+    }
     run.BeginSpan();
-    for (const QChar letter : name) {
-        TListMarks marks;
-        const TActed key = co_await Act([&marks, edit, letter] {
-            marks = TListMarks::Take();
-            TypeCharacter(edit, letter);
-        });
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const int kept = keeps[static_cast<std::size_t>(i)];
+        const int left = static_cast<int>(names.size()) - kept;
+        const QChar letter = name.at(i);
+        const TActed key = co_await Act([edit, letter] { TypeCharacter(edit, letter); });
         co_await WaitUntil(
             [&] {
-                return marks.RebuiltSince() && ListWorkIdle() && shownModel.ShownSince(shownPaint, key.At)
-                       && filteredModel.ShownSince(filteredPaint, key.At);
+                return ListWorkIdle() && RowCount(shown) == kept && RowCount(filtered) == left
+                       && shownModel.ShownSince(shownPaint, key.At) && filteredModel.ShownSince(filteredPaint, key.At);
             },
-            run.Args().Limit, QStringLiteral("the lists filtered"));
+            run.Args().Limit, QStringLiteral("%1 files kept, %2 filtered out").arg(kept).arg(left));
         run.AddStep(MsSince(key.At));
         co_await AwaitSettled(run);
     }

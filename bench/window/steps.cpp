@@ -35,18 +35,6 @@ bool ListWorkIdle()
     return true;
 }
 
-TListMarks TListMarks::Take()
-{
-    TListMarks marks;
-    marks.FUpdateList = TActionStates::Instance().UpdateList().Executed();
-    return marks;
-}
-
-bool TListMarks::RebuiltSince() const
-{
-    return TActionStates::Instance().UpdateList().Executed() != FUpdateList;
-}
-
 QWidget* FormWindow(TFormId id)
 {
     QWidget* window = Form(id);

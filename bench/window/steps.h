@@ -7,8 +7,6 @@
 #include "bench/window/script.h"
 #include "ui/shell/formaccess.h"
 
-#include <cstdint>
-
 class QAbstractItemView;
 class QWidget;
 
@@ -18,17 +16,6 @@ namespace pyrax::windowbench {
 bool SchedulerSettled();
 // No work on the file store or its lists is due or running.
 bool ListWorkIdle();
-
-// The file list's rebuild as it stood at an action: whether the shown lists
-// were rebuilt since (taken inside the action, before the input).
-class TListMarks {
-public:
-    static TListMarks Take();
-    bool RebuiltSince() const;
-
-private:
-    int64_t FUpdateList = 0;
-};
 
 // The window `id`; throws TMissingControl when the program has none.
 QWidget* FormWindow(TFormId id);
