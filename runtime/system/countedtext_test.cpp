@@ -64,9 +64,8 @@ TEST(CountedText, RegistersBothFormsSoTheCheckFindsAMissingOne)
     TLanguageManager registered;
     for (const TCountedText* text : { &kWritten, &kChars, &kShown })
         AddCountedText(registered, *text);
-    EXPECT_EQ(registered.RegisteredTexts(),
-              (QStringList{ u"%s1 Datei"_s, u"%s1 Datei geschrieben"_s, u"%s1 Dateien"_s, u"%s1 Dateien geschrieben"_s,
-                            u"%s1 Zeichen"_s }));
+    EXPECT_EQ(registered.RegisteredTexts(), (QStringList{ u"%s1 Datei"_s, u"%s1 Datei geschrieben"_s, u"%s1 Dateien"_s,
+                                                          u"%s1 Dateien geschrieben"_s, u"%s1 Zeichen"_s }));
     EXPECT_EQ(registered.RegisteredTexts(QString::fromUtf16(kSingularContext)), QStringList{ u"%s1 Zeichen"_s });
 
     // A file with the plural only lacks the singular's item.
