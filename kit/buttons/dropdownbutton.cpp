@@ -202,7 +202,12 @@ QSize TBasicButton::minimumSizeHint() const
 
 void TBasicButton::ContentChanged()
 {
+    const QString before = FSizedText;
     FSizedText = ShownText();
+    // A painted choice is no combo box: a screen reader hears a change made
+    // by keyboard only if the control tells it.
+    if (FSizedText != before && ShowsChoice())
+        NotifyChoiceChanged(this, before, FSizedText);
     const TShownImage image = ShownImage();
     FSizedImageWidth = image.List ? image.List->Width() : 0;
     SetOwnAccessibleName(this, FSizedText.isEmpty() ? toolTip() : FSizedText);
