@@ -1,8 +1,10 @@
 // Adding a folder tree of 30,000 small text files to the file list, as the
-// adding thread does after the user dropped the tree's folder.
+// adding thread does after the user dropped the tree's folder, and the file
+// check that follows every adding.
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
 #include "engine/sources/fileinfo.h"
+#include "engine/sources/fileparameters.h"
 #include "engine/sources/sources.h"
 
 #include <benchmark/benchmark.h>
@@ -59,6 +61,33 @@ void BM_AddFolderTree(benchmark::State& state)
     state.counters["files"] = files;
 }
 
+// Every stored file read again and tested (text, size, lines).
+void BM_CheckFolderTree(benchmark::State& state)
+{
+    const QString root = Tree().path();
+    TActionStates states;
+    TMessenger messenger;
+    TFileInfoReader reader;
+    TSourceInfoRoot store;
+    states.AddItems().MarkAsPlanned();
+    states.AddItems().MarkAsStarted();
+    TUpdater updater(store, states, messenger, reader, { root }, {}, TAddSettings(), {});
+    updater.start();
+    updater.wait();
+    TSources sources(store, TActionHandler::Instance(), messenger);
+    TInvalidFiles invalid(sources, messenger);
+    TLockedStringList rejected;
+    for (auto _ : state) {
+        states.CheckFileParameters().MarkAsPlanned();
+        states.CheckFileParameters().MarkAsStarted();
+        TFileParameterChecker checker(store, rejected, invalid, states, messenger, 65001);
+        checker.start();
+        checker.wait();
+    }
+    state.counters["files"] = store.FileCount();
+    state.counters["rejected"] = static_cast<double>(rejected.List.size());
+}
+
 void BM_ListFolderTree(benchmark::State& state)
 {
     const QString root = Tree().path();
@@ -69,6 +98,7 @@ void BM_ListFolderTree(benchmark::State& state)
 }
 
 BENCHMARK(BM_AddFolderTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CheckFolderTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ListFolderTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -120,10 +120,13 @@ constexpr qint64 kWholeReadBytes = qint64{ 1 } << 20;
 
 // Reads what the store keeps of a file. The code page of a file above the
 // text size limit is not detected: that would read it whole, and the file
-// check rejects it anyway.
+// check rejects it anyway. A file read whole for its code page is tested as
+// the file check tests it, from the same bytes: `foundText` tells whether it
+// passed (the check that follows the adding then need not read it again).
 bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, const TAddSettings& settings,
-              const TFileStatus* status)
+              const TFileStatus* status, bool& foundText)
 {
+    foundText = false;
     if (status) {
         info.SetFullPath(path);
         ApplyFileStatus(*status, info);
@@ -134,7 +137,11 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
         const std::uint32_t defaultCodePage = settings.DefaultCodePage;
         TBomType bom = TBomType::bomUnknown;
         std::uint32_t codePage = 0;
-        if (!DetectSmallFileEncoding(info.FullPath(), defaultCodePage, codePage, bom)) {
+        // Files above the limit are left to the streaming detection.
+        const TResult<QByteArray, TReadFailure> read = ReadRegularFile(info.FullPath(), kWholeReadBytes);
+        if (read) {
+            DetectEncodingOfBytes(read.Value(), defaultCodePage, codePage, bom);
+        } else {
             // A file that vanished since the walk saw it is named in the
             // reader's list (the look-up records why), not stored.
             if (status && !reader.ReadBasicFileInfo(path, info))
@@ -148,6 +155,12 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
         info.SetBom(bom);
         info.SetNewCodePage(codePage);
         info.SetNewBOM(bom);
+        // Up to this size no line is counted: being text is the whole test.
+        static_assert(kWholeReadBytes <= kLineCountThresholdBytes);
+        if (read) {
+            QString text;
+            foundText = TFileParameterChecker::IsValidFile(info, read.Value(), text) == TFileCheckResult::fcrValid;
+        }
     }
     return true;
 }
@@ -806,10 +819,13 @@ std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const TGatheredFile& f
                                                           TFileInfoReader& reader)
 {
     TFileInfo info;
-    if (!ReadInfo(reader, file.Path, info, settings, &file.Status))
+    bool foundText = false;
+    if (!ReadInfo(reader, file.Path, info, settings, &file.Status, foundText))
         return nullptr;
     ApplyGatheredFile(file, info);
-    return std::make_unique<TSourceInfo>(info);
+    auto item = std::make_unique<TSourceInfo>(info);
+    item->SetFoundText(foundText);
+    return item;
 }
 
 bool TSourceInfoRoot::IsAcceptedFileName(const QString& fullPath, const TExclusionFilter& exclusions)
@@ -821,9 +837,12 @@ std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const QString& fullPat
                                                           TFileInfoReader& reader, const TFileStatus* status)
 {
     TFileInfo info;
-    if (!ReadInfo(reader, fullPath, info, settings, status))
+    bool foundText = false;
+    if (!ReadInfo(reader, fullPath, info, settings, status, foundText))
         return nullptr;
-    return std::make_unique<TSourceInfo>(info);
+    auto item = std::make_unique<TSourceInfo>(info);
+    item->SetFoundText(foundText);
+    return item;
 }
 
 void TSourceInfoRoot::StoreItems(std::vector<std::unique_ptr<TSourceInfo>>& items)
