@@ -123,19 +123,16 @@ TSourceListModel::TSourceListModel(TSourceListKind kind, QList<TFileColumn> colu
     RegisterSourceListTexts();
 }
 
-void TSourceListModel::SetRowCount(int count)
+void TSourceListModel::ShowList(TListSnapshot snapshot)
 {
     beginResetModel();
-    FRowCount = qMax(0, count);
+    FRows = std::move(snapshot);
     endResetModel();
 }
 
 TSourceInfo* TSourceListModel::Item(int row) const
 {
-    if (row < 0 || row >= FRowCount)
-        return nullptr;
-    const TSourceInfoList* list = ListOf(FKind);
-    return list && row < list->size() ? list->at(row) : nullptr;
+    return row >= 0 && row < FRows.Items.size() ? FRows.Items.at(row) : nullptr;
 }
 
 int TSourceListModel::ListCount() const
@@ -158,7 +155,7 @@ void TSourceListModel::SetSortArrow(int column, TSortDirection direction)
 void TSourceListModel::RowsChanged(int first, int last)
 {
     first = qMax(0, first);
-    last = qMin(last, FRowCount - 1);
+    last = qMin(last, rowCount() - 1);
     if (first > last || FColumns.isEmpty())
         return;
     emit dataChanged(index(first, 0), index(last, static_cast<int>(FColumns.size()) - 1));
@@ -166,7 +163,7 @@ void TSourceListModel::RowsChanged(int first, int last)
 
 void TSourceListModel::AllRowsChanged()
 {
-    RowsChanged(0, FRowCount - 1);
+    RowsChanged(0, rowCount() - 1);
 }
 
 void TSourceListModel::TitlesChanged()
@@ -177,7 +174,7 @@ void TSourceListModel::TitlesChanged()
 
 int TSourceListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : FRowCount;
+    return parent.isValid() ? 0 : static_cast<int>(FRows.Items.size());
 }
 
 int TSourceListModel::columnCount(const QModelIndex& parent) const
