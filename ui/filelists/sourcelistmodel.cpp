@@ -2,6 +2,7 @@
 
 #include "engine/processing/preview.h"
 #include "engine/sources/sources.h"
+#include "kit/base/contrast.h"
 #include "runtime/fileprops/size.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/stringutils.h"
@@ -10,6 +11,8 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QColor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
 
 #include <algorithm>
 
@@ -219,8 +222,14 @@ QVariant TSourceListModel::data(const QModelIndex& index, int role) const
             return item->Changed() ? ChangedRowColor() : UnchangedRowColor();
         return {};
     case Qt::ForegroundRole:
+        // On the fixed row colours the text is fixed too; on the view's own
+        // ground a font colour moves as far as it must to read.
+        if (FChangeColors) {
+            const QColor ground = item->Changed() ? ChangedRowColor() : UnchangedRowColor();
+            return ReadableTextColor(FFontColor.isValid() ? FFontColor : QColor(0, 0, 0), { ground });
+        }
         if (FFontColor.isValid())
-            return FFontColor;
+            return ReadableTextColor(FFontColor, { QGuiApplication::palette().color(QPalette::Base) });
         return {};
     default:
         return {};

@@ -6,6 +6,7 @@
 #include "engine/sources/searchhistory.h"
 #include "engine/sources/sources.h"
 #include "kit/base/accessibility.h"
+#include "kit/base/contrast.h"
 #include "kit/base/dpi.h"
 #include "kit/base/focusorder.h"
 #include "kit/base/imagelist.h"
@@ -455,10 +456,10 @@ void TFormFileSearch::Prepare()
     FEdtSearchTerm->SetEditorFont(font);
     FEdtContent->SetEditorFont(font);
     FEdtContent->SetLineNumbers(true);
-    for (const int style : { int(Sci::STYLE_DEFAULT), 0 })
-        FEdtContent->SendScintilla(Sci::SCI_STYLESETBACK, style, QColor(Qt::white));
+    FEdtContent->SetPaperColor(QColor(255, 255, 255));
     FEdtContent->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_LINENUMBER, kLineNumberBackground);
-    FEdtContent->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER, kLineNumberColor);
+    FEdtContent->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER,
+                               ReadableTextColor(kLineNumberColor, { kLineNumberBackground }));
 
     FTvMatchedFiles->ApplyColumnWidths();
     FPcFiles->setCurrentIndex(0);
