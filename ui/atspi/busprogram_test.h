@@ -11,9 +11,12 @@
 #include "ui/shell/writingprogram_test.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QThread>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 
+#include <functional>
 #include <memory>
 
 namespace pyrax::testing {
@@ -59,6 +62,53 @@ protected:
                 return Bus().Name(object) == name && Bus().RoleName(object) == roleName && showing(object);
             },
             showing);
+    }
+
+    // Waits until `done` holds on the main thread, at most 15 s; from the
+    // client's thread.
+    static bool WaitOnMainThread(const std::function<bool()>& done)
+    {
+        return WaitUntil([&] {
+            bool held = false;
+            RunOnMainThread([&] { held = done(); });
+            return held;
+        });
+    }
+
+    // Waits until `done`, asked from the client's thread (the bus's answers),
+    // holds, at most 15 s.
+    static bool WaitUntil(const std::function<bool()>& done)
+    {
+        const QDeadlineTimer deadline(15000);
+        bool held = done();
+        while (!held && !deadline.hasExpired()) {
+            QThread::msleep(20);
+            held = done();
+        }
+        return held;
+    }
+
+    // Presses the showing push button called `caption` below `root` as a
+    // screen reader's "click" does, once the bus tells it enabled with its
+    // action (a window may enable it a moment later); from the client's
+    // thread. `timeoutMs` limits the wait for the program's answer.
+    static TAtspiActionCall PressButton(const TAtspiRef& root, const QString& caption, int timeoutMs)
+    {
+        TAtspiActionCall call;
+        const TAtspiRef button = FindShowing(root, caption, QStringLiteral("push button"));
+        if (button.IsNull()) {
+            call.Error = QStringLiteral("no showing push button \"%1\"").arg(caption);
+            return call;
+        }
+        const bool ready = WaitUntil([&] {
+            return Bus().HasState(button, TAtspiState::Enabled)
+                   && Bus().ActionNames(button).contains(QStringLiteral("Press"));
+        });
+        if (!ready) {
+            call.Error = QStringLiteral("\"%1\" is not enabled or offers no \"Press\"").arg(caption);
+            return call;
+        }
+        return Bus().DoAction(button, QStringLiteral("Press"), timeoutMs);
     }
 
     // The window the program shows in front (a modal one, else the active

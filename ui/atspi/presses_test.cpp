@@ -91,19 +91,6 @@ protected:
         return pressed;
     }
 
-    // Waits until `done` holds on the main thread, at most 15 s.
-    static bool WaitOnMainThread(const std::function<bool()>& done)
-    {
-        const QDeadlineTimer deadline(15000);
-        bool held = false;
-        while (!held && !deadline.hasExpired()) {
-            RunOnMainThread([&] { held = done(); });
-            if (!held)
-                QThread::msleep(20);
-        }
-        return held;
-    }
-
     // From the client's thread: the press as a screen reader makes it, once
     // the host shows and the button can be pressed.
     void Drive(const TPress& press, TPressed& pressed)
