@@ -300,7 +300,7 @@ take_result() {
     fi
   done
   # Facts of the row (the last run's).
-  notes=$(tr '\t' '\n' < "$work/result" | grep -E '^(matched|unmatched|first_ms|hits|rss_before_mib|bridge|shown|filtered)=' \
+  notes=$(tr '\t' '\n' < "$work/result" | grep -E '^(matched|unmatched|first_ms|hits|rss_before_mib|bridge|shown|filtered|listed_ms|listed_silent_ms)=' \
     | tr '\n' ' ' || true)
 }
 

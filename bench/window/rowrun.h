@@ -69,6 +69,10 @@ public:
     // the memory from the process start instead (a row about the start).
     void BeginSpan(bool fromProcessStart = false);
     void EndSpan();
+    // The window thread's longest silence since ResetSilence(), for a wait
+    // outside the span (a window that opens); a span begins afresh.
+    void ResetSilence() { FProbe.Reset(); }
+    double SilenceMs() const { return FProbe.LongestMs(); }
     // One measured step (a click, a key) of the span, in milliseconds.
     void AddStep(double ms) { FSteps.push_back(ms); }
     // A fact for the report ("matched=812").

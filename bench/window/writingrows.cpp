@@ -78,10 +78,15 @@ TTask RestoreRow(TRowRun& run)
     QWidget* start = Control(window, QStringLiteral("btnStart"));
     co_await WaitUntil([open] { return open->isEnabled(); }, run.Args().SetupLimit,
                        QStringLiteral("\"Wiederherstellen...\" enabled"));
-    co_await Act([open] { Click(open); });
+    // The window's opening, which chooses the newest backup and lists its
+    // files, is noted apart: its time and the window thread's longest silence.
+    run.ResetSilence();
+    const TActed opened = co_await Act([open] { Click(open); });
     const int expected = run.Args().Changed >= 0 ? run.Args().Changed : run.Args().Files;
     co_await WaitUntil([=] { return window->isVisible() && RowCount(files) == expected && start->isEnabled(); },
                        run.Args().SetupLimit, QStringLiteral("the backup's %1 files listed").arg(expected));
+    run.Note(QStringLiteral("listed_ms"), QString::number(MsSince(opened.At), 'f', 0));
+    run.Note(QStringLiteral("listed_silent_ms"), QString::number(run.SilenceMs(), 'f', 0));
 
     run.BeginSpan();
     const TActed click = co_await Act([start] { Click(start); });

@@ -119,7 +119,12 @@ QString TRestoreInfo::GetFileName() const
     return FFullPath.mid(FFullPath.lastIndexOf(u'/') + 1);
 }
 
-// --- TRestorer -------------------------------------------------------------
+// --- TBackupListing, TRestorer ---------------------------------------------
+
+TBackupListing::TBackupListing() = default;
+TBackupListing::~TBackupListing() = default;
+TBackupListing::TBackupListing(TBackupListing&&) noexcept = default;
+TBackupListing& TBackupListing::operator=(TBackupListing&&) noexcept = default;
 
 TRestorer::TRestorer(const QString& backupFolder) : FBackupFolder(backupFolder)
 {
@@ -189,25 +194,63 @@ void TRestorer::ReadAvailableBackupsKeepingChoice()
 
 void TRestorer::ReadContainedFiles(int backupIndex)
 {
+    ChooseBackup(backupIndex);
+    if (const TBackupInfo* backup = BackupInfoAt(backupIndex))
+        TakeListing(ListBackup(backup->FullPath()));
+}
+
+void TRestorer::ChooseBackup(int backupIndex)
+{
     FRestoreList.clear();
     FLastError.clear();
     FArchive.reset();
     FEntries.clear();
-    const TBackupInfo* backup = GetBackupInfo(backupIndex);
-    if (!backup || !QFileInfo(backup->FullPath()).isFile())
-        return;
+    GetBackupInfo(backupIndex);
+}
+
+TBackupListing TRestorer::ListBackup(const QString& path, const std::atomic<bool>* drop)
+{
+    TBackupListing listing;
+    listing.Path = path;
+    const auto dropped = [&] {
+        if (!drop || !drop->load())
+            return false;
+        listing = TBackupListing();
+        listing.Path = path;
+        listing.Dropped = true;
+        return true;
+    };
+    if (!QFileInfo(path).isFile())
+        return listing;
     auto archive = std::make_unique<TRestoreArchive>();
-    if (const TArchiveOutcome opened = archive->Open(backup->FullPath()); !opened.Ok()) {
-        FLastError = ArchiveFaultText(backup->FullPath(), opened);
-        return;
+    if (const TArchiveOutcome opened = archive->Open(path); !opened.Ok()) {
+        listing.Error = ArchiveFaultText(path, opened);
+        return listing;
     }
-    FEntries = archive->CommentPaths();
-    FArchive = std::move(archive);
-    QStringList paths = FEntries.keys();
+    if (dropped())
+        return listing;
+    listing.Entries = archive->CommentPaths();
+    listing.Archive = std::move(archive);
+    if (dropped())
+        return listing;
+    QStringList paths = listing.Entries.keys();
     std::sort(paths.begin(), paths.end());
-    FRestoreList.reserve(static_cast<size_t>(paths.size()));
-    for (const QString& path : paths)
-        FRestoreList.push_back(std::make_unique<TRestoreInfo>(path));
+    listing.Files.reserve(static_cast<size_t>(paths.size()));
+    for (const QString& file : paths)
+        listing.Files.push_back(std::make_unique<TRestoreInfo>(file));
+    return listing;
+}
+
+bool TRestorer::TakeListing(TBackupListing listing)
+{
+    const TBackupInfo* backup = BackupInfoAt(FBackupIndex);
+    if (listing.Dropped || !backup || backup->FullPath() != listing.Path)
+        return false;
+    FRestoreList = std::move(listing.Files);
+    FLastError = std::move(listing.Error);
+    FArchive = std::move(listing.Archive);
+    FEntries = std::move(listing.Entries);
+    return true;
 }
 
 TRestoreResult TRestorer::RestoreFileList()

@@ -98,6 +98,26 @@ private:
     QString FErrorText;
 };
 
+// What listing one backup found (TRestorer::ListBackup): its archive opened,
+// its entries, and its files sorted; or why it cannot be read. Made on any
+// thread, it is handed whole to the restorer that shows it.
+struct TBackupListing {
+    TBackupListing();
+    ~TBackupListing();
+    TBackupListing(TBackupListing&&) noexcept;
+    TBackupListing& operator=(TBackupListing&&) noexcept;
+
+    // The archive listed.
+    QString Path;
+    std::unique_ptr<TRestoreArchive> Archive;
+    QHash<QString, std::uint64_t> Entries;
+    std::vector<std::unique_ptr<TRestoreInfo>> Files;
+    // Why the archive could not be read (naming it); empty otherwise.
+    QString Error;
+    // The listing was stopped before its end: it holds nothing.
+    bool Dropped = false;
+};
+
 // Lists the backups of a folder, the files of one of them, and restores chosen files.
 class TRestorer {
 public:
@@ -133,6 +153,15 @@ public:
     // no safe path are left out. An archive that cannot be read leaves the
     // list empty and sets LastError().
     void ReadContainedFiles(int backupIndex);
+    // The same in two steps, so the archive can be read on another thread:
+    // ChooseBackup chooses backup `backupIndex` with an empty restore list;
+    // ListBackup reads the archive at `path` without touching any restorer
+    // (a large one takes a good part of a second) and stops early, holding
+    // nothing, once `drop` is set; TakeListing fills the restore list with
+    // `listing` when it is of the chosen backup, and is false otherwise.
+    void ChooseBackup(int backupIndex);
+    static TBackupListing ListBackup(const QString& path, const std::atomic<bool>* drop = nullptr);
+    bool TakeListing(TBackupListing listing);
 
     // Restores the checked files of the restore list from the chosen backup
     // (see the notes at the top). rsrNoChanges when nothing was restored;

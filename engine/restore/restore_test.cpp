@@ -245,6 +245,51 @@ TEST_F(RestoreTest, ChoosesListsAndStates)
     EXPECT_EQ(restorer.BackupIndex(), -1);
 }
 
+// A listing is made apart from the restorer (on another thread in the
+// window) and taken only for the backup chosen when it arrives; a dropped one
+// holds nothing and is never taken. A taken listing restores as one read in place.
+TEST_F(RestoreTest, AListingIsTakenOnlyForTheChosenBackup)
+{
+    {
+        TBackup second(Backups(), kRunTime);
+        ASSERT_TRUE(second.Add(Src(u"empty.txt"_s)));
+        ASSERT_TRUE(second.Commit());
+    }
+    Overwrite();
+    TRestorer restorer(Backups());
+    restorer.ReadAvailableBackups();
+    ASSERT_EQ(restorer.BackupCount(), 2);
+    ASSERT_EQ(restorer.BackupInfoAt(1)->FullPath(), FArchive);
+
+    restorer.ChooseBackup(0);
+    EXPECT_FALSE(restorer.TakeListing(TRestorer::ListBackup(FArchive))) << "another backup's";
+    EXPECT_EQ(restorer.FileCount(), 0);
+
+    restorer.ChooseBackup(1);
+    const std::atomic<bool> drop = true;
+    TBackupListing dropped = TRestorer::ListBackup(FArchive, &drop);
+    EXPECT_TRUE(dropped.Dropped);
+    EXPECT_TRUE(dropped.Files.empty());
+    EXPECT_FALSE(restorer.TakeListing(std::move(dropped)));
+    EXPECT_EQ(restorer.FileCount(), 0);
+
+    ASSERT_TRUE(restorer.TakeListing(TRestorer::ListBackup(FArchive)));
+    ASSERT_EQ(restorer.FileCount(), static_cast<int>(FFiles.size()));
+    EXPECT_TRUE(restorer.LastError().isEmpty());
+    EXPECT_EQ(restorer.RestoreFileList(), TRestoreResult::rsrSuccess);
+    ExpectOriginals();
+
+    // A damaged archive's listing carries its message to the restorer.
+    FDir.writeFile(u"Backups/20240305T140709_001.zip"_s, "Dies ist keine Sicherung.");
+    restorer.ChooseBackup(0);
+    const TBackupListing damaged = TRestorer::ListBackup(restorer.BackupInfoAt(0)->FullPath());
+    EXPECT_TRUE(damaged.Files.empty());
+    EXPECT_TRUE(damaged.Error.contains(u"beschädigt"_s)) << damaged.Error.toStdString();
+    ASSERT_TRUE(restorer.TakeListing(TRestorer::ListBackup(restorer.BackupInfoAt(0)->FullPath())));
+    EXPECT_EQ(restorer.LastError(), damaged.Error);
+    EXPECT_EQ(restorer.FileCount(), 0);
+}
+
 TEST_F(RestoreTest, UncheckedAndCancelled)
 {
     Overwrite();

@@ -171,6 +171,8 @@ TEST_F(BusPresses, APressAnswersAtOnceWhileTheWindowItOpensStaysOpen)
         // No file of the backup chosen: the report comes inside the click.
         { u"Wiederherstellung starten", u"btnStart", [] { FormAs<TFormRestore>(TFormId::fiRestore)->ShowRestore(); },
           [] {
+              // The backup's files are listed on a worker: they are there first.
+              EXPECT_TRUE(WaitFor([] { return !FormAs<TFormRestore>(TFormId::fiRestore)->Listing(); }));
               TRestorer& restorer = FormAs<TFormRestore>(TFormId::fiRestore)->Restorer();
               for (int i = 0; i < restorer.FileCount(); ++i)
                   restorer.GetRestoreInfo(i)->SetChecked(false);

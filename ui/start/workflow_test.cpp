@@ -216,6 +216,8 @@ TEST_F(WorkflowTest, DropEditPreviewWriteWithBackupAndRestore)
     Desktop.Ui->OnExec = [&](QDialog& dialog) {
         if (&dialog != restore)
             return;
+        // The backup's files are listed on a worker; the user waits for them.
+        EXPECT_TRUE(WaitFor([&] { return !restore->Listing(); }));
         listed = restore->Restorer().FileCount();
         Click(FindChildByName<TVYXButton>(restore, u"btnStart"_s));
         // The restore runs on a worker; the user closes the window after its report.

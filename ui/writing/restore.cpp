@@ -251,6 +251,12 @@ TFormRestore::TFormRestore(QWidget* parent) : QDialog(parent), FRestorer(GetPath
 TFormRestore::~TFormRestore()
 {
     TMessenger::Instance().RemoveReceiver(this);
+    // A dropped listing stops after its current step.
+    DropListing();
+    for (QThread* lister : std::exchange(FListers, {})) {
+        lister->wait();
+        delete lister;
+    }
     if (FWorker) {
         // The program ends during a restore: it stops before its next file,
         // and no file is left half written.
@@ -380,6 +386,7 @@ void TFormRestore::BuildWindow()
 void TFormRestore::Prepare()
 {
     TMessenger::Instance().InformReceivers(MSG_SAVE_PREVIEW_STATE);
+    DropListing();
     FOpen = true;
     FRestored = false;
     FAvailableBackupSelected = false;
@@ -436,17 +443,64 @@ void TFormRestore::BackupSelectionChanged()
 {
     const int row = SelectedBackupRow();
     FAvailableBackupSelected = row >= 0;
-    FRestorer.ReadContainedFiles(row);
+    FRestorer.ChooseBackup(row);
     FModel->Reload();
-    const QString error = row >= 0 ? FRestorer.LastError() : QString();
+    ShowListingError();
+    StartListing(row);
+    UpdateActions();
+}
+
+void TFormRestore::StartListing(int row)
+{
+    DropListing();
+    const TBackupInfo* backup = FRestorer.BackupInfoAt(row);
+    if (!backup)
+        return;
+    auto drop = std::make_shared<std::atomic<bool>>(false);
+    auto listing = std::make_shared<TBackupListing>();
+    QThread* lister = QThread::create(
+        [path = backup->FullPath(), drop, listing] { *listing = TRestorer::ListBackup(path, drop.get()); });
+    lister->setObjectName(QStringLiteral("RestoreList"));
+    lister->setParent(this);
+    connect(lister, &QThread::finished, this,
+            [this, lister, drop, listing] { ListingEnded(lister, drop->load(), std::move(*listing)); });
+    FListers.push_back(lister);
+    FListingDrop = std::move(drop);
+    lister->start();
+}
+
+void TFormRestore::ListingEnded(QThread* lister, bool dropped, TBackupListing listing)
+{
+    lister->wait();
+    std::erase(FListers, lister);
+    lister->deleteLater();
+    // A listing for an earlier choice, or one the window no longer shows.
+    if (dropped)
+        return;
+    FListingDrop.reset();
+    FRestorer.TakeListing(std::move(listing));
+    FModel->Reload();
+    ShowListingError();
+    UpdateActions();
+}
+
+void TFormRestore::DropListing()
+{
+    if (FListingDrop)
+        FListingDrop->store(true);
+    FListingDrop.reset();
+}
+
+void TFormRestore::ShowListingError()
+{
+    const QString error = SelectedBackupRow() >= 0 ? FRestorer.LastError() : QString();
     FLblFilesError->setText(error);
     FLblFilesError->setVisible(!error.isEmpty());
-    UpdateActions();
 }
 
 bool TFormRestore::CanStart() const
 {
-    return !Restoring() && FAvailableBackupSelected && SelectedBackupRow() >= 0;
+    return !Restoring() && !Listing() && FAvailableBackupSelected && SelectedBackupRow() >= 0;
 }
 
 void TFormRestore::UpdateActions()
@@ -598,6 +652,7 @@ void TFormRestore::EditMenuChosen(int id)
     }
     if (id != emiDelete)
         return;
+    DropListing();
     FRestorer.ReadContainedFiles(-1);
     FModel->Reload();
     if (!FRestorer.DeleteBackup(row)) {
@@ -643,6 +698,7 @@ void TFormRestore::done(int result)
     if (!FOpen)
         return;
     FOpen = false;
+    DropListing();
     {
         const QSignalBlocker quiet(FLvBackups);
         FLvBackups->clear();

@@ -20,6 +20,12 @@
 // archive of the files it replaced, so a restore can be restored in turn;
 // the result names a damaged archive or entry, or why the replaced files
 // could not be backed up.
+//
+// Choosing a backup lists its files on a worker too (a large archive takes
+// a good part of a second to read): the list shows empty until the whole
+// listing arrives in one queued call, and "Wiederherstellung starten" waits
+// for it. A newer choice drops the listing still running for an older one,
+// which stops early and whose result is ignored.
 
 #include "engine/events/messages.h"
 #include "engine/restore/restore.h"
@@ -30,6 +36,7 @@
 
 #include <atomic>
 #include <limits>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -106,6 +113,8 @@ public:
     // Whether a restore runs: from its start until the window has taken its
     // end (the worker's report is handled on this window's thread).
     bool Restoring() const { return FWorker != nullptr; }
+    // Whether the files of the chosen backup are still being listed.
+    bool Listing() const { return FListingDrop != nullptr; }
 
     // "Wiederherstellung starten": starts restoring the checked files of the
     // chosen backup on a worker and returns; the result is reported when the
@@ -135,6 +144,12 @@ private:
     void BuildWindow();
     void FillBackupRows();
     void BackupSelectionChanged();
+    // Lists the files of backup `row` on a worker, dropping the listing
+    // before; ListingEnded takes its result on this window's thread.
+    void StartListing(int row);
+    void ListingEnded(QThread* worker, bool dropped, TBackupListing listing);
+    void DropListing();
+    void ShowListingError();
     void SelectBackupRow(int row);
     void ButtonClicked();
     void RestoringStarted();
@@ -162,6 +177,11 @@ private:
     // waits on this window's thread.
     std::atomic<int> FReportedPercent = 0;
     std::atomic<bool> FProgressPosted = false;
+    // The listing of the chosen backup's files, while it runs: setting it
+    // drops the listing. The listers still running are waited for when the
+    // window goes.
+    std::shared_ptr<std::atomic<bool>> FListingDrop;
+    std::vector<QThread*> FListers;
     // The result of a close asked for while the restore ran; -1 for none.
     int FPendingDone = -1;
     bool FRestored = false;

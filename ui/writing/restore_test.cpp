@@ -12,6 +12,7 @@
 #include "ui/shell/formaccess.h"
 #include "ui/shell/writingprogram_test.h"
 
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -74,6 +75,18 @@ protected:
         return selected.isEmpty() ? -1 : Backups->indexOfTopLevelItem(selected.front());
     }
     QString Cell(int row, int column) const { return Files->model()->index(row, column).data().toString(); }
+    // The files of a chosen backup are listed on a worker: they reach the
+    // window through the event loop.
+    bool WaitForTheList() const
+    {
+        return QTest::qWaitFor([&] { return !Restore->Listing(); }, 10000);
+    }
+    // Opens the window's lists with the newest backup's files listed.
+    void PrepareAndList()
+    {
+        Restore->Prepare();
+        ASSERT_TRUE(WaitForTheList());
+    }
     // The restore runs on a worker: its end reaches the window through the event loop.
     bool WaitForTheRestoreToEnd() const
     {
@@ -104,10 +117,16 @@ protected:
                 return row;
         return -1;
     }
-    void SelectBackupRow(int row) const
+    // Chooses backup `row` as a click does; its files are listed meanwhile.
+    void ChooseBackupRow(int row) const
     {
         Backups->clearSelection();
         Backups->topLevelItem(row)->setSelected(true);
+    }
+    void SelectBackupRow(int row) const
+    {
+        ChooseBackupRow(row);
+        ASSERT_TRUE(WaitForTheList());
     }
 
     TFormRestore* Restore = nullptr;
@@ -128,7 +147,7 @@ TEST_F(RestoreWindowTest, ListsTheBackupsNewestFirstAndTheFilesOfTheChosenOne)
     QFile::copy(first, GetPathes().OfFolder.Backups + u"renamed.zip"_s);
 
     testing::TMessageCounter saved(MSG_SAVE_PREVIEW_STATE);
-    Restore->Prepare();
+    PrepareAndList();
     EXPECT_EQ(saved.Count, 1);
     EXPECT_EQ(BackupRows(), QStringList({ third, second, first }));
     EXPECT_EQ(Backups->topLevelItem(1)->text(0), TBackupInfo(second).GetReadableDT());
@@ -137,6 +156,7 @@ TEST_F(RestoreWindowTest, ListsTheBackupsNewestFirstAndTheFilesOfTheChosenOne)
     EXPECT_TRUE(Start->isEnabled());
 
     Backups->setCurrentItem(Backups->topLevelItem(1));
+    ASSERT_TRUE(WaitForTheList());
     ASSERT_EQ(Files->model()->rowCount(), 2);
     EXPECT_EQ(Cell(0, 0), Dir.path() + u'/');
     EXPECT_EQ(Cell(0, 1), u"a.txt"_s);
@@ -148,6 +168,69 @@ TEST_F(RestoreWindowTest, ListsTheBackupsNewestFirstAndTheFilesOfTheChosenOne)
     Backups->clearSelection();
     EXPECT_EQ(Files->model()->rowCount(), 0);
     EXPECT_FALSE(Start->isEnabled());
+    Restore->done(QDialog::Rejected);
+}
+
+// A backup's files are listed on a worker: until they arrive the list is
+// empty and nothing can be started. A listing still running for an earlier
+// choice is dropped, its result (files or a damaged archive's message) never
+// shown, and the restore restores the backup chosen last.
+TEST_F(RestoreWindowTest, TheLastChoiceIsListedAndRestored)
+{
+    QStringList many;
+    for (int i = 0; i < 300; ++i) {
+        many << u"many/m%1.txt"_s.arg(i);
+        Dir.writeFile(many.back(), "m");
+    }
+    Dir.writeFile(u"a.txt"_s, "a original");
+    Dir.writeFile(u"b.txt"_s, "b original");
+    MakeBackup(8, many + QStringList{ u"a.txt"_s });
+    MakeBackup(9, { u"b.txt"_s });
+    const QString damaged = MakeBackup(10, { u"a.txt"_s });
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("Dies ist keine Sicherung.\n");
+    file.close();
+    Dir.writeFile(u"a.txt"_s, "a edited");
+    Dir.writeFile(u"b.txt"_s, "b edited");
+    const auto* error = FindChildByName<QLabel>(Restore, u"lblFilesError"_s);
+    // Every listing, the dropped ones too, has reached the window.
+    const auto allListingsArrived = [&] {
+        return QTest::qWaitFor([&] { return Restore->findChildren<QThread*>().isEmpty(); }, 10000);
+    };
+
+    // The damaged newest backup is chosen as the window opens; the older
+    // ones are chosen before any listing could arrive.
+    Restore->Prepare();
+    EXPECT_TRUE(Restore->Listing());
+    EXPECT_EQ(Files->model()->rowCount(), 0);
+    EXPECT_FALSE(Start->isEnabled());
+    ChooseBackupRow(2);
+    ChooseBackupRow(1);
+    EXPECT_FALSE(Restore->CanStart());
+    ASSERT_TRUE(WaitForTheList());
+    ASSERT_TRUE(allListingsArrived());
+    ASSERT_EQ(Files->model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 1), u"b.txt"_s);
+    EXPECT_TRUE(error->isHidden());
+    EXPECT_TRUE(Start->isEnabled());
+
+    RestoreAndWait();
+    EXPECT_EQ(Told(), u"Wiederherstellung erfolgreich"_s);
+    EXPECT_EQ(Dir.readFile(u"b.txt"_s), "b original");
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "a edited");
+
+    // Chosen last, the damaged backup is named as before (the restore's
+    // own archive is the newest row now).
+    ASSERT_EQ(Backups->topLevelItemCount(), 4);
+    ChooseBackupRow(3);
+    ChooseBackupRow(2);
+    SelectBackupRow(1);
+    ASSERT_TRUE(allListingsArrived());
+    EXPECT_EQ(Files->model()->rowCount(), 0);
+    EXPECT_FALSE(error->isHidden());
+    EXPECT_TRUE(error->text().startsWith(u"Die Sicherung "_s + damaged + u" ist beschädigt: "_s))
+        << error->text().toStdString();
     Restore->done(QDialog::Rejected);
 }
 
@@ -177,7 +260,7 @@ TEST_F(RestoreWindowTest, RestoresTheCheckedFilesAndClosingHasTheFilesCheckedAga
     Dir.writeFile(u"a.txt"_s, "a edited");
     Dir.writeFile(u"b.txt"_s, "b edited");
 
-    Restore->Prepare();
+    PrepareAndList();
     ASSERT_EQ(Files->model()->rowCount(), 2);
     // Space toggles the check box of every selected row.
     Files->selectionModel()->select(Files->model()->index(1, 0),
@@ -200,8 +283,7 @@ TEST_F(RestoreWindowTest, RestoresTheCheckedFilesAndClosingHasTheFilesCheckedAga
     EXPECT_TRUE(FindChildByName<QWidget>(Restore, u"pnlStatus"_s)->isHidden());
     EXPECT_EQ(Start->Caption(), u"Wiederherstellung starten"_s);
 
-    Backups->clearSelection();
-    Backups->topLevelItem(0)->setSelected(true);
+    SelectBackupRow(0);
     EXPECT_TRUE(Start->isEnabled());
 
     testing::TMessageCounter restored(MSG_RESTORE_PREVIEW_STATE);
@@ -226,7 +308,7 @@ protected:
         BackupPath = MakeBackup(10, Names);
         for (const QString& name : Names)
             Dir.writeFile(name, "edited");
-        Restore->Prepare();
+        PrepareAndList();
         ASSERT_EQ(Files->model()->rowCount(), count);
     }
     static QByteArray Original(const QString& name) { return "original " + name.toUtf8(); }
@@ -353,7 +435,7 @@ TEST_F(RestoreWindowTest, ARestoreCanItselfBeRestored)
     Dir.writeFile(u"sub/b.txt"_s, "b edited");
     ASSERT_EQ(::chmod(QFile::encodeName(a).constData(), 0600), 0);
 
-    Restore->Prepare();
+    PrepareAndList();
     RestoreAndWait();
     EXPECT_EQ(Told(), u"Wiederherstellung erfolgreich"_s);
     EXPECT_EQ(Dir.readFile(u"a.txt"_s), "a original\r\n");
@@ -389,7 +471,7 @@ TEST_F(RestoreWindowTest, AFileAsTheBackupHasItIsNotRewritten)
     Dir.writeFile(u"changed.txt"_s, "edited");
     const TFileState before = StateOf(same);
 
-    Restore->Prepare();
+    PrepareAndList();
     RestoreAndWait();
     EXPECT_EQ(Told(), u"Wiederherstellung erfolgreich"_s);
     EXPECT_EQ(Dir.readFile(u"changed.txt"_s), "original");
@@ -450,7 +532,7 @@ TEST_F(RestoreWindowTest, ADamagedArchiveIsNamedAsDamaged)
         file.write(c.bytes);
         file.close();
 
-        Restore->Prepare();
+        PrepareAndList();
         ASSERT_EQ(BackupRows(), QStringList{ archive });
         const auto* error = FindChildByName<QLabel>(Restore, u"lblFilesError"_s);
         EXPECT_FALSE(error->isHidden());
@@ -485,7 +567,7 @@ TEST_F(RestoreWindowTest, ADamagedEntryIsNamedAndNotWritten)
     Dir.writeFile(u"a.txt"_s, "a edited");
     Dir.writeFile(u"b.txt"_s, "b edited");
 
-    Restore->Prepare();
+    PrepareAndList();
     ASSERT_EQ(Files->model()->rowCount(), 2);
     EXPECT_TRUE(FindChildByName<QLabel>(Restore, u"lblFilesError"_s)->isHidden());
     RestoreAndWait();
@@ -543,7 +625,7 @@ TEST_F(RestoreWindowTest, WithoutABackupOfTheCurrentFilesNothingIsRestored)
     const QStringList backupsBefore =
         QDir(GetPathes().OfFolder.Backups).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-    Restore->Prepare();
+    PrepareAndList();
     {
         const TFileSizeLimit limit(400 * 1024);
         RestoreAndWait();
@@ -601,7 +683,7 @@ TEST_F(RestoreWindowTest, TheFolderColumnTakesTheRoomOfAWideWindow)
     const QString deep = u"ein/recht/tief/liegender/ordner/mit/einem/langen/namen/"_s;
     Dir.writeFile(deep + u"a.txt"_s, "a");
     MakeBackup(10, { deep + u"a.txt"_s });
-    Restore->Prepare();
+    PrepareAndList();
     Restore->resize(1800, 600);
     Restore->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Restore));
@@ -623,7 +705,7 @@ TEST_F(RestoreWindowTest, NothingCheckedIsNothingToRestoreAndClosingPlansNoCheck
     Dir.writeFile(u"a.txt"_s, "a");
     MakeBackup(11, { u"a.txt"_s });
     Dir.writeFile(u"a.txt"_s, "edited");
-    Restore->Prepare();
+    PrepareAndList();
     ASSERT_TRUE(Files->model()->setData(Files->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
     Restore->StartRestore();
     EXPECT_EQ(Desktop.Answerer->Messages, QStringList({ u"Keine Dateien zum Wiederherstellen gefunden"_s }));
@@ -657,9 +739,8 @@ TEST_F(RestoreWindowTest, DeletingTheLastRowSelectsTheNewLastRow)
     const QString oldest = MakeBackup(7, { u"a.txt"_s });
     const QString middle = MakeBackup(8, { u"a.txt"_s });
     const QString newest = MakeBackup(9, { u"a.txt"_s });
-    Restore->Prepare();
-    Backups->clearSelection();
-    Backups->topLevelItem(2)->setSelected(true);
+    PrepareAndList();
+    SelectBackupRow(2);
 
     ASSERT_TRUE(Edit->TriggerMenuItem(TFormRestore::emiShowInFileManager));
     EXPECT_EQ(Desktop.Ui->ShownInFileManager, QStringList({ oldest }));
@@ -668,10 +749,10 @@ TEST_F(RestoreWindowTest, DeletingTheLastRowSelectsTheNewLastRow)
     EXPECT_FALSE(QFileInfo::exists(oldest));
     EXPECT_EQ(BackupRows(), QStringList({ newest, middle }));
     EXPECT_EQ(SelectedBackup(), 1);
+    ASSERT_TRUE(WaitForTheList());
     EXPECT_EQ(Files->model()->rowCount(), 1);
 
-    Backups->clearSelection();
-    Backups->topLevelItem(0)->setSelected(true);
+    SelectBackupRow(0);
     ASSERT_TRUE(Edit->TriggerMenuItem(TFormRestore::emiDelete));
     EXPECT_EQ(BackupRows(), QStringList({ middle }));
     EXPECT_EQ(SelectedBackup(), 0);
@@ -691,6 +772,7 @@ TEST_F(RestoreWindowTest, RestoreClickedInTheHeaderOpensTheWindow)
     Desktop.Ui->OnExec = [&](QDialog& dialog) {
         if (&dialog != Restore)
             return;
+        EXPECT_TRUE(WaitForTheList());
         rows = Files->model()->rowCount();
         Restore->StartRestore();
         EXPECT_TRUE(WaitForTheRestoreToEnd());
