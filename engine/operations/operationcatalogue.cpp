@@ -529,8 +529,8 @@ constexpr bool MenuPlaceBad(const TOperationInfo& row)
 
 constexpr int kRowOutOfOrder =
     FirstBadRow(kOperations, [](const TOperationInfo& row, int index) { return static_cast<int>(row.Op) != index; });
-static_assert(ReportBadRow<kRowOutOfOrder, MemberAt(kRowOutOfOrder)>(),
-              "operation row out of member order, or missing: the row at Index names another member");
+static_assert(ReportBadRow<kRowOutOfOrder, static_cast<OT>(kRowOutOfOrder)>(),
+              "operation row out of member order, or missing: Member's row belongs at Index");
 
 constexpr int kRangeMalformed = FirstBadRow(kOperations, [](const TOperationInfo& row, int) {
     return !RangeWellFormed(row.Left) || !RangeWellFormed(row.Right);

@@ -114,8 +114,8 @@ constexpr OTT MemberAt(int index)
 
 constexpr int kRowOutOfOrder =
     FirstBadRow(kTexts, [](const TTextRow& row, int index) { return static_cast<int>(row.Key) != index; });
-static_assert(ReportBadRow<kRowOutOfOrder, MemberAt(kRowOutOfOrder)>(),
-              "wording row out of member order, or missing: the row at Index names another key");
+static_assert(ReportBadRow<kRowOutOfOrder, static_cast<OTT>(kRowOutOfOrder)>(),
+              "wording row out of member order, or missing: Member's row belongs at Index");
 
 constexpr int kQuestionMissing = FirstBadRow(kTexts, [](const TTextRow& row, int) {
     const bool none = row.Caption == nullptr || row.Caption[0] == u'\0';

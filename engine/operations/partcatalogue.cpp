@@ -272,8 +272,8 @@ constexpr bool WithoutSettings(PT part)
 
 constexpr int kRowOutOfOrder =
     FirstBadRow(kPartTypes, [](const TPartTypeInfo& row, int index) { return static_cast<int>(row.Part) != index; });
-static_assert(ReportBadRow<kRowOutOfOrder, MemberAt(kRowOutOfOrder)>(),
-              "part-type row out of member order, or missing: the row at Index names another member");
+static_assert(ReportBadRow<kRowOutOfOrder, static_cast<PT>(kRowOutOfOrder)>(),
+              "part-type row out of member order, or missing: Member's row belongs at Index");
 
 constexpr int kDataClassMissing = FirstBadRow(
     kPartTypes, [](const TPartTypeInfo& row, int) { return (row.CreateData == nullptr) != WithoutSettings(row.Part); });

@@ -32,7 +32,8 @@ constexpr int FirstBadRow(const Rows& rows, IsBad isBad)
 }
 
 // True when `Index` is -1 (no bad row). Otherwise its own assertion fails, so
-// the compiler prints `Index` and `Member` (the member the bad row names).
+// the compiler prints `Index` and `Member`: the member the bad row names, or
+// for a row out of order or missing, the member whose row belongs there.
 template <int Index, auto Member>
 constexpr bool ReportBadRow()
 {

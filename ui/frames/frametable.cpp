@@ -424,9 +424,10 @@ constexpr P MemberAt(int index)
 
 constexpr int kRowOutOfOrder = FirstBadRow(
     kFrameRows, [](const TFrameRow& row, int index) { return static_cast<int>(row.Part) != OrdinalOfRow(index); });
-static_assert(ReportBadRow<kRowOutOfOrder, MemberAt(kRowOutOfOrder)>(),
-              "frame row out of member order, or missing: the row at Index names another part type "
+static_assert(ReportBadRow<kRowOutOfOrder, static_cast<P>(OrdinalOfRow(kRowOutOfOrder))>(),
+              "frame row out of member order, or missing: Member's row belongs at Index "
               "(no row for optUnKnown and the reserved part)");
+
 // Rows missing at the end: Index is the first row that is missing.
 constexpr int kRowCount = static_cast<int>(std::size(kFrameRows));
 constexpr int kRowsMissing = kRowCount < kPartTypeCount - 2 ? kRowCount : -1;
