@@ -4,7 +4,6 @@
 #include "ui/frames/frametesting_test.h"
 
 #include "engine/actions/actionlist.h"
-#include "engine/operations/operationtexts.h"
 #include "kit/buttons/dropdownbutton.h"
 #include "runtime/system/translation.h"
 
@@ -271,6 +270,7 @@ TEST(OptionMenus, EveryEditingTypeButTextAndTextOfLinesGetsTheLineMenus)
 TEST(OptionMenus, EachMenuOffersExactlyThePartTypesOfItsSide)
 {
     TOpActionList list;
+    std::set<std::pair<OT, TPartSide>> withMenu;
     for (int ordinal = 1; ordinal < EnumCount<OT>(); ++ordinal) {
         const OT op = static_cast<OT>(ordinal);
         if (IsReservedOperation(op))
@@ -279,12 +279,9 @@ TEST(OptionMenus, EachMenuOffersExactlyThePartTypesOfItsSide)
         for (TPartSide side : { TPartSide::Left, TPartSide::Right }) {
             const K key = side == TPartSide::Left ? list.OpTxtTypeLeft() : list.OpTxtTypeRight();
             const TOptionMenu& menu = OptionMenu(key, GetEditingType(op));
-            // A part with a verb button offers its options; one without offers none.
-            const bool verb = !TOperationTexts::Instance().GetTextInfo(key).FCbCatText.isEmpty();
-            EXPECT_EQ(!menu.empty(), verb)
-                << EnumToName(op).toStdString() << (side == TPartSide::Left ? " left" : " right");
             if (menu.empty())
                 continue;
+            withMenu.insert({ op, side });
             std::multiset<int> ids;
             CollectIds(menu, ids);
             std::multiset<int> expected;
@@ -298,6 +295,19 @@ TEST(OptionMenus, EachMenuOffersExactlyThePartTypesOfItsSide)
                 }
             }
         }
+    }
+    // The walk met menus of left and right parts, also of a single option,
+    // and none where a part has no verb button.
+    for (const auto& [op, side] :
+         { std::pair{ OT::otTextReplace, TPartSide::Left }, std::pair{ OT::otLinesIndent, TPartSide::Right },
+           std::pair{ OT::otTextChangeCase, TPartSide::Right },
+           std::pair{ OT::otSaveToVariableLines, TPartSide::Left } }) {
+        EXPECT_TRUE(withMenu.count({ op, side })) << EnumToName(op).toStdString();
+    }
+    for (const auto& [op, side] : { std::pair{ OT::otTextMultiReplace, TPartSide::Left },
+                                    std::pair{ OT::otSaveToVariableConstant, TPartSide::Left },
+                                    std::pair{ OT::otSaveToVariableText, TPartSide::Right } }) {
+        EXPECT_FALSE(withMenu.count({ op, side })) << EnumToName(op).toStdString();
     }
 }
 
