@@ -1,5 +1,7 @@
 #include "engine/operations/operationcatalogue.h"
 
+#include "runtime/system/rowcheck.h"
+
 #include <algorithm>
 #include <array>
 
@@ -408,7 +410,8 @@ constexpr std::array<TOperationInfo, EnumCount<OT>()> kOperations = { {
       .LeftWording = TT::ottChangeLineBreaks,
       .Name = u"Zeilenumbruchskodierung ändern",
       .Symbol = OS::osFileEncoding,
-      .Menu = { AMG::amgFileEncoding, 2 } },
+      .Menu = { AMG::amgFileEncoding, 2 },
+      .FileStep = ApplyLineBreaksStep },
     { .Op = OT::otChangeEncoding,
       .ActionType = TAT::tatFileAction,
       .EditingType = ED::editFile,
@@ -417,7 +420,8 @@ constexpr std::array<TOperationInfo, EnumCount<OT>()> kOperations = { {
       .LeftWording = TT::ottChangeEncoding,
       .Name = u"Dateikodierung ändern",
       .Symbol = OS::osFileEncoding,
-      .Menu = { AMG::amgFileEncoding, 1 } },
+      .Menu = { AMG::amgFileEncoding, 1 },
+      .FileStep = ApplyEncodingStep },
     { .Op = OT::otLineFilter,
       .ActionType = TAT::tatLineFilter,
       .EditingType = ED::editUnknown,
@@ -475,58 +479,101 @@ constexpr std::array<TOperationInfo, EnumCount<OT>()> kOperations = { {
       .Menu = { AMG::amgGroups, 6, AMB::ambSeparator } },
 } };
 
-// Each row sits at its member's ordinal, its part ranges are well formed, its
-// default parts lie in its ranges, and each submenu numbers its entries 1, 2,
-// ... without a gap or a double.
+// --- Compile-time checks: one per kind of fault, each naming the first bad
+// row (its index and member, see runtime/system/rowcheck.h).
+
+// The member the row at `index` names (otUnknown for -1).
+constexpr OT MemberAt(int index)
+{
+    return index < 0 ? OT::otUnknown : kOperations[static_cast<std::size_t>(index)].Op;
+}
+
+// The operations a user can add: all but otUnknown and the reserved one.
+constexpr bool Offered(const TOperationInfo& row)
+{
+    return row.Op != OT::otUnknown && row.Op != OT::otTextAdjustLbPos;
+}
+
 constexpr bool RangeWellFormed(const TPartTypeRange& range)
 {
     return range.Empty() ? range.Last == PT::optUnKnown : range.Last >= range.First;
 }
 
+// A default part lies in its range; an empty range has none, and a range
+// that an offered operation has needs one.
 constexpr bool DefaultFits(PT part, const TPartTypeRange& range)
 {
-    return part == PT::optUnKnown || range.Contains(part);
+    return range.Empty() ? part == PT::optUnKnown : range.Contains(part);
 }
 
-constexpr bool MenuPositionsComplete()
+// Within its submenu, the row's position is one of 1 .. the submenu's
+// entries, held by no other row, and the first entry has no break before it.
+constexpr bool MenuPlaceBad(const TOperationInfo& row)
 {
-    for (const TOperationInfo& row : kOperations) {
-        if (row.Menu.Group == AMG::amgNone) {
-            if (row.Menu.Position != 0 || row.Menu.Break != AMB::ambNone)
-                return false;
+    if (row.Menu.Group == AMG::amgNone)
+        return Offered(row) || row.Menu.Position != 0 || row.Menu.Break != AMB::ambNone;
+    if (!Offered(row))
+        return true;
+    int count = 0;
+    int sameSpot = 0;
+    for (const TOperationInfo& other : kOperations) {
+        if (other.Menu.Group != row.Menu.Group)
             continue;
-        }
-        int count = 0;
-        int sameSpot = 0;
-        for (const TOperationInfo& other : kOperations) {
-            if (other.Menu.Group != row.Menu.Group)
-                continue;
-            ++count;
-            if (other.Menu.Position == row.Menu.Position)
-                ++sameSpot;
-        }
-        if (sameSpot != 1 || row.Menu.Position < 1 || row.Menu.Position > count)
-            return false;
-        if (row.Menu.Position == 1 && row.Menu.Break != AMB::ambNone)
-            return false;
+        ++count;
+        if (other.Menu.Position == row.Menu.Position)
+            ++sameSpot;
     }
-    return true;
+    return sameSpot != 1 || row.Menu.Position < 1 || row.Menu.Position > count
+           || (row.Menu.Position == 1 && row.Menu.Break != AMB::ambNone);
 }
 
-constexpr bool CatalogueConsistent()
-{
-    for (std::size_t i = 0; i < kOperations.size(); ++i) {
-        const TOperationInfo& row = kOperations[i];
-        if (static_cast<std::size_t>(row.Op) != i)
-            return false;
-        if (!RangeWellFormed(row.Left) || !RangeWellFormed(row.Right))
-            return false;
-        if (!DefaultFits(row.DefaultLeft, row.Left) || !DefaultFits(row.DefaultRight, row.Right))
-            return false;
-    }
-    return MenuPositionsComplete();
-}
-static_assert(CatalogueConsistent(), "one well-formed operation row per member, in member order");
+constexpr int kRowOutOfOrder =
+    FirstBadRow(kOperations, [](const TOperationInfo& row, int index) { return static_cast<int>(row.Op) != index; });
+static_assert(ReportBadRow<kRowOutOfOrder, static_cast<OT>(kRowOutOfOrder)>(),
+              "operation row out of member order, or missing: Member's row belongs at Index");
+
+constexpr int kRangeMalformed = FirstBadRow(kOperations, [](const TOperationInfo& row, int) {
+    return !RangeWellFormed(row.Left) || !RangeWellFormed(row.Right);
+});
+static_assert(ReportBadRow<kRangeMalformed, MemberAt(kRangeMalformed)>(),
+              "operation row: a part range ends before it starts, or an empty range has an end");
+
+constexpr int kPartsMissing =
+    FirstBadRow(kOperations, [](const TOperationInfo& row, int) { return Offered(row) && row.Left.Empty(); });
+static_assert(ReportBadRow<kPartsMissing, MemberAt(kPartsMissing)>(),
+              "operation row: an operation a user can add has no left part types (.Left)");
+
+constexpr int kDefaultPartBad = FirstBadRow(kOperations, [](const TOperationInfo& row, int) {
+    return !DefaultFits(row.DefaultLeft, row.Left) || !DefaultFits(row.DefaultRight, row.Right);
+});
+static_assert(ReportBadRow<kDefaultPartBad, MemberAt(kDefaultPartBad)>(),
+              "operation row: a default part (.DefaultLeft/.DefaultRight) is missing or outside its part range");
+
+constexpr int kWordingMissing = FirstBadRow(kOperations, [](const TOperationInfo& row, int) {
+    if (!Offered(row))
+        return row.LeftWording != TT::ottUnknown || row.RightWording != TT::ottUnknown;
+    return row.LeftWording == TT::ottUnknown || (row.RightWording != TT::ottUnknown) == row.Right.Empty();
+});
+static_assert(ReportBadRow<kWordingMissing, MemberAt(kWordingMissing)>(),
+              "operation row: a wording key is missing (.LeftWording, and .RightWording exactly with a right part)");
+
+constexpr int kNameMissing = FirstBadRow(kOperations, [](const TOperationInfo& row, int) {
+    return (row.Op != OT::otUnknown) == (row.Name[0] == u'\0' || row.Symbol == OS::osNone);
+});
+static_assert(ReportBadRow<kNameMissing, MemberAt(kNameMissing)>(),
+              "operation row: the name (.Name) or the symbol (.Symbol) is missing");
+
+constexpr int kMenuPlaceBad =
+    FirstBadRow(kOperations, [](const TOperationInfo& row, int) { return MenuPlaceBad(row); });
+static_assert(ReportBadRow<kMenuPlaceBad, MemberAt(kMenuPlaceBad)>(),
+              "operation row: bad add-menu place (.Menu): none, a position outside 1..entries or taken twice, "
+              "or a break before the first entry");
+
+constexpr int kFileStepBad = FirstBadRow(kOperations, [](const TOperationInfo& row, int) {
+    return (row.ActionType == TAT::tatFileAction) != (row.FileStep != nullptr);
+});
+static_assert(ReportBadRow<kFileStepBad, MemberAt(kFileStepBad)>(),
+              "operation row: a file operation (tatFileAction) needs its .FileStep, and no other operation has one");
 
 } // namespace
 

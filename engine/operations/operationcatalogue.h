@@ -4,16 +4,20 @@
 // holds everything the rest of the program reads about it: the action type and
 // editing type, the part types of its left and right part and those a new
 // action starts with, the wording keys of its two parts, its display name, its
-// symbol and its place in the add menu. A member without its row, or a row out
-// of order, fails the build.
+// symbol, its place in the add menu and, for a file operation, its step. A
+// member without its row, a row out of order or a row that lacks a piece
+// fails the build with a message that names the fault, and the row's index
+// and member (runtime/system/rowcheck.h).
 //
 // A new operation needs, besides its member in operationtypes.h and its row
 // here: its part types (operationtypes.h, a row each in partcatalogue.cpp and
 // ui/frames/frametable.cpp, the latter with the option-menu place of a part
 // with a choice), wording keys and their texts when no existing key fits
 // (operationtexts.*), the code that processes it (the processor and the text
-// operations) and, for a new kind of settings, its frame.
+// operations; a file operation's step in fileoperations.*) and, for a new
+// kind of settings, its frame.
 
+#include "engine/operations/fileoperations.h"
 #include "engine/operations/operationtexts.h"
 #include "engine/operations/operationtypes.h"
 
@@ -85,6 +89,9 @@ struct TOperationInfo {
     const char16_t* NameContext = u"";
     TOperationSymbol Symbol = TOperationSymbol::osNone;
     TAddMenuPlace Menu = {};
+    // What a file operation (ActionType tatFileAction) does to the text and
+    // the target; null for every other operation.
+    TFileStep FileStep = nullptr;
 };
 
 // Every row, one per member in member order.

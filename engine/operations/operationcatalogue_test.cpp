@@ -144,5 +144,20 @@ TEST(PartTypeCatalogue, EveryPartTypeBelongsToAnOperationAndHasItsData)
     }
 }
 
+// The position frames speak of lines exactly for the part types whose
+// positions are line numbers; a position in a line or a place to move to is
+// no line number.
+TEST(PartTypeCatalogue, LineNumbersAreMarked)
+{
+    for (PT part : { PT::optReplaceLinesLineByNumber, PT::optSwapLinesWithLineByNumber, PT::optSaveLinesLineBynumber,
+                     PT::optIndentLinesRangeByNumbers, PT::optInsertLinesRangeByNumbers }) {
+        EXPECT_TRUE(GetPartTypeInfo(part).CountsLines) << NameOf(part);
+    }
+    for (PT part : { PT::optInsertLinesOnPos, PT::optMoveLinesToLineByNumer, PT::optInsertLineTextOnPos,
+                     PT::optReplaceTextPartByPos, PT::optIndentLinesLikeLineByNumber, PT::optUnKnown }) {
+        EXPECT_FALSE(GetPartTypeInfo(part).CountsLines) << NameOf(part);
+    }
+}
+
 } // namespace
 } // namespace pyrax

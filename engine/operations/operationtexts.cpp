@@ -1,6 +1,7 @@
 #include "engine/operations/operationtexts.h"
 
 #include "engine/operations/operationcatalogue.h"
+#include "runtime/system/rowcheck.h"
 #include "runtime/system/translation.h"
 
 #include <array>
@@ -15,8 +16,8 @@ using OTT = TOperationTextType;
 // has no wording.
 struct TTextRow {
     OTT Key;
-    const char16_t* Caption;
-    const char16_t* CbCatText;
+    const char16_t* Caption = nullptr;
+    const char16_t* CbCatText = nullptr;
     const char16_t* Context = u"";
 };
 
@@ -105,17 +106,23 @@ constexpr std::array<TTextRow, EnumCount<OTT>()> kTexts = { {
     { OTT::ottChangeLineBreaks, u"Zeilenumbruchskodierung ändern", u"" },
 } };
 
-template <class Rows>
-constexpr bool KeysInOrdinalOrder(const Rows& rows)
+// Compile-time checks, each naming the first bad row (runtime/system/rowcheck.h).
+constexpr OTT MemberAt(int index)
 {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (static_cast<std::size_t>(rows[i].Key) != i)
-            return false;
-    }
-    return true;
+    return index < 0 ? OTT::ottUnknown : kTexts[static_cast<std::size_t>(index)].Key;
 }
 
-static_assert(KeysInOrdinalOrder(kTexts), "wording rows must follow the member order");
+constexpr int kRowOutOfOrder =
+    FirstBadRow(kTexts, [](const TTextRow& row, int index) { return static_cast<int>(row.Key) != index; });
+static_assert(ReportBadRow<kRowOutOfOrder, static_cast<OTT>(kRowOutOfOrder)>(),
+              "wording row out of member order, or missing: Member's row belongs at Index");
+
+constexpr int kQuestionMissing = FirstBadRow(kTexts, [](const TTextRow& row, int) {
+    const bool none = row.Caption == nullptr || row.Caption[0] == u'\0';
+    return none != (row.Key == OTT::ottUnknown) || row.CbCatText == nullptr;
+});
+static_assert(ReportBadRow<kQuestionMissing, MemberAt(kQuestionMissing)>(),
+              "wording row: the question or the verb phrase (\"\" for none) is missing, or ottUnknown has a question");
 
 QString FromTable(const char16_t* text)
 {

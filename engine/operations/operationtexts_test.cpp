@@ -45,7 +45,7 @@ TEST(OperationTexts, EachLineVariantsShareTheWholeTextNames)
 
 TEST(OperationTexts, NoNameForUnknownOrOutOfRange)
 {
-    for (int ordinal : { 0, 43, -1, 300 })
+    for (int ordinal : { 0, EnumCount<OT>(), -1, 300 })
         EXPECT_TRUE(GetOperationTypeText(static_cast<OT>(ordinal)).isEmpty()) << ordinal;
 }
 
@@ -54,11 +54,10 @@ TEST(OperationTexts, WordingOfEveryKeyButUnknown)
     const TOperationTexts& texts = TOperationTexts::Instance();
     EXPECT_FALSE(texts.HasTextInfo(OTT::ottUnknown));
     EXPECT_TRUE(texts.GetTextInfo(OTT::ottUnknown).FCaption.isEmpty());
-    EXPECT_TRUE(texts.GetTextInfo(static_cast<OTT>(65)).FCaption.isEmpty());
+    EXPECT_TRUE(texts.GetTextInfo(static_cast<OTT>(EnumCount<OTT>())).FCaption.isEmpty());
     EXPECT_FALSE(texts.HasTextInfo(static_cast<OTT>(-1)));
 
     auto& manager = TLanguageManager::Instance();
-    int entries = 0;
     for (int k = 1; k < EnumCount<OTT>(); ++k) {
         const OTT key = static_cast<OTT>(k);
         ASSERT_TRUE(texts.HasTextInfo(key)) << k;
@@ -68,9 +67,7 @@ TEST(OperationTexts, WordingOfEveryKeyButUnknown)
         if (!info.FCbCatText.isEmpty()) {
             EXPECT_TRUE(manager.IsRegistered(info.FCbCatText, info.FContext)) << k;
         }
-        ++entries;
     }
-    EXPECT_EQ(entries, 64);
     for (const TOperationInfo& row : OperationCatalogue()) {
         const OT op = row.Op;
         if (op == OT::otUnknown)
@@ -87,7 +84,7 @@ TEST(OperationTexts, OnlyTheRepeaterNeedsTheOperationContext)
         const OT op = row.Op;
         EXPECT_EQ(GetOperationTypeContext(op), op == OT::otRepeater ? operation : QString()) << static_cast<int>(op);
     }
-    EXPECT_TRUE(GetOperationTypeContext(static_cast<OT>(43)).isEmpty());
+    EXPECT_TRUE(GetOperationTypeContext(static_cast<OT>(EnumCount<OT>())).isEmpty());
     for (int k = 0; k < EnumCount<OTT>(); ++k) {
         const OTT key = static_cast<OTT>(k);
         EXPECT_EQ(TOperationTexts::Instance().GetTextInfo(key).FContext,

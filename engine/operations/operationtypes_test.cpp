@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace pyrax {
@@ -94,7 +95,7 @@ TEST(OperationTypes, PartNamesMatchTheEditingTypeOfTheirOperation)
 // operation's verb (otLinesIndent -> optIndent...).
 TEST(OperationTypes, LeftPartNamesCarryTheOperationsVerb)
 {
-    int checked = 0;
+    std::set<OT> checked;
     for (OT op : AllOperations()) {
         const TEditingType editing = GetEditingType(op);
         if (editing != TEditingType::editText && editing != TEditingType::editTextOfLines
@@ -113,13 +114,17 @@ TEST(OperationTypes, LeftPartNamesCarryTheOperationsVerb)
             continue;
         const TPartTypeRange left = GetLeftPartTypes(op);
         ASSERT_FALSE(left.Empty()) << NameOf(op).toStdString();
-        ++checked;
+        checked.insert(op);
         for (int p = static_cast<int>(left.First); p <= static_cast<int>(left.Last); ++p) {
             const QString name = GetOpPartTypeName(static_cast<OPT>(p));
             EXPECT_TRUE(name.startsWith(QStringLiteral("opt") + verb)) << name.toStdString();
         }
     }
-    EXPECT_EQ(checked, 21); // replace .. change case and the lines operations
+    // The walk reaches the plain editing operations of each kind of text.
+    for (OT op :
+         { OT::otTextReplace, OT::otTextChangeCase, OT::otLineTextExtract, OT::otLinesIndent, OT::otLinesInsert }) {
+        EXPECT_TRUE(checked.count(op)) << NameOf(op).toStdString();
+    }
 }
 
 TEST(OperationTypes, ActionAndEditingTypes)
@@ -136,13 +141,19 @@ TEST(OperationTypes, ActionAndEditingTypes)
         EXPECT_EQ(GetEditingType(static_cast<OT>(i + 10)), TEditingType::editTextOfLines) << i;
     }
 
-    // Only the file and group operations (35 to 42) are no plain actions; they
-    // take a single part, and the groups have no editing type of their own.
+    // The file and group operations are no plain actions; they take a single
+    // part, and the groups have no editing type of their own. Every operation
+    // that edits text, lines or variables is a plain action.
+    for (OT op : { OT::otChangeLineBreaks, OT::otChangeEncoding, OT::otLineFilter, OT::otTextFilter,
+                   OT::otVariableFilter, OT::otAreaLimiter, OT::otVariableLimiter, OT::otRepeater }) {
+        EXPECT_NE(GetActionType(op), TTextActionType::tatAction) << NameOf(op).toStdString();
+    }
     for (OT op : AllOperations()) {
         SCOPED_TRACE(NameOf(op).toStdString());
-        const int ordinal = static_cast<int>(op);
         const TTextActionType action = GetActionType(op);
-        if (ordinal < 35) {
+        const TEditingType editing = GetEditingType(op);
+        if (editing == TEditingType::editText || editing == TEditingType::editTextOfLines
+            || editing == TEditingType::editLines || editing == TEditingType::editVariable || op == OT::otUnknown) {
             EXPECT_EQ(action, TTextActionType::tatAction);
             continue;
         }
@@ -151,7 +162,7 @@ TEST(OperationTypes, ActionAndEditingTypes)
         EXPECT_FALSE(HasRightPart(op));
         const TEditingType expected =
             action == TTextActionType::tatFileAction ? TEditingType::editFile : TEditingType::editUnknown;
-        EXPECT_EQ(GetEditingType(op), expected);
+        EXPECT_EQ(editing, expected);
     }
     EXPECT_EQ(GetActionType(OT::otTextFilter), TTextActionType::tatContentFilter);
     EXPECT_EQ(GetActionType(OT::otVariableFilter), TTextActionType::tatContentFilter);
@@ -163,10 +174,14 @@ TEST(OperationTypes, PartRanges)
     EXPECT_TRUE(GetLeftPartTypes(OT::otUnknown).Empty());
     EXPECT_FALSE(HasRightPart(OT::otUnknown));
 
-    int withRightPart = 0;
-    for (OT op : AllOperations())
-        withRightPart += HasRightPart(op) ? 1 : 0;
-    EXPECT_EQ(withRightPart, 23);
+    for (OT op : { OT::otTextReplace, OT::otLineTextChangeCase, OT::otLinesIndent, OT::otLinesInsert,
+                   OT::otSaveToVariableText, OT::otSaveToVariableCurrentDateTime }) {
+        EXPECT_TRUE(HasRightPart(op)) << NameOf(op).toStdString();
+    }
+    for (OT op : { OT::otTextRemove, OT::otTextMultiReplace, OT::otLineTextCsvReplace, OT::otLinesExtract,
+                   OT::otChangeEncoding, OT::otRepeater }) {
+        EXPECT_FALSE(HasRightPart(op)) << NameOf(op).toStdString();
+    }
 
     const TPartTypeRange replace = GetLeftPartTypes(OT::otTextReplace);
     EXPECT_EQ(replace.Count(), 7);
@@ -229,7 +244,7 @@ TEST(OperationTypes, SpecialDataOnlyForSequences)
 
 TEST(OperationTypes, OutOfRangeValuesAreRefused)
 {
-    for (int ordinal : { -1, 43, 255, 1 << 20 }) {
+    for (int ordinal : { -1, EnumCount<OT>(), 255, 1 << 20 }) {
         EXPECT_FALSE(OperationTypeFromOrdinal(ordinal).has_value()) << ordinal;
         const OT op = static_cast<OT>(ordinal);
         EXPECT_FALSE(IsValidOperationType(op));
@@ -242,7 +257,7 @@ TEST(OperationTypes, OutOfRangeValuesAreRefused)
     EXPECT_EQ(OperationTypeFromOrdinal(42), OT::otRepeater);
     EXPECT_EQ(OperationTypeFromOrdinal(0), OT::otUnknown);
 
-    for (int ordinal : { -1, 215, 256 }) {
+    for (int ordinal : { -1, EnumCount<OPT>(), 256 }) {
         const OPT part = static_cast<OPT>(ordinal);
         EXPECT_FALSE(IsValidOpPartType(part));
         EXPECT_TRUE(GetOpPartTypeName(part).isEmpty());

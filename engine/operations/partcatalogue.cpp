@@ -2,6 +2,7 @@
 
 #include "engine/operations/operationtexts.h"
 #include "engine/operations/sertypes.h"
+#include "runtime/system/rowcheck.h"
 
 #include <array>
 
@@ -26,6 +27,13 @@ constexpr TSpecialDataInfo SequenceRandom()
     return { TSpecialDataType::sdtSequence, TSequenceType::sqtRandom };
 }
 
+// A row whose positions count lines.
+constexpr TPartTypeInfo LinesCounted(TPartTypeInfo row)
+{
+    row.CountsLines = true;
+    return row;
+}
+
 // One row per part type, in member order (checked below).
 constexpr std::array<TPartTypeInfo, EnumCount<PT>()> kPartTypes = { {
     { PT::optUnKnown, nullptr, u"" },
@@ -42,8 +50,8 @@ constexpr std::array<TPartTypeInfo, EnumCount<PT>()> kPartTypes = { {
     { PT::optReplaceLineTextPartByType, Make<TTextPartTypeData>, u"einen Bereich (... Zeichentyp)" },
     { PT::optReplaceLineTextPartByPos, Make<TRelCharPosData>, u"einen Bereich (... Position)" },
     { PT::optReplaceLineTextWholeText, Make<TSerData>, u"den gesamten Text" },
-    { PT::optReplaceLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" },
-    { PT::optReplaceLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" },
+    LinesCounted({ PT::optReplaceLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" }),
+    LinesCounted({ PT::optReplaceLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" }),
     { PT::optReplaceLinesRangeByText, Make<TAreaFilterData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optReplaceLinesByFilter, Make<TLineFilterData>, u"Zeilen durch Filter-Verwendung" },
     { PT::optReplaceLinesAllLines, Make<TSerData>, u"alle Zeilen" },
@@ -64,8 +72,9 @@ constexpr std::array<TPartTypeInfo, EnumCount<PT>()> kPartTypes = { {
       SequenceOrdered() },
     { PT::optReplaceLineTextWithSequenceRandom, Make<TSequenceData>, u"zufällige Nummerierung", u"", SequenceRandom() },
     { PT::optReplaceLineTextWithVariable, Make<TVariableData>, u"Text aus Variable" },
-    { PT::optReplaceLinesWithLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" },
-    { PT::optReplaceLinesWithRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" },
+    LinesCounted({ PT::optReplaceLinesWithLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" }),
+    LinesCounted(
+        { PT::optReplaceLinesWithRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" }),
     { PT::optReplaceLinesWithRangeByText, Make<TAreaFilterData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optReplaceLinesWithNewLines, Make<TTextOcsData>, u"einen Text" },
     { PT::optReplaceLinesWithVariable, Make<TVariableData>, u"Zeilen aus Variable" },
@@ -96,8 +105,8 @@ constexpr std::array<TPartTypeInfo, EnumCount<PT>()> kPartTypes = { {
     { PT::optInsertLineTextSequenceRandom, Make<TSequenceData>, u"zufällige Nummerierung", u"", SequenceRandom() },
     { PT::optInsertLineTextList, Make<TLinesAsColumnData>, u"Text aus einer Liste" },
     { PT::optInsertLineTextFromVariable, Make<TVariableData>, u"Text aus Variable" },
-    { PT::optInsertLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" },
-    { PT::optInsertLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" },
+    LinesCounted({ PT::optInsertLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" }),
+    LinesCounted({ PT::optInsertLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" }),
     { PT::optInsertLinesRangeByText, Make<TAreaFilterData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optInsertLinesNewLines, Make<TTextOcsData>, u"einen Text" },
     { PT::optInsertLinesFromVariable, Make<TVariableData>, u"Zeilen aus Variable" },
@@ -111,8 +120,8 @@ constexpr std::array<TPartTypeInfo, EnumCount<PT>()> kPartTypes = { {
     { PT::optMoveLineTextPartByText, Make<TTextPartWordData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optMoveLineTextPartByType, Make<TTextPartTypeData>, u"einen Bereich (... Zeichentyp)" },
     { PT::optMoveLineTextPartByPos, Make<TRelCharPosData>, u"einen Bereich (... Position)" },
-    { PT::optMoveLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" },
-    { PT::optMoveLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" },
+    LinesCounted({ PT::optMoveLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" }),
+    LinesCounted({ PT::optMoveLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" }),
     { PT::optMoveLinesRangeByText, Make<TAreaFilterData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optMoveTextToLeftOrRight, Make<TShiftData>, u"vorwärts/rückwärts" },
     { PT::optMoveTextToBeforeOrAfterText, Make<TTextPartWordData>, u"vor/hinter einen Text" },
@@ -136,8 +145,8 @@ constexpr std::array<TPartTypeInfo, EnumCount<PT>()> kPartTypes = { {
     { PT::optSwapLineTextPartByText, Make<TTextPartWordData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optSwapLineTextPartByType, Make<TTextPartTypeData>, u"einen Bereich (... Zeichentyp)" },
     { PT::optSwapLineTextPartByPos, Make<TRelCharPosData>, u"einen Bereich (... Position)" },
-    { PT::optSwapLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" },
-    { PT::optSwapLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" },
+    LinesCounted({ PT::optSwapLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" }),
+    LinesCounted({ PT::optSwapLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" }),
     { PT::optSwapLinesRangeByText, Make<TAreaFilterData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optSwapWithText, Make<TTextOcsData>, u"einem Text" },
     { PT::optSwapWithTextCharType, Make<TTextTypeData>, u"einem Zeichentyp" },
@@ -149,8 +158,8 @@ constexpr std::array<TPartTypeInfo, EnumCount<PT>()> kPartTypes = { {
     { PT::optSwapWithLineTextPartByText, Make<TTextPartWordData>, u"einem Bereich (... Suchbegriff)" },
     { PT::optSwapWithLineTextPartByType, Make<TTextPartTypeData>, u"einem Bereich (... Zeichentyp)" },
     { PT::optSwapWithLineTextPartByPos, Make<TRelCharPosData>, u"einem Bereich (... Position)" },
-    { PT::optSwapLinesWithLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" },
-    { PT::optSwapLinesWithRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" },
+    LinesCounted({ PT::optSwapLinesWithLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" }),
+    LinesCounted({ PT::optSwapLinesWithRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" }),
     { PT::optSwapLinesWithRangeByText, Make<TAreaFilterData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optRemoveText, Make<TTextOcsData>, u"einen Text" },
     { PT::optRemoveTextCharType, Make<TTextTypeData>, u"einen Zeichentyp" },
@@ -167,8 +176,8 @@ constexpr std::array<TPartTypeInfo, EnumCount<PT>()> kPartTypes = { {
     { PT::optRemoveLineTextPartByPos, Make<TRelCharPosData>, u"einen Bereich (... Position)" },
     { PT::optRemoveLineTextSpaces, Make<TTrimData>, u"umgebende Leer-/Steuerzeichen" },
     { PT::optRemoveLineTextWholeText, Make<TSerData>, u"den gesamten Text" },
-    { PT::optRemoveLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" },
-    { PT::optRemoveLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" },
+    LinesCounted({ PT::optRemoveLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" }),
+    LinesCounted({ PT::optRemoveLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" }),
     { PT::optRemoveLinesRangeByText, Make<TAreaFilterData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optRemoveLinesByFilter, Make<TLineFilterData>, u"Zeilen durch Filter-Verwendung" },
     { PT::optRemoveLinesBlanks, Make<TBlankLineData>, u"bestimmte Leerzeilen" },
@@ -183,8 +192,8 @@ constexpr std::array<TPartTypeInfo, EnumCount<PT>()> kPartTypes = { {
     { PT::optExtractLineTextPartByText, Make<TTextPartWordData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optExtractLineTextPartByType, Make<TTextPartTypeData>, u"einen Bereich (... Zeichentyp)" },
     { PT::optExtractLineTextPartByPos, Make<TRelCharPosData>, u"einen Bereich (... Position)" },
-    { PT::optExtractLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" },
-    { PT::optExtractLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" },
+    LinesCounted({ PT::optExtractLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" }),
+    LinesCounted({ PT::optExtractLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" }),
     { PT::optExtractLinesRangeByText, Make<TAreaFilterData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optExtractLinesByFilter, Make<TLineFilterData>, u"Zeilen durch Filter-Verwendung" },
     { PT::optChangeCaseOfTextWholeText, Make<TSerData>, u"den gesamten Text" },
@@ -201,8 +210,8 @@ constexpr std::array<TPartTypeInfo, EnumCount<PT>()> kPartTypes = { {
     { PT::optChangeCaseOfLineTextPartByPos, Make<TRelCharPosData>, u"einen Bereich (... Position)" },
     { PT::optChangeTextCaseBySpecification, Make<TNotationData>, u"nach Vorgabe" },
     { PT::optChangeLineTextCaseBySpecification, Make<TNotationData>, u"nach Vorgabe" },
-    { PT::optIndentLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" },
-    { PT::optIndentLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" },
+    LinesCounted({ PT::optIndentLinesLineByNumber, Make<TSimplePosData>, u"Zeile Nr. X" }),
+    LinesCounted({ PT::optIndentLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" }),
     { PT::optIndentLinesRangeByText, Make<TAreaFilterData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optIndentLinesByFilter, Make<TLineFilterData>, u"Zeilen durch Filter-Verwendung" },
     { PT::optIndentLinesAllLines, Make<TSerData>, u"alle Zeilen" },
@@ -222,8 +231,8 @@ constexpr std::array<TPartTypeInfo, EnumCount<PT>()> kPartTypes = { {
     { PT::optSaveLineTextPartByType, Make<TTextPartTypeData>, u"einen Bereich (... Zeichentyp)" },
     { PT::optSaveLineTextPartByPos, Make<TRelCharPosData>, u"einen Bereich (... Position)" },
     { PT::optSaveLineTextWholeText, Make<TSerData>, u"den gesamten Text" },
-    { PT::optSaveLinesLineBynumber, Make<TSimplePosData>, u"Zeile Nr. X" },
-    { PT::optSaveLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" },
+    LinesCounted({ PT::optSaveLinesLineBynumber, Make<TSimplePosData>, u"Zeile Nr. X" }),
+    LinesCounted({ PT::optSaveLinesRangeByNumbers, Make<TRelCharPosData>, u"einen Bereich (... Zeilennummern)" }),
     { PT::optSaveLinesRangeByText, Make<TAreaFilterData>, u"einen Bereich (... Suchbegriff)" },
     { PT::optSaveLinesByFilter, Make<TLineFilterData>, u"Zeilen durch Filter-Verwendung" },
     { PT::optSaveLinesAllLines, Make<TSerData>, u"alle Zeilen" },
@@ -246,23 +255,41 @@ constexpr std::array<TPartTypeInfo, EnumCount<PT>()> kPartTypes = { {
     { PT::optChangeLineBreaks, Make<TLineBreakData>, u"Zeilenumbruchskodierung ändern" },
 } };
 
-// Each row sits at its member's ordinal; exactly the part types without a data
-// class (optUnKnown and the reserved one) have no caption.
-constexpr bool CatalogueConsistent()
+// --- Compile-time checks: one per kind of fault, each naming the first bad
+// row (its index and member, see runtime/system/rowcheck.h).
+
+// The member the row at `index` names (optUnKnown for -1).
+constexpr PT MemberAt(int index)
 {
-    for (std::size_t i = 0; i < kPartTypes.size(); ++i) {
-        const TPartTypeInfo& row = kPartTypes[i];
-        if (static_cast<std::size_t>(row.Part) != i)
-            return false;
-        const bool noClass = row.CreateData == nullptr;
-        const bool noCaption = row.Caption[0] == u'\0';
-        const bool shouldHaveNone = row.Part == PT::optUnKnown || row.Part == PT::optTextAdjustLbPosBeforeAfter;
-        if (noClass != shouldHaveNone || noCaption != shouldHaveNone)
-            return false;
-    }
-    return true;
+    return index < 0 ? PT::optUnKnown : kPartTypes[static_cast<std::size_t>(index)].Part;
 }
-static_assert(CatalogueConsistent(), "one part-type row per member, in member order");
+
+// The part types without settings: optUnKnown and the reserved one.
+constexpr bool WithoutSettings(PT part)
+{
+    return part == PT::optUnKnown || part == PT::optTextAdjustLbPosBeforeAfter;
+}
+
+constexpr int kRowOutOfOrder =
+    FirstBadRow(kPartTypes, [](const TPartTypeInfo& row, int index) { return static_cast<int>(row.Part) != index; });
+static_assert(ReportBadRow<kRowOutOfOrder, static_cast<PT>(kRowOutOfOrder)>(),
+              "part-type row out of member order, or missing: Member's row belongs at Index");
+
+constexpr int kDataClassMissing = FirstBadRow(
+    kPartTypes, [](const TPartTypeInfo& row, int) { return (row.CreateData == nullptr) != WithoutSettings(row.Part); });
+static_assert(ReportBadRow<kDataClassMissing, MemberAt(kDataClassMissing)>(),
+              "part-type row: the data class (Make<...>) is missing, or given to optUnKnown or the reserved part");
+
+constexpr int kCaptionMissing = FirstBadRow(
+    kPartTypes, [](const TPartTypeInfo& row, int) { return (row.Caption[0] == u'\0') != WithoutSettings(row.Part); });
+static_assert(ReportBadRow<kCaptionMissing, MemberAt(kCaptionMissing)>(),
+              "part-type row: the option caption is missing, or given to optUnKnown or the reserved part");
+
+constexpr int kLinesWithoutPositions = FirstBadRow(kPartTypes, [](const TPartTypeInfo& row, int) {
+    return row.CountsLines && row.CreateData != Make<TSimplePosData> && row.CreateData != Make<TRelCharPosData>;
+});
+static_assert(ReportBadRow<kLinesWithoutPositions, MemberAt(kLinesWithoutPositions)>(),
+              "part-type row: LinesCounted on a part whose data holds no positions (TSimplePosData, TRelCharPosData)");
 
 } // namespace
 

@@ -3,8 +3,11 @@
 // per TOperationPartType member, in member order, names the part type in it
 // and holds what the engine and the windows read about it: the class of its
 // settings data (a maker of it), the caption of its option (the text beside the verb button:
-// "einen Text", "Zeile Nr. X", ...) and the special data its right part
-// carries. A member without its row, or a row out of order, fails the build.
+// "einen Text", "Zeile Nr. X", ...), the special data its right part
+// carries and whether its positions count lines. A member without its row, a
+// row out of order or a row that lacks a piece fails the build with a message
+// that names the fault, and the row's index and member
+// (runtime/system/rowcheck.h).
 //
 // What only the windows know, the settings frame that edits the part type
 // and the place of its option in the option menu of its part, is its row in
@@ -38,6 +41,10 @@ struct TPartTypeInfo {
     const char16_t* CaptionContext = u"";
     // What the part tells the text operations about a right part.
     TSpecialDataInfo Special = {};
+    // Its positions are line numbers: a line by its number (a TSimplePosData
+    // part) or a range of line numbers (a TRelCharPosData part). Its frame
+    // then speaks of lines ("Zeile Nr.", "von Zeile X bis Zeile Y").
+    bool CountsLines = false;
 };
 
 // Every row, one per member in member order.

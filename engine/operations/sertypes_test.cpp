@@ -199,8 +199,11 @@ TEST(SerTypes, EveryPartTypeCreatesItsClass)
         EXPECT_EQ(data->ClassName(), found->second);
         EXPECT_EQ(data->FOpPartType, OPT::optUnKnown);
     }
-    EXPECT_EQ(expected.size(), 213u); // every part type but optUnKnown and the reserved one
-    EXPECT_EQ(CreateSerData(static_cast<OPT>(215)), nullptr);
+    // Every listed part type is a member with a data class: the list holds no stale entry.
+    for (const auto& [part, className] : expected) {
+        EXPECT_TRUE(IsValidOpPartType(part)) << className.toStdString();
+    }
+    EXPECT_EQ(CreateSerData(static_cast<OPT>(EnumCount<OPT>())), nullptr);
     EXPECT_EQ(CreateSerData(static_cast<OPT>(-1)), nullptr);
 }
 

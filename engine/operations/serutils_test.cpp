@@ -65,7 +65,7 @@ TEST(SerUtils, EveryPartTypeWrittenAndReadBack)
         EXPECT_EQ(StoredPropertyDifferences(*read, *data), QStringList());
         ++written;
     }
-    EXPECT_EQ(written, 213);
+    EXPECT_EQ(written, EnumCount<OPT>() - 2); // all but optUnKnown and the reserved one
 }
 
 TEST(SerUtils, StoredForm)

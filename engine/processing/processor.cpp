@@ -6,6 +6,7 @@
 #include "engine/config/settings.h"
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
+#include "engine/operations/operationcatalogue.h"
 #include "engine/operations/variables.h"
 #include "engine/output/outputinfo.h"
 #include "engine/sources/sourceinfo.h"
@@ -96,45 +97,16 @@ TActionSettings TOpHelper::GetSettings(const TTextAction& action) const
 
 QString TXTFileOp::ChangeLineBreaks(const QString& text, TLineBreak lineBreak)
 {
-    const QString brk = LineBreakToStr(lineBreak);
-    QString result;
-    result.reserve(text.size() + text.size() / 16);
-    const QChar* data = text.constData();
-    const qsizetype n = text.size();
-    qsizetype copied = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        result.append(data + copied, i - copied);
-        result.append(brk);
-        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
-            ++i;
-        copied = i + 1;
-    }
-    if (copied == 0)
-        return text; // no break: the text is shared, not copied
-    result.append(data + copied, n - copied);
-    return result;
+    return pyrax::ChangeLineBreaks(text, lineBreak);
 }
 
 QString TXTFileOp::GetPreviewText(const QString& text, const TSerInfo& action, TFileTarget& target)
 {
-    switch (action.OpType()) {
-    case TOperationType::otChangeLineBreaks:
-        if (const auto* data = dynamic_cast<const TLineBreakData*>(action.FrameLeft()))
-            return ChangeLineBreaks(text, data->FLineBreak);
-        return text;
-    case TOperationType::otChangeEncoding:
-        if (const auto* data = dynamic_cast<const TEncodingData*>(action.FrameLeft())) {
-            target.CodePage = data->FCodePage;
-            target.Bom = (data->FCodePage == 65001 && !data->FWriteBOM) ? TBomType::bomUnknown
-                                                                        : CodePageToBomType(data->FCodePage);
-        }
-        return text;
-    default:
-        return text;
-    }
+    const TFileStep step = GetOperationInfo(action.OpType()).FileStep;
+    QString result = text;
+    if (step && action.FrameLeft())
+        step(*action.FrameLeft(), result, target);
+    return result;
 }
 
 // --- TProcessor --------------------------------------------------------------------

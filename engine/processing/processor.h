@@ -20,6 +20,7 @@
 // text and is never Changed.
 
 #include "engine/actions/serprofile.h"
+#include "engine/operations/fileoperations.h"
 #include "engine/operations/settingsophelper.h"
 #include "engine/operations/variableoperations.h"
 #include "engine/output/output.h"
@@ -68,21 +69,13 @@ struct TProcessingSettings {
     int ProgramTimeoutMs = kDefaultProgramTimeoutMs;
 };
 
-// The code page and byte-order mark a file is written in.
-struct TFileTarget {
-    std::uint32_t CodePage = 0;
-    TBomType Bom = TBomType::bomUnknown;
-    bool operator==(const TFileTarget&) const = default;
-};
-
-// The two file actions.
+// The file actions, run through the step their operation's catalogue row names.
 class TXTFileOp {
 public:
-    // `text` after the file action `action`: otChangeLineBreaks gives every
-    // line break of the text the action's kind (a last line without break
-    // stays without); otChangeEncoding leaves the text and sets `target` to
-    // the action's code page and its mark (65001 without WriteBOM: no mark;
-    // the other Unicode pages always their mark). Any other action: unchanged.
+    // `text` after the file action `action`: the step of its operation
+    // (fileoperations.h) applied to its left part; `target` is where an
+    // encoding action puts its code page and mark. An action whose operation
+    // has no file step: unchanged.
     static QString GetPreviewText(const QString& text, const TSerInfo& action, TFileTarget& target);
     // Every CR LF, CR and LF of `text` replaced by `lineBreak` (lbrNone removes them).
     static QString ChangeLineBreaks(const QString& text, TLineBreak lineBreak);

@@ -11,8 +11,8 @@
 namespace pyrax {
 namespace {
 
-// The menu as text: "caption[image]{entries}", entries as their ordinal,
-// "-" for a separator.
+// The menu as text: "caption[image]{entries}", entries as their member name
+// without "ot", "-" for a separator.
 QString Describe(const TPmItemDataList& items)
 {
     QStringList parts;
@@ -22,7 +22,7 @@ QString Describe(const TPmItemDataList& items)
         else if (!item.List.IsEmpty())
             parts << QStringLiteral("%1[%2]{%3}").arg(item.Caption).arg(item.ImageIndex).arg(Describe(item.List));
         else
-            parts << QString::number(item.ID);
+            parts << EnumToName(static_cast<TOperationType>(item.ID)).mid(2);
     }
     return parts.join(QLatin1Char(' '));
 }
@@ -31,12 +31,20 @@ TEST(AddActionMenu, GroupsTheOperationsInTheirOrder)
 {
     TPmItemDataList items;
     FillAddActionMenu(items, TLanguageType::lngDe);
-    EXPECT_EQ(Describe(items), QStringLiteral("Text bearbeiten[2]{1 2 3 4 5 6 7 Weitere[-1]{8 9}} "
-                                              "Zeilentext bearbeiten[6]{11 12 13 14 15 16 17 Weitere[-1]{18 19}} "
-                                              "Zeilen bearbeiten[3]{20 25 21 22 23 24 26} - "
-                                              "In Variable speichern[8]{27 28 29 30 31 32 33 34} - "
-                                              "Aktionsgruppen[7]{37 38 39 - 40 41 - 42} - "
-                                              "Kodierung ändern[5]{36 35}"));
+    EXPECT_EQ(Describe(items),
+              QStringLiteral("Text bearbeiten[2]{TextReplace TextInsert TextMove TextSwap TextRemove TextExtract "
+                             "TextChangeCase Weitere[-1]{TextMultiReplace TextCsvReplace}} "
+                             "Zeilentext bearbeiten[6]{LineTextReplace LineTextInsert LineTextMove LineTextSwap "
+                             "LineTextRemove LineTextExtract LineTextChangeCase "
+                             "Weitere[-1]{LineTextMultiReplace LineTextCsvReplace}} "
+                             "Zeilen bearbeiten[3]{LinesReplace LinesInsert LinesMove LinesSwap LinesIndent "
+                             "LinesRemove LinesExtract} - "
+                             "In Variable speichern[8]{SaveToVariableText SaveToVariableLineText SaveToVariableLines "
+                             "SaveToVariableVariable SaveToVariableConstant SaveToVariableFileInfo "
+                             "SaveToVariableFileContent SaveToVariableCurrentDateTime} - "
+                             "Aktionsgruppen[7]{LineFilter TextFilter VariableFilter - AreaLimiter VariableLimiter - "
+                             "Repeater} - "
+                             "Kodierung ändern[5]{ChangeEncoding ChangeLineBreaks}"));
     // Every entry shows the operation's name and symbol; groups carry -1.
     const auto check = [](const TPmItemDataList& list, auto& self) -> void {
         for (const TPmItemData& item : list) {
@@ -90,30 +98,32 @@ TEST(AddActionMenu, OffersEveryOperationButTheReservedOne)
 
 TEST(OperationImages, SymbolByOperation)
 {
+    using OT = TOperationType;
     const struct {
-        int Ordinal;
+        OT Op;
         int German;
         int English;
     } cases[] = {
-        { 0, oiNone, oiNone },
-        { 1, oiText, oiText },
-        { 10, oiText, oiText },
-        { 11, oiLineText, oiLineText },
-        { 19, oiLineText, oiLineText },
-        { 20, oiLinesDe, oiLinesEn },
-        { 26, oiLinesDe, oiLinesEn },
-        { 27, oiVariables, oiVariables },
-        { 34, oiVariables, oiVariables },
-        { 35, oiEncoding, oiEncoding },
-        { 36, oiEncoding, oiEncoding },
-        { 37, oiGroups, oiGroups },
-        { 42, oiGroups, oiGroups },
-        { 43, oiNone, oiNone },
-        { -1, oiNone, oiNone },
+        { OT::otUnknown, oiNone, oiNone },
+        { OT::otTextReplace, oiText, oiText },
+        { OT::otTextAdjustLbPos, oiText, oiText },
+        { OT::otLineTextReplace, oiLineText, oiLineText },
+        { OT::otLineTextCsvReplace, oiLineText, oiLineText },
+        { OT::otLinesReplace, oiLinesDe, oiLinesEn },
+        { OT::otLinesExtract, oiLinesDe, oiLinesEn },
+        { OT::otSaveToVariableText, oiVariables, oiVariables },
+        { OT::otSaveToVariableCurrentDateTime, oiVariables, oiVariables },
+        { OT::otChangeLineBreaks, oiEncoding, oiEncoding },
+        { OT::otChangeEncoding, oiEncoding, oiEncoding },
+        { OT::otLineFilter, oiGroups, oiGroups },
+        { OT::otRepeater, oiGroups, oiGroups },
+        { static_cast<OT>(EnumCount<OT>()), oiNone, oiNone },
+        { static_cast<OT>(-1), oiNone, oiNone },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OperationImageIndex(c.Ordinal, TLanguageType::lngDe), c.German) << c.Ordinal;
-        EXPECT_EQ(OperationImageIndex(c.Ordinal, TLanguageType::lngEn), c.English) << c.Ordinal;
+        const int ordinal = static_cast<int>(c.Op);
+        EXPECT_EQ(OperationImageIndex(ordinal, TLanguageType::lngDe), c.German) << ordinal;
+        EXPECT_EQ(OperationImageIndex(ordinal, TLanguageType::lngEn), c.English) << ordinal;
     }
 }
 

@@ -26,8 +26,11 @@ TEST(FrameManager, EveryPartTypeGetsItsNamedFrameOnce)
 {
     TFrames frames;
     int created = 0;
+    int withData = 0;
     for (int ordinal = 0; ordinal < EnumCount<P>(); ++ordinal) {
         const P part = static_cast<P>(ordinal);
+        if (CreateSerData(part))
+            ++withData;
         TSettingsFrame* frame = frames.Frame(part);
         if (!HasFrame(part)) {
             EXPECT_EQ(frame, nullptr) << ordinal;
@@ -48,14 +51,14 @@ TEST(FrameManager, EveryPartTypeGetsItsNamedFrameOnce)
         EXPECT_TRUE(frame->IsOwnData(*data)) << ordinal;
         EXPECT_EQ(dynamic_cast<TPlaceholderFrame*>(frame), nullptr) << "no stand-in is left: " << ordinal;
     }
-    EXPECT_EQ(created, 213);
-    EXPECT_EQ(frames.FrameCount(), 213);
+    EXPECT_EQ(created, withData) << "a frame for every part type with settings data";
+    EXPECT_EQ(frames.FrameCount(), created);
 }
 
 TEST(FrameManager, TheReservedPartTypeHasNoFrameAndNothingCrashes)
 {
     TFrames frames;
-    for (P part : { P::optTextAdjustLbPosBeforeAfter, P::optUnKnown, static_cast<P>(215) }) {
+    for (P part : { P::optTextAdjustLbPosBeforeAfter, P::optUnKnown, static_cast<P>(EnumCount<P>()) }) {
         EXPECT_EQ(frames.Frame(part), nullptr);
         EXPECT_EQ(frames.GetFrame(part), nullptr);
     }

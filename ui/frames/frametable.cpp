@@ -28,7 +28,10 @@
 #include "ui/frames/typeocs.h"
 #include "ui/frames/variableframes.h"
 
+#include "runtime/system/rowcheck.h"
+
 #include <array>
+#include <iterator>
 #include <memory>
 
 namespace pyrax {
@@ -105,6 +108,14 @@ constexpr TFrameRecipe AreaFilter(R repeatType)
     return recipe;
 }
 
+// A label frame (a part without settings) with its sentence.
+constexpr TFrameRecipe Label(const char16_t* sentence)
+{
+    TFrameRecipe recipe = Plain<TFrameLabel>(C::fcLabel);
+    recipe.Args.Sentence = sentence;
+    return recipe;
+}
+
 // The captions of the options in the range and numbering submenus.
 constexpr const char16_t* kByPosition = u"definiert durch Position";
 constexpr const char16_t* kBySearchTerm = u"definiert durch Suchbegriff";
@@ -144,21 +155,21 @@ constexpr TFrameRow kFrameRows[] = {
     { P::optReplaceTextPartByText, TextPartWord(true, true), InGroup(6, G::omgRange, kBySearchTerm) },
     { P::optReplaceTextPartByType, TextPartType(true), InGroup(7, G::omgRange, kByCharType) },
     { P::optReplaceTextPartByPos, Plain<TFrameRelCharPos>(C::fcRelCharPos), InGroup(5, G::omgRange, kByPosition) },
-    { P::optReplaceTextWholeText, Plain<TFrameLabel>(C::fcLabel), Menu(3, u"den gesamten Text") },
-    { P::optReplaceTextLineBreaks, Plain<TFrameLabel>(C::fcLabel), Menu(4, u"Zeilenumbrüche") },
+    { P::optReplaceTextWholeText, Label(u"der gesamte Text wird ersetzt"), Menu(3, u"den gesamten Text") },
+    { P::optReplaceTextLineBreaks, Label(u"sämtliche Zeilenumbrüche werden ersetzt"), Menu(4, u"Zeilenumbrüche") },
     { P::optReplaceLineText, TextOcs(O::tooAllOcs, L::tolSingleLine), Menu(1, u"einen Text") },
     { P::optReplaceLineTextType, Plain<TFrameTypeOcs>(C::fcTypeOcs), Menu(2, u"einen Zeichentyp") },
     { P::optReplaceLineTextPartByText, TextPartWord(false, true), InGroup(4, G::omgRange, kBySearchTerm) },
     { P::optReplaceLineTextPartByType, TextPartType(true), InGroup(5, G::omgRange, kByCharType) },
     { P::optReplaceLineTextPartByPos, Plain<TFrameRelCharPos>(C::fcRelCharPos), InGroup(3, G::omgRange, kByPosition) },
-    { P::optReplaceLineTextWholeText, Plain<TFrameLabel>(C::fcLabel), Menu(6, u"den gesamten Text") },
+    { P::optReplaceLineTextWholeText, Label(u"der gesamte Text wird ersetzt"), Menu(6, u"den gesamten Text") },
     { P::optReplaceLinesLineByNumber, Plain<TFrameSimplePos>(C::fcSimplePos), Menu(1, u"Zeile Nr. X") },
     { P::optReplaceLinesRangeByNumbers, Plain<TFrameRelCharPos>(C::fcRelCharPos),
       Menu(2, u"einen Bereich (... Zeilennummern)") },
     { P::optReplaceLinesRangeByText, AreaFilter(R::rptAllowRepeat), Menu(3, u"einen Bereich (... Suchbegriff)") },
     { P::optReplaceLinesByFilter, Plain<TFrameLineFilter>(C::fcLineFilter),
       Menu(4, u"Zeilen durch Filter-Verwendung") },
-    { P::optReplaceLinesAllLines, Plain<TFrameLabel>(C::fcLabel), Menu(5, u"alle Zeilen") },
+    { P::optReplaceLinesAllLines, Label(u"sämtliche Zeilen werden ersetzt"), Menu(5, u"alle Zeilen") },
     { P::optReplaceTextWithText, TextOcs(O::tooSimpleOcsRegexOnly, L::tolMultiLine), Menu(1, u"einen Text") },
     { P::optReplaceTextWithCharType, Plain<TFrameCharTypeSimple>(C::fcCharTypeSimple), Menu(2, u"einen Zeichentyp") },
     { P::optReplaceTextWithLineBreak, Plain<TFrameLineBreak>(C::fcLineBreak), Menu(3, u"einen Zeilenumbruch") },
@@ -290,7 +301,7 @@ constexpr TFrameRow kFrameRows[] = {
     { P::optRemoveTextPartByPos, Plain<TFrameRelCharPos>(C::fcRelCharPos), InGroup(3, G::omgRange, kByPosition) },
     { P::optRemoveTextSpaces, Plain<TFrameRemoveSpaces>(C::fcRemoveSpaces), Menu(6, u"umgebende Leer-/Steuerzeichen") },
     { P::optRemoveTextLineBreaks, Plain<TFrameRemoveLineBreaks>(C::fcRemoveLineBreaks), Menu(7, u"Zeilenumbrüche") },
-    { P::optRemoveTextWholeText, Plain<TFrameLabel>(C::fcLabel), Menu(8, u"den gesamten Text") },
+    { P::optRemoveTextWholeText, Label(u"der gesamte Text wird entfernt"), Menu(8, u"den gesamten Text") },
     { P::optRemoveLineText, TextOcs(O::tooAllOcs, L::tolSingleLine), Menu(1, u"einen Text") },
     { P::optRemoveLineTextCharType, Plain<TFrameTypeOcs>(C::fcTypeOcs), Menu(2, u"einen Zeichentyp") },
     { P::optRemoveLineTextPartByText, TextPartWord(false, true), InGroup(4, G::omgRange, kBySearchTerm) },
@@ -298,17 +309,18 @@ constexpr TFrameRow kFrameRows[] = {
     { P::optRemoveLineTextPartByPos, Plain<TFrameRelCharPos>(C::fcRelCharPos), InGroup(3, G::omgRange, kByPosition) },
     { P::optRemoveLineTextSpaces, Plain<TFrameRemoveSpaces>(C::fcRemoveSpaces),
       Menu(6, u"umgebende Leer-/Steuerzeichen") },
-    { P::optRemoveLineTextWholeText, Plain<TFrameLabel>(C::fcLabel), Menu(7, u"den gesamten Text") },
+    { P::optRemoveLineTextWholeText, Label(u"der gesamte Text wird entfernt"), Menu(7, u"den gesamten Text") },
     { P::optRemoveLinesLineByNumber, Plain<TFrameSimplePos>(C::fcSimplePos), Menu(1, u"Zeile Nr. X") },
     { P::optRemoveLinesRangeByNumbers, Plain<TFrameRelCharPos>(C::fcRelCharPos),
       Menu(2, u"einen Bereich (... Zeilennummern)") },
     { P::optRemoveLinesRangeByText, AreaFilter(R::rptAllowRepeat), Menu(3, u"einen Bereich (... Suchbegriff)") },
     { P::optRemoveLinesByFilter, Plain<TFrameLineFilter>(C::fcLineFilter), Menu(4, u"Zeilen durch Filter-Verwendung") },
     { P::optRemoveLinesBlanks, Plain<TFrameRemoveBlankLines>(C::fcRemoveBlankLines), Menu(5, u"bestimmte Leerzeilen") },
-    { P::optRemoveLinesDuplicates, Plain<TFrameLabel>(C::fcLabel), Menu(6, u"alle mehrfach vorkommenden Zeilen") },
+    { P::optRemoveLinesDuplicates, Label(u"sämtliche Zeilenduplikate werden entfernt"),
+      Menu(6, u"alle mehrfach vorkommenden Zeilen") },
     { P::optRemoveLinesRepetitions, Plain<TFrameTextAndCount>(C::fcTextAndCount),
       Menu(7, u"aufeinanderfolgende Zeilen mit Text") },
-    { P::optRemoveLinesAllLines, Plain<TFrameLabel>(C::fcLabel), Menu(8, u"alle Zeilen") },
+    { P::optRemoveLinesAllLines, Label(u"sämtliche Zeilen werden entfernt"), Menu(8, u"alle Zeilen") },
     { P::optExtractTextCharType, Plain<TFrameTypeOcs>(C::fcTypeOcs), Menu(1, u"einen Zeichentyp") },
     { P::optExtractTextPartByText, TextPartWord(true, true), InGroup(3, G::omgRange, kBySearchTerm) },
     { P::optExtractTextPartByType, TextPartType(false), InGroup(4, G::omgRange, kByCharType) },
@@ -323,13 +335,15 @@ constexpr TFrameRow kFrameRows[] = {
     { P::optExtractLinesRangeByText, AreaFilter(R::rptAllowRepeat), Menu(3, u"einen Bereich (... Suchbegriff)") },
     { P::optExtractLinesByFilter, Plain<TFrameLineFilter>(C::fcLineFilter),
       Menu(4, u"Zeilen durch Filter-Verwendung") },
-    { P::optChangeCaseOfTextWholeText, Plain<TFrameLabel>(C::fcLabel), Menu(1, u"den gesamten Text") },
+    { P::optChangeCaseOfTextWholeText, Label(u"die Schreibweise des gesamten Textes wird geändert"),
+      Menu(1, u"den gesamten Text") },
     { P::optChangeCaseOfText, TextOcs(O::tooAllOcs, L::tolMultiLine), Menu(2, u"einen Text") },
     { P::optChangeCaseOfTextCharType, Plain<TFrameCharTypeSimple>(C::fcCharTypeSimple), Menu(3, u"einen Zeichentyp") },
     { P::optChangeCaseOfTextPartByText, TextPartWord(true, false), InGroup(5, G::omgRange, kBySearchTerm) },
     { P::optChangeCaseOfTextPartByType, TextPartType(false), InGroup(6, G::omgRange, kByCharType) },
     { P::optChangeCaseOfTextPartByPos, Plain<TFrameRelCharPos>(C::fcRelCharPos), InGroup(4, G::omgRange, kByPosition) },
-    { P::optChangeCaseOfLineTextWholeText, Plain<TFrameLabel>(C::fcLabel), Menu(1, u"den gesamten Text") },
+    { P::optChangeCaseOfLineTextWholeText, Label(u"die Schreibweise des gesamten Textes wird geändert"),
+      Menu(1, u"den gesamten Text") },
     { P::optChangeCaseOfLineText, TextOcs(O::tooAllOcs, L::tolSingleLine), Menu(2, u"einen Text") },
     { P::optChangeCaseOfLineTextCharType, Plain<TFrameCharTypeSimple>(C::fcCharTypeSimple),
       Menu(3, u"einen Zeichentyp") },
@@ -346,7 +360,7 @@ constexpr TFrameRow kFrameRows[] = {
       Menu(3, u"einen Bereich (... Zeilennummern)") },
     { P::optIndentLinesRangeByText, AreaFilter(R::rptAllowRepeat), Menu(4, u"einem Bereich (... Suchbegriff)") },
     { P::optIndentLinesByFilter, Plain<TFrameLineFilter>(C::fcLineFilter), Menu(5, u"Zeilen durch Filter-Verwendung") },
-    { P::optIndentLinesAllLines, Plain<TFrameLabel>(C::fcLabel), Menu(1, u"alle Zeilen") },
+    { P::optIndentLinesAllLines, Label(u"die Einrückung aller Zeilen wird geändert"), Menu(1, u"alle Zeilen") },
     { P::optIndentLinesLikeSpecified, Plain<TFrameIndent>(C::fcIndent), Menu(1, u"nach Vorgabe") },
     { P::optIndentLinesLikeLineByNumber, Plain<TFrameIndentLikeLineX>(C::fcIndentLikeLineX),
       Menu(2, u"wie Zeile Nr. X") },
@@ -359,18 +373,18 @@ constexpr TFrameRow kFrameRows[] = {
     { P::optSaveTextPartByText, TextPartWord(true, false), InGroup(3, G::omgRange, kBySearchTerm) },
     { P::optSaveTextPartByType, TextPartType(false), InGroup(4, G::omgRange, kByCharType) },
     { P::optSaveTextPartByPos, Plain<TFrameRelCharPos>(C::fcRelCharPos), InGroup(2, G::omgRange, kByPosition) },
-    { P::optSaveTextWholeText, Plain<TFrameLabel>(C::fcLabel), Menu(5, u"den gesamten Text") },
+    { P::optSaveTextWholeText, Label(u"der gesamte Text wird gespeichert"), Menu(5, u"den gesamten Text") },
     { P::optSaveLineTextCharType, Plain<TFrameTypeOcs>(C::fcTypeOcs), Menu(1, u"einen Zeichentyp") },
     { P::optSaveLineTextPartByText, TextPartWord(true, false), InGroup(3, G::omgRange, kBySearchTerm) },
     { P::optSaveLineTextPartByType, TextPartType(false), InGroup(4, G::omgRange, kByCharType) },
     { P::optSaveLineTextPartByPos, Plain<TFrameRelCharPos>(C::fcRelCharPos), InGroup(2, G::omgRange, kByPosition) },
-    { P::optSaveLineTextWholeText, Plain<TFrameLabel>(C::fcLabel), Menu(5, u"den gesamten Text") },
+    { P::optSaveLineTextWholeText, Label(u"der gesamte Text wird gespeichert"), Menu(5, u"den gesamten Text") },
     { P::optSaveLinesLineBynumber, Plain<TFrameSimplePos>(C::fcSimplePos), Menu(1, u"Zeile Nr. X") },
     { P::optSaveLinesRangeByNumbers, Plain<TFrameRelCharPos>(C::fcRelCharPos),
       Menu(2, u"einen Bereich (... Zeilennummern)") },
     { P::optSaveLinesRangeByText, AreaFilter(R::rptAllowRepeat), Menu(3, u"einen Bereich (... Suchbegriff)") },
     { P::optSaveLinesByFilter, Plain<TFrameLineFilter>(C::fcLineFilter), Menu(4, u"Zeilen durch Filter-Verwendung") },
-    { P::optSaveLinesAllLines, Plain<TFrameLabel>(C::fcLabel), Menu(5, u"alle Zeilen") },
+    { P::optSaveLinesAllLines, Label(u"sämtliche Zeilen werden gespeichert"), Menu(5, u"alle Zeilen") },
     { P::optSaveVariable, Plain<TFrameVariable>(C::fcVariable) },
     { P::optSaveConstant, Plain<TFrameText>(C::fcText) },
     { P::optSaveFileInfo, Plain<TFrameFileInfo>(C::fcFileInfo) },
@@ -393,19 +407,53 @@ constexpr TFrameRow kFrameRows[] = {
 constexpr int kPartTypeCount = EnumCount<P>();
 constexpr int kReservedPart = static_cast<int>(P::optTextAdjustLbPosBeforeAfter);
 
-constexpr bool RowsAscendWithoutGaps()
+// --- Compile-time checks: one per kind of fault, each naming the first bad
+// row (its index and member, see runtime/system/rowcheck.h).
+
+// The ordinal of the part type the row at `index` belongs to: the rows skip 0
+// and the reserved part type.
+constexpr int OrdinalOfRow(int index)
 {
-    int expected = 1;
-    for (const TFrameRow& row : kFrameRows) {
-        if (expected == kReservedPart)
-            ++expected;
-        if (static_cast<int>(row.Part) != expected)
-            return false;
-        ++expected;
-    }
-    return expected == kPartTypeCount;
+    return index + 1 < kReservedPart ? index + 1 : index + 2;
 }
-static_assert(RowsAscendWithoutGaps(), "one frame per part type, in ordinal order, none for the reserved one");
+
+constexpr P MemberAt(int index)
+{
+    return index < 0 ? P::optUnKnown : kFrameRows[index].Part;
+}
+
+constexpr int kRowOutOfOrder = FirstBadRow(
+    kFrameRows, [](const TFrameRow& row, int index) { return static_cast<int>(row.Part) != OrdinalOfRow(index); });
+static_assert(ReportBadRow<kRowOutOfOrder, static_cast<P>(OrdinalOfRow(kRowOutOfOrder))>(),
+              "frame row out of member order, or missing: Member's row belongs at Index "
+              "(no row for optUnKnown and the reserved part)");
+
+// Rows missing at the end: Index is the first row that is missing.
+constexpr int kRowCount = static_cast<int>(std::size(kFrameRows));
+constexpr int kRowsMissing = kRowCount < kPartTypeCount - 2 ? kRowCount : -1;
+static_assert(ReportBadRow<kRowsMissing, static_cast<P>(OrdinalOfRow(kRowCount))>(),
+              "frame row missing at the end: Member is the first part type without its row");
+static_assert(kRowCount <= kPartTypeCount - 2, "frame rows: more rows than part types");
+
+constexpr int kMakerMissing =
+    FirstBadRow(kFrameRows, [](const TFrameRow& row, int) { return row.Recipe.Make == nullptr; });
+static_assert(ReportBadRow<kMakerMissing, MemberAt(kMakerMissing)>(), "frame row: the recipe has no maker");
+
+constexpr int kSentenceBad = FirstBadRow(kFrameRows, [](const TFrameRow& row, int) {
+    const bool label = row.Recipe.Class == C::fcLabel;
+    const bool sentence = row.Recipe.Args.Sentence[0] != u'\0';
+    return label != sentence;
+});
+static_assert(ReportBadRow<kSentenceBad, MemberAt(kSentenceBad)>(),
+              "frame row: a label frame without its sentence (Label(u\"...\")), or a sentence on another frame");
+
+constexpr int kMenuCaptionBad = FirstBadRow(kFrameRows, [](const TFrameRow& row, int) {
+    const TOptionMenuPlace& place = row.MenuPlace;
+    const bool caption = place.Caption[0] != u'\0';
+    return place.Place < 0 || caption != (place.Place > 0) || (place.Place == 0 && place.Group != G::omgNone);
+});
+static_assert(ReportBadRow<kMenuCaptionBad, MemberAt(kMenuCaptionBad)>(),
+              "frame row: an option-menu place without its caption, or a caption or submenu without a place");
 
 // The row of `ordinal`: the rows skip 0 and the reserved part type.
 constexpr int RowIndexOf(int ordinal)

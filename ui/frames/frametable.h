@@ -55,6 +55,8 @@ struct TFrameArgs {
     bool ShowRepetitionTab = false;
     // fcAreaFilter
     TRepeatType RepeatType = TRepeatType::rptAllowRepeat;
+    // fcLabel: the German sentence that says what the part does
+    const char16_t* Sentence = u"";
 
     constexpr bool operator==(const TFrameArgs&) const = default;
 };

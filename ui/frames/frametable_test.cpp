@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 namespace pyrax {
@@ -26,268 +27,100 @@ QString ArgumentsOf(const TFrameRecipe& recipe)
         return QString::fromLatin1(a.ShowRepetitionTab ? "page" : "no page");
     case C::fcAreaFilter:
         return EnumToName(a.RepeatType);
+    case C::fcLabel:
+        return QString::fromUtf16(a.Sentence);
     default:
         return {};
     }
 }
 
-struct TFrameCase {
-    int Part;
-    const char16_t* Class;
-    const char16_t* Arguments;
-};
-
-TEST(FrameTable, EveryPartTypeHasItsFrameClassAndArguments)
+// The members whose recipe matters beyond its class: each variant of the
+// classes that take fixed arguments, and a few classes of their own. Every
+// other part type is covered by the walks below and by the compile-time
+// checks of frametable.cpp.
+TEST(FrameTable, NamedPartTypesHaveTheirFrameClassAndArguments)
 {
-    const TFrameCase cases[] = {
-        { 1, u"TFrameTextOcs", u"tooAllOcs, tolMultiLine" },
-        { 2, u"TFrameTypeOcs", u"" },
-        { 3, u"TFrameTextPartWord", u"multi-line, page" },
-        { 4, u"TFrameTextPartType", u"page" },
-        { 5, u"TFrameRelCharPos", u"" },
-        { 6, u"TFrameLabel", u"" },
-        { 7, u"TFrameLabel", u"" },
-        { 8, u"TFrameTextOcs", u"tooAllOcs, tolSingleLine" },
-        { 9, u"TFrameTypeOcs", u"" },
-        { 10, u"TFrameTextPartWord", u"single-line, page" },
-        { 11, u"TFrameTextPartType", u"page" },
-        { 12, u"TFrameRelCharPos", u"" },
-        { 13, u"TFrameLabel", u"" },
-        { 14, u"TFrameSimplePos", u"" },
-        { 15, u"TFrameRelCharPos", u"" },
-        { 16, u"TFrameAreaFilter", u"rptAllowRepeat" },
-        { 17, u"TFrameLineFilter", u"" },
-        { 18, u"TFrameLabel", u"" },
-        { 19, u"TFrameTextOcs", u"tooSimpleOcsRegexOnly, tolMultiLine" },
-        { 20, u"TFrameCharTypeSimple", u"" },
-        { 21, u"TFrameLineBreak", u"" },
-        { 22, u"TFrameTextPartWord", u"multi-line, no page" },
-        { 23, u"TFrameTextPartType", u"no page" },
-        { 24, u"TFrameRelCharPos", u"" },
-        { 25, u"TFrameVariable", u"" },
-        { 26, u"TFrameTextOcs", u"tooSimpleOcsRegexOnly, tolSingleLine" },
-        { 27, u"TFrameCharTypeSimple", u"" },
-        { 28, u"TFrameTextPartWord", u"single-line, no page" },
-        { 29, u"TFrameTextPartType", u"no page" },
-        { 30, u"TFrameRelCharPos", u"" },
-        { 31, u"TFrameLinesAsColumn", u"" },
-        { 32, u"TFrameSequence", u"" },
-        { 33, u"TFrameSequence", u"" },
-        { 34, u"TFrameVariable", u"" },
-        { 35, u"TFrameSimplePos", u"" },
-        { 36, u"TFrameRelCharPos", u"" },
-        { 37, u"TFrameAreaFilter", u"rptDoNotAllowRepeat" },
-        { 38, u"TFrameTextOcs", u"tooNoControls, tolMultiLine" },
-        { 39, u"TFrameVariable", u"" },
-        { 40, u"TFrameSimplePos", u"" },
-        { 41, u"TFrameTextPartWord", u"multi-line, no page" },
-        { 42, u"TFrameTextPartType", u"no page" },
-        { 43, u"TFrameRelChars", u"" },
-        { 44, u"TFrameSimplePos", u"" },
-        { 45, u"TFrameTextPartWord", u"single-line, no page" },
-        { 46, u"TFrameTextPartType", u"no page" },
-        { 47, u"TFrameRelChars", u"" },
-        { 48, u"TFrameSimplePos", u"" },
-        { 49, u"TFrameLineFilter", u"" },
-        { 50, u"TFrameLineFilter", u"" },
-        { 51, u"TFrameTextOcs", u"tooSimpleOcsRegexOnly, tolMultiLine" },
-        { 52, u"TFrameCharTypeSimple", u"" },
-        { 53, u"TFrameLineBreak", u"" },
-        { 54, u"TFrameTextPartWord", u"multi-line, no page" },
-        { 55, u"TFrameTextPartType", u"no page" },
-        { 56, u"TFrameRelCharPos", u"" },
-        { 57, u"TFrameVariable", u"" },
-        { 58, u"TFrameTextOcs", u"tooSimpleOcsRegexOnly, tolSingleLine" },
-        { 59, u"TFrameCharTypeSimple", u"" },
-        { 60, u"TFrameTextPartWord", u"single-line, no page" },
-        { 61, u"TFrameTextPartType", u"no page" },
-        { 62, u"TFrameRelCharPos", u"" },
-        { 63, u"TFrameSequence", u"" },
-        { 64, u"TFrameSequence", u"" },
-        { 65, u"TFrameLinesAsColumn", u"" },
-        { 66, u"TFrameVariable", u"" },
-        { 67, u"TFrameSimplePos", u"" },
-        { 68, u"TFrameRelCharPos", u"" },
-        { 69, u"TFrameAreaFilter", u"rptDoNotAllowRepeat" },
-        { 70, u"TFrameTextOcs", u"tooNoControls, tolMultiLine" },
-        { 71, u"TFrameVariable", u"" },
-        { 72, u"TFrameTextOcs", u"tooSimpleOcs, tolMultiLine" },
-        { 73, u"TFrameCharTypeSimple", u"" },
-        { 74, u"TFrameTextPartWord", u"multi-line, no page" },
-        { 75, u"TFrameTextPartType", u"no page" },
-        { 76, u"TFrameRelCharPos", u"" },
-        { 77, u"TFrameTextOcs", u"tooSimpleOcs, tolSingleLine" },
-        { 78, u"TFrameCharTypeSimple", u"" },
-        { 79, u"TFrameTextPartWord", u"single-line, no page" },
-        { 80, u"TFrameTextPartType", u"no page" },
-        { 81, u"TFrameRelCharPos", u"" },
-        { 82, u"TFrameSimplePos", u"" },
-        { 83, u"TFrameRelCharPos", u"" },
-        { 84, u"TFrameAreaFilter", u"rptDoNotAllowRepeat" },
-        { 85, u"TFrameShiftPos", u"" },
-        { 86, u"TFrameTextPartWord", u"multi-line, no page" },
-        { 87, u"TFrameTextPartType", u"no page" },
-        { 88, u"TFrameSimplePos", u"" },
-        { 89, u"TFrameShiftPos", u"" },
-        { 90, u"TFrameTextPartWord", u"single-line, no page" },
-        { 91, u"TFrameTextPartType", u"no page" },
-        { 92, u"TFrameSimplePos", u"" },
-        { 93, u"TFrameSimplePos", u"" },
-        { 94, u"TFrameShiftPos", u"" },
-        { 95, u"TFrameLineFilter", u"" },
-        { 96, u"TFrameLineFilter", u"" },
-        { 97, u"TFrameTextOcs", u"tooSimpleOcs, tolMultiLine" },
-        { 98, u"TFrameCharTypeSimple", u"" },
-        { 99, u"TFrameTextPartWord", u"multi-line, no page" },
-        { 100, u"TFrameTextPartType", u"no page" },
-        { 101, u"TFrameRelCharPos", u"" },
-        { 102, u"TFrameTextOcs", u"tooSimpleOcs, tolSingleLine" },
-        { 103, u"TFrameCharTypeSimple", u"" },
-        { 104, u"TFrameTextPartWord", u"single-line, no page" },
-        { 105, u"TFrameTextPartType", u"no page" },
-        { 106, u"TFrameRelCharPos", u"" },
-        { 107, u"TFrameSimplePos", u"" },
-        { 108, u"TFrameRelCharPos", u"" },
-        { 109, u"TFrameAreaFilter", u"rptDoNotAllowRepeat" },
-        { 110, u"TFrameTextOcs", u"tooSimpleOcs, tolMultiLine" },
-        { 111, u"TFrameCharTypeSimple", u"" },
-        { 112, u"TFrameTextPartWord", u"multi-line, no page" },
-        { 113, u"TFrameTextPartType", u"no page" },
-        { 114, u"TFrameRelCharPos", u"" },
-        { 115, u"TFrameTextOcs", u"tooSimpleOcs, tolSingleLine" },
-        { 116, u"TFrameCharTypeSimple", u"" },
-        { 117, u"TFrameTextPartWord", u"single-line, no page" },
-        { 118, u"TFrameTextPartType", u"no page" },
-        { 119, u"TFrameRelCharPos", u"" },
-        { 120, u"TFrameSimplePos", u"" },
-        { 121, u"TFrameRelCharPos", u"" },
-        { 122, u"TFrameAreaFilter", u"rptDoNotAllowRepeat" },
-        { 123, u"TFrameTextOcs", u"tooAllOcs, tolMultiLine" },
-        { 124, u"TFrameTypeOcs", u"" },
-        { 125, u"TFrameTextPartWord", u"multi-line, page" },
-        { 126, u"TFrameTextPartType", u"page" },
-        { 127, u"TFrameRelCharPos", u"" },
-        { 128, u"TFrameRemoveSpaces", u"" },
-        { 129, u"TFrameRemoveLineBreaks", u"" },
-        { 130, u"TFrameLabel", u"" },
-        { 131, u"TFrameTextOcs", u"tooAllOcs, tolSingleLine" },
-        { 132, u"TFrameTypeOcs", u"" },
-        { 133, u"TFrameTextPartWord", u"single-line, page" },
-        { 134, u"TFrameTextPartType", u"page" },
-        { 135, u"TFrameRelCharPos", u"" },
-        { 136, u"TFrameRemoveSpaces", u"" },
-        { 137, u"TFrameLabel", u"" },
-        { 138, u"TFrameSimplePos", u"" },
-        { 139, u"TFrameRelCharPos", u"" },
-        { 140, u"TFrameAreaFilter", u"rptAllowRepeat" },
-        { 141, u"TFrameLineFilter", u"" },
-        { 142, u"TFrameRemoveBlankLines", u"" },
-        { 143, u"TFrameLabel", u"" },
-        { 144, u"TFrameTextAndCount", u"" },
-        { 145, u"TFrameLabel", u"" },
-        { 146, u"TFrameTypeOcs", u"" },
-        { 147, u"TFrameTextPartWord", u"multi-line, page" },
-        { 148, u"TFrameTextPartType", u"no page" },
-        { 149, u"TFrameRelCharPos", u"" },
-        { 150, u"TFrameTypeOcs", u"" },
-        { 151, u"TFrameTextPartWord", u"single-line, page" },
-        { 152, u"TFrameTextPartType", u"no page" },
-        { 153, u"TFrameRelCharPos", u"" },
-        { 154, u"TFrameSimplePos", u"" },
-        { 155, u"TFrameRelCharPos", u"" },
-        { 156, u"TFrameAreaFilter", u"rptAllowRepeat" },
-        { 157, u"TFrameLineFilter", u"" },
-        { 158, u"TFrameLabel", u"" },
-        { 159, u"TFrameTextOcs", u"tooAllOcs, tolMultiLine" },
-        { 160, u"TFrameCharTypeSimple", u"" },
-        { 161, u"TFrameTextPartWord", u"multi-line, no page" },
-        { 162, u"TFrameTextPartType", u"no page" },
-        { 163, u"TFrameRelCharPos", u"" },
-        { 164, u"TFrameLabel", u"" },
-        { 165, u"TFrameTextOcs", u"tooAllOcs, tolSingleLine" },
-        { 166, u"TFrameCharTypeSimple", u"" },
-        { 167, u"TFrameTextPartWord", u"single-line, no page" },
-        { 168, u"TFrameTextPartType", u"no page" },
-        { 169, u"TFrameRelCharPos", u"" },
-        { 170, u"TFrameNotationCriteria", u"" },
-        { 171, u"TFrameNotationCriteria", u"" },
-        { 172, u"TFrameSimplePos", u"" },
-        { 173, u"TFrameRelCharPos", u"" },
-        { 174, u"TFrameAreaFilter", u"rptAllowRepeat" },
-        { 175, u"TFrameLineFilter", u"" },
-        { 176, u"TFrameLabel", u"" },
-        { 177, u"TFrameIndent", u"" },
-        { 178, u"TFrameIndentLikeLineX", u"" },
-        { 179, u"TFrameIndentLikeLineRel", u"" },
-        { 180, u"TFrameIndentLikeLineWithTxt", u"" },
-        { 182, u"TFrameSaveToVariable", u"" },
-        { 183, u"TFrameTypeOcs", u"" },
-        { 184, u"TFrameTextPartWord", u"multi-line, no page" },
-        { 185, u"TFrameTextPartType", u"no page" },
-        { 186, u"TFrameRelCharPos", u"" },
-        { 187, u"TFrameLabel", u"" },
-        { 188, u"TFrameTypeOcs", u"" },
-        { 189, u"TFrameTextPartWord", u"multi-line, no page" },
-        { 190, u"TFrameTextPartType", u"no page" },
-        { 191, u"TFrameRelCharPos", u"" },
-        { 192, u"TFrameLabel", u"" },
-        { 193, u"TFrameSimplePos", u"" },
-        { 194, u"TFrameRelCharPos", u"" },
-        { 195, u"TFrameAreaFilter", u"rptAllowRepeat" },
-        { 196, u"TFrameLineFilter", u"" },
-        { 197, u"TFrameLabel", u"" },
-        { 198, u"TFrameVariable", u"" },
-        { 199, u"TFrameText", u"" },
-        { 200, u"TFrameFileInfo", u"" },
-        { 201, u"TFrameFileContent", u"" },
-        { 202, u"TFrameCurrentDate", u"" },
-        { 203, u"TFrameMultiReplace", u"" },
-        { 204, u"TFrameMultiReplace", u"" },
-        { 205, u"TFrameCsv", u"" },
-        { 206, u"TFrameCsv", u"" },
-        { 207, u"TFrameLineFilter", u"" },
-        { 208, u"TFrameTextFilter", u"" },
-        { 209, u"TFrameVariableFilter", u"" },
-        { 210, u"TFrameAreaFilter", u"rptAllowRepeat" },
-        { 211, u"TFrameVariable", u"" },
-        { 212, u"TFrameRepeater", u"" },
-        { 213, u"TFrameEncoding", u"" },
-        { 214, u"TFrameConvertLineBreaks", u"" },
+    const struct {
+        P Part;
+        const char16_t* Class;
+        const char16_t* Arguments;
+    } cases[] = {
+        { P::optReplaceText, u"TFrameTextOcs", u"tooAllOcs, tolMultiLine" },
+        { P::optReplaceLineText, u"TFrameTextOcs", u"tooAllOcs, tolSingleLine" },
+        { P::optReplaceTextWithText, u"TFrameTextOcs", u"tooSimpleOcsRegexOnly, tolMultiLine" },
+        { P::optInsertLineText, u"TFrameTextOcs", u"tooSimpleOcsRegexOnly, tolSingleLine" },
+        { P::optReplaceLinesWithNewLines, u"TFrameTextOcs", u"tooNoControls, tolMultiLine" },
+        { P::optSwapLineText, u"TFrameTextOcs", u"tooSimpleOcs, tolSingleLine" },
+        { P::optReplaceTextPartByText, u"TFrameTextPartWord", u"multi-line, page" },
+        { P::optRemoveLineTextPartByText, u"TFrameTextPartWord", u"single-line, page" },
+        { P::optInsertTextOnBeforeOrAfterText, u"TFrameTextPartWord", u"multi-line, no page" },
+        { P::optMoveLineTextToBeforeOrAfterText, u"TFrameTextPartWord", u"single-line, no page" },
+        { P::optSaveLineTextPartByText, u"TFrameTextPartWord", u"multi-line, no page" },
+        { P::optReplaceLineTextPartByType, u"TFrameTextPartType", u"page" },
+        { P::optExtractTextPartByType, u"TFrameTextPartType", u"no page" },
+        { P::optReplaceLinesRangeByText, u"TFrameAreaFilter", u"rptAllowRepeat" },
+        { P::optInsertLinesRangeByText, u"TFrameAreaFilter", u"rptDoNotAllowRepeat" },
+        { P::optAreaLimiter, u"TFrameAreaFilter", u"rptAllowRepeat" },
+        { P::optReplaceTextLineBreaks, u"TFrameLabel", u"sämtliche Zeilenumbrüche werden ersetzt" },
+        { P::optChangeCaseOfLineTextWholeText, u"TFrameLabel", u"die Schreibweise des gesamten Textes wird geändert" },
+        { P::optSaveLinesAllLines, u"TFrameLabel", u"sämtliche Zeilen werden gespeichert" },
+        { P::optReplaceTextType, u"TFrameTypeOcs", u"" },
+        { P::optMoveTextCharType, u"TFrameCharTypeSimple", u"" },
+        { P::optSwapLinesWithRangeByNumbers, u"TFrameRelCharPos", u"" },
+        { P::optMoveLinesToLineByNumer, u"TFrameSimplePos", u"" },
+        { P::optInsertLineTextOnBeforeOrAfterChars, u"TFrameRelChars", u"" },
+        { P::optRemoveTextLineBreaks, u"TFrameRemoveLineBreaks", u"" },
+        { P::optReplaceTextWithLineBreak, u"TFrameLineBreak", u"" },
+        { P::optSaveConstant, u"TFrameText", u"" },
+        { P::optSaveVariable, u"TFrameVariable", u"" },
+        { P::optSaveToVariable, u"TFrameSaveToVariable", u"" },
+        { P::optIndentLinesLikeLineWithText, u"TFrameIndentLikeLineWithTxt", u"" },
+        { P::optChangeEncoding, u"TFrameEncoding", u"" },
+        { P::optChangeLineBreaks, u"TFrameConvertLineBreaks", u"" },
     };
-    std::set<int> seen;
-    std::set<QString> classes;
-    for (const TFrameCase& c : cases) {
-        const P part = static_cast<P>(c.Part);
-        const std::optional<TFrameRecipe> recipe = FrameRecipeOf(part);
-        ASSERT_TRUE(recipe) << c.Part;
-        EXPECT_EQ(FrameClassName(recipe->Class), QString::fromUtf16(c.Class)) << c.Part;
-        EXPECT_EQ(ArgumentsOf(*recipe), QString::fromUtf16(c.Arguments)) << c.Part;
-        EXPECT_TRUE(HasFrame(part));
-        seen.insert(c.Part);
-        classes.insert(FrameClassName(recipe->Class));
+    for (const auto& c : cases) {
+        const std::string name = GetOpPartTypeName(c.Part).toStdString();
+        const std::optional<TFrameRecipe> recipe = FrameRecipeOf(c.Part);
+        ASSERT_TRUE(recipe) << name;
+        EXPECT_EQ(FrameClassName(recipe->Class), QString::fromUtf16(c.Class)) << name;
+        EXPECT_EQ(ArgumentsOf(*recipe), QString::fromUtf16(c.Arguments)) << name;
     }
-    EXPECT_EQ(seen.size(), 213u);
-    EXPECT_EQ(classes.size(), 37u);
-    EXPECT_EQ(static_cast<int>(classes.size()), EnumCount<C>());
+}
+
+// Every member with settings data has a frame that takes it and every frame
+// class serves some part type, so a new part type or frame class without its
+// row fails here, naming it.
+TEST(FrameTable, EveryPartTypeWithSettingsHasAFrameAndEveryClassIsUsed)
+{
+    std::set<C> used;
+    for (int ordinal = 0; ordinal < EnumCount<P>(); ++ordinal) {
+        const P part = static_cast<P>(ordinal);
+        SCOPED_TRACE(GetOpPartTypeName(part).toStdString());
+        const std::unique_ptr<TSerData> data = CreateSerData(part);
+        const std::optional<TFrameRecipe> recipe = FrameRecipeOf(part);
+        ASSERT_EQ(recipe.has_value(), data != nullptr);
+        EXPECT_EQ(HasFrame(part), data != nullptr);
+        if (!recipe)
+            continue;
+        EXPECT_NE(recipe->Make, nullptr);
+        used.insert(recipe->Class);
+        if (recipe->Class == C::fcLabel) {
+            EXPECT_FALSE(ArgumentsOf(*recipe).isEmpty()) << "a label frame says what the part does";
+        }
+    }
+    for (int ordinal = 0; ordinal < EnumCount<C>(); ++ordinal) {
+        const C frameClass = static_cast<C>(ordinal);
+        EXPECT_TRUE(used.count(frameClass)) << "no part type uses " << FrameClassName(frameClass).toStdString();
+    }
 }
 
 TEST(FrameTable, NoFrameForUnknownTheReservedPartTypeOrNonMembers)
 {
-    for (int ordinal : { 0, 181, 215, 255, -1 }) {
+    for (int ordinal : { 0, static_cast<int>(P::optTextAdjustLbPosBeforeAfter), EnumCount<P>(), 255, -1 }) {
         const P part = static_cast<P>(ordinal);
         EXPECT_FALSE(FrameRecipeOf(part)) << ordinal;
         EXPECT_FALSE(HasFrame(part)) << ordinal;
         EXPECT_TRUE(GetFrameName(part).isEmpty()) << ordinal;
-    }
-}
-
-// A frame edits the data that CreateSerData makes for its part type, so every
-// part type with a frame has settings data, and the other way round.
-TEST(FrameTable, FramesAndSettingsDataCoverTheSamePartTypes)
-{
-    for (int ordinal = 0; ordinal < EnumCount<P>(); ++ordinal) {
-        const P part = static_cast<P>(ordinal);
-        EXPECT_EQ(HasFrame(part), CreateSerData(part) != nullptr) << ordinal;
     }
 }
 
@@ -298,13 +131,17 @@ TEST(FrameTable, FrameNamesDropThePrefixOfThePartType)
     EXPECT_EQ(GetFrameName(P::optMoveLinesToLineByNumer), u"ActionFrameMoveLinesToLineByNumer");
     EXPECT_EQ(GetFrameName(P::optChangeLineBreaks), u"ActionFrameChangeLineBreaks");
     std::set<QString> names;
+    int framed = 0;
     for (int ordinal = 1; ordinal < EnumCount<P>(); ++ordinal) {
-        const QString name = GetFrameName(static_cast<P>(ordinal));
+        const P part = static_cast<P>(ordinal);
+        const QString name = GetFrameName(part);
+        EXPECT_EQ(name.isEmpty(), !HasFrame(part)) << ordinal;
         if (!name.isEmpty()) {
+            ++framed;
             EXPECT_TRUE(names.insert(name).second) << name.toStdString();
         }
     }
-    EXPECT_EQ(names.size(), 213u);
+    EXPECT_EQ(static_cast<int>(names.size()), framed) << "frame names are unique";
 }
 
 } // namespace

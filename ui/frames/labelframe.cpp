@@ -1,5 +1,7 @@
 #include "ui/frames/labelframe.h"
 
+#include "ui/frames/frametable.h"
+
 #include "kit/base/dpi.h"
 #include "runtime/system/translation.h"
 
@@ -8,51 +10,27 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace pyrax {
-namespace {
-
-using P = TOperationPartType;
-
-} // namespace
 
 QString LabelFrameSentence(TOperationPartType partType)
 {
-    switch (partType) {
-    case P::optReplaceTextWholeText:
-    case P::optReplaceLineTextWholeText:
-        return QStringLiteral("der gesamte Text wird ersetzt");
-    case P::optReplaceTextLineBreaks:
-        return QStringLiteral("sämtliche Zeilenumbrüche werden ersetzt");
-    case P::optReplaceLinesAllLines:
-        return QStringLiteral("sämtliche Zeilen werden ersetzt");
-    case P::optRemoveTextWholeText:
-    case P::optRemoveLineTextWholeText:
-        return QStringLiteral("der gesamte Text wird entfernt");
-    case P::optRemoveLinesDuplicates:
-        return QStringLiteral("sämtliche Zeilenduplikate werden entfernt");
-    case P::optRemoveLinesAllLines:
-        return QStringLiteral("sämtliche Zeilen werden entfernt");
-    case P::optChangeCaseOfTextWholeText:
-    case P::optChangeCaseOfLineTextWholeText:
-        return QStringLiteral("die Schreibweise des gesamten Textes wird geändert");
-    case P::optIndentLinesAllLines:
-        return QStringLiteral("die Einrückung aller Zeilen wird geändert");
-    case P::optSaveTextWholeText:
-    case P::optSaveLineTextWholeText:
-        return QStringLiteral("der gesamte Text wird gespeichert");
-    case P::optSaveLinesAllLines:
-        return QStringLiteral("sämtliche Zeilen werden gespeichert");
-    default:
+    const std::optional<TFrameRecipe> recipe = FrameRecipeOf(partType);
+    if (!recipe || recipe->Class != TFrameClass::fcLabel)
         return {};
+    return QString::fromUtf16(recipe->Args.Sentence);
+}
+
+void RegisterLabelFrameTexts()
+{
+    for (int ordinal = 0; ordinal < EnumCount<TOperationPartType>(); ++ordinal) {
+        const QString sentence = LabelFrameSentence(static_cast<TOperationPartType>(ordinal));
+        if (!sentence.isEmpty())
+            RegisterText(sentence);
     }
 }
 
 TFrameLabel::TFrameLabel(TOperationPartType partType) : TSettingsFrameOf(partType)
 {
-    RegisterTexts({ u"der gesamte Text wird ersetzt", u"sämtliche Zeilenumbrüche werden ersetzt",
-                    u"sämtliche Zeilen werden ersetzt", u"der gesamte Text wird entfernt",
-                    u"sämtliche Zeilenduplikate werden entfernt", u"sämtliche Zeilen werden entfernt",
-                    u"die Schreibweise des gesamten Textes wird geändert", u"die Einrückung aller Zeilen wird geändert",
-                    u"der gesamte Text wird gespeichert", u"sämtliche Zeilen werden gespeichert" });
+    RegisterLabelFrameTexts();
     auto* info = new QLabel(QStringLiteral("Info:"), this);
     info->setObjectName(QStringLiteral("lblInfo"));
     // The sentence is set in code (UpdateLanguage), so the translation walk

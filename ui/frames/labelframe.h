@@ -27,7 +27,11 @@ private:
     QLabel* FOpText;
 };
 
-// The German sentence of a settings-free part type; empty for any other.
+// The German sentence of a part type with a label frame (its row in
+// frametable.cpp); empty for any other.
 QString LabelFrameSentence(TOperationPartType partType);
+
+// Registers the sentences of every label frame with the translation manager.
+void RegisterLabelFrameTexts();
 
 } // namespace pyrax

@@ -170,7 +170,6 @@ TEST(OptionCaptions, EveryPartTypeHasItsCaption)
                 << GetOpPartTypeName(part).toStdString();
         }
     }
-    ASSERT_EQ(expected.size(), 213u);
     // Every row of the part-type catalogue, so a part type added there is checked here.
     for (const TPartTypeInfo& row : PartTypeCatalogue()) {
         const P part = row.Part;
@@ -195,7 +194,7 @@ TEST(OptionCaptions, UnknownIsEmptyAndTheReservedPartTypeHasNone)
     EXPECT_TRUE(OptionCaptionText(P::optTextAdjustLbPosBeforeAfter).isEmpty());
     EXPECT_TRUE(GetOptionCaption(P::optTextAdjustLbPosBeforeAfter).isEmpty());
 
-    for (int ordinal : { -1, 215, 255, 1000 }) {
+    for (int ordinal : { -1, EnumCount<P>(), 255, 1000 }) {
         EXPECT_FALSE(HasOptionCaption(static_cast<P>(ordinal))) << ordinal;
         EXPECT_TRUE(GetOptionCaption(static_cast<P>(ordinal)).isEmpty()) << ordinal;
     }

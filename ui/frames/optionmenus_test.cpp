@@ -22,18 +22,24 @@ using K = TOperationTextType;
 using OT = TOperationType;
 using P = TOperationPartType;
 
-// "id caption" entries joined by "; ", a group as "[caption: id caption, ...]".
+QString PartName(int id)
+{
+    return GetOpPartTypeName(static_cast<P>(id)).mid(3);
+}
+
+// "part caption" entries joined by "; ", a group as "[caption: part caption,
+// ...]"; a part is its member name without "opt".
 QString Render(const TOptionMenu& menu)
 {
     QStringList parts;
     for (const TOptionMenuItem& item : menu) {
         if (!item.IsGroup()) {
-            parts << QStringLiteral("%1 %2").arg(item.Id).arg(item.Caption);
+            parts << QStringLiteral("%1 %2").arg(PartName(item.Id), item.Caption);
             continue;
         }
         QStringList entries;
         for (const TOptionMenuItem& entry : item.Items)
-            entries << QStringLiteral("%1 %2").arg(entry.Id).arg(entry.Caption);
+            entries << QStringLiteral("%1 %2").arg(PartName(entry.Id), entry.Caption);
         parts << QStringLiteral("[%1: %2]").arg(item.Caption, entries.join(QStringLiteral(", ")));
     }
     return parts.join(QStringLiteral("; "));
@@ -59,114 +65,161 @@ TEST(OptionMenus, EveryMenuInOrder)
 {
     const TMenuCase cases[] = {
         { K::ottTextReplace, E::editText,
-          u"1 einen Text; 2 einen Zeichentyp; 6 den gesamten Text; 7 Zeilenumbrüche; [einen Bereich: 5 definiert durch "
-          u"Position, 3 definiert durch Suchbegriff, 4 definiert durch Zeichentyp]" },
+          u"ReplaceText einen Text; ReplaceTextType einen Zeichentyp; ReplaceTextWholeText den gesamten Text; "
+          u"ReplaceTextLineBreaks Zeilenumbrüche; [einen Bereich: ReplaceTextPartByPos definiert durch Position, "
+          u"ReplaceTextPartByText definiert durch Suchbegriff, ReplaceTextPartByType definiert durch Zeichentyp]" },
         { K::ottTextReplaceWith, E::editText,
-          u"19 einen Text; 20 einen Zeichentyp; 21 einen Zeilenumbruch; [einen Bereich: 24 definiert durch Position, "
-          u"22 definiert durch Suchbegriff, 23 definiert durch Zeichentyp]; 25 Text aus Variable" },
+          u"ReplaceTextWithText einen Text; ReplaceTextWithCharType einen Zeichentyp; ReplaceTextWithLineBreak "
+          u"einen Zeilenumbruch; [einen Bereich: ReplaceTextWithPartByPos definiert durch Position, "
+          u"ReplaceTextWithPartByText definiert durch Suchbegriff, ReplaceTextWithPartByType definiert durch "
+          u"Zeichentyp]; ReplaceTextWithVariable Text aus Variable" },
         { K::ottTextInsertOn, E::editText,
-          u"40 an Position; 41 vor/hinter einem Text; 42 vor/hinter einem Zeichentyp; 43 vor/hinter jedem der "
-          u"Zeichen" },
+          u"InsertTextOnPos an Position; InsertTextOnBeforeOrAfterText vor/hinter einem Text; "
+          u"InsertTextOnBeforeOrAfterType vor/hinter einem Zeichentyp; InsertTextOnBeforeOrAfterChars vor/hinter "
+          u"jedem der Zeichen" },
         { K::ottTextInsert, E::editText,
-          u"51 einen Text; 52 einen Zeichentyp; 53 einen Zeilenumbruch; [einen Bereich: 56 definiert durch Position, "
-          u"54 definiert durch Suchbegriff, 55 definiert durch Zeichentyp]; 57 Text aus Variable" },
+          u"InsertText einen Text; InsertTextCharType einen Zeichentyp; InsertTextLineBreak einen Zeilenumbruch; "
+          u"[einen Bereich: InsertTextPartByPos definiert durch Position, InsertTextPartByText definiert durch "
+          u"Suchbegriff, InsertTextPartByType definiert durch Zeichentyp]; InsertTextFromVariable Text aus Variable" },
         { K::ottTextMove, E::editText,
-          u"72 einen Text; 73 einen Zeichentyp; [einen Bereich: 76 definiert durch Position, 74 definiert durch "
-          u"Suchbegriff, 75 definiert durch Zeichentyp]" },
+          u"MoveText einen Text; MoveTextCharType einen Zeichentyp; [einen Bereich: MoveTextPartByPos definiert "
+          u"durch Position, MoveTextPartByText definiert durch Suchbegriff, MoveTextPartByType definiert durch "
+          u"Zeichentyp]" },
         { K::ottTextMoveTo, E::editText,
-          u"85 vorwärts/rückwärts; 88 an eine Position; 86 vor/hinter einen Text; 87 vor/hinter einen Zeichentyp" },
+          u"MoveTextToLeftOrRight vorwärts/rückwärts; MoveTextToPos an eine Position; MoveTextToBeforeOrAfterText "
+          u"vor/hinter einen Text; MoveTextToBeforeOrAfterType vor/hinter einen Zeichentyp" },
         { K::ottTextSwap, E::editText,
-          u"97 einen Text; 98 einen Zeichentyp; [einen Bereich: 101 definiert durch Position, 99 definiert durch "
-          u"Suchbegriff, 100 definiert durch Zeichentyp]" },
+          u"SwapText einen Text; SwapTextCharType einen Zeichentyp; [einen Bereich: SwapTextPartByPos definiert "
+          u"durch Position, SwapTextPartByText definiert durch Suchbegriff, SwapTextPartByType definiert durch "
+          u"Zeichentyp]" },
         { K::ottTextSwapWith, E::editText,
-          u"110 einem Text; 111 einem Zeichentyp; [einem Bereich: 114 definiert durch Position, 112 definiert durch "
-          u"Suchbegriff, 113 definiert durch Zeichentyp]" },
+          u"SwapWithText einem Text; SwapWithTextCharType einem Zeichentyp; [einem Bereich: SwapWithTextPartByPos "
+          u"definiert durch Position, SwapWithTextPartByText definiert durch Suchbegriff, SwapWithTextPartByType "
+          u"definiert durch Zeichentyp]" },
         { K::ottTextRemove, E::editText,
-          u"123 einen Text; 124 einen Zeichentyp; [einen Bereich: 127 definiert durch Position, 125 definiert durch "
-          u"Suchbegriff, 126 definiert durch Zeichentyp]; 128 umgebende Leer-/Steuerzeichen; 129 Zeilenumbrüche; 130 "
-          u"den gesamten Text" },
+          u"RemoveText einen Text; RemoveTextCharType einen Zeichentyp; [einen Bereich: RemoveTextPartByPos "
+          u"definiert durch Position, RemoveTextPartByText definiert durch Suchbegriff, RemoveTextPartByType "
+          u"definiert durch Zeichentyp]; RemoveTextSpaces umgebende Leer-/Steuerzeichen; RemoveTextLineBreaks "
+          u"Zeilenumbrüche; RemoveTextWholeText den gesamten Text" },
         { K::ottTextExtract, E::editText,
-          u"146 einen Zeichentyp; [einen Bereich: 149 definiert durch Position, 147 definiert durch Suchbegriff, 148 "
-          u"definiert durch Zeichentyp]" },
+          u"ExtractTextCharType einen Zeichentyp; [einen Bereich: ExtractTextPartByPos definiert durch Position, "
+          u"ExtractTextPartByText definiert durch Suchbegriff, ExtractTextPartByType definiert durch Zeichentyp]" },
         { K::ottTextSave, E::editText,
-          u"183 einen Zeichentyp; [einen Bereich: 186 definiert durch Position, 184 definiert durch Suchbegriff, 185 "
-          u"definiert durch Zeichentyp]; 187 den gesamten Text" },
+          u"SaveTextCharType einen Zeichentyp; [einen Bereich: SaveTextPartByPos definiert durch Position, "
+          u"SaveTextPartByText definiert durch Suchbegriff, SaveTextPartByType definiert durch Zeichentyp]; "
+          u"SaveTextWholeText den gesamten Text" },
         { K::ottTextChangeCase, E::editText,
-          u"158 den gesamten Text; 159 einen Text; 160 einen Zeichentyp; [einen Bereich: 163 definiert durch Position, "
-          u"161 definiert durch Suchbegriff, 162 definiert durch Zeichentyp]" },
-        { K::ottTextChangeCaseTo, E::editText, u"170 nach Vorgabe" },
+          u"ChangeCaseOfTextWholeText den gesamten Text; ChangeCaseOfText einen Text; ChangeCaseOfTextCharType "
+          u"einen Zeichentyp; [einen Bereich: ChangeCaseOfTextPartByPos definiert durch Position, "
+          u"ChangeCaseOfTextPartByText definiert durch Suchbegriff, ChangeCaseOfTextPartByType definiert durch "
+          u"Zeichentyp]" },
+        { K::ottTextChangeCaseTo, E::editText, u"ChangeTextCaseBySpecification nach Vorgabe" },
         { K::ottLineTextReplace, E::editTextOfLines,
-          u"8 einen Text; 9 einen Zeichentyp; [einen Bereich: 12 definiert durch Position, 10 definiert durch "
-          u"Suchbegriff, 11 definiert durch Zeichentyp]; 13 den gesamten Text" },
+          u"ReplaceLineText einen Text; ReplaceLineTextType einen Zeichentyp; [einen Bereich: "
+          u"ReplaceLineTextPartByPos definiert durch Position, ReplaceLineTextPartByText definiert durch "
+          u"Suchbegriff, ReplaceLineTextPartByType definiert durch Zeichentyp]; ReplaceLineTextWholeText den "
+          u"gesamten Text" },
         { K::ottLineTextReplaceWith, E::editTextOfLines,
-          u"26 einen Text; 27 einen Zeichentyp; [einen Bereich: 30 definiert durch Position, 28 definiert durch "
-          u"Suchbegriff, 29 definiert durch Zeichentyp]; [Nummerierung: 32 fortlaufend, 33 zufällig]; 31 Text aus "
-          u"einer Liste; 34 Text aus Variable" },
+          u"ReplaceLineTextWithText einen Text; ReplaceLineTextWithCharType einen Zeichentyp; [einen Bereich: "
+          u"ReplaceLineTextWithPartByPos definiert durch Position, ReplaceLineTextWithPartByText definiert durch "
+          u"Suchbegriff, ReplaceLineTextWithPartByType definiert durch Zeichentyp]; [Nummerierung: "
+          u"ReplaceLineTextWithSequenceOrdered fortlaufend, ReplaceLineTextWithSequenceRandom zufällig]; "
+          u"ReplaceLineTextWithList Text aus einer Liste; ReplaceLineTextWithVariable Text aus Variable" },
         { K::ottLineTextInsertOn, E::editTextOfLines,
-          u"44 an Position; 45 vor/hinter einem Text; 46 vor/hinter einem Zeichentyp; 47 vor/hinter jedem der "
-          u"Zeichen" },
+          u"InsertLineTextOnPos an Position; InsertLineTextOnBeforeOrAfterText vor/hinter einem Text; "
+          u"InsertLineTextOnBeforeOrAfterType vor/hinter einem Zeichentyp; InsertLineTextOnBeforeOrAfterChars "
+          u"vor/hinter jedem der Zeichen" },
         { K::ottLineTextInsert, E::editTextOfLines,
-          u"58 einen Text; 59 einen Zeichentyp; [einen Bereich: 62 definiert durch Position, 60 definiert durch "
-          u"Suchbegriff, 61 definiert durch Zeichentyp]; [Nummerierung: 63 fortlaufend, 64 zufällig]; 65 Text aus "
-          u"einer Liste; 66 Text aus Variable" },
+          u"InsertLineText einen Text; InsertLineTextCharType einen Zeichentyp; [einen Bereich: "
+          u"InsertLineTextPartByPos definiert durch Position, InsertLineTextPartByText definiert durch Suchbegriff, "
+          u"InsertLineTextPartByType definiert durch Zeichentyp]; [Nummerierung: InsertLineTextSequenceOrdered "
+          u"fortlaufend, InsertLineTextSequenceRandom zufällig]; InsertLineTextList Text aus einer Liste; "
+          u"InsertLineTextFromVariable Text aus Variable" },
         { K::ottLineTextMove, E::editTextOfLines,
-          u"77 einen Text; 78 einen Zeichentyp; [einen Bereich: 81 definiert durch Position, 79 definiert durch "
-          u"Suchbegriff, 80 definiert durch Zeichentyp]" },
-        { K::ottLineTextMoveTo, E::editTextOfLines,
-          u"89 vorwärts/rückwärts; 92 an eine Position; 90 vor/hinter einen Text; 91 vor/hinter einen Zeichentyp" },
-        { K::ottLineTextSwap, E::editTextOfLines,
-          u"102 einen Text; 103 einen Zeichentyp; [einen Bereich: 106 definiert durch Position, 104 definiert durch "
-          u"Suchbegriff, 105 definiert durch Zeichentyp]" },
-        { K::ottLineTextSwapWith, E::editTextOfLines,
-          u"115 einem Text; 116 einem Zeichentyp; [einem Bereich: 119 definiert durch Position, 117 definiert durch "
-          u"Suchbegriff, 118 definiert durch Zeichentyp]" },
-        { K::ottLineTextRemove, E::editTextOfLines,
-          u"131 einen Text; 132 einen Zeichentyp; [einen Bereich: 135 definiert durch Position, 133 definiert durch "
-          u"Suchbegriff, 134 definiert durch Zeichentyp]; 136 umgebende Leer-/Steuerzeichen; 137 den gesamten Text" },
-        { K::ottLineTextExtract, E::editTextOfLines,
-          u"150 einen Zeichentyp; [einen Bereich: 153 definiert durch Position, 151 definiert durch Suchbegriff, 152 "
+          u"MoveLineText einen Text; MoveLineTextCharType einen Zeichentyp; [einen Bereich: MoveLineTextPartByPos "
+          u"definiert durch Position, MoveLineTextPartByText definiert durch Suchbegriff, MoveLineTextPartByType "
           u"definiert durch Zeichentyp]" },
+        { K::ottLineTextMoveTo, E::editTextOfLines,
+          u"MoveLineTextToLeftOrRight vorwärts/rückwärts; MoveLineTextToPos an eine Position; "
+          u"MoveLineTextToBeforeOrAfterText vor/hinter einen Text; MoveLineTextToBeforeOrAfterType vor/hinter einen "
+          u"Zeichentyp" },
+        { K::ottLineTextSwap, E::editTextOfLines,
+          u"SwapLineText einen Text; SwapLineTextCharType einen Zeichentyp; [einen Bereich: SwapLineTextPartByPos "
+          u"definiert durch Position, SwapLineTextPartByText definiert durch Suchbegriff, SwapLineTextPartByType "
+          u"definiert durch Zeichentyp]" },
+        { K::ottLineTextSwapWith, E::editTextOfLines,
+          u"SwapWithLineText einem Text; SwapWithLineTextCharType einem Zeichentyp; [einem Bereich: "
+          u"SwapWithLineTextPartByPos definiert durch Position, SwapWithLineTextPartByText definiert durch "
+          u"Suchbegriff, SwapWithLineTextPartByType definiert durch Zeichentyp]" },
+        { K::ottLineTextRemove, E::editTextOfLines,
+          u"RemoveLineText einen Text; RemoveLineTextCharType einen Zeichentyp; [einen Bereich: "
+          u"RemoveLineTextPartByPos definiert durch Position, RemoveLineTextPartByText definiert durch Suchbegriff, "
+          u"RemoveLineTextPartByType definiert durch Zeichentyp]; RemoveLineTextSpaces umgebende "
+          u"Leer-/Steuerzeichen; RemoveLineTextWholeText den gesamten Text" },
+        { K::ottLineTextExtract, E::editTextOfLines,
+          u"ExtractLineTextCharType einen Zeichentyp; [einen Bereich: ExtractLineTextPartByPos definiert durch "
+          u"Position, ExtractLineTextPartByText definiert durch Suchbegriff, ExtractLineTextPartByType definiert "
+          u"durch Zeichentyp]" },
         { K::ottLineTextSave, E::editTextOfLines,
-          u"188 einen Zeichentyp; [einen Bereich: 191 definiert durch Position, 189 definiert durch Suchbegriff, 190 "
-          u"definiert durch Zeichentyp]; 192 den gesamten Text" },
+          u"SaveLineTextCharType einen Zeichentyp; [einen Bereich: SaveLineTextPartByPos definiert durch Position, "
+          u"SaveLineTextPartByText definiert durch Suchbegriff, SaveLineTextPartByType definiert durch Zeichentyp]; "
+          u"SaveLineTextWholeText den gesamten Text" },
         { K::ottLineTextChangeCase, E::editTextOfLines,
-          u"164 den gesamten Text; 165 einen Text; 166 einen Zeichentyp; [einen Bereich: 169 definiert durch Position, "
-          u"167 definiert durch Suchbegriff, 168 definiert durch Zeichentyp]" },
-        { K::ottLineTextChangeCaseTo, E::editTextOfLines, u"171 nach Vorgabe" },
+          u"ChangeCaseOfLineTextWholeText den gesamten Text; ChangeCaseOfLineText einen Text; "
+          u"ChangeCaseOfLineTextCharType einen Zeichentyp; [einen Bereich: ChangeCaseOfLineTextPartByPos definiert "
+          u"durch Position, ChangeCaseOfLineTextPartByText definiert durch Suchbegriff, "
+          u"ChangeCaseOfLineTextPartByType definiert durch Zeichentyp]" },
+        { K::ottLineTextChangeCaseTo, E::editTextOfLines, u"ChangeLineTextCaseBySpecification nach Vorgabe" },
         { K::ottLinesReplace, E::editLines,
-          u"14 Zeile Nr. X; 15 einen Bereich (... Zeilennummern); 16 einen Bereich (... Suchbegriff); 17 Zeilen durch "
-          u"Filter-Verwendung; 18 alle Zeilen" },
+          u"ReplaceLinesLineByNumber Zeile Nr. X; ReplaceLinesRangeByNumbers einen Bereich (... Zeilennummern); "
+          u"ReplaceLinesRangeByText einen Bereich (... Suchbegriff); ReplaceLinesByFilter Zeilen durch "
+          u"Filter-Verwendung; ReplaceLinesAllLines alle Zeilen" },
         { K::ottLinesReplaceWith, E::editLines,
-          u"38 einen Text; 35 Zeile Nr. X; 36 einen Bereich (... Zeilennummern); 37 einen Bereich (... Suchbegriff); "
-          u"39 Zeilen aus Variable" },
+          u"ReplaceLinesWithNewLines einen Text; ReplaceLinesWithLineByNumber Zeile Nr. X; "
+          u"ReplaceLinesWithRangeByNumbers einen Bereich (... Zeilennummern); ReplaceLinesWithRangeByText einen "
+          u"Bereich (... Suchbegriff); ReplaceLinesWithVariable Zeilen aus Variable" },
         { K::ottLinesMove, E::editLines,
-          u"82 Zeile Nr. X; 83 einen Bereich (... Zeilennummern); 84 einen Bereich (... Suchbegriff)" },
+          u"MoveLinesLineByNumber Zeile Nr. X; MoveLinesRangeByNumbers einen Bereich (... Zeilennummern); "
+          u"MoveLinesRangeByText einen Bereich (... Suchbegriff)" },
         { K::ottLinesMoveTo, E::editLines,
-          u"93 an eine Position; 94 aufwärts/abwärts; 95 vor eine gefilterte Zeile; 96 hinter eine gefilterte Zeile" },
+          u"MoveLinesToLineByNumer an eine Position; MoveLinesToUpDown aufwärts/abwärts; "
+          u"MoveLinesToBeforeLineByFilter vor eine gefilterte Zeile; MoveLinesToAfterLineByFilter hinter eine "
+          u"gefilterte Zeile" },
         { K::ottLinesSwap, E::editLines,
-          u"107 Zeile Nr. X; 108 einen Bereich (... Zeilennummern); 109 einen Bereich (... Suchbegriff)" },
+          u"SwapLinesLineByNumber Zeile Nr. X; SwapLinesRangeByNumbers einen Bereich (... Zeilennummern); "
+          u"SwapLinesRangeByText einen Bereich (... Suchbegriff)" },
         { K::ottLinesSwapWith, E::editLines,
-          u"120 Zeile Nr. X; 121 einen Bereich (... Zeilennummern); 122 einem Bereich (... Suchbegriff)" },
+          u"SwapLinesWithLineByNumber Zeile Nr. X; SwapLinesWithRangeByNumbers einen Bereich (... Zeilennummern); "
+          u"SwapLinesWithRangeByText einem Bereich (... Suchbegriff)" },
         { K::ottLinesIndent, E::editLines,
-          u"176 alle Zeilen; 172 Zeile Nr. X; 173 einen Bereich (... Zeilennummern); 174 einem Bereich (... "
-          u"Suchbegriff); 175 Zeilen durch Filter-Verwendung" },
+          u"IndentLinesAllLines alle Zeilen; IndentLinesLineByNumber Zeile Nr. X; IndentLinesRangeByNumbers einen "
+          u"Bereich (... Zeilennummern); IndentLinesRangeByText einem Bereich (... Suchbegriff); "
+          u"IndentLinesByFilter Zeilen durch Filter-Verwendung" },
         { K::ottLinesIndentLike, E::editLines,
-          u"177 nach Vorgabe; 178 wie Zeile Nr. X; 179 wie X Zeilen darüber/darunter; 180 wie Zeile mit Text" },
+          u"IndentLinesLikeSpecified nach Vorgabe; IndentLinesLikeLineByNumber wie Zeile Nr. X; "
+          u"IndentLinesLikeRelativeLine wie X Zeilen darüber/darunter; IndentLinesLikeLineWithText wie Zeile mit "
+          u"Text" },
         { K::ottLinesRemove, E::editLines,
-          u"138 Zeile Nr. X; 139 einen Bereich (... Zeilennummern); 140 einen Bereich (... Suchbegriff); 141 Zeilen "
-          u"durch Filter-Verwendung; 142 bestimmte Leerzeilen; 143 alle mehrfach vorkommenden Zeilen; 144 "
-          u"aufeinanderfolgende Zeilen mit Text; 145 alle Zeilen" },
+          u"RemoveLinesLineByNumber Zeile Nr. X; RemoveLinesRangeByNumbers einen Bereich (... Zeilennummern); "
+          u"RemoveLinesRangeByText einen Bereich (... Suchbegriff); RemoveLinesByFilter Zeilen durch "
+          u"Filter-Verwendung; RemoveLinesBlanks bestimmte Leerzeilen; RemoveLinesDuplicates alle mehrfach "
+          u"vorkommenden Zeilen; RemoveLinesRepetitions aufeinanderfolgende Zeilen mit Text; RemoveLinesAllLines "
+          u"alle Zeilen" },
         { K::ottLinesExtract, E::editLines,
-          u"154 Zeile Nr. X; 155 einen Bereich (... Zeilennummern); 156 einen Bereich (... Suchbegriff); 157 Zeilen "
-          u"durch Filter-Verwendung" },
+          u"ExtractLinesLineByNumber Zeile Nr. X; ExtractLinesRangeByNumbers einen Bereich (... Zeilennummern); "
+          u"ExtractLinesRangeByText einen Bereich (... Suchbegriff); ExtractLinesByFilter Zeilen durch "
+          u"Filter-Verwendung" },
         { K::ottLinesSave, E::editLines,
-          u"193 Zeile Nr. X; 194 einen Bereich (... Zeilennummern); 195 einen Bereich (... Suchbegriff); 196 Zeilen "
-          u"durch Filter-Verwendung; 197 alle Zeilen" },
+          u"SaveLinesLineBynumber Zeile Nr. X; SaveLinesRangeByNumbers einen Bereich (... Zeilennummern); "
+          u"SaveLinesRangeByText einen Bereich (... Suchbegriff); SaveLinesByFilter Zeilen durch Filter-Verwendung; "
+          u"SaveLinesAllLines alle Zeilen" },
         { K::ottLinesInsertOn, E::editLines,
-          u"48 an Position; 49 vor einer gefilterten Zeile; 50 hinter einer gefilterten Zeile" },
+          u"InsertLinesOnPos an Position; InsertLinesOnBeforeFilteredLine vor einer gefilterten Zeile; "
+          u"InsertLinesOnAfterFilteredLine hinter einer gefilterten Zeile" },
         { K::ottLinesInsert, E::editLines,
-          u"70 einen Text; 67 Zeile Nr. X; 68 einen Bereich (... Zeilennummern); 69 einen Bereich (... Suchbegriff); "
-          u"71 Zeilen aus Variable" },
+          u"InsertLinesNewLines einen Text; InsertLinesLineByNumber Zeile Nr. X; InsertLinesRangeByNumbers einen "
+          u"Bereich (... Zeilennummern); InsertLinesRangeByText einen Bereich (... Suchbegriff); "
+          u"InsertLinesFromVariable Zeilen aus Variable" },
     };
     for (const TMenuCase& c : cases)
         EXPECT_EQ(Render(OptionMenu(c.Key, c.Editing)), QString::fromUtf16(c.Menu)) << EnumToName(c.Key).toStdString();
@@ -178,15 +231,24 @@ TEST(OptionMenus, KeysWithoutAMenuAndKeysOfAnotherFamilyGiveNone)
         K Key;
         E Editing;
     } cases[] = {
-        { K::ottLinesReplace, E::editText },          { K::ottLinesReplace, E::editTextOfLines },
-        { K::ottTextReplace, E::editLines },          { K::ottTextReplace, E::editTextOfLines },
-        { K::ottLineTextReplace, E::editText },       { K::ottTextSaveTo, E::editText },
-        { K::ottLineTextSaveTo, E::editTextOfLines }, { K::ottLinesSaveTo, E::editLines },
-        { K::ottConstantSaveTo, E::editVariable },    { K::ottConstantSave, E::editVariable },
-        { K::ottTextMultiReplace, E::editText },      { K::ottLineTextCsvReplace, E::editTextOfLines },
-        { K::ottLineFilter, E::editUnknown },         { K::ottRepeater, E::editUnknown },
-        { K::ottChangeEncoding, E::editFile },        { K::ottUnknown, E::editText },
-        { static_cast<K>(65), E::editLines },         { static_cast<K>(-1), E::editText },
+        { K::ottLinesReplace, E::editText },
+        { K::ottLinesReplace, E::editTextOfLines },
+        { K::ottTextReplace, E::editLines },
+        { K::ottTextReplace, E::editTextOfLines },
+        { K::ottLineTextReplace, E::editText },
+        { K::ottTextSaveTo, E::editText },
+        { K::ottLineTextSaveTo, E::editTextOfLines },
+        { K::ottLinesSaveTo, E::editLines },
+        { K::ottConstantSaveTo, E::editVariable },
+        { K::ottConstantSave, E::editVariable },
+        { K::ottTextMultiReplace, E::editText },
+        { K::ottLineTextCsvReplace, E::editTextOfLines },
+        { K::ottLineFilter, E::editUnknown },
+        { K::ottRepeater, E::editUnknown },
+        { K::ottChangeEncoding, E::editFile },
+        { K::ottUnknown, E::editText },
+        { static_cast<K>(EnumCount<K>()), E::editLines },
+        { static_cast<K>(-1), E::editText },
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(OptionMenu(c.Key, c.Editing).empty())
@@ -208,7 +270,7 @@ TEST(OptionMenus, EveryEditingTypeButTextAndTextOfLinesGetsTheLineMenus)
 TEST(OptionMenus, EachMenuOffersExactlyThePartTypesOfItsSide)
 {
     TOpActionList list;
-    int menus = 0;
+    std::set<std::pair<OT, TPartSide>> withMenu;
     for (int ordinal = 1; ordinal < EnumCount<OT>(); ++ordinal) {
         const OT op = static_cast<OT>(ordinal);
         if (IsReservedOperation(op))
@@ -219,7 +281,7 @@ TEST(OptionMenus, EachMenuOffersExactlyThePartTypesOfItsSide)
             const TOptionMenu& menu = OptionMenu(key, GetEditingType(op));
             if (menu.empty())
                 continue;
-            ++menus;
+            withMenu.insert({ op, side });
             std::multiset<int> ids;
             CollectIds(menu, ids);
             std::multiset<int> expected;
@@ -234,7 +296,19 @@ TEST(OptionMenus, EachMenuOffersExactlyThePartTypesOfItsSide)
             }
         }
     }
-    EXPECT_EQ(menus, 39);
+    // The walk met menus of left and right parts, also of a single option,
+    // and none where a part has no verb button.
+    for (const auto& [op, side] :
+         { std::pair{ OT::otTextReplace, TPartSide::Left }, std::pair{ OT::otLinesIndent, TPartSide::Right },
+           std::pair{ OT::otTextChangeCase, TPartSide::Right },
+           std::pair{ OT::otSaveToVariableLines, TPartSide::Left } }) {
+        EXPECT_TRUE(withMenu.count({ op, side })) << EnumToName(op).toStdString();
+    }
+    for (const auto& [op, side] : { std::pair{ OT::otTextMultiReplace, TPartSide::Left },
+                                    std::pair{ OT::otSaveToVariableConstant, TPartSide::Left },
+                                    std::pair{ OT::otSaveToVariableText, TPartSide::Right } }) {
+        EXPECT_FALSE(withMenu.count({ op, side })) << EnumToName(op).toStdString();
+    }
 }
 
 // The menus are built from the part types' menu places: a part type given a

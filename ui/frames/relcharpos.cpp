@@ -2,6 +2,7 @@
 
 #include "ui/frames/occurrenceitems.h"
 
+#include "engine/operations/partcatalogue.h"
 #include "kit/base/dpi.h"
 #include "kit/buttons/dropdownbutton.h"
 #include "kit/edits/spinedit.h"
@@ -18,7 +19,6 @@
 namespace pyrax {
 namespace {
 
-using P = TOperationPartType;
 constexpr int kMaxPos = 10000;
 constexpr int kExactLength = 0;
 constexpr int kToPosFromEnd = 1;
@@ -48,28 +48,9 @@ void AddItem(TPmItemDataList& items, int id, const char16_t* caption, const char
 
 } // namespace
 
-bool IsLineRangePart(TOperationPartType partType)
-{
-    switch (partType) {
-    case P::optReplaceLinesRangeByNumbers:
-    case P::optReplaceLinesWithRangeByNumbers:
-    case P::optInsertLinesRangeByNumbers:
-    case P::optMoveLinesRangeByNumbers:
-    case P::optSwapLinesRangeByNumbers:
-    case P::optSwapLinesWithRangeByNumbers:
-    case P::optRemoveLinesRangeByNumbers:
-    case P::optExtractLinesRangeByNumbers:
-    case P::optIndentLinesRangeByNumbers:
-    case P::optSaveLinesRangeByNumbers:
-        return true;
-    default:
-        return false;
-    }
-}
-
 TFrameRelCharPos::TFrameRelCharPos(TOperationPartType partType)
     : TSettingsFrameOf(partType)
-    , FLines(IsLineRangePart(partType))
+    , FLines(GetPartTypeInfo(partType).CountsLines)
 {
     RegisterTexts({ u"die ersten",
                     u"die ersten X Zeichen",

@@ -1,7 +1,8 @@
 #pragma once
 // The frame of a range given by positions: the first or last X characters
 // (or lines), or from position X to an exact length or to a position counted
-// from the end. The line-range part types speak of lines.
+// from the end. The part types whose positions count lines (CountsLines in
+// their row of partcatalogue.cpp) speak of lines.
 
 #include "ui/frames/settingsframe.h"
 
@@ -54,8 +55,5 @@ private:
     TVYXSpinEdit* FEnd;
     QLabel* FToChar;
 };
-
-// True for the part types whose position range counts lines.
-bool IsLineRangePart(TOperationPartType partType);
 
 } // namespace pyrax

@@ -2,6 +2,7 @@
 
 #include "ui/frames/occurrenceitems.h"
 
+#include "engine/operations/partcatalogue.h"
 #include "kit/base/dpi.h"
 #include "kit/buttons/dropdownbutton.h"
 #include "kit/edits/spinedit.h"
@@ -15,29 +16,9 @@
 namespace pyrax {
 namespace {
 
-using P = TOperationPartType;
 constexpr int kMaxPos = 10000;
 
 } // namespace
-
-bool IsLineNumberPart(TOperationPartType partType)
-{
-    switch (partType) {
-    case P::optReplaceLinesLineByNumber:
-    case P::optReplaceLinesWithLineByNumber:
-    case P::optInsertLinesLineByNumber:
-    case P::optMoveLinesLineByNumber:
-    case P::optSwapLinesLineByNumber:
-    case P::optSwapLinesWithLineByNumber:
-    case P::optRemoveLinesLineByNumber:
-    case P::optExtractLinesLineByNumber:
-    case P::optIndentLinesLineByNumber:
-    case P::optSaveLinesLineBynumber:
-        return true;
-    default:
-        return false;
-    }
-}
 
 TFrameSimplePos::TFrameSimplePos(TOperationPartType partType) : TSettingsFrameOf(partType)
 {
@@ -82,7 +63,7 @@ TFrameSimplePos::TFrameSimplePos(TOperationPartType partType) : TSettingsFrameOf
 
 void TFrameSimplePos::UpdateDescr()
 {
-    if (IsLineNumberPart(GetOpPartType()))
+    if (GetPartTypeInfo(GetOpPartType()).CountsLines)
         FDescr->setText(Tr(QStringLiteral("Zeile Nr.")) + u':');
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The frame of one position or line number, counted from the start or from
-// the end. The line-number part types read "Zeile Nr.:", the others
-// "Position:".
+// the end. The part types whose positions count lines (CountsLines in their
+// row of partcatalogue.cpp) read "Zeile Nr.:", the others "Position:".
 
 #include "ui/frames/settingsframe.h"
 
@@ -38,8 +38,5 @@ private:
     TVYXSpinEdit* FPos;
     TVYXDropDownButton* FOcrType;
 };
-
-// True for the part types that address one line by its number.
-bool IsLineNumberPart(TOperationPartType partType);
 
 } // namespace pyrax

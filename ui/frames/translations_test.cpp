@@ -2,6 +2,7 @@
 // the settings frames and their wording register; a text added without its
 // English line fails here with the items to add.
 
+#include "ui/frames/labelframe.h"
 #include "ui/frames/occurrenceitems.h"
 #include "ui/frames/optioncaptions.h"
 #include "ui/frames/optionmenus.h"
@@ -22,6 +23,7 @@ void RegisterFrameTexts()
     RegisterOptionCaptionTexts();
     RegisterOptionMenuTexts();
     RegisterOccurrenceTexts();
+    RegisterLabelFrameTexts();
 }
 
 TEST(FrameTranslations, EveryRegisteredTextHasItsEnglish)
