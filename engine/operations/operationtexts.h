@@ -40,8 +40,6 @@ namespace pyrax {
 // clang-format on
 PYRAX_ENUM(TOperationTextType, PYRAX_OPERATION_TEXT_TYPE_MEMBERS)
 
-static_assert(EnumCount<TOperationTextType>() == 65);
-
 // The translation context of the operation names that mean something else as
 // plain texts ("Wiederholen" is the operation "Repeat", the plain text the
 // button "Retry").

@@ -198,8 +198,11 @@ PYRAX_ENUM(TSequenceType, PYRAX_SEQUENCE_TYPE_MEMBERS)
 #define PYRAX_SPECIAL_DATA_TYPE_MEMBERS(X) X(sdtNone) X(sdtSequence) X(sdtLineBreak)
 PYRAX_ENUM(TSpecialDataType, PYRAX_SPECIAL_DATA_TYPE_MEMBERS)
 
-static_assert(EnumCount<TOperationType>() == 43);
-static_assert(EnumCount<TOperationPartType>() == 215);
+// Ordinals are stored: a new member is appended, and the stored ones keep
+// their numbers.
+static_assert(static_cast<int>(TOperationType::otRepeater) == 42, "operation ordinals are stored; append");
+static_assert(static_cast<int>(TOperationPartType::optChangeLineBreaks) == 214,
+              "part-type ordinals are stored; append");
 
 // A contiguous run of part types, both ends included; Empty() when First is
 // optUnKnown (the operation has no such part).
