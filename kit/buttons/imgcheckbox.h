@@ -2,7 +2,7 @@
 // The image toggle (TVYXImgCheckBox): shows one picture while checked and
 // another while unchecked, coloured by a shared colour set
 // (TVYXCheckBoxStyler); the grouped image toggles of one parent act as a
-// radio group, of which exactly one stays checked.
+// radio group, of which exactly one stays checked (kit/buttons/togglegroup.h).
 
 #include "kit/buttons/cmdimage.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 // The styled check box (TjqCheckBox): a switch whose gradient, border, font
 // and pictures come from a shared styler (kit/base/jqstyler.h) by its checked and
-// visual state; grouped boxes of one parent act as a radio group. A click,
-// Space or Enter switches it and emits Click().
+// visual state; grouped boxes of one parent act as a radio group
+// (kit/buttons/togglegroup.h). A click, Space or Enter switches it and emits
+// Click().
 
 #include "kit/base/jqstyler.h"
 #include "kit/buttons/clickpanel.h"
