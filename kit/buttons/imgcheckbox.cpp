@@ -125,11 +125,6 @@ void TImgCheckBox::nextCheckState()
     update();
 }
 
-void TImgCheckBox::Clicked(bool)
-{
-    emit Click();
-}
-
 void TImgCheckBox::paintEvent(QPaintEvent* event)
 {
     if (FStyler) {

@@ -73,8 +73,6 @@ protected:
     // A click: grouped, an unchecked toggle becomes the checked one of its
     // group and a checked one stays; else Checked flips.
     void nextCheckState() override;
-    // After the click's change of state: Click.
-    void Clicked(bool byKeyboard) override;
     void paintEvent(QPaintEvent* event) override;
     void PaintContent(QPainter& painter) override;
 

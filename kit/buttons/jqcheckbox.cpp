@@ -170,11 +170,6 @@ void TjqCheckBox::nextCheckState()
     update();
 }
 
-void TjqCheckBox::Clicked(bool)
-{
-    emit Click();
-}
-
 void TjqCheckBox::paintEvent(QPaintEvent* event)
 {
     if (FStyler) {

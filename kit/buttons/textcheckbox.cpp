@@ -91,11 +91,6 @@ void TTextCheckBox::nextCheckState()
     SetChecked(!isChecked());
 }
 
-void TTextCheckBox::Clicked(bool)
-{
-    emit Click();
-}
-
 QFont TTextCheckBox::CaptionFont() const
 {
     QFont f = font();
