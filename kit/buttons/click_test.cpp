@@ -81,7 +81,8 @@ bool PressOnce(TMouseEventPanel* button, TPress press)
     case TPress::Mnemonic:
         // The label "&Knopf" hands Alt+K to its buddy as an animated click.
         QTest::keyClick(button->window(), Qt::Key_K, Qt::AltModifier);
-        QTest::qWaitFor([button] { return !button->isDown(); }, 1000);
+        // Held down until the animated click; a disabled buddy never goes down.
+        EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }, 1000));
         return true;
     case TPress::ClickCall:
         button->click();
