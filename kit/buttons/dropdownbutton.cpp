@@ -324,13 +324,13 @@ void TBasicButton::Choose(int id)
     emit ItemClick(id);
 }
 
-void TBasicButton::Clicked(bool)
+bool TBasicButton::ActOnClick()
 {
-    if (FMenu.IsOpen()) {
+    if (FMenu.IsOpen())
         FMenu.Menu()->hide();
-        return;
-    }
-    OpenMenu();
+    else
+        OpenMenu();
+    return false;
 }
 
 void TBasicButton::mousePressEvent(QMouseEvent* event)

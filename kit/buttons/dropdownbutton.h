@@ -128,8 +128,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void PaintContent(QPainter& painter) override;
-    // Opens the menu, or closes it when it is open.
-    void Clicked(bool byKeyboard) override;
+    // Opens the menu, or closes it when it is open; the click is no Click
+    // (the choice comes as ItemClick).
+    bool ActOnClick() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

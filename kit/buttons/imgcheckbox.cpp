@@ -1,10 +1,9 @@
 #include "kit/buttons/imgcheckbox.h"
 
 #include "kit/base/kitcolors.h"
+#include "kit/buttons/togglegroup.h"
 
 #include <QtGui/QPainter>
-
-#include <algorithm>
 
 namespace pyrax {
 
@@ -62,17 +61,7 @@ TImgCheckBox::TImgCheckBox(QWidget* parent) : TCmdImage(parent)
 
 QList<TImgCheckBox*> TImgCheckBox::Siblings() const
 {
-    QList<TImgCheckBox*> toggles;
-    const QWidget* parent = parentWidget();
-    if (!parent) {
-        toggles.append(const_cast<TImgCheckBox*>(this));
-        return toggles;
-    }
-    for (QObject* child : parent->children()) {
-        if (auto* toggle = qobject_cast<TImgCheckBox*>(child))
-            toggles.append(toggle);
-    }
-    return toggles;
+    return ToggleGroupMembers(this);
 }
 
 void TImgCheckBox::StoreChecked(bool value)
@@ -86,30 +75,14 @@ void TImgCheckBox::StoreChecked(bool value)
 
 void TImgCheckBox::SetChecked(bool value)
 {
-    if (FGrouped && value != isChecked() && value) {
-        for (TImgCheckBox* other : Siblings()) {
-            if (other != this)
-                other->StoreChecked(false);
-        }
-    }
-    StoreChecked(value);
-    if (FGrouped && !value) {
-        const QList<TImgCheckBox*> group = Siblings();
-        const bool anyChecked = std::any_of(group.begin(), group.end(), [](auto* t) { return t->Checked(); });
-        if (!anyChecked && !group.isEmpty())
-            group.first()->StoreChecked(true);
-    }
+    ToggleGroupOf(this, &TImgCheckBox::StoreChecked).SetChecked(this, FGrouped, value);
 }
 
 void TImgCheckBox::SetGrouped(bool value)
 {
     FGrouped = value;
-    if (value) {
-        const QList<TImgCheckBox*> group = Siblings();
-        const bool anyChecked = std::any_of(group.begin(), group.end(), [](auto* t) { return t->Checked(); });
-        if (!anyChecked && !group.isEmpty())
-            group.first()->StoreChecked(true);
-    }
+    if (value)
+        ToggleGroupOf(this, &TImgCheckBox::StoreChecked).CheckFirstWhenNone();
     update();
 }
 
@@ -148,23 +121,8 @@ void TImgCheckBox::UpdateLook()
 
 void TImgCheckBox::nextCheckState()
 {
-    if (FGrouped) {
-        if (!isChecked()) {
-            for (TImgCheckBox* other : Siblings()) {
-                if (other != this)
-                    other->StoreChecked(false);
-            }
-            StoreChecked(true);
-        }
-    } else {
-        StoreChecked(!isChecked());
-    }
+    ToggleGroupOf(this, &TImgCheckBox::StoreChecked).Click(this, FGrouped);
     update();
-}
-
-void TImgCheckBox::Clicked(bool)
-{
-    emit Click();
 }
 
 void TImgCheckBox::paintEvent(QPaintEvent* event)

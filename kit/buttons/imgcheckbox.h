@@ -2,7 +2,7 @@
 // The image toggle (TVYXImgCheckBox): shows one picture while checked and
 // another while unchecked, coloured by a shared colour set
 // (TVYXCheckBoxStyler); the grouped image toggles of one parent act as a
-// radio group, of which exactly one stays checked.
+// radio group, of which exactly one stays checked (kit/buttons/togglegroup.h).
 
 #include "kit/buttons/cmdimage.h"
 
@@ -73,8 +73,6 @@ protected:
     // A click: grouped, an unchecked toggle becomes the checked one of its
     // group and a checked one stays; else Checked flips.
     void nextCheckState() override;
-    // After the click's change of state: Click.
-    void Clicked(bool byKeyboard) override;
     void paintEvent(QPaintEvent* event) override;
     void PaintContent(QPainter& painter) override;
 

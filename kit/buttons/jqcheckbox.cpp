@@ -5,6 +5,7 @@
 #include "kit/base/drawing.h"
 #include "kit/base/kitcolors.h"
 #include "kit/base/placement.h"
+#include "kit/buttons/togglegroup.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
@@ -54,17 +55,7 @@ void TjqCheckBox::SetHint(const QString& value)
 
 QList<TjqCheckBox*> TjqCheckBox::Siblings() const
 {
-    QList<TjqCheckBox*> boxes;
-    const QWidget* parent = parentWidget();
-    if (!parent) {
-        boxes.append(const_cast<TjqCheckBox*>(this));
-        return boxes;
-    }
-    for (QObject* child : parent->children()) {
-        if (auto* box = qobject_cast<TjqCheckBox*>(child))
-            boxes.append(box);
-    }
-    return boxes;
+    return ToggleGroupMembers(this);
 }
 
 void TjqCheckBox::StoreChecked(bool value)
@@ -78,28 +69,14 @@ void TjqCheckBox::StoreChecked(bool value)
 
 void TjqCheckBox::SetChecked(bool value)
 {
-    if (FGrouped && value && !isChecked()) {
-        for (TjqCheckBox* other : Siblings()) {
-            if (other != this)
-                other->StoreChecked(false);
-        }
-    }
-    StoreChecked(value);
-    if (FGrouped && !value) {
-        const QList<TjqCheckBox*> group = Siblings();
-        if (std::none_of(group.begin(), group.end(), [](auto* b) { return b->Checked(); }) && !group.isEmpty())
-            group.first()->StoreChecked(true);
-    }
+    ToggleGroupOf(this, &TjqCheckBox::StoreChecked).SetChecked(this, FGrouped, value);
 }
 
 void TjqCheckBox::SetGrouped(bool value)
 {
     FGrouped = value;
-    if (value) {
-        const QList<TjqCheckBox*> group = Siblings();
-        if (std::none_of(group.begin(), group.end(), [](auto* b) { return b->Checked(); }) && !group.isEmpty())
-            group.first()->StoreChecked(true);
-    }
+    if (value)
+        ToggleGroupOf(this, &TjqCheckBox::StoreChecked).CheckFirstWhenNone();
     update();
 }
 
@@ -189,23 +166,8 @@ void TjqCheckBox::resizeEvent(QResizeEvent* event)
 
 void TjqCheckBox::nextCheckState()
 {
-    if (FGrouped) {
-        if (!isChecked()) {
-            for (TjqCheckBox* other : Siblings()) {
-                if (other != this)
-                    other->StoreChecked(false);
-            }
-            StoreChecked(true);
-        }
-    } else {
-        StoreChecked(!isChecked());
-    }
+    ToggleGroupOf(this, &TjqCheckBox::StoreChecked).Click(this, FGrouped);
     update();
-}
-
-void TjqCheckBox::Clicked(bool)
-{
-    emit Click();
 }
 
 void TjqCheckBox::paintEvent(QPaintEvent* event)

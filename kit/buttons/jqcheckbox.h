@@ -1,8 +1,9 @@
 #pragma once
 // The styled check box (TjqCheckBox): a switch whose gradient, border, font
 // and pictures come from a shared styler (kit/base/jqstyler.h) by its checked and
-// visual state; grouped boxes of one parent act as a radio group. A click,
-// Space or Enter switches it and emits Click().
+// visual state; grouped boxes of one parent act as a radio group
+// (kit/buttons/togglegroup.h). A click, Space or Enter switches it and emits
+// Click().
 
 #include "kit/base/jqstyler.h"
 #include "kit/buttons/clickpanel.h"
@@ -61,8 +62,6 @@ protected:
     // A click: grouped, an unchecked box becomes the checked one of its
     // group and a checked one stays; else Checked flips.
     void nextCheckState() override;
-    // After the click's change of state: Click.
-    void Clicked(bool byKeyboard) override;
     void paintEvent(QPaintEvent* event) override;
     void PaintContent(QPainter& painter) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -109,11 +109,6 @@ void TTextCheckBox::nextCheckState()
     SetChecked(!isChecked());
 }
 
-void TTextCheckBox::Clicked(bool)
-{
-    emit Click();
-}
-
 QFont TTextCheckBox::CaptionFont() const
 {
     QFont f = font();

@@ -54,8 +54,6 @@ protected:
     void UpdateLook() override;
     // A click flips Checked.
     void nextCheckState() override;
-    // After the click's change of state: Click.
-    void Clicked(bool byKeyboard) override;
     void paintEvent(QPaintEvent* event) override;
     void PaintContent(QPainter& painter) override;
     void changeEvent(QEvent* event) override;

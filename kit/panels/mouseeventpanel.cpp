@@ -42,7 +42,7 @@ TMouseEventPanel::TMouseEventPanel(QWidget* parent) : TGradientPanelOf<QAbstract
     Border().SetEnabled(false);
     Gradient().SetEnabled(false);
     SetBgColor(QColor(255, 255, 255));
-    connect(this, &QAbstractButton::clicked, this, [this] { Clicked(!FClickByMouse); });
+    connect(this, &QAbstractButton::clicked, this, &TMouseEventPanel::ReportClick);
 }
 
 QSize TMouseEventPanel::sizeHint() const
@@ -66,9 +66,17 @@ void TMouseEventPanel::ClickByKeyboard()
     click();
 }
 
-void TMouseEventPanel::Clicked(bool byKeyboard)
+bool TMouseEventPanel::ActOnClick()
 {
-    if (byKeyboard && !isSignalConnected(QMetaMethod::fromSignal(&TMouseEventPanel::Click)))
+    return true;
+}
+
+void TMouseEventPanel::ReportClick()
+{
+    const bool byMouse = FClickByMouse;
+    if (!ActOnClick())
+        return;
+    if (!byMouse && !isSignalConnected(QMetaMethod::fromSignal(&TMouseEventPanel::Click)))
         emit LeftMouseBtnUp();
     else
         emit Click();

@@ -6,9 +6,12 @@
 //
 // Qt's button does the clicking: a left click, Space and Enter (without Alt,
 // Control or Meta, acting on the release of a key pressed on the control),
-// click() and an assistive tool's press all reach Clicked(), and checkable
-// controls change their state through nextCheckState() first. Space and
-// Enter presses are taken, so a dialog's default button never sees them.
+// a label's mnemonic, click() and an assistive tool's press all emit
+// QAbstractButton::clicked, after checkable controls changed their state in
+// nextCheckState(). The panel turns that, in one place, into its Click
+// signal: windows connect Click of a kit button, never clicked (the kit's
+// own source of it). Space and Enter presses are taken, so a dialog's
+// default button never sees them.
 
 #include "kit/panels/gradientpanel.h"
 
@@ -41,7 +44,7 @@ public:
     // Reads the state anew, emits StateChanged and repaints.
     void UpdateState();
 
-    // Clicks the control as a key does (Clicked(true)); nothing while
+    // Clicks the control as a key does (not as the mouse); nothing while
     // disabled. An assistive tool's press comes this way.
     void ClickByKeyboard();
 
@@ -59,17 +62,21 @@ signals:
     void LeftMouseBtnUp();
     // Right button pressed and released inside the control.
     void RightClick();
-    // The control was clicked (mouse, Space, Enter, an assistive tool); for a
-    // key without a receiver of Click, LeftMouseBtnUp is emitted instead.
+    // The control was pressed: once per press, whichever way (a left click
+    // released on it, Space, Enter, a label's mnemonic, click(), an
+    // assistive tool's press), never while disabled, after a toggle changed
+    // its state. A press that is no mouse click and has no receiver of Click
+    // emits LeftMouseBtnUp instead (Enter on any mouse-event panel). The
+    // drop-downs report their choice as ItemClick and never emit Click.
     void Click();
     // Every key released on the control, after the above.
     void KeyUp(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
-    // What a click does (`byKeyboard`: not by the mouse). Here: emits
-    // Click(), or LeftMouseBtnUp for a key when nothing receives Click (as
-    // Enter does on every mouse-event panel).
-    virtual void Clicked(bool byKeyboard);
+    // The control's own reaction to a click, before the click is reported;
+    // returns whether Click reports it. Here: nothing, true. The drop-down
+    // opens or closes its menu instead of reporting.
+    virtual bool ActOnClick();
 
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -84,6 +91,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The one place a click becomes Click (or LeftMouseBtnUp): every
+    // QAbstractButton::clicked comes here.
+    void ReportClick();
+
     TControlState FState;
     bool FLeftMouseDown = false;
     bool FRightMouseDown = false;
