@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace pyrax;
@@ -36,18 +38,33 @@ TItems MakeItems(int count)
     return items;
 }
 
+// The processor time of every thread of the process so far, in milliseconds.
+double ProcessCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void SortBy(benchmark::State& state, TFileProperty kind)
 {
     TItems items = MakeItems(static_cast<int>(state.range(0)));
     TSortingSettings settings;
     settings.FKind = kind;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TSourceInfoList list = items.List;
+        list.detach();
         state.ResumeTiming();
+        const double before = ProcessCpuMs();
         SortSources(list, settings);
+        cpu += ProcessCpuMs() - before;
         benchmark::DoNotOptimize(list.data());
     }
+    // The sort runs on all cores: the time of every thread per sort.
+    state.counters["all_threads_cpu_ms"] = cpu / static_cast<double>(state.iterations());
 }
 
 void BM_SortItemsByName(benchmark::State& state)
@@ -63,8 +80,8 @@ void BM_SortItemsByDate(benchmark::State& state)
     SortBy(state, TFileProperty::sokModificationDate);
 }
 
-BENCHMARK(BM_SortItemsByName)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortItemsBySize)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortItemsByDate)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortItemsByName)->Arg(50000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortItemsBySize)->Arg(50000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortItemsByDate)->Arg(50000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 } // namespace

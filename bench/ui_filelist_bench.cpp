@@ -1,4 +1,4 @@
-// The file list window with 30,000 files: showing them, sorting by each
+// The file list window with 300,000 files: showing them, sorting by each
 // column and applying a file filter, each as the user waits for it (the
 // lists rebuilt by the engine, the rows emptied and filled again with the
 // shown file found and selected, the visible rows painted).
@@ -23,9 +23,9 @@ namespace {
 
 using namespace pyrax;
 
-constexpr int kFileCount = 30000;
+constexpr int kFileCount = 300000;
 
-// The program's instances a file list needs, and the window with 30,000 files.
+// The program's instances a file list needs, and the window with 300,000 files.
 struct TFixture {
     TFixture()
     {

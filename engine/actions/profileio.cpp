@@ -7,6 +7,7 @@
 #include "engine/config/settings.h"
 #include "runtime/files/paths.h"
 #include "runtime/files/safesave.h"
+#include "runtime/system/countedtext.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 
@@ -26,8 +27,8 @@ namespace {
 constexpr const char16_t* kDefaultCategory = u"Allgemein";
 constexpr const char16_t* kOverwriteQuestion =
     u"Das Profil %s1 existiert bereits! Möchten Sie dieses Profil überschreiben?";
-constexpr const char16_t* kImported = u"%s1 Profile erfolgreich importiert";
-constexpr const char16_t* kExported = u"%s1 Profile erfolgreich exportiert";
+constexpr TCountedText kImported{ u"%s1 Profil erfolgreich importiert", u"%s1 Profile erfolgreich importiert" };
+constexpr TCountedText kExported{ u"%s1 Profil erfolgreich exportiert", u"%s1 Profile erfolgreich exportiert" };
 constexpr const char16_t* kImportTitle = u"Zu importierende Profile wählen";
 constexpr const char16_t* kImportFilter = u"PyxProfile-Dateien|*.PyxProfile";
 
@@ -58,12 +59,11 @@ QString ProfilePattern()
     return QStringLiteral("*") + ProfileExtension();
 }
 
-void Report(const char16_t* text, int count)
+void Report(const TCountedText& text, int count)
 {
     if (count <= 0)
         return;
-    MessageDlgResult(TLanguageManager::Instance().GetWithParam(QString::fromUtf16(text), QString::number(count)),
-                     TMsgDlgType::mtInformation, TMsgButtonKind::mbkOk);
+    MessageDlgResult(TrCounted(text, count), TMsgDlgType::mtInformation, TMsgButtonKind::mbkOk);
 }
 
 QString OverwriteText(const QString& fileName)
@@ -165,7 +165,8 @@ void RegisterProfileIOTexts()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        RegisterTexts({ kDefaultCategory, kOverwriteQuestion, kImported, kExported, kImportTitle, kImportFilter });
+        RegisterTexts({ kDefaultCategory, kOverwriteQuestion, kImportTitle, kImportFilter });
+        RegisterTexts({ kImported, kExported });
     });
 }
 

@@ -178,7 +178,7 @@ TEST_F(ProfileStore, ImportDecisions)
     EXPECT_EQ(FAnswerer->FApplyCalls, 1);
     EXPECT_EQ(Read(target + QStringLiteral("a.PyxProfile")), "old");
     EXPECT_EQ(Read(target + QStringLiteral("c.PyxProfile")), "new");
-    EXPECT_EQ(FAnswerer->FTexts.last(), QStringLiteral("1 Profile erfolgreich importiert"));
+    EXPECT_EQ(FAnswerer->FTexts.last(), QStringLiteral("1 Profil erfolgreich importiert"));
 
     // Cancel ends the import; nothing copied, nothing reported.
     FAnswerer->FTexts.clear();
@@ -201,7 +201,7 @@ TEST_F(ProfileStore, ImportFolderBecomesCategory)
     EXPECT_EQ(GetCategories(), QStringList{ QStringLiteral("Mine") });
     EXPECT_EQ(GetCategoryProfiles(QStringLiteral("Mine")), QStringList{ QStringLiteral("one") });
     EXPECT_FALSE(QFileInfo::exists(GetCategoryFolder(QStringLiteral("Mine")) + QStringLiteral("notes.txt")));
-    EXPECT_EQ(FAnswerer->FTexts.last(), QStringLiteral("1 Profile erfolgreich importiert"));
+    EXPECT_EQ(FAnswerer->FTexts.last(), QStringLiteral("1 Profil erfolgreich importiert"));
 }
 
 TEST_F(ProfileStore, MoveProfile)
@@ -266,6 +266,7 @@ TEST_F(ProfileStore, Export)
     EXPECT_EQ(Read(flat + QStringLiteral("/b.PyxProfile")), "b2");
     EXPECT_EQ(ExportCategory(QStringLiteral("B"), flat), 1);
     EXPECT_EQ(Read(flat + QStringLiteral("/B/b.PyxProfile")), "b2");
+    EXPECT_EQ(FAnswerer->FTexts.last(), QStringLiteral("1 Profil erfolgreich exportiert"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/sources/sources.h"
 #include "runtime/encodings/encodings.h"
 #include "runtime/files/readfile.h"
+#include "runtime/system/countedtext.h"
 #include "runtime/system/filehandles.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/parallel.h"
@@ -50,7 +51,8 @@ constexpr const char16_t* kNotText = u"Keine Textdatei";
 constexpr const char16_t* kProfileUnreadable = u"Das Profil %s1 kann nicht geladen werden.";
 constexpr const char16_t* kProfileIncompatible =
     u"Das Profil %s1 ist mit dieser Programmversion nicht vollständig lesbar.";
-constexpr const char16_t* kSummary = u"%s1 Dateien geschrieben, %s2 unverändert, %s3 fehlgeschlagen, %s4 übersprungen";
+constexpr TCountedText kSummary{ u"%s1 Datei geschrieben, %s2 unverändert, %s3 fehlgeschlagen, %s4 übersprungen",
+                                 u"%s1 Dateien geschrieben, %s2 unverändert, %s3 fehlgeschlagen, %s4 übersprungen" };
 constexpr const char16_t* kSummaryFiltered = u"%s1 vom Dateifilter des Profils ausgeschlossen";
 constexpr const char16_t* kSummaryNotWritten = u"%s1 nicht geschrieben";
 constexpr const char16_t* kSummaryBackup = u"Sicherung: %s1";
@@ -61,8 +63,9 @@ constexpr const char16_t* kProfileMissing = u"Das Profil %s1 existiert nicht.";
 constexpr const char16_t* kSourceMissing = u"Die Datei oder der Ordner %s1 existiert nicht.";
 constexpr const char16_t* kNothingRead = u"Es wurde keine Datei gelesen oder geschrieben.";
 constexpr const char16_t* kNoSource = u"Es wurde keine Datei und kein Ordner angegeben.";
-constexpr const char16_t* kSummaryBinary = u"%s1 Binärdateien ausgelassen";
-constexpr const char16_t* kLeftoversRemoved = u"%s1 vorübergehende Dateien eines abgebrochenen Laufs entfernt";
+constexpr TCountedText kSummaryBinary{ u"%s1 Binärdatei ausgelassen", u"%s1 Binärdateien ausgelassen" };
+constexpr TCountedText kLeftoversRemoved{ u"%s1 vorübergehende Datei eines abgebrochenen Laufs entfernt",
+                                          u"%s1 vorübergehende Dateien eines abgebrochenen Laufs entfernt" };
 constexpr const char16_t* kNoDisplay = u"Ohne Anzeige kann das Programmfenster nicht geöffnet werden.";
 
 QString Text(const char16_t* german)
@@ -211,12 +214,13 @@ bool DisplayAvailable()
 void RegisterCommandLineRunTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kLineFailed,          kLineSkipped,      kReadError,        kTooLarge,
-                        kTooManyLines,        kMediaType,        kNotText,          kProfileUnreadable,
-                        kProfileIncompatible, kSummary,          kSummaryFiltered,  kSummaryNotWritten,
-                        kSummaryBackup,       kSummaryNoActions, kNoDisplay,        kProfileIsFolder,
-                        kProfileNotRegular,   kProfileMissing,   kLeftoversRemoved, kSourceMissing,
-                        kNothingRead,         kNoSource,         kSummaryBinary,    kLineNote });
+        RegisterTexts({ kLineFailed,          kLineSkipped,     kReadError,         kTooLarge,
+                        kTooManyLines,        kMediaType,       kNotText,           kProfileUnreadable,
+                        kProfileIncompatible, kSummaryFiltered, kSummaryNotWritten, kSummaryBackup,
+                        kSummaryNoActions,    kNoDisplay,       kProfileIsFolder,   kProfileNotRegular,
+                        kProfileMissing,      kSourceMissing,   kNothingRead,       kNoSource,
+                        kLineNote });
+        RegisterTexts({ kSummary, kSummaryBinary, kLeftoversRemoved });
         RegisterGatheringTexts();
         return true;
     }();
@@ -435,7 +439,7 @@ void TCommandLineRun::GatherFiles(TState& state)
         Line(TextWith(kLineSkipped, file.Path, LeftOutText(file)));
     }
     if (gathered.LeftoversRemoved > 0)
-        Line(TextWith(kLeftoversRemoved, QString::number(gathered.LeftoversRemoved)));
+        Line(TrCounted(kLeftoversRemoved, gathered.LeftoversRemoved));
     if (gathered.Canceled)
         return;
 
@@ -733,23 +737,28 @@ void TCommandLineRun::ReportFiles(const TState& state)
 
 void TCommandLineRun::Summarize()
 {
-    const TLanguageManager& lm = TLanguageManager::Instance();
-    QString line = lm.GetWithParam(QString::fromUtf16(kSummary),
-                                   { QString::number(FReport.Written), QString::number(FReport.Unchanged),
-                                     QString::number(FReport.Failed), QString::number(FReport.Rejected) });
-    if (FReport.NotWritten > 0)
-        line += u", "_s + TextWith(kSummaryNotWritten, QString::number(FReport.NotWritten));
-    if (FReport.Filtered > 0)
-        line += u", "_s + TextWith(kSummaryFiltered, QString::number(FReport.Filtered));
-    if (FReport.Binary > 0)
-        line += u", "_s + TextWith(kSummaryBinary, QString::number(FReport.Binary));
-    if (FReport.Canceled)
+    Line(CommandLineSummaryText(FReport));
+}
+
+QString CommandLineSummaryText(const TCommandLineRunReport& report)
+{
+    RegisterCommandLineRunTexts();
+    QString line = TrCounted(kSummary, report.Written,
+                             { QString::number(report.Written), QString::number(report.Unchanged),
+                               QString::number(report.Failed), QString::number(report.Rejected) });
+    if (report.NotWritten > 0)
+        line += u", "_s + TextWith(kSummaryNotWritten, QString::number(report.NotWritten));
+    if (report.Filtered > 0)
+        line += u", "_s + TextWith(kSummaryFiltered, QString::number(report.Filtered));
+    if (report.Binary > 0)
+        line += u", "_s + TrCounted(kSummaryBinary, report.Binary);
+    if (report.Canceled)
         line += u" - "_s + OutputText(outputtexts::kCancelled);
-    else if (FReport.Result != TOutputResult::oprSuccess)
-        line += u" - "_s + TOutputGenerator::GetOutputResultAsString(FReport.Result);
-    for (const QString& backup : std::as_const(FReport.BackupFiles))
+    else if (report.Result != TOutputResult::oprSuccess)
+        line += u" - "_s + TOutputGenerator::GetOutputResultAsString(report.Result);
+    for (const QString& backup : std::as_const(report.BackupFiles))
         line += u"; "_s + TextWith(kSummaryBackup, backup);
-    Line(line);
+    return line;
 }
 
 // --- the program's start without a window ------------------------------------

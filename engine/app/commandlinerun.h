@@ -205,6 +205,11 @@ void LoadOptionsAndLanguage();
 int RunFromCommandLine(const QStringList& arguments, const std::function<void(const QString&)>& print,
                        TConflictAsker ask = {}, std::function<void(int exitCode)> finished = {});
 
+// The run's last line: how many files were written, left unchanged, failed
+// and skipped, then what else the report holds (not written, filtered,
+// binary, canceled, the backups), in the current language.
+QString CommandLineSummaryText(const TCommandLineRunReport& report);
+
 // Registers the run's German texts with the translation manager (once).
 void RegisterCommandLineRunTexts();
 

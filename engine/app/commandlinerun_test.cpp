@@ -5,6 +5,7 @@
 #include "engine/sources/sources.h"
 #include "runtime/storage/base64.h"
 #include "runtime/system/messagedialog.h"
+#include "testing/language.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,39 @@ TEST_F(CommandLineRun, WritesChangedFilesBacksThemUpAndLeavesTheOthers)
     EXPECT_EQ(ListBackupArchives(FSettings.BackupFolder), FReport.BackupFiles);
     EXPECT_EQ(FLines.size(), 1); // only the summary
     EXPECT_TRUE(FLines.last().contains(FReport.BackupFiles.first()));
+}
+
+TEST_F(CommandLineRun, TheSummaryCountsOneFileAsOneFile)
+{
+    Write(u"one.txt"_s, "banana\n");
+    FSettings.BackupType = TBackupType::bakNoBackup;
+    EXPECT_EQ(Run(), kExitSuccess);
+    ASSERT_EQ(FLines.size(), 1);
+    EXPECT_EQ(FLines.last(), u"1 Datei geschrieben, 0 unverändert, 0 fehlgeschlagen, 0 übersprungen"_s);
+}
+
+TEST(CommandLineSummary, CountsTakeTheFormOfTheirNumberInBothLanguages)
+{
+    struct Case {
+        int Count;
+        QString German, English;
+    };
+    const Case cases[] = {
+        { 0, u"0 Dateien geschrieben, 0 unverändert, 0 fehlgeschlagen, 0 übersprungen"_s,
+          u"0 files written, 0 unchanged, 0 failed, 0 skipped"_s },
+        { 1, u"1 Datei geschrieben, 0 unverändert, 0 fehlgeschlagen, 0 übersprungen, 1 Binärdatei ausgelassen"_s,
+          u"1 file written, 0 unchanged, 0 failed, 0 skipped, 1 binary file left out"_s },
+        { 2, u"2 Dateien geschrieben, 0 unverändert, 0 fehlgeschlagen, 0 übersprungen, 2 Binärdateien ausgelassen"_s,
+          u"2 files written, 0 unchanged, 0 failed, 0 skipped, 2 binary files left out"_s },
+    };
+    for (const Case& c : cases) {
+        TCommandLineRunReport report;
+        report.Written = c.Count;
+        report.Binary = c.Count;
+        EXPECT_EQ(CommandLineSummaryText(report), c.German);
+        const testing::TEnglishLanguage inEnglish;
+        EXPECT_EQ(CommandLineSummaryText(report), c.English);
+    }
 }
 
 // A process may end in Finished: by then every file is written, no staged

@@ -31,11 +31,8 @@ constexpr std::array<const char*, kStoredListViewCount> kListViewPrefixes = {
     "LvOutputFiles_Col",
 };
 // The history's paths, in storing order around "FileSearchSubFolders".
-constexpr std::array<const char*, 4> kHistoryPaths = {
-    "LastPath",
-    "LastFolderSelPath",
-    "LastProfileImportPath",
-    "LastProfileExportPath",
+constexpr std::array<const char*, 5> kHistoryPaths = {
+    "LastPath", "LastFolderSelPath", "LastProfileImportPath", "LastProfileExportPath", "LastCsvPath",
 };
 
 const QStringList& GeneralNames()
@@ -165,8 +162,10 @@ QString* HistoryPath(TSettings& settings, int i)
         return &settings.FLastFolderSelPath;
     case 2:
         return &settings.FLastProfileImportPath;
-    default:
+    case 3:
         return &settings.FLastProfileExportPath;
+    default:
+        return &settings.FLastCsvPath;
     }
 }
 
@@ -319,6 +318,7 @@ void TSettings::WriteToXml(pugi::xml_document& doc) const
     WritePropertyToXml(history, *this, u"FileSearchSubFolders");
     writePath(2);
     writePath(3);
+    writePath(4);
 
     WritePropertiesToXml(root.append_child("Preview"), *this, PreviewNames());
 }

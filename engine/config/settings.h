@@ -11,7 +11,7 @@
 //       <ActionListPanel><Width/></ActionListPanel> ... (four panels)
 //     </PositionsAndDimensions>
 //     <ListViews><LvFiles_Col0><Width/></LvFiles_Col0> ...</ListViews>
-//     <General>, <Sorting>, <History> (the four paths as Base64 text), <Preview>
+//     <General>, <Sorting>, <History> (the five paths as Base64 text), <Preview>
 //   </Settings>
 //
 // The engine knows no windows: geometry is plain data. The user interface
@@ -71,7 +71,7 @@ public:
     explicit TSettings(int editorFontSize = kDefaultEditorFontSize);
 
     // The switches and numbers stored under "General", "History" and "Preview"
-    // (the four paths are written by hand, Base64-encoded).
+    // (the five paths are written by hand, Base64-encoded).
     static const TPropertyTable& PropertyTable();
     const TPropertyTable& StoredProperties() const override { return PropertyTable(); }
 
@@ -92,7 +92,7 @@ public:
     // value is taken by name, a missing one or one that does not fit keeps the
     // current value. A minimized main window state is read as normal, and a
     // maximized one leaves the main window's left, top, width and height
-    // as they were. Last, each of the four paths that does not name an existing
+    // as they were. Last, each of the five paths that does not name an existing
     // folder is emptied. Answers how the file was read.
     TXmlLoadResult LoadFromFile(const QString& path);
     // Reads a document as LoadFromFile does (without the path check); false
@@ -129,6 +129,8 @@ public:
     bool FFileSearchSubFolders = false;
     QString FLastProfileImportPath;
     QString FLastProfileExportPath;
+    // The folder of the CSV file chosen last in an action's CSV dialog.
+    QString FLastCsvPath;
     // Not stored: processing stops after the selected action.
     bool FDebugMode = false;
 

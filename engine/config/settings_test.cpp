@@ -28,6 +28,7 @@ void ExpectSameStored(const TSettings& a, const TSettings& b)
     EXPECT_EQ(a.FLastFolderSelPath, b.FLastFolderSelPath);
     EXPECT_EQ(a.FLastProfileImportPath, b.FLastProfileImportPath);
     EXPECT_EQ(a.FLastProfileExportPath, b.FLastProfileExportPath);
+    EXPECT_EQ(a.FLastCsvPath, b.FLastCsvPath);
     EXPECT_TRUE(StoredPropertiesEqual(a, b)) << StoredPropertyDifferences(a, b).join(u',').toStdString();
 }
 
@@ -58,6 +59,7 @@ TSettings UnusualSettings(const TTempDir& dir)
     QDir().mkpath(deep);
     s.FLastProfileImportPath = deep;
     s.FLastProfileExportPath.clear();
+    s.FLastCsvPath = dir.filePath(u"Ärger ✓"_s);
     return s;
 }
 
@@ -126,7 +128,7 @@ TEST(Settings, FileLayout)
     for (pugi::xml_node n : root.child("History").children())
         history << QString::fromUtf8(n.name());
     EXPECT_EQ(history, (QStringList{ u"LastPath"_s, u"LastFolderSelPath"_s, u"FileSearchSubFolders"_s,
-                                     u"LastProfileImportPath"_s, u"LastProfileExportPath"_s }));
+                                     u"LastProfileImportPath"_s, u"LastProfileExportPath"_s, u"LastCsvPath"_s }));
 }
 
 TEST(Settings, MainWindowState)

@@ -39,6 +39,12 @@ int ChangedLinesOf(const TDiffState& state)
     return static_cast<int>(state.Original.GetCount());
 }
 
+// Whether the snapshot holds any action, a text or a file action.
+bool HasActions(const TProcessor& processor)
+{
+    return processor.GetOpCount() > 0 || processor.GetFileOpCount() > 0;
+}
+
 TActionState& StateOf(TActionStates& states, TPreviewMode mode)
 {
     switch (mode) {
@@ -228,7 +234,10 @@ bool TPreviewThread::ProcessDisplayedItem(TSourceInfo& item) const
 
 void TPreviewThread::RunAllFiles()
 {
-    if (FState == TPreviewStateType::pstInactive || FProcessor->GetOpCount() == 0)
+    // File actions alone run too: a job that only changes encodings or line
+    // breaks rewrites files, and a file writing changes is never shown as
+    // unchanged.
+    if (FState == TPreviewStateType::pstInactive || !HasActions(*FProcessor))
         return;
     const qsizetype count = FItems.size();
     std::vector<char> unreadable(static_cast<std::size_t>(count), 0);
@@ -298,7 +307,7 @@ void TPreviewThread::Run()
             RunAllFiles();
         break;
     case TPreviewMode::pmSelectedFile: {
-        const bool resetAll = FState == TPreviewStateType::pstInactive || !FProcessor || FProcessor->GetOpCount() == 0;
+        const bool resetAll = FState == TPreviewStateType::pstInactive || !FProcessor || !HasActions(*FProcessor);
         for (TSourceInfo* item : FItems)
             if (item && (resetAll || item == FSelected))
                 item->ClearProcessingResult();

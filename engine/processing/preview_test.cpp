@@ -16,6 +16,7 @@
 #include <QtCore/QFile>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 
 static void PrintTo(const QString& text, std::ostream* os)
@@ -27,6 +28,7 @@ namespace pyrax {
 namespace {
 
 using namespace testing_actions;
+using namespace Qt::StringLiterals;
 
 using Id = TActionStateId;
 
@@ -225,27 +227,70 @@ TEST_F(Preview, CanceledFullPreviewPostsNothing)
     EXPECT_TRUE(Item(0)->Changed());
 }
 
-TEST_F(Preview, InactivePreviewAndFileActionsAloneProcessOnlyTheDisplayedFile)
+TEST_F(Preview, AnInactivePreviewProcessesOnlyTheDisplayedFile)
 {
     AddFiles({ "a", "b" });
-    Actions.Encoding(1200, false);
+    Actions.Replace("b", "2");
+    Preview_.SetPreviewState(TPreviewStateType::pstInactive);
     Select(0);
     Preview_.Update();
     RunUntilIdle();
-    EXPECT_TRUE(Item(0)->Changed()); // the code page changes
-    EXPECT_EQ(Item(0)->FileInfo().NewCodePage(), 1200u);
-    EXPECT_FALSE(Item(1)->Changed()); // the full preview needs a text action
-    EXPECT_EQ(Preview_.GetProgress(), "0 / 2");
-
-    Actions.Replace("b", "2");
-    Preview_.SetPreviewState(TPreviewStateType::pstInactive);
-    RunUntilIdle();
-    EXPECT_EQ(Finished, 1); // marked executed without a thread, which posts nothing
+    EXPECT_EQ(Finished, 0); // marked executed without a thread, which posts nothing
     EXPECT_FALSE(Item(1)->Changed());
 
     Preview_.SetPreviewState(TPreviewStateType::pstActive);
     RunUntilIdle();
+    EXPECT_EQ(Finished, 1);
     EXPECT_TRUE(Item(1)->Changed());
+}
+
+// A job of file actions alone rewrites files too: the full preview computes
+// every file, and each shows changed exactly when writing would change it.
+TEST_F(Preview, FileActionsAloneShowEveryFileThatWritingChanges)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TActionList&)> AddActions;
+        QList<QByteArray> Contents;
+        QList<bool> Changed;
+    };
+    const Case cases[] = {
+        { "encoding",
+          [](TActionList& actions) { actions.Encoding(1200, false); },
+          { "a\r\n", "b\r\n", "c" },
+          { true, true, true } },
+        { "line breaks",
+          [](TActionList& actions) { actions.LineBreaks(TLineBreak::lbr10); },
+          { "a\r\nb\r\n", "no break", "c\r\nd", "e\nf\n" },
+          { true, false, true, false } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Actions.Clear();
+        Root.Clear();
+        c.AddActions(Actions);
+        AddFiles(c.Contents);
+        Select(0);
+        const int finishedBefore = Finished;
+        Preview_.Update();
+        RunUntilIdle();
+        EXPECT_EQ(Finished, finishedBefore + 1);
+        const QString files = QString::number(c.Contents.size());
+        EXPECT_EQ(Preview_.GetProgress(), files + u" / "_s + files);
+
+        // What writing does: the writer's processor over the same actions.
+        const TProcessor writer(Actions, nullptr, false);
+        ASSERT_EQ(Sources.List().size(), c.Contents.size());
+        for (qsizetype i = 0; i < c.Contents.size(); ++i) {
+            SCOPED_TRACE(i);
+            const TProcessingOutcome written = writer.ProcessFile(Item(i)->FileInfo(), {});
+            ASSERT_TRUE(written.IsComplete());
+            EXPECT_EQ(written.Changed, c.Changed[i]);
+            EXPECT_EQ(Item(i)->Changed(), written.Changed);
+            EXPECT_EQ(TDiffInfo::GetChangeState(false, true, Item(i)->Changed()),
+                      written.Changed ? u"ja"_s : u"nein"_s);
+        }
+    }
 }
 
 TEST_F(Preview, DisplayedFileDetails)

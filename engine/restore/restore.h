@@ -7,23 +7,30 @@
 // the path the user sees in the restore list is exactly the one written.
 // Entries whose Unix type says they are not regular files (links, devices)
 // are not restored. The permission bits restored are the nine rwx bits;
-// set-user-id, set-group-id and sticky bits from an archive are dropped.
+// set-user-id, set-group-id and sticky bits from an archive are dropped. An
+// archive or entry that is damaged is named as such (engine/restore/
+// restorearchive.h), and a damaged entry is never written.
 //
-// Safety: restoring follows the rules of writing a run's files. The target's
-// folder is opened one part at a time from "/" without following a link
-// (missing folders are made); a path that leads through a link, or whose
-// file is a link or no regular file, is left out and reported, so nothing is
-// ever written through a link planted there. The file is written to a staged
-// file in that folder (runtime/files/stagedfile.h), synced, given the
-// backup's permission bits (also over a read-only file) and the current
-// file's owner and group (a file that cannot keep them is not restored), and
-// put in place only when the current file is still as it was looked at (an
-// edit made meanwhile is kept and reported); then the folder is synced. A
-// failure at any step (a damaged entry, a checksum that does not match, a
-// full disk) removes the temporary file and leaves the target as it was; a
-// crashed restore's temporary file is removed by the next run that touches
-// the folder. Archives and entries are streamed, never held in memory whole.
+// Safety: restoring follows the rules of writing a run's files, and a restore
+// can be undone (engine/restore/restorerun.h): the target's folder is opened
+// one part at a time from "/" without following a link (missing folders are
+// made); a path that leads through a link, or whose file is a link or no
+// regular file, is left out and reported, so nothing is ever written through
+// a link planted there. A file that already holds the backup's bytes and
+// permission bits is left alone. The others are written to staged files
+// (runtime/files/stagedfile.h) with the backup's permission bits (also over
+// a read-only file) and the current file's owner and group (a file that
+// cannot keep them is not restored); the current bytes of the files to be
+// replaced go into an archive of their own in the backup folder, closed and
+// synced, before any file is replaced (when that fails, none is); then each
+// staged file is put in place only when the current file is still as it was
+// read (an edit made meanwhile is kept and reported), and the folders are
+// synced. A failure at any step removes the temporary file and leaves the
+// target as it was; a crashed restore's temporary files are removed by the
+// next run that touches the folder (the unfinished archive by the next one
+// that writes into the backup folder).
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -35,6 +42,8 @@
 #include <vector>
 
 namespace pyrax {
+
+class TRestoreArchive;
 
 enum class TRestoreState : std::uint8_t { rstReady, rstRestoring, rstRestored, rstFailed };
 
@@ -106,6 +115,9 @@ public:
 
     // Fills the backup list with the archives of the backup folder, newest first.
     void ReadAvailableBackups();
+    // Reads the backup list again (a restore added its own archive) and
+    // keeps the chosen backup, under its new index, with its restore list.
+    void ReadAvailableBackupsKeepingChoice();
 
     // Chooses backup `index` (also when out of range) and gives it; nullptr
     // when out of range.
@@ -122,11 +134,14 @@ public:
     // list empty and sets LastError().
     void ReadContainedFiles(int backupIndex);
 
-    // Restores the checked files of the restore list from the chosen backup,
-    // in list order (see the notes at the top). rsrNoChanges when nothing was
-    // restored; rsrFailed when a file failed or the archive cannot be read
-    // (then every checked file is marked failed and nothing is changed);
-    // rsrCancelled when Cancel() stopped it and nothing failed.
+    // Restores the checked files of the restore list from the chosen backup
+    // (see the notes at the top). rsrNoChanges when nothing was restored;
+    // rsrFailed when a file failed, or the archive cannot be read (then
+    // every checked file is marked failed and nothing is changed; also with
+    // an empty restore list, where the archive could not be listed);
+    // rsrCancelled when Cancel() stopped it and nothing failed. A file that
+    // holds the backup's bytes already counts as restored. ResultNote() then
+    // tells what the result alone does not.
     TRestoreResult RestoreFileList();
 
     // Asks a running RestoreFileList() to stop before its next file; may be
@@ -146,11 +161,20 @@ public:
     int BackupCount() const { return static_cast<int>(FBackupList.size()); }
     int BackupIndex() const { return FBackupIndex; }
     bool Restoring() const { return FRestoring.load(); }
-    // Why the chosen archive could not be read; empty otherwise.
+    // Why the chosen archive could not be read (naming it, and saying when
+    // it is damaged); empty otherwise.
     const QString& LastError() const { return FLastError; }
+    // What the last RestoreFileList() tells besides its result: the damaged
+    // archive or entries it met, or why the current files could not be
+    // backed up; empty otherwise.
+    const QString& ResultNote() const { return FResultNote; }
+    // The archive the last RestoreFileList() backed the replaced files up
+    // into; empty when it replaced none.
+    const QString& UndoArchive() const { return FUndoArchive; }
 
-    // Called when restoring starts, after each checked file with the percent
-    // done (truncated), and when it ends; on the thread that restores.
+    // Called when restoring starts, with the percent of the checked files
+    // prepared (truncated: after each one for a few files, else every 50 ms),
+    // and when it ends; on the thread that restores.
     std::function<void()> OnRestoringStarted;
     std::function<void(int percent)> OnRestoreProgress;
     std::function<void()> OnRestoringFinished;
@@ -163,6 +187,12 @@ private:
     std::atomic<bool> FRestoring = false;
     std::atomic<bool> FCancel = false;
     QString FLastError;
+    QString FResultNote;
+    QString FUndoArchive;
+    // The chosen backup's archive as it was listed, with its entries: a
+    // restore from it reads it on while it is unchanged.
+    std::unique_ptr<TRestoreArchive> FArchive;
+    QHash<QString, std::uint64_t> FEntries;
 };
 
 // Registers the unit's German texts with the translation manager (once).

@@ -11,6 +11,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -178,13 +180,33 @@ TEST_F(RestoreTest, RestoresBytesAndPermissions)
         EXPECT_EQ(restorer->GetRestoreInfo(i)->State(), TRestoreState::rstRestored);
     ExpectOriginals();
 
-    // No temporary file is left anywhere.
+    // No temporary file is left anywhere; the files replaced went into an
+    // archive of their own, the newest backup.
+    const QString undo = restorer->UndoArchive();
+    ASSERT_EQ(QFileInfo(undo).absolutePath(), Backups());
     QStringList files;
     for (const auto& f : FFiles)
         files << u"src/"_s + f.relative;
-    files << u"Backups/20240305T140709.zip"_s;
+    files << u"Backups/20240305T140709.zip"_s << u"Backups/"_s + QFileInfo(undo).fileName();
     files.sort();
     EXPECT_EQ(AllFiles(FDir.path()), files);
+
+    // Restoring that archive gives back the files as they were before: those
+    // that existed (the one made by the restore stays).
+    restorer->ReadAvailableBackups();
+    ASSERT_EQ(restorer->GetBackupInfo(0)->FullPath(), undo);
+    restorer->ReadContainedFiles(0);
+    EXPECT_EQ(restorer->FileCount(), static_cast<int>(FFiles.size()) - 1);
+    EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrSuccess);
+    for (const auto& f : FFiles) {
+        SCOPED_TRACE(f.relative.toStdString());
+        if (f.relative == u"tools/run.sh"_s) {
+            EXPECT_EQ(FDir.readFile(u"src/"_s + f.relative), f.bytes);
+            continue;
+        }
+        EXPECT_EQ(FDir.readFile(u"src/"_s + f.relative), "edited " + f.bytes.left(10));
+        EXPECT_EQ(PermissionsOf(Src(f.relative)), 0664u);
+    }
 }
 
 TEST_F(RestoreTest, ChoosesListsAndStates)
@@ -260,6 +282,8 @@ TEST_F(RestoreTest, DamagedArchivesChangeNothing)
     const qsizetype data = flipped.indexOf("Hallo\r\nWelt");
     ASSERT_GE(data, 0);
     flipped[data] = 'h';
+    QByteArray badDirectory = good;
+    badDirectory[badDirectory.indexOf("PK\x01\x02") + 3] = '\x07';
 
     const struct {
         const char* what;
@@ -269,6 +293,7 @@ TEST_F(RestoreTest, DamagedArchivesChangeNothing)
         { "truncated", good.left(good.size() / 2), false },
         { "garbage", QByteArray(4096, 'x'), false },
         { "empty", QByteArray(), false },
+        { "faulty central directory", badDirectory, false },
         { "checksum mismatch", flipped, true },
     };
     for (const auto& c : cases) {
@@ -281,7 +306,15 @@ TEST_F(RestoreTest, DamagedArchivesChangeNothing)
 
         const QStringList before = AllFiles(FDir.path());
         EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrFailed);
-        EXPECT_EQ(AllFiles(FDir.path()), before) << "no temporary file is left";
+        // Besides the archive of the files a restore replaced, nothing is
+        // left: no temporary file.
+        const QString undo = restorer->UndoArchive();
+        EXPECT_EQ(undo.isEmpty(), !c.listable);
+        QStringList after = AllFiles(FDir.path());
+        after.removeOne(u"Backups/"_s + QFileInfo(undo).fileName());
+        EXPECT_EQ(after, before);
+        const QString damaged = u"Die Sicherung "_s + FArchive + u" ist beschädigt"_s;
+        EXPECT_TRUE(restorer->ResultNote().startsWith(damaged)) << restorer->ResultNote().toStdString();
         int failed = 0;
         for (int i = 0; i < restorer->FileCount(); ++i) {
             const TRestoreInfo* info = restorer->GetRestoreInfo(i);
@@ -290,16 +323,30 @@ TEST_F(RestoreTest, DamagedArchivesChangeNothing)
                 EXPECT_FALSE(info->ErrorText().isEmpty());
                 const QString relative = QDir(FDir.filePath(u"src"_s)).relativeFilePath(info->FullPath());
                 EXPECT_TRUE(FDir.readFile(u"src/"_s + relative).startsWith("edited "));
+                // The damaged entry is named.
+                if (c.listable) {
+                    EXPECT_EQ(relative, u"docs/readme.txt"_s);
+                    EXPECT_TRUE(restorer->ResultNote().endsWith(u'\n' + info->FullPath()));
+                }
             }
         }
         EXPECT_EQ(failed, c.listable ? 1 : restorer->FileCount());
 
         TRestorer fresh(Backups());
         fresh.ReadAvailableBackups();
-        fresh.ReadContainedFiles(0);
+        fresh.ReadContainedFiles(fresh.BackupCount() - 1);
         EXPECT_EQ(fresh.FileCount() > 0, c.listable);
         EXPECT_EQ(fresh.LastError().isEmpty(), c.listable);
+        if (!c.listable) {
+            EXPECT_TRUE(fresh.LastError().startsWith(damaged)) << fresh.LastError().toStdString();
+            // Nothing is listed, and nothing to restore is not what it tells.
+            EXPECT_EQ(fresh.RestoreFileList(), TRestoreResult::rsrFailed);
+            EXPECT_EQ(fresh.ResultNote(), fresh.LastError());
+        }
 
+        if (!undo.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(undo));
+        }
         ASSERT_TRUE(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
         archive.write(good);
         archive.close();
@@ -477,6 +524,103 @@ TEST_F(RestoreTest, OnlyRegularFilesAreRestoredOverAndLeftoversGo)
     ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_FALSE(QFileInfo::exists(FDir.filePath(u"src/"_s + dead)));
+}
+
+// Many files are prepared on all cores and reported in batches: each file
+// ends whole and as its state says (also when a cancel came in between),
+// a file as the backup has it is left alone, one in a folder reached through
+// a link is left out, a missing one is made, and the restore's archive holds
+// exactly the files it replaced, with their bytes before.
+TEST(RestoreManyTest, OnAllCoresEachFileEndsAsItsStateSays)
+{
+    for (const bool cancel : { false, true }) {
+        SCOPED_TRACE(cancel ? "canceled" : "whole");
+        pyrax::testing::TTempDir dir;
+        const QString backups = dir.filePath(u"Backups"_s);
+        constexpr int kFiles = 700;
+        const auto name = [](int i) { return u"d%1/f%2.txt"_s.arg(i % 7).arg(i); };
+        const auto original = [](int i) { return "original " + QByteArray::number(i); };
+        const auto edited = [](int i) { return "edited " + QByteArray::number(i); };
+        QStringList paths;
+        for (int i = 0; i < kFiles; ++i)
+            paths << dir.writeFile(name(i), original(i));
+        {
+            TBackup backup(backups, kRunTime);
+            qsizetype failedAt = 0;
+            ASSERT_TRUE(backup.AddAll(paths, &failedAt));
+            ASSERT_TRUE(backup.Commit());
+        }
+        // Every fifth file stays as backed up; file 1 is gone; folder d6
+        // becomes a link to another folder.
+        for (int i = 0; i < kFiles; ++i)
+            if (i % 5 != 0)
+                dir.writeFile(name(i), edited(i));
+        ASSERT_TRUE(QFile::remove(dir.filePath(name(1))));
+        ASSERT_TRUE(QDir(dir.path()).rename(u"d6"_s, u"elsewhere"_s));
+        ASSERT_TRUE(QFile::link(dir.filePath(u"elsewhere"_s), dir.filePath(u"d6"_s)));
+
+        TRestorer restorer(backups);
+        restorer.ReadAvailableBackups();
+        restorer.ReadContainedFiles(0);
+        ASSERT_EQ(restorer.FileCount(), kFiles);
+        std::vector<int> progress;
+        restorer.OnRestoreProgress = [&](int percent) {
+            progress.push_back(percent);
+            if (cancel)
+                restorer.Cancel();
+        };
+        const TRestoreResult result = restorer.RestoreFileList();
+        if (cancel) {
+            EXPECT_TRUE(result == TRestoreResult::rsrFailed || result == TRestoreResult::rsrCancelled);
+        } else {
+            EXPECT_EQ(result, TRestoreResult::rsrFailed) << "the files through the link";
+        }
+        ASSERT_FALSE(progress.empty());
+        EXPECT_LT(progress.size(), static_cast<size_t>(kFiles) / 4) << "in batches";
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        if (!cancel) {
+            EXPECT_EQ(progress.back(), 100);
+        }
+
+        QStringList replaced;
+        for (int k = 0; k < restorer.FileCount(); ++k) {
+            const TRestoreInfo* info = restorer.GetRestoreInfo(k);
+            const QString relative = QDir(dir.path()).relativeFilePath(info->FullPath());
+            const int i = relative.section(u'f', -1).section(u'.', 0, 0).toInt();
+            SCOPED_TRACE(relative.toStdString());
+            const QByteArray now = dir.readFile(i % 7 == 6 ? u"elsewhere/"_s + relative.mid(3) : relative);
+            if (i % 7 == 6) {
+                if (info->State() != TRestoreState::rstReady) {
+                    EXPECT_EQ(info->State(), TRestoreState::rstFailed);
+                    EXPECT_EQ(info->ErrorText(), u"Der Pfad führt über eine Verknüpfung"_s);
+                }
+                EXPECT_EQ(now, i % 5 == 0 ? original(i) : edited(i));
+                continue;
+            }
+            ASSERT_NE(info->State(), TRestoreState::rstFailed) << info->ErrorText().toStdString();
+            if (info->State() == TRestoreState::rstReady) {
+                EXPECT_TRUE(cancel);
+                EXPECT_EQ(now, i == 1 ? QByteArray() : i % 5 == 0 ? original(i) : edited(i));
+                continue;
+            }
+            EXPECT_EQ(info->State(), TRestoreState::rstRestored);
+            EXPECT_EQ(now, original(i));
+            if (i % 5 != 0 && i != 1)
+                replaced << info->FullPath();
+        }
+        replaced.sort();
+        // The archive of the replaced files lists exactly them.
+        ASSERT_EQ(restorer.UndoArchive().isEmpty(), replaced.isEmpty());
+        if (replaced.isEmpty())
+            continue;
+        restorer.ReadAvailableBackups();
+        ASSERT_EQ(restorer.GetBackupInfo(0)->FullPath(), restorer.UndoArchive());
+        restorer.ReadContainedFiles(0);
+        QStringList listed;
+        for (int k = 0; k < restorer.FileCount(); ++k)
+            listed << restorer.GetRestoreInfo(k)->FullPath();
+        EXPECT_EQ(listed, replaced);
+    }
 }
 
 TEST(RestorePathTest, AcceptsOnlyPlainAbsolutePaths)

@@ -5,6 +5,7 @@
 
 #include <QtCore/QMutexLocker>
 
+#include <atomic>
 #include <type_traits>
 
 namespace pyrax {
@@ -23,11 +24,36 @@ int TExtImages::ImageIndexOf(const QString& fileName)
     return Instance().GetFileImageIndex(fileName);
 }
 
+quint64 TExtImages::NextSerial()
+{
+    static std::atomic<quint64> serial{ 0 };
+    return ++serial;
+}
+
 int TExtImages::GetFileImageIndex(QStringView fileName)
 {
-    const QString extension = GetFileExtension(fileName.toString()).toLower();
-    if (extension.isEmpty())
+    const QString written = GetFileExtension(fileName.toString());
+    if (written.isEmpty())
         return kUnknownExtIndex;
+    // The files of a run mostly share their extension, and every thread
+    // that adds files asks for each: a thread keeps the answer it gave last
+    // (an extension's index never changes) and takes nobody's lock for it.
+    struct TLastAnswer {
+        quint64 Table = 0;
+        QString Extension;
+        int Index = 0;
+    };
+    thread_local TLastAnswer last;
+    if (last.Table == FSerial && last.Extension == written)
+        return last.Index;
+    const QString extension = written.toLower();
+    const int index = IndexOfExtension(extension);
+    last = { FSerial, written, index };
+    return index;
+}
+
+int TExtImages::IndexOfExtension(const QString& extension)
+{
     QMutexLocker lock(&FLock);
     const auto found = FDict.constFind(extension);
     if (found != FDict.cend())

@@ -59,6 +59,12 @@ public:
     void SyncIcons(IExtensionIconList& list) const;
 
 private:
+    // Tells tables apart for the threads' memory of their last answer.
+    const quint64 FSerial = NextSerial();
+    static quint64 NextSerial();
+    // The index of `extension` (lower case, with its dot), given out on first use.
+    int IndexOfExtension(const QString& extension);
+
     mutable QMutex FLock;
     QHash<QString, int> FDict;
     QStringList FExtensions; // by index - kFirstExtensionIndex

@@ -106,11 +106,9 @@ void ApplyFileStatus(const TFileStatus& status, TFileInfo& info)
     (void)info.ImageIndex();
     if (status.Listed)
         return;
-    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(status.ModifiedMSecs).toLocalTime();
-    info.SetLastModified(modified);
+    info.SetLastModifiedMSecs(status.ModifiedMSecs);
     // The creation time where the file system records one, else the last write time.
-    info.SetCreated(status.BirthMSecs != 0 ? QDateTime::fromMSecsSinceEpoch(status.BirthMSecs).toLocalTime()
-                                           : modified);
+    info.SetCreatedMSecs(status.BirthMSecs != 0 ? status.BirthMSecs : status.ModifiedMSecs);
     info.SetSize(status.Regular ? status.Size : 0);
 }
 
@@ -121,6 +119,16 @@ void TFileInfo::SetImageIndexProvider(TImageIndexProvider provider)
 
 TFileInfo::TFileInfo() : FCodePage(SystemAnsiCodePage()), FNewCodePage(SystemAnsiCodePage())
 {
+}
+
+QDateTime TFileInfo::DateOf(qint64 msecs)
+{
+    return msecs == kUnknownTime ? QDateTime() : QDateTime::fromMSecsSinceEpoch(msecs).toLocalTime();
+}
+
+qint64 TFileInfo::MSecsOf(const QDateTime& value)
+{
+    return value.isValid() ? value.toMSecsSinceEpoch() : kUnknownTime;
 }
 
 QString TFileInfo::Path() const
@@ -149,7 +157,7 @@ void TFileInfo::RereadLastModifiedDate()
 {
     const QFileInfo info(FFullPath);
     if (!FFullPath.isEmpty() && info.exists())
-        FLastModified = info.lastModified().toLocalTime();
+        SetLastModified(info.lastModified());
 }
 
 TExceptionInfo::TExceptionInfo(const QString& name, const QString& exceptionMsg, const QString& param)
@@ -183,7 +191,7 @@ void TFileInfoReader::AddFailure(const QString& path, const char16_t* reason)
     FList.append(TExceptionInfo(path, QString::fromUtf16(reason)));
 }
 
-bool TFileInfoReader::ReadBasicFileInfo(const QString& path, TFileInfo& info)
+bool TFileInfoReader::ReadBasicFileInfo(const QString& path, TFileInfo& info, TFileStatus* read)
 {
     if (path.trimmed().isEmpty() || path.contains(QStringLiteral("://"))) {
         AddFailure(path, kUnsupportedFormat);
@@ -215,6 +223,8 @@ bool TFileInfoReader::ReadBasicFileInfo(const QString& path, TFileInfo& info)
         return false;
     }
     ApplyFileStatus(status, info);
+    if (read)
+        *read = status;
     return true;
 }
 

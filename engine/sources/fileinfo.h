@@ -13,6 +13,7 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <limits>
 
 namespace pyrax {
 
@@ -26,10 +27,20 @@ public:
     // An empty entry: no path, size 0, no mark, the ANSI code page to read and write.
     TFileInfo();
 
-    QDateTime LastModified() const { return FLastModified; }
-    void SetLastModified(const QDateTime& value) { FLastModified = value; }
-    QDateTime Created() const { return FCreated; }
-    void SetCreated(const QDateTime& value) { FCreated = value; }
+    // The dates in local time (invalid when not known). They are kept as
+    // instants and made into local times only when asked: turning a time into
+    // a local one asks the system's time zone (a look at its file, under a
+    // lock all threads share), too slow to do for each of a run's files.
+    QDateTime LastModified() const { return DateOf(FLastModified); }
+    void SetLastModified(const QDateTime& value) { FLastModified = MSecsOf(value); }
+    QDateTime Created() const { return DateOf(FCreated); }
+    void SetCreated(const QDateTime& value) { FCreated = MSecsOf(value); }
+    // The dates as milliseconds since the epoch; kUnknownTime when not known.
+    static constexpr qint64 kUnknownTime = std::numeric_limits<qint64>::min();
+    qint64 LastModifiedMSecs() const { return FLastModified; }
+    void SetLastModifiedMSecs(qint64 value) { FLastModified = value; }
+    qint64 CreatedMSecs() const { return FCreated; }
+    void SetCreatedMSecs(qint64 value) { FCreated = value; }
     QString FullPath() const { return FFullPath; }
     void SetFullPath(const QString& value) { FFullPath = value; }
     qint64 Size() const { return FSize; }
@@ -74,8 +85,11 @@ public:
     void SetLinkTarget(const QString& value) { FLinkTarget = value; }
 
 private:
-    QDateTime FLastModified;
-    QDateTime FCreated;
+    static QDateTime DateOf(qint64 msecs);
+    static qint64 MSecsOf(const QDateTime& value);
+
+    qint64 FLastModified = kUnknownTime;
+    qint64 FCreated = kUnknownTime;
     QString FFullPath;
     qint64 FSize = 0;
     TBomType FBomType = TBomType::bomUnknown;
@@ -147,8 +161,9 @@ public:
     // Stores the absolute, cleaned form of `path` as the full path, then reads
     // the last write time, the creation time and the size. On an error the
     // failure is appended to List() and false returned; what was read before
-    // the error keeps its new value.
-    bool ReadBasicFileInfo(const QString& path, TFileInfo& info);
+    // the error keeps its new value. `status` (when given) receives the
+    // status the information was taken from.
+    bool ReadBasicFileInfo(const QString& path, TFileInfo& info, TFileStatus* status = nullptr);
 
     // ReadBasicFileInfo, then the detected code page (with `defaultCodePage`,
     // the options' default, for ASCII files) and the file's mark, which also

@@ -9,7 +9,6 @@
 #include "runtime/system/translation.h"
 #include "runtime/text/lines.h"
 
-#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QMimeDatabase>
 
@@ -229,21 +228,27 @@ TFileCheckResult TFileParameterChecker::CheckFile(TFileInfo& info, TFileInfoRead
                                                   std::uint32_t defaultCodePage)
 {
     const QString path = info.FullPath();
-    if (!reader.ReadBasicFileInfo(path, info) || !QFileInfo(info.FullPath()).isFile())
+    TFileStatus status;
+    if (!reader.ReadBasicFileInfo(path, info, &status) || !status.Regular)
         return TFileCheckResult::fcrUnreadable;
     // Nothing is read whole before the size is known to be within the limit.
     if (info.Size() > kMaxTextFileBytes)
         return TFileCheckResult::fcrTooLarge;
-    info.SetCodePage(DetectFileCodePage(info.FullPath(), defaultCodePage));
-    info.SetBom(GetFileBomType(info.FullPath()));
-    info.SetNewCodePage(info.CodePage());
-    info.SetNewBOM(info.Bom());
+    // One read serves every test: the code page and mark are found in the
+    // bytes as the streaming detection finds them in the file.
     const TResult<QByteArray, TReadFailure> read = ReadRegularFile(info.FullPath(), kMaxTextFileBytes);
     if (read.Reason() == TReadFailure::rdfTooLarge)
         return TFileCheckResult::fcrTooLarge;
     if (!read)
         return TFileCheckResult::fcrUnreadable;
     const QByteArray& bytes = read.Value();
+    std::uint32_t codePage = 0;
+    TBomType bom = TBomType::bomUnknown;
+    DetectEncodingOfBytes(bytes, defaultCodePage, codePage, bom);
+    info.SetCodePage(codePage);
+    info.SetBom(bom);
+    info.SetNewCodePage(codePage);
+    info.SetNewBOM(bom);
     QString text;
     const TFileCheckResult result = IsValidFile(info, bytes, text);
     if (result != TFileCheckResult::fcrValid)
@@ -276,6 +281,9 @@ void TFileParameterChecker::run()
         items.size(),
         [&](qsizetype i) {
             TSourceInfo* item = items.at(i);
+            // A file the adding just read whole and found to be text.
+            if (item->TakeFoundText())
+                return;
             TFileInfo info = item->FileInfo();
             TFileCheckResult result;
             if (info.Size() >= kLargeFileBytes) {

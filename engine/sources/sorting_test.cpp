@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
+
+#include <ctime>
 
 namespace pyrax {
 namespace {
@@ -175,6 +178,52 @@ TEST_F(SortingTest, DatesSortChronologicallyAsFixedWidthDigits)
     EXPECT_EQ(Paths(list), (QStringList{ u"/none"_s, u"/early"_s, u"/late"_s, u"/later"_s }));
     SortSources(list, Settings(TFileProperty::sokModificationDate, TSortDirection::sodDown, false));
     EXPECT_EQ(Paths(list), (QStringList{ u"/later"_s, u"/late"_s, u"/early"_s, u"/none"_s }));
+}
+
+// Sort texts of dates are the local times Qt gives, also around the changes
+// of a zone's offset (by an hour or half an hour) and far from today.
+TEST_F(SortingTest, DateTextsAreTheLocalTimesInEveryZone)
+{
+    const QByteArray zoneBefore = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    std::vector<qint64> instants;
+    const qint64 hour = 3'600'000;
+    for (const QDateTime& change :
+         { QDateTime(QDate(2023, 3, 26), QTime(0, 0), Qt::UTC), QDateTime(QDate(2023, 10, 1), QTime(14, 0), Qt::UTC),
+           QDateTime(QDate(2023, 11, 5), QTime(4, 0), Qt::UTC) }) {
+        for (qint64 step = -6 * hour; step <= 6 * hour; step += 7 * 60'000 + 123)
+            instants.push_back(change.toMSecsSinceEpoch() + step);
+    }
+    std::mt19937_64 random(3);
+    std::uniform_int_distribution<qint64> anyTime(-600'000'000'000, 2'200'000'000'000);
+    for (int i = 0; i < 300; ++i)
+        instants.push_back(anyTime(random));
+    std::vector<TItemData> data;
+    for (const qint64 msecs : instants)
+        data.push_back(
+            { u"/t/"_s + QString::number(data.size()), 0, 0, QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC) });
+    const TSourceInfoList list = Make(data);
+    const TSortingSettings modified = Settings(TFileProperty::sokModificationDate, TSortDirection::sodUp);
+    for (const char* zone : { "Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata", "UTC" }) {
+        qputenv("TZ", zone);
+        tzset();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QString expected =
+                QDateTime::fromMSecsSinceEpoch(instants[static_cast<std::size_t>(i)]).toString(u"yyyyMMddHHmmsszzz"_s);
+            ASSERT_EQ(GetSortText(*list[i], modified), expected)
+                << zone << " " << instants[static_cast<std::size_t>(i)];
+        }
+        // The sort orders by the same local times.
+        TSourceInfoList sorted = list;
+        SortSources(sorted, modified);
+        for (qsizetype i = 1; i < sorted.size(); ++i)
+            ASSERT_LE(GetSortText(*sorted[i - 1], modified), GetSortText(*sorted[i], modified)) << zone;
+    }
+    if (hadZone)
+        qputenv("TZ", zoneBefore);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST_F(SortingTest, PathsThatDifferOnlyInCaseStayInAFixedOrder)

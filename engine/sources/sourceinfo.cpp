@@ -2,6 +2,7 @@
 
 #include "runtime/encodings/encodingtypes.h"
 #include "runtime/files/paths.h"
+#include "runtime/system/countedtext.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/stringutils.h"
 
@@ -13,8 +14,9 @@ namespace pyrax {
 
 namespace {
 
-constexpr const char16_t* kLines = u"Zeilen";
-constexpr const char16_t* kChars = u"Zeichen";
+// "%s1" is the count as shown: "10", "5/10", "+2", "+/- 0".
+constexpr TCountedText kLines{ u"%s1 Zeile", u"%s1 Zeilen" };
+constexpr TCountedText kChars{ u"%s1 Zeichen", u"%s1 Zeichen" };
 constexpr const char16_t* kYes = u"ja";
 constexpr const char16_t* kNo = u"nein";
 constexpr const char16_t* kNotAvailable = u"n.v.";
@@ -25,26 +27,28 @@ QString TrText(const char16_t* text)
     return Tr(QString::fromUtf16(text));
 }
 
-// " (n Zeilen)" or " (shown/n Zeilen)". A displayed count below 0 is not known
-// and is left out like one that shows every line.
+// " (n Zeilen)" or " (shown/n Zeilen)", the word in the form of n. A displayed
+// count below 0 is not known and is left out like one that shows every line.
 QString FormattedLinesCount(int displayed, int count)
 {
-    QString result = QStringLiteral(" (");
+    RegisterDiffInfoTexts();
+    QString shown = QString::number(count);
     if (count > 0 && displayed >= 0 && displayed < count)
-        result += QString::number(displayed) + u'/';
-    result += QString::number(count) + u' ' + TrText(kLines) + u')';
-    return result;
+        shown = QString::number(displayed) + u'/' + shown;
+    return QStringLiteral(" (") + TrCounted(kLines, count, { shown }) + u')';
 }
 
-// "+n", "+/- 0" or "-n" and the word.
-QString SignedDifference(qint64 difference, const char16_t* word)
+// "+n", "+/- 0" or "-n" and the word in the form of n.
+QString SignedDifference(qint64 difference, const TCountedText& word)
 {
-    QString result;
+    RegisterDiffInfoTexts();
+    QString shown;
     if (difference > 0)
-        result = QStringLiteral("+");
+        shown = QStringLiteral("+");
     else if (difference == 0)
-        result = QStringLiteral("+/- ");
-    return result + QString::number(difference) + u' ' + TrText(word);
+        shown = QStringLiteral("+/- ");
+    shown += QString::number(difference);
+    return TrCounted(word, difference < 0 ? -difference : difference, { shown });
 }
 
 } // namespace
@@ -52,7 +56,8 @@ QString SignedDifference(qint64 difference, const char16_t* word)
 void RegisterDiffInfoTexts()
 {
     static const bool registered = [] {
-        RegisterTexts({ kLines, kChars, kYes, kNo, kNotAvailable });
+        RegisterTexts({ kLines, kChars });
+        RegisterTexts({ kYes, kNo, kNotAvailable });
         return true;
     }();
     (void)registered;

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace pyrax {
 
@@ -97,6 +98,11 @@ public:
     // Whether the file passed the filters at the last filling of the lists.
     bool Valid() const { return FValid.load(std::memory_order_relaxed); }
     void SetValid(bool value) { FValid.store(value, std::memory_order_relaxed); }
+    // Whether the read that added the file found it to be text, as the file
+    // check would: the check that follows the adding takes the answer
+    // (once) instead of reading the file again.
+    void SetFoundText(bool value) { FFoundText.store(value, std::memory_order_relaxed); }
+    bool TakeFoundText() { return FFoundText.exchange(false, std::memory_order_relaxed); }
 
     // A copy of the file information.
     TFileInfo FileInfo() const;
@@ -114,6 +120,14 @@ public:
     {
         QMutexLocker lock(&FLock);
         change(FFileInfo);
+    }
+    // The answer of `read` (callable with a const TFileInfo&) under the
+    // item's lock, without a copy of the file information (keep it short).
+    template <class TRead>
+    auto ReadFileInfo(TRead&& read) const
+    {
+        QMutexLocker lock(&FLock);
+        return read(std::as_const(FFileInfo));
     }
 
     // The edited text of the last processing.
@@ -147,6 +161,7 @@ public:
 private:
     std::atomic<bool> FChecked{ true };
     std::atomic<bool> FValid{ true };
+    std::atomic<bool> FFoundText{ false };
     mutable QMutex FLock;
     QString FPreviewText;
     TFileInfo FFileInfo;

@@ -2,6 +2,7 @@
 
 #include "runtime/encodings/encodingtypes.h"
 #include "runtime/text/stringutils.h"
+#include "testing/language.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,42 @@ TEST(DiffInfo, ChangedCountsAndState)
     EXPECT_EQ(TDiffInfo::GetChangeState(false, false, true), u"n.v."_s);
     EXPECT_EQ(TDiffInfo::GetChangeState(true, false, true), u"ja"_s);
     EXPECT_EQ(TDiffInfo::GetChangeState(false, true, false), u"nein"_s);
+}
+
+// One line is one line, one character one character, in both languages; 0
+// and more take the plural.
+TEST(DiffInfo, CountsTakeTheFormOfTheirNumber)
+{
+    struct Case {
+        int Count;
+        QString Lines, Added, Removed, Chars;
+    };
+    const Case german[] = {
+        { 0, u" (0 Zeilen)"_s, u"+/- 0 Zeilen"_s, u"+/- 0 Zeilen"_s, u"+/- 0 Zeichen"_s },
+        { 1, u" (1 Zeile)"_s, u"+1 Zeile"_s, u"-1 Zeile"_s, u"+1 Zeichen"_s },
+        { 2, u" (2 Zeilen)"_s, u"+2 Zeilen"_s, u"-2 Zeilen"_s, u"+2 Zeichen"_s },
+    };
+    const Case english[] = {
+        { 0, u" (0 lines)"_s, u"+/- 0 lines"_s, u"+/- 0 lines"_s, u"+/- 0 characters"_s },
+        { 1, u" (1 line)"_s, u"+1 line"_s, u"-1 line"_s, u"+1 character"_s },
+        { 2, u" (2 lines)"_s, u"+2 lines"_s, u"-2 lines"_s, u"+2 characters"_s },
+    };
+    const auto check = [](const Case& c) {
+        SCOPED_TRACE(c.Count);
+        EXPECT_EQ(MakeDiff(c.Count, c.Count).GetFormattedOriginalLinesCount(), c.Lines);
+        EXPECT_EQ(MakeDiff(10, 10 + c.Count).GetChangedLinesCount(false, false, true), c.Added);
+        EXPECT_EQ(MakeDiff(10, 10 - c.Count).GetChangedLinesCount(false, false, true), c.Removed);
+        EXPECT_EQ(MakeDiff(0, 0, 100, 100 + c.Count).GetChangedCharsCount(false, false, true), c.Chars);
+    };
+    for (const Case& c : german)
+        check(c);
+    const testing::TEnglishLanguage inEnglish;
+    for (const Case& c : english)
+        check(c);
+    // A part of the lines shown: the word follows the number of lines.
+    TDiffInfo part = MakeDiff(1, 1);
+    part.SetDisplayedOriginalLinesCount(0);
+    EXPECT_EQ(part.GetFormattedOriginalLinesCount(), u" (0/1 line)"_s);
 }
 
 TEST(SourceInfo, StartsCheckedValidAndUnchanged)

@@ -24,10 +24,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <numeric>
+#include <set>
 #include <utility>
 
 #include <cerrno>
@@ -122,10 +125,13 @@ constexpr qint64 kWholeReadBytes = qint64{ 1 } << 20;
 
 // Reads what the store keeps of a file. The code page of a file above the
 // text size limit is not detected: that would read it whole, and the file
-// check rejects it anyway.
+// check rejects it anyway. A file read whole for its code page is tested as
+// the file check tests it, from the same bytes: `foundText` tells whether it
+// passed (the check that follows the adding then need not read it again).
 bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, const TAddSettings& settings,
-              const TFileStatus* status)
+              const TFileStatus* status, bool& foundText)
 {
+    foundText = false;
     if (status) {
         info.SetFullPath(path);
         ApplyFileStatus(*status, info);
@@ -136,7 +142,11 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
         const std::uint32_t defaultCodePage = settings.DefaultCodePage;
         TBomType bom = TBomType::bomUnknown;
         std::uint32_t codePage = 0;
-        if (!DetectSmallFileEncoding(info.FullPath(), defaultCodePage, codePage, bom)) {
+        // Files above the limit are left to the streaming detection.
+        const TResult<QByteArray, TReadFailure> read = ReadRegularFile(info.FullPath(), kWholeReadBytes);
+        if (read) {
+            DetectEncodingOfBytes(read.Value(), defaultCodePage, codePage, bom);
+        } else {
             // A file that vanished since the walk saw it is named in the
             // reader's list (the look-up records why), not stored.
             if (status && !reader.ReadBasicFileInfo(path, info))
@@ -150,9 +160,20 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
         info.SetBom(bom);
         info.SetNewCodePage(codePage);
         info.SetNewBOM(bom);
+        // Up to this size no line is counted: being text is the whole test.
+        static_assert(kWholeReadBytes <= kLineCountThresholdBytes);
+        if (read) {
+            QString text;
+            foundText = TFileParameterChecker::IsValidFile(info, read.Value(), text) == TFileCheckResult::fcrValid;
+        }
     }
     return true;
 }
+
+// While files are added, the first list of what is stored so far comes this
+// soon, and the next ones at least this far apart.
+constexpr std::chrono::milliseconds kFirstProvisionalList{ 150 };
+constexpr std::chrono::milliseconds kProvisionalListSpacing{ 250 };
 
 // Moving a walked file into the walk's list, or a stored item into a shown
 // list, is so cheap that only this many of them pay for a thread.
@@ -246,6 +267,7 @@ TAddSettings TAddSettings::Current()
         result.Exclusions = options->ExclusionFilter();
         result.DefaultCodePage = options->GetDefaultCodePage();
     }
+    result.Sorting = TSources::CurrentSorting();
     return result;
 }
 
@@ -753,10 +775,57 @@ QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclus
 
 // --- TSourceInfoRoot -------------------------------------------------------
 
-TSourceInfoRoot::TSourceInfoRoot() = default;
+struct TSourceInfoRoot::THeldSnapshots {
+    std::mutex Lock;
+    std::multiset<std::uint64_t> Numbers;
+
+    // The earliest snapshot held; none: every item that left the store may go.
+    std::uint64_t Earliest()
+    {
+        const std::lock_guard lock(Lock);
+        return Numbers.empty() ? std::numeric_limits<std::uint64_t>::max() : *Numbers.begin();
+    }
+};
+
+namespace {
+
+// One hold of a snapshot: counted while it lives.
+class TSnapshotHold {
+public:
+    TSnapshotHold(std::shared_ptr<void> held, std::multiset<std::uint64_t>& numbers, std::mutex& lock,
+                  std::uint64_t number)
+        : FHeld(std::move(held))
+        , FNumbers(numbers)
+        , FLock(lock)
+        , FNumber(number)
+    {
+        const std::lock_guard guard(FLock);
+        FNumbers.insert(FNumber);
+    }
+    ~TSnapshotHold()
+    {
+        const std::lock_guard guard(FLock);
+        FNumbers.erase(FNumbers.find(FNumber));
+    }
+    TSnapshotHold(const TSnapshotHold&) = delete;
+    TSnapshotHold& operator=(const TSnapshotHold&) = delete;
+
+private:
+    std::shared_ptr<void> FHeld; // keeps the numbers alive
+    std::multiset<std::uint64_t>& FNumbers;
+    std::mutex& FLock;
+    std::uint64_t FNumber;
+};
+
+} // namespace
+
+TSourceInfoRoot::TSourceInfoRoot() : FHeld(std::make_shared<THeldSnapshots>())
+{
+}
 
 TSourceInfoRoot::~TSourceInfoRoot()
 {
+    FFreeing.reset();
     for (const TShard& shard : FDict)
         qDeleteAll(shard);
 }
@@ -823,10 +892,13 @@ std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const TGatheredFile& f
                                                           TFileInfoReader& reader)
 {
     TFileInfo info;
-    if (!ReadInfo(reader, file.Path, info, settings, &file.Status))
+    bool foundText = false;
+    if (!ReadInfo(reader, file.Path, info, settings, &file.Status, foundText))
         return nullptr;
     ApplyGatheredFile(file, info);
-    return std::make_unique<TSourceInfo>(info);
+    auto item = std::make_unique<TSourceInfo>(info);
+    item->SetFoundText(foundText);
+    return item;
 }
 
 bool TSourceInfoRoot::IsAcceptedFileName(const QString& fullPath, const TExclusionFilter& exclusions)
@@ -838,9 +910,12 @@ std::unique_ptr<TSourceInfo> TSourceInfoRoot::ReadNewItem(const QString& fullPat
                                                           TFileInfoReader& reader, const TFileStatus* status)
 {
     TFileInfo info;
-    if (!ReadInfo(reader, fullPath, info, settings, status))
+    bool foundText = false;
+    if (!ReadInfo(reader, fullPath, info, settings, status, foundText))
         return nullptr;
-    return std::make_unique<TSourceInfo>(info);
+    auto item = std::make_unique<TSourceInfo>(info);
+    item->SetFoundText(foundText);
+    return item;
 }
 
 void TSourceInfoRoot::StoreItems(std::vector<std::unique_ptr<TSourceInfo>>& items)
@@ -895,7 +970,7 @@ void TSourceInfoRoot::StoreItems(std::vector<std::unique_ptr<TSourceInfo>>& item
     for (std::size_t shard = 0; shard < kShards; ++shard) {
         FCountInfo.FileCount += added[shard];
         for (std::unique_ptr<TSourceInfo>& item : retired[shard])
-            FRetired.push_back(std::move(item));
+            FRetired.push_back({ FSnapshot, std::move(item) });
     }
     items.clear();
 }
@@ -906,7 +981,7 @@ void TSourceInfoRoot::RetireLocked(const QString& key)
     const auto it = dict.find(key);
     if (it == dict.end())
         return;
-    FRetired.emplace_back(it.value());
+    FRetired.push_back({ FSnapshot, std::unique_ptr<TSourceInfo>(it.value()) });
     dict.erase(it);
     --FCountInfo.FileCount;
 }
@@ -926,7 +1001,7 @@ void TSourceInfoRoot::Clear()
     for (TShard& shard : FDict) {
         FRetired.reserve(FRetired.size() + static_cast<std::size_t>(shard.size()));
         for (TSourceInfo* item : std::as_const(shard))
-            FRetired.emplace_back(item);
+            FRetired.push_back({ FSnapshot, std::unique_ptr<TSourceInfo>(item) });
         shard.clear();
     }
     FCountInfo = TCountInfo();
@@ -1005,18 +1080,12 @@ void TSourceInfoRoot::SetProfileFilter(const fileprops::TFilterItemList& filter,
     FProfileFilterEnabled = enabled;
 }
 
-void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filtered, const TExclusionFilter& exclusions,
-                               const TMessenger* messenger)
+void TSourceInfoRoot::SplitByFilters(const TSourceInfoList& all, const TExclusionFilter& exclusions, TKeyedItems& shown,
+                                     TKeyedItems& hidden) const
 {
-    FExcludedCount.store(0);
-    sources.clear();
-    filtered.clear();
-    TSourceInfoList all;
-    FillListWithoutUsingFilter(all);
-    // Items leave the store only into the retired list, which is freed on
-    // this thread: testing them outside the store's lock is safe.
+    // Items leave the store only into the retired list, which is freed only
+    // once no snapshot holds them: testing them outside the store's lock is safe.
     const std::shared_ptr<const fileprops::TFilterItemList> filter = ProfileFilterInForce();
-    using TKeyed = std::pair<QString, TSourceInfo*>;
     const qsizetype count = all.size();
     // A long list is tested on all cores, in ranges: each range counts what
     // it shows, and then moves its items to their places in both lists, so
@@ -1026,14 +1095,14 @@ void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filter
     if (filter && !TestsOnAnyThread(*filter))
         parallel.Threads = 1;
     const std::vector<qsizetype> ranges = ParallelRanges(count, parallel);
-    std::vector<TKeyed> keyed;
+    TKeyedItems keyed;
     ResizeFreshOnAllCores(keyed, static_cast<std::size_t>(count));
     std::vector<char> valid(static_cast<std::size_t>(count));
     std::vector<qsizetype> shownIn(ranges.size());
     ParallelForRanges(
         ranges,
         [&](qsizetype range, qsizetype begin, qsizetype end) {
-            qsizetype shown = 0;
+            qsizetype shownHere = 0;
             for (qsizetype i = begin; i < end; ++i) {
                 TSourceInfo* item = all.at(i);
                 QString path = item->FullPath();
@@ -1041,9 +1110,9 @@ void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filter
                 item->SetValid(isValid);
                 valid[static_cast<std::size_t>(i)] = isValid ? 1 : 0;
                 keyed[static_cast<std::size_t>(i)] = { std::move(path), item };
-                shown += isValid ? 1 : 0;
+                shownHere += isValid ? 1 : 0;
             }
-            shownIn[static_cast<std::size_t>(range)] = shown;
+            shownIn[static_cast<std::size_t>(range)] = shownHere;
         },
         parallel);
     // Where each range's shown and hidden items begin.
@@ -1055,11 +1124,8 @@ void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filter
         hiddenAt[k] = ranges[k] - shownCount;
         shownCount += shownIn[k];
     }
-    std::vector<TKeyed> shown;
-    std::vector<TKeyed> hidden;
-    for (auto [list, size] : { std::pair{ &shown, shownCount }, std::pair{ &hidden, count - shownCount } }) {
-        ResizeFreshOnAllCores(*list, static_cast<std::size_t>(size));
-    }
+    ResizeFreshOnAllCores(shown, static_cast<std::size_t>(shownCount));
+    ResizeFreshOnAllCores(hidden, static_cast<std::size_t>(count - shownCount));
     // No filter runs in this pass: any thread may move the items.
     parallel.Threads = 0;
     ParallelForRanges(
@@ -1075,13 +1141,56 @@ void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filter
             }
         },
         parallel);
+}
+
+void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filtered, const TExclusionFilter& exclusions,
+                               const TMessenger* messenger)
+{
+    FExcludedCount.store(0);
+    sources.clear();
+    filtered.clear();
+    TSourceInfoList all;
+    FillListWithoutUsingFilter(all);
+    TKeyedItems shown;
+    TKeyedItems hidden;
+    SplitByFilters(all, exclusions, shown, hidden);
+    const auto hiddenCount = static_cast<int>(hidden.size());
     SortByPath(shown);
     SortByPath(hidden);
     TakeSortedItems(shown, sources);
     TakeSortedItems(hidden, filtered);
-    FExcludedCount.store(static_cast<int>(count - shownCount));
+    FExcludedCount.store(hiddenCount);
     if (messenger)
         messenger->InformReceivers(MSG_SOURCE_LIST_FILLED);
+}
+
+TListBuild TSourceInfoRoot::BuildLists(const TExclusionFilter& exclusions, const TSortingSettings& sorting,
+                                       const std::function<bool()>& canceled)
+{
+    TListBuild build;
+    TSourceInfoList all;
+    build.Hold = SnapshotItems(all);
+    const auto stop = [&] { return canceled && canceled(); };
+    TKeyedItems shown;
+    TKeyedItems hidden;
+    SplitByFilters(all, exclusions, shown, hidden);
+    all = TSourceInfoList();
+    if (stop()) {
+        build.Canceled = true;
+        return build;
+    }
+    // The shown items are sorted by the settings alone (the full path breaks
+    // every tie), the filtered ones by path.
+    SortByPath(hidden);
+    TakeSortedItems(hidden, build.Filtered);
+    TakeSortedItems(shown, build.Shown);
+    if (stop()) {
+        build.Canceled = true;
+        return build;
+    }
+    SortSources(build.Shown, sorting);
+    build.Canceled = stop();
+    return build;
 }
 
 void TSourceInfoRoot::FillListWithoutUsingFilter(TSourceInfoList& list) const
@@ -1106,15 +1215,40 @@ void TSourceInfoRoot::FillListWithoutUsingFilter(TSourceInfoList& list) const
         byShard);
 }
 
+TListHold TSourceInfoRoot::SnapshotItems(TSourceInfoList& list)
+{
+    // The snapshot is numbered and held before the lock is released: no
+    // item in it can be freed in between.
+    TListHold hold;
+    {
+        QMutexLocker lock(&FLock);
+        hold = std::make_shared<TSnapshotHold>(FHeld, FHeld->Numbers, FHeld->Lock, ++FSnapshot);
+    }
+    FillListWithoutUsingFilter(list);
+    return hold;
+}
+
 void TSourceInfoRoot::FreeRetired()
 {
-    std::vector<std::unique_ptr<TSourceInfo>> retired;
+    auto freed = std::make_shared<std::vector<std::unique_ptr<TSourceInfo>>>();
     {
         QMutexLocker lock(&FLock);
         if (FRetiredHolds > 0)
             return;
-        retired.swap(FRetired);
+        // An item is in every snapshot up to the one taken last before it left.
+        const std::uint64_t earliest = FHeld->Earliest();
+        const auto kept = std::stable_partition(FRetired.begin(), FRetired.end(),
+                                                [earliest](const TRetired& item) { return item.Snapshot >= earliest; });
+        for (auto it = kept; it != FRetired.end(); ++it)
+            freed->push_back(std::move(it->Item));
+        FRetired.erase(kept, FRetired.end());
     }
+    if (freed->empty())
+        return;
+    // Freeing a hundred thousand items takes a while: not on the window's thread.
+    FFreeing.reset();
+    FFreeing = std::make_unique<TBackgroundWork>();
+    FFreeing->Start([freed] { ClearOnAllCores(*freed); });
 }
 
 void TSourceInfoRoot::HoldRetired()
@@ -1172,13 +1306,20 @@ bool TSources::GetSelectedItemInfo(TSourceInfo*& item) const
     item = nullptr;
     if (FSelPath.isEmpty())
         return false;
+    // Asked again and again for the one file, and a long list is long to walk.
+    if (FFoundPath == FSelPath) {
+        item = FFound;
+        return item != nullptr;
+    }
     for (TSourceInfo* candidate : FSourceList) {
-        if (candidate->FileInfo().FullPath() == FSelPath) {
+        if (candidate->FullPath() == FSelPath) {
             item = candidate;
-            return true;
+            break;
         }
     }
-    return false;
+    FFoundPath = FSelPath;
+    FFound = item;
+    return item != nullptr;
 }
 
 TCountInfo TSources::GetCountInfo() const
@@ -1186,17 +1327,36 @@ TCountInfo TSources::GetCountInfo() const
     return FRoot.CountInfo();
 }
 
-void TSources::RebuildLists()
+TExclusionFilter TSources::CurrentExclusions()
 {
-    FSourceList.clear();
-    FFilteredList.clear();
     const TOptions* options = TOptions::Instance();
-    FRoot.FillList(FSourceList, FFilteredList, options ? options->ExclusionFilter() : TExclusionFilter(), &FMessenger);
+    return options ? options->ExclusionFilter() : TExclusionFilter();
+}
+
+TSortingSettings TSources::CurrentSorting()
+{
     TSortingSettings sorting;
     if (const TSettings* settings = TSettings::Instance())
         sorting.Assign(settings->FSorting);
-    SortSources(FSourceList, sorting);
-    // No list holds a removed item any more.
+    return sorting;
+}
+
+void TSources::RebuildLists()
+{
+    ApplyLists(FRoot.BuildLists(CurrentExclusions(), CurrentSorting()));
+}
+
+void TSources::ApplyLists(TListBuild build)
+{
+    FSourceList = std::move(build.Shown);
+    FFilteredList = std::move(build.Filtered);
+    FHold = std::move(build.Hold);
+    FFoundPath.clear();
+    FFound = nullptr;
+    FRoot.SetExcludedCount(static_cast<int>(FFilteredList.size()));
+    ClearProvisional();
+    FMessenger.InformReceivers(MSG_SOURCE_LIST_FILLED);
+    // Only the snapshots that windows still show hold removed items now.
     FRoot.FreeRetired();
     FMessenger.InformReceivers(MSG_SOURCE_LIST_REBUILT);
 }
@@ -1205,11 +1365,50 @@ void TSources::CountChangedFiles()
 {
     // The full preview compares lines only for the file on display; every
     // other file carries the flag its processing set (what the file list's
-    // "Geändert" column shows), so both count.
-    const auto changed = std::count_if(FSourceList.cbegin(), FSourceList.cend(), [](const TSourceInfo* item) {
-        return item->Changed() || item->DiffInfo().ChangedLines() != 0;
-    });
-    FRoot.SetChangesCount(static_cast<int>(changed));
+    // "Geändert" column shows), so both count. A long list is counted on all
+    // cores: each item answers under its own lock.
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kCollectItemsPerThread;
+    const std::vector<qsizetype> ranges = ParallelRanges(FSourceList.size(), parallel);
+    std::vector<qsizetype> changedIn(ranges.size());
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype range, qsizetype begin, qsizetype end) {
+            qsizetype changed = 0;
+            for (qsizetype i = begin; i < end; ++i) {
+                const TSourceInfo* item = FSourceList.at(i);
+                changed += item->Changed() || item->DiffInfo().ChangedLines() != 0 ? 1 : 0;
+            }
+            changedIn[static_cast<std::size_t>(range)] = changed;
+        },
+        parallel);
+    FRoot.SetChangesCount(static_cast<int>(std::accumulate(changedIn.begin(), changedIn.end(), qsizetype{ 0 })));
+}
+
+void TSources::SetProvisional(TListBuild build)
+{
+    TListSnapshot shown{ std::move(build.Shown), std::move(build.Hold) };
+    QMutexLocker lock(&FProvisionalLock);
+    // The one let go of here is freed by the next rebuild.
+    std::swap(FProvisional, shown);
+    ++FProvisionalSerial;
+}
+
+std::optional<TListSnapshot> TSources::TakeProvisional(int& serial) const
+{
+    QMutexLocker lock(&FProvisionalLock);
+    if (FProvisionalSerial == serial || !FProvisional.Hold)
+        return std::nullopt;
+    serial = FProvisionalSerial;
+    return FProvisional;
+}
+
+void TSources::ClearProvisional()
+{
+    TListSnapshot dropped;
+    QMutexLocker lock(&FProvisionalLock);
+    std::swap(FProvisional, dropped);
+    ++FProvisionalSerial;
 }
 
 void TSources::OnStateChanged()
@@ -1298,6 +1497,27 @@ void TUpdater::AddBookedItems()
     TParallelOptions parallel;
     parallel.MinItemsPerThread = TSourceInfoRoot::kReadItemsPerThread;
     parallel.IsCanceled = [this] { return IsCanceled(); };
+    // Rows appear as the files are read: this thread builds a list of what
+    // is stored now and then, spaced by at least twice the time a build took.
+    using TClock = std::chrono::steady_clock;
+    TClock::time_point nextList = TClock::now() + kFirstProvisionalList;
+    int listedCount = -1;
+    if (FProvisional) {
+        parallel.Beat = std::chrono::milliseconds(20);
+        parallel.WhileWaiting = [&] {
+            const int stored = FRoot.FileCount();
+            if (TClock::now() < nextList || stored == listedCount || IsCanceled())
+                return;
+            const TClock::time_point started = TClock::now();
+            TListBuild build =
+                FRoot.BuildLists(FSettings.Exclusions, FSettings.Sorting, [this] { return IsCanceled(); });
+            if (!build.Canceled)
+                FProvisional(std::move(build));
+            listedCount = stored;
+            nextList =
+                TClock::now() + std::max<TClock::duration>(kProvisionalListSpacing, 2 * (TClock::now() - started));
+        };
+    }
     RunParallel(static_cast<qsizetype>(gathered.Files.size()), parallel, [&](TParallelQueue& queue) {
         std::vector<std::unique_ptr<TSourceInfo>> batch;
         batch.reserve(kBatch);
@@ -1326,6 +1546,7 @@ TPlanner::TPlanner(TSourceInfoRoot& root, TSources& sources, TInvalidFiles& inva
     , FStates(handler.States())
     , FMessenger(messenger)
     , FReader(reader)
+    , FContext(std::make_unique<QObject>())
 {
     FHandler.AddReceiver(this);
 }
@@ -1435,9 +1656,7 @@ void TPlanner::OnStateChanged()
         }
         s.DelItems().MarkAsExecuted();
     } else if (s.IsToExecute(s.UpdateList())) {
-        s.UpdateList().MarkAsStarted();
-        FSources.RebuildLists();
-        s.UpdateList().MarkAsExecuted();
+        StartRebuild();
     }
 }
 
@@ -1470,8 +1689,10 @@ void TPlanner::StartAdding()
         files = FCurrentFileSources;
     }
     FMessenger.InformReceivers(MSG_ADDING_FILES_STARTED);
+    FSources.ClearProvisional();
     FUpdater = std::make_unique<TUpdater>(FRoot, FStates, FMessenger, FReader, std::move(folders), std::move(files),
                                           TAddSettings::Current(), FFileFoundHook);
+    FUpdater->SetProvisionalSink([this](TListBuild build) { FSources.SetProvisional(std::move(build)); });
     FUpdater->start(QThread::HighPriority);
 }
 
@@ -1484,6 +1705,38 @@ void TPlanner::StartChecking()
     FChecker->start(QThread::HighPriority);
 }
 
+void TPlanner::StartRebuild()
+{
+    FStates.UpdateList().MarkAsStarted();
+    FreeFinishedThreads();
+    // A hundred thousand files take a while to test and sort: the window
+    // keeps answering meanwhile and shows the lists it had.
+    const TExclusionFilter exclusions = TSources::CurrentExclusions();
+    const TSortingSettings sorting = TSources::CurrentSorting();
+    FRebuildDone.store(false);
+    FRebuild = std::make_unique<TBackgroundWork>();
+    FRebuild->Start([this, exclusions, sorting] {
+        auto build = std::make_shared<TListBuild>(
+            FRoot.BuildLists(exclusions, sorting, [this] { return FStates.IsCanceled(); }));
+        QMetaObject::invokeMethod(
+            FContext.get(), [this, build] { FinishRebuild(std::move(*build)); }, Qt::QueuedConnection);
+        FRebuildDone.store(true);
+    });
+}
+
+void TPlanner::FinishRebuild(TListBuild build)
+{
+    TActionState& state = FStates.UpdateList();
+    if (build.Canceled) {
+        state.MarkAsCanceled();
+    } else {
+        FSources.ApplyLists(std::move(build));
+        state.MarkAsExecuted();
+    }
+    // The rows the user waits for follow at once.
+    FHandler.TickSoon();
+}
+
 void TPlanner::FreeFinishedThreads()
 {
     // A thread marks its state before it returns: the scheduler may hand out
@@ -1491,6 +1744,7 @@ void TPlanner::FreeFinishedThreads()
     WaitForThreads();
     FUpdater.reset();
     FChecker.reset();
+    FRebuild.reset();
 }
 
 bool TPlanner::WaitForThreads(unsigned long msecs)
@@ -1502,6 +1756,13 @@ bool TPlanner::WaitForThreads(unsigned long msecs)
         ended = FUpdater->wait(deadline) && ended;
     if (FChecker)
         ended = FChecker->wait(deadline) && ended;
+    if (FRebuild) {
+        // It posts its lists and ends at once.
+        if (msecs == ULONG_MAX || FRebuildDone.load())
+            FRebuild->Wait();
+        else
+            ended = false;
+    }
     return ended;
 }
 

@@ -20,15 +20,18 @@
 // never points to a freed item, whichever thread changed the store.
 
 #include "engine/config/exclusionfilter.h"
+#include "engine/config/sorttypes.h"
 #include "engine/events/actionhandler.h"
 #include "engine/sources/gathering.h"
 #include "engine/sources/sourceinfo.h"
 #include "runtime/fileprops/filepropertyfilter.h"
 #include "runtime/system/enumnames.h"
+#include "runtime/system/parallel.h"
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
@@ -70,6 +73,8 @@ struct TAddSettings {
     // each file). Without, they keep TFileInfo's defaults and whoever reads
     // the file later detects them from its bytes (DetectEncodingOfBytes).
     bool DetectCodePage = true;
+    // The order of the lists shown while files are added.
+    TSortingSettings Sorting;
 
     // From the program-wide settings and options; defaults for what does not exist.
     static TAddSettings Current();
@@ -192,6 +197,30 @@ QStringList ListFolderFiles(const QString& folder, bool recursive, const TExclus
                             const std::function<bool()>& canceled = {}, const TWalkSkipped& skipped = {},
                             int* leftoversRemoved = nullptr);
 
+// Keeps the items of one snapshot of the store alive: an item that leaves
+// the store after a snapshot was taken is freed only once no hold of that
+// snapshot (or of an earlier one) is left. Any thread may let go of a hold.
+using TListHold = std::shared_ptr<const void>;
+
+// One of the file list model's lists as a window shows it: its items (a
+// shared copy of the list) and the hold that keeps them alive while shown.
+struct TListSnapshot {
+    TSourceInfoList Items;
+    TListHold Hold;
+};
+
+// Both lists of the file list model, built from the items stored at one
+// moment (the work of UpdateList, done on any thread).
+struct TListBuild {
+    // The items that pass the filters, in the sort order.
+    TSourceInfoList Shown;
+    // The others, by full path.
+    TSourceInfoList Filtered;
+    TListHold Hold;
+    // Stopped early: the lists are not complete.
+    bool Canceled = false;
+};
+
 class TSourceInfoRoot {
 public:
     TSourceInfoRoot();
@@ -286,10 +315,22 @@ public:
                   const TMessenger* messenger);
     // Fills `list` with every stored item.
     void FillListWithoutUsingFilter(TSourceInfoList& list) const;
+    // Fills `list` with every stored item and returns the hold that keeps
+    // them alive.
+    TListHold SnapshotItems(TSourceInfoList& list);
+    // Builds both lists from the items stored now: tests every item against
+    // the filters (setting its Valid flag), sorts the shown ones by
+    // `sorting` and the others by full path, on all cores. Touches neither
+    // the messenger nor ExcludedCount. Stops early (Canceled) once
+    // `canceled` (may be empty) says so. Any thread, while no other thread
+    // changes the store.
+    TListBuild BuildLists(const TExclusionFilter& exclusions, const TSortingSettings& sorting,
+                          const std::function<bool()>& canceled = {});
+    void SetExcludedCount(int count) { FExcludedCount.store(count); }
 
-    // Frees the items that left the store. Main thread, only when no list
-    // holds them any more (after the lists were rebuilt), and not while they
-    // are held (HoldRetired).
+    // Frees the items that left the store before the earliest snapshot
+    // still held (see TListHold), on a thread of its own; nothing while
+    // HoldRetired holds them. Main thread.
     void FreeRetired();
     // While held, items that leave the store are kept when the lists are
     // rebuilt: a window that shows items by pointer beside the file list (the
@@ -304,6 +345,11 @@ private:
     void RetireLocked(const QString& key);
     // The profile filter when it applies, else null.
     std::shared_ptr<const fileprops::TFilterItemList> ProfileFilterInForce() const;
+    // Splits `all` into the items that pass the filters and the others (each
+    // list in the order of `all`), setting each item's Valid flag.
+    using TKeyedItems = std::vector<std::pair<QString, TSourceInfo*>>;
+    void SplitByFilters(const TSourceInfoList& all, const TExclusionFilter& exclusions, TKeyedItems& shown,
+                        TKeyedItems& hidden) const;
     // IsValidSource with the item's full path and the filter in force given.
     static bool IsValidSource(const TSourceInfo& item, const QString& fullPath, const TExclusionFilter& exclusions,
                               const fileprops::TFilterItemList* filter);
@@ -315,10 +361,23 @@ private:
     using TShard = QHash<QString, TSourceInfo*>;
     static std::size_t ShardOf(const QString& key);
 
-    mutable QMutex FLock;              // guards FDict, FRetired, FCountInfo
+    // An item that left the store, and the last snapshot it is in.
+    struct TRetired {
+        std::uint64_t Snapshot = 0;
+        std::unique_ptr<TSourceInfo> Item;
+    };
+    // The snapshots held now (shared with the holds, which may outlive the store).
+    struct THeldSnapshots;
+
+    mutable QMutex FLock;              // guards FDict, FRetired, FCountInfo, FSnapshot
     std::array<TShard, kShards> FDict; // owns its values
-    std::vector<std::unique_ptr<TSourceInfo>> FRetired;
+    std::vector<TRetired> FRetired;
     int FRetiredHolds = 0;
+    // The number of the last snapshot taken.
+    std::uint64_t FSnapshot = 0;
+    std::shared_ptr<THeldSnapshots> FHeld;
+    // Frees what FreeRetired handed it.
+    std::unique_ptr<TBackgroundWork> FFreeing;
     TCountInfo FCountInfo;
 
     mutable QMutex FFilterLock;
@@ -343,6 +402,10 @@ public:
     const TSourceInfoList& List() const { return FSourceList; }
     // The filtered list: stored items that fail a filter, by full path.
     const TSourceInfoList& FilteredList() const { return FFilteredList; }
+    // Both lists with the hold that keeps their items alive, for a window
+    // that shows them until it takes the next ones.
+    TListSnapshot ShownSnapshot() const { return { FSourceList, FHold }; }
+    TListSnapshot FilteredSnapshot() const { return { FFilteredList, FHold }; }
 
     // The shown item at `index`; false (and null) outside the list.
     bool GetItemInfo(int index, TSourceInfo*& item) const;
@@ -358,13 +421,32 @@ public:
 
     // Refills both lists from the store with the current options' exclusions,
     // sorts the shown list by the settings' sort order, frees the items that
-    // left the store and sends MSG_SOURCE_LIST_REBUILT.
+    // left the store and sends MSG_SOURCE_LIST_REBUILT (ApplyLists of a
+    // BuildLists, on the calling thread).
     void RebuildLists();
+    // What RebuildLists rebuilds with: the options' exclusions and the
+    // settings' sort order now.
+    static TExclusionFilter CurrentExclusions();
+    static TSortingSettings CurrentSorting();
+    // Makes `build` (complete) the lists: sets ExcludedCount, sends
+    // MSG_SOURCE_LIST_FILLED, frees the items that left the store and no
+    // snapshot holds any more, and sends MSG_SOURCE_LIST_REBUILT. Main thread.
+    void ApplyLists(TListBuild build);
     // Sets ChangesCount to the shown items changed (flag or changed lines).
     void CountChangedFiles();
 
     // Runs UpdateDisplayStates when the scheduler hands it out.
     void OnStateChanged() override;
+
+    // While files are added, the shown list of what is added so far (built
+    // by the adding thread): a window shows its rows as they come, before
+    // the file check and UpdateList make the list. Any thread.
+    void SetProvisional(TListBuild build);
+    // The provisional shown list when it is newer than `serial` (which then
+    // takes its number); nothing otherwise. Main thread.
+    std::optional<TListSnapshot> TakeProvisional(int& serial) const;
+    // Drops the provisional list (a rebuilt or a new adding run takes its place).
+    void ClearProvisional();
 
 private:
     TSourceInfoRoot& FRoot;
@@ -372,7 +454,14 @@ private:
     TMessenger& FMessenger;
     TSourceInfoList FSourceList;
     TSourceInfoList FFilteredList;
+    TListHold FHold;
     QString FSelPath;
+    mutable QMutex FProvisionalLock;
+    TListSnapshot FProvisional;
+    int FProvisionalSerial = 0;
+    // The answer GetSelectedItemInfo found last, until the lists change.
+    mutable QString FFoundPath;
+    mutable TSourceInfo* FFound = nullptr;
 };
 
 // A string list with its own lock.
@@ -395,6 +484,9 @@ public:
     // Called in the adding thread with the full path of each file found,
     // before it is read.
     using TFileFoundHook = std::function<void(const QString& fullPath)>;
+    // Called in the adding thread with the lists of what is stored so far,
+    // now and then while the files are read.
+    using TProvisionalSink = std::function<void(TListBuild build)>;
 
     // Does not start the thread (TPlanner starts it); the references must outlive it.
     // `files` may name files that another walk met (TBookedSource::WalkRoot).
@@ -403,6 +495,11 @@ public:
 
     // The shared cancel flag of the action states.
     bool IsCanceled() const;
+
+    // Hands lists of the items stored so far to `sink` while the files are
+    // read: soon after the first ones, then at growing spacings (a list of
+    // all items is built each time). Before start.
+    void SetProvisionalSink(TProvisionalSink sink) { FProvisional = std::move(sink); }
 
 protected:
     void run() override;
@@ -421,6 +518,7 @@ private:
     QList<TBookedSource> FFiles;
     TAddSettings FSettings;
     TFileFoundHook FHook;
+    TProvisionalSink FProvisional;
 };
 
 class TPlanner : public IReadStateInfo {
@@ -458,8 +556,8 @@ public:
     // Carries out the planner's states when the scheduler hands them out.
     void OnStateChanged() override;
 
-    // Waits for the adding or checking thread to end (no thread: at once);
-    // true when none runs any more.
+    // Waits for the adding, checking or list-building thread to end (no
+    // thread: at once); true when none runs any more.
     bool WaitForThreads(unsigned long msecs = ULONG_MAX);
 
     // Sets the hook given to later adding threads (tests; progress).
@@ -468,6 +566,10 @@ public:
 private:
     void StartAdding();
     void StartChecking();
+    // UpdateList: the lists are built on a thread of their own and made the
+    // lists on the main thread (FinishRebuild), which marks the state.
+    void StartRebuild();
+    void FinishRebuild(TListBuild build);
     void FreeFinishedThreads();
 
     TSourceInfoRoot& FRoot;
@@ -488,6 +590,10 @@ private:
 
     std::unique_ptr<TUpdater> FUpdater;
     std::unique_ptr<TFileParameterChecker> FChecker;
+    std::unique_ptr<TBackgroundWork> FRebuild;
+    std::atomic<bool> FRebuildDone{ true };
+    // Receives what the threads post to the main thread.
+    std::unique_ptr<QObject> FContext;
     TUpdater::TFileFoundHook FFileFoundHook;
 };
 

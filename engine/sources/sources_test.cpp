@@ -16,6 +16,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
 #include <QtCore/QWaitCondition>
 
@@ -842,6 +843,59 @@ TEST_F(FileList, HeldItemsOutliveTheRebuildUntilReleased)
     Root.ReleaseRetired();
     Sources.RebuildLists();
     EXPECT_EQ(Root.RetiredCount(), 0);
+}
+
+// A window shows a snapshot of a list until it takes the next one: the items
+// of a snapshot outlive the rebuilds that drop them until it is let go.
+TEST_F(FileList, SnapshotsKeepTheirItemsUntilLetGo)
+{
+    const TAddSettings settings;
+    ASSERT_TRUE(Root.AddFile(Write(u"a.txt"_s), settings, Reader));
+    ASSERT_TRUE(Root.AddFile(Write(u"b.txt"_s), settings, Reader));
+    Sources.RebuildLists();
+    TListSnapshot shown = Sources.ShownSnapshot();
+    ASSERT_EQ(shown.Items.size(), 2);
+    EXPECT_TRUE(Root.Remove(P(u"a.txt"_s)));
+    Sources.RebuildLists();
+    EXPECT_EQ(Shown(), QStringList{ u"b.txt"_s });
+    EXPECT_EQ(Root.RetiredCount(), 1) << "the snapshot still shows it";
+    EXPECT_EQ(shown.Items.at(0)->FullPath(), P(u"a.txt"_s));
+
+    // A later snapshot does not keep what left the store before it was taken.
+    TListSnapshot later = Sources.ShownSnapshot();
+    shown = {};
+    EXPECT_TRUE(Root.Remove(P(u"b.txt"_s)));
+    Sources.RebuildLists();
+    EXPECT_EQ(Root.RetiredCount(), 1) << "b.txt is in the later snapshot";
+    later = {};
+    Sources.RebuildLists();
+    EXPECT_EQ(Root.RetiredCount(), 0);
+}
+
+// UpdateList builds the lists on a thread of its own: the shown lists stay
+// as they were until the main thread takes the new ones over, and only then
+// is the state executed.
+TEST_F(FileList, ListsAreBuiltOffTheMainThreadAndTakenOverOnIt)
+{
+    Add({ Write(u"a.txt"_s), Write(u"b.txt"_s), Write(u"c.txt"_s) });
+    const auto names = [this] {
+        QStringList result;
+        for (const TSourceInfo* item : Sources.List())
+            result << QFileInfo(item->FullPath()).fileName();
+        return result;
+    };
+    ASSERT_EQ(names(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s }));
+    TSettings::Instance()->FSorting.FDirection = TSortDirection::sodDown;
+    States.UpdateList().MarkAsPlanned();
+    while (!States.IsToExecute(States.UpdateList()))
+        Handler.Tick();
+    Planner.WaitForThreads();
+    EXPECT_TRUE(States.UpdateList().IsRunning());
+    EXPECT_EQ(names(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s })) << "not taken over yet";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(States.UpdateList().IsRunning());
+    EXPECT_EQ(names(), (QStringList{ u"c.txt"_s, u"b.txt"_s, u"a.txt"_s }));
+    RunUntilIdle();
 }
 
 TEST_F(FileList, AddFileRefusesWhatIsNoAcceptedRegularFile)

@@ -1,5 +1,7 @@
 #include "kit/base/accessibility.h"
 
+#include "kit/base/accessiblewatcher.h"
+
 #include "runtime/system/translation.h"
 
 #include <QtCore/QVariant>
@@ -7,6 +9,8 @@
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
+
+#include <utility>
 
 namespace pyrax {
 
@@ -35,12 +39,51 @@ QString KitControlDescription(const QAccessibleWidget& face)
     return description;
 }
 
+namespace {
+
+TAccessibleEventWatcher& Watcher()
+{
+    static TAccessibleEventWatcher watcher;
+    return watcher;
+}
+
+bool AnyoneListens()
+{
+    return QAccessible::isActive() || Watcher();
+}
+
+void Send(QAccessibleEvent& event)
+{
+    if (Watcher())
+        Watcher()(event);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void SetAccessibleEventWatcher(TAccessibleEventWatcher watcher)
+{
+    Watcher() = std::move(watcher);
+}
+
 void NotifyNameChanged(QWidget* control)
 {
-    if (!QAccessible::isActive())
+    if (!AnyoneListens())
         return;
     QAccessibleEvent event(control, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    Send(event);
+}
+
+void NotifyChoiceChanged(QWidget* control, const QString& before, const QString& shown)
+{
+    if (!AnyoneListens())
+        return;
+    // What a combo box sends when its current item changes; the text too, as
+    // the control's text interface reads the shown entry.
+    QAccessibleValueChangeEvent value(control, shown);
+    Send(value);
+    QAccessibleTextUpdateEvent text(control, 0, before, shown);
+    Send(text);
 }
 
 void SetTranslatedAccessibleName(QWidget* control, const QString& german)

@@ -25,6 +25,9 @@ QString KitControlDescription(const QAccessibleWidget& face);
 // Tells assistive tools that the name `control` shows changed (a label's
 // caption, a status text), when any tool listens.
 void NotifyNameChanged(QWidget* control);
+// Tells assistive tools that the entry a drop-down shows as its choice went
+// from `before` to `shown` (its value and its text), when any tool listens.
+void NotifyChoiceChanged(QWidget* control, const QString& before, const QString& shown);
 
 // The dynamic property that holds the German text of an accessible name that
 // follows the language (SetTranslatedAccessibleName).

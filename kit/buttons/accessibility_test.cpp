@@ -1,4 +1,5 @@
 #include "kit/base/accessibility.h"
+#include "kit/base/accessiblewatcher.h"
 #include "kit/buttons/basiclabel.h"
 #include "kit/buttons/button.h"
 #include "kit/buttons/cmdbutton.h"
@@ -22,6 +23,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+
+#include <vector>
 
 namespace pyrax {
 namespace {
@@ -428,6 +431,86 @@ TEST(KitAccessibility, DropDownListsTellTheirChoiceAndEntries)
     languages->lineEdit()->setText(QStringLiteral("Deu"));
     EXPECT_EQ(ReadText(face), QStringLiteral("Deu"));
     EXPECT_EQ(face->childCount(), 2);
+}
+
+} // namespace
+} // namespace pyrax
+
+namespace pyrax {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The value and text events the kit's controls send, while it lives.
+struct TAccessibleEventSpy {
+    struct TEvent {
+        QObject* Object;
+        QString Text;
+    };
+    TAccessibleEventSpy()
+    {
+        SetAccessibleEventWatcher([this](QAccessibleEvent& event) {
+            if (event.type() == QAccessible::ValueChanged)
+                Events.push_back({ event.object(),
+                                   u"value "_s + static_cast<QAccessibleValueChangeEvent&>(event).value().toString() });
+            else if (event.type() == QAccessible::TextUpdated)
+                Events.push_back(
+                    { event.object(), u"text "_s + static_cast<QAccessibleTextUpdateEvent&>(event).textInserted() });
+        });
+    }
+    ~TAccessibleEventSpy() { SetAccessibleEventWatcher({}); }
+    TAccessibleEventSpy(const TAccessibleEventSpy&) = delete;
+    TAccessibleEventSpy& operator=(const TAccessibleEventSpy&) = delete;
+
+    // What `object` got, in its order.
+    QStringList Of(const QObject* object) const
+    {
+        QStringList texts;
+        for (const TEvent& e : Events)
+            if (e.Object == object)
+                texts << e.Text;
+        return texts;
+    }
+
+    std::vector<TEvent> Events;
+};
+
+// A painted drop-down tells a changed choice as a combo box does, also when
+// the choice is made in its menu by keyboard; a fixed caption tells nothing.
+TEST(KitAccessibility, PaintedDropDownsTellAChangedChoice)
+{
+    InstallKitAccessibility();
+    QWidget window;
+    auto* button = new TVYXDropDownButton(&window);
+    auto* link = new TBasicLabel(&window);
+    for (TPmItemDataList* items : { &button->Items(), &link->Items() }) {
+        items->Add(0, u"Ersetzen"_s);
+        items->Add(1, u"Einfügen"_s);
+    }
+    button->ItemsChanged();
+    link->ItemsChanged();
+    button->SetTextId(0);
+    link->SetTextId(0);
+    ASSERT_TRUE(testing::ShowAndWait(&window));
+
+    TAccessibleEventSpy spy;
+    EXPECT_TRUE(button->TriggerMenuItem(1));
+    EXPECT_TRUE(link->TriggerMenuItem(1));
+    EXPECT_EQ(spy.Of(button), (QStringList{ u"value Einfügen"_s, u"text Einfügen"_s }));
+    EXPECT_EQ(spy.Of(link), (QStringList{ u"value Einfügen"_s, u"text Einfügen"_s }));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Value), u"Einfügen"_s);
+
+    // The same choice again is no change.
+    spy.Events.clear();
+    button->SetTextId(1);
+    link->SetTextId(1);
+    EXPECT_TRUE(spy.Events.empty());
+
+    // A menu button with a fixed caption has no value to change.
+    button->CaptionSettings().SetAllowChange(false);
+    spy.Events.clear();
+    button->SetTextId(0);
+    EXPECT_TRUE(spy.Of(button).isEmpty());
 }
 
 } // namespace

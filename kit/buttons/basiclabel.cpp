@@ -66,8 +66,11 @@ void TBasicLabel::ItemsChanged()
 
 void TBasicLabel::RefreshCaption()
 {
+    const QString before = Caption();
     SetCaption(ShownText());
     SetOwnAccessibleName(this, Caption());
+    if (Caption() != before && ShowsChoice())
+        NotifyChoiceChanged(this, before, Caption());
 }
 
 void TBasicLabel::OpenMenuAt(QPoint global)

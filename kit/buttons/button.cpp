@@ -182,7 +182,7 @@ void TStandardButton::PaintContent(QPainter& painter)
     }
 
     painter.setFont(font());
-    painter.setPen(isEnabled() ? FFontColor : FDisabledFontColor);
+    painter.setPen(ReadableOnBackground(isEnabled() ? FFontColor : FDisabledFontColor));
     const QFontMetrics metrics = painter.fontMetrics();
     const int textWidth = metrics.horizontalAdvance(FCaption);
     int left = kTextLeft;

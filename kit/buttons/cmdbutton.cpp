@@ -142,7 +142,7 @@ void TCmdButton::PaintContent(QPainter& painter)
     const THoverState state = PaintState();
     const QFont font = CaptionFont();
     painter.setFont(font);
-    painter.setPen(PickStateColor(GetCaptionColors(), state));
+    painter.setPen(ReadableOnBackground(PickStateColor(GetCaptionColors(), state)));
     const QFontMetrics metrics(font);
     const int x = TextLeft(state);
     const bool hasPicture = FHoverInfo.Images() && FHoverInfo.IsValidImageIndex(state);
@@ -165,7 +165,7 @@ void TCmdButton::PaintContent(QPainter& painter)
         QFont small = this->font();
         AssignSystemFont(small);
         painter.setFont(small);
-        painter.setPen(PickStateColor(GetKitColors().CommandDescription, state));
+        painter.setPen(ReadableOnBackground(PickStateColor(GetKitColors().CommandDescription, state)));
         const bool complete =
             DrawWrappedText(painter, QRect(x, top, width() - kTextRightGap - x, height() - top), FDescription);
         // Whole only when both the caption and the description were.

@@ -202,7 +202,12 @@ QSize TBasicButton::minimumSizeHint() const
 
 void TBasicButton::ContentChanged()
 {
+    const QString before = FSizedText;
     FSizedText = ShownText();
+    // A painted choice is no combo box: a screen reader hears a change made
+    // by keyboard only if the control tells it.
+    if (FSizedText != before && ShowsChoice())
+        NotifyChoiceChanged(this, before, FSizedText);
     const TShownImage image = ShownImage();
     FSizedImageWidth = image.List ? image.List->Width() : 0;
     SetOwnAccessibleName(this, FSizedText.isEmpty() ? toolTip() : FSizedText);
@@ -268,7 +273,7 @@ void TBasicButton::PaintContent(QPainter& painter)
 {
     const bool enabled = isEnabled();
     painter.setFont(PaintFont());
-    painter.setPen(enabled ? FFontColor : kDisabledColor);
+    painter.setPen(ReadableOnBackground(enabled ? FFontColor : kDisabledColor));
     const QFontMetrics metrics = painter.fontMetrics();
 
     int x = ScaleForDpi(8);
@@ -286,7 +291,7 @@ void TBasicButton::PaintContent(QPainter& painter)
         DrawTextWithEllipsis(painter, textRect, ShownText());
 
     // The chevron: seven one-pixel columns, three pixels high each.
-    const QColor arrow = enabled ? FArrowColor : kDisabledColor;
+    const QColor arrow = ReadableOnBackground(enabled ? FArrowColor : kDisabledColor);
     const int left = width() - ScaleForDpi(19);
     const int m = height() / 2;
     static constexpr int kFirstRow[7] = { -2, -1, 0, 1, 0, -1, -2 };

@@ -249,7 +249,9 @@ TEST_F(DropDownButton, PaintsStateGradientArrowAndDisabledGrey)
     button->setEnabled(false);
     image = GrabImage(button);
     EXPECT_EQ(PixelAt(image, 50, bottom), QColor(235, 241, 245)) << "disabled: inactive, mouse or not";
-    EXPECT_EQ(PixelAt(image, arrowLeft + 3, m + 3), QColor(128, 128, 128));
+    // The disabled grey, moved as far as it must to read on the gradient.
+    EXPECT_EQ(PixelAt(image, arrowLeft + 3, m + 3), button->ReadableOnBackground(QColor(128, 128, 128)));
+    EXPECT_NE(PixelAt(image, arrowLeft + 3, m + 3), QColor(96, 96, 96)) << "still greyer than enabled";
     testing::MoveMouseAway(button);
 }
 

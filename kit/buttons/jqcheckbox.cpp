@@ -223,7 +223,8 @@ void TjqCheckBox::paintEvent(QPaintEvent* event)
 void TjqCheckBox::PaintContent(QPainter& painter)
 {
     int textLeft = kMargin;
-    QColor color = FStyler ? FStyler->Fonts().GetColor(isChecked()) : palette().color(QPalette::WindowText);
+    // Black without a styler: the ground is the panel's own white, not the system's.
+    QColor color = FStyler ? FStyler->Fonts().GetColor(isChecked()) : QColor(0, 0, 0);
     if (FStyler) {
         const TImageList* list = FStyler->Images().ImageList();
         const int index = FIndices.GetIndex(VisualState(), isChecked());
@@ -235,7 +236,7 @@ void TjqCheckBox::PaintContent(QPainter& painter)
     if (!isEnabled())
         color = kDisabledTextColor;
     painter.setFont(CaptionFont());
-    painter.setPen(color);
+    painter.setPen(ReadableOnBackground(color));
     const QFontMetrics metrics = painter.fontMetrics();
     const int top = (height() - metrics.height()) / 2;
     DrawTextWithEllipsis(painter, QRect(textLeft, top, width() - textLeft - 1, metrics.height()), FCaption);

@@ -14,11 +14,14 @@ namespace pyrax {
 
 namespace {
 
-void SetGradientColors(TGradient& gradient, QColor start, QColor end)
+const QColor kBorderColor(183, 201, 208);
+const QColor kCheckedBorderColor(126, 166, 212);
+
+void SetGradientColors(TGradient& gradient, QColor start, QColor end, int percent = 33)
 {
     gradient.SetStartColor(start);
     gradient.SetEndColor(end);
-    gradient.SetHeightPerc(33);
+    gradient.SetHeightPerc(percent);
     gradient.SetEnabled(true);
 }
 
@@ -29,6 +32,7 @@ TTextCheckBox::TTextCheckBox(QWidget* parent) : TCmdImage(parent)
     setCheckable(true);
     InitGradients();
     FGradients.OnChange = [this] { update(); };
+    FCheckedGradients.OnChange = [this] { update(); };
     TTextCheckBox::UpdateLook();
 }
 
@@ -37,6 +41,11 @@ void TTextCheckBox::InitGradients()
     SetGradientColors(FGradients.Inactive(), QColor(239, 243, 244), QColor(236, 240, 244));
     SetGradientColors(FGradients.Active(), QColor(247, 250, 252), QColor(244, 244, 248));
     SetGradientColors(FGradients.Down(), QColor(236, 239, 239), QColor(242, 243, 243));
+    // A checked toggle stands out by its ground, not by the caption alone:
+    // both captions must read, so their colours alone would hardly differ.
+    SetGradientColors(FCheckedGradients.Inactive(), QColor(226, 239, 252), QColor(196, 221, 246), 90);
+    SetGradientColors(FCheckedGradients.Active(), QColor(236, 245, 254), QColor(196, 221, 246), 90);
+    SetGradientColors(FCheckedGradients.Down(), QColor(196, 221, 246), QColor(226, 239, 252), 90);
 }
 
 void TTextCheckBox::SetCaption(const QString& value)
@@ -67,23 +76,32 @@ void TTextCheckBox::SetGradients(const TGradients& value)
 
 void TTextCheckBox::ApplyStateGradient()
 {
-    const TGradient* state = &FGradients.Inactive();
+    const TGradients& set = isChecked() ? FCheckedGradients : FGradients;
+    const TGradient* state = &set.Inactive();
     if (isEnabled()) {
         if (ControlState().Down)
-            state = &FGradients.Down();
+            state = &set.Down();
         else if (IsMouseInControl(this))
-            state = &FGradients.Active();
+            state = &set.Active();
     }
     SetPaintGradient(*state);
+    SetPaintBorderColor(isChecked() ? kCheckedBorderColor : kBorderColor);
 }
 
 void TTextCheckBox::UpdateLook()
 {
     Border().SetRounded(true);
     Border().SetWidth(2);
-    Border().SetColor(QColor(183, 201, 208));
+    Border().SetColor(isChecked() ? kCheckedBorderColor : kBorderColor);
     Border().SetEnabled(true);
     update();
+}
+
+QColor TTextCheckBox::CaptionColor() const
+{
+    // The state's colour whether enabled or not: a disabled toggle is told by
+    // its resting ground, its state by colour and ground.
+    return ReadableOnBackground(isChecked() ? FFontColorActive : FFontColorInactive);
 }
 
 void TTextCheckBox::nextCheckState()
@@ -135,14 +153,7 @@ void TTextCheckBox::PaintContent(QPainter& painter)
 {
     TCmdImage::PaintContent(painter);
     painter.setFont(CaptionFont());
-    QColor color = isChecked() ? FFontColorActive : FFontColorInactive;
-    if (!isEnabled()) {
-        // Halfway to the background, so a disabled toggle looks it.
-        const QColor back = FGradients.Inactive().EndColor();
-        color = QColor((color.red() + back.red()) / 2, (color.green() + back.green()) / 2,
-                       (color.blue() + back.blue()) / 2);
-    }
-    painter.setPen(color);
+    painter.setPen(CaptionColor());
     const QFontMetrics metrics = painter.fontMetrics();
     // Centred both ways; cut with "..." when too wide.
     const int room = width() - 4;

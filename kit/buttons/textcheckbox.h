@@ -1,7 +1,9 @@
 #pragma once
 // The text toggle (TVYXTextCheckBox): a small button that shows its caption
-// ("Aa", "W", "Rx") bold and dark while checked, light while not, and flips
-// with every click, Space or Enter.
+// ("Aa", "W", "Rx") bold, in blue on a light blue ground while checked and in
+// grey on a grey one while not, and flips with every click, Space or Enter.
+// Both captions read on their ground (ReadableTextColor), also while the
+// toggle is disabled, which keeps the look of its state.
 
 #include "kit/buttons/cmdimage.h"
 
@@ -21,9 +23,13 @@ public:
     bool Checked() const { return isChecked(); }
     // Stores a changed value and repaints; emits no Click.
     void SetChecked(bool value);
-    // The background by mouse state; changing a member repaints.
+    // The background by mouse state while unchecked, and while checked;
+    // changing a member repaints.
     TGradients& Gradients() { return FGradients; }
     void SetGradients(const TGradients& value);
+    TGradients& CheckedGradients() { return FCheckedGradients; }
+    // The caption's colour as painted now.
+    QColor CaptionColor() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -33,15 +39,18 @@ signals:
     void CheckedChanged(bool checked);
 
 protected:
-    // Inactive (239, 243, 244) to (236, 240, 244), Active (247, 250, 252) to
-    // (244, 244, 248), Down (236, 239, 239) to (242, 243, 243), each over 33
-    // per cent and enabled.
+    // Unchecked: Inactive (239, 243, 244) to (236, 240, 244), Active (247,
+    // 250, 252) to (244, 244, 248), Down (236, 239, 239) to (242, 243, 243),
+    // each over 33 per cent and enabled. Checked: the light blue of the
+    // header's switches, Inactive (226, 239, 252) to (196, 221, 246), Active
+    // from (236, 245, 254), Down the other way round, over 90 per cent.
     virtual void InitGradients();
-    // Copies the member for the mouse state into the panel gradient:
-    // Inactive while disabled, Down with a button held, Active under the
-    // mouse, else Inactive.
+    // Copies the member for the mouse state of the set for the checked state
+    // into the panel gradient: Inactive while disabled, Down with a button
+    // held, Active under the mouse, else Inactive.
     virtual void ApplyStateGradient();
-    // A rounded two-pixel border in (183, 201, 208).
+    // A rounded two-pixel border in (183, 201, 208), (126, 166, 212) while
+    // checked.
     void UpdateLook() override;
     // A click flips Checked.
     void nextCheckState() override;
@@ -59,6 +68,7 @@ private:
     QColor FFontColorActive{ 100, 125, 155 };
     QColor FFontColorInactive{ 180, 180, 180 };
     TGradients FGradients;
+    TGradients FCheckedGradients;
 };
 
 // The text toggle as the windows place it.

@@ -1,4 +1,6 @@
 #include "kit/buttons/textcheckbox.h"
+
+#include "kit/base/contrast.h"
 #include "testing/widgets.h"
 
 #include <gtest/gtest.h>
@@ -54,21 +56,40 @@ TEST_F(TextToggle, AClickFlipsItThenReportsTheClick)
     EXPECT_EQ(changed.count(), 1);
 }
 
-TEST_F(TextToggle, TheCaptionIsDarkWhileCheckedAndLightWhileNot)
+TEST_F(TextToggle, EachStatePaintsAReadableCaptionAndDisabledKeepsTheState)
 {
-    const QColor dark(100, 125, 155);
-    const QColor light(180, 180, 180);
-    QImage image = GrabImage(toggle);
-    EXPECT_GT(CountPixels(image, light), 0);
-    EXPECT_EQ(CountPixels(image, dark), 0);
+    struct TCase {
+        bool Checked;
+        bool Enabled;
+    };
+    const TCase cases[] = { { false, true }, { true, true }, { false, false }, { true, false } };
+    QColor caption[2][2];
+    QColor ground[2][2];
+    for (const TCase& state : cases) {
+        toggle->SetChecked(state.Checked);
+        toggle->setEnabled(state.Enabled);
+        const QImage image = GrabImage(toggle);
+        const QColor color = toggle->CaptionColor();
+        const QColor back = LowInside();
+        const std::string name =
+            std::string(state.Checked ? "checked" : "unchecked") + (state.Enabled ? ", enabled" : ", disabled");
+        EXPECT_GT(CountPixels(image, color), 0) << name << ": the caption is painted in CaptionColor";
+        EXPECT_GE(ContrastRatio(color, back), kMinTextContrast) << name;
+        caption[state.Checked][state.Enabled] = color;
+        ground[state.Checked][state.Enabled] = back;
+    }
+    EXPECT_EQ(caption[true][false], caption[true][true]) << "a disabled checked toggle keeps the checked colour";
+    EXPECT_EQ(ground[true][false], ground[true][true]);
+    for (const bool enabled : { true, false }) {
+        EXPECT_NE(caption[true][enabled], caption[false][enabled]) << enabled;
+        EXPECT_GE(ContrastRatio(ground[true][enabled], ground[false][enabled]), 1.1)
+            << "checked and unchecked differ by their ground as well: " << enabled;
+    }
+    toggle->setEnabled(true);
     toggle->SetChecked(true);
-    image = GrabImage(toggle);
-    EXPECT_GT(CountPixels(image, dark), 0);
-    EXPECT_EQ(CountPixels(image, light), 0);
     toggle->setEnabled(false);
-    image = GrabImage(toggle);
-    EXPECT_EQ(CountPixels(image, dark), 0) << "disabled: paler";
-    EXPECT_GT(CountPixels(image, QColor(168, 182, 199)), 0);
+    const QImage disabled = GrabImage(toggle);
+    EXPECT_EQ(CountPixels(disabled, QColor(168, 182, 199)), 0) << "not the unchecked look's pale mix";
 }
 
 TEST_F(TextToggle, GradientFollowsTheMouseButNotWhileDisabled)
@@ -79,6 +100,8 @@ TEST_F(TextToggle, GradientFollowsTheMouseButNotWhileDisabled)
     QTest::mousePress(toggle, Qt::LeftButton);
     EXPECT_EQ(LowInside(), QColor(242, 243, 243));
     QTest::mouseRelease(toggle, Qt::LeftButton);
+    // The click checked it; the unchecked grounds are these.
+    toggle->SetChecked(false);
     toggle->setEnabled(false);
     testing::HoverOver(toggle);
     EXPECT_EQ(LowInside(), QColor(236, 240, 244));

@@ -1,5 +1,6 @@
 #include "kit/edits/edit.h"
 
+#include "kit/base/contrast.h"
 #include "kit/base/dpi.h"
 
 #include <QtGui/QKeyEvent>
@@ -50,6 +51,21 @@ TPaneledEdit::TPaneledEdit(QWidget* parent) : TGradientPanel(parent), FEdit(new 
     setFocusPolicy(Qt::NoFocus);
     setFocusProxy(FEdit);
     PlaceEdit();
+}
+
+void TPaneledEdit::BackgroundChanged()
+{
+    TGradientPanel::BackgroundChanged();
+    const QColor ground = BgColor();
+    const QColor text = ReadableTextColor(QColor(0, 0, 0), { ground });
+    const QColor dim = ReadableTextColor(QColor(128, 128, 128), { ground });
+    QPalette colors = FEdit->palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        colors.setColor(group, QPalette::Base, ground);
+        colors.setColor(group, QPalette::Text, group == QPalette::Disabled ? dim : text);
+        colors.setColor(group, QPalette::PlaceholderText, dim);
+    }
+    FEdit->setPalette(colors);
 }
 
 int TPaneledEdit::EditHeight() const
@@ -188,11 +204,9 @@ void TBorderedEdit::SetAlignment(Qt::Alignment alignment)
 
 void TBorderedEdit::SetColor(const QColor& color)
 {
-    QPalette palette = Edit()->palette();
-    palette.setColor(QPalette::Base, color);
-    Edit()->setPalette(palette);
-    // The panels around the inner edit take the colour too, so no white
-    // stripe shows above or below it.
+    // The inner edit takes the paneled edit's colour (and a text that reads
+    // on it); the outer panel takes it too, so no white stripe shows above or
+    // below it.
     FPaneledEdit->SetBgColor(color);
     SetBgColor(color);
 }

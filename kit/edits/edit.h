@@ -3,7 +3,8 @@
 // (TPaneledEdit) inside a panel with a rounded border that lights up while
 // the edit is focused or under the mouse (TBorderedEdit, placed as TVYXEdit).
 // The bordered edit forwards the inner edit's properties; the focus goes to
-// the inner edit.
+// the inner edit. The inner edit's ground is the panel's colour and its text
+// a fixed colour that reads on it, in a light and a dark colour scheme.
 
 #include "kit/base/innercontrol.h"
 #include "kit/edits/basicedit.h"
@@ -38,6 +39,9 @@ protected:
     void changeEvent(QEvent* event) override;
     // A click beside the inner edit focuses it with the caret at the end.
     void mousePressEvent(QMouseEvent* event) override;
+    // The inner edit takes the panel's colour as its ground and black (or
+    // what reads on it) as its text, grey for a hint and a disabled text.
+    void BackgroundChanged() override;
 
 private:
     void PlaceEdit();

@@ -1,6 +1,7 @@
 #include "kit/edits/memo.h"
 
 #include "kit/base/accessibility.h"
+#include "kit/base/contrast.h"
 #include "kit/base/dpi.h"
 #include "kit/edits/memoaccessible.h"
 #include "kit/panels/kitaccessible.h"
@@ -20,6 +21,8 @@ constexpr int kTabWidth = 4;
 constexpr int kLineNumberMargin = 0;
 // The line-number margin of the windows' designs.
 constexpr int kLineNumberDesignWidth = 50;
+// Selected text on a paper of the window's own.
+const QColor kFixedSelection(170, 205, 245);
 
 // The editors' fixed-pitch font in the size of the user-interface font.
 QFont MemoFont()
@@ -61,6 +64,7 @@ TCustomMemo::TCustomMemo(TMemoMenuKind kind, QWidget* parent) : QsciScintilla(pa
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SetEditorFont(MemoFont());
+    ApplyColors();
     SetPopupMenu(new TMemoPopupMenu(this, this, kind));
     // The kit's own text interface, not the editor component's (which
     // answers every offset with one rectangle and fails at the end).
@@ -94,6 +98,41 @@ void TCustomMemo::SetEditorFont(const QFont& font)
     QsciScintilla::setFont(font);
     setMarginsFont(font);
     EditorFontChanged();
+}
+
+void TCustomMemo::SetPaperColor(const QColor& paper)
+{
+    FPaperColor = paper;
+    ApplyColors();
+}
+
+QColor TCustomMemo::TextColor() const
+{
+    const long bgr = SendScintilla(SCI_STYLEGETFORE, static_cast<unsigned long>(STYLE_DEFAULT));
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+void TCustomMemo::ApplyColors()
+{
+    const bool fixed = FPaperColor.isValid();
+    const QColor paper = fixed ? FPaperColor : palette().color(QPalette::Base);
+    const QColor text = fixed ? ReadableTextColor(QColor(0, 0, 0), { paper }) : palette().color(QPalette::Text);
+    for (const int style : { int(STYLE_DEFAULT), 0 }) {
+        SendScintilla(SCI_STYLESETBACK, style, paper);
+        SendScintilla(SCI_STYLESETFORE, style, text);
+    }
+    setCaretForegroundColor(text);
+    const QColor selection = fixed ? kFixedSelection : palette().color(QPalette::Highlight);
+    setSelectionBackgroundColor(selection);
+    setSelectionForegroundColor(fixed ? ReadableTextColor(text, { selection })
+                                      : palette().color(QPalette::HighlightedText));
+}
+
+void TCustomMemo::changeEvent(QEvent* event)
+{
+    QsciScintilla::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !FPaperColor.isValid())
+        ApplyColors();
 }
 
 QPoint TCustomMemo::CaretMenuPosition() const

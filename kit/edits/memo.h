@@ -6,7 +6,10 @@
 // text is converted to CR LF, because the engine splits multi-line values at
 // CR LF. Text set by the program is kept as given (the preview shows a file's
 // own breaks). They show the system's fixed font and start with the kit's
-// German context menu (TMemoPopupMenu).
+// German context menu (TMemoPopupMenu). Their colours are the system's view
+// colours (and follow a change of the colour scheme) until a window gives
+// one a paper colour of its own: then text, caret and selection take fixed
+// colours that read on it.
 //
 //   TSynEditMemo      the memos of the settings frames and line-filter rows:
 //                     no margin, tab width 4, scroll width follows the text
@@ -48,6 +51,14 @@ public:
     // Sets the font of the text and of the margins.
     void SetEditorFont(const QFont& font);
 
+    // The ground of the text: a fixed colour, on which the text is black (or
+    // whatever reads on it), the caret too, and selected text lies on a fixed
+    // light blue; an invalid colour gives back the system's colours.
+    QColor PaperColor() const { return FPaperColor; }
+    void SetPaperColor(const QColor& paper);
+    // The colour of the text as it is drawn now (the default style's).
+    QColor TextColor() const;
+
     // Where the context menu opens when it is asked for by keyboard: below
     // the caret, in global coordinates.
     QPoint CaretMenuPosition() const;
@@ -60,17 +71,21 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent* event) override;
     // Called after SetEditorFont gave the text and the margins a new font.
     virtual void EditorFontChanged() {}
 
 private:
     // Whether Tab inserts a tab here (rather than moving the focus).
     bool KeepsTab() const;
+    // Text, paper, caret and selection from PaperColor or the palette.
+    void ApplyColors();
 
     TMemoMenuKind FMenuKind;
     TMemoPopupMenu* FPopupMenu = nullptr;
     bool FWantTabs = false;
     bool FWantReturns = true;
+    QColor FPaperColor;
 };
 
 class TSynEditMemo : public TCustomMemo {

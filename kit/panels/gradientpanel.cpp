@@ -1,5 +1,6 @@
 #include "kit/panels/gradientpanel.h"
 
+#include "kit/base/contrast.h"
 #include "kit/base/drawing.h"
 
 #include <QtGui/QPainter>
@@ -52,17 +53,22 @@ TBackdrop FindBackdrop(const QWidget* control)
             backdrop.Bitmap = panel;
             backdrop.Offset = offset;
             backdrop.Color = panel->BgColor();
+            const std::vector<QColor> grounds = panel->BackgroundColors();
+            backdrop.TopColor = grounds.front();
+            backdrop.BottomColor = grounds.back();
             return backdrop;
         }
         if (const auto* image = dynamic_cast<const IHaveBgBitmap*>(ancestor)) {
             backdrop.Bitmap = image;
             backdrop.Offset = offset;
             backdrop.Color = ancestor->palette().color(ancestor->backgroundRole());
+            backdrop.TopColor = backdrop.BottomColor = backdrop.Color;
             return backdrop;
         }
         if (PaintsBackground(ancestor)) {
             backdrop.Offset = offset;
             backdrop.Color = ancestor->palette().color(ancestor->backgroundRole());
+            backdrop.TopColor = backdrop.BottomColor = backdrop.Color;
             return backdrop;
         }
         if (ancestor->isWindow())
@@ -71,6 +77,7 @@ TBackdrop FindBackdrop(const QWidget* control)
     }
     backdrop.Offset = offset;
     backdrop.Color = control->palette().color(QPalette::Window);
+    backdrop.TopColor = backdrop.BottomColor = backdrop.Color;
     return backdrop;
 }
 
@@ -96,7 +103,10 @@ TGradientPainting::TGradientPainting(QWidget* widget) : FWidget(widget)
     widget->setAttribute(Qt::WA_OpaquePaintEvent);
     FBorder.SetColor(QColor(170, 196, 234));
     FBorder.SetRounded(false);
-    FGradient.OnChange = [this] { Repaint(); };
+    FGradient.OnChange = [this] {
+        Repaint();
+        NoteBackgroundChange();
+    };
     FBorder.OnChange = [this] { Repaint(); };
 }
 
@@ -111,6 +121,7 @@ void TGradientPainting::StoreBgColor(const QColor& color)
     FGradient.SetEndColor(color);
     if (changed)
         Repaint();
+    NoteBackgroundChange();
 }
 
 void TGradientPainting::SetBgColor(const QColor& color)
@@ -131,6 +142,7 @@ void TGradientPainting::SetUseParentColor(bool value)
     }
     if (changed)
         Repaint();
+    NoteBackgroundChange();
 }
 
 void TGradientPainting::SetUseDefaultColor(bool value)
@@ -144,6 +156,32 @@ void TGradientPainting::SetGradient(const TGradient& value)
 {
     FGradient.Assign(value);
     Repaint();
+    NoteBackgroundChange();
+}
+
+std::vector<QColor> TGradientPainting::BackgroundColors() const
+{
+    if (FGradient.Enabled())
+        return { FGradient.StartColor(), FGradient.EndColor() };
+    return { FBgColor };
+}
+
+QColor TGradientPainting::ReadableOnBackground(const QColor& wanted) const
+{
+    return ReadableTextColor(wanted, BackgroundColors());
+}
+
+bool TGradientPainting::HasOwnBackground() const
+{
+    return !FUseParentColor || FGradient.Enabled();
+}
+
+void TGradientPainting::NoteBackgroundChange()
+{
+    if (FPainting)
+        FBackgroundChangedInPaint = true;
+    else
+        BackgroundChanged();
 }
 
 void TGradientPainting::SetBorder(const TBorder& value)
@@ -207,6 +245,12 @@ void TGradientPainting::PaintPanel()
     }
     PaintContent(painter);
     FPainting = false;
+    if (FBackgroundChangedInPaint) {
+        // A paint never changes the palette: that would ask for another one.
+        FBackgroundChangedInPaint = false;
+        QMetaObject::invokeMethod(
+            FWidget, [this] { BackgroundChanged(); }, Qt::QueuedConnection);
+    }
 }
 
 void TGradientPainting::PaintContent(QPainter&)
@@ -215,6 +259,45 @@ void TGradientPainting::PaintContent(QPainter&)
 
 TGradientPanel::TGradientPanel(QWidget* parent) : TGradientPanelOf<QWidget>(parent)
 {
+}
+
+namespace {
+
+constexpr QPalette::ColorGroup kTextGroups[] = { QPalette::Active, QPalette::Inactive, QPalette::Disabled };
+
+} // namespace
+
+void TGradientPanel::BackgroundChanged()
+{
+    // The panel's palette is its own: it holds these two roles or nothing.
+    if (!HasOwnBackground()) {
+        if (FTextColorsSet) {
+            FTextColorsSet = false;
+            setPalette(QPalette());
+        }
+        return;
+    }
+    const QColor text = ReadableOnBackground(QColor(0, 0, 0));
+    const QColor disabled = ReadableOnBackground(QColor(128, 128, 128));
+    QPalette colors;
+    bool same = FTextColorsSet;
+    for (const QPalette::ColorGroup group : kTextGroups) {
+        const QColor wanted = group == QPalette::Disabled ? disabled : text;
+        same = same && palette().color(group, QPalette::Window) == BgColor()
+               && palette().color(group, QPalette::WindowText) == wanted;
+        colors.setColor(group, QPalette::Window, BgColor());
+        colors.setColor(group, QPalette::WindowText, wanted);
+        // Page controls paint their pages and tabs with the button colours
+        // and put the panel's texts on them: they take the panel's too.
+        same = same && palette().color(group, QPalette::Button) == BgColor()
+               && palette().color(group, QPalette::ButtonText) == wanted;
+        colors.setColor(group, QPalette::Button, BgColor());
+        colors.setColor(group, QPalette::ButtonText, wanted);
+    }
+    if (same)
+        return;
+    FTextColorsSet = true;
+    setPalette(colors);
 }
 
 } // namespace pyrax

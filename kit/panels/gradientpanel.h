@@ -8,6 +8,8 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
+#include <vector>
+
 namespace pyrax {
 
 // A control that keeps the image of its last background paint.
@@ -26,6 +28,10 @@ struct TBackdrop {
     const IHaveBgBitmap* Bitmap = nullptr; // set when that ancestor keeps an image
     QPoint Offset;                         // the control's top-left in the ancestor
     QColor Color;                          // the ancestor's background colour
+    // What it paints inside its border: the two ends of its gradient, else
+    // Color twice (the grounds of a text in front of it).
+    QColor TopColor;
+    QColor BottomColor;
 };
 TBackdrop FindBackdrop(const QWidget* control);
 
@@ -69,6 +75,15 @@ public:
 
     const QPixmap& GetBgBitmap() const override { return FBitmap; }
 
+    // The colours a text painted on the panel may lie on: both ends of an
+    // enabled gradient, else the background colour.
+    std::vector<QColor> BackgroundColors() const;
+    // `wanted`, or the nearest colour that reads on BackgroundColors().
+    QColor ReadableOnBackground(const QColor& wanted) const;
+    // True when the panel shows a colour of its own (a colour set, or a
+    // gradient), not the one it takes from its parent.
+    bool HasOwnBackground() const;
+
 protected:
     // Takes its parent's colour; border square, (170, 196, 234), one pixel
     // on every side; gradient disabled. `widget` is the panel itself.
@@ -82,10 +97,14 @@ protected:
     virtual void PaintContent(QPainter& painter);
     // Repaints, except while a paint is running.
     void Repaint();
+    // After the background colour or the gradient changed (never during a
+    // paint: then it comes once the paint is done).
+    virtual void BackgroundChanged() {}
 
 private:
     void StoreBgColor(const QColor& color);
     void PaintBitmap(const QColor& behind);
+    void NoteBackgroundChange();
 
     QWidget* FWidget;
     QPixmap FBitmap;
@@ -96,6 +115,7 @@ private:
     bool FColorAssigned = false;
     bool FUseDefaultColor = false;
     bool FPainting = false;
+    bool FBackgroundChangedInPaint = false;
 };
 
 // A widget of class `TBase` painted as a gradient panel.
@@ -108,6 +128,13 @@ protected:
     void paintEvent(QPaintEvent*) override { PaintPanel(); }
 };
 
+// A panel that holds other controls. While it shows a colour of its own,
+// the texts that standard controls draw straight onto it (labels, check box
+// and radio button captions, group titles) take a fixed colour that reads on
+// it, whatever the desktop's colour scheme: its palette's window colour is
+// its background and its window text colour black, moved as far as needed
+// to read (grey for disabled texts). Controls with a background of their own
+// (edits, lists, buttons) keep the system's colours.
 class TGradientPanel : public TGradientPanelOf<QWidget> {
     Q_OBJECT
     Q_PROPERTY(QColor BgColor READ BgColor WRITE SetBgColor)
@@ -116,6 +143,13 @@ class TGradientPanel : public TGradientPanelOf<QWidget> {
 public:
     // See TGradientPainting.
     explicit TGradientPanel(QWidget* parent = nullptr);
+
+protected:
+    void BackgroundChanged() override;
+
+private:
+    // Whether the panel set its text colours (its palette is its own).
+    bool FTextColorsSet = false;
 };
 
 // The panel as the windows place it.

@@ -1,6 +1,7 @@
 #include "kit/panels/label.h"
 
 #include "kit/base/accessibility.h"
+#include "kit/base/contrast.h"
 #include "kit/base/dpi.h"
 #include "kit/base/drawing.h"
 #include "kit/base/kitcolors.h"
@@ -172,6 +173,17 @@ int TCustomVYXLabel::GetCaptionWidth() const
 }
 
 QColor TCustomVYXLabel::TextColor() const
+{
+    // The kind's colour is made for light backgrounds: on any other it moves
+    // as far as it must to read.
+    if (FUseParentColor || !FColor.isValid()) {
+        const TBackdrop backdrop = FindBackdrop(this);
+        return ReadableTextColor(WantedTextColor(), { backdrop.TopColor, backdrop.BottomColor });
+    }
+    return ReadableTextColor(WantedTextColor(), { FColor });
+}
+
+QColor TCustomVYXLabel::WantedTextColor() const
 {
     if (FKind != TLabelKind::lkLink)
         return FFontColor;

@@ -90,7 +90,8 @@ public:
 
     // The caption's width in the label's font + 2 × HorzTextPadding + 1.
     int GetCaptionWidth() const;
-    // The colour the text is painted in now (kind, link hover, enabled state).
+    // The colour the text is painted in now (kind, link hover, enabled
+    // state), moved as far as it must to read on what lies behind the label.
     QColor TextColor() const;
     // Whether the hint shows when the mouse rests on the label.
     bool HintShown() const;
@@ -112,6 +113,8 @@ protected:
     void UpdateLinkLook();
 
 private:
+    // The colour of the kind, the link state or the font colour.
+    QColor WantedTextColor() const;
     // The text rectangle of a one-line text of `textWidth` (before wrapping).
     QRect TextRect(int textWidth) const;
     bool TextIsCut() const;

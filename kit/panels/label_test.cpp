@@ -2,6 +2,8 @@
 #include "kit/base/placement.h"
 #include "kit/panels/gradientpanel.h"
 #include "kit/panels/label.h"
+
+#include "kit/base/contrast.h"
 #include "testing/widgets.h"
 
 #include <gtest/gtest.h>
@@ -139,10 +141,13 @@ TEST(Label, KindPicksTheFontColourFromTheKitTable)
     EXPECT_EQ(label.FontColor(), kit.Link.Inactive);
     EXPECT_EQ(label.TextColor(), kit.Link.Inactive);
     label.setEnabled(false);
-    EXPECT_EQ(label.TextColor(), kit.Link.Disabled);
+    // Painted on the window's ground: the colour moves as far as it must to read.
+    const QColor ground = label.palette().color(QPalette::Window);
+    EXPECT_EQ(label.TextColor(), ReadableTextColor(kit.Link.Disabled, { ground }));
     label.CustomLinkColors().Enabled = true;
     label.CustomLinkColors().Disabled = Qt::yellow;
-    EXPECT_EQ(label.TextColor(), QColor(Qt::yellow));
+    EXPECT_EQ(label.TextColor(), ReadableTextColor(QColor(Qt::yellow), { ground }));
+    EXPECT_NE(label.TextColor(), QColor(Qt::yellow)) << "yellow does not read on a light ground";
 }
 
 TEST(Label, LinkUnderlinesWithAHandOnlyWhileEnabledAndUnderTheMouse)
@@ -158,7 +163,8 @@ TEST(Label, LinkUnderlinesWithAHandOnlyWhileEnabledAndUnderTheMouse)
     testing::HoverOver(link);
     EXPECT_TRUE(link->font().underline());
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(link->TextColor(), GetKitColors().Link.Active);
+    EXPECT_EQ(link->TextColor(),
+              ReadableTextColor(GetKitColors().Link.Active, { window.palette().color(QPalette::Window) }));
     testing::MoveMouseAway(link);
     EXPECT_FALSE(link->font().underline());
     EXPECT_NE(link->cursor().shape(), Qt::PointingHandCursor);

@@ -11,6 +11,70 @@
 
 namespace pyrax {
 
+namespace {
+
+// Whether `w` takes part in Tab: Qt passes by what has no focus policy.
+bool TakesFocus(const QWidget* w)
+{
+    return w->focusPolicy() != Qt::NoFocus;
+}
+
+// The first and the last widget of the row's part of the focus chain that
+// take focus; the part starts at the row, its widgets follow in their order.
+QWidget* FirstFocusableOf(const TListRow* row)
+{
+    for (QWidget* w = row->nextInFocusChain(); w && w != row && row->isAncestorOf(w); w = w->nextInFocusChain())
+        if (TakesFocus(w) && !w->focusProxy())
+            return w;
+    return nullptr;
+}
+
+QWidget* LastFocusableOf(const TListRow* row)
+{
+    QWidget* last = nullptr;
+    for (QWidget* w = row->nextInFocusChain(); w && w != row && row->isAncestorOf(w); w = w->nextInFocusChain())
+        if (TakesFocus(w))
+            last = w;
+    return last;
+}
+
+// The widget before `widget`'s part of the focus chain that takes focus and
+// lies outside it; null when there is none.
+QWidget* FocusableBefore(const QWidget* widget)
+{
+    for (QWidget* w = widget->previousInFocusChain(); w && w != widget; w = w->previousInFocusChain())
+        if (TakesFocus(w) && !widget->isAncestorOf(w))
+            return w;
+    return nullptr;
+}
+
+// Moves the row's whole part of the focus chain behind `anchor`. A row's
+// widgets are made after the window's last widget, so a new row stands at the
+// window's end: moving its controls one by one would leave the row's panels
+// and the frames of its composite edits there, and a frame whose focus goes
+// to its edit is a stop for Tab, one that leads back into the list. Qt moves a
+// composite widget with its whole part of the chain; for the move the row is
+// one, its first control standing in for it. Never for the row that holds the
+// focus (setting the stand-in would move the focus to it).
+void MoveRowBehind(QWidget* anchor, TListRow* row)
+{
+    QWidget* first = FirstFocusableOf(row);
+    if (!anchor || !first || anchor == row || row->isAncestorOf(anchor))
+        return;
+    if (anchor->nextInFocusChain() == row)
+        return;
+    const Qt::FocusPolicy policy = row->focusPolicy();
+    QWidget* const proxy = row->focusProxy();
+    // Without a stand-in first, so that the policy stays the row's own.
+    row->setFocusPolicy(Qt::TabFocus);
+    row->setFocusProxy(first);
+    QWidget::setTabOrder(anchor, row);
+    row->setFocusProxy(proxy);
+    row->setFocusPolicy(policy);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // TListRow
 
@@ -118,15 +182,11 @@ void TRowListView::UpdatePositions()
     const int width = std::max(RowWidth(), rowMinimum);
     const int gap = ScaleForDpi(FRowGap);
     int top = 0;
-    QList<QWidget*> chain;
     for (TListRow* row : FRows) {
         row->setGeometry(0, top, width, row->RowHeight());
         top += row->height() + gap;
-        chain << row->TabControls();
     }
     SetContentHeight(FRows.empty() ? 0 : top - gap);
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
     FPlacing = false;
 }
 
@@ -154,6 +214,14 @@ void TRowListView::HandleMove(TListRow* row, int delta)
     if (to < 0 || to >= Count())
         return;
     std::swap(FRows[static_cast<size_t>(from)], FRows[static_cast<size_t>(to)]);
+    // The two rows trade places in the focus chain too; the one that does
+    // not hold the focus moves.
+    TListRow* upper = FRows[static_cast<size_t>(std::min(from, to))];
+    TListRow* lower = FRows[static_cast<size_t>(std::max(from, to))];
+    if (lower->isAncestorOf(QApplication::focusWidget()))
+        MoveRowBehind(FocusableBefore(lower), upper);
+    else
+        MoveRowBehind(LastFocusableOf(upper), lower);
     UpdatePositions();
     emit Change();
 }
@@ -212,6 +280,9 @@ void TRowListView::Adopt(TListRow* row, int index)
 {
     FRows.insert(FRows.begin() + index, row);
     row->show();
+    // Into the focus chain at its place: behind the row before it, or for the
+    // first row behind what comes before the list.
+    MoveRowBehind(index > 0 ? LastFocusableOf(FRows[static_cast<size_t>(index - 1)]) : FocusableBefore(this), row);
     connect(row, &TListRow::BtnAddClick, this, [this, row] { Post(row, &TRowListView::HandleAdd); });
     connect(row, &TListRow::BtnDelClick, this, [this, row] { Post(row, &TRowListView::HandleDelete); });
     connect(row, &TListRow::BtnUpClick, this, [this, row] { Post(row, &TRowListView::MoveUp); });

@@ -10,7 +10,9 @@
 // the row once. Every view holds at least one row.
 //
 // Rows are placed by coordinates, one below the other, as wide as the box
-// less a scroll bar; a row's height is its own (RowHeight).
+// less a scroll bar; a row's height is its own (RowHeight). In the window's
+// focus chain each row's widgets stay together, in the rows' order, where the
+// list stands: Tab and Shift+Tab leave the list at its ends.
 
 #include "kit/panels/basicscrollbox.h"
 #include "kit/panels/gradientpanel.h"
@@ -82,8 +84,9 @@ public:
     // rows are freed when control returns to the event loop, so Clear may be
     // called from a row's own signal.
     void Clear();
-    // Places the rows one below the other and sets the tab order; the box's
-    // minimum width becomes what its widest row needs.
+    // Places the rows one below the other; the box's minimum width becomes
+    // what its widest row needs. (Each row takes its place in the focus
+    // chain, with all its widgets, when it is added or moved.)
     void UpdatePositions();
 
 signals:

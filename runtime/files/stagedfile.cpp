@@ -616,7 +616,7 @@ TResult<void, TStageFailure> TStagedFile::StageIn(const TOpenFolder& folder, con
     file.OwnerRequired = attributes.KeepOwner;
     file.Owner = attributes.Owner;
     file.Group = attributes.Group;
-    return StageAt(folder, file, content, nullptr);
+    return StageAt(folder, file, content, attributes.Syncs);
 }
 
 TResult<void, TStageFailure> TStagedFile::StageAt(const TOpenFolder& folder, const TNewFile& file,

@@ -275,6 +275,10 @@ struct TStagedAttributes {
     bool KeepOwner = false;
     std::uint32_t Owner = 0;
     std::uint32_t Group = 0;
+    // With it (it takes the folder's file system), the file is not synced
+    // here: the caller syncs the file systems before it commits (see
+    // TStageOptions::Syncs).
+    TFileSystemSyncs* Syncs = nullptr;
 };
 
 class TStagedFile {

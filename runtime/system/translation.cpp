@@ -1,5 +1,7 @@
 #include "runtime/system/translation.h"
 
+#include "runtime/system/textparams.h"
+
 #include <QtCore/QFile>
 
 #include <pugixml.hpp>
@@ -239,22 +241,7 @@ QString TLanguageManager::Get(const QString& text, const QString& context) const
 
 QString TLanguageManager::GetWithParam(const QString& text, const QStringList& params) const
 {
-    // The translation is shared with the dictionary; each step builds a new
-    // text instead of changing it in place.
-    QString result = Get(text);
-    const int count = std::min<int>(4, static_cast<int>(params.size()));
-    for (int i = 0; i < count; ++i) {
-        const QString placeholder = QStringLiteral("%s") + QString::number(i + 1);
-        const qsizetype at = result.indexOf(placeholder);
-        if (at < 0)
-            continue;
-        const QStringView rest = QStringView(result).mid(at + placeholder.size());
-        QString next;
-        next.reserve(at + params.at(i).size() + rest.size());
-        next.append(QStringView(result).left(at)).append(params.at(i)).append(rest);
-        result = std::move(next);
-    }
-    return result;
+    return ReplaceTextParams(Get(text), params);
 }
 
 QString TLanguageManager::GetWithParam(const QString& text, const QString& p1) const

@@ -18,6 +18,8 @@ std::vector<TSceneEntry>& registry()
     return scenes;
 }
 
+bool gDarkScheme = false;
+
 } // namespace
 
 TScene::TScene(const char* name, TSceneBuilder builder)
@@ -36,9 +38,11 @@ std::unique_ptr<QWidget> TSceneContext::NewWindow() const
 {
     auto window = std::make_unique<QWidget>();
     window->setAutoFillBackground(true);
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    window->setPalette(palette);
+    if (!gDarkScheme) {
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, QColor(250, 250, 250));
+        window->setPalette(palette);
+    }
     return window;
 }
 
@@ -66,6 +70,16 @@ void PressMouseOn(QWidget* widget, Qt::MouseButton button)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), QPointF(global), button, button, {});
     QApplication::sendEvent(widget, &press);
     Settle();
+}
+
+bool IsDarkScheme()
+{
+    return gDarkScheme;
+}
+
+void SetDarkScheme(bool dark)
+{
+    gDarkScheme = dark;
 }
 
 } // namespace pyrax::gallery

@@ -46,7 +46,8 @@ public:
     {
         return FLanguage == TLanguageType::lngDe ? german : english;
     }
-    // A new empty window with a light background.
+    // A new empty window with the colour scheme's window background, a
+    // lighter grey in the light scheme.
     std::unique_ptr<QWidget> NewWindow() const;
 
     // Runs `step` after the window is shown and laid out, before the picture;
@@ -88,5 +89,10 @@ void PointMouseAt(QWidget* widget, QPoint pos = QPoint(-1, -1));
 void PressMouseOn(QWidget* widget, Qt::MouseButton button = Qt::LeftButton);
 // Lets the event loop run for `ms` milliseconds.
 void Settle(int ms = 50);
+
+// Whether the pictures are taken under a dark colour scheme (--scheme dark):
+// the application then has a dark palette, as a platform theme sets it.
+bool IsDarkScheme();
+void SetDarkScheme(bool dark);
 
 } // namespace pyrax::gallery

@@ -2,12 +2,16 @@
 // contains --only) and saves one PNG per scene into --out. Meant to run under
 // Xvfb with the xcb platform (scripts/screenshots.sh); the language is set
 // through the translation manager, the DPI through the font DPI and the DPI
-// that ScaleForDpi sees.
+// that ScaleForDpi sees, a dark colour scheme through a dark application
+// palette. Every text a scene's window paints below the least contrast is
+// listed in FOLDER/unreadable.txt (empty when all read).
 //
-//   pyrax_gallery --lang de|en --dpi 96|144 --out FOLDER [--only TEXT] [--list]
+//   pyrax_gallery --lang de|en --dpi 96|144 [--scheme light|dark] --out FOLDER [--only TEXT] [--list]
 
+#include "kit/base/contrast.h"
 #include "kit/base/controltranslation.h"
 #include "kit/base/dpi.h"
+#include "kit/base/textcontrast.h"
 #include "runtime/gui/icons.h"
 #include "tools/gallery/gallery.h"
 
@@ -15,6 +19,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTextStream>
 #include <QtGui/QCursor>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -35,13 +40,15 @@ struct TOptions {
     QString Out;
     QString Only;
     bool List = false;
+    bool Dark = false;
 };
 
 int usage(const char* reason)
 {
     std::fprintf(stderr,
                  "pyrax_gallery: %s\n"
-                 "usage: pyrax_gallery --lang de|en --dpi 96|144 --out FOLDER [--only TEXT] [--list]\n",
+                 "usage: pyrax_gallery --lang de|en --dpi 96|144 [--scheme light|dark] --out FOLDER [--only TEXT] "
+                 "[--list]\n",
                  reason);
     return 2;
 }
@@ -66,8 +73,9 @@ void parkMouse()
     Settle(20);
 }
 
-// Builds the scene, shows it and takes its picture; an error text on failure.
-QString shoot(const TSceneEntry& scene, const TOptions& options)
+// Builds the scene, shows it and takes its picture; an error text on
+// failure. The texts of the window that do not read go to `unreadable`.
+QString shoot(const TSceneEntry& scene, const TOptions& options, QStringList& unreadable)
 {
     parkMouse();
     TSceneContext context(options.Language);
@@ -101,6 +109,8 @@ QString shoot(const TSceneEntry& scene, const TOptions& options)
     const QString file = QDir(options.Out).filePath(scene.Name + QStringLiteral(".png"));
     if (picture.isNull() || !picture.save(file, "PNG"))
         return QStringLiteral("could not save ") + file;
+    for (const QString& text : UnreadableTexts(window.get()))
+        unreadable << scene.Name + QStringLiteral(": ") + text;
     window->close();
     return {};
 }
@@ -124,6 +134,11 @@ int main(int argc, char** argv)
             options.Dpi = std::atoi(argv[++i]);
             if (options.Dpi < 48 || options.Dpi > 480)
                 return usage("the DPI lies between 48 and 480");
+        } else if (arg == "--scheme" && hasValue) {
+            const std::string scheme = argv[++i];
+            if (scheme != "light" && scheme != "dark")
+                return usage("the scheme is light or dark");
+            options.Dark = scheme == "dark";
         } else if (arg == "--out" && hasValue) {
             options.Out = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--only" && hasValue) {
@@ -155,6 +170,10 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     SetPixelsPerInchOverride(options.Dpi);
+    if (options.Dark) {
+        QApplication::setPalette(DarkSchemePalette());
+        SetDarkScheme(true);
+    }
     // The icon themes exactly as the program's start sets them, and no theme
     // of the gallery's own: the pictures show what the program shows.
     SetFallbackIconTheme();
@@ -175,10 +194,11 @@ int main(int argc, char** argv)
                  QGuiApplication::primaryScreen()->logicalDotsPerInch(), ScaleForDpi(100));
     int failures = 0;
     int saved = 0;
+    QStringList unreadable;
     for (const TSceneEntry& scene : scenes) {
         if (!options.Only.isEmpty() && !scene.Name.contains(options.Only))
             continue;
-        const QString error = shoot(scene, options);
+        const QString error = shoot(scene, options, unreadable);
         if (!error.isEmpty()) {
             ++failures;
             std::fprintf(stderr, "%s: %s\n", qPrintable(scene.Name), qPrintable(error));
@@ -187,5 +207,14 @@ int main(int argc, char** argv)
         ++saved;
     }
     std::fprintf(stderr, "pyrax_gallery: %d pictures in %s\n", saved, qPrintable(options.Out));
+    QFile report(QDir(options.Out).filePath(QStringLiteral("unreadable.txt")));
+    if (report.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QTextStream out(&report);
+        for (const QString& line : unreadable)
+            out << line << '\n';
+    }
+    if (!unreadable.isEmpty())
+        std::fprintf(stderr, "pyrax_gallery: %lld texts read below %.1f:1, listed in unreadable.txt\n",
+                     static_cast<long long>(unreadable.size()), kMinTextContrast);
     return failures == 0 ? 0 : 1;
 }

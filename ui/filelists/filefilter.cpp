@@ -256,13 +256,16 @@ void TFormFileFilter::OnStateChanged()
     TActionStates& states = TActionStates::Instance();
     if (states.ActionToExecute().isEmpty())
         return;
+    // The rows keep their files (a snapshot holds them) until the rebuilt
+    // list takes their place: the list never flashes empty while the user
+    // types a criterion letter by letter.
     if (states.IsToExecute(states.ClearFilteredLv())) {
         states.ClearFilteredLv().MarkAsStarted();
-        FModel->SetRowCount(0);
         states.ClearFilteredLv().MarkAsExecuted();
     } else if (states.IsToExecute(states.FillFilteredLv())) {
         states.FillFilteredLv().MarkAsStarted();
-        FModel->SetRowCount(FModel->ListCount());
+        if (const TSources* sources = TSources::Instance())
+            FModel->ShowList(sources->FilteredSnapshot());
         states.FillFilteredLv().MarkAsExecuted();
     }
 }

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace pyrax {
 namespace {
@@ -54,6 +55,10 @@ const int kColumnWidths[] = { 25, 230, 200, 80, 115, 115, 115, 140, 140, 120, 12
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
 enum TImage { imgAdd, imgFiles, imgFolder };
+
+// While files are added, the window looks this often for a newer list of
+// what is added so far.
+constexpr int kProvisionalPoll = 100;
 
 QString T(const char16_t* german)
 {
@@ -103,6 +108,8 @@ TFormFiles::TFormFiles(QWidget* parent) : QWidget(parent)
     FIdleTimer.setSingleShot(true);
     FIdleTimer.setInterval(0);
     connect(&FIdleTimer, &QTimer::timeout, this, [this] { IdleCheck(); });
+    FProvisionalTimer.setInterval(kProvisionalPoll);
+    connect(&FProvisionalTimer, &QTimer::timeout, this, [this] { ShowProvisionalRows(); });
 
     FillAddMenu();
     FillEncodingMenu();
@@ -288,14 +295,14 @@ QList<TSourceInfo*> TFormFiles::SelectedItems() const
     return items;
 }
 
-void TFormFiles::SelectRuns(const std::vector<TRowRun>& runs, int current)
+void TFormFiles::SelectRuns(const std::vector<TRowRun>& runs, int current, bool scroll)
 {
     QItemSelectionModel* selection = FView->selectionModel();
     const QItemSelection wanted = SelectionOfRuns(runs, *FModel, FModel->columnCount() - 1);
     if (current >= 0)
         selection->setCurrentIndex(FModel->index(current, 1), QItemSelectionModel::NoUpdate);
     selection->select(wanted, QItemSelectionModel::ClearAndSelect);
-    if (current >= 0)
+    if (current >= 0 && scroll)
         FView->scrollTo(FModel->index(current, 1));
 }
 
@@ -311,41 +318,113 @@ void TFormFiles::SelectRows(const QList<int>& rows)
 
 void TFormFiles::ClearRows()
 {
-    // A rebuild empties the rows and fills them again: the selected files
-    // are selected again afterwards.
-    if (FModel->rowCount() > 0) {
-        FKeptSelection.clear();
-        for (const TSourceInfo* item : SelectedItems())
-            FKeptSelection.insert(item->FileInfo().FullPath());
-    }
-    FModel->SetRowCount(0);
+    // The rows keep their files until the rebuilt list takes their place:
+    // the list never flashes empty, and the rows listed while files are
+    // added stay while the file check runs.
     UpdateEncodingCaption();
 }
 
 void TFormFiles::FillRows()
 {
-    const int count = FModel->ListCount();
-    FModel->SetRowCount(count);
-    if (count > 0) {
-        std::vector<int> rows;
-        int current = -1;
-        if (!FKeptSelection.isEmpty() || !FLastFullPath.isEmpty()) {
-            for (int row = 0; row < count; ++row) {
-                const QString path = FModel->Item(row)->FileInfo().FullPath();
-                if (FKeptSelection.contains(path))
-                    rows.push_back(row);
-                if (current < 0 && path == FLastFullPath)
-                    current = row;
-            }
-        }
-        if (rows.empty())
-            rows.push_back(current >= 0 ? current : 0);
-        // The file shown before stays current when it is still selected.
-        if (current < 0 || std::find(rows.begin(), rows.end(), current) == rows.end())
-            current = rows.front();
-        SelectRuns(RunsOfRows(rows), current);
+    const TSources* sources = TSources::Instance();
+    ShowRows(sources ? sources->ShownSnapshot() : TListSnapshot(), true);
+}
+
+void TFormFiles::ShowProvisionalRows()
+{
+    TSources* sources = TSources::Instance();
+    // One more look once the adding has ended, then no more until the next one.
+    if (!sources || !TActionStates::Instance().AddItems().IsRunning())
+        FProvisionalTimer.stop();
+    if (!sources)
+        return;
+    if (std::optional<TListSnapshot> rows = sources->TakeProvisional(FProvisionalSerial))
+        ShowRows(std::move(*rows), false);
+}
+
+void TFormFiles::ShowRows(TListSnapshot snapshot, bool final)
+{
+    // What the user had: the selected files, the current one and the one at
+    // the top of the view. A selection of every row stays one. The rows of
+    // both lists are mostly the same items (a rebuild makes none), so they
+    // are found again by the item; only a file added anew since is looked
+    // for by its path. The old rows stay alive until then.
+    const TListSnapshot before = FModel->Rows();
+    const std::vector<TRowRun> runs = SelectedRuns();
+    const bool allSelected = !before.Items.isEmpty() && RowCount(runs) == before.Items.size();
+    QSet<const TSourceInfo*> selected;
+    if (!allSelected) {
+        for (const TSourceInfo* item : SelectedItems())
+            selected.insert(item);
     }
-    FKeptSelection.clear();
+    const TSourceInfo* currentItem = FModel->Item(FView->currentIndex().row());
+    const TSourceInfo* topItem = final ? nullptr : FModel->Item(FView->rowAt(0));
+    // The shown file is most often the first selected row's or the current one.
+    const TSourceInfo* shownItem = nullptr;
+    const TSourceInfo* firstSelected = runs.empty() ? nullptr : FModel->Item(runs.front().First);
+    for (const TSourceInfo* item : { firstSelected, currentItem }) {
+        if (!shownItem && item && !FLastFullPath.isEmpty() && item->FullPath() == FLastFullPath)
+            shownItem = item;
+    }
+
+    FModel->ShowList(std::move(snapshot));
+    const TSourceInfoList& items = FModel->Rows().Items;
+    const auto count = static_cast<int>(items.size());
+    std::vector<int> rows;
+    int current = -1;
+    int shown = -1;
+    int top = -1;
+    if (count > 0 && (!selected.isEmpty() || currentItem || topItem || shownItem)) {
+        for (int row = 0; row < count; ++row) {
+            const TSourceInfo* item = items.at(row);
+            if (selected.remove(item))
+                rows.push_back(row);
+            if (item == currentItem)
+                current = row;
+            if (item == topItem)
+                top = row;
+            if (item == shownItem)
+                shown = row;
+        }
+    }
+    // By path: the shown file, and what was not found as the same item.
+    QSet<QString> missing;
+    for (const TSourceInfo* item : std::as_const(selected))
+        missing.insert(item->FullPath());
+    const QString currentPath = current < 0 && currentItem ? currentItem->FullPath() : QString();
+    const QString topPath = top < 0 && topItem ? topItem->FullPath() : QString();
+    const QString shownPath = shown < 0 ? FLastFullPath : QString();
+    if (count > 0 && (!missing.isEmpty() || !currentPath.isEmpty() || !topPath.isEmpty() || !shownPath.isEmpty())) {
+        for (int row = 0; row < count; ++row) {
+            const QString path = items.at(row)->FullPath();
+            if (missing.remove(path))
+                rows.push_back(row);
+            if (current < 0 && path == currentPath)
+                current = row;
+            if (top < 0 && path == topPath)
+                top = row;
+            if (shown < 0 && path == shownPath)
+                shown = row;
+        }
+    }
+    std::vector<TRowRun> wanted =
+        allSelected && count > 0 ? std::vector<TRowRun>{ { 0, count - 1 } } : RunsOfRows(rows);
+    if (final && wanted.empty() && count > 0)
+        wanted = { { shown >= 0 ? shown : 0, shown >= 0 ? shown : 0 } };
+    if (!wanted.empty()) {
+        // The file shown before stays current when it is still selected.
+        const auto isSelected = [&wanted](int row) {
+            return std::any_of(wanted.begin(), wanted.end(),
+                               [row](const TRowRun& run) { return row >= run.First && row <= run.Last; });
+        };
+        if (isSelected(shown))
+            current = shown;
+        else if (!isSelected(current))
+            current = wanted.front().First;
+        SelectRuns(wanted, current, final);
+    }
+    if (!final && top >= 0)
+        FView->scrollTo(FModel->index(top, 1), QAbstractItemView::PositionAtTop);
     UpdateEncodingCaption();
 }
 
@@ -369,14 +448,14 @@ void TFormFiles::IdleCheck()
         } else if (!FLastFullPath.isEmpty()) {
             for (int row = 0; row < FModel->rowCount(); ++row) {
                 const TSourceInfo* item = FModel->Item(row);
-                if (item && item->FileInfo().FullPath() == FLastFullPath) {
+                if (item && item->FullPath() == FLastFullPath) {
                     SelectRuns({ { row, row } }, row);
                     return; // the selection change runs the check again
                 }
             }
         }
     } else if (const TSourceInfo* first = FModel->Item(runs.front().First)) {
-        const QString path = first->FileInfo().FullPath();
+        const QString path = first->FullPath();
         if (path != FLastFullPath) {
             FLastFullPath = path;
             if (TSources* sources = TSources::Instance())
@@ -397,9 +476,18 @@ void TFormFiles::IdleCheck()
 
 void TFormFiles::UpdateEncodingCaption()
 {
+    // The first selected file's code page and, when another one differs, that
+    // one: all that decides the caption, however many rows are selected.
     QList<std::uint32_t> codePages;
-    for (const TSourceInfo* item : SelectedItems())
-        codePages.append(item->FileInfo().CodePage());
+    for (const TRowRun& run : SelectedRuns()) {
+        for (int row = run.First; row <= run.Last && codePages.size() < 2; ++row) {
+            if (const TSourceInfo* item = FModel->Item(row)) {
+                const std::uint32_t codePage = item->CodePage();
+                if (codePages.isEmpty() || codePage != codePages.constFirst())
+                    codePages.append(codePage);
+            }
+        }
+    }
     const TEncodingCaption caption = EncodingCaptionFor(codePages);
     switch (caption.Kind) {
     case TEncodingCaption::eckKeep:
@@ -675,6 +763,9 @@ void TFormFiles::OnMessage(const TMsgInfo& msg)
         break;
     case MSG_SOURCE_LIST_REBUILT:
         QueueIdleCheck();
+        break;
+    case MSG_ADDING_FILES_STARTED:
+        FProvisionalTimer.start();
         break;
     default:
         break;

@@ -14,6 +14,7 @@
 
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
+#include "engine/sources/sources.h"
 #include "ui/filelists/filelistrules.h"
 #include "ui/shell/forminterfaces.h"
 
@@ -54,9 +55,15 @@ public:
     // deselected every row, announces a new one); follows the number of
     // selected rows; sets the filter button's count.
     void IdleCheck();
-    // The row count follows the scheduler's ClearFileLv and FillFileLv.
+    // The rows follow the scheduler's ClearFileLv and FillFileLv: the rows
+    // keep showing their files (a snapshot holds them) while the file list
+    // model rebuilds its list, and FillFileLv shows the new list in their
+    // place, with the selected files still selected.
     void ClearRows();
     void FillRows();
+    // While files are added: shows the list of what is added so far when
+    // the adding thread made a newer one.
+    void ShowProvisionalRows();
 
     // A click on the check box of `row`.
     void CheckClicked(int row);
@@ -107,7 +114,12 @@ private:
     void ShowSortArrow();
     void UpdateEncodingCaption();
     void QueueIdleCheck();
-    void SelectRuns(const std::vector<TRowRun>& runs, int current);
+    void SelectRuns(const std::vector<TRowRun>& runs, int current, bool scroll = true);
+    // Shows `snapshot` as the rows; the selected files stay selected. A
+    // `final` list (FillFileLv) selects the shown file (or the first row)
+    // when nothing is selected and scrolls to the current row; a list shown
+    // while files are added keeps the file at the top of the view in place.
+    void ShowRows(TListSnapshot snapshot, bool final);
     // The items of the selected rows, in row order (rows beyond the list are skipped).
     QList<TSourceInfo*> SelectedItems() const;
     std::vector<TRowRun> SelectedRuns() const;
@@ -116,9 +128,10 @@ private:
 
     int FLastSelCount = -1;
     QString FLastFullPath;
-    // The selected files while the rows are emptied for a rebuild.
-    QSet<QString> FKeptSelection;
     QTimer FIdleTimer;
+    // Looks for the lists of what is added so far while files are added.
+    QTimer FProvisionalTimer;
+    int FProvisionalSerial = 0;
 
     TImageList* FImages = nullptr;
     TVYXDropDownButton* FDbtnAddFilesFolders = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/processing/preview.h"
 #include "engine/sources/sources.h"
+#include "kit/base/contrast.h"
 #include "runtime/fileprops/size.h"
 #include "runtime/system/translation.h"
 #include "runtime/text/stringutils.h"
@@ -10,6 +11,8 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QColor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
 
 #include <algorithm>
 
@@ -123,19 +126,16 @@ TSourceListModel::TSourceListModel(TSourceListKind kind, QList<TFileColumn> colu
     RegisterSourceListTexts();
 }
 
-void TSourceListModel::SetRowCount(int count)
+void TSourceListModel::ShowList(TListSnapshot snapshot)
 {
     beginResetModel();
-    FRowCount = qMax(0, count);
+    FRows = std::move(snapshot);
     endResetModel();
 }
 
 TSourceInfo* TSourceListModel::Item(int row) const
 {
-    if (row < 0 || row >= FRowCount)
-        return nullptr;
-    const TSourceInfoList* list = ListOf(FKind);
-    return list && row < list->size() ? list->at(row) : nullptr;
+    return row >= 0 && row < FRows.Items.size() ? FRows.Items.at(row) : nullptr;
 }
 
 int TSourceListModel::ListCount() const
@@ -158,7 +158,7 @@ void TSourceListModel::SetSortArrow(int column, TSortDirection direction)
 void TSourceListModel::RowsChanged(int first, int last)
 {
     first = qMax(0, first);
-    last = qMin(last, FRowCount - 1);
+    last = qMin(last, rowCount() - 1);
     if (first > last || FColumns.isEmpty())
         return;
     emit dataChanged(index(first, 0), index(last, static_cast<int>(FColumns.size()) - 1));
@@ -166,7 +166,7 @@ void TSourceListModel::RowsChanged(int first, int last)
 
 void TSourceListModel::AllRowsChanged()
 {
-    RowsChanged(0, FRowCount - 1);
+    RowsChanged(0, rowCount() - 1);
 }
 
 void TSourceListModel::TitlesChanged()
@@ -177,7 +177,7 @@ void TSourceListModel::TitlesChanged()
 
 int TSourceListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : FRowCount;
+    return parent.isValid() ? 0 : static_cast<int>(FRows.Items.size());
 }
 
 int TSourceListModel::columnCount(const QModelIndex& parent) const
@@ -222,8 +222,14 @@ QVariant TSourceListModel::data(const QModelIndex& index, int role) const
             return item->Changed() ? ChangedRowColor() : UnchangedRowColor();
         return {};
     case Qt::ForegroundRole:
+        // On the fixed row colours the text is fixed too; on the view's own
+        // ground a font colour moves as far as it must to read.
+        if (FChangeColors) {
+            const QColor ground = item->Changed() ? ChangedRowColor() : UnchangedRowColor();
+            return ReadableTextColor(FFontColor.isValid() ? FFontColor : QColor(0, 0, 0), { ground });
+        }
         if (FFontColor.isValid())
-            return FFontColor;
+            return ReadableTextColor(FFontColor, { QGuiApplication::palette().color(QPalette::Base) });
         return {};
     default:
         return {};

@@ -5,11 +5,13 @@
 // reads each cell from the item when the view asks, so a list of any length
 // costs nothing until rows are painted, and no row holds a widget.
 //
-// The row count is what the owning window sets (the scheduler's states that
-// empty and fill the views); a row beyond the list's end (the store changed
-// meanwhile) shows nothing. Main thread only.
+// The rows are a snapshot of the list that the owning window hands over
+// (TListSnapshot): they stay as they are, their items alive, while the file
+// list model rebuilds its lists, until the window shows the next snapshot.
+// Main thread only.
 
 #include "engine/config/sorttypes.h"
+#include "engine/sources/sources.h"
 #include "runtime/fileprops/fileproperties.h"
 
 #include <QtCore/QAbstractTableModel>
@@ -52,11 +54,17 @@ public:
     // whether the change state is known.
     static QString CellText(const TSourceInfo& item, TFileColumn column, bool selected, bool previewActive);
 
-    // Sets the number of rows (the view is reset: its selection is gone).
-    void SetRowCount(int count);
-    // The item of `row`; null outside the row count or beyond the list's end.
+    // Shows the items of `snapshot` as the rows (the view is reset: its
+    // selection is gone).
+    void ShowList(TListSnapshot snapshot);
+    // No rows.
+    void Clear() { ShowList({}); }
+    // The snapshot whose items are the rows.
+    const TListSnapshot& Rows() const { return FRows; }
+    // The item of `row`; null outside the rows.
     TSourceInfo* Item(int row) const;
-    // The items in the list now (may differ from rowCount until the next fill).
+    // The items in the model's list now (may differ from rowCount until the
+    // window shows it).
     int ListCount() const;
 
     TFileColumn ColumnKind(int column) const { return FColumns.value(column, TFileColumn::fcState); }
@@ -91,7 +99,7 @@ public:
 private:
     TSourceListKind FKind;
     QList<TFileColumn> FColumns;
-    int FRowCount = 0;
+    TListSnapshot FRows;
     std::function<bool(int)> FIsSelected;
     bool FChangeColors = false;
     QColor FFontColor;

@@ -3,6 +3,8 @@
 #include "ui/shell/textsave.h"
 #include "ui/shell/uiservices.h"
 
+#include "engine/config/settings.h"
+#include "engine/sources/sources.h"
 #include "kit/base/dpi.h"
 #include "kit/buttons/dropdownbutton.h"
 #include "kit/edits/edit.h"
@@ -10,6 +12,8 @@
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -145,13 +149,33 @@ void TFrameCsv::UpdateLanguage()
     FColumns->UpdateLanguage();
 }
 
+QString CsvDialogStartPath(const QString& chosenFile, const QString& lastFolder, const QString& firstListedFile)
+{
+    // A relative name would start the dialog in the program's working folder.
+    if (!chosenFile.isEmpty() && QDir::isAbsolutePath(chosenFile) && QFileInfo(chosenFile).absoluteDir().exists())
+        return chosenFile;
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir())
+        return lastFolder;
+    if (!firstListedFile.isEmpty() && QDir::isAbsolutePath(firstListedFile)) {
+        const QString folder = QFileInfo(firstListedFile).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QString();
+}
+
 void TFrameCsv::ChooseFile()
 {
-    // The dialog starts at the file chosen before, if any.
-    const QString chosen =
-        UiServices().GetOpenFileName(this, T(kChooseCsvFile), FFileName->Text(), DialogFilters(T(kCsvFilter)));
+    TSettings* settings = TSettings::Instance();
+    const TSources* sources = TSources::Instance();
+    const QString firstListed = sources && !sources->List().empty() ? sources->List().front()->FullPath() : QString();
+    const QString start =
+        CsvDialogStartPath(FFileName->Text(), settings ? settings->FLastCsvPath : QString(), firstListed);
+    const QString chosen = UiServices().GetOpenFileName(this, T(kChooseCsvFile), start, DialogFilters(T(kCsvFilter)));
     if (chosen.isEmpty())
         return;
+    if (settings)
+        settings->FLastCsvPath = QFileInfo(chosen).absolutePath();
     {
         // The choice is one change, reported once below.
         const QSignalBlocker quiet(FFileName);

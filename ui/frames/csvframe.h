@@ -34,9 +34,11 @@ public:
 
     // The column captions of the rows in the current language.
     void UpdateLanguage() override;
-    // Asks for a CSV file (through the program's dialogs); a chosen file
-    // goes into the file name, and its delimiter, where one can be detected,
-    // into the delimiter choice. One change report.
+    // Asks for a CSV file (through the program's dialogs), starting as
+    // CsvDialogStartPath says with the settings' last CSV folder and the
+    // file list's first file; a chosen file goes into the file name, its
+    // folder into the settings, and its delimiter, where one can be
+    // detected, into the delimiter choice. One change report.
     void ChooseFile();
 
 protected:
@@ -61,6 +63,12 @@ private:
     QCheckBox* FIgnoreFirstRow;
     TVYXSpinListView* FColumns;
 };
+
+// Where the CSV file dialog starts: at `chosenFile` when it names a file
+// (absolute path) whose folder exists, else in `lastFolder` when it exists,
+// else in the folder of `firstListedFile` when it exists; empty when none of
+// them does (the dialog's own choice).
+QString CsvDialogStartPath(const QString& chosenFile, const QString& lastFolder, const QString& firstListedFile);
 
 // The delimiter of the CSV file `fileName`: the candidate (",", tab, ":",
 // ";") that separates the most values, provided it splits at least one row;

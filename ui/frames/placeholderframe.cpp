@@ -1,5 +1,6 @@
 #include "ui/frames/placeholderframe.h"
 
+#include "kit/base/contrast.h"
 #include "kit/base/dpi.h"
 
 #include <QtGui/QPainter>
@@ -43,7 +44,7 @@ void TPlaceholderFrame::paintEvent(QPaintEvent*)
     pen.setStyle(Qt::DashLine);
     painter.setPen(pen);
     painter.drawRoundedRect(box, inset, inset);
-    painter.setPen(QColor(130, 140, 150));
+    painter.setPen(ReadableTextColor(QColor(130, 140, 150), { palette().color(QPalette::Window) }));
     // "fcTextOcs" stands for the class TFrameTextOcs.
     const QString name = QStringLiteral("TFrame") + EnumToName(FFrameClass).mid(2);
     painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, name);

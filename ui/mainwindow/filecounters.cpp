@@ -1,5 +1,6 @@
 #include "ui/mainwindow/filecounters.h"
 
+#include "runtime/system/countedtext.h"
 #include "runtime/system/translation.h"
 
 namespace pyrax {
@@ -7,7 +8,8 @@ namespace {
 
 constexpr const char16_t* kChanged = u"Geändert";
 constexpr const char16_t* kFiltered = u"Gefiltert";
-constexpr const char16_t* kFiles = u"Dateien";
+// "%s1" is "<changed>/<shown>"; the word takes the form of the shown count.
+constexpr TCountedText kFiles{ u"%s1 Datei", u"%s1 Dateien" };
 
 QString T(const char16_t* german)
 {
@@ -20,7 +22,8 @@ QString T(const char16_t* german)
 void RegisterFileCounterTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kChanged, kFiltered, kFiles });
+        RegisterTexts({ kChanged, kFiltered });
+        RegisterTexts({ kFiles });
         return true;
     }();
     (void)done;
@@ -29,7 +32,8 @@ void RegisterFileCounterTexts()
 QString ChangedCountText(bool changedKnown, int changed, int shown)
 {
     const QString changedText = changedKnown ? QString::number(changed) : QStringLiteral("???");
-    return T(kChanged) + QStringLiteral(": ") + changedText + u'/' + QString::number(shown) + u' ' + T(kFiles);
+    return T(kChanged) + QStringLiteral(": ")
+           + TrCounted(kFiles, shown, { changedText + u'/' + QString::number(shown) });
 }
 
 QString FilteredCountText(int filtered)

@@ -4,6 +4,7 @@
 #include "engine/sources/sources.h"
 #include "kit/base/dpi.h"
 #include "kit/panels/label.h"
+#include "runtime/system/countedtext.h"
 #include "runtime/system/system.h"
 #include "runtime/system/translation.h"
 #include "ui/mainwindow/busyindicator.h"
@@ -16,9 +17,10 @@ constexpr const char16_t* kCanceling = u"Vorgang wird abgebrochen";
 constexpr const char16_t* kClearing = u"Vorschauliste wird geleert";
 constexpr const char16_t* kUpdating = u"Vorschauliste wird aktualisiert";
 constexpr const char16_t* kPreview = u"Vorschau wird berechnet";
-constexpr const char16_t* kContent = u"Inhalt: %s1 Dateien";
+constexpr TCountedText kContent{ u"Inhalt: %s1 Datei", u"Inhalt: %s1 Dateien" };
 constexpr const char16_t* kComputing = u"Änderungen werden berechnet";
-constexpr const char16_t* kFiles = u"Dateien";
+// "%s1" is "<computed> / <files>"; the word takes the form of the file count.
+constexpr TCountedText kFiles{ u"%s1 Datei", u"%s1 Dateien" };
 constexpr const char16_t* kChecking = u"Dateiparameter werden geprüft";
 
 struct TStateText {
@@ -37,11 +39,6 @@ const TStateText kStateTexts[] = {
     { u"CalculateSelPreview", kPreview, TProgressType::pgtStatic },
 };
 
-QString T(const char16_t* german)
-{
-    return Tr(QString::fromUtf16(german));
-}
-
 int Bounded(int value)
 {
     return qBound(0, value, 255);
@@ -52,8 +49,8 @@ int Bounded(int value)
 void RegisterHintDisplayTexts()
 {
     static const bool done = [] {
-        RegisterTexts(
-            { kReading, kCanceling, kClearing, kUpdating, kPreview, kContent, kComputing, kFiles, kChecking });
+        RegisterTexts({ kReading, kCanceling, kClearing, kUpdating, kPreview, kComputing, kChecking });
+        RegisterTexts({ kContent, kFiles });
         return true;
     }();
     (void)done;
@@ -76,12 +73,14 @@ QString ProgressLabelText(const TProgressEvent& event, int fileCount, const QStr
     QString text = Tr(event.Text);
     switch (event.Type) {
     case TProgressType::pgtFileCount:
-        text += QStringLiteral(" - ")
-                + TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kContent), QString::number(fileCount));
+        text += QStringLiteral(" - ") + TrCounted(kContent, fileCount);
         break;
-    case TProgressType::pgtComputedCount:
-        text += QStringLiteral(" [ ") + computedProgress + u' ' + T(kFiles) + QStringLiteral(" ]");
+    case TProgressType::pgtComputedCount: {
+        // "<computed> / <files>": the word follows the number of files.
+        const qint64 files = computedProgress.section(u'/', -1).trimmed().toLongLong();
+        text += QStringLiteral(" [ ") + TrCounted(kFiles, files, { computedProgress }) + QStringLiteral(" ]");
         break;
+    }
     case TProgressType::pgtStatic:
         break;
     }

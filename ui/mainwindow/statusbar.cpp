@@ -7,6 +7,7 @@
 #include "kit/buttons/button.h"
 #include "kit/panels/gradientpanel.h"
 #include "kit/panels/label.h"
+#include "runtime/system/countedtext.h"
 #include "runtime/system/translation.h"
 #include "ui/mainwindow/busyindicator.h"
 #include "ui/mainwindow/hintdisplay.h"
@@ -18,7 +19,8 @@ namespace pyrax {
 namespace {
 
 constexpr const char16_t* kCancel = u"Vorgang abbrechen";
-constexpr const char16_t* kLeftoversRemoved = u"%s1 vorübergehende Dateien eines abgebrochenen Laufs entfernt";
+constexpr TCountedText kLeftoversRemoved{ u"%s1 vorübergehende Datei eines abgebrochenen Laufs entfernt",
+                                          u"%s1 vorübergehende Dateien eines abgebrochenen Laufs entfernt" };
 constexpr int kHeight = 34; // design pixels
 
 } // namespace
@@ -26,7 +28,8 @@ constexpr int kHeight = 34; // design pixels
 void RegisterStatusBarTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kCancel, kLeftoversRemoved });
+        RegisterTexts({ kCancel });
+        RegisterTexts({ kLeftoversRemoved });
         RegisterHintDisplayTexts();
         return true;
     }();
@@ -132,8 +135,7 @@ void TFormStatusBar::ReportLeftoversRemoved()
     TSourceInfoRoot* root = TSourceInfoRoot::Instance();
     const int removed = root ? root->TakeLeftoversRemoved() : 0;
     if (removed > 0)
-        SetHintText(
-            TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kLeftoversRemoved), QString::number(removed)));
+        SetHintText(TrCounted(kLeftoversRemoved, removed));
 }
 
 void TFormStatusBar::SetHintText(const QString& text)

@@ -8,6 +8,7 @@
 #include "engine/processing/preview.h"
 #include "engine/sources/sources.h"
 #include "kit/panels/label.h"
+#include "testing/language.h"
 #include "testing/widgets.h"
 #include "ui/mainwindow/busyindicator.h"
 #include "ui/mainwindow/hintdisplay.h"
@@ -48,6 +49,33 @@ TEST(StatusBarTexts, ProgressTextPerState)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.State.toStdString());
         EXPECT_EQ(ProgressLabelText(ProgressEventOf(c.State), 42, u"7 / 42"_s), c.Text);
+    }
+}
+
+// The counts of the progress texts: one file is one file, in both languages.
+TEST(StatusBarTexts, ProgressCountsTakeTheFormOfTheirNumber)
+{
+    const TProgressEvent adding = ProgressEventOf(u"AddItems"_s);
+    const TProgressEvent computing = ProgressEventOf(u"CalculateFullPreview"_s);
+    const struct {
+        int Files;
+        QString Progress, GermanAdding, GermanComputing, EnglishAdding, EnglishComputing;
+    } cases[] = {
+        { 0, u"0 / 0"_s, u"Daten werden eingelesen - Inhalt: 0 Dateien"_s,
+          u"Änderungen werden berechnet [ 0 / 0 Dateien ]"_s, u"Content: 0 files"_s, u"[ 0 / 0 files ]"_s },
+        { 1, u"0 / 1"_s, u"Daten werden eingelesen - Inhalt: 1 Datei"_s,
+          u"Änderungen werden berechnet [ 0 / 1 Datei ]"_s, u"Content: 1 file"_s, u"[ 0 / 1 file ]"_s },
+        { 2, u"1 / 2"_s, u"Daten werden eingelesen - Inhalt: 2 Dateien"_s,
+          u"Änderungen werden berechnet [ 1 / 2 Dateien ]"_s, u"Content: 2 files"_s, u"[ 1 / 2 files ]"_s },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProgressLabelText(adding, c.Files, QString()), c.GermanAdding);
+        EXPECT_EQ(ProgressLabelText(computing, 0, c.Progress), c.GermanComputing);
+        const testing::TEnglishLanguage inEnglish;
+        EXPECT_TRUE(ProgressLabelText(adding, c.Files, QString()).endsWith(u" - "_s + c.EnglishAdding))
+            << ProgressLabelText(adding, c.Files, QString()).toStdString();
+        EXPECT_TRUE(ProgressLabelText(computing, 0, c.Progress).endsWith(u' ' + c.EnglishComputing))
+            << ProgressLabelText(computing, 0, c.Progress).toStdString();
     }
 }
 
@@ -248,6 +276,11 @@ TEST_F(StatusBarInProgramTest, StagingLeftoversRemovedWhileAddingAreToldOnce)
     EXPECT_TRUE(bar->HintDisplay().HintShowing());
     EXPECT_EQ(bar->HintDisplay().HintText(), u"3 vorübergehende Dateien eines abgebrochenen Laufs entfernt"_s);
     EXPECT_EQ(root->LeftoversRemoved(), 0);
+    // One file is one file.
+    root->AddLeftoversRemoved(1);
+    TMessenger::Instance().InformReceiversUsingPost(MSG_ADDING_FILES_FINISHED);
+    QTest::qWait(50);
+    EXPECT_EQ(bar->HintDisplay().HintText(), u"1 vorübergehende Datei eines abgebrochenen Laufs entfernt"_s);
     // The next adding that removed nothing says nothing.
     bar->HintDisplay().SetNewHint(QString());
     TMessenger::Instance().InformReceiversUsingPost(MSG_ADDING_FILES_FINISHED);

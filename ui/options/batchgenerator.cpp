@@ -5,6 +5,7 @@
 #include "engine/config/pathes.h"
 #include "engine/config/settings.h"
 #include "kit/base/accessibility.h"
+#include "kit/base/contrast.h"
 #include "kit/base/dpi.h"
 #include "kit/buttons/button.h"
 #include "runtime/gui/fonts.h"
@@ -255,6 +256,7 @@ void TFormBatchGenerator::FillProfileTree()
     const auto addTop = [this, height](const QString& text) {
         auto* item = new QTreeWidgetItem(FTvProfiles, { text });
         item->setBackground(0, kCategoryColor);
+        item->setForeground(0, ReadableTextColor(QColor(0, 0, 0), { kCategoryColor }));
         item->setSizeHint(0, QSize(-1, height));
         return item;
     };
@@ -262,6 +264,7 @@ void TFormBatchGenerator::FillProfileTree()
         auto* item = new QTreeWidgetItem(top, { name });
         item->setData(0, kFileNameRole, fileName);
         item->setBackground(0, QColor(Qt::white));
+        item->setForeground(0, QColor(0, 0, 0));
         item->setSizeHint(0, QSize(-1, height));
     };
     for (const QString& category : GetCategories()) {

@@ -4,6 +4,7 @@
 #include "engine/processing/preview.h"
 #include "engine/processing/previewdisplay.h"
 #include "engine/sources/sources.h"
+#include "kit/base/contrast.h"
 #include "kit/base/dpi.h"
 #include "kit/base/imagelist.h"
 #include "kit/buttons/cmdimage.h"
@@ -378,11 +379,13 @@ void TFormPreview::ApplyEditorBackgrounds()
     const QColor left = Mode() == TProcessingMode::procBatch ? kReadOnlyBackground : kWritableBackground;
     const std::pair<TScintillaEditor*, QColor> editors[] = { { FEditOriginal, left },
                                                              { FEditPreview, kReadOnlyBackground } };
+    // Fixed grounds: the texts on them take fixed colours too, whatever the
+    // desktop's colour scheme.
     for (const auto& [editor, background] : editors) {
-        for (const int style : { int(Sci::STYLE_DEFAULT), 0 })
-            editor->SendScintilla(Sci::SCI_STYLESETBACK, style, background);
+        editor->SetPaperColor(background);
         editor->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_LINENUMBER, kLineNumberBackground);
-        editor->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER, kLineNumberColor);
+        editor->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER,
+                              ReadableTextColor(kLineNumberColor, { kLineNumberBackground }));
     }
 }
 

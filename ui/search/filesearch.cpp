@@ -6,6 +6,7 @@
 #include "engine/sources/searchhistory.h"
 #include "engine/sources/sources.h"
 #include "kit/base/accessibility.h"
+#include "kit/base/contrast.h"
 #include "kit/base/dpi.h"
 #include "kit/base/focusorder.h"
 #include "kit/base/imagelist.h"
@@ -16,6 +17,7 @@
 #include "runtime/encodings/encodings.h"
 #include "runtime/files/safesave.h"
 #include "runtime/gui/fonts.h"
+#include "runtime/system/countedtext.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 #include "ui/search/searchprogress.h"
@@ -73,8 +75,11 @@ constexpr const char16_t* kOr = u"oder";
 constexpr const char16_t* kMultipleChars = u"Verwende als Platzhalter für mehrere (auch null) Zeichen";
 // The name of the editor that shows the chosen file.
 constexpr const char16_t* kContentName = u"Vorschau";
-constexpr const char16_t* kMatchedCount = u"%s2/%s1 Dateien mit Übereinstimmungen aktiviert";
-constexpr const char16_t* kUnmatchedCount = u"%s2/%s1 Dateien ohne Übereinstimmungen aktiviert";
+// The word takes the form of %s1, the number of files on the page.
+constexpr TCountedText kMatchedCount{ u"%s2/%s1 Datei mit Übereinstimmungen aktiviert",
+                                      u"%s2/%s1 Dateien mit Übereinstimmungen aktiviert" };
+constexpr TCountedText kUnmatchedCount{ u"%s2/%s1 Datei ohne Übereinstimmungen aktiviert",
+                                        u"%s2/%s1 Dateien ohne Übereinstimmungen aktiviert" };
 constexpr const char16_t* kNumberOfMatches = u"Fundstellen in aktivierten Dateien: %s1";
 constexpr const char16_t* kPrev = u"Zurück";
 constexpr const char16_t* kNext = u"Weiter";
@@ -155,41 +160,14 @@ QStringList ShownFiles()
 void RegisterFileSearchTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kCaption,
-                        kTitle,
-                        kTitlePass,
-                        kSearchIn,
-                        kFileList,
-                        kFolder,
-                        kPath,
-                        kFilter,
-                        kSubFolders,
-                        kChooseFolder,
-                        kSearchTerm,
-                        kMatchCase,
-                        kWholeWords,
-                        kIgnoreSpaces,
-                        kRegex,
-                        kOneChar,
-                        kOr,
-                        kMultipleChars,
-                        kContentName,
-                        kMatchedCount,
-                        kUnmatchedCount,
-                        kNumberOfMatches,
-                        kPrev,
-                        kNext,
-                        kNextOptional,
-                        kProcessList,
-                        kClose,
-                        kAddClearing,
-                        kAdd,
-                        kSaveAsList,
-                        kCopyToClipboard,
-                        kAllFiles,
-                        kOpenWithEditor,
-                        kCannotSave,
-                        kInvalidRegex });
+        RegisterTexts({ kCaption,        kTitle,      kTitlePass,     kSearchIn,        kFileList,
+                        kFolder,         kPath,       kFilter,        kSubFolders,      kChooseFolder,
+                        kSearchTerm,     kMatchCase,  kWholeWords,    kIgnoreSpaces,    kRegex,
+                        kOneChar,        kOr,         kMultipleChars, kContentName,     kNumberOfMatches,
+                        kPrev,           kNext,       kNextOptional,  kProcessList,     kClose,
+                        kAddClearing,    kAdd,        kSaveAsList,    kCopyToClipboard, kAllFiles,
+                        kOpenWithEditor, kCannotSave, kInvalidRegex });
+        RegisterTexts({ kMatchedCount, kUnmatchedCount });
         RegisterSearchResultTexts();
         return true;
     }();
@@ -478,10 +456,10 @@ void TFormFileSearch::Prepare()
     FEdtSearchTerm->SetEditorFont(font);
     FEdtContent->SetEditorFont(font);
     FEdtContent->SetLineNumbers(true);
-    for (const int style : { int(Sci::STYLE_DEFAULT), 0 })
-        FEdtContent->SendScintilla(Sci::SCI_STYLESETBACK, style, QColor(Qt::white));
+    FEdtContent->SetPaperColor(QColor(255, 255, 255));
     FEdtContent->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_LINENUMBER, kLineNumberBackground);
-    FEdtContent->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER, kLineNumberColor);
+    FEdtContent->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER,
+                               ReadableTextColor(kLineNumberColor, { kLineNumberBackground }));
 
     FTvMatchedFiles->ApplyColumnWidths();
     FPcFiles->setCurrentIndex(0);
@@ -783,10 +761,12 @@ void TFormFileSearch::UpdateCounts()
     } else if (const TSearchTask* last = Manager() ? Manager()->LastTask() : nullptr) {
         counts = CountSearchResults(last->Files);
     }
-    FPcFiles->setTabText(0, WithParams(kMatchedCount, { QString::number(counts.MatchedFiles),
-                                                        QString::number(counts.CheckedMatchedFiles) }));
-    FPcFiles->setTabText(1, WithParams(kUnmatchedCount, { QString::number(counts.UnmatchedFiles),
-                                                          QString::number(counts.CheckedUnmatchedFiles) }));
+    FPcFiles->setTabText(
+        0, TrCounted(kMatchedCount, counts.MatchedFiles,
+                     { QString::number(counts.MatchedFiles), QString::number(counts.CheckedMatchedFiles) }));
+    FPcFiles->setTabText(
+        1, TrCounted(kUnmatchedCount, counts.UnmatchedFiles,
+                     { QString::number(counts.UnmatchedFiles), QString::number(counts.CheckedUnmatchedFiles) }));
     FLblNumberOfMatches->setText(WithParams(kNumberOfMatches, { QString::number(counts.CheckedMatchedLines) }));
     // Each list is named by its page's text.
     FTvMatchedFiles->setAccessibleName(FPcFiles->tabText(0));

@@ -167,7 +167,7 @@ TEST_F(FileSearchWindowTest, PassesOverAFolderRefineTheCheckedFilesAndGoBackWith
     EXPECT_EQ(Names(Matched()), QStringList({ A, D, C, E }));
     EXPECT_EQ(Names(Unmatched()), QStringList({ B }));
     EXPECT_EQ(TabText(0), u"4/4 Dateien mit Übereinstimmungen aktiviert"_s);
-    EXPECT_EQ(TabText(1), u"0/1 Dateien ohne Übereinstimmungen aktiviert"_s);
+    EXPECT_EQ(TabText(1), u"0/1 Datei ohne Übereinstimmungen aktiviert"_s);
     EXPECT_EQ(Child<QLabel>(u"lblNumberOfMatches")->text(), u"Fundstellen in aktivierten Dateien: 5"_s);
     EXPECT_EQ(Search->CurrentPreviewFilename(), A) << "the first file is shown";
     // c.txt has two blocks, one per line with "alpha".

@@ -1,8 +1,10 @@
 #include "ui/search/searchresultview.h"
 
+#include "kit/base/contrast.h"
 #include "runtime/system/translation.h"
 #include "ui/search/searchrules.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -232,7 +234,11 @@ QVariant TSearchResultModel::data(const QModelIndex& index, int role) const
             return file->Checked ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::ForegroundRole:
-        return file->Checked ? kCheckedText : kUncheckedText;
+        // On the view's own ground: the system's text, and a dim one that
+        // reads on it for an unchecked file.
+        if (file->Checked)
+            return {};
+        return ReadableTextColor(kUncheckedText, { QGuiApplication::palette().color(QPalette::Base) });
     case Qt::TextAlignmentRole:
         if (column == colCount)
             return int(Qt::AlignRight | Qt::AlignVCenter);

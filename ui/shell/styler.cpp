@@ -30,8 +30,10 @@ struct TPanelStyle {
     QColor GradientEnd;
 };
 
+// The title band's gradient starts a little darker than its design's (118,
+// 128, 146), so that its white title reads on it (4.5:1) from top to bottom.
 const TPanelStyle kPanelStyles[] = {
-    { u"pnlDialogTop", QColor(121, 146, 172), QColor(95, 121, 150), false, 50, true, QColor(118, 128, 146),
+    { u"pnlDialogTop", QColor(121, 146, 172), QColor(95, 121, 150), false, 50, true, QColor(108, 117, 134),
       QColor(107, 118, 139) },
     { u"pnlDialogCenter", QColor(248, 250, 251), std::nullopt, false, std::nullopt, false, {}, {} },
     { u"pnlDialogBottomLine", QColor(123, 141, 159), std::nullopt, false, 3, false, {}, {} },

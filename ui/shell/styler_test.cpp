@@ -24,7 +24,7 @@ TEST(Styler, StylesTheDialogPartsByName)
     const TDialogFrame frame = BuildDialogFrame(&dialog, u"Titel"_s);
     EXPECT_EQ(frame.Top->BgColor(), QColor(121, 146, 172));
     EXPECT_TRUE(frame.Top->Gradient().Enabled());
-    EXPECT_EQ(frame.Top->Gradient().StartColor(), QColor(118, 128, 146));
+    EXPECT_EQ(frame.Top->Gradient().StartColor(), QColor(108, 117, 134)) << "darker than the design's: white reads";
     EXPECT_EQ(frame.Top->Gradient().EndColor(), QColor(107, 118, 139));
     EXPECT_EQ(frame.Top->Gradient().HeightPerc(), 90);
     EXPECT_EQ(frame.Top->Border().Color(), QColor(95, 121, 150));
@@ -35,6 +35,7 @@ TEST(Styler, StylesTheDialogPartsByName)
     EXPECT_FALSE(frame.Bottom->Border().Enabled());
     EXPECT_EQ(frame.Bottom->Gradient().StartColor(), QColor(239, 242, 245));
     EXPECT_EQ(frame.Status->FontColor(), QColor(Qt::white));
+    EXPECT_EQ(frame.Status->TextColor(), QColor(Qt::white)) << "white reads on the whole band";
     EXPECT_EQ(frame.Status->font().pointSize(), QApplication::font().pointSize() + 2);
 }
 

@@ -34,6 +34,8 @@
 #include <algorithm>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -110,11 +112,33 @@ void TRestoreListModel::Reload()
 {
     beginResetModel();
     FRowCount = FRestorer.FileCount();
+    FShown.assign(static_cast<size_t>(FRowCount), TRestoreState::rstReady);
+    for (int row = 0; row < FRowCount; ++row)
+        FShown[static_cast<size_t>(row)] = FRestorer.GetRestoreInfo(row)->State();
     endResetModel();
 }
 
-void TRestoreListModel::StatesChanged()
+void TRestoreListModel::ShowChangedStates(int first, int last)
 {
+    int firstChanged = -1;
+    int lastChanged = -1;
+    for (int row = std::max(first, 0); row <= std::min(last, FRowCount - 1); ++row) {
+        const TRestoreState state = FRestorer.GetRestoreInfo(row)->State();
+        if (state == FShown[static_cast<size_t>(row)])
+            continue;
+        FShown[static_cast<size_t>(row)] = state;
+        if (firstChanged < 0)
+            firstChanged = row;
+        lastChanged = row;
+    }
+    if (firstChanged >= 0)
+        emit dataChanged(index(firstChanged, 2), index(lastChanged, 2), { Qt::DisplayRole, Qt::ToolTipRole });
+}
+
+void TRestoreListModel::AllStatesChanged()
+{
+    for (int row = 0; row < FRowCount; ++row)
+        FShown[static_cast<size_t>(row)] = FRestorer.GetRestoreInfo(row)->State();
     if (FRowCount > 0)
         emit dataChanged(index(0, 0), index(FRowCount - 1, columnCount() - 1));
 }
@@ -209,8 +233,17 @@ TFormRestore::TFormRestore(QWidget* parent) : QDialog(parent), FRestorer(GetPath
     FRestorer.OnRestoreProgress = [this](int percent) {
         if (FCancelAsked)
             FRestorer.Cancel();
+        FReportedPercent = percent;
+        // One call waits at a time; it shows the latest state when it runs.
+        if (FProgressPosted.exchange(true))
+            return;
         QMetaObject::invokeMethod(
-            this, [this, percent] { RestoreProgress(percent); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                FProgressPosted = false;
+                RestoreProgress(FReportedPercent);
+            },
+            Qt::QueuedConnection);
     };
     TMessenger::Instance().AddReceiver(this);
 }
@@ -370,7 +403,7 @@ void TFormRestore::FillBackupRows()
     const QSignalBlocker quiet(FLvBackups);
     FLvBackups->clear();
     for (int i = 0; i < FRestorer.BackupCount(); ++i) {
-        const TBackupInfo* backup = FRestorer.GetBackupInfo(i);
+        const TBackupInfo* backup = FRestorer.BackupInfoAt(i);
         auto* row = new QTreeWidgetItem(FLvBackups, { BackupRowText(*backup) });
         row->setToolTip(0, backup->FullPath());
     }
@@ -438,15 +471,20 @@ void TFormRestore::StartRestore()
     FAvailableBackupSelected = false;
     FRestored = true;
     if (!AnyFileChecked(FRestorer)) {
-        // Nothing to do: no worker for it.
+        // Nothing to do: no worker for it. An archive that could not be
+        // listed is named for what it is.
         UpdateActions();
-        ReportResult(TRestoreResult::rsrNoChanges);
+        if (FRestorer.FileCount() == 0 && !FRestorer.LastError().isEmpty())
+            ReportResult(TRestoreResult::rsrFailed, FRestorer.LastError());
+        else
+            ReportResult(TRestoreResult::rsrNoChanges);
         return;
     }
     // No preview may read a file while it is replaced.
     if (TPreview* preview = TPreview::Instance())
         preview->StopAndWait();
     FCancelAsked = false;
+    FProgressPosted = false;
     FPendingDone = -1;
     FWorkerResult = TRestoreResult::rsrNoChanges;
     FWorker = QThread::create([this] { FWorkerResult = FRestorer.RestoreFileList(); });
@@ -470,18 +508,26 @@ void TFormRestore::RestoreEnded()
     FWorker->deleteLater();
     FWorker = nullptr;
     RestoringFinished();
-    ReportResult(FWorkerResult);
+    // The restore's own archive joins the list; the chosen backup stays
+    // chosen with its files and their states.
+    if (!FRestorer.UndoArchive().isEmpty()) {
+        FRestorer.ReadAvailableBackupsKeepingChoice();
+        FillBackupRows();
+        SelectBackupRow(FRestorer.BackupIndex());
+    }
+    ReportResult(FWorkerResult, FRestorer.ResultNote());
     if (FPendingDone >= 0) {
         const int result = std::exchange(FPendingDone, -1);
         done(result);
     }
 }
 
-void TFormRestore::ReportResult(TRestoreResult result)
+void TFormRestore::ReportResult(TRestoreResult result, const QString& note)
 {
     if (TParamManager::Instance().CmdMode())
         return;
-    MessageDlgResult(TRestorer::GetRestoreResultAsString(result),
+    const QString text = TRestorer::GetRestoreResultAsString(result);
+    MessageDlgResult(note.isEmpty() ? text : text + u"\n\n"_s + note,
                      result == TRestoreResult::rsrFailed ? TMsgDlgType::mtError : TMsgDlgType::mtInformation,
                      TMsgButtonKind::mbkOk);
 }
@@ -495,7 +541,7 @@ void TFormRestore::RestoringStarted()
     FDbtnEdit->setEnabled(false);
     FLvBackups->setEnabled(false);
     FModel->SetRestoring(true);
-    FModel->StatesChanged();
+    ShowStatesInView();
 }
 
 void TFormRestore::RestoreProgress(int percent)
@@ -504,7 +550,16 @@ void TFormRestore::RestoreProgress(int percent)
         return;
     if (percent >= 0 && percent <= 100)
         FPbProgress->setValue(percent);
-    FModel->StatesChanged();
+    ShowStatesInView();
+}
+
+void TFormRestore::ShowStatesInView()
+{
+    const QModelIndex top = FLvFiles->indexAt(QPoint(0, 0));
+    if (!top.isValid())
+        return;
+    const QModelIndex bottom = FLvFiles->indexAt(QPoint(0, FLvFiles->viewport()->height() - 1));
+    FModel->ShowChangedStates(top.row(), bottom.isValid() ? bottom.row() : FModel->rowCount() - 1);
 }
 
 void TFormRestore::RestoringFinished()
@@ -514,7 +569,7 @@ void TFormRestore::RestoringFinished()
     FBtnStart->SetCaption(T(kStart));
     FDbtnEdit->setEnabled(true);
     FLvBackups->setEnabled(true);
-    FModel->StatesChanged();
+    FModel->ShowChangedStates();
     UpdateActions();
 }
 
@@ -572,7 +627,7 @@ void TFormRestore::AfterLanguageChanged()
     }
     emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
     FitColumnsToCaptions(*FLvFiles->header(), kFileColumnWidths, false);
-    FModel->StatesChanged();
+    FModel->AllStatesChanged();
 }
 
 void TFormRestore::done(int result)

@@ -12,8 +12,14 @@
 //
 // The restore runs on a worker thread, so the window paints and hears
 // "Abbrechen" without pumping events; progress and the end come back as
-// queued calls. Meanwhile the backups, the "Bearbeiten" menu and the check
-// boxes rest; a close asks the restore to stop and closes when it has ended.
+// queued calls, at most one waiting at a time, and each shows the rows that
+// changed since the last in one update (the restorer reports many files in
+// batches every 50 ms). Meanwhile the backups, the "Bearbeiten" menu and the
+// check boxes rest; a close asks the restore to stop and closes when it has
+// ended. Afterwards the backups are listed again with the restore's own
+// archive of the files it replaced, so a restore can be restored in turn;
+// the result names a damaged archive or entry, or why the replaced files
+// could not be backed up.
 
 #include "engine/events/messages.h"
 #include "engine/restore/restore.h"
@@ -23,6 +29,8 @@
 #include <QtWidgets/QDialog>
 
 #include <atomic>
+#include <limits>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -47,8 +55,15 @@ public:
     void Reload();
     // While `restoring`, the check boxes cannot be changed.
     void SetRestoring(bool restoring) { FRestoring = restoring; }
-    // Every row shows its current state.
-    void StatesChanged();
+    // The rows from `first` to `last` whose state changed since they were
+    // last shown show it: one update of the range they span, however many
+    // files a restore handled in between. During a restore the window asks
+    // only for the rows in view: a row's data is read as it is when it is
+    // painted, so the others show their state when they come into view, and
+    // each update costs the list's column fitting only when one in view changed.
+    void ShowChangedStates(int first = 0, int last = std::numeric_limits<int>::max());
+    // Every row shows its state again (its text changed).
+    void AllStatesChanged();
     // Toggles the check box of each row in `rows` (nothing while restoring).
     void ToggleRows(const QList<int>& rows);
 
@@ -63,6 +78,8 @@ private:
     TRestorer& FRestorer;
     int FRowCount = 0;
     bool FRestoring = false;
+    // Each row's state as last shown.
+    std::vector<TRestoreState> FShown;
 };
 
 class TFormRestore : public QDialog, public IAmForm, public IReceiveMessages {
@@ -125,12 +142,14 @@ private:
     void RestoringFinished();
     void UpdateActions();
     int SelectedBackupRow() const;
+    // Shows the states of the file list's rows now in view.
+    void ShowStatesInView();
     // Asks the running restore to stop before its next file.
     void CancelRestore();
     // The worker's end, on this window's thread.
     void RestoreEnded();
-    // Shows `result` (not in a command-line run).
-    void ReportResult(TRestoreResult result);
+    // Shows `result` with `note` below it (not in a command-line run).
+    void ReportResult(TRestoreResult result, const QString& note = QString());
 
     TRestorer FRestorer;
     // The running restore; its result is read once it has ended.
@@ -139,6 +158,10 @@ private:
     // "Abbrechen" or a close was asked for; the worker repeats it to the
     // restorer once the run has started.
     std::atomic<bool> FCancelAsked = false;
+    // The last percent the restore reported, and whether a call to show it
+    // waits on this window's thread.
+    std::atomic<int> FReportedPercent = 0;
+    std::atomic<bool> FProgressPosted = false;
     // The result of a close asked for while the restore ran; -1 for none.
     int FPendingDone = -1;
     bool FRestored = false;

@@ -8,14 +8,22 @@
 #include "kit/buttons/button.h"
 #include "kit/buttons/dropdownbutton.h"
 #include "runtime/text/stringutils.h"
+#include "testing/ziparchive.h"
 #include "ui/shell/formaccess.h"
 #include "ui/shell/writingprogram_test.h"
 
 #include <QtCore/QTimer>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +82,32 @@ protected:
     bool CheckedRow(int row) const
     {
         return Files->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+    // Starts the restore of the shown backup's checked files and waits for its end.
+    void RestoreAndWait()
+    {
+        Desktop.Answerer->Messages.clear();
+        ASSERT_TRUE(Restore->CanStart());
+        Restore->StartRestore();
+        ASSERT_TRUE(WaitForTheRestoreToEnd());
+    }
+    // The one message the restore told.
+    QString Told() const
+    {
+        return Desktop.Answerer->Messages.size() == 1 ? Desktop.Answerer->Messages.front() : QString();
+    }
+    // The row of the file `name` of the test folder; -1 when not listed.
+    int RowOf(const QString& name) const
+    {
+        for (int row = 0; row < Files->model()->rowCount(); ++row)
+            if (Cell(row, 0) + Cell(row, 1) == Dir.filePath(name))
+                return row;
+        return -1;
+    }
+    void SelectBackupRow(int row) const
+    {
+        Backups->clearSelection();
+        Backups->topLevelItem(row)->setSelected(true);
     }
 
     TFormRestore* Restore = nullptr;
@@ -286,6 +320,277 @@ TEST_F(RestoreRunTest, AClosedWindowClosesWhenTheRestoreHasEnded)
     EXPECT_EQ(restored.Count, 1);
     EXPECT_GT(TActionStates::Instance().CheckFileParameters().Planned(), planned);
     EXPECT_EQ(Backups->topLevelItemCount(), 0);
+}
+
+struct TFileState {
+    ino_t Inode = 0;
+    timespec Modified{};
+    timespec Changed{};
+    mode_t Mode = 0;
+};
+
+TFileState StateOf(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return { st.st_ino, st.st_mtim, st.st_ctim, st.st_mode & 07777 };
+}
+
+bool operator==(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A restore backs up what it replaces into an archive of its own, which the
+// window lists at once: restoring that archive gives back the files as they
+// were before the first restore, bytes and permission bits.
+TEST_F(RestoreWindowTest, ARestoreCanItselfBeRestored)
+{
+    const QString a = Dir.writeFile(u"a.txt"_s, "a original\r\n");
+    const QString b = Dir.writeFile(u"sub/b.txt"_s, "b original");
+    const QString first = MakeBackup(10, { u"a.txt"_s, u"sub/b.txt"_s });
+    Dir.writeFile(u"a.txt"_s, "a edited, longer than before");
+    Dir.writeFile(u"sub/b.txt"_s, "b edited");
+    ASSERT_EQ(::chmod(QFile::encodeName(a).constData(), 0600), 0);
+
+    Restore->Prepare();
+    RestoreAndWait();
+    EXPECT_EQ(Told(), u"Wiederherstellung erfolgreich"_s);
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "a original\r\n");
+    EXPECT_EQ(Dir.readFile(u"sub/b.txt"_s), "b original");
+    EXPECT_EQ(StateOf(a).Mode, 0644u);
+
+    // The restore's archive is the newest row; the restored backup stays chosen.
+    const QString undo = Restore->Restorer().UndoArchive();
+    ASSERT_FALSE(undo.isEmpty());
+    EXPECT_EQ(BackupRows(), QStringList({ undo, first }));
+    EXPECT_EQ(SelectedBackup(), 1);
+    EXPECT_EQ(Cell(0, 2), u"Wiederhergestellt"_s) << "the states stay shown";
+
+    SelectBackupRow(0);
+    ASSERT_EQ(Files->model()->rowCount(), 2);
+    RestoreAndWait();
+    EXPECT_EQ(Told(), u"Wiederherstellung erfolgreich"_s);
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "a edited, longer than before");
+    EXPECT_EQ(Dir.readFile(u"sub/b.txt"_s), "b edited");
+    EXPECT_EQ(StateOf(a).Mode, 0600u);
+    EXPECT_EQ(Backups->topLevelItemCount(), 3) << "that restore is undoable too";
+    Restore->done(QDialog::Rejected);
+}
+
+// A file that holds the backup's bytes already is neither backed up nor
+// written again: the same file, untouched; a restore that changes nothing
+// leaves no archive.
+TEST_F(RestoreWindowTest, AFileAsTheBackupHasItIsNotRewritten)
+{
+    Dir.writeFile(u"changed.txt"_s, "original");
+    const QString same = Dir.writeFile(u"same.txt"_s, "the same");
+    MakeBackup(10, { u"changed.txt"_s, u"same.txt"_s });
+    Dir.writeFile(u"changed.txt"_s, "edited");
+    const TFileState before = StateOf(same);
+
+    Restore->Prepare();
+    RestoreAndWait();
+    EXPECT_EQ(Told(), u"Wiederherstellung erfolgreich"_s);
+    EXPECT_EQ(Dir.readFile(u"changed.txt"_s), "original");
+    const TFileState after = StateOf(same);
+    EXPECT_EQ(after.Inode, before.Inode);
+    EXPECT_TRUE(after.Modified == before.Modified);
+    EXPECT_TRUE(after.Changed == before.Changed) << "not even its mode was set";
+    EXPECT_EQ(Cell(RowOf(u"same.txt"_s), 2), u"Wiederhergestellt"_s);
+    // The restore's archive holds only the file it replaced.
+    const std::vector<testing::TArchiveEntry> entries = testing::ReadArchive(Restore->Restorer().UndoArchive());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(testing::CommentPath(entries[0]), Dir.filePath(u"changed.txt"_s));
+    EXPECT_EQ(entries[0].Bytes, "edited");
+    EXPECT_TRUE(entries[0].Complete);
+
+    // Now both are as the backup has them: nothing to back up.
+    SelectBackupRow(1);
+    RestoreAndWait();
+    EXPECT_EQ(Told(), u"Wiederherstellung erfolgreich"_s);
+    EXPECT_TRUE(Restore->Restorer().UndoArchive().isEmpty());
+    EXPECT_EQ(Backups->topLevelItemCount(), 2);
+    Restore->done(QDialog::Rejected);
+}
+
+// An archive that is no sound zip archive is named as damaged when it is
+// chosen and when it is to be restored, never taken for one without files;
+// nothing is written.
+TEST_F(RestoreWindowTest, ADamagedArchiveIsNamedAsDamaged)
+{
+    Dir.writeFile(u"a.txt"_s, "a original");
+    Dir.writeFile(u"b.txt"_s, "b original");
+    const QString archive = MakeBackup(10, { u"a.txt"_s, u"b.txt"_s });
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    QByteArray badDirectory = good;
+    const qsizetype directory = badDirectory.indexOf("PK\x01\x02");
+    ASSERT_GT(directory, 0);
+    badDirectory[directory + 2] = '\x09';
+    QByteArray badOffset = good;
+    const qsizetype record = badOffset.lastIndexOf("PK\x01\x02");
+    badOffset.replace(record + 42, 4, "\x10\x00\x00\x00", 4);
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        { "cut short", good.left(good.size() - 10) },           { "cut in half", good.left(good.size() / 2) },
+        { "faulty central directory", badDirectory },           { "entry at a wrong place", badOffset },
+        { "not a zip archive", "Dies ist keine Sicherung.\n" }, { "empty", QByteArray() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir.writeFile(u"a.txt"_s, "a edited");
+        Dir.writeFile(u"b.txt"_s, "b edited");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+
+        Restore->Prepare();
+        ASSERT_EQ(BackupRows(), QStringList{ archive });
+        const auto* error = FindChildByName<QLabel>(Restore, u"lblFilesError"_s);
+        EXPECT_FALSE(error->isHidden());
+        EXPECT_TRUE(error->text().startsWith(u"Die Sicherung "_s + archive + u" ist beschädigt: "_s))
+            << error->text().toStdString();
+        RestoreAndWait();
+        EXPECT_EQ(Told(), u"Wiederherstellung fehlgeschlagen\n\n"_s + error->text());
+        EXPECT_EQ(Desktop.Answerer->Captions.back(), u"Fehler"_s);
+        EXPECT_EQ(Dir.readFile(u"a.txt"_s), "a edited");
+        EXPECT_EQ(Dir.readFile(u"b.txt"_s), "b edited");
+        Restore->done(QDialog::Rejected);
+    }
+}
+
+// An entry whose bytes do not match its checksum is never written over its
+// file, and the result names the archive and the entry; the other files are
+// restored.
+TEST_F(RestoreWindowTest, ADamagedEntryIsNamedAndNotWritten)
+{
+    Dir.writeFile(u"a.txt"_s, "a original");
+    Dir.writeFile(u"b.txt"_s, "b original");
+    const QString archive = MakeBackup(10, { u"a.txt"_s, u"b.txt"_s });
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype data = bytes.indexOf("a original");
+    ASSERT_GT(data, 0);
+    bytes[data] = 'A';
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    Dir.writeFile(u"a.txt"_s, "a edited");
+    Dir.writeFile(u"b.txt"_s, "b edited");
+
+    Restore->Prepare();
+    ASSERT_EQ(Files->model()->rowCount(), 2);
+    EXPECT_TRUE(FindChildByName<QLabel>(Restore, u"lblFilesError"_s)->isHidden());
+    RestoreAndWait();
+    EXPECT_EQ(Told(), u"Wiederherstellung fehlgeschlagen\n\nDie Sicherung "_s + archive
+                          + u" ist beschädigt. Diese Dateien darin sind fehlerhaft und wurden nicht "
+                            u"wiederhergestellt:\n"_s
+                          + Dir.filePath(u"a.txt"_s));
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "a edited");
+    EXPECT_EQ(Dir.readFile(u"b.txt"_s), "b original");
+    const int row = RowOf(u"a.txt"_s);
+    EXPECT_EQ(Cell(row, 2), u"Wiederherstellung fehlgeschlagen"_s);
+    EXPECT_EQ(Files->model()->index(row, 2).data(Qt::ToolTipRole).toString(),
+              u"Der Eintrag in der Sicherung ist beschädigt: die Prüfsumme stimmt nicht"_s);
+    EXPECT_EQ(Cell(RowOf(u"b.txt"_s), 2), u"Wiederhergestellt"_s);
+    Restore->done(QDialog::Rejected);
+}
+
+// While this process may write no file larger than a limit, for one scope (a
+// write past it fails with "File too large").
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &FBefore);
+        FSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FBefore;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FBefore);
+        std::signal(SIGXFSZ, FSignal);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit FBefore{};
+    void (*FSignal)(int) = SIG_DFL;
+};
+
+// When the current files cannot be backed up, no file is restored and the
+// result says why; nothing is left behind.
+TEST_F(RestoreWindowTest, WithoutABackupOfTheCurrentFilesNothingIsRestored)
+{
+    Dir.writeFile(u"a.txt"_s, "a original");
+    Dir.writeFile(u"b.txt"_s, "b original");
+    MakeBackup(10, { u"a.txt"_s, u"b.txt"_s });
+    // Small to restore, too large to be backed up under the limit below.
+    const QByteArray large(300 * 1024, 'x');
+    Dir.writeFile(u"a.txt"_s, large);
+    Dir.writeFile(u"b.txt"_s, large);
+    const QStringList before = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList backupsBefore =
+        QDir(GetPathes().OfFolder.Backups).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    Restore->Prepare();
+    {
+        const TFileSizeLimit limit(400 * 1024);
+        RestoreAndWait();
+    }
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    EXPECT_EQ(Told(), u"Wiederherstellung fehlgeschlagen\n\nDie aktuellen Dateien ließen sich nicht sichern: "_s
+                          + tooLarge + u". Es wurde keine Datei wiederhergestellt."_s);
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), large);
+    EXPECT_EQ(Dir.readFile(u"b.txt"_s), large);
+    EXPECT_EQ(Cell(0, 2), u"Wiederherstellung fehlgeschlagen"_s);
+    EXPECT_EQ(Files->model()->index(0, 2).data(Qt::ToolTipRole).toString(),
+              u"Die aktuelle Datei ließ sich nicht sichern: "_s + tooLarge);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(QDir(GetPathes().OfFolder.Backups).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              backupsBefore);
+    EXPECT_EQ(Backups->topLevelItemCount(), 1);
+    Restore->done(QDialog::Rejected);
+}
+
+// A restore of many files reaches the window in batches: while it runs, the
+// list is told only of changed rows in view, a few times, never of every
+// row (nor once for every file); in the end of the rest, once, and every row
+// shows its state.
+TEST_F(RestoreRunTest, ManyFilesAreShownInBatches)
+{
+    constexpr int kFiles = 1000;
+    MakeEditedFiles(kFiles);
+    Restore->resize(900, 600);
+    Restore->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Restore));
+    const int inView = Files->indexAt(QPoint(0, Files->viewport()->height() - 1)).row() + 1;
+    ASSERT_GT(inView, 1);
+    ASSERT_LT(inView, kFiles / 10);
+    QSignalSpy changed(Files->model(), &QAbstractItemModel::dataChanged);
+    RestoreAndWait();
+    EXPECT_EQ(Told(), u"Wiederherstellung erfolgreich"_s);
+    ASSERT_GT(changed.count(), 0);
+    EXPECT_LT(changed.count(), kFiles / 10);
+    for (int k = 0; k + 1 < changed.count(); ++k) {
+        const int first = changed[k][0].value<QModelIndex>().row();
+        const int last = changed[k][1].value<QModelIndex>().row();
+        EXPECT_LE(last - first + 1, inView) << "update " << k << " of rows " << first << " to " << last;
+    }
+    for (int row = 0; row < kFiles; ++row)
+        ASSERT_EQ(Cell(row, 2), u"Wiederhergestellt"_s) << row;
+    ExpectEachFileWholeAndAsItsRowSays(true);
+    Restore->done(QDialog::Rejected);
 }
 
 // A wide window shows a long folder whole: the folder column takes the room
