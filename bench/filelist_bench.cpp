@@ -98,7 +98,7 @@ void BM_CheckFolderTree(benchmark::State& state)
         states.CheckFileParameters().MarkAsPlanned();
         states.CheckFileParameters().MarkAsStarted();
         const double before = ProcessCpuMs();
-        TFileParameterChecker checker(store, rejected, invalid, states, messenger, 65001);
+        TFileParameterChecker checker(StoredItemsOf(store), rejected, invalid, states, messenger, 65001);
         checker.start();
         checker.wait();
         cpu += ProcessCpuMs() - before;

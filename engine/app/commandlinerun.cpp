@@ -130,6 +130,49 @@ TTextProcessing ProcessorProcessing(const TSerInfoList& list)
     };
 }
 
+// Why the file check left a file as it is, per place in the output list. Each
+// place is written only by the worker that prepares that file (again on a
+// retry, which may clear it).
+struct TRejections {
+    // Empty: the file passed the check.
+    std::vector<QString> Reasons;
+    // Not text and met in a walk: left out without a line, as grep -I does.
+    std::vector<char> BinaryInWalk;
+
+    void Resize(int count)
+    {
+        Reasons.assign(static_cast<size_t>(count), QString());
+        BinaryInWalk.assign(static_cast<size_t>(count), 0);
+    }
+    void Reject(int index, TFileCheckResult why, const TFileInfo& info)
+    {
+        if (index < 0)
+            return;
+        Reasons[static_cast<size_t>(index)] = RejectionText(why);
+        BinaryInWalk[static_cast<size_t>(index)] =
+            (why == TFileCheckResult::fcrNotText || why == TFileCheckResult::fcrMediaType)
+            && !info.WalkRoot().isEmpty();
+    }
+    void Accept(int index)
+    {
+        if (index < 0)
+            return;
+        Reasons[static_cast<size_t>(index)].clear();
+        BinaryInWalk[static_cast<size_t>(index)] = 0;
+    }
+};
+
+// What the producer of the run needs besides the file: fixed for the run,
+// read by every worker.
+struct TProducerContext {
+    TTextProcessing Processing;
+    std::function<void(const QString& fullPath)> AfterProcessing;
+    // TCommandLineRun::TState's flags of the same names.
+    bool DetectWhileProcessing = false;
+    bool SizesWhileProcessing = false;
+    std::uint32_t DefaultCodePage = 65001;
+};
+
 // Whether `filter` tests a file's code page (to read or to write), so that
 // filling the list needs the code page of every file before processing.
 bool FilterReadsCodePage(const fileprops::TFilterItemList& filter)
@@ -228,10 +271,12 @@ struct TCommandLineRun::TState {
     // listing tells which file a name is), and processing takes the size
     // from the file it opens.
     bool SizesWhileProcessing = false;
+    // What the writer's producer reads and notes, declared before the writer
+    // so that they outlive it.
+    TProducerContext Producing;
+    TRejections Rejections;
     // The run's list and writer, kept until the run is over: a process that
     // ends with the run (Finished) never frees their records of the files.
-    // The writer is not called again once WriteFiles() returns (its producer
-    // refers to that function's locals).
     std::unique_ptr<TOutputInfoList> Outputs;
     std::unique_ptr<TOutputGenerator> Generator;
 };
@@ -465,128 +510,168 @@ bool TCommandLineRun::CheckSources()
     return true;
 }
 
+// --- writing -------------------------------------------------------------------
+
+namespace {
+
+// The processing of the run: the settings' own, else the profile's actions.
+TTextProcessing ChooseProcessing(const TTextProcessingFactory& factory, const TSerInfoList& list)
+{
+    TTextProcessing processing;
+    if (factory)
+        processing = factory(list);
+    if (!processing)
+        processing = ProcessorProcessing(list);
+    return processing;
+}
+
+// The output of a file the check rejected: left as it is (complete,
+// unchanged, in its own code page), with the state it was opened in.
+TProducedOutput LeftAsItIs(const TFileInfo& info, const TFileSnapshot& readState)
+{
+    TProducedOutput output;
+    output.Complete = true;
+    output.CodePage = info.CodePage();
+    output.Bom = info.Bom();
+    if (readState.Exists)
+        output.ReadState = readState;
+    return output;
+}
+
+// Puts what the read told (size, code page and mark), where the gathering left
+// it to processing, into `info` and into the file list's item.
+void TakeReadProperties(const TOutputInfo& item, TFileInfo& info, const QByteArray& bytes,
+                        const TFileSnapshot& readState, const TProducerContext& run)
+{
+    const bool detect = run.DetectWhileProcessing;
+    const bool sizeFromRead = run.SizesWhileProcessing;
+    if (sizeFromRead)
+        info.SetSize(readState.Size);
+    if (detect) {
+        // The same rules as while gathering; everything after this (the
+        // writing too) takes the page from the source's information.
+        std::uint32_t codePage = 0;
+        TBomType bom = TBomType::bomUnknown;
+        DetectEncodingOfBytes(bytes, run.DefaultCodePage, codePage, bom);
+        info.SetCodePage(codePage);
+        info.SetBom(bom);
+        info.SetNewCodePage(codePage);
+        info.SetNewBOM(bom);
+    }
+    if (detect || sizeFromRead) {
+        item.SourceInfo()->EditFileInfo([&](TFileInfo& stored) {
+            if (sizeFromRead)
+                stored.SetSize(info.Size());
+            if (detect) {
+                stored.SetCodePage(info.CodePage());
+                stored.SetBom(info.Bom());
+                stored.SetNewCodePage(info.CodePage());
+                stored.SetNewBOM(info.Bom());
+            }
+        });
+    }
+}
+
+// Marks `output` unchanged when only the code page or the mark was to change
+// and that gives the same bytes (an ASCII file from UTF-8 to Windows-1252):
+// there is nothing to write and nothing to back up.
+void DropChangeToSameBytes(TProducedOutput& output, const QString& text, const QByteArray& bytes, const TFileInfo& info)
+{
+    if (!output.Complete || !output.Changed || output.Text != text)
+        return;
+    const TResult<QByteArray, TCodePageError> again = EncodeText(output.Text, output.CodePage, output.Bom);
+    if (again && again.Value() == bytes) {
+        output.Changed = false;
+        output.CodePage = info.CodePage();
+        output.Bom = info.Bom();
+    }
+}
+
+// The run's producer: reads the file of `item` once, checks those bytes
+// (noting a rejection in `rejections`) and processes them. On a worker.
+TProducedOutput ProduceOutput(const TOutputInfo& item, const std::function<bool()>& isCanceled,
+                              const TProducerContext& run, TRejections& rejections)
+{
+    TFileInfo info = item.SourceInfo()->FileInfo();
+    const int index = item.Index();
+    // The state of the file as it was opened: what it must still be when
+    // it is replaced.
+    TFileSnapshot readState;
+    const auto reject = [&](TFileCheckResult why) {
+        rejections.Reject(index, why, info);
+        return LeftAsItIs(info, readState);
+    };
+    // Only the file the gathering checked: a name that leads elsewhere now
+    // (a link swapped since) is refused before a byte is read. The file
+    // stays open: written over, it is probed through that handle.
+    TFileHandle opened;
+    const TResult<QByteArray, TReadFailure> read =
+        ReadRegularFile(info.FullPath(), kMaxTextFileBytes, readState, info.Identity(), opened);
+    if (read.Reason() == TReadFailure::rdfTooLarge)
+        return reject(TFileCheckResult::fcrTooLarge);
+    TProducedOutput output;
+    if (read.Reason() == TReadFailure::rdfReplaced) {
+        output.ErrorText = read.ErrorText();
+        return output;
+    }
+    if (!read) {
+        output.ErrorText = TextWith(kReadError, read.ErrorText());
+        if (readState.Exists)
+            output.ReadState = readState;
+        return output;
+    }
+    const QByteArray& bytes = read.Value();
+    TakeReadProperties(item, info, bytes, readState, run);
+    QString text;
+    const TFileCheckResult check = TFileParameterChecker::IsValidFile(info, bytes, text);
+    if (check != TFileCheckResult::fcrValid)
+        return reject(check);
+    if (bytes.size() > kLineCountThresholdBytes && TLines::CountLines(text) > kMaxLinesCount)
+        return reject(TFileCheckResult::fcrTooManyLines);
+    rejections.Accept(index);
+    output = run.Processing(info, text, isCanceled);
+    DropChangeToSameBytes(output, text, bytes, info);
+    // Handed over for the backup: the bytes the edit was made from.
+    output.ReadBytes = bytes;
+    output.ReadState = readState;
+    output.ReadFile = std::move(opened);
+    if (run.AfterProcessing)
+        run.AfterProcessing(info.FullPath());
+    return output;
+}
+
+} // namespace
+
 void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
+{
+    PrepareOutputs(state, list);
+    RunWriter(state);
+    ReportFiles(state);
+}
+
+void TCommandLineRun::PrepareOutputs(TState& state, const TSerInfoList& list)
 {
     state.Outputs = std::make_unique<TOutputInfoList>();
     TOutputInfoList& outputs = *state.Outputs;
     outputs.SetOutputType(TOutputType::outOverwrite);
     const QDateTime start = QDateTime::currentDateTime();
     outputs.AddAll(state.Files, start, FSettings.ThreadCount);
-    // Why the file check rejected a file, and whether it was a binary file
-    // met in a walk (left out without a line); written only by the worker
-    // that prepares that file.
-    std::vector<QString> rejected(static_cast<size_t>(outputs.Count()));
-    std::vector<char> binaryInWalk(static_cast<size_t>(outputs.Count()), 0);
+    state.Rejections.Resize(outputs.Count());
 
-    TTextProcessing processing;
-    if (FSettings.CreateProcessing)
-        processing = FSettings.CreateProcessing(list);
-    if (!processing)
-        processing = ProcessorProcessing(list);
+    TProducerContext& run = state.Producing;
+    run.Processing = ChooseProcessing(FSettings.CreateProcessing, list);
+    run.AfterProcessing = FSettings.AfterProcessing;
+    run.DetectWhileProcessing = state.DetectWhileProcessing;
+    run.SizesWhileProcessing = state.SizesWhileProcessing;
+    run.DefaultCodePage = FSettings.DefaultCodePage;
+}
 
-    const auto afterProcessing = FSettings.AfterProcessing;
-    const bool detect = state.DetectWhileProcessing;
-    const bool sizeFromRead = state.SizesWhileProcessing;
-    const std::uint32_t defaultCodePage = FSettings.DefaultCodePage;
-    TOutputProducer producer = [&, afterProcessing, detect, sizeFromRead,
-                                defaultCodePage](const TOutputInfo& item, const std::function<bool()>& isCanceled) {
-        TProducedOutput output;
-        TFileInfo info = item.SourceInfo()->FileInfo();
-        const int index = item.Index();
-        // The state of the file as it was opened: what it must still be when
-        // it is replaced.
-        TFileSnapshot readState;
-        const auto reject = [&](TFileCheckResult why) {
-            if (index >= 0) {
-                rejected[static_cast<size_t>(index)] = RejectionText(why);
-                // Not text, met in a walk: as grep -I, no line and no failure.
-                binaryInWalk[static_cast<size_t>(index)] =
-                    (why == TFileCheckResult::fcrNotText || why == TFileCheckResult::fcrMediaType)
-                    && !info.WalkRoot().isEmpty();
-            }
-            // Left as it is: complete, unchanged, in its own code page.
-            output.Complete = true;
-            output.CodePage = info.CodePage();
-            output.Bom = info.Bom();
-            if (readState.Exists)
-                output.ReadState = readState;
-            return std::move(output);
-        };
-        // Only the file the gathering checked: a name that leads elsewhere now
-        // (a link swapped since) is refused before a byte is read. The file
-        // stays open: written over, it is probed through that handle.
-        TFileHandle opened;
-        const TResult<QByteArray, TReadFailure> read =
-            ReadRegularFile(info.FullPath(), kMaxTextFileBytes, readState, info.Identity(), opened);
-        if (read.Reason() == TReadFailure::rdfTooLarge)
-            return reject(TFileCheckResult::fcrTooLarge);
-        if (read.Reason() == TReadFailure::rdfReplaced) {
-            output.ErrorText = read.ErrorText();
-            return output;
-        }
-        if (!read) {
-            output.ErrorText = TextWith(kReadError, read.ErrorText());
-            if (readState.Exists)
-                output.ReadState = readState;
-            return output;
-        }
-        const QByteArray& bytes = read.Value();
-        if (sizeFromRead)
-            info.SetSize(readState.Size);
-        if (detect) {
-            // The same rules as while gathering; everything after this (the
-            // writing too) takes the page from the source's information.
-            std::uint32_t codePage = 0;
-            TBomType bom = TBomType::bomUnknown;
-            DetectEncodingOfBytes(bytes, defaultCodePage, codePage, bom);
-            info.SetCodePage(codePage);
-            info.SetBom(bom);
-            info.SetNewCodePage(codePage);
-            info.SetNewBOM(bom);
-        }
-        if (detect || sizeFromRead) {
-            item.SourceInfo()->EditFileInfo([&](TFileInfo& stored) {
-                if (sizeFromRead)
-                    stored.SetSize(info.Size());
-                if (detect) {
-                    stored.SetCodePage(info.CodePage());
-                    stored.SetBom(info.Bom());
-                    stored.SetNewCodePage(info.CodePage());
-                    stored.SetNewBOM(info.Bom());
-                }
-            });
-        }
-        QString text;
-        const TFileCheckResult check = TFileParameterChecker::IsValidFile(info, bytes, text);
-        if (check != TFileCheckResult::fcrValid)
-            return reject(check);
-        if (bytes.size() > kLineCountThresholdBytes && TLines::CountLines(text) > kMaxLinesCount)
-            return reject(TFileCheckResult::fcrTooManyLines);
-        if (index >= 0) {
-            rejected[static_cast<size_t>(index)].clear();
-            binaryInWalk[static_cast<size_t>(index)] = 0;
-        }
-        output = processing(info, text, isCanceled);
-        if (output.Complete && output.Changed && output.Text == text) {
-            // Only the code page or the mark is to change. When that gives the
-            // same bytes (an ASCII file from UTF-8 to Windows-1252), there is
-            // nothing to write and nothing to back up.
-            const TResult<QByteArray, TCodePageError> again = EncodeText(output.Text, output.CodePage, output.Bom);
-            if (again && again.Value() == bytes) {
-                output.Changed = false;
-                output.CodePage = info.CodePage();
-                output.Bom = info.Bom();
-            }
-        }
-        // Handed over for the backup: the bytes the edit was made from.
-        output.ReadBytes = bytes;
-        output.ReadState = readState;
-        output.ReadFile = std::move(opened);
-        if (afterProcessing)
-            afterProcessing(info.FullPath());
-        return output;
+void TCommandLineRun::RunWriter(TState& state)
+{
+    TOutputProducer producer = [&context = std::as_const(state.Producing), &rejections = state.Rejections](
+                                   const TOutputInfo& item, const std::function<bool()>& isCanceled) {
+        return ProduceOutput(item, isCanceled, context, rejections);
     };
-
     TOutputRunSettings run;
     run.BackupType = FSettings.BackupType;
     run.BackupFolder = FSettings.BackupFolder;
@@ -597,7 +682,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
     run.ProducerReportsReadState = true;
     run.KeepListDates = false;
     run.FreeRecordsAtEnd = false;
-    state.Generator = std::make_unique<TOutputGenerator>(outputs, std::move(producer), std::move(run));
+    state.Generator = std::make_unique<TOutputGenerator>(*state.Outputs, std::move(producer), std::move(run));
     TOutputGenerator& generator = *state.Generator;
     const TOutputResult result = generator.WriteFiles();
     FReport.BackupFiles = generator.BackupFileNames();
@@ -610,12 +695,16 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
     }
     if (result == TOutputResult::oprCancelled)
         FReport.Canceled = true;
+}
 
+void TCommandLineRun::ReportFiles(const TState& state)
+{
+    const TOutputInfoList& outputs = *state.Outputs;
     for (int i = 0; i < outputs.Count(); ++i) {
         const TOutputInfo& item = outputs.Item(i);
         // Only a file with a line of its own needs its path.
         const auto path = [&item] { return item.SourceInfo()->FullPath(); };
-        const QString& rejection = rejected[static_cast<size_t>(i)];
+        const QString& rejection = state.Rejections.Reasons[static_cast<size_t>(i)];
         switch (item.FileOutputStatus()) {
         case TFileOutputStatus::fosSuccess:
             ++FReport.Written;
@@ -632,7 +721,7 @@ void TCommandLineRun::WriteFiles(TState& state, const TSerInfoList& list)
             break;
         case TFileOutputStatus::fosUnchanged:
         case TFileOutputStatus::fosNotYetWritten:
-            if (!rejection.isEmpty() && binaryInWalk[static_cast<size_t>(i)]) {
+            if (!rejection.isEmpty() && state.Rejections.BinaryInWalk[static_cast<size_t>(i)]) {
                 ++FReport.Binary;
             } else if (!rejection.isEmpty()) {
                 ++FReport.Rejected;

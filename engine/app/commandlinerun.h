@@ -166,7 +166,17 @@ private:
     bool CheckSources();
     bool LoadProfile(TSerInfoList& list);
     void GatherFiles(TState& state);
+    // Writes the gathered files: PrepareOutputs, RunWriter, ReportFiles.
     void WriteFiles(TState& state, const TSerInfoList& list);
+    // Makes the output list of the gathered files and what its producer
+    // needs (the processing of `list`, the rejections' places).
+    void PrepareOutputs(TState& state, const TSerInfoList& list);
+    // Produces, backs up and replaces the files (the writer's steps), and
+    // reports the run's result, its archives and a failed backup's line.
+    void RunWriter(TState& state);
+    // Counts every file of the list by its outcome, with a line for each
+    // failed, rejected or noted one.
+    void ReportFiles(const TState& state);
     void Summarize();
 
     TCommandLineRunSettings FSettings;

@@ -49,6 +49,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
 namespace pyrax {
 namespace {
 
@@ -101,11 +107,36 @@ void RegisterAllTexts()
 struct TFileCheck {
     QString Error;
     QStringList Duplicates;
+    // The first item that comes before its predecessor, naming both; empty
+    // when the items are sorted.
+    QString OutOfOrder;
 };
+
+// The order of the file (scripts/sort_languages.py sorts it): by German text,
+// compared code unit by code unit, then by context, the plain item first.
+bool ComesBefore(const QString& german, const QString& context, const QString& otherGerman, const QString& otherContext)
+{
+    const auto byCodeUnit = [](const QString& a, const QString& b) {
+        return std::lexicographical_compare(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                                            [](QChar x, QChar y) { return x.unicode() < y.unicode(); });
+    };
+    if (german != otherGerman)
+        return byCodeUnit(german, otherGerman);
+    return byCodeUnit(context, otherContext);
+}
+
+QString ShownItem(const QString& german, const QString& context, qint64 line)
+{
+    QString shown = QStringLiteral("\"%1\"").arg(german);
+    if (!context.isEmpty())
+        shown += QStringLiteral(" (Context \"%1\")").arg(context);
+    return shown + QStringLiteral(" at line %1").arg(line);
+}
 
 // Reads the file's structure: root "Translation", only "Item" children, each
 // with a German text and at most one non-empty "Context"; the same German text
-// twice in one context would silently let the later item win.
+// twice in one context would silently let the later item win. Notes the first
+// item out of order.
 TFileCheck CheckStructure(const QByteArray& bytes)
 {
     TFileCheck check;
@@ -116,6 +147,10 @@ TFileCheck CheckStructure(const QByteArray& bytes)
     QString context;
     int contexts = 0;
     bool inItem = false;
+    qint64 itemLine = 0;
+    QString previousGerman;
+    QString previousContext;
+    qint64 previousLine = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
@@ -127,6 +162,7 @@ TFileCheck CheckStructure(const QByteArray& bytes)
                 check.Error = QStringLiteral("unexpected element \"%1\"").arg(name);
             else if (depth == 2) {
                 inItem = true;
+                itemLine = xml.lineNumber();
                 german.clear();
                 context.clear();
                 contexts = 0;
@@ -149,6 +185,13 @@ TFileCheck CheckStructure(const QByteArray& bytes)
                 else if (seen.contains(key))
                     check.Duplicates << key;
                 seen.insert(key);
+                if (previousLine > 0 && check.OutOfOrder.isEmpty()
+                    && ComesBefore(german, context, previousGerman, previousContext))
+                    check.OutOfOrder = ShownItem(german, context, itemLine) + QStringLiteral(" belongs before ")
+                                       + ShownItem(previousGerman, previousContext, previousLine);
+                previousGerman = german;
+                previousContext = context;
+                previousLine = itemLine;
             }
             --depth;
         }
@@ -168,6 +211,64 @@ TEST(LanguageFile, IsWellFormedWithOneItemPerText)
     EXPECT_TRUE(check.Error.isEmpty()) << check.Error.toStdString();
     EXPECT_TRUE(check.Duplicates.isEmpty()) << "German texts given twice:\n"
                                             << check.Duplicates.join(u'\n').toStdString();
+}
+
+TEST(LanguageFile, IsSortedByGermanTextThenContext)
+{
+    QFile file(QStringLiteral(PYRAX_LANGUAGE_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << PYRAX_LANGUAGE_FILE;
+    const TFileCheck check = CheckStructure(file.readAll());
+    ASSERT_TRUE(check.Error.isEmpty()) << check.Error.toStdString();
+    EXPECT_TRUE(check.OutOfOrder.isEmpty())
+        << PYRAX_LANGUAGE_FILE << ": " << check.OutOfOrder.toStdString() << "\nsort it with scripts/sort_languages.py";
+}
+
+TEST(LanguageFile, CheckFindsTheFirstItemOutOfOrderAndDuplicates)
+{
+    // Items as (German, context); the expected first item out of order and
+    // duplicate keys.
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<QString, QString>> Items;
+        QString OutOfOrder;
+        QStringList Duplicates;
+    };
+    const std::vector<TCase> cases = {
+        { "sorted, the context item after its plain one",
+          { { u"Abbrechen"_s, {} }, { u"Einfügen"_s, {} }, { u"Einfügen"_s, u"Zwischenablage"_s }, { u"Ende"_s, {} } },
+          {},
+          {} },
+        { "code units: upper case before lower case, umlauts after z",
+          { { u"Zeile"_s, {} }, { u"alle"_s, {} }, { u"zwei"_s, {} }, { u"Ändern"_s, {} } },
+          {},
+          {} },
+        { "the first item out of order is named, not a later one",
+          { { u"a"_s, {} }, { u"c"_s, {} }, { u"b"_s, {} }, { u"d"_s, {} }, { u"B"_s, {} } },
+          u"\"b\" at line 11 belongs before \"c\" at line 7"_s,
+          {} },
+        { "a context item before its plain one",
+          { { u"Einfügen"_s, u"Zwischenablage"_s }, { u"Einfügen"_s, {} } },
+          u"\"Einfügen\" at line 8 belongs before \"Einfügen\" (Context \"Zwischenablage\") at line 3"_s,
+          {} },
+        { "the same text twice in one context",
+          { { u"a"_s, {} }, { u"a"_s, u"X"_s }, { u"a"_s, u"X"_s }, { u"b"_s, {} }, { u"b"_s, {} } },
+          {},
+          { u"X | a"_s, u" | b"_s } },
+    };
+    for (const TCase& c : cases) {
+        QString xml = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Translation>\n"_s;
+        for (const auto& [german, context] : c.Items) {
+            xml += u"  <Item>\n"_s;
+            if (!context.isEmpty())
+                xml += u"    <Context>"_s + context + u"</Context>\n"_s;
+            xml += u"    <lngDe>"_s + german + u"</lngDe>\n    <lngEn>x</lngEn>\n  </Item>\n"_s;
+        }
+        xml += u"</Translation>\n"_s;
+        const TFileCheck check = CheckStructure(xml.toUtf8());
+        EXPECT_TRUE(check.Error.isEmpty()) << c.Name << ": " << check.Error.toStdString();
+        EXPECT_EQ(check.OutOfOrder, c.OutOfOrder) << c.Name;
+        EXPECT_EQ(check.Duplicates, c.Duplicates) << c.Name;
+    }
 }
 
 TEST(LanguageFile, TranslatesEveryRegisteredText)

@@ -2,6 +2,7 @@
 
 #include "runtime/encodings/ansi.h"
 #include "runtime/files/paths.h"
+#include "runtime/files/readfile.h"
 #include "runtime/system/translation.h"
 
 #include <QtCore/QDir>
@@ -255,6 +256,34 @@ void TFileInfoReader::ClearList()
 {
     QMutexLocker lock(&FLock);
     FList.clear();
+}
+
+// --- the code page of small files -------------------------------------------
+
+void DetectEncodingOfBytes(QByteArrayView bytes, std::uint32_t defaultCodePage, std::uint32_t& codePage, TBomType& bom)
+{
+    bom = BomTypeOfBytes(bytes);
+    if (bom != TBomType::bomUnknown) {
+        codePage = BomTypeToCodePage(bom);
+        return;
+    }
+    bool ascii = false;
+    if (IsUtf8Text(bytes.constData(), bytes.size(), ascii))
+        codePage = 65001;
+    else if (ascii)
+        codePage = ResolveCodePage(defaultCodePage);
+    else
+        codePage = SystemAnsiCodePage(); // also for an empty file
+}
+
+bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage, std::uint32_t& codePage, TBomType& bom)
+{
+    // Files above the limit are left to the streaming detection.
+    const TResult<QByteArray, TReadFailure> read = ReadRegularFile(path, kSmallFileBytes);
+    if (!read)
+        return false;
+    DetectEncodingOfBytes(read.Value(), defaultCodePage, codePage, bom);
+    return true;
 }
 
 } // namespace pyrax

@@ -7,6 +7,7 @@
 #include "runtime/encodings/encodings.h"
 #include "runtime/files/fileidentity.h"
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QMutex>
@@ -184,5 +185,22 @@ private:
     mutable QMutex FLock;
     QList<TExceptionInfo> FList;
 };
+
+// Files up to this size are read at once to detect their code page
+// (DetectSmallFileEncoding); larger ones are left to the streaming detection.
+inline constexpr qint64 kSmallFileBytes = qint64{ 1 } << 20;
+
+// The code page and mark of a file whose bytes (all of them) are `bytes`, by
+// the rules of DetectFileCodePage and GetFileBomType (the mark decides, else
+// UTF-8, else `defaultCodePage` for ASCII, else the ANSI code page; a mark
+// only with a Unicode page). Both detections give the same for every size:
+// the streaming one reads the file only because it may not fit in memory.
+void DetectEncodingOfBytes(QByteArrayView bytes, std::uint32_t defaultCodePage, std::uint32_t& codePage, TBomType& bom);
+
+// The code page and mark of the regular file `path` of at most kSmallFileBytes, found
+// with one read, by the rules of DetectFileCodePage and GetFileBomType. False
+// (nothing set) for a larger file or one that cannot be read: ask those then.
+bool DetectSmallFileEncoding(const QString& path, std::uint32_t defaultCodePage, std::uint32_t& codePage,
+                             TBomType& bom);
 
 } // namespace pyrax

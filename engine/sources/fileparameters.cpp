@@ -3,7 +3,6 @@
 #include "engine/config/parammanager.h"
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
-#include "engine/sources/sources.h"
 #include "runtime/files/readfile.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
@@ -95,10 +94,24 @@ constexpr qsizetype kCheckedFilesPerThread = 4;
 
 } // namespace
 
+// --- TLockedStringList -----------------------------------------------------
+
+void TLockedStringList::Append(const QString& text)
+{
+    QMutexLocker lock(&Lock);
+    List.append(text);
+}
+
+QStringList TLockedStringList::Snapshot() const
+{
+    QMutexLocker lock(&Lock);
+    return List;
+}
+
 // --- TInvalidFiles ---------------------------------------------------------
 
-TInvalidFiles::TInvalidFiles(TSources& sources, TMessenger& messenger)
-    : FSources(sources)
+TInvalidFiles::TInvalidFiles(ISelectedFile& selection, TMessenger& messenger)
+    : FSelection(selection)
     , FMessenger(messenger)
     , FHandle(std::make_unique<QObject>())
 {
@@ -143,8 +156,8 @@ QString TInvalidFiles::GetMsgText() const
 
 void TInvalidFiles::HandleFileCheckFinished()
 {
-    if (!FSources.SelPath().isEmpty() && ContainsPath(FSources.SelPath()))
-        FSources.SetSelPath(QString());
+    if (!FSelection.SelPath().isEmpty() && ContainsPath(FSelection.SelPath()))
+        FSelection.SetSelPath(QString());
     bool empty = false;
     {
         QMutexLocker lock(&FLock);
@@ -159,10 +172,10 @@ void TInvalidFiles::HandleFileCheckFinished()
 
 // --- TFileParameterChecker -------------------------------------------------
 
-TFileParameterChecker::TFileParameterChecker(TSourceInfoRoot& root, TLockedStringList& itemsToDel,
+TFileParameterChecker::TFileParameterChecker(TStoredItems items, TLockedStringList& itemsToDel,
                                              TInvalidFiles& invalidFiles, TActionStates& states, TMessenger& messenger,
                                              std::uint32_t defaultCodePage)
-    : FRoot(root)
+    : FItems(std::move(items))
     , FItemsToDel(itemsToDel)
     , FInvalidFiles(invalidFiles)
     , FStates(states)
@@ -269,8 +282,7 @@ void TFileParameterChecker::run()
 {
     // Every stored file, also those a filter hides now: a later change of a
     // filter must never show a file that was not checked.
-    TSourceInfoList items;
-    FRoot.FillListWithoutUsingFilter(items);
+    const TSourceInfoList items = FItems();
     // Failures met here are not the adding run's: a reader of its own.
     TFileInfoReader reader;
     QMutex largeFileLock;

@@ -10,8 +10,13 @@
 // A file counts as text when its bytes survive decoding and encoding in its
 // detected code page unchanged and hold no NUL character; the comparison is
 // made in memory, so no temporary copy is ever written.
+//
+// The check knows the file list only through what it is given: the stored
+// items (TStoredItems), the list of paths to remove, and the selected file
+// (ISelectedFile), so it lies below the file list model (sources.h).
 
 #include "engine/sources/fileinfo.h"
+#include "engine/sources/sourceinfo.h"
 #include "runtime/system/enumnames.h"
 
 #include <QtCore/QMutex>
@@ -21,15 +26,39 @@
 #include <QtCore/QThread>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace pyrax {
 
 class TActionStates;
 class TMessenger;
-class TSourceInfoRoot;
-class TSources;
-struct TLockedStringList;
+
+// A string list with its own lock.
+struct TLockedStringList {
+    mutable QMutex Lock;
+    QStringList List;
+
+    // Appends `text` under the lock.
+    void Append(const QString& text);
+    // A copy, taken under the lock.
+    QStringList Snapshot() const;
+};
+
+// The file list's selected file, as the end of a check needs it (the file
+// list, TSources): a selected file that the check rejected is selected no
+// more.
+class ISelectedFile {
+public:
+    virtual ~ISelectedFile() = default;
+    // The full path of the selected file; empty when none.
+    virtual const QString& SelPath() const = 0;
+    virtual void SetSelPath(const QString& path) = 0;
+};
+
+// Every stored item of the file list, also those a filter hides; asked on
+// the checking thread when the check starts.
+using TStoredItems = std::function<TSourceInfoList()>;
 
 // The result of checking one file.
 #define PYRAX_FILE_CHECK_RESULT_MEMBERS(X)                                                                             \
@@ -45,8 +74,8 @@ inline constexpr qsizetype kMaxLinesCount = 2'000'000;
 class TInvalidFiles {
 public:
     // Registers for the posted MSG_FILE_CHECK_FINISHED with `messenger`;
-    // `sources` and `messenger` must outlive it.
-    TInvalidFiles(TSources& sources, TMessenger& messenger);
+    // `selection` and `messenger` must outlive it.
+    TInvalidFiles(ISelectedFile& selection, TMessenger& messenger);
     ~TInvalidFiles();
     TInvalidFiles(const TInvalidFiles&) = delete;
     TInvalidFiles& operator=(const TInvalidFiles&) = delete;
@@ -65,12 +94,12 @@ public:
     QString GetMsgText() const;
 
     // What the posted MSG_FILE_CHECK_FINISHED runs on the main thread: clears
-    // the file list's SelPath when it was rejected; outside a command-line run
+    // the selected file (SelPath) when it was rejected; outside a command-line run
     // sends MSG_SHOW_INVALID_FILES when the list is not empty; then empties it.
     void HandleFileCheckFinished();
 
 private:
-    TSources& FSources;
+    ISelectedFile& FSelection;
     TMessenger& FMessenger;
     std::unique_ptr<QObject> FHandle; // the posted message's receiver
     mutable QMutex FLock;
@@ -80,8 +109,9 @@ private:
 class TFileParameterChecker : public QThread {
 public:
     // Does not start the thread (TPlanner starts it); the references must
-    // outlive it. Rejected paths go to `itemsToDel` and `invalidFiles`.
-    TFileParameterChecker(TSourceInfoRoot& root, TLockedStringList& itemsToDel, TInvalidFiles& invalidFiles,
+    // outlive it. Checks the files `items` gives; rejected paths go to
+    // `itemsToDel` and `invalidFiles`.
+    TFileParameterChecker(TStoredItems items, TLockedStringList& itemsToDel, TInvalidFiles& invalidFiles,
                           TActionStates& states, TMessenger& messenger, std::uint32_t defaultCodePage);
 
     // Reads the file information of `info`'s path again into `info` with
@@ -108,7 +138,7 @@ protected:
 private:
     void RejectFile(const QString& path);
 
-    TSourceInfoRoot& FRoot;
+    TStoredItems FItems;
     TLockedStringList& FItemsToDel;
     TInvalidFiles& FInvalidFiles;
     TActionStates& FStates;

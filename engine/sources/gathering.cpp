@@ -1,6 +1,6 @@
 #include "engine/sources/gathering.h"
 
-#include "engine/sources/sources.h"
+#include "engine/sources/folderwalk.h"
 #include "runtime/system/hugepages.h"
 #include "runtime/system/parallel.h"
 #include "runtime/system/translation.h"
@@ -99,7 +99,7 @@ public:
 
     void TakeSource(const TBookedSource& source)
     {
-        const QString key = TSourceInfoRoot::KeyOf(source.Path);
+        const QString key = SourceKeyOf(source.Path);
         if (key.isEmpty())
             return;
         const QByteArray encoded = QFile::encodeName(key);
@@ -223,7 +223,7 @@ private:
         sink.Reserve = [&](qsizetype count) {
             ResizeFreshOnAllCores(files, static_cast<size_t>(count));
             vanished.assign(static_cast<size_t>(count), 0);
-            for (qsizetype at = 0; at < count; at += TSourceInfoRoot::kReadItemsPerTake)
+            for (qsizetype at = 0; at < count; at += kGatheredFilesPerTake)
                 runRoots.push_back(SeparateCopy(root));
         };
         sink.Take = [&](qsizetype index, QString&& path, bool link, std::optional<TFileStatus>&& status) {
@@ -236,7 +236,7 @@ private:
             file.Path = std::move(path);
             file.Link = link;
             file.Status = *status;
-            file.WalkRoot = runRoots[static_cast<size_t>(index / TSourceInfoRoot::kReadItemsPerTake)];
+            file.WalkRoot = runRoots[static_cast<size_t>(index / kGatheredFilesPerTake)];
         };
         TWalkedFiles walked = WalkFolder(folder, FSettings.Exclusions, walk, sink);
         FResult.LeftoversRemoved += walked.LeftoversRemoved;
@@ -261,8 +261,7 @@ private:
 
     void TakeNamedFile(const QString& path, const TFileStatus& status, bool link)
     {
-        if (FSettings.AddType == TAddType::addFoldersOnly
-            || !TSourceInfoRoot::IsAcceptedFileName(path, FSettings.Exclusions))
+        if (FSettings.AddType == TAddType::addFoldersOnly || !IsAcceptedFileName(path, FSettings.Exclusions))
             return;
         FNamed.insert(KeyOfIdentity(status.Identity));
         TGatheredFile file;
@@ -275,7 +274,7 @@ private:
     // A file that another walk (of `walkRoot`) met: the rules of a walk hold.
     void TakeWalkedFile(const QString& path, const QString& walkRoot, const TFileStatus& status, bool link)
     {
-        if (!TSourceInfoRoot::IsAcceptedFileName(path, FSettings.Exclusions))
+        if (!IsAcceptedFileName(path, FSettings.Exclusions))
             return;
         const QString root = CanonicalPath(walkRoot);
         if (root.isEmpty())
@@ -407,7 +406,7 @@ QStringList MissingSources(const QStringList& paths)
 {
     QStringList missing;
     for (const QString& path : paths) {
-        const QString key = TSourceInfoRoot::KeyOf(path);
+        const QString key = SourceKeyOf(path);
         TFileStatus status;
         if (key.isEmpty()
             || (!ReadFileStatus(AT_FDCWD, QFile::encodeName(key).constData(), status)

@@ -91,6 +91,11 @@ struct TGatheredFile {
     QString LinkTarget;
 };
 
+// Gathered files that one thread reads at a time into the file list's items
+// (TSourceInfoRoot::ReadNewItem): neighbours' texts share cache lines, and
+// the walked files of one such run share one copy of their walk root.
+inline constexpr qsizetype kGatheredFilesPerTake = 64;
+
 struct TGathering {
     // In the order of the sources and the walks; no path twice, and no link
     // whose file is in the run under another name (one file written twice in
@@ -105,7 +110,7 @@ struct TGathering {
 
 // Gathers `sources` by the rules above. Relative paths are taken against the
 // current folder and ".." is resolved as the system resolves it
-// (TSourceInfoRoot::KeyOf).
+// (SourceKeyOf).
 TGathering GatherSources(const QList<TBookedSource>& sources, const TGatherSettings& settings);
 // The same for sources that are all named themselves.
 TGathering GatherSources(const QStringList& paths, const TGatherSettings& settings);
