@@ -171,12 +171,13 @@ bool DisplayAvailable()
 void RegisterCommandLineRunTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kLineFailed,          kLineSkipped,     kReadError,         kTooLarge,
-                        kTooManyLines,        kMediaType,       kNotText,           kProfileUnreadable,
-                        kProfileIncompatible, kSummaryFiltered, kSummaryNotWritten, kSummaryBackup,
-                        kSummaryNoActions,    kNoDisplay,       kProfileIsFolder,   kProfileNotRegular,
-                        kProfileMissing,      kSourceMissing,   kNothingRead,       kNoSource,
-                        kLineNote });
+        RegisterTexts({ kLineFailed,        kLineSkipped,       kReadError,
+                        kTooLarge,          kTooManyLines,      kMediaType,
+                        kNotText,           kProfileUnreadable, kProfileIncompatible,
+                        kSummaryFiltered,   kSummaryNotWritten, kSummaryBackup,
+                        kSummaryNoActions,  kNoDisplay,         kProfileIsFolder,
+                        kProfileNotRegular, kProfileMissing,    kSourceMissing,
+                        kNothingRead,       kNoSource,          kLineNote });
         RegisterTexts({ kSummary, kSummaryBinary, kLeftoversRemoved });
         RegisterGatheringTexts();
         return true;
