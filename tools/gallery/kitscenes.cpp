@@ -164,7 +164,8 @@ protected:
             FScene.Text("Fokus: ", "Focused: ") + yesNo(s.Focused),
             FScene.Text("Aktiviert: ", "Enabled: ") + yesNo(s.Enabled),
         };
-        painter.setPen(s.Enabled ? QColor(21, 28, 85) : QColor(128, 128, 128));
+        // As the kit's buttons paint: a disabled grey, darkened just enough to read.
+        painter.setPen(ReadableOnBackground(s.Enabled ? QColor(21, 28, 85) : QColor(128, 128, 128)));
         painter.setFont(font());
         const int x = ScaleForDpi(10);
         int y = ScaleForDpi(6);

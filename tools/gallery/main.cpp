@@ -14,6 +14,7 @@
 #include "kit/base/textcontrast.h"
 #include "runtime/gui/icons.h"
 #include "tools/gallery/gallery.h"
+#include "ui/shell/styler.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -174,9 +175,11 @@ int main(int argc, char** argv)
         QApplication::setPalette(DarkSchemePalette());
         SetDarkScheme(true);
     }
-    // The icon themes exactly as the program's start sets them, and no theme
-    // of the gallery's own: the pictures show what the program shows.
+    // The icon themes and the selection colours exactly as the program's
+    // start sets them, and no theme of the gallery's own: the pictures show
+    // what the program shows.
     SetFallbackIconTheme();
+    KeepHighlightsReadable();
     TLanguageManager& manager = TLanguageManager::Instance();
     manager.Load(QStringLiteral(PYRAX_LANGUAGE_FILE));
     manager.SetLanguage(options.Language);

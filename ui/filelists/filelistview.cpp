@@ -116,15 +116,20 @@ void TFileListView::SetCheckColumn(int column)
 void TFileListView::KeepSelectionColors()
 {
     QPalette colors = palette();
-    for (const QPalette::ColorRole role : { QPalette::Highlight, QPalette::HighlightedText })
+    bool same = true;
+    for (const QPalette::ColorRole role : { QPalette::Highlight, QPalette::HighlightedText }) {
+        same = same && colors.color(QPalette::Inactive, role) == colors.color(QPalette::Active, role);
         colors.setColor(QPalette::Inactive, role, colors.color(QPalette::Active, role));
-    setPalette(colors);
+    }
+    if (!same)
+        setPalette(colors);
 }
 
 void TFileListView::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::StyleChange)
+    // A new desktop colour scheme brings new active selection colours.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
         KeepSelectionColors();
 }
 

@@ -1,17 +1,20 @@
 #include "ui/shell/styler.h"
 
+#include "kit/base/contrast.h"
 #include "kit/base/dpi.h"
 #include "kit/base/jqstyler.h"
 #include "kit/panels/gradientpanel.h"
 #include "kit/panels/label.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
 #include <QtGui/QFont>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QWidget>
 
+#include <array>
 #include <optional>
 
 namespace pyrax {
@@ -97,7 +100,96 @@ void StyleStatusLabel(QWidget& widget)
     widget.setPalette(palette);
 }
 
+constexpr std::array kColorGroups = { QPalette::Active, QPalette::Inactive, QPalette::Disabled };
+
+// The bit of the palette's resolve mask that says "set explicitly" for the
+// selection colour of `group`.
+QPalette::ResolveMask HighlightBit(QPalette::ColorGroup group)
+{
+    QPalette probe;
+    probe.setResolveMask(0);
+    probe.setColor(group, QPalette::Highlight, Qt::black);
+    return probe.resolveMask();
+}
+
+// Watches the application's palette and keeps its selection colours
+// readable. The colours it set are explicit roles of the application's
+// palette, which Qt keeps when the desktop's scheme changes: before it
+// adjusts again it gives them back, so the new scheme's own selection colour
+// is the one adjusted.
+class THighlightKeeper : public QObject {
+public:
+    explicit THighlightKeeper(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+    void Adjust()
+    {
+        if (FAdjusting)
+            return;
+        FAdjusting = true;
+        QPalette current = QApplication::palette();
+        QPalette::ResolveMask own = 0;
+        for (std::size_t i = 0; i < kColorGroups.size(); ++i) {
+            const QPalette::ResolveMask bit = HighlightBit(kColorGroups[i]);
+            if (FSet[i].isValid() && (current.resolveMask() & bit)
+                && current.color(kColorGroups[i], QPalette::Highlight) == FSet[i])
+                own |= bit;
+        }
+        if (own != 0) {
+            current.setResolveMask(current.resolveMask() & ~own);
+            QApplication::setPalette(current);
+            current = QApplication::palette();
+        }
+        const QPalette readable = WithReadableHighlights(current);
+        for (std::size_t i = 0; i < kColorGroups.size(); ++i) {
+            const QColor highlight = readable.color(kColorGroups[i], QPalette::Highlight);
+            FSet[i] = highlight == current.color(kColorGroups[i], QPalette::Highlight) ? QColor() : highlight;
+        }
+        if (readable != current)
+            QApplication::setPalette(readable);
+        FAdjusting = false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+            Adjust();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The selection colour set per group of kColorGroups; invalid: the desktop's own.
+    std::array<QColor, kColorGroups.size()> FSet;
+    bool FAdjusting = false;
+};
+
+QPointer<THighlightKeeper> gHighlightKeeper;
+
 } // namespace
+
+QPalette WithReadableHighlights(const QPalette& palette)
+{
+    QPalette readable = palette;
+    for (const QPalette::ColorGroup group : kColorGroups) {
+        const QColor ground = palette.color(group, QPalette::Highlight);
+        // Contrast is symmetric: the ground that reads under a text is found
+        // as the text that reads on that ground.
+        QColor moved = ReadableTextColor(ground, { palette.color(group, QPalette::HighlightedText) });
+        moved.setAlpha(ground.alpha());
+        if (moved != ground)
+            readable.setColor(group, QPalette::Highlight, moved);
+    }
+    return readable;
+}
+
+void KeepHighlightsReadable()
+{
+    if (!qApp)
+        return;
+    if (!gHighlightKeeper)
+        gHighlightKeeper = new THighlightKeeper(qApp);
+    gHighlightKeeper->Adjust();
+}
 
 TStyler::TStyler()
 {

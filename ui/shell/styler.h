@@ -13,6 +13,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtGui/QPalette>
 
 class QWidget;
 
@@ -49,6 +50,17 @@ private:
     TColorStyle FColorStyle = TColorStyle::csDefault;
     bool FWatching = false;
 };
+
+// `palette` with the selection colour (Highlight) of each colour group moved
+// the least way towards black or white that lets the selected text
+// (HighlightedText) read on it at kMinTextContrast. Groups that read already
+// keep their colours exactly.
+QPalette WithReadableHighlights(const QPalette& palette);
+
+// Keeps the application's palette at WithReadableHighlights: at once and
+// after every change of the palette, also when the desktop switches its
+// colour scheme. The program's start calls it before any window is made.
+void KeepHighlightsReadable();
 
 // Gives the switches of the header and of the preview's find bars their
 // checked look: light blue, so that a switch that is on stands out from one

@@ -3,6 +3,8 @@
 
 #include "ui/shell/styler.h"
 
+#include "kit/base/contrast.h"
+#include "kit/base/textcontrast.h"
 #include "kit/panels/gradientpanel.h"
 #include "kit/panels/label.h"
 #include "testing/widgets.h"
@@ -57,6 +59,65 @@ TEST(Styler, StylesPanelsPolishedLaterAndLeavesOthersAlone)
     EXPECT_EQ(other->BgColor(), QColor(1, 2, 3));
     EXPECT_TRUE(TStyler::HasStyle(u"pnlDialogTop"_s));
     EXPECT_FALSE(TStyler::HasStyle(u"pnlOther"_s));
+}
+
+// A selection colour that white text does not read on moves the least way
+// that reads; one that reads stays exactly as the desktop gave it.
+TEST(Styler, SelectionColoursReadUnderTheSelectedText)
+{
+    struct Case {
+        const char* what;
+        QColor ground;
+        QColor text;
+        bool moves;
+    };
+    const Case cases[] = {
+        { "a middle blue under white", QColor(48, 140, 198), Qt::white, true },
+        { "a light blue under white", QColor(100, 170, 240), Qt::white, true },
+        { "a light ground under dark text", QColor(60, 70, 90), QColor(20, 20, 20), true },
+        { "a dark blue under white reads", QColor(30, 80, 150), Qt::white, false },
+        { "a pale ground under black reads", QColor(200, 220, 250), Qt::black, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPalette palette = DarkSchemePalette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, c.ground);
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, c.text);
+        const QPalette readable = WithReadableHighlights(palette);
+        const QColor moved = readable.color(QPalette::Inactive, QPalette::Highlight);
+        EXPECT_GE(ContrastRatio(moved, c.text), kMinTextContrast) << ::testing::PrintToString(moved);
+        EXPECT_EQ(moved != c.ground, c.moves) << ::testing::PrintToString(moved);
+        if (c.moves) {
+            EXPECT_LT(ContrastRatio(moved, c.text), kMinTextContrast + 0.2) << "no further than needed";
+        }
+        for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Disabled })
+            EXPECT_GE(ContrastRatio(readable.color(group, QPalette::Highlight),
+                                    readable.color(group, QPalette::HighlightedText)),
+                      kMinTextContrast);
+        EXPECT_EQ(readable.color(QPalette::Inactive, QPalette::HighlightedText), c.text) << "the text stays";
+    }
+}
+
+// The program keeps the application's selection colours readable, also when
+// the desktop hands it a new palette while it runs.
+TEST(Styler, KeepsTheApplicationsSelectionReadable)
+{
+    const QPalette before = QApplication::palette();
+    KeepHighlightsReadable();
+    QPalette unreadable = DarkSchemePalette();
+    unreadable.setColor(QPalette::Active, QPalette::Highlight, QColor(100, 170, 240));
+    QApplication::setPalette(unreadable);
+    const QPalette now = QApplication::palette();
+    EXPECT_GE(ContrastRatio(now.color(QPalette::Active, QPalette::Highlight),
+                            now.color(QPalette::Active, QPalette::HighlightedText)),
+              kMinTextContrast);
+    EXPECT_EQ(now.color(QPalette::Active, QPalette::Window), unreadable.color(QPalette::Active, QPalette::Window));
+    const QPalette dark = DarkSchemePalette();
+    QApplication::setPalette(dark);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Active, QPalette::Highlight),
+              dark.color(QPalette::Active, QPalette::Highlight))
+        << "a selection colour that reads stays the desktop's";
+    QApplication::setPalette(before);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/engineinstances.h"
 #include "ui/shell/formaccess.h"
+#include "ui/shell/styler.h"
 #include "ui/start/absentwindows.h"
 #include "ui/start/datamodule.h"
 
@@ -53,6 +54,8 @@ void TProgram::Start()
     // Before any window is made: icons of a session without a desktop icon
     // theme come from the fallback theme.
     SetFallbackIconTheme();
+    // Selected rows and the progress bar's chunk read in any colour scheme.
+    KeepHighlightsReadable();
     // The kit's interfaces for assistive tools serve Qt's own controls too
     // (drop-down lists): in place before any control is asked.
     InstallKitAccessibility();
