@@ -11,6 +11,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QLayout>
 
 #include <algorithm>
 
@@ -214,6 +215,11 @@ void TBasicButton::ContentChanged()
     setAccessibleDescription(toolTip());
     KeepContentMinimum();
     updateGeometry();
+    // A larger minimum widens the button at once, while its layout would
+    // move the controls beside it only when it next runs: run it now, so
+    // the button never lies over its neighbour's label.
+    if (IsLayoutManaged(this))
+        parentWidget()->layout()->activate();
     if (FAutosize && !IsAnchoredLeftAndRight(this) && !IsLayoutManaged(this)) {
         const int wanted = AutoWidth();
         if (wanted != width())

@@ -100,6 +100,33 @@ void StyleStatusLabel(QWidget& widget)
     widget.setPalette(palette);
 }
 
+// Fusion paints the progress bar's chunk as a gradient from 20 % lighter than
+// the selection colour down to it.
+constexpr int kProgressShading = 120;
+
+QColor ReadableHighlight(const QColor& ground, const QColor& text, int shading)
+{
+    const bool lightText = RelativeLuminance(text) >= RelativeLuminance(ground);
+    const auto reads = [&](const QColor& colour) {
+        const QColor shaded = lightText ? colour.lighter(shading) : colour.darker(shading);
+        return ContrastRatio(shaded, text) >= kMinTextContrast && ContrastRatio(colour, text) >= kMinTextContrast;
+    };
+    if (reads(ground))
+        return ground;
+    // Steps of 1/255 of the way to black (under light text) or white: the
+    // first colour that reads is the nearest.
+    const QColor from = ground.toRgb();
+    const int end = lightText ? 0 : 255;
+    constexpr int kSteps = 255;
+    for (int step = 1; step < kSteps; ++step) {
+        const auto channel = [&](int value) { return value + (end - value) * step / kSteps; };
+        const QColor mixed(channel(from.red()), channel(from.green()), channel(from.blue()));
+        if (reads(mixed))
+            return mixed;
+    }
+    return QColor(end, end, end);
+}
+
 constexpr std::array kColorGroups = { QPalette::Active, QPalette::Inactive, QPalette::Disabled };
 
 // The bit of the palette's resolve mask that says "set explicitly" for the
@@ -146,6 +173,9 @@ public:
         }
         if (readable != current)
             QApplication::setPalette(readable);
+        // A new application palette drops the palettes of classes: the
+        // progress bars get theirs anew.
+        QApplication::setPalette(WithReadableHighlights(readable, kProgressShading), "QProgressBar");
         FAdjusting = false;
     }
 
@@ -167,14 +197,12 @@ QPointer<THighlightKeeper> gHighlightKeeper;
 
 } // namespace
 
-QPalette WithReadableHighlights(const QPalette& palette)
+QPalette WithReadableHighlights(const QPalette& palette, int shading)
 {
     QPalette readable = palette;
     for (const QPalette::ColorGroup group : kColorGroups) {
         const QColor ground = palette.color(group, QPalette::Highlight);
-        // Contrast is symmetric: the ground that reads under a text is found
-        // as the text that reads on that ground.
-        QColor moved = ReadableTextColor(ground, { palette.color(group, QPalette::HighlightedText) });
+        QColor moved = ReadableHighlight(ground, palette.color(group, QPalette::HighlightedText), shading);
         moved.setAlpha(ground.alpha());
         if (moved != ground)
             readable.setColor(group, QPalette::Highlight, moved);
@@ -186,6 +214,10 @@ void KeepHighlightsReadable()
 {
     if (!qApp)
         return;
+    // The style is made when first asked for, and its palette then comes
+    // without a change event: make it now, so the palette read is the one
+    // the windows get.
+    (void)QApplication::style();
     if (!gHighlightKeeper)
         gHighlightKeeper = new THighlightKeeper(qApp);
     gHighlightKeeper->Adjust();

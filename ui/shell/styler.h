@@ -53,11 +53,14 @@ private:
 
 // `palette` with the selection colour (Highlight) of each colour group moved
 // the least way towards black or white that lets the selected text
-// (HighlightedText) read on it at kMinTextContrast. Groups that read already
-// keep their colours exactly.
-QPalette WithReadableHighlights(const QPalette& palette);
+// (HighlightedText) read on it at kMinTextContrast, also where a style shades
+// it: `shading` is how much lighter (under light text; darker under dark
+// text) a style paints it at most, as QColor::lighter takes it (Fusion's
+// selected rows: 102). Groups that read already keep their colours exactly.
+QPalette WithReadableHighlights(const QPalette& palette, int shading = 104);
 
-// Keeps the application's palette at WithReadableHighlights: at once and
+// Keeps the application's palette at WithReadableHighlights, and the
+// progress bars' at the shading of their chunk: at once and
 // after every change of the palette, also when the desktop switches its
 // colour scheme. The program's start calls it before any window is made.
 void KeepHighlightsReadable();

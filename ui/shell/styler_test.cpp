@@ -88,7 +88,9 @@ TEST(Styler, SelectionColoursReadUnderTheSelectedText)
         EXPECT_GE(ContrastRatio(moved, c.text), kMinTextContrast) << ::testing::PrintToString(moved);
         EXPECT_EQ(moved != c.ground, c.moves) << ::testing::PrintToString(moved);
         if (c.moves) {
-            EXPECT_LT(ContrastRatio(moved, c.text), kMinTextContrast + 0.2) << "no further than needed";
+            EXPECT_LT(ContrastRatio(moved, c.text), kMinTextContrast + 0.6) << "no further than needed";
+            const QColor shaded = c.text == QColor(Qt::white) ? moved.lighter(103) : moved.darker(103);
+            EXPECT_GE(ContrastRatio(shaded, c.text), kMinTextContrast) << "also where a style shades it";
         }
         for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Disabled })
             EXPECT_GE(ContrastRatio(readable.color(group, QPalette::Highlight),
@@ -112,7 +114,8 @@ TEST(Styler, KeepsTheApplicationsSelectionReadable)
                             now.color(QPalette::Active, QPalette::HighlightedText)),
               kMinTextContrast);
     EXPECT_EQ(now.color(QPalette::Active, QPalette::Window), unreadable.color(QPalette::Active, QPalette::Window));
-    const QPalette dark = DarkSchemePalette();
+    QPalette dark = DarkSchemePalette();
+    dark.setColor(QPalette::Active, QPalette::Highlight, QColor(30, 80, 150));
     QApplication::setPalette(dark);
     EXPECT_EQ(QApplication::palette().color(QPalette::Active, QPalette::Highlight),
               dark.color(QPalette::Active, QPalette::Highlight))
