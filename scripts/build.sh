@@ -8,5 +8,5 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${PYRAX_BUILD_TYPE:-RelWithDebInfo} "${launcher[@]}" >/dev/null
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${PYRAX_BUILD_TYPE:-Release} "${launcher[@]}" >/dev/null
 cmake --build "$build_dir"
