@@ -1,5 +1,8 @@
 #include "kit/base/focusorder.h"
 
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QWidget>
 
@@ -83,6 +86,30 @@ void FocusFirstControl(QWidget* container)
         }
     }
     first->setFocus(Qt::TabFocusReason);
+}
+
+void EnterRadioGroupAtChecked(const QList<QAbstractButton*>& buttons)
+{
+    QList<QPointer<QAbstractButton>> group;
+    for (QAbstractButton* button : buttons)
+        group.append(button);
+    const auto placeStop = [group] {
+        QAbstractButton* checked = nullptr;
+        for (QAbstractButton* button : group)
+            if (button && button->isChecked() && button->isEnabled())
+                checked = button;
+        for (QAbstractButton* button : group) {
+            if (!button)
+                continue;
+            const Qt::FocusPolicy policy = button->focusPolicy();
+            const bool stop = !checked || button == checked;
+            button->setFocusPolicy(stop ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                        : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+        }
+    };
+    for (QAbstractButton* button : buttons)
+        QObject::connect(button, &QAbstractButton::toggled, button, placeStop);
+    placeStop();
 }
 
 } // namespace pyrax

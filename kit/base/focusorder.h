@@ -3,6 +3,9 @@
 // brings along to the end of the window's tab order, wherever the widget is
 // placed. FollowInTabOrder puts it back where it reads.
 
+#include <QtCore/QList>
+
+class QAbstractButton;
 class QWidget;
 
 namespace pyrax {
@@ -18,5 +21,12 @@ void FollowInTabOrder(QWidget* container);
 // checked radio button of a group comes before the others of its group.
 // Nothing when there is none.
 void FocusFirstControl(QWidget* container);
+
+// Tab enters a group of exclusive radio buttons at its checked one, as a
+// screen reader user expects to hear the choice in effect: while one of
+// `buttons` is checked and enabled, only it keeps its tab stop (the arrows
+// move within the group), followed on every toggle. Qt by itself enters at
+// the first button of the group, checked or not.
+void EnterRadioGroupAtChecked(const QList<QAbstractButton*>& buttons);
 
 } // namespace pyrax

@@ -125,6 +125,18 @@ void TFileListView::KeepSelectionColors()
         setPalette(colors);
 }
 
+void TFileListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // Qt's table tells assistive tools of every new current cell as a focus
+    // change, also while the list lies hidden on its page or another control
+    // has the focus (the list keeps a current row through every refresh of a
+    // preview): a screen reader would read a file's path into an edit.
+    if (hasFocus())
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 void TFileListView::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);

@@ -1,6 +1,7 @@
 #include "ui/frames/linebreakframes.h"
 
 #include "kit/base/dpi.h"
+#include "kit/base/focusorder.h"
 #include "kit/buttons/dropdownbutton.h"
 #include "kit/edits/spinedit.h"
 #include "runtime/text/stringutils.h"
@@ -77,6 +78,7 @@ TFrameConvertLineBreaks::TFrameConvertLineBreaks(TOperationPartType partType) : 
     FCrLf = radio(QStringLiteral("rbtnCRLF"), QStringLiteral("Windows (CR + LF)"));
     FLf = radio(QStringLiteral("rbtnLF"), QStringLiteral("Unix, Linux, Mac OS X (LF)"));
     FCr = radio(QStringLiteral("rbtnCR"), QStringLiteral("Mac OS bis Version 9 (CR)"));
+    EnterRadioGroupAtChecked({ FCrLf, FLf, FCr });
 }
 
 void TFrameConvertLineBreaks::LoadData(const TLineBreakData& stored)

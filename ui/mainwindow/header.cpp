@@ -548,8 +548,29 @@ void TFormHeader::UpdateButtons()
     const TProcessingManager* manager = TProcessingManager::Instance();
     const bool freeText = !manager || manager->GetMode() == TProcessingMode::procFreeText;
     // Files are written through the tasks window; the free text needs none.
-    FBtnStart->setEnabled(!FFileCheckRunning && !FSaveAwaitsPreview && (freeText || FormAvailable(TFormId::fiTasks)));
-    FBtnRestore->setEnabled(!FFileCheckRunning && FormAvailable(TFormId::fiRestore));
+    SetButtonEnabled(FBtnStart,
+                     !FFileCheckRunning && !FSaveAwaitsPreview && (freeText || FormAvailable(TFormId::fiTasks)));
+    SetButtonEnabled(FBtnRestore, !FFileCheckRunning && FormAvailable(TFormId::fiRestore));
+}
+
+void TFormHeader::SetButtonEnabled(QWidget* button, bool enabled)
+{
+    // Qt hands the focus of a control that gets disabled on to the next one,
+    // for good. The file check pauses both buttons after every writing run
+    // and restore, while the focus rests on the button that started it: it
+    // comes back there, unless the user moved it meanwhile.
+    if (!enabled && button->isEnabled() && window()->focusWidget() == button) {
+        button->setEnabled(false);
+        FPausedFocus = button;
+        FFocusHandedTo = window()->focusWidget();
+        return;
+    }
+    button->setEnabled(enabled);
+    if (enabled && FPausedFocus == button) {
+        if (window()->focusWidget() == FFocusHandedTo)
+            button->setFocus(Qt::OtherFocusReason);
+        FPausedFocus.clear();
+    }
 }
 
 void TFormHeader::AfterLanguageChanged()

@@ -13,6 +13,7 @@
 #include "runtime/update/updatecheck.h"
 #include "ui/shell/forminterfaces.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -75,6 +76,7 @@ private:
     void BuildBar();
     void SwitchClicked(QObject* sender);
     TjqCheckBox* NewSwitch(const char* name, int image, bool checked);
+    void SetButtonEnabled(QWidget* button, bool enabled);
 
     std::unique_ptr<THttpFileDownloader> FHttpFile;
     TImageList* FImages = nullptr;
@@ -83,6 +85,10 @@ private:
     bool FFileCheckRunning = false;
     // A free-text save waits for the preview of the current text.
     bool FSaveAwaitsPreview = false;
+    // The button that held the window's focus when it paused, and the
+    // control Qt handed the focus to meanwhile.
+    QPointer<QWidget> FPausedFocus;
+    QPointer<QWidget> FFocusHandedTo;
 
     TjqCheckBoxStyler* FSwitchStyler = nullptr;
     TjqCheckBoxStyler* FDebugStyler = nullptr;

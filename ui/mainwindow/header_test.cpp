@@ -29,6 +29,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QIcon>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -347,6 +348,33 @@ TEST_F(HeaderTest, ButtonsPauseDuringTheFileCheckAndComeBackWhenItEnds)
     Header->ShowState(QString());
     EXPECT_TRUE(Start->isEnabled());
     EXPECT_TRUE(Restore->isEnabled());
+}
+
+TEST_F(HeaderTest, AButtonThatPausesWithTheFocusHasItBackWhenItComesBack)
+{
+    EditFreeText(u"Text"_s);
+    QWidget* main = Program.MainWindow();
+    ASSERT_TRUE(testing::ShowAndWait(main));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    auto* verticalSync = FindChildByName<QWidget>(Header, u"chkVSyncScrolling"_s);
+    const struct {
+        TVYXButton* Button;
+        bool MovedMeanwhile; // the user moves the focus while the file check runs
+    } cases[] = { { Start, false }, { Restore, false }, { Start, true } };
+    for (const auto& c : cases) {
+        c.Button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), c.Button);
+        Header->ShowState(u"CheckFileParameters"_s);
+        ASSERT_FALSE(c.Button->isEnabled());
+        if (c.MovedMeanwhile)
+            verticalSync->setFocus(Qt::TabFocusReason);
+        Header->ShowState(QString());
+        ASSERT_TRUE(c.Button->isEnabled());
+        QWidget* expected = c.MovedMeanwhile ? verticalSync : c.Button;
+        EXPECT_EQ(QApplication::focusWidget(), expected)
+            << c.Button->objectName().toStdString() << (c.MovedMeanwhile ? ", moved meanwhile" : "");
+    }
 }
 
 TEST_F(HeaderTest, TheProfileMenuOffersTheRecentlyUsedProfiles)

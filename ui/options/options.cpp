@@ -5,6 +5,7 @@
 #include "engine/events/messages.h"
 #include "kit/base/accessibility.h"
 #include "kit/base/dpi.h"
+#include "kit/base/focusorder.h"
 #include "kit/buttons/button.h"
 #include "kit/edits/edit.h"
 #include "kit/edits/memo.h"
@@ -295,6 +296,7 @@ QWidget* TFormOptions::BuildProgramPage()
     auto* codePages = new QButtonGroup(page);
     codePages->addButton(FRbtnAnsi);
     codePages->addButton(FRbtnUtf8);
+    EnterRadioGroupAtChecked(codePages->buttons());
     auto* codePageRow = new QHBoxLayout();
     codePageRow->addWidget(FRbtnAnsi);
     codePageRow->addWidget(FRbtnUtf8);
@@ -309,6 +311,7 @@ QWidget* TFormOptions::BuildProgramPage()
     auto* tabs = new QButtonGroup(page);
     tabs->addButton(FRbtnTabActions);
     tabs->addButton(FRbtnTabFiles);
+    EnterRadioGroupAtChecked(tabs->buttons());
     auto* tabRow = new QHBoxLayout();
     tabRow->addWidget(FRbtnTabActions);
     tabRow->addWidget(FRbtnTabFiles);

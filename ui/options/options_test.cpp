@@ -13,6 +13,7 @@
 #include "ui/shell/formaccess.h"
 #include "ui/shell/writingprogram_test.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
@@ -160,6 +161,37 @@ TEST_F(OptionsWindowTest, ShowsTheStoredOptionsAndApplyFollowsEveryDifference)
     EXPECT_EQ(reread.FDefaultTextEditor, u"/usr/bin/vi"_s);
     EXPECT_EQ(reread.ExcludedFoldersText(), u"bin\r\nobj"_s);
     EXPECT_EQ(Desktop.Ui->ExecutedDialogs, QStringList({ u"FormOptions"_s }));
+}
+
+TEST_F(OptionsWindowTest, TabEntersEachChoiceOfRadioButtonsAtTheOneInEffect)
+{
+    const auto focusedName = [] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName() : QString();
+    };
+    for (const bool utf8 : { true, false }) {
+        TOptions stored;
+        stored.FAnsiAsUtf8 = utf8;
+        stored.FStartWithFilesTab = !utf8;
+        ASSERT_TRUE(stored.Save());
+        ShowOptionsDialog(TFormOptions::pgProgram);
+        ASSERT_TRUE(testing::ShowAndWait(Options));
+        Options->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Options));
+        const QString codePage = utf8 ? u"rbtnUtf8"_s : u"rbtnAnsi"_s;
+        const QString startTab = utf8 ? u"rbtnTabActions"_s : u"rbtnTabFiles"_s;
+
+        Languages->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(Languages, Qt::Key_Tab);
+        EXPECT_EQ(focusedName(), codePage);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focusedName(), startTab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focusedName(), codePage);
+        // The next opening starts where a user would come in.
+        Languages->setFocus(Qt::OtherFocusReason);
+        Options->hide();
+    }
 }
 
 TEST_F(OptionsWindowTest, AProposedLanguageIsAppliedWithTheRestartNoticeWhenStored)

@@ -256,6 +256,7 @@ QWidget* TFormFileSearch::BuildStartPage()
     FRbtnFileList->setChecked(true);
     FRbtnFolder = new QRadioButton(QString::fromUtf16(kFolder), page);
     FRbtnFolder->setObjectName(QStringLiteral("rbtnFolder"));
+    EnterRadioGroupAtChecked({ FRbtnFileList, FRbtnFolder });
     auto* sources = new QHBoxLayout();
     sources->addWidget(FRbtnFileList);
     sources->addSpacing(ScaleForDpi(16));

@@ -1,6 +1,7 @@
 #include "ui/writing/outputconflict.h"
 
 #include "kit/base/dpi.h"
+#include "kit/base/focusorder.h"
 #include "kit/buttons/button.h"
 #include "runtime/system/translation.h"
 #include "ui/shell/dialogframe.h"
@@ -70,6 +71,7 @@ TFormOutputConflict::TFormOutputConflict(QWidget* parent) : QDialog(parent)
         FChoices->addButton(choice);
         frame.CenterLayout->addWidget(choice);
     }
+    EnterRadioGroupAtChecked(FChoices->buttons());
     frame.CenterLayout->addStretch(1);
     connect(FChoices, &QButtonGroup::buttonToggled, this, [this] { UpdateOk(); });
 
