@@ -262,6 +262,18 @@ window() {
   fi
 }
 
+# window_runs <bridge: yes|no> <kind> <arguments...>: the row's runs of the
+# window benchmark ($reps), each in a fresh data folder, their results taken.
+window_runs() {
+  for _ in $(seq "$reps"); do
+    fresh_home
+    window "$@"
+    take_result
+    rm -rf "$HOME"
+    runs_done=$((runs_done + 1))
+  done
+}
+
 # The value of `key` in the last RESULT line.
 field() { tr '\t' '\n' < "$work/result" | awk -F= -v key="$1" '$1 == key { sub(/^[^=]*=/, ""); print; exit }'; }
 
@@ -414,13 +426,7 @@ run_row() {
     list-* | sort-* | filter-*)
       kind=${row%%-*} n=${row#*-}
       folder=$(fixture "tiny-$n")
-      for _ in $(seq "$reps"); do
-        fresh_home
-        window no "$kind" --row "$row" --folder "$folder" --files "$n" --term bericht_01234
-        take_result
-        rm -rf "$HOME"
-        runs_done=$((runs_done + 1))
-      done
+      window_runs no "$kind" --row "$row" --folder "$folder" --files "$n" --term bericht_01234
       case "$kind" in
         list) report_row "$row" 3000 "<= 3 s" "" ;;
         sort) report_row "$row" 200 "<= 0.2 s a click" "" ;;
@@ -430,14 +436,8 @@ run_row() {
     fullpreview-*)
       n=${row#fullpreview-}
       folder=$(fixture "tiny-$n")
-      for _ in $(seq "$reps"); do
-        fresh_home
-        window no fullpreview --row "$row" --folder "$folder" --profile "$work/struct.PyxProfile" \
-          --files "$n" --changed "$n"
-        take_result
-        rm -rf "$HOME"
-        runs_done=$((runs_done + 1))
-      done
+      window_runs no fullpreview --row "$row" --folder "$folder" --profile "$work/struct.PyxProfile" \
+        --files "$n" --changed "$n"
       report_row "$row" "" "silent <= 0.1 s" ""
       ;;
     search-*)
@@ -457,25 +457,13 @@ run_row() {
       ;;
     findbar-*)
       folder=$(fixture large)
-      for _ in $(seq "$reps"); do
-        fresh_home
-        window no findbar --row "$row" --folder "$folder" --term fenster
-        take_result
-        rm -rf "$HOME"
-        runs_done=$((runs_done + 1))
-      done
+      window_runs no findbar --row "$row" --folder "$folder" --term fenster
       report_row "$row" 100 "<= 0.1 s a letter" ""
       ;;
     preview-41mb-*)
       folder=$(fixture large)
       kind=preview${row#preview-41mb-}
-      for _ in $(seq "$reps"); do
-        fresh_home
-        window yes "$kind" --row "$row" --folder "$folder" --profile "$work/ziel.PyxProfile" --term Zielwort
-        take_result
-        rm -rf "$HOME"
-        runs_done=$((runs_done + 1))
-      done
+      window_runs yes "$kind" --row "$row" --folder "$folder" --profile "$work/ziel.PyxProfile" --term Zielwort
       report_row "$row" 300 "<= 0.3 s (bridge on)" ""
       ;;
   esac
