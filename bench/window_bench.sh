@@ -244,9 +244,9 @@ window() {
   local command=(timeout --kill-after=10 "$(awk -v limit="$limit" 'BEGIN { printf "%d", limit + 1020 }')")
   if [ "$bridge" = yes ]; then
     command+=(dbus-run-session -- bash -c '
-      dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress > /dev/null \
-        || echo "no AT-SPI bus: the bridge stays off" >&2
-      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$@"' bridge)
+      source "$0"
+      start_atspi_bus > /dev/null || echo "no AT-SPI bus: the bridge stays off" >&2
+      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$@"' "$root/scripts/atspi_bus.sh")
   fi
   command+=(env QT_QPA_PLATFORM=xcb "$bench_exe" "$@" --limit "$limit")
   setsid "${command[@]}" > "$work/window.out" 2> "$work/window.log" &
