@@ -29,6 +29,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=bench/peers.sh
 source "$root/bench/peers.sh"
+# shellcheck source=scripts/install_packages.sh
+source "$root/scripts/install_packages.sh"
 build=${PYRAX_BUILD_DIR:-$root/build}
 bench_exe=${WINDOW_BENCH_EXE:-$build/bench/window_bench}
 exe=${PYRAX_EXE:-$build/app/pyrax}
@@ -66,14 +68,7 @@ ensure_tools() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-  else
-    echo "The window benchmark needs: ${missing[*]}. Run:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
+  install_packages "The window benchmark" "${missing[@]}"
 }
 
 # The selected rows, in the table's order: a row named in the list, or one
