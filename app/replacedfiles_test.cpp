@@ -7,6 +7,8 @@
 
 #include "app/profilexml_test.h"
 #include "app/pyraxrun_test.h"
+#include "testing/fileattributes.h"
+#include "testing/lockedfolder.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +18,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <initializer_list>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -37,37 +35,9 @@ using testing::RunPyrax;
 using testing::TPyraxResult;
 using testing::TPyraxRunOptions;
 
-QByteArray AttributeOf(const QString& path, const char* name)
-{
-    QByteArray value(4096, Qt::Uninitialized);
-    const ssize_t length =
-        ::getxattr(QFile::encodeName(path).constData(), name, value.data(), static_cast<size_t>(value.size()));
-    return length < 0 ? QByteArray() : value.left(length);
-}
-
-bool SetAttribute(const QString& path, const char* name, const QByteArray& value)
-{
-    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), static_cast<size_t>(value.size()),
-                      0)
-           == 0;
-}
-
-// An access list as the system stores it: entries of tag, permissions and id.
-struct TAclEntry {
-    std::uint16_t Tag;
-    std::uint16_t Perm;
-    std::uint32_t Id = ~0u;
-};
-QByteArray AccessList(std::initializer_list<TAclEntry> entries)
-{
-    QByteArray bytes;
-    const std::uint32_t version = 2;
-    bytes.append(reinterpret_cast<const char*>(&version), sizeof version);
-    for (const TAclEntry& entry : entries)
-        bytes.append(reinterpret_cast<const char*>(&entry), sizeof entry);
-    return bytes;
-}
-constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+using testing::AccessList;
+using testing::AttributeOf;
+using testing::SetAttribute;
 
 mode_t ModeOf(const QString& path)
 {
@@ -106,6 +76,7 @@ protected:
 // that would let another user in, gets no list.
 TEST_F(ReplacedFiles, AccessListsAndAttributesStayAndNoFolderAddsRights)
 {
+    using namespace testing::acl;
     const QString own = Write(u"own.txt"_s, "a list of its own");
     ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0640), 0);
     if (!SetAttribute(own, "user.origin", "from a download"))
@@ -206,14 +177,9 @@ TEST_F(ReplacedFiles, NothingIsLeftInAFolderWhereFilesCannotBeRemoved)
     const QString first = Write(u"locked/one.txt"_s, "a");
     const QString second = Write(u"locked/two.txt"_s, "a");
     Write(u"free.txt"_s, "a");
-    const int folder = ::open(QFile::encodeName(Path(u"locked"_s)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(folder, 0);
-    int flags = 0;
-    if (::ioctl(folder, FS_IOC_GETFLAGS, &flags) != 0
-        || (flags |= FS_APPEND_FL, ::ioctl(folder, FS_IOC_SETFLAGS, &flags)) != 0) {
-        ::close(folder);
+    testing::TAppendOnlyFolder locked(Path(u"locked"_s));
+    if (!locked.IsSet())
         GTEST_SKIP() << "the append-only flag cannot be set here: " << std::strerror(errno);
-    }
     TPyraxResult results[2];
     const QStringList switchSets[2] = { {}, { u"-nobackup"_s, u"-onerrorskip"_s } };
     QStringList leftovers[2];
@@ -221,9 +187,7 @@ TEST_F(ReplacedFiles, NothingIsLeftInAFolderWhereFilesCannotBeRemoved)
         results[k] = Run(switchSets[k]);
         leftovers[k] = Leftovers();
     }
-    flags &= ~FS_APPEND_FL;
-    ASSERT_EQ(::ioctl(folder, FS_IOC_SETFLAGS, &flags), 0);
-    ::close(folder);
+    ASSERT_TRUE(locked.Clear());
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(switchSets[k].join(u' ').toStdString());
         const TPyraxResult& result = results[k];

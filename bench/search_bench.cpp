@@ -26,14 +26,20 @@ QString Root()
 
 const QString kRoot = Root();
 
+// Every file below the searched folder.
+TSearchFilesParams WholeRoot()
+{
+    TSearchFilesParams params;
+    params.Source = TSearchFilesParams::TSource::srcFolder;
+    params.Path = kRoot;
+    return params;
+}
+
 const std::vector<TSearchFileInfo>& Tree()
 {
     static const std::vector<TSearchFileInfo> files = [] {
         TSearchFileManager manager;
-        TSearchFilesParams params;
-        params.Source = TSearchFilesParams::TSource::srcFolder;
-        params.Path = kRoot;
-        manager.Search(params);
+        manager.Search(WholeRoot());
         return manager.List();
     }();
     return files;
@@ -104,10 +110,7 @@ void BM_Gather(benchmark::State& state)
     qsizetype count = 0;
     for (auto _ : state) {
         TSearchFileManager manager;
-        TSearchFilesParams params;
-        params.Source = TSearchFilesParams::TSource::srcFolder;
-        params.Path = kRoot;
-        manager.Search(params);
+        manager.Search(WholeRoot());
         count = static_cast<qsizetype>(manager.List().size());
     }
     state.counters["files"] = static_cast<double>(count);
@@ -146,10 +149,7 @@ void BM_WindowSearch(benchmark::State& state)
     qsizetype hits = 0;
     for (auto _ : state) {
         TSearchManager manager;
-        TSearchFilesParams where;
-        where.Source = TSearchFilesParams::TSource::srcFolder;
-        where.Path = kRoot;
-        manager.Search(where);
+        manager.Search(WholeRoot());
         manager.Next(params);
         manager.RunLastTask();
         files = static_cast<qsizetype>(manager.LastTask()->Files.size());

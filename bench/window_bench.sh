@@ -29,6 +29,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=bench/peers.sh
 source "$root/bench/peers.sh"
+# shellcheck source=scripts/install_packages.sh
+source "$root/scripts/install_packages.sh"
 build=${PYRAX_BUILD_DIR:-$root/build}
 bench_exe=${WINDOW_BENCH_EXE:-$build/bench/window_bench}
 exe=${PYRAX_EXE:-$build/app/pyrax}
@@ -66,14 +68,7 @@ ensure_tools() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-  else
-    echo "The window benchmark needs: ${missing[*]}. Run:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
+  install_packages "The window benchmark" "${missing[@]}"
 }
 
 # The selected rows, in the table's order: a row named in the list, or one
@@ -244,9 +239,9 @@ window() {
   local command=(timeout --kill-after=10 "$(awk -v limit="$limit" 'BEGIN { printf "%d", limit + 1020 }')")
   if [ "$bridge" = yes ]; then
     command+=(dbus-run-session -- bash -c '
-      dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress > /dev/null \
-        || echo "no AT-SPI bus: the bridge stays off" >&2
-      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$@"' bridge)
+      source "$0"
+      start_atspi_bus > /dev/null || echo "no AT-SPI bus: the bridge stays off" >&2
+      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$@"' "$root/scripts/atspi_bus.sh")
   fi
   command+=(env QT_QPA_PLATFORM=xcb "$bench_exe" "$@" --limit "$limit")
   setsid "${command[@]}" > "$work/window.out" 2> "$work/window.log" &
@@ -260,6 +255,18 @@ window() {
     printf 'RESULT\tstatus=died\twhy=exit code %s: %s\n' "$code" \
       "$(tail -3 "$work/window.log" | tr '\t\n' '  ')" > "$work/result"
   fi
+}
+
+# window_runs <bridge: yes|no> <kind> <arguments...>: the row's runs of the
+# window benchmark ($reps), each in a fresh data folder, their results taken.
+window_runs() {
+  for _ in $(seq "$reps"); do
+    fresh_home
+    window "$@"
+    take_result
+    rm -rf "$HOME"
+    runs_done=$((runs_done + 1))
+  done
 }
 
 # The value of `key` in the last RESULT line.
@@ -414,13 +421,7 @@ run_row() {
     list-* | sort-* | filter-*)
       kind=${row%%-*} n=${row#*-}
       folder=$(fixture "tiny-$n")
-      for _ in $(seq "$reps"); do
-        fresh_home
-        window no "$kind" --row "$row" --folder "$folder" --files "$n" --term bericht_01234
-        take_result
-        rm -rf "$HOME"
-        runs_done=$((runs_done + 1))
-      done
+      window_runs no "$kind" --row "$row" --folder "$folder" --files "$n" --term bericht_01234
       case "$kind" in
         list) report_row "$row" 3000 "<= 3 s" "" ;;
         sort) report_row "$row" 200 "<= 0.2 s a click" "" ;;
@@ -430,14 +431,8 @@ run_row() {
     fullpreview-*)
       n=${row#fullpreview-}
       folder=$(fixture "tiny-$n")
-      for _ in $(seq "$reps"); do
-        fresh_home
-        window no fullpreview --row "$row" --folder "$folder" --profile "$work/struct.PyxProfile" \
-          --files "$n" --changed "$n"
-        take_result
-        rm -rf "$HOME"
-        runs_done=$((runs_done + 1))
-      done
+      window_runs no fullpreview --row "$row" --folder "$folder" --profile "$work/struct.PyxProfile" \
+        --files "$n" --changed "$n"
       report_row "$row" "" "silent <= 0.1 s" ""
       ;;
     search-*)
@@ -457,25 +452,13 @@ run_row() {
       ;;
     findbar-*)
       folder=$(fixture large)
-      for _ in $(seq "$reps"); do
-        fresh_home
-        window no findbar --row "$row" --folder "$folder" --term fenster
-        take_result
-        rm -rf "$HOME"
-        runs_done=$((runs_done + 1))
-      done
+      window_runs no findbar --row "$row" --folder "$folder" --term fenster
       report_row "$row" 100 "<= 0.1 s a letter" ""
       ;;
     preview-41mb-*)
       folder=$(fixture large)
       kind=preview${row#preview-41mb-}
-      for _ in $(seq "$reps"); do
-        fresh_home
-        window yes "$kind" --row "$row" --folder "$folder" --profile "$work/ziel.PyxProfile" --term Zielwort
-        take_result
-        rm -rf "$HOME"
-        runs_done=$((runs_done + 1))
-      done
+      window_runs yes "$kind" --row "$row" --folder "$folder" --profile "$work/ziel.PyxProfile" --term Zielwort
       report_row "$row" 300 "<= 0.3 s (bridge on)" ""
       ;;
   esac

@@ -10,8 +10,10 @@
 set -euo pipefail
 # shellcheck source=scripts/xvfb_rerun.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_rerun.sh" "$0" "$@"
+# shellcheck source=scripts/atspi_bus.sh
+source "$(dirname "${BASH_SOURCE[0]}")/atspi_bus.sh"
 
-if [ "${PYRAX_UNDER_SESSION_BUS:-}" != 1 ]; then
+if [ "${PYRAX_IN_SESSION_BUS:-}" != 1 ]; then
   for tool in dbus-run-session dbus-daemon dbus-send; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       echo "$tool is missing (packages dbus, dbus-bin): skipped" >&2
@@ -22,21 +24,15 @@ if [ "${PYRAX_UNDER_SESSION_BUS:-}" != 1 ]; then
   home=$(mktemp -d)
   trap 'rm -rf "$home"' EXIT
   mkdir -m 700 "$home/runtime"
-  code=0
   HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
-    XDG_RUNTIME_DIR=$home/runtime PYRAX_UNDER_SESSION_BUS=1 \
-    dbus-run-session -- "$0" "$@" || code=$?
-  exit "$code"
+    XDG_RUNTIME_DIR=$home/runtime rerun_in_session_bus "$0" "$@"
 fi
 
-# Asking the session bus for the accessibility bus starts it (the service
-# org.a11y.Bus of at-spi2-core); the reply comes once it is ready.
-if ! address=$(dbus-send --session --print-reply=literal --reply-timeout=20000 --dest=org.a11y.Bus \
-  /org/a11y/bus org.a11y.Bus.GetAddress 2>&1); then
+if ! address=$(start_atspi_bus); then
   echo "the accessibility bus does not start (package at-spi2-core): $address: skipped" >&2
   exit 77
 fi
-echo "accessibility bus: $(echo "$address" | tr -d ' ')" >&2
+echo "accessibility bus: $address" >&2
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The program, not exec'd: dbus-run-session ends the session bus when this

@@ -7,6 +7,8 @@
 # and the style checks (clang-format) need and is missing.
 # As root it runs apt-get; otherwise it prints the exact line to run and fails.
 set -euo pipefail
+# shellcheck source=scripts/install_packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/install_packages.sh"
 
 packages=(
   g++ cmake ninja-build pkg-config ccache python3
@@ -31,13 +33,4 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing: ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-else
-  echo "Missing packages. Run as root:" >&2
-  echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
-  exit 1
-fi
+install_packages "The build, the tests and the tools" "${missing[@]}"

@@ -1,7 +1,7 @@
 #pragma once
-// A folder in which nothing can be made while a TLockedFolder holds it, for
-// root too: without write permission for other users, immutable for root
-// (whom permission bits do not stop). Header only.
+// Folders that refuse changes for the time of a test: one in which nothing
+// can be made (TLockedFolder), one from which nothing can be removed
+// (TAppendOnlyFolder). Header only.
 
 #include <QtCore/QFile>
 #include <QtCore/QString>
@@ -16,6 +16,9 @@
 
 namespace pyrax::testing {
 
+// A folder in which nothing can be made while a TLockedFolder holds it, for
+// root too: without write permission for other users, immutable for root
+// (whom permission bits do not stop).
 class TLockedFolder {
 public:
     explicit TLockedFolder(const QString& folder) : FPath(QFile::encodeName(folder)) { FLocked = Lock(true); }
@@ -52,6 +55,52 @@ private:
 
     QByteArray FPath;
     bool FLocked = false;
+};
+
+// Sets a folder's append-only flag for the time of a test: its files can be
+// neither removed nor renamed. Cleared again when it goes (else the folder
+// could not be removed).
+class TAppendOnlyFolder {
+public:
+    explicit TAppendOnlyFolder(const QString& folder)
+        : FFd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        int flags = 0;
+        if (FFd >= 0 && ::ioctl(FFd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_APPEND_FL;
+            FSet = ::ioctl(FFd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+    }
+    ~TAppendOnlyFolder()
+    {
+        (void)Clear();
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TAppendOnlyFolder(const TAppendOnlyFolder&) = delete;
+    TAppendOnlyFolder& operator=(const TAppendOnlyFolder&) = delete;
+
+    // False where the file system (or the user's rights) does not allow the
+    // flag; errno says why.
+    bool IsSet() const { return FSet; }
+    // Clears the flag before the folder goes; false when that failed.
+    bool Clear()
+    {
+        if (!FSet)
+            return true;
+        int flags = 0;
+        if (::ioctl(FFd, FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags &= ~FS_APPEND_FL;
+        if (::ioctl(FFd, FS_IOC_SETFLAGS, &flags) != 0)
+            return false;
+        FSet = false;
+        return true;
+    }
+
+private:
+    int FFd = -1;
+    bool FSet = false;
 };
 
 } // namespace pyrax::testing

@@ -193,10 +193,7 @@ TTask FindBarRow(TRowRun& run)
 // until both editors show it with its changes marked.
 TTask PreviewClickRow(TRowRun& run)
 {
-    co_await AwaitProfileLoaded(run);
-    co_await DropFolder(run);
-    co_await ShowFilesPage(run);
-    co_await AwaitListed(run, 2);
+    co_await PrepareFolder(run, 2);
     const TShownFile large = ReadShownFile(run, kLargeName);
     const TShownFile small = ReadShownFile(run, kSmallName);
     const QString replacement = ReplacementMemo(run)->text();
@@ -219,10 +216,7 @@ TTask PreviewClickRow(TRowRun& run)
 // editor shows the new text.
 TTask PreviewKeyRow(TRowRun& run)
 {
-    co_await AwaitProfileLoaded(run);
-    co_await DropFolder(run);
-    co_await ShowFilesPage(run);
-    co_await AwaitListed(run, 2);
+    co_await PrepareFolder(run, 2);
     const TShownFile large = ReadShownFile(run, kLargeName);
     QsciScintilla* memo = ReplacementMemo(run);
     const TEditors editors;

@@ -80,6 +80,14 @@ TTask AwaitListed(TRowRun& run, int rows)
                        run.Args().SetupLimit, QStringLiteral("%1 files listed").arg(rows));
 }
 
+TTask PrepareFolder(TRowRun& run, int rows)
+{
+    co_await AwaitProfileLoaded(run);
+    co_await DropFolder(run);
+    co_await ShowFilesPage(run);
+    co_await AwaitListed(run, rows);
+}
+
 TTask AwaitSettled(TRowRun& run)
 {
     co_await WaitUntil([] { return SchedulerSettled(); }, run.Args().SetupLimit, QStringLiteral("the program calm"));

@@ -31,6 +31,9 @@ TTask AwaitProfileLoaded(TRowRun& run);
 TTask DropFolder(TRowRun& run);
 // The file list shows `rows` rows and the program is calm.
 TTask AwaitListed(TRowRun& run, int rows);
+// The profile loaded, the fixture folder dropped and its `rows` files
+// listed on the "Dateien" page, the program calm.
+TTask PrepareFolder(TRowRun& run, int rows);
 TTask AwaitSettled(TRowRun& run);
 
 } // namespace pyrax::windowbench

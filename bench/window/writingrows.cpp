@@ -16,15 +16,6 @@ QString T(const char16_t* german)
     return Tr(QString::fromUtf16(german));
 }
 
-// The profile loaded, the folder dropped and listed, the program calm.
-TTask PrepareFolder(TRowRun& run)
-{
-    co_await AwaitProfileLoaded(run);
-    co_await DropFolder(run);
-    co_await ShowFilesPage(run);
-    co_await AwaitListed(run, run.Args().Files);
-}
-
 // Notes the message boxes asked since `moment`; any of them fails the row.
 void NoteMessages(TRowRun& run, TClock::time_point moment, const QString& expected = {})
 {
@@ -38,7 +29,7 @@ void NoteMessages(TRowRun& run, TClock::time_point moment, const QString& expect
 // opens) until its button reads "Schließen".
 TTask WriteRow(TRowRun& run)
 {
-    co_await PrepareFolder(run);
+    co_await PrepareFolder(run, run.Args().Files);
     QWidget* save = Control(FormWindow(TFormId::fiHeader), QStringLiteral("btnStart"));
     QWidget* tasks = FormWindow(TFormId::fiTasks);
     QWidget* button = Control(tasks, QStringLiteral("btnCancel"));
@@ -71,7 +62,7 @@ TTask WriteRow(TRowRun& run)
 // message.
 TTask RestoreRow(TRowRun& run)
 {
-    co_await PrepareFolder(run);
+    co_await PrepareFolder(run, run.Args().Files);
     QWidget* open = Control(FormWindow(TFormId::fiHeader), QStringLiteral("btnRestore"));
     QWidget* window = FormWindow(TFormId::fiRestore);
     auto* files = Control<QAbstractItemView>(window, QStringLiteral("lvFiles"));

@@ -44,6 +44,17 @@ QStringList AllFiles(const QString& folder)
     return files;
 }
 
+// Removes the files staged for `target` beside it; false when one stayed.
+bool RemoveStagedFilesOf(const QString& target)
+{
+    const QFileInfo info(target);
+    bool removed = true;
+    for (const QString& name : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(u'.' + info.fileName() + u".pyrax-"_s))
+            removed = QFile::remove(info.absolutePath() + u'/' + name) && removed;
+    return removed;
+}
+
 using testing::CommentPath;
 using testing::ReadArchive;
 using testing::TArchiveEntry;
@@ -837,11 +848,7 @@ TEST_F(OutputTest, RenamesByFolderGiveEveryFileItsOwnOutcomeInListOrder)
         if (done != count)
             return;
         // Every file is staged: one staged file vanishes, one folder becomes read-only.
-        const QString folder = FDir.filePath(u"mid/x"_s);
-        for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-            if (entry.startsWith(u".f7.txt.pyrax-"_s)) {
-                ASSERT_TRUE(QFile::remove(folder + u'/' + entry));
-            }
+        ASSERT_TRUE(RemoveStagedFilesOf(FDir.filePath(u"mid/x/f7.txt"_s)));
         ASSERT_EQ(::chmod(QFile::encodeName(FDir.filePath(u"ro"_s)).constData(), 0555), 0);
     };
     EXPECT_EQ(generator.WriteFiles(), TOutputResult::oprSuccess);
@@ -921,11 +928,7 @@ TEST_F(OutputTest, AskedConflictAtTheReplaceComesInListOrderAndEveryReplacedFile
         generator.OnPrepareProgress = [&](int done, int count) {
             if (done != count)
                 return;
-            const QString folder = FDir.filePath(u"b"_s);
-            for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-                if (entry.startsWith(u".f1.txt.pyrax-"_s)) {
-                    ASSERT_TRUE(QFile::remove(folder + u'/' + entry));
-                }
+            ASSERT_TRUE(RemoveStagedFilesOf(FDir.filePath(u"b/f1.txt"_s)));
         };
         const TOutputResult result = generator.WriteFiles();
         EXPECT_EQ(result,
@@ -1127,10 +1130,7 @@ void RemoveTheStagedFileOnce(const QString& target)
     if (gStagedFileVanished)
         return;
     gStagedFileVanished = true;
-    const QFileInfo info(target);
-    for (const QString& name : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden))
-        if (name.startsWith(u'.' + info.fileName() + u".pyrax-"_s))
-            QFile::remove(info.absolutePath() + u'/' + name);
+    RemoveStagedFilesOf(target);
 }
 
 // A file whose replacement failed once and that is replaced after a retry,

@@ -43,6 +43,15 @@ TEST(SearchFileManager, SplitsAndMatchesMasks)
     }
 }
 
+// Every file in `folder` and the folders below it.
+TSearchFilesParams WholeFolder(const QString& folder)
+{
+    TSearchFilesParams params;
+    params.Source = TSearchFilesParams::TSource::srcFolder;
+    params.Path = folder;
+    return params;
+}
+
 class SearchTree : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,9 +65,7 @@ protected:
     }
     TSearchFilesParams Folder(const QString& filter, bool subFolders = true) const
     {
-        TSearchFilesParams params;
-        params.Source = TSearchFilesParams::TSource::srcFolder;
-        params.Path = FDir.path();
+        TSearchFilesParams params = WholeFolder(FDir.path());
         params.Filter = filter;
         params.SubFolders = subFolders;
         return params;
@@ -111,10 +118,7 @@ TEST(SearchFileManager, GathersEveryFileBelowInTheOrderOfCaseInsensitiveComparis
         return folded != 0 ? folded < 0 : a < b;
     });
     TSearchFileManager manager;
-    TSearchFilesParams params;
-    params.Source = TSearchFilesParams::TSource::srcFolder;
-    params.Path = dir.path();
-    manager.Search(params);
+    manager.Search(WholeFolder(dir.path()));
     QStringList found;
     for (const TSearchFileInfo& file : manager.List())
         found << file.FileName;
@@ -223,10 +227,7 @@ TEST(SearchManager, PassesOverTreeByTable)
     };
     for (const Row& row : rows) {
         TSearchManager manager;
-        TSearchFilesParams where;
-        where.Source = TSearchFilesParams::TSource::srcFolder;
-        where.Path = dir.path();
-        manager.Search(where);
+        manager.Search(WholeFolder(dir.path()));
         TSearchParams params;
         params.SearchTerm = QString::fromUtf16(row.term);
         params.MatchCase = row.matchCase;
@@ -261,10 +262,7 @@ TEST(SearchManager, ThreadsGiveTheResultOfOneByOneInOrder)
     const auto run = [&](int threads, std::vector<qsizetype>* reports) {
         TSearchManager manager;
         manager.SetMaxThreads(threads);
-        TSearchFilesParams where;
-        where.Source = TSearchFilesParams::TSource::srcFolder;
-        where.Path = dir.path();
-        manager.Search(where);
+        manager.Search(WholeFolder(dir.path()));
         TSearchParams params;
         params.SearchTerm = u"needle 1?"_s;
         params.UsePlaceholderForOneChar = true;
@@ -343,34 +341,11 @@ TEST(SearchManager, AllCoresGiveTheOneThreadResultOverFilesOfEveryKind)
     paths.insert(30, large);
 
     const TSearchParams terms[] = {
-        [] {
-            TSearchParams p;
-            p.SearchTerm = u"NEEDLE 1"_s;
-            return p;
-        }(),
-        [] {
-            TSearchParams p;
-            p.SearchTerm = u"needle 12"_s;
-            p.MatchCase = true;
-            p.WholeWords = true;
-            return p;
-        }(),
-        [] {
-            TSearchParams p;
-            p.SearchTerm = u"stack"_s;
-            return p;
-        }(),
-        [] {
-            TSearchParams p;
-            p.SearchTerm = u"hay 1\r\nhay"_s;
-            return p;
-        }(),
-        [] {
-            TSearchParams p;
-            p.SearchTerm = u"ne+dle [0-9]+$"_s;
-            p.InterpretAsRegex = true;
-            return p;
-        }(),
+        { .SearchTerm = u"NEEDLE 1"_s },
+        { .SearchTerm = u"needle 12"_s, .MatchCase = true, .WholeWords = true },
+        { .SearchTerm = u"stack"_s },
+        { .SearchTerm = u"hay 1\r\nhay"_s },
+        { .SearchTerm = u"ne+dle [0-9]+$"_s, .InterpretAsRegex = true },
     };
     const auto run = [&](const TSearchParams& params, int threads) {
         TSearchManager manager;
@@ -418,10 +393,7 @@ TEST(SearchManager, CancelLeavesUncheckedFilesOutOfTheHits)
     for (int i = 0; i < 40; ++i)
         dir.writeFile(u"f%1.txt"_s.arg(i, 2, 10, QChar(u'0')), "needle\n");
     TSearchManager manager;
-    TSearchFilesParams where;
-    where.Source = TSearchFilesParams::TSource::srcFolder;
-    where.Path = dir.path();
-    manager.Search(where);
+    manager.Search(WholeFolder(dir.path()));
     TSearchParams params;
     params.SearchTerm = u"needle"_s;
 

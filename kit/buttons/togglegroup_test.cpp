@@ -62,7 +62,9 @@ TEST(ToggleGroup, TheRuleTable)
         const TToggleGroup group(members, [&](QAbstractButton* member, bool checked) {
             if (member->isChecked() == checked)
                 return; // as the toggles store: only a change
-            stores += (stores.empty() ? "" : " ") + std::to_string(members.indexOf(member)) + (checked ? "+" : "-");
+            if (!stores.empty())
+                stores += ' ';
+            stores += std::to_string(members.indexOf(member)) + (checked ? "+" : "-");
             member->setChecked(checked);
         });
         QAbstractButton* toggle = members.at(c.Member);

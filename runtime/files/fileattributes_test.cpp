@@ -1,6 +1,7 @@
 #include "runtime/files/fileattributes.h"
 
 #include "runtime/system/filehandles.h"
+#include "testing/fileattributes.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -23,20 +24,8 @@ TFileHandle OpenForReading(const QString& path)
     return TFileHandle(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
 }
 
-bool SetAttribute(const QString& path, const char* name, const QByteArray& value)
-{
-    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), static_cast<size_t>(value.size()),
-                      0)
-           == 0;
-}
-
-QByteArray AttributeOf(const QString& path, const char* name)
-{
-    QByteArray value(65536, Qt::Uninitialized);
-    const ssize_t length =
-        ::getxattr(QFile::encodeName(path).constData(), name, value.data(), static_cast<size_t>(value.size()));
-    return length < 0 ? QByteArray() : value.left(length);
-}
+using testing::AttributeOf;
+using testing::SetAttribute;
 
 // Attributes of every size (one beyond the room on the stack among them)
 // and an access list go from one file to another byte for byte.

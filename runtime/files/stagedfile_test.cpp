@@ -2,6 +2,8 @@
 
 #include "runtime/files/readfile.h"
 #include "runtime/system/filehandles.h"
+#include "testing/fileattributes.h"
+#include "testing/lockedfolder.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +17,18 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace pyrax {
 namespace {
+
+using testing::AccessList;
+using testing::AttributeOf;
+using testing::SetAttribute;
 
 QStringList FolderContent(const QString& folder)
 {
@@ -618,19 +621,12 @@ TEST_F(StagedFileTest, BitsAreKeptExactlyWithoutALookAtTheStagedFile)
 // folder that has one makes the staging look at what the file got.
 TEST_F(StagedFileTest, ADefaultAccessListIsNoReasonForOtherBits)
 {
+    using namespace testing::acl;
     const QString folder = FDir.filePath(u"shared"_s);
     ASSERT_TRUE(QDir().mkpath(folder));
     // Owner all, group and others nothing: a new file would lose their bits.
-    struct TEntry {
-        std::uint16_t Tag;
-        std::uint16_t Perm;
-        std::uint32_t Id;
-    };
-    struct {
-        std::uint32_t Version = 2;
-        TEntry Entries[3] = { { 0x01, 7, ~0u }, { 0x04, 0, ~0u }, { 0x20, 0, ~0u } };
-    } acl;
-    if (::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_default", &acl, sizeof acl, 0) != 0)
+    if (!SetAttribute(folder, "system.posix_acl_default",
+                      AccessList({ { kUserObj, 7 }, { kGroupObj, 0 }, { kOther, 0 } })))
         GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
     EXPECT_FALSE(TOpenFolder(folder).NewFiles().Known);
     const QString path = FDir.writeFile(u"shared/a.txt"_s, "old");
@@ -684,53 +680,17 @@ TEST_F(StagedFileTest, OpenFoldersAreSharedAndBounded)
 
 // --- what a replaced file keeps, and what keeps it from being replaced ---------
 
-namespace acl {
-
-// An access list in the form the system stores it as an attribute.
-constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
-struct TEntry {
-    std::uint16_t Tag;
-    std::uint16_t Perm;
-    std::uint32_t Id = ~0u;
-};
-QByteArray Encode(std::initializer_list<TEntry> entries)
-{
-    QByteArray bytes;
-    const std::uint32_t version = 2;
-    bytes.append(reinterpret_cast<const char*>(&version), sizeof version);
-    for (const TEntry& entry : entries)
-        bytes.append(reinterpret_cast<const char*>(&entry), sizeof entry);
-    return bytes;
-}
-
-} // namespace acl
-
-QByteArray AttributeOf(const QString& path, const char* name)
-{
-    QByteArray value(4096, Qt::Uninitialized);
-    const ssize_t length =
-        ::getxattr(QFile::encodeName(path).constData(), name, value.data(), static_cast<size_t>(value.size()));
-    return length < 0 ? QByteArray() : value.left(length);
-}
-
-bool SetAttribute(const QString& path, const char* name, const QByteArray& value)
-{
-    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), static_cast<size_t>(value.size()),
-                      0)
-           == 0;
-}
-
 // A file's own access list and attributes stay with it, byte for byte, and a
 // folder's default list adds nothing: a file without a list of its own gets
 // none, one with a list gets exactly its own (the folder's would let user
 // 65534 read it).
 TEST_F(StagedFileTest, AReplacedFileKeepsItsAccessListAndAttributesAndNoFolderAddsRights)
 {
-    using namespace acl;
+    using namespace testing::acl;
     const QByteArray ownList =
-        Encode({ { kUserObj, 6 }, { kUser, 0, 65533 }, { kGroupObj, 4 }, { kMask, 4 }, { kOther, 0 } });
+        AccessList({ { kUserObj, 6 }, { kUser, 0, 65533 }, { kGroupObj, 4 }, { kMask, 4 }, { kOther, 0 } });
     const QByteArray folderList =
-        Encode({ { kUserObj, 7 }, { kUser, 7, 65534 }, { kGroupObj, 7 }, { kMask, 7 }, { kOther, 7 } });
+        AccessList({ { kUserObj, 7 }, { kUser, 7, 65534 }, { kGroupObj, 7 }, { kMask, 7 }, { kOther, 7 } });
     for (const bool folderHasList : { false, true }) {
         for (const bool fileHasList : { false, true }) {
             SCOPED_TRACE(::testing::Message() << "folder list " << folderHasList << ", file list " << fileHasList);
@@ -828,44 +788,12 @@ TEST_F(StagedFileTest, AWriterThatBeginsDuringTheSwapFindsTheOriginal)
     EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_s });
 }
 
-// Sets a folder's append-only flag for the time of a test; cleared again
-// when it goes (else the folder could not be removed).
-class TAppendOnlyFolder {
-public:
-    explicit TAppendOnlyFolder(const QString& folder)
-        : FFd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        int flags = 0;
-        if (FFd >= 0 && ::ioctl(FFd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_APPEND_FL;
-            FSet = ::ioctl(FFd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-    }
-    ~TAppendOnlyFolder()
-    {
-        int flags = 0;
-        if (FSet && ::ioctl(FFd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_APPEND_FL;
-            (void)::ioctl(FFd, FS_IOC_SETFLAGS, &flags);
-        }
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TAppendOnlyFolder(const TAppendOnlyFolder&) = delete;
-    TAppendOnlyFolder& operator=(const TAppendOnlyFolder&) = delete;
-    bool IsSet() const { return FSet; }
-
-private:
-    int FFd = -1;
-    bool FSet = false;
-};
-
 // In a folder whose files cannot be removed, a staged file could never be
 // taken away again: none is made, and the file is refused.
 TEST_F(StagedFileTest, NothingIsStagedInAFolderWhereFilesCannotBeRemoved)
 {
     const QString path = FDir.writeFile(u"locked/a.txt"_s, "old");
-    const TAppendOnlyFolder locked(FDir.filePath(u"locked"_s));
+    const testing::TAppendOnlyFolder locked(FDir.filePath(u"locked"_s));
     if (!locked.IsSet())
         GTEST_SKIP() << "the append-only flag cannot be set here: " << std::strerror(errno);
     const TFileSnapshot read = ReadState(path);

@@ -4,25 +4,18 @@
 #include "ui/preview/textfinder.h"
 
 #include "ui/preview/textfinderpositions.h"
+#include "ui/preview/texthits_test.h"
 
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
 
-#include <ostream>
-
 using namespace Qt::StringLiterals;
 
 namespace pyrax {
-
-static void PrintTo(const TTextHit& hit, std::ostream* os)
-{
-    *os << "[" << hit.Start << ", " << hit.End << ")";
-}
-
 namespace {
 
-using THits = std::vector<TTextHit>;
+using namespace testing::textsearch;
 
 struct THitCase {
     const char* Name;
@@ -31,31 +24,6 @@ struct THitCase {
     TFindOptions Options;
     THits Expected;
 };
-
-TFindOptions Plain()
-{
-    return {};
-}
-TFindOptions CaseSensitive()
-{
-    return { true, false, false };
-}
-TFindOptions WholeWords()
-{
-    return { false, true, false };
-}
-TFindOptions Regex()
-{
-    return { false, false, true };
-}
-TFindOptions RegexWholeWords()
-{
-    return { false, true, true };
-}
-TFindOptions RegexCaseSensitive()
-{
-    return { true, false, true };
-}
 
 TEST(TextFinderHits, FindsEveryHitOnceAndEndsEverySearch)
 {

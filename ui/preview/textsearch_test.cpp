@@ -4,22 +4,16 @@
 
 #include "ui/preview/textsearch.h"
 
-#include <gtest/gtest.h>
+#include "ui/preview/texthits_test.h"
 
-#include <ostream>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace pyrax {
-
-static void PrintTo(const TTextHit& hit, std::ostream* os)
-{
-    *os << "[" << hit.Start << ", " << hit.End << ")";
-}
-
 namespace {
 
-using THits = std::vector<TTextHit>;
+using namespace testing::textsearch;
 
 struct TSearchCase {
     const char* Name;
@@ -52,15 +46,15 @@ QString AcrossPieces()
 std::vector<TSearchCase> Cases()
 {
     return {
-        { "plain, ignoring case", Repeated(u"Ab ab aB xab"_s, 40), u"ab"_s, {} },
-        { "overlapping candidates", Repeated(u"aaaaa b aa"_s, 40), u"aa"_s, {} },
-        { "whole words reject candidates", Repeated(u"ab xab abx ab1 ab"_s, 40), u"ab"_s, { false, true, false } },
-        { "case-sensitive", Repeated(u"Ab ab AB"_s, 40), u"ab"_s, { true, false, false } },
-        { "pattern within lines", Repeated(u"a1 b22 c333"_s, 40), u"\\d+"_s, { false, false, true } },
-        { "pattern with empty matches", Repeated(u"xxaxbx"_s, 40), u"x*"_s, { false, false, true } },
-        { "pattern at line starts", Repeated(u"ab"_s, 40), u"^a"_s, { false, false, true } },
-        { "surrogate pairs", Repeated(u"😀a😀ä"_s, 40), u"."_s, { false, false, true } },
-        { "across the pieces of a search ignoring case", AcrossPieces(), u"bcd"_s, {} },
+        { "plain, ignoring case", Repeated(u"Ab ab aB xab"_s, 40), u"ab"_s, Plain() },
+        { "overlapping candidates", Repeated(u"aaaaa b aa"_s, 40), u"aa"_s, Plain() },
+        { "whole words reject candidates", Repeated(u"ab xab abx ab1 ab"_s, 40), u"ab"_s, WholeWords() },
+        { "case-sensitive", Repeated(u"Ab ab AB"_s, 40), u"ab"_s, CaseSensitive() },
+        { "pattern within lines", Repeated(u"a1 b22 c333"_s, 40), u"\\d+"_s, Regex() },
+        { "pattern with empty matches", Repeated(u"xxaxbx"_s, 40), u"x*"_s, Regex() },
+        { "pattern at line starts", Repeated(u"ab"_s, 40), u"^a"_s, Regex() },
+        { "surrogate pairs", Repeated(u"😀a😀ä"_s, 40), u"."_s, Regex() },
+        { "across the pieces of a search ignoring case", AcrossPieces(), u"bcd"_s, Plain() },
     };
 }
 
@@ -108,7 +102,7 @@ TEST(TextSearch, CountsTakenInPiecesAgreeWithOneWalk)
         for (const TPieces& piece : pieces) {
             if (piece.Units < 100 && c.Text.size() > 10000)
                 continue; // a walk of the whole text per unit
-            SCOPED_TRACE(testing::Message() << "pieces of " << piece.Units << " units, " << piece.Hits << " hits");
+            SCOPED_TRACE(::testing::Message() << "pieces of " << piece.Units << " units, " << piece.Hits << " hits");
             THitCount count;
             for (int steps = 0; !count.Done && steps < 1000000; ++steps)
                 CountHitsOn(search, count, piece.Units, piece.Hits);
@@ -124,7 +118,7 @@ TEST(TextSearch, NumberedHitsComeFromTheKeptStarts)
 {
     // 3,000 hits: the count keeps the starts of hits 0, 1024 and 2048.
     const QString text = Repeated(u"ab aab ab"_s, 1500);
-    const TFindOptions wholeWords{ false, true, false };
+    const TFindOptions wholeWords = WholeWords();
     const THits all = FindTextHits(text, u"ab"_s, wholeWords);
     ASSERT_EQ(all.size(), 3000u);
     const TTextSearch search(text, u"ab"_s, wholeWords);
@@ -150,9 +144,9 @@ TEST(TextSearch, NothingToFind)
         TFindOptions Options;
     } cases[] = {
         { "empty term", QString(), {} },
-        { "invalid pattern", u"("_s, { false, false, true } },
+        { "invalid pattern", u"("_s, Regex() },
         { "absent term", u"zz"_s, {} },
-        { "only empty matches", u"q*"_s, { false, false, true } },
+        { "only empty matches", u"q*"_s, Regex() },
     };
     const QString text = Repeated(u"abc"_s, 10);
     for (const auto& c : cases) {

@@ -10,17 +10,11 @@
 
 #include "engine/actions/actionlist.h"
 #include "engine/config/options.h"
-#include "engine/operations/operationtypes.h"
-#include "engine/operations/sertypes.h"
 #include "kit/edits/memo.h"
 #include "kit/panels/label.h"
-#include "ui/frames/framemanager.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/formaccess.h"
-#include "ui/shell/writingprogram_test.h"
-#include "ui/writing/outputconflict.h"
-#include "ui/writing/restore.h"
-#include "ui/writing/tasks.h"
+#include "ui/start/everywindow_test.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
@@ -30,16 +24,11 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
-#include <QtWidgets/QVBoxLayout>
-
-#include <functional>
-#include <map>
 
 namespace pyrax {
 namespace {
 
 using namespace Qt::StringLiterals;
-using P = TOperationPartType;
 
 // A small text for every editor: a line break, a character of three UTF-8
 // bytes and one of two UTF-16 units.
@@ -240,7 +229,7 @@ private:
     int FWindows = 0;
 };
 
-class ScreenReader : public testing::TWritingProgram {
+class ScreenReader : public testing::TEveryWindowProgram {
 protected:
     void SetUp() override
     {
@@ -260,78 +249,6 @@ protected:
         ApplyLanguage();
     }
 
-    // Opens every dialog as the program opens it and walks it while it shows.
-    void WalkDialogs(TScreenReaderWalk& walk)
-    {
-        Desktop.Ui->OnExec = [&walk](QDialog& dialog) {
-            dialog.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << dialog.objectName().toStdString();
-            walk.WalkWindow(&dialog);
-        };
-        Desktop.Ui->DialogResult = QDialog::Rejected;
-        const std::map<TFormId, std::function<void()>> openers = {
-            { TFormId::fiFileFilter, [] { ShowFileFilter(); } },
-            { TFormId::fiRenameAclOrCat, [] { RenameActionList(u"Allgemein"_s, u"Liste"_s); } },
-            { TFormId::fiProfileLoad,
-              [] {
-                  TProfileLoadInfo info;
-                  ShowProfileLoadDialog(info);
-              } },
-            { TFormId::fiProfileSave,
-              [] {
-                  TProfileLoadInfo info;
-                  ShowProfileSaveDialog(u"Allgemein"_s, u"Liste"_s, info);
-              } },
-            { TFormId::fiProfileAddCategory, [] { AddCategory(); } },
-            { TFormId::fiTasks, [] { FormAs<TFormTasks>(TFormId::fiTasks)->ShowTasks(); } },
-            { TFormId::fiBatchGenerator, [] { ShowBatchGenerator(); } },
-            { TFormId::fiRestore, [] { FormAs<TFormRestore>(TFormId::fiRestore)->ShowRestore(); } },
-            { TFormId::fiOptions, [] { ShowOptionsDialog(-1); } },
-            { TFormId::fiOutputConflict,
-              [] {
-                  TConflictQuestions().Ask(*FormAs<TFormOutputConflict>(TFormId::fiOutputConflict), u"/daten/b.txt"_s,
-                                           u"Zugriff verweigert"_s);
-              } },
-            { TFormId::fiAbout, [] { ShowAbout(); } },
-            { TFormId::fiFileSearch, [] { ShowFileSearch(false); } },
-        };
-        for (int i = 0; i < kFormCount; ++i) {
-            const auto id = static_cast<TFormId>(i);
-            QWidget* form = Form(id);
-            if (id == TFormId::fiMain || !form || !form->isWindow() || !qobject_cast<QDialog*>(form))
-                continue;
-            const auto opener = openers.find(id);
-            if (opener != openers.end())
-                opener->second();
-            else
-                ShowModal(id);
-            EXPECT_TRUE(Desktop.Ui->ExecutedDialogs.contains(form->objectName())) << FormName(id).toStdString();
-        }
-        Desktop.Ui->OnExec = nullptr;
-    }
-
-    // Places every settings frame in a window of its own and walks it.
-    static void WalkFrames(TScreenReaderWalk& walk)
-    {
-        TFrames* frames = TFrames::Instance();
-        ASSERT_NE(frames, nullptr);
-        QWidget host;
-        host.resize(900, 500);
-        new QVBoxLayout(&host);
-        ASSERT_TRUE(testing::ShowAndWait(&host));
-        for (int ordinal = 0; ordinal < EnumCount<P>(); ++ordinal) {
-            TSettingsFrame* frame = frames->Frame(static_cast<P>(ordinal));
-            if (!frame)
-                continue;
-            frames->PlaceFrame(frame, &host);
-            // As the action editor shows it: loaded with its part's data.
-            if (const std::unique_ptr<TSerData> values = CreateSerData(static_cast<P>(ordinal)))
-                frame->Load(*values);
-            walk.WalkWindow(&host);
-            frames->PlaceFrame(frame, nullptr);
-        }
-    }
-
     QWidget* Main = nullptr;
 };
 
@@ -342,8 +259,8 @@ TEST_F(ScreenReader, EveryWindowTellsItsControlsInEitherLanguage)
         SetLanguage(language);
         TScreenReaderWalk walk(language, &german);
         walk.WalkWindow(Main);
-        WalkDialogs(walk);
-        WalkFrames(walk);
+        ShowEveryDialog([&walk](QDialog& dialog) { walk.WalkWindow(&dialog); });
+        PlaceEveryFrame([&walk](QWidget& host, TSettingsFrame&) { walk.WalkWindow(&host); });
         EXPECT_GE(walk.Windows(), 16);
         EXPECT_GE(walk.Editors(), 5) << "the preview's, the search window's and the frames' editors";
         const QStringList problems = walk.Problems();
