@@ -3,6 +3,7 @@
 #include "kit/base/contrast.h"
 
 #include <QtCore/QHash>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPaintEngine>
@@ -57,8 +58,19 @@ public:
     {
         if (item.text().trimmed().isEmpty())
             return;
-        const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-        QRegion shown(FTransform.mapRect(box).toAlignedRect());
+        // From the glyphs' top to their bottom with a pixel beyond, inside
+        // the box from ascent to descent, and only the pixels covered at
+        // least half: an editor's line can be a fraction shorter than that
+        // box, and its neighbours paint over the rest.
+        const QRectF ink = QFontMetricsF(item.font()).tightBoundingRect(item.text());
+        const qreal top = qMax(-item.ascent(), ink.top() - 1);
+        const qreal bottom = qMin(item.descent(), ink.bottom() + 1);
+        const QRectF box = FTransform.mapRect(QRectF(p.x(), p.y() + top, item.width(), bottom - top));
+        const QRect pixels(QPoint(qRound(box.left()), qRound(box.top())),
+                           QPoint(qRound(box.right()) - 1, qRound(box.bottom()) - 1));
+        if (pixels.isEmpty())
+            return;
+        QRegion shown(pixels);
         if (FClipEnabled && FClip)
             shown &= *FClip;
         if (!systemClip().isEmpty())

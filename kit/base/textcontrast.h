@@ -18,7 +18,7 @@ namespace pyrax {
 struct TPaintedText {
     QString Text;
     QString Control;   // the objectName path and class of the control under its middle
-    QRect Area;        // the text's box (ascent to descent) in the widget, cut to what shows
+    QRect Area;        // its glyphs with a pixel above and below, in the widget, cut to what shows
     QColor Color;      // the pen it was drawn with
     QColor Background; // the background colour beside it that it reads worst on
     double Contrast = 21.0;
@@ -26,9 +26,9 @@ struct TPaintedText {
 
 // Paints `widget` twice: once as it shows, once recording each text it draws
 // (blank ones and those clipped away are left out). The background of a text
-// is the most frequent colour of the top row and of the bottom row of its
-// box, the one of the two it reads worse on: a gradient's extremes, never
-// the text's own pixels.
+// is the most frequent colour of the row above its glyphs and of the row
+// below them (inside its box from ascent to descent), the one of the two it
+// reads worse on: a gradient's extremes, never the text's own pixels.
 std::vector<TPaintedText> PaintedTexts(QWidget* widget);
 
 // The texts of PaintedTexts that read below kMinTextContrast, one line each:

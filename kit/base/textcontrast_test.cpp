@@ -8,6 +8,8 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
+#include <cmath>
+
 namespace pyrax {
 namespace {
 
@@ -37,6 +39,42 @@ private:
     QColor FTop;
     QColor FBottom;
     QColor FText;
+};
+
+// Lines drawn as an editor draws them: each line's band exactly as tall as
+// its text box rounds to, the text at a baseline a fraction below a pixel
+// edge, and the next line's band painted after it.
+class TEditorLines : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    // The top of the first text box, a fraction of a pixel, so that its
+    // bottom lies a quarter pixel into the next line's band.
+    double FirstTop() const
+    {
+        const QFontMetricsF metrics(font());
+        const double height = metrics.ascent() + metrics.descent();
+        return std::fmod(1.25 - (height - std::floor(height)), 1.0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QFontMetricsF metrics(font());
+        const double lineHeight = metrics.ascent() + metrics.descent();
+        const QColor bands[] = { QColor(250, 250, 250), QColor(20, 60, 140), QColor(250, 250, 250) };
+        const QColor pens[] = { QColor(0, 0, 0), QColor(255, 255, 255), QColor(0, 0, 0) };
+        const QString lines[] = { QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("drei") };
+        for (int line = 0; line < 3; ++line) {
+            const double top = FirstTop() + line * lineHeight;
+            const int from = qRound(top);
+            const int to = qRound(top + lineHeight);
+            painter.fillRect(QRect(0, from, width(), to - from), bands[line]);
+            painter.setPen(pens[line]);
+            painter.drawText(QPointF(4, top + metrics.ascent()), lines[line]);
+        }
+    }
 };
 
 const TPaintedText* Find(const std::vector<TPaintedText>& texts, const QString& text)
@@ -107,6 +145,20 @@ TEST(PaintedTexts, LeaveOutTextsThatDoNotShow)
     EXPECT_NE(Find(texts, QStringLiteral("oben")), nullptr);
     EXPECT_EQ(Find(texts, QStringLiteral("unten")), nullptr) << "scrolled out of sight";
     EXPECT_EQ(texts.size(), 1u);
+}
+
+TEST(PaintedTexts, TheNeighbouringLinesAreNotATextsBackground)
+{
+    TEditorLines window;
+    window.resize(120, 80);
+    ASSERT_TRUE(testing::ShowAndWait(&window));
+
+    const std::vector<TPaintedText> texts = PaintedTexts(&window);
+    const TPaintedText* selected = Find(texts, QStringLiteral("zwei"));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->Background, QColor(20, 60, 140)) << "not the next line's band below it";
+    EXPECT_GE(selected->Contrast, kMinTextContrast);
+    EXPECT_TRUE(UnreadableTexts(&window).isEmpty()) << UnreadableTexts(&window).join(u'\n').toStdString();
 }
 
 TEST(PaintedTexts, TheDarkPaletteIsDarkWithLightTexts)

@@ -7,7 +7,10 @@
 #include "kit/panels/kitaccessible.h"
 #include "runtime/gui/fonts.h"
 
+#include <QtCore/QMetaMethod>
+#include <QtGui/QClipboard>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 
 #include <algorithm>
@@ -44,6 +47,17 @@ void ForEachEditor(QWidget* widget, const F& prepare)
     }
 }
 
+// Scintilla draws the selection in a fixed light grey, its text still in the
+// selection's text colour (white on grey), as soon as another program owns
+// the X primary selection; QScintilla learns that from the clipboard's
+// selection signal. Cut off, the kit's editors keep their selection look as
+// Qt's own text fields do. Each new editor connects anew.
+void KeepSelectionLook()
+{
+    QObject::disconnect(QGuiApplication::clipboard(), QMetaMethod::fromSignal(&QClipboard::selectionChanged), nullptr,
+                        QMetaMethod());
+}
+
 } // namespace
 
 TCustomMemo::TCustomMemo(TMemoMenuKind kind, QWidget* parent) : QsciScintilla(parent), FMenuKind(kind)
@@ -65,6 +79,7 @@ TCustomMemo::TCustomMemo(TMemoMenuKind kind, QWidget* parent) : QsciScintilla(pa
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SetEditorFont(MemoFont());
     ApplyColors();
+    KeepSelectionLook();
     SetPopupMenu(new TMemoPopupMenu(this, this, kind));
     // The kit's own text interface, not the editor component's (which
     // answers every offset with one rectangle and fails at the end).

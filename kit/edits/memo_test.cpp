@@ -1,6 +1,8 @@
 #include "kit/edits/memo.h"
 
+#include "kit/base/contrast.h"
 #include "kit/base/dpi.h"
+#include "kit/base/textcontrast.h"
 #include "testing/language.h"
 #include "testing/widgets.h"
 
@@ -10,7 +12,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace pyrax {
 namespace {
@@ -312,6 +316,55 @@ TEST_F(Memo, PreparesEveryMemoBelowAWidget)
     EXPECT_TRUE(QFontInfo(memoFont).fixedPitch()) << memoFont.family().toStdString();
     EXPECT_EQ(memo->SendScintilla(QsciScintillaBase::SCI_GETMOUSESELECTIONRECTANGULARSWITCH), 1);
     EXPECT_EQ(editor->font().family(), QStringLiteral("DejaVu Serif")) << "left as its window set it";
+}
+
+// A light palette whose selection pair reads, as the program's start makes it.
+QPalette LightSchemePalette()
+{
+    QPalette palette = QApplication::palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+        palette.setColor(group, QPalette::Base, QColor(255, 255, 255));
+        palette.setColor(group, QPalette::Text, QColor(0, 0, 0));
+        palette.setColor(group, QPalette::Highlight, QColor(30, 90, 160));
+        palette.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
+    }
+    return palette;
+}
+
+TEST_F(Memo, SelectedTextReadsFocusedOrNotAndWhileAnotherProgramOwnsThePrimarySelection)
+{
+    struct State {
+        const char* what;
+        std::function<void(TScintillaEditor*, TSynEditMemo*)> enter;
+    };
+    const State states[] = {
+        { "focused", [](TScintillaEditor* e, TSynEditMemo*) { e->setFocus(); } },
+        { "focus elsewhere", [](TScintillaEditor*, TSynEditMemo* m) { m->setFocus(); } },
+        // What the clipboard tells when another program takes the X primary
+        // selection (this process owns no selection).
+        { "another program's primary selection",
+          [](TScintillaEditor*, TSynEditMemo*) { emit QGuiApplication::clipboard()->selectionChanged(); } },
+    };
+    for (const bool dark : { false, true }) {
+        window.setPalette(dark ? DarkSchemePalette() : LightSchemePalette());
+        QString text;
+        for (int line = 1; line <= 6; ++line)
+            text += QStringLiteral("Zeile %1 der Vorschau\r\n").arg(line);
+        editor->setText(text);
+        editor->setReadOnly(true);
+        for (const State& state : states) {
+            editor->setSelection(1, 0, 1, 5);
+            state.enter(editor, memo);
+            testing::RunPendingEvents();
+            const std::vector<TPaintedText> texts = PaintedTexts(editor);
+            const auto selected = std::find_if(texts.begin(), texts.end(),
+                                               [](const TPaintedText& t) { return t.Text == QStringLiteral("Zeile"); });
+            ASSERT_NE(selected, texts.end()) << state.what;
+            EXPECT_GE(selected->Contrast, kMinTextContrast)
+                << (dark ? "dark, " : "light, ") << state.what << ": " << selected->Color.name().toStdString() << " on "
+                << selected->Background.name().toStdString();
+        }
+    }
 }
 
 TEST_F(Memo, LineNumbersOnRequest)

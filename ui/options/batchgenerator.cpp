@@ -145,6 +145,15 @@ TFormBatchGenerator::TFormBatchGenerator(QWidget* parent) : QDialog(parent)
     FTvProfiles->setMinimumWidth(qMin(ScaleFor96Dpi(kTreeWidth), ScaleForDpi(kTreeWidth)));
     SetTranslatedAccessibleName(FTvProfiles, QString::fromUtf16(kProfileLabel));
     FTvProfiles->setIndentation(ScaleFor96Dpi(kTextIndent + 6));
+    // The nodes have fixed colours (white profiles, grey categories): the
+    // tree's paper beside them, under a dark colour scheme too, is white
+    // with black branch marks.
+    QPalette paper = FTvProfiles->palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        paper.setColor(group, QPalette::Base, QColor(Qt::white));
+        paper.setColor(group, QPalette::Text, QColor(0, 0, 0));
+    }
+    FTvProfiles->setPalette(paper);
     profileLabel->setBuddy(FTvProfiles);
     profilesLayout->addWidget(FTvProfiles, 1);
     auto* scriptLabel = new QLabel(QString::fromUtf16(kScriptLabel), profiles);

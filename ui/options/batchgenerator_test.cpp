@@ -6,6 +6,7 @@
 #include "engine/actions/profileio.h"
 #include "engine/config/options.h"
 #include "engine/config/pathes.h"
+#include "kit/base/textcontrast.h"
 #include "kit/buttons/button.h"
 #include "testing/tempdir.h"
 #include "testing/widgets.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTreeWidget>
@@ -103,6 +105,28 @@ TEST_F(BatchGeneratorTest, PagesButtonsAndTheProfileTree)
     EXPECT_EQ(Wizard->Page(), 0);
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         EXPECT_NE(tree->topLevelItem(i)->text(0), u"[Gemeinsame Profile]"_s);
+}
+
+TEST_F(BatchGeneratorTest, TheProfileTreeIsWhitePaperBesideItsNodesUnderADarkScheme)
+{
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(DarkSchemePalette());
+    Wizard->SetSources({ u"/data/a.txt"_s });
+    Wizard->GoNext();
+    ASSERT_TRUE(testing::ShowAndWait(Wizard));
+    auto* tree = testing::FindChildByName<QTreeWidget>(Wizard, u"tvProfiles"_s);
+    QTreeWidgetItem* category = tree->topLevelItem(0);
+    ASSERT_GE(category->childCount(), 1);
+    const QImage image = testing::GrabImage(tree->viewport());
+    // Nodes other than the chosen one, which is all highlight.
+    ASSERT_EQ(tree->currentItem(), category);
+    for (QTreeWidgetItem* node : { category->child(0), tree->topLevelItem(tree->topLevelItemCount() - 1) }) {
+        const QRect cell = tree->visualItemRect(node);
+        // Left of the node's own cell: its indentation and branch mark.
+        EXPECT_EQ(testing::PixelAt(image, cell.left() - 2, cell.top() + 1), QColor(Qt::white))
+            << node->text(0).toStdString();
+    }
+    QApplication::setPalette(light);
 }
 
 TEST_F(BatchGeneratorTest, ChooseFoldersAddsOneLinePerChosenFolder)
