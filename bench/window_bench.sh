@@ -284,7 +284,7 @@ count_files_with() { grep -rlF -- "$1" "$2" 2> /dev/null | wc -l; }
 
 # Per row: every step of every run (ms), the silences, CPU times, peaks, ends,
 # the peer's times, and what went wrong.
-reset_row() { steps=() silences=() cpus=() peaks=() ends=() peer_times=() problems=() notes=""; }
+reset_row() { steps=() silences=() silent_ats=() cpus=() peaks=() ends=() peer_times=() problems=() notes=""; }
 
 take_result() {
   local status why value
@@ -306,9 +306,15 @@ take_result() {
       eval "${pair#*:}+=(\"\$value\")"
     fi
   done
-  # Facts of the row (the last run's).
+  # Where each run's longest silence began (the row's step, ms into it).
+  value=$(field silent_at)
+  [ -n "$value" ] && silent_ats+=("$value")
+  # Facts of the row (the last run's), and where the silences began.
   notes=$(tr '\t' '\n' < "$work/result" | grep -E '^(matched|unmatched|first_ms|hits|rss_before_mib|bridge|shown|filtered|listed_ms|listed_silent_ms)=' \
     | tr '\n' ' ' || true)
+  if [ ${#silent_ats[@]} -gt 0 ]; then
+    notes+="silent_at=$(IFS=,; echo "${silent_ats[*]}")"
+  fi
 }
 
 maximum() { printf '%s\n' "$@" | sort -g | tail -1; }
@@ -491,5 +497,6 @@ echo "its median; a row of several steps (clicks, letters) over every step and h
 echo "window thread's longest silence in any run. cpu: user + system of the process over the measured span"
 echo "(listing: from the process start). Below a row: first_ms, when the search showed its first found file;"
 echo "matched/unmatched, its files with and without the term; rg_matched, ripgrep's; rss_before_mib, the"
-echo "resident memory before the first letter; hits, the word's; shown/filtered, the lists after the last letter."
+echo "resident memory before the first letter; hits, the word's; shown/filtered, the lists after the last letter;"
+echo "silent_at, for each run, the step of the row in which its longest silence began and how far into it."
 echo "Load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -44,8 +44,11 @@ void TSilenceProbe::PostCalls()
             &FReceiver,
             [this, posted] {
                 const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(TClock::now() - posted);
-                int64_t longest = FLongestUs.load();
-                while (waited.count() > longest && !FLongestUs.compare_exchange_weak(longest, waited.count())) {}
+                // Runs on the window's thread only: no other writer.
+                if (posted >= FSince.load() && waited.count() > FLongestUs.load()) {
+                    FLongestUs.store(waited.count());
+                    FLongestFrom.store(posted);
+                }
             },
             Qt::QueuedConnection);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -26,9 +26,18 @@ public:
     TSilenceProbe(const TSilenceProbe&) = delete;
     TSilenceProbe& operator=(const TSilenceProbe&) = delete;
 
-    // Forgets what was measured so far.
-    void Reset() { FLongestUs.store(0); }
+    // Forgets what was measured so far. Calls posted before still wait in
+    // the queue when the window's thread was busy just before (the row's own
+    // work between two waits): they do not count.
+    void Reset()
+    {
+        FLongestUs.store(0);
+        FLongestFrom.store(TClock::time_point());
+        FSince.store(TClock::now());
+    }
     double LongestMs() const { return static_cast<double>(FLongestUs.load()) / 1000.0; }
+    // When the longest silence began (the post that waited longest).
+    TClock::time_point LongestFrom() const { return FLongestFrom.load(); }
 
 private:
     void PostCalls();
@@ -38,6 +47,8 @@ private:
     QObject FReceiver;
     std::atomic<bool> FStop{ false };
     std::atomic<int64_t> FLongestUs{ 0 };
+    std::atomic<TClock::time_point> FLongestFrom{ TClock::time_point() };
+    std::atomic<TClock::time_point> FSince{ TClock::time_point() };
     std::thread FThread;
 };
 

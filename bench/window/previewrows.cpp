@@ -141,6 +141,23 @@ TTask ShowByClick(TRowRun& run, const TEditors& editors, const TShownFile& file,
     co_await AwaitSettled(run);
 }
 
+// The hits of each beginning of `word` in `file`, as the find bar counts
+// them: letter case ignored (the file is lower-case), each after the end of
+// the last.
+std::vector<qint64> PrefixHits(const TShownFile& file, const QString& word)
+{
+    const QByteArray text = file.Bytes.toLower();
+    std::vector<qint64> hits;
+    for (qsizetype length = 1; length <= word.size(); ++length) {
+        const QByteArray part = word.left(length).toLower().toUtf8();
+        qint64 n = 0;
+        for (qsizetype at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + part.size()))
+            ++n;
+        hits.push_back(n);
+    }
+    return hits;
+}
+
 // The word of the fixture typed letter by letter into the left find bar;
 // each letter until the count of its hits is painted.
 TTask FindBarRow(TRowRun& run)
@@ -148,6 +165,9 @@ TTask FindBarRow(TRowRun& run)
     co_await ShowFilesPage(run);
     co_await AwaitListed(run, 2);
     const TShownFile large = ReadShownFile(run, kLargeName);
+    // Counted before the bar opens: a stretch of the row's own work.
+    const QString word = run.Args().Term;
+    const std::vector<qint64> hits = PrefixHits(large, word);
     const TEditors editors;
     co_await ShowByClick(run, editors, large, large.Bytes.size());
     QWidget* preview = FormWindow(TFormId::fiPreview);
@@ -160,29 +180,19 @@ TTask FindBarRow(TRowRun& run)
                        QStringLiteral("the find bar"));
     co_await Act([edit] { Click(edit); });
 
-    // The hits of each beginning of the word, as the bar counts them: letter
-    // case ignored (the file is lower-case), each after the end of the last.
-    const QString word = run.Args().Term;
-    const QByteArray text = large.Bytes.toLower();
-    std::vector<qint64> hits;
-    for (qsizetype length = 1; length <= word.size(); ++length) {
-        const QByteArray part = word.left(length).toLower().toUtf8();
-        qint64 n = 0;
-        for (qsizetype at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + part.size()))
-            ++n;
-        hits.push_back(n);
-    }
     const TPaintWatch painted(count, [count] { return ShownText(count); });
     run.Note(QStringLiteral("rss_before_mib"), QString::number(ResidentMiB(), 'f', 0));
     run.BeginSpan();
     for (qsizetype i = 0; i < word.size(); ++i) {
         const QChar letter = word.at(i);
+        run.Mark(QStringLiteral("letter-%1").arg(i + 1));
         const TActed key = co_await Act([edit, letter] { TypeCharacter(edit, letter); });
         const qint64 expected = hits[static_cast<std::size_t>(i)];
         co_await WaitUntil(
             [&] { return painted.PaintedAfter(key.At) && TrailingNumber(painted.LastShown()) == expected; },
             run.Args().Limit, QStringLiteral("%1 hits counted").arg(expected));
         run.AddStep(MsSince(key.At));
+        run.Mark(QStringLiteral("counted-%1").arg(i + 1));
         co_await AwaitSettled(run);
     }
     run.EndSpan();
@@ -203,8 +213,10 @@ TTask PreviewClickRow(TRowRun& run)
     run.BeginSpan();
     for (int i = 0; i < steps; ++i) {
         double ms = 0;
+        run.Mark(QStringLiteral("large-%1").arg(i + 1));
         co_await ShowByClick(run, editors, large, EditedBytes(run, large, replacement), &ms);
         run.AddStep(ms);
+        run.Mark(QStringLiteral("small-%1").arg(i + 1));
         co_await ShowByClick(run, editors, small, EditedBytes(run, small, replacement));
     }
     run.EndSpan();
@@ -234,6 +246,7 @@ TTask PreviewKeyRow(TRowRun& run)
     run.BeginSpan();
     for (int i = 0; i < steps; ++i) {
         const bool typed = i % 2 == 0;
+        run.Mark(QStringLiteral("key-%1").arg(i + 1));
         const TActed key = co_await Act([memo, typed] {
             if (typed)
                 TypeCharacter(memo, u'x');
@@ -243,6 +256,7 @@ TTask PreviewKeyRow(TRowRun& run)
         co_await WaitUntil([&] { return editors.Show(large, EditedBytes(run, large, memo->text())); }, run.Args().Limit,
                            QStringLiteral("the new replacement shown"));
         run.AddStep(MsSince(key.At));
+        run.Mark(QStringLiteral("shown-%1").arg(i + 1));
         co_await AwaitSettled(run);
     }
     run.EndSpan();

@@ -79,6 +79,9 @@ void TRowRun::BeginSpan(bool fromProcessStart)
 {
     FInSpan = true;
     FProbe.Reset();
+    FMarks.clear();
+    FSilenceAt.clear();
+    Mark(QStringLiteral("span"));
     FCpuAtBegin = fromProcessStart ? 0 : ProcessCpuSeconds();
     if (!fromProcessStart)
         ResetPeakResident();
@@ -90,9 +93,21 @@ void TRowRun::EndSpan()
         return;
     FInSpan = false;
     FSilenceMs = FProbe.LongestMs();
+    const TClock::time_point from = FProbe.LongestFrom();
+    for (auto mark = FMarks.rbegin(); mark != FMarks.rend(); ++mark) {
+        if (mark->first <= from) {
+            FSilenceAt = QStringLiteral("%1+%2ms").arg(mark->second, Number(MsBetween(mark->first, from), 0));
+            break;
+        }
+    }
     FCpuSeconds = ProcessCpuSeconds() - FCpuAtBegin;
     FPeakMiB = PeakResidentMiB();
     FEndMiB = ResidentMiB();
+}
+
+void TRowRun::Mark(const QString& what)
+{
+    FMarks.emplace_back(TClock::now(), what);
 }
 
 void TRowRun::Note(const QString& key, const QString& value)
@@ -118,6 +133,8 @@ QString TRowRun::ReportLine(const QString& status, const QString& why)
         steps << Number(ms, 1);
     fields << QStringLiteral("steps_ms=") + steps.join(u',');
     fields << QStringLiteral("silent_ms=") + Number(FSilenceMs, 1);
+    if (!FSilenceAt.isEmpty())
+        fields << QStringLiteral("silent_at=") + FSilenceAt;
     fields << QStringLiteral("cpu_s=") + Number(FCpuSeconds, 2);
     fields << QStringLiteral("rss_peak_mib=") + Number(FPeakMiB, 0);
     fields << QStringLiteral("rss_end_mib=") + Number(FEndMiB, 0);

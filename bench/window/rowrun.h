@@ -15,6 +15,7 @@
 #include <QtCore/QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -75,6 +76,10 @@ public:
     double SilenceMs() const { return FProbe.LongestMs(); }
     // One measured step (a click, a key) of the span, in milliseconds.
     void AddStep(double ms) { FSteps.push_back(ms); }
+    // Names what the row does from now on ("letter-2", "shown-1"; no
+    // spaces): the report names the part of the span in which the longest
+    // silence began, and how far into it ("silent_at=letter-2+14ms").
+    void Mark(const QString& what);
     // A fact for the report ("matched=812").
     void Note(const QString& key, const QString& value);
     // The row ran but its result is wrong (files not written, ...).
@@ -94,6 +99,8 @@ private:
     bool FInSpan = false;
     double FCpuAtBegin = 0;
     double FSilenceMs = -1;
+    QString FSilenceAt; // the mark in which the longest silence began, and how far into it
+    std::vector<std::pair<TClock::time_point, QString>> FMarks;
     double FCpuSeconds = -1;
     double FPeakMiB = -1;
     double FEndMiB = -1;
