@@ -18,6 +18,10 @@
 #include <iterator>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,18 +77,40 @@ bool TakesEveryName(const QStringList& masks)
                        [](const QString& mask) { return mask == u"*" || mask == u"*.*"; });
 }
 
+// The index of the first unit where `x` and `y` differ; `common` when
+// their first `common` units are the same.
+qsizetype FirstDifference(const char16_t* x, const char16_t* y, qsizetype common)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= common; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(a, b)));
+        if (same != 0xFFFFu)
+            return i + (__builtin_ctz(~same & 0xFFFFu) >> 1);
+    }
+#endif
+    while (i < common && x[i] == y[i])
+        ++i;
+    return i;
+}
+
 // Whether path `a` comes before `b`: by Qt's comparison without regard to
 // case, then as they are. Qt folds each character and compares the folded
-// ones in turn; folding ASCII is lower-casing, so where both paths hold ASCII
-// up to their first difference they are compared here, character by
-// character, without a folded copy of either; any other pair goes to Qt.
+// ones in turn; the units both paths begin with fold alike, and folding
+// ASCII is lower-casing, so where both hold ASCII from their first unequal
+// unit up to their first folded difference they are compared here, without
+// a folded copy of either; any other pair goes to Qt.
 bool IsPathBefore(const QString& a, const QString& b)
 {
     const qsizetype common = std::min(a.size(), b.size());
     const auto* x = reinterpret_cast<const char16_t*>(a.constData());
     const auto* y = reinterpret_cast<const char16_t*>(b.constData());
     int folded = 0;
-    qsizetype i = 0;
+    // Paths of one folder share a long beginning, which folds alike whatever
+    // it holds: the comparison starts where they first differ.
+    qsizetype i = FirstDifference(x, y, common);
     for (; i < common; ++i) {
         char16_t cx = x[i];
         char16_t cy = y[i];

@@ -616,7 +616,11 @@ bool TSearchTextManager::CheckBytes(QByteArrayView bytes, TByteText kind, TSearc
                     end = FindLineBreakByte(bytes, lineFrom);
                 }
                 window.push_back(DecodeLine(bytes.sliced(lineFrom, end - lineFrom), kind));
-                if (!LineMatches(k, window.back(), work)) {
+                // The first line holds the term where its bytes stand (the
+                // same characters, prepared alike, and trimming stops at the
+                // term's own first and last characters): without whole words
+                // that decides it.
+                if ((k > 0 || FParams.WholeWords) && !LineMatches(k, window.back(), work)) {
                     matches = false;
                     break;
                 }

@@ -148,15 +148,20 @@ void TFormSearchProgress::Start()
 void TFormSearchProgress::RunInThread()
 {
     TSearchManager& manager = *TSearchManager::Instance();
+    const auto progress = [this](qsizetype done, qsizetype total) {
+        const bool first = FDone == 0 && done > 0;
+        FDone = done;
+        FTotal = total;
+        // The first files go out at once, not on the window's next beat.
+        if (first)
+            QMetaObject::invokeMethod(this, &TFormSearchProgress::ShowProgress, Qt::QueuedConnection);
+    };
     try {
         if (FSearchFileParams)
             manager.Search(*FSearchFileParams, &FCancel);
         FTask = &manager.Next(FTaskParams);
         FSearching = true;
-        manager.RunLastTask(&FCancelPass, [this](qsizetype done, qsizetype total) {
-            FDone = done;
-            FTotal = total;
-        });
+        manager.RunLastTask(&FCancelPass, progress);
     } catch (const std::exception& error) {
         FLastError = QString::fromLocal8Bit(error.what());
     } catch (...) {

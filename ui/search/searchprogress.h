@@ -9,8 +9,9 @@
 //
 // While the thread runs, nothing else may touch the program's search
 // (TSearchManager); the window is modal, and closing it only cancels. What
-// the pass has checked so far is told every 50 ms (FilesChecked), so the
-// search window behind it can show the hits as they are found.
+// the pass has checked so far is told every 50 ms, the first files at once
+// (FilesChecked), so the search window behind it can show the hits as they
+// are found.
 
 #include "engine/sources/search.h"
 #include "ui/shell/forminterfaces.h"
