@@ -376,7 +376,7 @@ void TSourceInfoRoot::StoreItems(std::vector<std::unique_ptr<TSourceInfo>>& item
     byShard.Threads = ranges.size() > 2 ? ParallelThreadCount(count, parallel) : 1;
     ParallelFor(static_cast<qsizetype>(kShards), store, byShard);
     for (std::size_t shard = 0; shard < kShards; ++shard) {
-        FCountInfo.FileCount += added[shard];
+        FFileCount += added[shard];
         for (std::unique_ptr<TSourceInfo>& item : retired[shard])
             FRetired.push_back({ FSnapshot, std::move(item) });
     }
@@ -391,16 +391,16 @@ void TSourceInfoRoot::RetireLocked(const QString& key)
         return;
     FRetired.push_back({ FSnapshot, std::unique_ptr<TSourceInfo>(it.value()) });
     dict.erase(it);
-    --FCountInfo.FileCount;
+    --FFileCount;
 }
 
 bool TSourceInfoRoot::Remove(const QString& path)
 {
     const QString key = KeyOf(path);
     QMutexLocker lock(&FLock);
-    const int before = FCountInfo.FileCount;
+    const int before = FFileCount.load();
     RetireLocked(key);
-    return FCountInfo.FileCount != before;
+    return FFileCount.load() != before;
 }
 
 void TSourceInfoRoot::Clear()
@@ -412,25 +412,26 @@ void TSourceInfoRoot::Clear()
             FRetired.push_back({ FSnapshot, std::unique_ptr<TSourceInfo>(item) });
         shard.clear();
     }
-    FCountInfo = TCountInfo();
+    FFileCount.store(0);
+    FChangesCount.store(0);
 }
 
 TCountInfo TSourceInfoRoot::CountInfo() const
 {
-    QMutexLocker lock(&FLock);
-    return FCountInfo;
+    TCountInfo counts;
+    counts.ChangesCount = FChangesCount.load();
+    counts.FileCount = FFileCount.load();
+    return counts;
 }
 
 int TSourceInfoRoot::FileCount() const
 {
-    QMutexLocker lock(&FLock);
-    return FCountInfo.FileCount;
+    return FFileCount.load();
 }
 
 void TSourceInfoRoot::SetChangesCount(int count)
 {
-    QMutexLocker lock(&FLock);
-    FCountInfo.ChangesCount = count;
+    FChangesCount.store(count);
 }
 
 TSourceInfo* TSourceInfoRoot::Find(const QString& path) const
