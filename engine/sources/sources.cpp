@@ -1120,8 +1120,10 @@ void TPlanner::StartRebuild()
     FRebuildDone.store(false);
     FRebuild = std::make_unique<TBackgroundWork>();
     FRebuild->Start([this, exclusions, sorting] {
-        auto build = std::make_shared<TListBuild>(
-            FRoot.BuildLists(exclusions, sorting, [this] { return FStates.IsCanceled(); }));
+        // A new request (the next letter of a filter criterion, another
+        // header click) makes this pass moot: the next one starts at once.
+        const auto superseded = [this] { return FStates.IsCanceled() || FStates.UpdateList().NeedsUpdate(); };
+        auto build = std::make_shared<TListBuild>(FRoot.BuildLists(exclusions, sorting, superseded));
         QMetaObject::invokeMethod(
             FContext.get(), [this, build] { FinishRebuild(std::move(*build)); }, Qt::QueuedConnection);
         FRebuildDone.store(true);
@@ -1131,7 +1133,9 @@ void TPlanner::StartRebuild()
 void TPlanner::FinishRebuild(TListBuild build)
 {
     TActionState& state = FStates.UpdateList();
-    if (build.Canceled) {
+    // Lists of a request that a newer one replaced are never shown: the
+    // windows would spend their time on rows the user no longer wants.
+    if (build.Canceled || state.NeedsUpdate()) {
         state.MarkAsCanceled();
     } else {
         FSources.ApplyLists(std::move(build));

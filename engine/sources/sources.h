@@ -441,7 +441,9 @@ private:
     void StartAdding();
     void StartChecking();
     // UpdateList: the lists are built on a thread of their own and made the
-    // lists on the main thread (FinishRebuild), which marks the state.
+    // lists on the main thread (FinishRebuild), which marks the state. A
+    // pass that UpdateList was planned again during stops early and is
+    // never taken over (canceled: the next pass follows at once).
     void StartRebuild();
     void FinishRebuild(TListBuild build);
     void FreeFinishedThreads();
