@@ -376,7 +376,7 @@ void TSourceInfoRoot::StoreItems(std::vector<std::unique_ptr<TSourceInfo>>& item
     byShard.Threads = ranges.size() > 2 ? ParallelThreadCount(count, parallel) : 1;
     ParallelFor(static_cast<qsizetype>(kShards), store, byShard);
     for (std::size_t shard = 0; shard < kShards; ++shard) {
-        FCountInfo.FileCount += added[shard];
+        FFileCount += added[shard];
         for (std::unique_ptr<TSourceInfo>& item : retired[shard])
             FRetired.push_back({ FSnapshot, std::move(item) });
     }
@@ -391,16 +391,16 @@ void TSourceInfoRoot::RetireLocked(const QString& key)
         return;
     FRetired.push_back({ FSnapshot, std::unique_ptr<TSourceInfo>(it.value()) });
     dict.erase(it);
-    --FCountInfo.FileCount;
+    --FFileCount;
 }
 
 bool TSourceInfoRoot::Remove(const QString& path)
 {
     const QString key = KeyOf(path);
     QMutexLocker lock(&FLock);
-    const int before = FCountInfo.FileCount;
+    const int before = FFileCount.load();
     RetireLocked(key);
-    return FCountInfo.FileCount != before;
+    return FFileCount.load() != before;
 }
 
 void TSourceInfoRoot::Clear()
@@ -412,25 +412,26 @@ void TSourceInfoRoot::Clear()
             FRetired.push_back({ FSnapshot, std::unique_ptr<TSourceInfo>(item) });
         shard.clear();
     }
-    FCountInfo = TCountInfo();
+    FFileCount.store(0);
+    FChangesCount.store(0);
 }
 
 TCountInfo TSourceInfoRoot::CountInfo() const
 {
-    QMutexLocker lock(&FLock);
-    return FCountInfo;
+    TCountInfo counts;
+    counts.ChangesCount = FChangesCount.load();
+    counts.FileCount = FFileCount.load();
+    return counts;
 }
 
 int TSourceInfoRoot::FileCount() const
 {
-    QMutexLocker lock(&FLock);
-    return FCountInfo.FileCount;
+    return FFileCount.load();
 }
 
 void TSourceInfoRoot::SetChangesCount(int count)
 {
-    QMutexLocker lock(&FLock);
-    FCountInfo.ChangesCount = count;
+    FChangesCount.store(count);
 }
 
 TSourceInfo* TSourceInfoRoot::Find(const QString& path) const
@@ -1119,8 +1120,10 @@ void TPlanner::StartRebuild()
     FRebuildDone.store(false);
     FRebuild = std::make_unique<TBackgroundWork>();
     FRebuild->Start([this, exclusions, sorting] {
-        auto build = std::make_shared<TListBuild>(
-            FRoot.BuildLists(exclusions, sorting, [this] { return FStates.IsCanceled(); }));
+        // A new request (the next letter of a filter criterion, another
+        // header click) makes this pass moot: the next one starts at once.
+        const auto superseded = [this] { return FStates.IsCanceled() || FStates.UpdateList().NeedsUpdate(); };
+        auto build = std::make_shared<TListBuild>(FRoot.BuildLists(exclusions, sorting, superseded));
         QMetaObject::invokeMethod(
             FContext.get(), [this, build] { FinishRebuild(std::move(*build)); }, Qt::QueuedConnection);
         FRebuildDone.store(true);
@@ -1130,7 +1133,9 @@ void TPlanner::StartRebuild()
 void TPlanner::FinishRebuild(TListBuild build)
 {
     TActionState& state = FStates.UpdateList();
-    if (build.Canceled) {
+    // Lists of a request that a newer one replaced are never shown: the
+    // windows would spend their time on rows the user no longer wants.
+    if (build.Canceled || state.NeedsUpdate()) {
         state.MarkAsCanceled();
     } else {
         FSources.ApplyLists(std::move(build));

@@ -155,7 +155,9 @@ public:
     // Removes every entry; both counts 0. Thread-safe.
     void Clear();
 
-    // Both counts, read under the store's lock.
+    // Both counts. They are read without the store's lock: the window asks
+    // for them on its timer while an adding thread holds the lock to store a
+    // long batch.
     TCountInfo CountInfo() const;
     // The number of stored entries.
     int FileCount() const;
@@ -247,7 +249,7 @@ private:
     // The snapshots held now (shared with the holds, which may outlive the store).
     struct THeldSnapshots;
 
-    mutable QMutex FLock;              // guards FDict, FRetired, FCountInfo, FSnapshot
+    mutable QMutex FLock;              // guards FDict, FRetired, FSnapshot and changes of FFileCount
     std::array<TShard, kShards> FDict; // owns its values
     std::vector<TRetired> FRetired;
     int FRetiredHolds = 0;
@@ -256,7 +258,8 @@ private:
     std::shared_ptr<THeldSnapshots> FHeld;
     // Frees what FreeRetired handed it.
     std::unique_ptr<TBackgroundWork> FFreeing;
-    TCountInfo FCountInfo;
+    std::atomic<int> FFileCount{ 0 };
+    std::atomic<int> FChangesCount{ 0 };
 
     mutable QMutex FFilterLock;
     std::shared_ptr<const fileprops::TFilterItemList> FProfileFilter;
@@ -438,7 +441,9 @@ private:
     void StartAdding();
     void StartChecking();
     // UpdateList: the lists are built on a thread of their own and made the
-    // lists on the main thread (FinishRebuild), which marks the state.
+    // lists on the main thread (FinishRebuild), which marks the state. A
+    // pass that UpdateList was planned again during stops early and is
+    // never taken over (canceled: the next pass follows at once).
     void StartRebuild();
     void FinishRebuild(TListBuild build);
     void FreeFinishedThreads();

@@ -898,6 +898,42 @@ TEST_F(FileList, ListsAreBuiltOffTheMainThreadAndTakenOverOnIt)
     RunUntilIdle();
 }
 
+// A request that comes while a pass runs (the next letter of a filter
+// criterion) replaces that pass: its lists are never taken over, and the
+// lists follow the newer request.
+TEST_F(FileList, ANewRequestReplacesTheRunningListPass)
+{
+    Add({ Write(u"a.txt"_s), Write(u"b.txt"_s), Write(u"c.txt"_s) });
+    const auto names = [this] {
+        QStringList result;
+        for (const TSourceInfo* item : Sources.List())
+            result << QFileInfo(item->FullPath()).fileName();
+        return result;
+    };
+    const int rebuilt = Log.Count(MSG_SOURCE_LIST_REBUILT);
+    TSettings::Instance()->FSorting.FDirection = TSortDirection::sodDown;
+    States.UpdateList().MarkAsPlanned();
+    while (!States.IsToExecute(States.UpdateList()))
+        Handler.Tick();
+    Planner.WaitForThreads();
+    fileprops::TFilterItemList filter;
+    fileprops::TFilterItem& item = filter.Add();
+    item.SetFileProperty(TFileProperty::sokName);
+    item.SetCompareType(TCompareType::cmpIsEqualToStr);
+    item.SetText(u"a.txt|c.txt"_s);
+    Root.SetProfileFilter(filter, true);
+    States.UpdateList().MarkAsPlanned();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(States.UpdateList().IsRunning());
+    EXPECT_TRUE(States.UpdateList().NeedsUpdate());
+    EXPECT_EQ(names(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s })) << "the replaced pass is not shown";
+    EXPECT_EQ(Log.Count(MSG_SOURCE_LIST_REBUILT), rebuilt);
+    RunUntilIdle();
+    EXPECT_EQ(names(), (QStringList{ u"c.txt"_s, u"a.txt"_s }));
+    EXPECT_EQ(Filtered(), QStringList{ u"b.txt"_s });
+    EXPECT_EQ(Log.Count(MSG_SOURCE_LIST_REBUILT), rebuilt + 1);
+}
+
 TEST_F(FileList, AddFileRefusesWhatIsNoAcceptedRegularFile)
 {
     const TAddSettings settings;

@@ -214,6 +214,7 @@ void TFormFileFilter::ApplyFilter()
     if (TSourceInfoRoot* root = TSourceInfoRoot::Instance())
         root->SetProfileFilter(criteria, enabled);
     TActionStates::Instance().UpdateList().MarkAsPlanned();
+    TActionHandler::Instance().TickSoon();
 }
 
 void TFormFileFilter::ProfileFilterLoaded()
@@ -259,14 +260,17 @@ void TFormFileFilter::OnStateChanged()
     // The rows keep their files (a snapshot holds them) until the rebuilt
     // list takes their place: the list never flashes empty while the user
     // types a criterion letter by letter.
+    // Each step is done at once; the next one follows without a tick's pause.
     if (states.IsToExecute(states.ClearFilteredLv())) {
         states.ClearFilteredLv().MarkAsStarted();
         states.ClearFilteredLv().MarkAsExecuted();
+        TActionHandler::Instance().TickSoon();
     } else if (states.IsToExecute(states.FillFilteredLv())) {
         states.FillFilteredLv().MarkAsStarted();
         if (const TSources* sources = TSources::Instance())
             FModel->ShowList(sources->FilteredSnapshot());
         states.FillFilteredLv().MarkAsExecuted();
+        TActionHandler::Instance().TickSoon();
     }
 }
 

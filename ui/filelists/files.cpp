@@ -582,6 +582,7 @@ void TFormFiles::HeaderClicked(int section)
         return;
     settings->FSorting = SortingAfterHeaderClick(settings->FSorting, properties.at(section - 1));
     TActionStates::Instance().UpdateList().MarkAsPlanned();
+    TActionHandler::Instance().TickSoon();
     ShowSortArrow();
 }
 
@@ -742,17 +743,28 @@ void TFormFiles::OnStateChanged()
         states.ClearFileLv().MarkAsStarted();
         ClearRows();
         states.ClearFileLv().MarkAsExecuted();
+        // The list's rebuild the user waits for is the next step: no tick's pause before it.
+        TActionHandler::Instance().TickSoon();
     } else if (states.IsToExecute(states.FillFileLv())) {
         states.FillFileLv().MarkAsStarted();
         FillRows();
         states.FillFileLv().MarkAsExecuted();
+        TActionHandler::Instance().TickSoon();
     } else if (states.IsToExecute(states.UpdateDescrControls())) {
         states.UpdateDescrControls().MarkAsStarted();
         IdleCheck();
         states.UpdateDescrControls().MarkAsExecuted();
     }
-    // Previews and checks change what the rows show.
-    FView->viewport()->update();
+    // Previews and checks change what the rows show. The steps of a new list
+    // do not (its rows come in a reset, which paints them), nor does the
+    // description of the selection: a paint of every row for each of those
+    // steps would only keep the window busy.
+    const bool rowsKept = name == states.UpdateList().Description() || name == states.ClearFileLv().Description()
+                          || name == states.FillFileLv().Description() || name == states.ClearFilteredLv().Description()
+                          || name == states.FillFilteredLv().Description()
+                          || name == states.UpdateDescrControls().Description();
+    if (!rowsKept)
+        FView->viewport()->update();
 }
 
 void TFormFiles::OnMessage(const TMsgInfo& msg)
