@@ -547,12 +547,8 @@ void TFormHeader::UpdateButtons()
 {
     const TProcessingManager* manager = TProcessingManager::Instance();
     const bool freeText = !manager || manager->GetMode() == TProcessingMode::procFreeText;
-    // Files are written through the tasks window, not while the shown list is
-    // due to change (it may still hold files the user removed or filtered
-    // out); the free text needs none.
-    const bool listReady = !TActionHandler::Instance().IsListUpdatePending();
-    FBtnStart->setEnabled(!FFileCheckRunning && !FSaveAwaitsPreview
-                          && (freeText || (listReady && FormAvailable(TFormId::fiTasks))));
+    // Files are written through the tasks window; the free text needs none.
+    FBtnStart->setEnabled(!FFileCheckRunning && !FSaveAwaitsPreview && (freeText || FormAvailable(TFormId::fiTasks)));
     FBtnRestore->setEnabled(!FFileCheckRunning && FormAvailable(TFormId::fiRestore));
 }
 
