@@ -278,8 +278,8 @@ void TFormTasks::UpdateStartAvailability()
     // the window then takes the new list (MSG_SOURCE_LIST_REBUILT).
     const bool updating = TActionHandler::Instance().IsListUpdatePending();
     const bool nothing = !manager || manager->List().Count() == 0;
-    FLblListUpdating->setVisible(updating && FPhase == TPhase::phStart);
-    FLblNothingToWrite->setVisible(nothing && !updating && FPhase == TPhase::phStart);
+    FLblListUpdating->setVisible(updating && !nothing && FPhase == TPhase::phStart);
+    FLblNothingToWrite->setVisible(nothing && FPhase == TPhase::phStart);
     FBtnCancel->setEnabled(FPhase != TPhase::phStart || !nothing);
 }
 
