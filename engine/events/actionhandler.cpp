@@ -308,6 +308,18 @@ std::optional<TActionStateId> TActionHandler::SelectNext() const
     return std::nullopt;
 }
 
+bool TActionHandler::IsListUpdatePending() const
+{
+    const auto E = [this](Id id) { return S(id).Executed(); };
+    const auto Due = [this](Id id) { return S(id).NeedsUpdate() || S(id).IsRunning(); };
+    // The rules of SelectNext() that lead to removing rows and rebuilding
+    // the lists, and those two states planned or running.
+    const int64_t M = std::max({ E(Id::WriteFiles), E(Id::ClearList), E(Id::AddItems), E(Id::CancelAddItems),
+                                 E(Id::DelItems), E(Id::CheckFileParameters), E(Id::UpdateList) });
+    return Due(Id::DelItems) || Due(Id::UpdateList) || E(Id::DelItems) < E(Id::CheckFileParameters)
+           || E(Id::UpdateList) < M || E(Id::UpdateList) < E(Id::CalculateFullPreview);
+}
+
 bool TActionHandler::CancelRuleHolds(TActionStateId running) const
 {
     if (!FEnabled)

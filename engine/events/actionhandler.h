@@ -216,6 +216,10 @@ public:
     std::optional<TActionStateId> SelectNext() const;
     // The first running state in the order of the running-state search, if any.
     std::optional<TActionStateId> FindRunning() const;
+    // True while the shown file list is due to change (rows removed and not
+    // yet taken out, a rebuild planned or running): until the new list
+    // lands, the old one still holds files that left it. Writing waits.
+    bool IsListUpdatePending() const;
     // True when the running state `running` is to be canceled now.
     bool CancelRuleHolds(TActionStateId running) const;
 

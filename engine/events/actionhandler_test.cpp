@@ -402,6 +402,45 @@ TEST_F(SchedulerTest, CancelRules)
     }
 }
 
+// Writing waits while the shown list is due to change: from the moment rows
+// are booked for removal, a filter change plans a rebuild or a file check
+// ends, until the rebuild has landed; never for work that leaves the list as
+// it is.
+TEST_F(SchedulerTest, AListUpdateIsPendingFromItsCauseUntilTheRebuildLands)
+{
+    const struct {
+        const char* Name;
+        std::vector<TOp> Ops;
+        bool Pending;
+    } cases[] = {
+        { "at rest", {}, false },
+        { "rows booked for removal", { Plan(Id::DelItems) }, true },
+        { "rows removed, no rebuild yet", { Plan(Id::DelItems), Done(Id::DelItems) }, true },
+        { "rebuild planned (filter)", { Plan(Id::UpdateList) }, true },
+        { "rebuild running", { Plan(Id::UpdateList), { TOpKind::Start, Id::UpdateList } }, true },
+        { "file check ended", { Done(Id::CheckFileParameters) }, true },
+        { "files written", { Done(Id::WriteFiles) }, true },
+        { "full preview ended", { Done(Id::CalculateFullPreview) }, true },
+        { "rebuild landed", { Plan(Id::DelItems), Done(Id::DelItems), Done(Id::UpdateList) }, false },
+        { "preview planned", { Plan(Id::CalculateSelPreview), Plan(Id::UpdatePreview) }, false },
+        { "writing planned", { Plan(Id::WriteFiles) }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRig rig;
+        rig.SettleWithViewsCleared();
+        ASSERT_FALSE(rig.Handler.IsListUpdatePending());
+        rig.Apply(c.Ops);
+        EXPECT_EQ(rig.Handler.IsListUpdatePending(), c.Pending);
+        // Whatever was due, the scheduler's own work ends it (a rebuild
+        // running on its worker lands first).
+        if (rig.States.UpdateList().IsRunning())
+            rig.States.UpdateList().MarkAsExecuted();
+        rig.Drain();
+        EXPECT_FALSE(rig.Handler.IsListUpdatePending());
+    }
+}
+
 TEST_F(SchedulerTest, AStatePlannedAgainWhileItRunsIsHandedOutAgain)
 {
     SettleWithViewsCleared();

@@ -23,7 +23,6 @@
 #include <exception>
 #include <functional>
 #include <new>
-#include <set>
 #include <tuple>
 #include <utility>
 
@@ -265,7 +264,6 @@ TOutputResult TOutputGenerator::WriteFiles()
         FList.Item(i).SetNote(QString());
         all.push_back(i);
     }
-    FNamesOfOneFile.clear();
     TOutputResult result = TOutputResult::oprSuccess;
     if (!all.empty())
         result = Canceled() ? TOutputResult::oprCancelled : RunCycle(all, true);
@@ -424,12 +422,6 @@ void TOutputGenerator::PrepareItem(int index, TBackup::TOfferRun& offers)
     if (const TResult<void, TStageFailure> staged = work.Staged.Stage(target, bytes.Value(), work.ReadSnapshot, stage);
         !staged)
         return fail(StageFailureText(staged.Reason(), staged.ErrorText()));
-    // Written over, a file with several names, or one named through a link:
-    // another item may name it too. (New files beside them are one a name.)
-    if (stage.LikeIsTarget && (work.ReadSnapshot.Links > 1 || work.Staged.ThroughLink())) {
-        const std::lock_guard lock(FNamesLock);
-        FNamesOfOneFile.push_back(index);
-    }
     // A link's file lies in another folder: that one is touched too.
     if (work.Staged.FolderPart() != folder)
         SweepStagedLeftoversOnce(work.Staged.FolderPart());
@@ -450,53 +442,48 @@ void TOutputGenerator::PrepareItem(int index, TBackup::TOfferRun& offers)
     }
 }
 
-void TOutputGenerator::JoinNamesOfOneFile()
+void TOutputGenerator::JoinNamesOfOneFile(const std::vector<int>& indexes)
 {
-    std::vector<int> members;
-    {
-        const std::lock_guard lock(FNamesLock);
-        members.swap(FNamesOfOneFile);
-    }
-    if (members.empty())
-        return;
-    using TIdentity = std::pair<std::uint64_t, std::uint64_t>;
-    const auto identityOf = [this](int index) {
-        const TFileSnapshot& read = FWork[static_cast<size_t>(index)].ReadSnapshot;
-        return TIdentity(read.Device, read.Inode);
-    };
-    // A link's file has one name itself: it is found among all staged files.
-    bool links = false;
-    std::set<TIdentity> wanted;
-    for (const int index : members) {
-        wanted.insert(identityOf(index));
-        links = links || FWork[static_cast<size_t>(index)].Staged.ThroughLink();
-    }
-    if (links) {
-        for (int index = 0; index < static_cast<int>(FWork.size()); ++index) {
-            const TWork& work = FWork[static_cast<size_t>(index)];
-            if (work.State == TWork::TState::wsStaged && work.ReadSnapshot.Links <= 1 && !work.Staged.ThroughLink()
-                && wanted.count(identityOf(index)) != 0)
-                members.push_back(index);
+    // Two names of one file are one file, however they lead to it (a hard
+    // link, a link to the file, a link to one of its folders): what was read
+    // through them is one device and inode. The first name in the list that
+    // is staged is written; every later name follows it, also one that was
+    // staged or joined before a retry staged an earlier name.
+    using TState = TWork::TState;
+    struct TMember {
+        std::uint64_t Device;
+        std::uint64_t Inode;
+        int Index;
+        bool operator<(const TMember& other) const
+        {
+            return std::tie(Device, Inode, Index) < std::tie(other.Device, other.Inode, other.Index);
         }
+    };
+    std::vector<TMember> members;
+    for (const int index : indexes) {
+        const TWork& work = FWork[static_cast<size_t>(index)];
+        if (work.State == TState::wsStaged || work.State == TState::wsSameFile)
+            members.push_back({ work.ReadSnapshot.Device, work.ReadSnapshot.Inode, index });
     }
-    std::sort(members.begin(), members.end(),
-              [&](int a, int b) { return std::pair(identityOf(a), a) < std::pair(identityOf(b), b); });
-    members.erase(std::unique(members.begin(), members.end()), members.end());
-    // The first name in the list is written; the others follow it.
+    ParallelSort(members, std::less<TMember>(), FSettings.ThreadCount);
     for (size_t first = 0; first < members.size();) {
         size_t end = first + 1;
-        while (end < members.size() && identityOf(members[end]) == identityOf(members[first]))
+        while (end < members.size() && members[end].Device == members[first].Device
+               && members[end].Inode == members[first].Inode)
             ++end;
-        const TWork& leader = FWork[static_cast<size_t>(members[first])];
-        for (size_t k = first + 1; k < end; ++k) {
-            TWork& work = FWork[static_cast<size_t>(members[k])];
-            // A link to the file written shows the new text; another name
-            // of the file (a hard link) keeps the old one.
-            work.KeepsOldText = work.Staged.RealTarget() != leader.Staged.RealTarget();
+        size_t lead = first;
+        while (lead < end && FWork[static_cast<size_t>(members[lead].Index)].State != TState::wsStaged)
+            ++lead;
+        for (size_t k = lead + 1; k < end; ++k) {
+            const TWork& leader = FWork[static_cast<size_t>(members[lead].Index)];
+            TWork& work = FWork[static_cast<size_t>(members[k].Index)];
+            // Another entry in a folder (a hard link) keeps the old text; the
+            // leader's own entry, reached through a link, shows the new one.
+            work.KeepsOldText = work.Staged.TargetKey() != leader.Staged.TargetKey();
             work.Staged.Discard();
             work.Held.reset();
-            work.Leader = members[first];
-            work.State = TWork::TState::wsSameFile;
+            work.Leader = members[lead].Index;
+            work.State = TState::wsSameFile;
         }
         first = end;
     }
@@ -645,8 +632,7 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
                                                                                  : FSettings.BackupMemoryBudget);
     }
     PrepareItems(indexes);
-    if (report)
-        JoinNamesOfOneFile();
+    JoinNamesOfOneFile(indexes);
     // The archive's writer finishes and orders its entries beside the checks.
     if (FEarlyBackup)
         FEarlyBackup->EndOffers();
@@ -680,6 +666,7 @@ TOutputResult TOutputGenerator::RunCycle(const std::vector<int>& indexes, bool r
                 break;
             }
             PrepareItems({ index });
+            JoinNamesOfOneFile(indexes);
             CheckStillAsRead(index);
         }
         if (work.State == TState::wsCanceled || Canceled()) {
@@ -923,29 +910,6 @@ struct TCommitSlot {
     }
 };
 
-// Which of `keys` (the targets of one folder's files) name a file that
-// another of them names too: those stay in list order on the calling thread.
-std::vector<char> MarkSharedTargets(const std::vector<TStagedFile::TTargetKey>& keys)
-{
-    std::vector<char> shared(keys.size(), 0);
-    std::vector<std::pair<size_t, size_t>> byName; // (hash of the name, place in keys)
-    byName.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        byName.emplace_back(qHash(keys[i].Name), i);
-    std::sort(byName.begin(), byName.end());
-    for (size_t first = 0; first < byName.size();) {
-        size_t end = first + 1;
-        while (end < byName.size() && byName[end].first == byName[first].first)
-            ++end;
-        for (size_t a = first; a < end; ++a)
-            for (size_t b = a + 1; b < end; ++b)
-                if (keys[byName[a].second].Name == keys[byName[b].second].Name)
-                    shared[byName[a].second] = shared[byName[b].second] = 1;
-        first = end;
-    }
-    return shared;
-}
-
 } // namespace
 
 void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes, bool stopAtFailure)
@@ -1007,18 +971,9 @@ void TOutputGenerator::CommitInParallel(const std::vector<int>& indexes, bool st
         [&](qsizetype f) {
             const auto [first, end] = folders[static_cast<size_t>(f)];
             const auto indexAt = [&](size_t at) { return indexes[places[at].Position]; };
-            // Two items that replace the same file (a link and the file it
-            // points to) stay in list order: the second must find the file changed.
-            std::vector<TStagedFile::TTargetKey> targets;
-            targets.reserve(end - first);
-            for (size_t at = first; at < end; ++at)
-                targets.push_back(FWork[static_cast<size_t>(indexAt(at))].Staged.TargetKey());
-            const std::vector<char> shared = MarkSharedTargets(targets);
             const std::shared_ptr<const TOpenFolder> folder =
                 FFolders->Open(FWork[static_cast<size_t>(indexAt(first))].Staged.Folder());
             for (size_t at = first; at < end; ++at) {
-                if (shared[at - first])
-                    continue;
                 if (Canceled() || (stopAtFailure && failed.load(std::memory_order_relaxed)))
                     return;
                 const int index = indexAt(at);

@@ -16,10 +16,11 @@
 //    process it, and unless nothing changed, encode the text exactly (a
 //    character the code page cannot hold fails the file, naming it) and write
 //    it to a synced temporary file beside the target (runtime/files/stagedfile.h).
-//    Written over, two names of one file (hard links, or a link and its
-//    file) are one file: it is written under the first name in the list,
-//    and the others take its outcome (a hard link with a note: it keeps the
-//    old text).
+//    Written over, two names of one file (hard links, a link and its file,
+//    or paths through a linked folder: one device and inode read) are one
+//    file, after every preparing step including a retry: it is written
+//    under the first staged name in the list, and the others take its
+//    outcome (a hard link with a note: it keeps the old text).
 // 2. Files that failed, or that changed on disk since they were read, are
 //    offered as conflicts one at a time: retry (prepare again), skip, skip
 //    all, cancel. (Whether a file changed since it was read is asked here
@@ -54,7 +55,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -196,9 +196,9 @@ private:
     struct TWork;
     bool Canceled() const;
     void PrepareItems(const std::vector<int>& indexes);
-    // Makes the later names of a file that several items name follow the
-    // first (FNamesOfOneFile); their staged files go.
-    void JoinNamesOfOneFile();
+    // Makes the later names among `indexes` of a file that several staged
+    // items read follow the first; their staged files go.
+    void JoinNamesOfOneFile(const std::vector<int>& indexes);
     // Offers the bytes read to the archive's writer through `offers`.
     void PrepareItem(int index, TBackup::TOfferRun& offers);
     // Whether staged files are checked against their state as read before
@@ -285,11 +285,6 @@ private:
     QStringList FBackupFileNames;
     TBackupFailureInfo FBackupFailure;
     std::vector<int> FReplaced;
-    // The items whose file had several names when it was read, or that were
-    // staged through a link, in any order (found on the workers): the
-    // candidates for JoinNamesOfOneFile().
-    std::mutex FNamesLock;
-    std::vector<int> FNamesOfOneFile;
 };
 
 } // namespace pyrax

@@ -85,6 +85,8 @@ struct TFakeProcessor {
     std::function<QString(QString)> Edit = [](QString text) { return text.replace(u"old"_s, u"new"_s); };
     // Runs after the file was read, once per file name (under a lock).
     std::function<void(const QString& name, int call)> During;
+    // Names whose first processing fails, as an unreadable file's does.
+    QStringList FailFirstOf;
     std::atomic<int> Calls{ 0 };
     QMutex Lock;
     QHash<QString, int> CallsPerFile;
@@ -118,9 +120,15 @@ struct TFakeProcessor {
             if (HandOverBytes)
                 out.ReadBytes = bytes.Value();
             const QString& text = read.Value();
-            if (During) {
+            if (During || !FailFirstOf.isEmpty()) {
                 QMutexLocker locker(&Lock);
-                During(info.Name(), ++CallsPerFile[info.Name()]);
+                const int call = ++CallsPerFile[info.Name()];
+                if (During)
+                    During(info.Name(), call);
+                if (call == 1 && FailFirstOf.contains(info.Name())) {
+                    out.ErrorText = u"failed once"_s;
+                    return out;
+                }
             }
             if (canceled())
                 return out;
@@ -801,6 +809,83 @@ TEST_F(OutputTest, NamesOfOneFileAreOneFileAndTheOthersKeepTheOldText)
         ASSERT_EQ(FArchives.size(), 1);
         EXPECT_EQ(ArchiveEntries(FArchives.front()), 2);
         EXPECT_FALSE(Files().join(u' ').contains(u".pyrax-"_s));
+    }
+}
+
+// Two booked names of one file are one file however they reach it, also
+// a path through a linked folder (/via/x.txt with /via leading to /data),
+// and also when the first name is staged only after a retry: written once
+// under the first name, the other counted with it, never a change by
+// another program.
+TEST_F(OutputTest, NamesOfOneFileAreJoinedWhateverLeadsToThemAndAfterARetry)
+{
+    enum class TName { nmHardLink, nmFileLink, nmFolderLink };
+    const struct {
+        const char* Name;
+        TName Kind;
+        bool Retry;
+    } cases[] = {
+        { "hard link", TName::nmHardLink, false },           { "folder link", TName::nmFolderLink, false },
+        { "hard link, retry", TName::nmHardLink, true },     { "file link, retry", TName::nmFileLink, true },
+        { "folder link, retry", TName::nmFolderLink, true },
+    };
+    for (const auto& c : cases) {
+        for (const TErrorHandling handling : { TErrorHandling::ehSkip, TErrorHandling::ehAsk }) {
+            if (c.Retry && handling == TErrorHandling::ehSkip)
+                continue;
+            SCOPED_TRACE(c.Name);
+            SCOPED_TRACE(handling == TErrorHandling::ehSkip ? "on all cores" : "one by one");
+            FSources.clear();
+            FList.Clear();
+            QDir(FDir.path()).removeRecursively();
+            QDir().mkpath(FDir.path());
+            const QString real = FDir.writeFile(u"data/x.txt"_s, "old x");
+            QString other;
+            switch (c.Kind) {
+            case TName::nmHardLink:
+                other = FDir.filePath(u"data/y.txt"_s);
+                ASSERT_EQ(::link(QFile::encodeName(real).constData(), QFile::encodeName(other).constData()), 0);
+                break;
+            case TName::nmFileLink:
+                other = FDir.filePath(u"data/l.txt"_s);
+                ASSERT_TRUE(QFile::link(real, other));
+                break;
+            case TName::nmFolderLink:
+                other = FDir.filePath(u"via/x.txt"_s);
+                ASSERT_TRUE(QFile::link(FDir.filePath(u"data"_s), FDir.filePath(u"via"_s)));
+                break;
+            }
+            AddFile(real, {});
+            AddFile(other, {});
+            FProcessor.ReportReadState = true;
+            // The first reading of "x.txt" fails (through the linked folder
+            // both names are "x.txt": one of them, then).
+            FProcessor.FailFirstOf = c.Retry ? QStringList{ u"x.txt"_s } : QStringList();
+            FProcessor.CallsPerFile.clear();
+            TOutputRunSettings settings;
+            settings.ThreadCount = 4;
+            settings.Conflicts.Handling = handling;
+            QStringList asked;
+            settings.Conflicts.Ask = [&asked](const QString& name, const QString&) {
+                asked.append(name);
+                return TConflictResponse::crRetry;
+            };
+            EXPECT_EQ(Run(settings), TOutputResult::oprSuccess);
+            EXPECT_EQ(asked.size(), c.Retry ? 1 : 0) << qPrintable(asked.join(u' '));
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(Status(i), TFileOutputStatus::fosSuccess) << i << " " << qPrintable(Error(i));
+            EXPECT_EQ(FDir.readFile(u"data/x.txt"_s), "new x");
+            if (c.Kind == TName::nmHardLink) {
+                EXPECT_EQ(FDir.readFile(u"data/y.txt"_s), "old x");
+                EXPECT_EQ(FList.Item(1).Note(),
+                          u"Dieselbe Datei wie "_s + real
+                              + u", nur unter jenem Namen bearbeitet: dieser Name behält den alten Text"_s);
+            } else {
+                EXPECT_TRUE(FList.Item(1).Note().isEmpty()) << qPrintable(FList.Item(1).Note());
+                EXPECT_TRUE(QFileInfo(c.Kind == TName::nmFileLink ? other : FDir.filePath(u"via"_s)).isSymLink());
+            }
+            EXPECT_FALSE(Files().join(u' ').contains(u".pyrax-"_s));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/system/filehandles.h"
 #include "runtime/system/translation.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 
 #include <algorithm>
@@ -37,12 +38,16 @@ namespace {
 
 std::atomic<TBeforeReplaceHook> gBeforeReplaceHook{ nullptr };
 std::atomic<TBeforeReplaceHook> gBeforeSwapHook{ nullptr };
+std::atomic<TBeforeReplaceHook> gAfterSwapHook{ nullptr };
+std::atomic<TBeforeReplaceHook> gBeforeKeepHook{ nullptr };
 
 constexpr const char16_t* kInUse = u"Die Datei ist in einem anderen Programm zum Schreiben geöffnet";
 constexpr const char16_t* kAttributesNotKept =
     u"Die Zugriffsliste oder die erweiterten Attribute der Datei können nicht übernommen werden: %s1";
 constexpr const char16_t* kNoRemoval =
     u"Im Ordner kann keine Datei entfernt oder umbenannt werden (nur anhängbar oder unveränderlich)";
+constexpr const char16_t* kKeptAs =
+    u"Die Datei wurde während des Schreibens geändert und ihr Name neu belegt; sie liegt jetzt unter %s1";
 
 QString StagingText(const char16_t* german)
 {
@@ -194,11 +199,25 @@ int OpenOriginalAt(int folderFd, const char* name)
         [&] { return ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW); });
 }
 
+// "<name>.kept-<stamp>" for a changed original that cannot go back under its
+// own name, cut at a whole character to the system's name length. It starts
+// like the original's name, so no leftover sweep ever takes it.
+QByteArray KeptNameFor(QByteArrayView name, int attempt)
+{
+    QByteArray suffix = ".kept-" + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s).toLatin1();
+    if (attempt > 0)
+        suffix += '-' + QByteArray::number(attempt + 1);
+    qsizetype keep = std::min<qsizetype>(name.size(), NAME_MAX - suffix.size());
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return name.first(keep).toByteArray() + suffix;
+}
+
 } // namespace
 
 void RegisterStagedFileTexts()
 {
-    static const bool registered = (RegisterTexts({ kInUse, kAttributesNotKept, kNoRemoval }), true);
+    static const bool registered = (RegisterTexts({ kInUse, kAttributesNotKept, kNoRemoval, kKeptAs }), true);
     (void)registered;
 }
 
@@ -210,6 +229,16 @@ void SetBeforeReplaceHook(TBeforeReplaceHook hook)
 void SetBeforeSwapHook(TBeforeReplaceHook hook)
 {
     gBeforeSwapHook.store(hook);
+}
+
+void SetAfterSwapHook(TBeforeReplaceHook hook)
+{
+    gAfterSwapHook.store(hook);
+}
+
+void SetBeforeKeepHook(TBeforeReplaceHook hook)
+{
+    gBeforeKeepHook.store(hook);
 }
 
 bool TFileSnapshot::SameContentState(const TFileSnapshot& other) const
@@ -903,6 +932,8 @@ TResult<void, TStageFailure> TStagedFile::ReplaceCheckedAt(const TOpenFolder& fo
         }
         return Success();
     }
+    if (const TBeforeReplaceHook hook = gAfterSwapHook.load())
+        hook(FRealTarget);
     // The original now has the temporary name. A program that began to open
     // it for writing meanwhile waits for the lease: the original goes back
     // before it may go on.
@@ -917,18 +948,44 @@ TResult<void, TStageFailure> TStagedFile::ReplaceCheckedAt(const TOpenFolder& fo
             return inUse ? Fail(TStageFailure::sfInUse, StagingText(kInUse))
                          : Fail(TStageFailure::sfChanged, QString());
         }
-        // The names changed under us once more: nothing is removed, and the
-        // report names where the changed original is.
         const int error = errno;
-        const QString text = SystemErrorText(error) + u" ("_s + TempPath() + u')';
-        LetGoOfTemporaryFile();
-        return Fail(TStageFailure::sfError, text);
+        return KeepChangedOriginalAt(folderFd, from, to, error,
+                                     inUse ? Fail(TStageFailure::sfInUse, StagingText(kInUse))
+                                           : Fail(TStageFailure::sfChanged, QString()));
     }
     // The replaced original goes; a failure leaves it under the temporary
     // name, which the next run removes. The lease goes with the handle,
     // after the swap.
     (void)::unlinkat(folderFd, from, 0);
     return Success();
+}
+
+TFailure<TStageFailure> TStagedFile::KeepChangedOriginalAt(int folderFd, const char* from, const char* to,
+                                                           int swapError, TFailure<TStageFailure> back)
+{
+    // The changed original holds a write that is in no backup; under the
+    // temporary name the next run's sweep would delete it. Its own name comes
+    // first, where nothing took it meanwhile; else a name of its own beside it.
+    LetGoOfTemporaryFile();
+    if (const TBeforeReplaceHook hook = gBeforeKeepHook.load())
+        hook(FRealTarget);
+    TResult<void, TFileFailure> moved = RenameNoReplaceAt(folderFd, from, folderFd, to);
+    if (moved)
+        return back;
+    QByteArray kept;
+    for (int attempt = 0; attempt < 100 && !moved && moved.Reason() == TFileFailure::flfExists; ++attempt) {
+        kept = KeptNameFor(FTargetName, attempt);
+        moved = RenameNoReplaceAt(folderFd, from, folderFd, kept.constData());
+    }
+    if (moved) {
+        RegisterStagedFileTexts();
+        return Fail(TStageFailure::sfError,
+                    TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kKeptAs),
+                                                              JoinPath(Folder(), QFile::decodeName(kept))));
+    }
+    // Nothing could move it: the report names where it is.
+    return Fail(TStageFailure::sfError,
+                SystemErrorText(swapError) + u" ("_s + JoinPath(Folder(), QFile::decodeName(from)) + u')');
 }
 
 } // namespace pyrax

@@ -391,6 +391,11 @@ private:
     TResult<void, TStageFailure> ReplaceCheckedAt(const TOpenFolder& folder, const char* from, const char* to,
                                                   const TFileSnapshot& expected);
 
+    // After a failed swap back: brings the changed original at `from` back
+    // to `to` without replacing anything (failing with `back` then), else to
+    // a kept name beside it that the failure's text names.
+    TFailure<TStageFailure> KeepChangedOriginalAt(int folderFd, const char* from, const char* to, int swapError,
+                                                  TFailure<TStageFailure> back);
     // No longer staged, without freeing its names (see the .cpp).
     void LetGoOfTemporaryFile();
     // Keeps `original` open for the commit when the share of kept handles allows.
@@ -432,5 +437,15 @@ void SetBeforeReplaceHook(TBeforeReplaceHook hook);
 // target, just before the swap (so a test can begin to open the file for
 // writing then). None by default.
 void SetBeforeSwapHook(TBeforeReplaceHook hook);
+
+// For tests: called by a checked commit right after the staged file and the
+// target swapped names (so a test can take the target's name away before the
+// swap back). None by default.
+void SetAfterSwapHook(TBeforeReplaceHook hook);
+
+// For tests: called when the swap back after such a change failed, before
+// the changed original is brought back under its name (so a test can take
+// that name). None by default.
+void SetBeforeKeepHook(TBeforeReplaceHook hook);
 
 } // namespace pyrax

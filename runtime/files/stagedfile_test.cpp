@@ -1,5 +1,6 @@
 #include "runtime/files/stagedfile.h"
 
+#include "runtime/files/leftovers.h"
 #include "runtime/files/readfile.h"
 #include "runtime/system/filehandles.h"
 #include "testing/fileattributes.h"
@@ -522,6 +523,75 @@ TEST_F(StagedFileTest, AChangeBetweenTheLastCheckAndTheReplaceIsKept)
     ASSERT_TRUE(staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read));
     EXPECT_EQ(FDir.readFile(u"a.txt"_s), "new");
     EXPECT_EQ(FolderContent(FDir.path()), QStringList{ u"a.txt"_s });
+}
+
+// The other program's moves during the swap: the staged file's name (the
+// target's, once swapped) is removed, and another file may take it before the
+// changed original comes back.
+void RemoveTheSwappedTarget(const QString& target)
+{
+    ASSERT_EQ(::unlink(QFile::encodeName(target).constData()), 0);
+}
+void TakeTheTargetName(const QString& target)
+{
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::NewOnly | QIODevice::WriteOnly));
+    file.write("another file");
+}
+
+// When the swap back fails, the changed original (a write that is in no
+// backup) never stays under the temporary name that a later run's sweep
+// removes: it goes back under its own name, or under a kept name the report
+// gives, which no sweep matches.
+TEST_F(StagedFileTest, AChangedOriginalThatCannotBeSwappedBackIsKept)
+{
+    const QString longName = QString(120, u'ä') + u"-long.txt"_s; // 249 bytes
+    const struct {
+        const char* Name;
+        QString File;
+        TBeforeReplaceHook BeforeKeep;
+        TStageFailure Failure;
+    } cases[] = {
+        { "name free", u"a.txt"_s, nullptr, TStageFailure::sfChanged },
+        { "name taken", u"a.txt"_s, &TakeTheTargetName, TStageFailure::sfError },
+        { "long name taken", longName, &TakeTheTargetName, TStageFailure::sfError },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const testing::TTempDir dir;
+        const QString path = dir.writeFile(c.File, "old");
+        const TFileSnapshot read = TakeFileSnapshot(path);
+        TStagedFile staged;
+        ASSERT_TRUE(staged.Stage(path, "new", read));
+        SetBeforeReplaceHook(&LandAWrite);
+        SetAfterSwapHook(&RemoveTheSwappedTarget);
+        SetBeforeKeepHook(c.BeforeKeep);
+        const TResult<void, TStageFailure> committed = staged.Commit(TStagedFile::TCommitMode::cmReplaceSame, read);
+        SetBeforeReplaceHook(nullptr);
+        SetAfterSwapHook(nullptr);
+        SetBeforeKeepHook(nullptr);
+        EXPECT_EQ(committed.Reason(), c.Failure);
+        EXPECT_FALSE(staged.Committed());
+        const QStringList content = FolderContent(dir.path());
+        EXPECT_FALSE(content.join(u' ').contains(u".pyrax-"_s));
+        if (!c.BeforeKeep) {
+            EXPECT_EQ(content, QStringList{ c.File });
+            EXPECT_EQ(dir.readFile(c.File), "written in between");
+            EXPECT_EQ(TakeFileSnapshot(path).Inode, read.Inode);
+            continue;
+        }
+        ASSERT_EQ(content.size(), 2);
+        EXPECT_EQ(dir.readFile(c.File), "another file");
+        const QString kept = content.at(content.at(0) == c.File ? 1 : 0);
+        EXPECT_TRUE(kept.startsWith(c.File.left(100))) << qPrintable(kept);
+        EXPECT_TRUE(kept.contains(u".kept-"_s)) << qPrintable(kept);
+        EXPECT_LE(QFile::encodeName(kept).size(), 255);
+        EXPECT_FALSE(kept.contains(QChar::ReplacementCharacter)); // cut at a whole character
+        EXPECT_FALSE(IsStagingFileName(kept));
+        EXPECT_EQ(dir.readFile(kept), "written in between");
+        EXPECT_EQ(TakeFileSnapshot(dir.path() + u'/' + kept).Inode, read.Inode);
+        EXPECT_TRUE(committed.ErrorText().contains(dir.path() + u'/' + kept)) << qPrintable(committed.ErrorText());
+    }
 }
 
 // A link put where a file was read is not followed when the file is staged

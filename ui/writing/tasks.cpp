@@ -42,6 +42,8 @@ constexpr const char16_t* kBackupToZip = u"Sicherung als ZIP-Archiv";
 constexpr const char16_t* kOverwriteExisting = u"Existierende Dateien überschreiben";
 constexpr const char16_t* kNothingToWrite =
     u"Es gibt nichts zu schreiben: Die Aktionsliste ist leer oder keine Datei der Dateiliste ist markiert.";
+constexpr const char16_t* kListUpdating =
+    u"Die Dateiliste wird noch aktualisiert: Geschrieben wird erst, wenn sie steht.";
 constexpr const char16_t* kStart = u"Start";
 constexpr const char16_t* kCancel = u"Abbrechen";
 constexpr const char16_t* kClose = u"Schließen";
@@ -67,7 +69,8 @@ void RegisterTasksTexts()
 {
     static const bool done = [] {
         RegisterTexts({ kCaption, kTitle, kSettingsPage, kOutputPage, kOverwrite, kNewFile, kNameScheme, kBackupToZip,
-                        kOverwriteExisting, kNothingToWrite, kStart, kCancel, kClose, kWriting, kWritten });
+                        kOverwriteExisting, kNothingToWrite, kListUpdating, kStart, kCancel, kClose, kWriting,
+                        kWritten });
         RegisterOutputOptionTexts();
         return true;
     }();
@@ -84,10 +87,12 @@ TFormTasks::TFormTasks(QWidget* parent) : QDialog(parent)
         manager->OnFinished = [this](TOutputResult result) { Finished(result); };
     }
     TMessenger::Instance().AddReceiver(this);
+    TActionHandler::Instance().AddReceiver(this);
 }
 
 TFormTasks::~TFormTasks()
 {
+    TActionHandler::Instance().RemoveReceiver(this);
     TMessenger::Instance().RemoveReceiver(this);
     if (TOutputManager* manager = Manager()) {
         manager->OnProgress = nullptr;
@@ -135,6 +140,10 @@ void TFormTasks::BuildWindow()
     FLblNothingToWrite->setObjectName(QStringLiteral("lblNothingToWrite"));
     FLblNothingToWrite->setWordWrap(true);
     FLblNothingToWrite->hide();
+    FLblListUpdating = new QLabel(QString::fromUtf16(kListUpdating), FTbsSettings);
+    FLblListUpdating->setObjectName(QStringLiteral("lblListUpdating"));
+    FLblListUpdating->setWordWrap(true);
+    FLblListUpdating->hide();
     settings->addWidget(FRbtnOverwrite, 0, 0, 1, 2);
     settings->addWidget(FChkBackupToZip, 1, 1);
     settings->setRowMinimumHeight(2, ScaleForDpi(8));
@@ -143,6 +152,7 @@ void TFormTasks::BuildWindow()
     settings->addWidget(FChkOverwrite, 5, 1);
     settings->setRowMinimumHeight(6, ScaleForDpi(8));
     settings->addWidget(FLblNothingToWrite, 7, 0, 1, 2);
+    settings->addWidget(FLblListUpdating, 7, 0, 1, 2); // never both at once
     settings->setRowStretch(8, 1);
     settings->setColumnStretch(1, 1);
     FPcOutput->addTab(FTbsSettings, QString::fromUtf16(kSettingsPage));
@@ -263,9 +273,20 @@ void TFormTasks::ShowTasks()
 void TFormTasks::UpdateStartAvailability()
 {
     const TOutputManager* manager = Manager();
+    // Until a list update lands, the output list may hold files that left
+    // the shown list. The scheduler hands the writing out only after it, and
+    // the window then takes the new list (MSG_SOURCE_LIST_REBUILT).
+    const bool updating = TActionHandler::Instance().IsListUpdatePending();
     const bool nothing = !manager || manager->List().Count() == 0;
+    FLblListUpdating->setVisible(updating && !nothing && FPhase == TPhase::phStart);
     FLblNothingToWrite->setVisible(nothing && FPhase == TPhase::phStart);
     FBtnCancel->setEnabled(FPhase != TPhase::phStart || !nothing);
+}
+
+void TFormTasks::OnStateChanged()
+{
+    if (FPhase == TPhase::phStart)
+        UpdateStartAvailability();
 }
 
 void TFormTasks::SetPhase(TPhase phase)
@@ -306,6 +327,7 @@ void TFormTasks::Start()
     // scheduler's interval.
     TActionHandler::Instance().TickSoon();
     FLblNothingToWrite->hide();
+    FLblListUpdating->hide();
     FPcOutput->setTabVisible(0, false);
     FPcOutput->setCurrentIndex(1);
     FPnlStatus->show();
@@ -344,6 +366,13 @@ void TFormTasks::OnMessage(const TMsgInfo& msg)
         break;
     case MSG_OUTPUT_LIST_BUILT:
         UpdateStartAvailability();
+        break;
+    case MSG_SOURCE_LIST_REBUILT:
+        // The window takes the new list until its run has begun (also after
+        // "Start", while the writing waits to be handed out).
+        if (const TOutputManager* manager = Manager();
+            manager && FOpen && FPhase != TPhase::phEnded && !manager->IsWriting())
+            TMessenger::Instance().InformReceivers(MSG_BUILD_OUTPUT_LIST);
         break;
     case MSG_OUTPUT_STARTED:
         FPcOutput->setTabVisible(0, false);

@@ -16,6 +16,7 @@
 // kind are set when the window opens and when a choice changes; a
 // command-line run never shows the window and writes with its own settings.
 
+#include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
 #include "engine/output/outputinfo.h"
 #include "ui/shell/forminterfaces.h"
@@ -38,7 +39,7 @@ class TSourceInfoRoot;
 class TPager;
 class TVYXButton;
 
-class TFormTasks : public QDialog, public IAmForm, public IReceiveMessages {
+class TFormTasks : public QDialog, public IAmForm, public IReceiveMessages, public IReadStateInfo {
     Q_OBJECT
 public:
     enum class TPhase { phStart, phWriting, phEnded };
@@ -61,7 +62,11 @@ public:
 
     // MSG_SHOW_TASKS opens the window; MSG_OUTPUT_STARTED and
     // MSG_OUTPUT_FINISHED follow the run; MSG_SETTINGS_LOADED takes the size.
+    // MSG_SOURCE_LIST_REBUILT builds the output list afresh until the run
+    // has begun: no file that left the shown list is written.
     void OnMessage(const TMsgInfo& msg) override;
+    // Tells while the shown list is due to change (the writing waits for it).
+    void OnStateChanged() override;
     void AfterLanguageChanged() override;
     void StoreSettings(TSettings& settings) const override;
 
@@ -101,6 +106,7 @@ private:
     QCheckBox* FChkBackupToZip = nullptr;
     QCheckBox* FChkOverwrite = nullptr;
     QLabel* FLblNothingToWrite = nullptr;
+    QLabel* FLblListUpdating = nullptr;
     QWidget* FPnlStatus = nullptr;
     QProgressBar* FPbProgress = nullptr;
     QLabel* FImgSuccess = nullptr;

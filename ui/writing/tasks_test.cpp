@@ -7,6 +7,7 @@
 #include "engine/config/options.h"
 #include "engine/events/actionhandler.h"
 #include "engine/output/outputmanager.h"
+#include "engine/sources/sources.h"
 #include "kit/buttons/button.h"
 #include "ui/shell/engineinstances.h"
 #include "ui/shell/formaccess.h"
@@ -570,6 +571,35 @@ TEST_F(TasksWindowTest, NothingToWriteLeavesStartDisabled)
     EXPECT_TRUE(Button->isEnabled());
     EXPECT_TRUE(FindChildByName<QLabel>(Tasks, u"lblNothingToWrite"_s)->isHidden());
     Tasks->done(QDialog::Rejected);
+}
+
+// Rows removed just before the window opens leave the shown list only when
+// its rebuild lands: the window says it waits, the writing follows the
+// rebuild, and the window takes the new list, so the removed file is never
+// written (also when "Start" was clicked at once).
+TEST_F(TasksWindowTest, WritingWaitsForTheListUpdateAndTheRemovedFileIsNotWritten)
+{
+    AddReplaceAction(u"alt"_s, u"neu"_s);
+    const QString removed = Dir.writeFile(u"b.txt"_s, "alt");
+    AddFiles({ Dir.writeFile(u"a.txt"_s, "alt"), removed, Dir.writeFile(u"c.txt"_s, "alt") });
+    ASSERT_TRUE(WaitFor([] { return !TActionHandler::Instance().IsListUpdatePending(); }));
+
+    OnTasks = [this] {
+        EXPECT_TRUE(TActionHandler::Instance().IsListUpdatePending());
+        EXPECT_EQ(Manager->List().Count(), 3); // the shown list has not changed yet
+        EXPECT_FALSE(FindChildByName<QLabel>(Tasks, u"lblListUpdating"_s)->isHidden());
+        EXPECT_TRUE(FindChildByName<QLabel>(Tasks, u"lblNothingToWrite"_s)->isHidden());
+        Click(Button);
+        ASSERT_TRUE(WaitFor([this] { return Tasks->Phase() == TFormTasks::TPhase::phEnded; }));
+        EXPECT_EQ(Manager->List().Count(), 2);
+        Click(Button);
+    };
+    // The rows go, and the window opens before the list is rebuilt.
+    TPlanner::Instance()->BookRemoveItems({ removed });
+    TMessenger::Instance().InformReceivers(MSG_SHOW_TASKS);
+    EXPECT_EQ(Dir.readFile(u"a.txt"_s), "neu");
+    EXPECT_EQ(Dir.readFile(u"b.txt"_s), "alt");
+    EXPECT_EQ(Dir.readFile(u"c.txt"_s), "neu");
 }
 
 // The window gathers as the command line does: a link met in a folder that
