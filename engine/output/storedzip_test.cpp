@@ -10,6 +10,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 
+#include <cstdio>
 #include <functional>
 
 #include <fcntl.h>
@@ -374,8 +375,11 @@ TEST_P(StoredZipTest, AnEntryExpectingItsFileStoresNoOtherFile)
           false },
         { "file replaced",
           [](const pyrax::testing::TTempDir& dir) {
-              EXPECT_TRUE(QFile::remove(dir.filePath(u"f/x.txt"_s)));
-              dir.writeFile(u"f/x.txt"_s, "theirs");
+              // Made while the first lives, so it cannot get the first's inode.
+              const QString theirs = dir.writeFile(u"f/new.txt"_s, "theirs");
+              EXPECT_EQ(::rename(QFile::encodeName(theirs).constData(),
+                                 QFile::encodeName(dir.filePath(u"f/x.txt"_s)).constData()),
+                        0);
               return dir.filePath(u"f/x.txt"_s);
           },
           false },
