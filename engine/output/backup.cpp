@@ -442,10 +442,10 @@ TBackup::TOriginalCheck TBackup::CheckOriginal(const TBackupOriginal& original, 
         check.Name = QStringView(fullPath).mid(slashes).toUtf8();
         check.Comment = EncodeBase64Latin1(fullPath);
     };
-    if (inHand && original.AsRead) {
+    if (original.AsRead && (inHand || original.Expected)) {
         check.Mode = original.AsRead->UnixMode;
         check.Modified = original.AsRead->Modified;
-        check.Size = original.InHand->Bytes.size();
+        check.Size = inHand ? original.InHand->Bytes.size() : original.Expected->Size;
         nameAndComment();
         return check;
     }
@@ -762,6 +762,8 @@ TStoredZipEntry TBackup::MakeEntry(TBackupOriginal original, const TOriginalChec
     entry.Modified = check.Modified;
     entry.PlannedSize = check.Size;
     entry.InMemory = std::move(original.InHand);
+    if (original.Expected)
+        entry.Expected = original.Expected->Identity;
     return entry;
 }
 

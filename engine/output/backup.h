@@ -34,6 +34,7 @@
 
 #include "engine/events/messages.h"
 #include "engine/output/storedzip.h"
+#include "runtime/files/fileidentity.h"
 #include "runtime/system/result.h"
 
 #include <QtCore/QDateTime>
@@ -88,9 +89,9 @@ struct TBackupOriginal {
     // the archive stores these and never opens the file again. None: the file
     // is read when the archive is written.
     std::optional<TStoredBytes> InHand;
-    // With InHand: the Unix mode and write time of the file as it was read
-    // (a link: of its file), when the caller knows them; the file is then
-    // not asked again.
+    // With InHand or Expected: the Unix mode and write time of the file as it
+    // was read (a link: of its file), when the caller knows them; the file is
+    // then not asked again.
     struct TState {
         std::uint32_t UnixMode = 0;
         std::time_t Modified = 0;
@@ -103,6 +104,15 @@ struct TBackupOriginal {
     // Entries written early are kept in this order, so that an AddAll() in
     // the same order lists them without moving them.
     qsizetype Place = -1;
+    // Without InHand: the file the bytes must come from, as the caller
+    // opened it, and its size then. The archive reads FullPath without
+    // following a link anywhere on it, and fails (storing nothing of it)
+    // when the name leads to another file by then.
+    struct TExpected {
+        TFileIdentity Identity;
+        qint64 Size = 0;
+    };
+    std::optional<TExpected> Expected = std::nullopt;
 };
 
 // One writing run's backup archive.

@@ -1,6 +1,8 @@
 #include "engine/output/storedzip.h"
 
+#include "runtime/system/filehandles.h"
 #include "runtime/system/parallel.h"
+#include "runtime/system/translation.h"
 
 #include <QtCore/QFile>
 
@@ -15,7 +17,10 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -305,40 +310,71 @@ qint64 ReadFull(int fd, char* buffer, qint64 capacity)
     return filled;
 }
 
-class TFileHandle {
-public:
-    explicit TFileHandle(const QString& path)
-        : FFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK))
-    {
-    }
-    ~TFileHandle()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    int Fd() const { return FFd; }
+// A file whose name no longer leads to the file expected (TStoredZipEntry::Expected).
+constexpr const char16_t* kNotTheFileReadText = u"Die Datei ist nicht mehr die, die gelesen wurde";
+// Stands for it where an errno value is carried; no errno value is negative.
+constexpr int kNotTheFileRead = -1;
 
-private:
-    int FFd;
-};
+// Opens `path` for reading without following a link anywhere on it; where
+// the system cannot refuse links on the way (before Linux 5.6), only a link
+// at the name itself is refused, and the identity check finds the rest.
+int OpenWithoutLinks(const QByteArray& path)
+{
+    open_how how{};
+    how.flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const int fd = static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path.constData(), &how, sizeof how));
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
+        return fd;
+    return ::open(path.constData(), static_cast<int>(how.flags));
+}
+
+// The entry's file opened for reading, or no handle with the reason in
+// `error` (an errno value, or kNotTheFileRead).
+TFileHandle OpenSource(const TStoredZipEntry& entry, int* error)
+{
+    const QByteArray path = QFile::encodeName(entry.SourcePath);
+    TFileHandle file(OpenWaitingForHandles([&] {
+        return entry.Expected ? OpenWithoutLinks(path)
+                              : ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    }));
+    *error = file.IsOpen() ? 0 : errno;
+    if (!entry.Expected)
+        return file;
+    // A link on the way: the name no longer leads to the file read as it did.
+    if (!file.IsOpen()) {
+        if (*error == ELOOP)
+            *error = kNotTheFileRead;
+        return file;
+    }
+    struct stat st {};
+    if (::fstat(file.Fd(), &st) != 0) {
+        *error = errno;
+        return TFileHandle();
+    }
+    if (!S_ISREG(st.st_mode) || TFileIdentity{ st.st_dev, st.st_ino } != *entry.Expected) {
+        *error = kNotTheFileRead;
+        return TFileHandle();
+    }
+    return file;
+}
 
 // One file read into memory.
 struct TLoaded {
     const char* Data = nullptr;
     QByteArray Own; // when the file outgrew its place in the block
     TEntryData Entry;
-    int Error = 0;
+    int Error = 0; // an errno value, or kNotTheFileRead
 };
 
 // Reads the file into `slot` (room for its planned size); a file that grew
 // since is read whole into memory of its own, up to `growthLimit` bytes.
 void Load(const TStoredZipEntry& entry, char* slot, qint64 growthLimit, TLoaded& loaded)
 {
-    const TFileHandle file(entry.SourcePath);
-    if (file.Fd() < 0) {
-        loaded.Error = errno;
+    int openError = 0;
+    const TFileHandle file = OpenSource(entry, &openError);
+    if (!file.IsOpen()) {
+        loaded.Error = openError;
         return;
     }
     const qint64 capacity = entry.PlannedSize;
@@ -406,8 +442,16 @@ private:
     size_t FSize;
 };
 
+// Why the entry's file could not be read: the system's `error`, or that the
+// name no longer leads to the file expected (kNotTheFileRead).
 TFailure<TStoredZipFailure> ReadFailure(const TStoredZipEntry& entry, int error)
 {
+    if (error == kNotTheFileRead) {
+        static const bool registered = (RegisterTexts({ kNotTheFileReadText }), true);
+        (void)registered;
+        return Fail(TStoredZipFailure::szfRead,
+                    entry.SourcePath + u": "_s + Tr(QString::fromUtf16(kNotTheFileReadText)));
+    }
     return Fail(TStoredZipFailure::szfRead, entry.SourcePath + u": "_s + SystemErrorText(error));
 }
 
@@ -424,9 +468,10 @@ TResult<void, TStoredZipFailure> StreamEntry(int fd, const TStoredZipEntry& entr
     data.Offset = offset;
     data.Zip64Sizes = forceZip64 || entry.PlannedSize >= kStreamZip64From;
     NoteHeaderFields(entry, data);
-    const TFileHandle file(entry.SourcePath);
-    if (file.Fd() < 0)
-        return ReadFailure(entry, errno);
+    int openError = 0;
+    const TFileHandle file = OpenSource(entry, &openError);
+    if (!file.IsOpen())
+        return ReadFailure(entry, openError);
     QByteArray buffer(kStreamChunk, Qt::Uninitialized);
     qint64 at = offset + LocalHeaderSize(entry, data.Zip64Sizes);
     uLong crc = ::crc32_z(0, nullptr, 0);

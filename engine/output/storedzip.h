@@ -6,6 +6,7 @@
 // sizes, offsets or the entry count need them) that libzip, `unzip` and the
 // restorer read as usual.
 
+#include "runtime/files/fileidentity.h"
 #include "runtime/system/result.h"
 
 #include <QtCore/QByteArray>
@@ -52,6 +53,10 @@ struct TStoredZipEntry {
     // The file whose bytes are stored (read when the archive is written;
     // a symbolic link stores the file it points to), unless InMemory is set.
     QString SourcePath;
+    // When set, SourcePath must lead to this file (device and inode) without
+    // a link anywhere on the way: a name that now leads through a link or to
+    // another file stores nothing of it, and the writing fails (szfRead).
+    std::optional<TFileIdentity> Expected;
     // The bytes to store when they are already in memory: the entry holds
     // exactly these and SourcePath is never opened. The entry is the same as
     // one whose file held these bytes when it was read.

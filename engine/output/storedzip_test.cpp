@@ -10,9 +10,11 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 
+#include <cstdio>
 #include <functional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
@@ -350,6 +352,72 @@ TEST_P(StoredZipTest, FailuresNameTheFileOrTheCancel)
     TStoredZipOptions canceled;
     canceled.IsCanceled = [] { return true; };
     EXPECT_EQ(Write({ present }, canceled), TStoredZipFailure::szfCanceled);
+}
+
+// An entry that expects its file stores that file's bytes, or fails when
+// its name leads through a link or to another file by the time it is read.
+TEST_P(StoredZipTest, AnEntryExpectingItsFileStoresNoOtherFile)
+{
+    struct TCase {
+        const char* Name;
+        // Changes the way from the name to the file read; the path to store.
+        std::function<QString(const pyrax::testing::TTempDir&)> Change;
+        bool Stored;
+    };
+    const TCase cases[] = {
+        { "as read", [](const pyrax::testing::TTempDir& dir) { return dir.filePath(u"f/x.txt"_s); }, true },
+        { "folder swapped for a link",
+          [](const pyrax::testing::TTempDir& dir) {
+              EXPECT_TRUE(QFile::rename(dir.filePath(u"f"_s), dir.filePath(u"moved"_s)));
+              EXPECT_TRUE(QFile::link(dir.filePath(u"other"_s), dir.filePath(u"f"_s)));
+              return dir.filePath(u"f/x.txt"_s);
+          },
+          false },
+        { "file replaced",
+          [](const pyrax::testing::TTempDir& dir) {
+              // Made while the first lives, so it cannot get the first's inode.
+              const QString theirs = dir.writeFile(u"f/new.txt"_s, "theirs");
+              EXPECT_EQ(::rename(QFile::encodeName(theirs).constData(),
+                                 QFile::encodeName(dir.filePath(u"f/x.txt"_s)).constData()),
+                        0);
+              return dir.filePath(u"f/x.txt"_s);
+          },
+          false },
+        { "the file itself through a link",
+          [](const pyrax::testing::TTempDir& dir) {
+              EXPECT_TRUE(QFile::link(dir.filePath(u"f"_s), dir.filePath(u"alias"_s)));
+              return dir.filePath(u"alias/x.txt"_s);
+          },
+          false },
+    };
+    for (const TCase& test : cases) {
+        for (const qint64 bound : { qint64{ 1000 }, qint64{ 2 } }) { // read ahead, streamed
+            SCOPED_TRACE(std::string(test.Name) + (bound > 2 ? ", read ahead" : ", streamed"));
+            pyrax::testing::TTempDir dir;
+            const QString mine = dir.writeFile(u"f/x.txt"_s, "mine");
+            dir.writeFile(u"other/x.txt"_s, "theirs");
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(mine).constData(), &st), 0);
+            TStoredZipEntry entry;
+            entry.SourcePath = test.Change(dir);
+            entry.Expected = TFileIdentity{ st.st_dev, st.st_ino };
+            entry.Name = "x.txt";
+            entry.PlannedSize = 4;
+            TStoredZipOptions options;
+            options.MemoryBound = bound;
+            QString text;
+            const TStoredZipFailure failure = Write({ entry }, options, &text);
+            if (test.Stored) {
+                ASSERT_EQ(failure, TStoredZipFailure::szfNone) << text.toStdString();
+                const std::vector<TArchiveEntry> read = ReadArchive(Archive());
+                ASSERT_EQ(read.size(), 1u);
+                EXPECT_EQ(read[0].Bytes, "mine");
+                continue;
+            }
+            EXPECT_EQ(failure, TStoredZipFailure::szfRead);
+            EXPECT_TRUE(text.startsWith(entry.SourcePath)) << text.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Zip64, StoredZipTest, ::testing::Values(false, true),

@@ -1,5 +1,7 @@
 #include "engine/restore/linkfreefolders.h"
 
+#include "runtime/system/filehandles.h"
+
 #include <QtCore/QFile>
 
 #include <cerrno>
@@ -23,13 +25,21 @@ QString ParentOf(const QString& path)
 }
 
 // Opens the folder `name` in the open folder `parentFd` without following a
-// link, made when it is missing: the handle, or -1 with the reason in `error`.
-int OpenPart(int parentFd, const QByteArray& name, int* error)
+// link, made when it is missing and `make` is set (`made` tells): the
+// handle, or -1 with the reason in `error`.
+int OpenPart(int parentFd, const QByteArray& name, bool make, bool* made, int* error)
 {
     constexpr int kFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::openat(parentFd, name.constData(), kFlags);
-    if (fd < 0 && errno == ENOENT && (::mkdirat(parentFd, name.constData(), 0777) == 0 || errno == EEXIST))
-        fd = ::openat(parentFd, name.constData(), kFlags);
+    const auto open = [&] {
+        return OpenWaitingForHandles([&] { return ::openat(parentFd, name.constData(), kFlags); });
+    };
+    *made = false;
+    int fd = open();
+    if (fd < 0 && errno == ENOENT && make) {
+        *made = ::mkdirat(parentFd, name.constData(), 0777) == 0;
+        if (*made || errno == EEXIST)
+            fd = open();
+    }
     if (fd >= 0)
         return fd;
     *error = errno;
@@ -45,7 +55,7 @@ TLinkFreeFolders::TLinkFreeFolders(int maxOpen) : FMaxOpen(std::max(maxOpen, 16)
 {
 }
 
-std::shared_ptr<const TOpenFolder> TLinkFreeFolders::Open(const QString& folder, int* error)
+std::shared_ptr<const TOpenFolder> TLinkFreeFolders::Open(const QString& folder, int* error, bool make)
 {
     *error = 0;
     if (!folder.startsWith(u'/')) {
@@ -71,7 +81,7 @@ std::shared_ptr<const TOpenFolder> TLinkFreeFolders::Open(const QString& folder,
         at = ParentOf(at);
     }
     if (!start) {
-        const int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int fd = OpenWaitingForHandles([] { return ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC); });
         if (fd < 0) {
             *error = errno;
             return nullptr;
@@ -83,10 +93,13 @@ std::shared_ptr<const TOpenFolder> TLinkFreeFolders::Open(const QString& folder,
     std::shared_ptr<const TOpenFolder> current = start;
     const QStringView rest = QStringView(folder).mid(at == u"/"_s ? 1 : at.size() + 1);
     for (const QStringView part : rest.split(u'/', Qt::SkipEmptyParts)) {
-        const int fd = OpenPart(current->Fd(), QFile::encodeName(part.toString()), error);
+        bool made = false;
+        const int fd = OpenPart(current->Fd(), QFile::encodeName(part.toString()), make, &made, error);
         if (fd < 0)
             return nullptr;
         const QString path = (current->Path() == u"/"_s ? QString() : current->Path()) + u'/' + part.toString();
+        if (made)
+            FMade.append(path);
         current = std::make_shared<const TOpenFolder>(path, fd);
         if (!current->IsOpen()) {
             *error = current->Error();
@@ -95,6 +108,12 @@ std::shared_ptr<const TOpenFolder> TLinkFreeFolders::Open(const QString& folder,
         Keep(current);
     }
     return current;
+}
+
+QStringList TLinkFreeFolders::MadeFolders() const
+{
+    const std::shared_lock lock(FLock);
+    return FMade;
 }
 
 void TLinkFreeFolders::Keep(const std::shared_ptr<const TOpenFolder>& folder)

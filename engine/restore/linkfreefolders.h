@@ -6,12 +6,14 @@
 // the way. Folders opened once are kept for the files after them (also as the
 // start of the walk to their subfolders), on any number of threads; at most
 // `maxOpen` stay open, the oldest let go first (a user that still holds one
-// keeps it open until done).
+// keeps it open until done). Under a small limit of open files an opening
+// waits for the handles other threads hold for a moment.
 
 #include "runtime/files/stagedfile.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <deque>
 #include <memory>
@@ -27,17 +29,23 @@ public:
 
     // The absolute folder `folder` (written one way only: no empty, "." or
     // ".." part), or null with the reason in `error`: ELOOP when a part of
-    // it is a link, else the system's errno value.
-    std::shared_ptr<const TOpenFolder> Open(const QString& folder, int* error);
+    // it is a link, else the system's errno value. With `make` false, a
+    // missing part is not made (ENOENT).
+    std::shared_ptr<const TOpenFolder> Open(const QString& folder, int* error, bool make = true);
+
+    // The folders Open() made so far (made by this object, not found), in
+    // the order they were made.
+    QStringList MadeFolders() const;
 
 private:
     // Keeps `folder` (the lock held).
     void Keep(const std::shared_ptr<const TOpenFolder>& folder);
 
     const int FMaxOpen;
-    std::shared_mutex FLock;
+    mutable std::shared_mutex FLock;
     QHash<QString, std::shared_ptr<const TOpenFolder>> FOpen;
     std::deque<QString> FOrder;
+    QStringList FMade;
 };
 
 } // namespace pyrax

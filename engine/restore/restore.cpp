@@ -89,8 +89,10 @@ QString TRestoreInfo::GetStateAsString() const
         return Tr(QString::fromUtf16(kReady));
     case TRestoreState::rstRestoring:
         return Tr(QString::fromUtf16(kRestoring));
-    case TRestoreState::rstRestored:
-        return Tr(QString::fromUtf16(kRestored));
+    case TRestoreState::rstRestored: {
+        const QString note = Note();
+        return note.isEmpty() ? Tr(QString::fromUtf16(kRestored)) : Tr(QString::fromUtf16(kRestored)) + u" - "_s + note;
+    }
     case TRestoreState::rstFailed:
         return Tr(QString::fromUtf16(kFailed));
     }
@@ -107,6 +109,18 @@ void TRestoreInfo::SetErrorText(const QString& text)
 {
     const std::lock_guard lock(FErrorLock);
     FErrorText = text;
+}
+
+QString TRestoreInfo::Note() const
+{
+    const std::lock_guard lock(FErrorLock);
+    return FNote;
+}
+
+void TRestoreInfo::SetNote(const QString& note)
+{
+    const std::lock_guard lock(FErrorLock);
+    FNote = note;
 }
 
 QString TRestoreInfo::GetPath() const

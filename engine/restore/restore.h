@@ -83,7 +83,11 @@ public:
     // Why the last restore of this file failed (system or archive text); empty otherwise.
     QString ErrorText() const;
     void SetErrorText(const QString& text);
-    // The state's translated text.
+    // What the last restore of this file tells besides its success (that the
+    // file's other names keep their text); empty otherwise.
+    QString Note() const;
+    void SetNote(const QString& note);
+    // The state's translated text; a restored file's note follows it.
     QString GetStateAsString() const;
     // The folder part of the full path, with its trailing "/".
     QString GetPath() const;
@@ -95,7 +99,8 @@ private:
     bool FChecked = true;
     std::atomic<TRestoreState> FState = TRestoreState::rstReady;
     mutable std::mutex FErrorLock;
-    QString FErrorText;
+    QString FErrorText; // under FErrorLock
+    QString FNote;      // under FErrorLock
 };
 
 // What listing one backup found (TRestorer::ListBackup): its archive opened,

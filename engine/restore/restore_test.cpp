@@ -1,9 +1,11 @@
 #include "engine/restore/restore.h"
 
 #include "engine/output/backup.h"
+#include "engine/restore/restorerun.h"
 #include "runtime/files/leftovers.h"
 #include "runtime/files/stagedfile.h"
 #include "runtime/storage/base64.h"
+#include "runtime/system/filehandles.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +14,16 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -52,6 +62,39 @@ QStringList AllFiles(const QString& folder)
     files.sort();
     return files;
 }
+
+QByteArray AttributeOf(const QString& path, const char* name)
+{
+    QByteArray value(4096, Qt::Uninitialized);
+    const ssize_t length =
+        ::getxattr(QFile::encodeName(path).constData(), name, value.data(), static_cast<size_t>(value.size()));
+    return length < 0 ? QByteArray() : value.left(length);
+}
+
+bool SetAttribute(const QString& path, const char* name, const QByteArray& value)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), static_cast<size_t>(value.size()),
+                      0)
+           == 0;
+}
+
+// An access list as the system stores it: a version, then entries of tag,
+// permissions and id.
+struct TAclEntry {
+    std::uint16_t Tag;
+    std::uint16_t Perm;
+    std::uint32_t Id = ~0u;
+};
+QByteArray AccessList(std::initializer_list<TAclEntry> entries)
+{
+    QByteArray bytes;
+    const std::uint32_t version = 2;
+    bytes.append(reinterpret_cast<const char*>(&version), sizeof version);
+    for (const TAclEntry& entry : entries)
+        bytes.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+    return bytes;
+}
+constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
 
 // An archive made by hand: entries of (name, comment path, bytes, Unix mode).
 struct TRawEntry {
@@ -666,6 +709,215 @@ TEST(RestoreManyTest, OnAllCoresEachFileEndsAsItsStateSays)
             listed << restorer.GetRestoreInfo(k)->FullPath();
         EXPECT_EQ(listed, replaced);
     }
+}
+
+// The restored file keeps the access list and extended attributes of the
+// file it replaces; a file without a list of its own, in a folder whose
+// default list would let another user in, gets no list.
+TEST_F(RestoreTest, TheRestoredFileKeepsItsAccessListAndAttributes)
+{
+    Overwrite();
+    const QString own = Src(u"docs/readme.txt"_s);
+    SetPermissions(own, FFiles[0].mode);
+    if (!SetAttribute(own, "user.origin", "from a download"))
+        GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
+    // User 65533 may not read it (bits as the backup's: 0644).
+    if (!SetAttribute(
+            own, "system.posix_acl_access",
+            AccessList({ { kUserObj, 6 }, { kUser, 0, 65533 }, { kGroupObj, 4 }, { kMask, 4 }, { kOther, 4 } })))
+        GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+    const QByteArray ownList = AttributeOf(own, "system.posix_acl_access");
+    ASSERT_FALSE(ownList.isEmpty());
+    const QString plain = Src(u"Ordner äöü/Grüße.txt"_s);
+    ASSERT_TRUE(SetAttribute(
+        Src(u"Ordner äöü"_s), "system.posix_acl_default",
+        AccessList({ { kUserObj, 7 }, { kUser, 7, 65534 }, { kGroupObj, 7 }, { kMask, 7 }, { kOther, 7 } })));
+
+    auto restorer = OpenRestorer();
+    EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrSuccess);
+    ExpectOriginals();
+    EXPECT_EQ(AttributeOf(own, "system.posix_acl_access"), ownList);
+    EXPECT_EQ(AttributeOf(own, "user.origin"), "from a download");
+    EXPECT_TRUE(AttributeOf(plain, "system.posix_acl_access").isEmpty());
+    EXPECT_EQ(PermissionsOf(plain), FFiles[1].mode);
+}
+
+// A file with another name is restored under the name in the backup; the
+// other name keeps the text it had, and the file's state says so.
+TEST_F(RestoreTest, OtherNamesOfARestoredFileKeepTheirTextWithANote)
+{
+    Overwrite();
+    const QString other = FDir.filePath(u"src/docs/other name.txt"_s);
+    ASSERT_EQ(::link(QFile::encodeName(Src(u"docs/readme.txt"_s)).constData(), QFile::encodeName(other).constData()),
+              0);
+    auto restorer = OpenRestorer();
+    EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrSuccess);
+    ExpectOriginals();
+    EXPECT_EQ(FDir.readFile(u"src/docs/other name.txt"_s), "edited " + FFiles[0].bytes.left(10));
+    for (int i = 0; i < restorer->FileCount(); ++i) {
+        const TRestoreInfo* info = restorer->GetRestoreInfo(i);
+        SCOPED_TRACE(info->FullPath().toStdString());
+        EXPECT_EQ(info->State(), TRestoreState::rstRestored);
+        if (info->FullPath() == Src(u"docs/readme.txt"_s)) {
+            EXPECT_EQ(info->GetStateAsString(), u"Wiederhergestellt - Ihre anderen Namen behalten den alten Text"_s);
+        } else {
+            EXPECT_EQ(info->GetStateAsString(), u"Wiederhergestellt"_s);
+        }
+    }
+}
+
+QStringList gSynced;
+std::mutex gSyncedLock;
+QString gUnsyncable;
+bool NoteFolderSync(const QString& folder)
+{
+    const std::lock_guard lock(gSyncedLock);
+    gSynced << folder;
+    return folder != gUnsyncable;
+}
+
+// A folder the restore makes is synced into its parent: a parent that
+// cannot be synced fails the files in the folders made below it.
+TEST_F(RestoreTest, AFolderTheRestoreMakesIsSyncedIntoItsParent)
+{
+    Overwrite();
+    ASSERT_TRUE(QDir(Src(u"tools"_s)).removeRecursively());
+    gSynced.clear();
+    gUnsyncable = FDir.filePath(u"src"_s);
+    SetFolderSyncHook(&NoteFolderSync);
+    auto restorer = OpenRestorer();
+    EXPECT_EQ(restorer->RestoreFileList(), TRestoreResult::rsrFailed);
+    SetFolderSyncHook(nullptr);
+    EXPECT_TRUE(gSynced.contains(Src(u"tools"_s)));
+    EXPECT_TRUE(gSynced.contains(FDir.filePath(u"src"_s)));
+    ExpectOriginals();
+    for (int i = 0; i < restorer->FileCount(); ++i) {
+        const TRestoreInfo* info = restorer->GetRestoreInfo(i);
+        SCOPED_TRACE(info->FullPath().toStdString());
+        // The made folder "tools", and the files directly in "src".
+        const bool unsure =
+            QFileInfo(info->FullPath()).absolutePath() == gUnsyncable || info->FullPath() == Src(u"tools/run.sh"_s);
+        EXPECT_EQ(info->State(), unsure ? TRestoreState::rstFailed : TRestoreState::rstRestored);
+    }
+}
+
+QString gSwapFrom;
+QString gSwapTo;
+void SwapFolderForLink()
+{
+    if (gSwapFrom.isEmpty())
+        return;
+    ASSERT_TRUE(QDir().rename(gSwapFrom, gSwapFrom + u".moved"_s));
+    ASSERT_TRUE(QFile::link(gSwapTo, gSwapFrom));
+}
+
+// A file too large to be held is backed up by the restore from the file it
+// read: a folder on its path swapped for a link before the backup is written
+// gives no archive of another file's bytes and replaces nothing.
+TEST(RestoreLargeTest, ALargeFileIsBackedUpOnlyFromTheFileRead)
+{
+    pyrax::testing::TTempDir dir;
+    const QString backups = dir.filePath(u"Backups"_s);
+    QByteArray backedUp((qint64{ 16 } << 20) + 4096, 'b');
+    backedUp.replace(0, 6, "backup");
+    const QString big = dir.writeFile(u"big/large.bin"_s, backedUp);
+    {
+        TBackup backup(backups, kRunTime);
+        ASSERT_TRUE(backup.Add(big));
+        ASSERT_TRUE(backup.Commit());
+    }
+    QByteArray current = backedUp;
+    current.replace(0, 6, "edited");
+    dir.writeFile(u"other/large.bin"_s, "another file");
+
+    struct TCase {
+        bool Swap;
+        TRestoreResult Result;
+    };
+    for (const TCase& test : { TCase{ false, TRestoreResult::rsrSuccess }, TCase{ true, TRestoreResult::rsrFailed } }) {
+        SCOPED_TRACE(test.Swap ? "swapped" : "as read");
+        dir.writeFile(u"big/large.bin"_s, current);
+        gSwapFrom = test.Swap ? dir.filePath(u"big"_s) : QString();
+        gSwapTo = dir.filePath(u"other"_s);
+        SetAfterPrepareHook(&SwapFolderForLink);
+        TRestorer restorer(backups);
+        restorer.ReadAvailableBackups();
+        restorer.ReadContainedFiles(restorer.BackupCount() - 1); // the oldest
+        ASSERT_EQ(restorer.FileCount(), 1);
+        EXPECT_EQ(restorer.RestoreFileList(), test.Result);
+        SetAfterPrepareHook(nullptr);
+        EXPECT_EQ(dir.readFile(u"other/large.bin"_s), "another file");
+        if (!test.Swap) {
+            EXPECT_EQ(dir.readFile(u"big/large.bin"_s), backedUp);
+            // Its archive holds the bytes replaced.
+            ASSERT_FALSE(restorer.UndoArchive().isEmpty());
+            restorer.ReadAvailableBackups();
+            restorer.ReadContainedFiles(0);
+            ASSERT_EQ(restorer.FileCount(), 1);
+            EXPECT_EQ(restorer.RestoreFileList(), TRestoreResult::rsrSuccess);
+            EXPECT_EQ(dir.readFile(u"big/large.bin"_s), current);
+            continue;
+        }
+        EXPECT_EQ(dir.readFile(u"big.moved/large.bin"_s), current);
+        EXPECT_TRUE(restorer.UndoArchive().isEmpty());
+        const TRestoreInfo* info = restorer.GetRestoreInfo(0);
+        EXPECT_EQ(info->State(), TRestoreState::rstFailed);
+        EXPECT_TRUE(info->ErrorText().contains(u"Die Datei ist nicht mehr die, die gelesen wurde"_s))
+            << info->ErrorText().toStdString();
+        EXPECT_TRUE(pyrax::testing::HiddenFilesBelow(dir.path()).isEmpty());
+    }
+    QStringList archives = QDir(backups).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(archives.size(), 3) << archives.join(u' ').toStdString();
+}
+
+// A restore over more folders than the process may hold files open keeps no
+// handle of a folder after its files are staged: every file is restored.
+TEST(RestoreLimitTest, MoreFoldersThanOpenFilesFailNoFile)
+{
+    pyrax::testing::TTempDir dir;
+    const QString backups = dir.filePath(u"Backups"_s);
+    const auto limit = static_cast<rlim_t>(256 + 8 * std::max(1U, std::thread::hardware_concurrency()));
+    const int folders = static_cast<int>(limit) + 100;
+    const auto name = [](int i) { return u"d%1/f.txt"_s.arg(i); };
+    QStringList paths;
+    for (int i = 0; i < folders; ++i)
+        paths << dir.writeFile(name(i), "original " + QByteArray::number(i));
+    {
+        TBackup backup(backups, kRunTime);
+        qsizetype failedAt = 0;
+        ASSERT_TRUE(backup.AddAll(paths, &failedAt));
+        ASSERT_TRUE(backup.Commit());
+    }
+    for (int i = 0; i < folders; ++i)
+        dir.writeFile(name(i), "edited");
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit small{ limit, limit };
+        if (::setrlimit(RLIMIT_NOFILE, &small) != 0)
+            ::_exit(2);
+        RaiseOpenFileLimit(static_cast<long>(limit)); // learns the shares of this limit
+        TRestorer restorer(backups);
+        restorer.ReadAvailableBackups();
+        restorer.ReadContainedFiles(0);
+        if (restorer.FileCount() != folders)
+            ::_exit(3);
+        const TRestoreResult result = restorer.RestoreFileList();
+        int failed = 0;
+        for (int k = 0; k < restorer.FileCount(); ++k)
+            if (const TRestoreInfo* info = restorer.GetRestoreInfo(k); info->State() != TRestoreState::rstRestored) {
+                if (++failed == 1)
+                    std::fprintf(stderr, "%s: %s\n", qPrintable(info->FullPath()), qPrintable(info->ErrorText()));
+            }
+        ::_exit(result == TRestoreResult::rsrSuccess && failed == 0 ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (int i = 0; i < folders; ++i)
+        ASSERT_EQ(dir.readFile(name(i)), "original " + QByteArray::number(i)) << i;
 }
 
 TEST(RestorePathTest, AcceptsOnlyPlainAbsolutePaths)

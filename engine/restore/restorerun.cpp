@@ -7,9 +7,11 @@
 #include "engine/restore/linkfreefolders.h"
 #include "engine/restore/restoretexts.h"
 #include "runtime/files/durable.h"
+#include "runtime/files/fileattributes.h"
 #include "runtime/files/filesystemsyncs.h"
 #include "runtime/files/leftovers.h"
 #include "runtime/files/stagedfile.h"
+#include "runtime/system/filehandles.h"
 #include "runtime/system/parallel.h"
 
 #include <QtCore/QFile>
@@ -53,6 +55,9 @@ constexpr qsizetype kFileSystemSyncMinFiles = 16;
 constexpr qsizetype kDamagedNamed = 10;
 constexpr qint64 kCompareBlock = 256 * 1024;
 
+std::atomic<TAfterPrepareHook> gAfterPrepareHook{ nullptr };
+std::atomic<TFolderSyncHook> gFolderSyncHook{ nullptr };
+
 QString SystemErrorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -93,7 +98,10 @@ struct TRestoreRun::TWork {
         wsFailed,
     };
     TStep Step = TStep::wsUntouched;
-    std::shared_ptr<const TOpenFolder> Folder;
+    // The folder as opened for the staging; its handle is let go after it
+    // (a restore over many folders would run out of handles), and the
+    // commit opens it again and must find the folder staged in.
+    QString FolderPath;
     TStagedFile Staged;
     // The file as it was read; Exists false for a file the restore makes.
     TFileSnapshot Current;
@@ -139,6 +147,8 @@ TRestoreResult TRestoreRun::Run(const std::vector<TItem>& items, const std::func
     FShared->Backup = std::make_unique<TBackup>(FBackupFolder);
     FShared->Backup->StartWritingEarly(count);
     PrepareAll(items, progress);
+    if (const TAfterPrepareHook hook = gAfterPrepareHook.load())
+        hook();
     // The staged files' file systems are synced while the archive is
     // written: both only wait for the disk.
     bool synced = true;
@@ -230,6 +240,7 @@ void TRestoreRun::Prepare(TBackup::TOfferRun& offers, qsizetype place, const TIt
     if (!item.Found)
         return;
     TRestoreInfo& info = *item.Info;
+    info.SetNote(QString());
     info.SetState(TRestoreState::rstRestoring);
     const auto fail = [&work, &info](const QString& text) {
         work.Step = TWork::TStep::wsFailed;
@@ -251,12 +262,14 @@ void TRestoreRun::Prepare(TBackup::TOfferRun& offers, qsizetype place, const TIt
     const QString& target = info.FullPath();
     const qsizetype slash = target.lastIndexOf(u'/');
     int folderError = 0;
-    work.Folder = FShared->Folders.Open(slash <= 0 ? u"/"_s : target.left(slash), &folderError);
-    if (!work.Folder)
+    const std::shared_ptr<const TOpenFolder> folder =
+        FShared->Folders.Open(slash <= 0 ? u"/"_s : target.left(slash), &folderError);
+    if (!folder)
         return fail(folderError == ELOOP ? RestoreText(kThroughLink) : SystemErrorText(folderError));
-    const int folderFd = work.Folder->Fd();
+    work.FolderPath = folder->Path();
+    const int folderFd = folder->Fd();
     // A dead restore's or run's temporary files in the folder go first.
-    SweepStagedLeftoversOnce(work.Folder->Path());
+    SweepStagedLeftoversOnce(folder->Path());
     const QString name = target.mid(slash + 1);
     const QByteArray encodedName = QFile::encodeName(name);
 
@@ -281,41 +294,47 @@ void TRestoreRun::Prepare(TBackup::TOfferRun& offers, qsizetype place, const TIt
     std::optional<TBackupOriginal> original;
     // The current bytes, once the file is known to be replaced.
     std::shared_ptr<QByteArray> pendingBytes;
+    // What the replaced file keeps besides its bits and owner.
+    TFileAttributes kept;
     if (exists) {
         // Read through the folder, as what is replaced later: the bytes that
         // go into the backup are those of the file that is replaced.
-        const int fd = ::openat(folderFd, encodedName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (const int openError = fd < 0 ? errno : 0; fd < 0)
+        const TFileHandle file(OpenWaitingForHandles([&] {
+            return ::openat(folderFd, encodedName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        }));
+        if (const int openError = file.IsOpen() ? 0 : errno; !file.IsOpen())
             return fail(openError == ELOOP ? RestoreText(kThroughLink)
                                            : RestoreText(kNotBackedUp, SystemErrorText(openError)));
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != kind.st_dev || st.st_ino != kind.st_ino) {
-            ::close(fd);
+        if (::fstat(file.Fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != kind.st_dev
+            || st.st_ino != kind.st_ino)
             return fail(RestoreText(kChangedWhileRestoring));
-        }
         work.Current = FileSnapshotOf(st);
         const bool sameMode = !facts.HasMode || (st.st_mode & 07777) == facts.Mode;
         original.emplace();
         original->FullPath = target;
+        original->AsRead = TBackupOriginal::TState{ static_cast<std::uint32_t>(st.st_mode), st.st_mtime };
+        // Bytes not held in hand are read again by the backup, through the
+        // name but only while it leads to this very file without a link on
+        // the way: the archive holds the bytes of the file that is replaced
+        // (a change since they were looked at is found by the last check
+        // before the replace).
+        original->Expected = TBackupOriginal::TExpected{ TFileIdentity{ st.st_dev, st.st_ino }, st.st_size };
         if (whole && st.st_size <= kWholeBytes) {
             auto current = std::make_shared<QByteArray>();
             int readError = 0;
-            const bool read = ReadWhole(fd, st.st_size, current.get(), &readError);
-            ::close(fd);
-            if (!read)
+            if (!ReadWhole(file.Fd(), st.st_size, current.get(), &readError))
                 return fail(readError != 0 ? RestoreText(kNotBackedUp, SystemErrorText(readError))
                                            : RestoreText(kChangedWhileRestoring));
             if (sameMode && *current == restored) {
                 work.Step = TWork::TStep::wsUnchanged;
                 return;
             }
-            original->AsRead = TBackupOriginal::TState{ static_cast<std::uint32_t>(st.st_mode), st.st_mtime };
             original->Place = place;
             pendingBytes = std::move(current);
         } else {
-            // Large: compared piece by piece; the backup reads it when it
-            // writes the archive (the last check before the replace finds
-            // any change since it was looked at).
+            // Large: compared piece by piece, and read by the backup when it
+            // writes the archive (see above).
             bool same = sameMode && st.st_size == facts.Size;
             if (same) {
                 QByteArray mine(kCompareBlock, Qt::Uninitialized);
@@ -323,7 +342,7 @@ void TRestoreRun::Prepare(TBackup::TOfferRun& offers, qsizetype place, const TIt
                 const auto compare = [&](QByteArrayView piece) {
                     for (qsizetype done = 0; same && done < piece.size();) {
                         const qint64 want = std::min<qint64>(piece.size() - done, mine.size());
-                        const ssize_t n = ::pread(fd, mine.data(), static_cast<size_t>(want), offset);
+                        const ssize_t n = ::pread(file.Fd(), mine.data(), static_cast<size_t>(want), offset);
                         if (n <= 0 || std::memcmp(mine.constData(), piece.data() + done, static_cast<size_t>(n)) != 0) {
                             same = false;
                             break;
@@ -335,18 +354,20 @@ void TRestoreRun::Prepare(TBackup::TOfferRun& offers, qsizetype place, const TIt
                 };
                 // (Equal sizes: the entry is large too, so it is streamed.)
                 const TArchiveOutcome compared = FArchive.StreamEntry(item.Entry, compare);
-                if (same && !compared.Ok()) {
-                    ::close(fd);
+                if (same && !compared.Ok())
                     return failEntry(compared);
-                }
                 same = same && offset == st.st_size;
             }
-            ::close(fd);
             if (same) {
                 work.Step = TWork::TStep::wsUnchanged;
                 return;
             }
         }
+        // Its access list and extended attributes, from the file replaced.
+        TResult<TFileAttributes, TFileFailure> read = TFileAttributes::Read(file.Fd());
+        if (!read)
+            return fail(DescribeAttributesNotKept(read.ErrorText()));
+        kept = std::move(read).Value();
     }
 
     TStagedAttributes attributes;
@@ -355,6 +376,7 @@ void TRestoreRun::Prepare(TBackup::TOfferRun& offers, qsizetype place, const TIt
     attributes.KeepOwner = exists;
     attributes.Owner = work.Current.Owner;
     attributes.Group = work.Current.Group;
+    attributes.Attributes = &kept;
     attributes.Syncs = FShared->Syncs.get();
     TArchiveOutcome streamed;
     const TStageContent content = [&](const std::function<bool(QByteArrayView)>& put) -> QString {
@@ -366,8 +388,7 @@ void TRestoreRun::Prepare(TBackup::TOfferRun& offers, qsizetype place, const TIt
         // A refused piece: the system's reason is told.
         return streamed.Ok() || streamed.Text.isEmpty() ? QString() : streamed.Text;
     };
-    if (const TResult<void, TStageFailure> staged = work.Staged.StageIn(*work.Folder, name, content, attributes);
-        !staged) {
+    if (const TResult<void, TStageFailure> staged = work.Staged.StageIn(*folder, name, content, attributes); !staged) {
         if (streamed.Fault == TArchiveFault::afDamaged)
             return failEntry(streamed);
         return fail(staged.Reason() == TStageFailure::sfOwner ? RestoreText(kOwnerNotKept, staged.ErrorText())
@@ -382,15 +403,25 @@ void TRestoreRun::Prepare(TBackup::TOfferRun& offers, qsizetype place, const TIt
         offered.InHand = bytes;
         original->Offered = offers.Offer(std::move(offered));
         if (const qint64 size = pendingBytes->size(); original->Offered == 0) {
-            if (FShared->InHand.fetch_add(size) + size <= FShared->InHandBudget) {
+            // Past the budget, the backup reads the file again (Expected).
+            if (FShared->InHand.fetch_add(size) + size <= FShared->InHandBudget)
                 original->InHand = bytes;
-            } else {
+            else
                 FShared->InHand.fetch_sub(size);
-                original->AsRead.reset();
-            }
         }
     }
     work.Original = std::move(original);
+}
+
+void TRestoreRun::DiscardStaged(TWork& work)
+{
+    // Through the folder where it is still held open, so that a staged file
+    // goes also from a folder moved away meanwhile.
+    int folderError = 0;
+    if (const std::shared_ptr<const TOpenFolder> folder = FShared->Folders.Open(work.FolderPath, &folderError, false))
+        work.Staged.DiscardIn(*folder);
+    else
+        work.Staged.Discard();
 }
 
 bool TRestoreRun::BackUpCurrentFiles(const std::vector<TItem>& items)
@@ -428,7 +459,7 @@ bool TRestoreRun::BackUpCurrentFiles(const std::vector<TItem>& items)
     for (size_t i = 0; i < items.size(); ++i) {
         TWork& work = FWork[i];
         if (work.Step == TWork::TStep::wsStaged) {
-            work.Staged.Discard();
+            DiscardStaged(work);
             work.Step = TWork::TStep::wsFailed;
             items[i].Info->SetErrorText(RestoreText(kNotBackedUp, reason));
             items[i].Info->SetState(TRestoreState::rstFailed);
@@ -451,7 +482,7 @@ void TRestoreRun::CommitAll(const std::vector<TItem>& items, bool syncedAll)
             TWork& work = FWork[static_cast<size_t>(i)];
             if (work.Step != TWork::TStep::wsStaged || !work.Staged.SyncedLater())
                 continue;
-            if (const TResult<void, TFileFailure> synced = syncs->Synced(work.Folder->Path()); !synced) {
+            if (const TResult<void, TFileFailure> synced = syncs->Synced(work.FolderPath); !synced) {
                 work.Staged.Discard();
                 work.Step = TWork::TStep::wsFailed;
                 items[static_cast<size_t>(i)].Info->SetErrorText(synced.ErrorText().isEmpty() ? SystemErrorText(EIO)
@@ -470,15 +501,30 @@ void TRestoreRun::CommitAll(const std::vector<TItem>& items, bool syncedAll)
         }
         if (work.Step != TWork::TStep::wsStaged)
             return;
+        // The folder again, as it was staged in: a link or another folder
+        // in its place since then gets nothing put through it.
+        int folderError = 0;
+        const std::shared_ptr<const TOpenFolder> folder = FShared->Folders.Open(work.FolderPath, &folderError, false);
+        if (!folder || !work.Staged.IsIn(*folder)) {
+            DiscardStaged(work);
+            work.Step = TWork::TStep::wsFailed;
+            info.SetErrorText(folderError == ELOOP              ? RestoreText(kThroughLink)
+                              : folder || folderError == ENOENT ? RestoreText(kChangedWhileRestoring)
+                                                                : SystemErrorText(folderError));
+            info.SetState(TRestoreState::rstFailed);
+            return;
+        }
         // The file must still be the one read: an edit made meanwhile is kept.
         const TResult<void, TStageFailure> committed =
-            work.Current.Exists
-                ? work.Staged.CommitIn(*work.Folder, TStagedFile::TCommitMode::cmReplaceSame, work.Current)
-                : work.Staged.CommitIn(*work.Folder, TStagedFile::TCommitMode::cmNoReplace);
+            work.Current.Exists ? work.Staged.CommitIn(*folder, TStagedFile::TCommitMode::cmReplaceSame, work.Current)
+                                : work.Staged.CommitIn(*folder, TStagedFile::TCommitMode::cmNoReplace);
         if (committed) {
             work.Step = TWork::TStep::wsCommitted;
             work.Replaced = true;
             info.SetErrorText(QString());
+            // Its other names (hard links) keep the text it had.
+            if (work.Current.Exists && work.Staged.ReplacedFileHadOtherNames())
+                info.SetNote(OutputText(outputtexts::kOtherNamesKeepOldText));
             info.SetState(TRestoreState::rstRestored);
             return;
         }
@@ -507,23 +553,32 @@ void TRestoreRun::CommitAll(const std::vector<TItem>& items, bool syncedAll)
 
 void TRestoreRun::SyncFolders(const std::vector<TItem>& items)
 {
-    // One sync per folder after all its files were put in place; a folder
-    // that cannot be synced is reported for its files (they are in place,
-    // but the system could not confirm it on the disk).
+    // One sync per folder after all its files were put in place, and one of
+    // the parent of each folder the restore made (else the made folder, and
+    // the files in it, may be gone after a crash); a folder that cannot be
+    // synced is reported for the files it holds (they are in place, but the
+    // system could not confirm it on the disk).
     QHash<QString, qsizetype> folderIndex;
     QStringList folders;
-    std::vector<qsizetype> folderOf(items.size(), -1);
-    for (size_t i = 0; i < items.size(); ++i) {
-        const TWork& work = FWork[i];
-        if (work.Step != TWork::TStep::wsCommitted)
-            continue;
-        const QString path = work.Folder->Path();
+    const auto indexOf = [&](const QString& path) {
         auto known = folderIndex.constFind(path);
         if (known == folderIndex.cend()) {
             known = folderIndex.insert(path, folders.size());
             folders.append(path);
         }
-        folderOf[i] = *known;
+        return *known;
+    };
+    std::vector<qsizetype> folderOf(items.size(), -1);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const TWork& work = FWork[i];
+        if (work.Step == TWork::TStep::wsCommitted)
+            folderOf[i] = indexOf(work.FolderPath);
+    }
+    const QStringList made = FShared->Folders.MadeFolders();
+    std::vector<qsizetype> parentOf(static_cast<size_t>(made.size()));
+    for (qsizetype k = 0; k < made.size(); ++k) {
+        const qsizetype slash = made[k].lastIndexOf(u'/');
+        parentOf[static_cast<size_t>(k)] = indexOf(slash <= 0 ? u"/"_s : made[k].left(slash));
     }
     std::vector<QString> failures(static_cast<size_t>(folders.size()));
     TParallelOptions parallel;
@@ -531,15 +586,30 @@ void TRestoreRun::SyncFolders(const std::vector<TItem>& items)
     ParallelFor(
         folders.size(),
         [&](qsizetype k) {
-            if (const TResult<void, TFileFailure> synced = SyncFolder(folders[k]); !synced)
+            if (const TFolderSyncHook hook = gFolderSyncHook.load(); hook && !hook(folders[k]))
+                failures[static_cast<size_t>(k)] = SystemErrorText(EIO);
+            else if (const TResult<void, TFileFailure> synced = SyncFolder(folders[k]); !synced)
                 failures[static_cast<size_t>(k)] = synced.ErrorText().isEmpty() ? u"fsync"_s : synced.ErrorText();
         },
         parallel);
+    // A made folder whose parent could not be synced fails what lies in it.
+    std::vector<std::pair<QString, QString>> unsureMade;
+    for (qsizetype k = 0; k < made.size(); ++k)
+        if (const QString& failure = failures[static_cast<size_t>(parentOf[static_cast<size_t>(k)])]; !failure.isNull())
+            unsureMade.emplace_back(made[k] + u'/', failure);
     for (size_t i = 0; i < items.size(); ++i) {
-        if (folderOf[i] < 0 || failures[static_cast<size_t>(folderOf[i])].isNull())
+        if (folderOf[i] < 0)
+            continue;
+        QString failure = failures[static_cast<size_t>(folderOf[i])];
+        const QString inFolder = FWork[i].FolderPath + u'/';
+        for (size_t k = 0; k < unsureMade.size() && failure.isNull(); ++k)
+            if (inFolder.startsWith(unsureMade[k].first))
+                failure = unsureMade[k].second;
+        if (failure.isNull())
             continue;
         FWork[i].Step = TWork::TStep::wsFailed;
-        items[i].Info->SetErrorText(failures[static_cast<size_t>(folderOf[i])]);
+        items[i].Info->SetNote(QString());
+        items[i].Info->SetErrorText(failure);
         items[i].Info->SetState(TRestoreState::rstFailed);
     }
 }
@@ -562,6 +632,16 @@ void TRestoreRun::NoteDamagedEntries(const std::vector<TItem>& items)
     if (more > 0)
         note += u'\n' + RestoreText(kAndMore, QString::number(more));
     FNote = FNote.isEmpty() ? note : FNote + u"\n\n"_s + note;
+}
+
+void SetAfterPrepareHook(TAfterPrepareHook hook)
+{
+    gAfterPrepareHook.store(hook);
+}
+
+void SetFolderSyncHook(TFolderSyncHook hook)
+{
+    gFolderSyncHook.store(hook);
 }
 
 } // namespace pyrax

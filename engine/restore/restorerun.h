@@ -8,19 +8,25 @@
 //    there must be a regular file or none, and its bytes are read through
 //    that folder. A file whose bytes and permission bits equal the backup's
 //    is neither backed up nor rewritten. Otherwise the backup's bytes are
-//    staged beside it (runtime/files/stagedfile.h) with the backup's mode and
-//    the current owner and group.
+//    staged beside it (runtime/files/stagedfile.h) with the backup's mode,
+//    the current owner and group, and the current access list and extended
+//    attributes (read from the file read).
 // 2. The current bytes of every file to be replaced go into an archive of
 //    their own in the backup folder, as a writing run's originals do
 //    (engine/output/backup.h: stored entries, the path as comment, closed,
 //    synced and renamed to a unique stamp name), so the restore window lists
-//    it and it can be restored in turn. When it cannot be written, every
-//    staged file goes and nothing is replaced.
+//    it and it can be restored in turn. Bytes not held from the reading are
+//    read again only from the very file read (device and inode, no link on
+//    the way). When it cannot be written, every staged file goes and nothing
+//    is replaced.
 // 3. The staged files are made durable (one sync per file system for many
 //    files, runtime/files/filesystemsyncs.h), each replaces a file that is
 //    still as it was read (an edit made meanwhile is kept and reported), and
-//    each folder is synced once. An archive none of whose files was replaced
-//    is removed again.
+//    each folder is synced once, with the parent of each folder the restore
+//    made. A folder's handle is let go after its files are staged: the
+//    commit opens it again and puts nothing in a folder that is no longer
+//    the one staged in. An archive none of whose files was replaced is
+//    removed again.
 //
 // A cancel stops the preparing; what was prepared is still backed up and
 // put in place, the rest stays as it is.
@@ -78,6 +84,8 @@ private:
     // Prepare(), with a file that does not fit into memory failed.
     void PrepareGuarded(TBackup::TOfferRun& offers, qsizetype place, const TItem& item, TWork& work);
     void PrepareAll(const std::vector<TItem>& items, const std::function<void(qsizetype)>& progress);
+    // Removes the staged file of `work`.
+    void DiscardStaged(TWork& work);
     // Backs up the current bytes of the staged files; false when it failed
     // (nothing is replaced then).
     bool BackUpCurrentFiles(const std::vector<TItem>& items);
@@ -95,5 +103,17 @@ private:
     QString FNote;
     QString FUndoArchive;
 };
+
+// For tests: called by a restore once its files are prepared and before the
+// current ones are backed up (so a test can swap a name in between). None by
+// default.
+using TAfterPrepareHook = void (*)();
+void SetAfterPrepareHook(TAfterPrepareHook hook);
+
+// For tests: hears each folder a restore syncs once its files are in place,
+// on any thread, before the sync; answering false fails that sync (EIO).
+// None by default.
+using TFolderSyncHook = bool (*)(const QString& folder);
+void SetFolderSyncHook(TFolderSyncHook hook);
 
 } // namespace pyrax

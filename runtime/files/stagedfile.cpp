@@ -57,9 +57,7 @@ QString StagingText(const char16_t* german)
 
 TFailure<TStageFailure> AttributesNotKept(const QString& reason)
 {
-    RegisterStagedFileTexts();
-    return Fail(TStageFailure::sfAttributes,
-                TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kAttributesNotKept), reason));
+    return Fail(TStageFailure::sfAttributes, DescribeAttributesNotKept(reason));
 }
 
 QString SystemErrorText(int error)
@@ -219,6 +217,12 @@ void RegisterStagedFileTexts()
 {
     static const bool registered = (RegisterTexts({ kInUse, kAttributesNotKept, kNoRemoval, kKeptAs }), true);
     (void)registered;
+}
+
+QString DescribeAttributesNotKept(const QString& reason)
+{
+    RegisterStagedFileTexts();
+    return TLanguageManager::Instance().GetWithParam(QString::fromUtf16(kAttributesNotKept), reason);
 }
 
 void SetBeforeReplaceHook(TBeforeReplaceHook hook)
@@ -483,6 +487,17 @@ void TStagedFile::Discard()
     FStaged = false;
 }
 
+void TStagedFile::DiscardIn(const TOpenFolder& folder)
+{
+    if (FStaged && folder.IsOpen() && folder.Device() == FFolderDevice && folder.Inode() == FFolderInode) {
+        DropOriginal();
+        (void)::unlinkat(folder.Fd(), FTempName.constData(), 0);
+        FStaged = false;
+        return;
+    }
+    Discard();
+}
+
 void TStagedFile::LetGoOfTemporaryFile()
 {
     // Its names stay until the object is staged again or goes: many files are
@@ -645,6 +660,7 @@ TResult<void, TStageFailure> TStagedFile::StageIn(const TOpenFolder& folder, con
     file.OwnerRequired = attributes.KeepOwner;
     file.Owner = attributes.Owner;
     file.Group = attributes.Group;
+    file.Attributes = attributes.Attributes;
     return StageAt(folder, file, content, attributes.Syncs);
 }
 

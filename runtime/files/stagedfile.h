@@ -58,6 +58,7 @@ struct stat;
 
 namespace pyrax {
 
+class TFileAttributes;
 class TFileSystemSyncs;
 
 // What identifies a file's state at one moment: which file it is (device and
@@ -275,11 +276,20 @@ struct TStagedAttributes {
     bool KeepOwner = false;
     std::uint32_t Owner = 0;
     std::uint32_t Group = 0;
+    // The extended attributes and access list it gets: those of the file it
+    // replaces, read from that file (null: none). A folder's default access
+    // list never adds rights to it either way.
+    const TFileAttributes* Attributes = nullptr;
     // With it (it takes the folder's file system), the file is not synced
     // here: the caller syncs the file systems before it commits (see
     // TStageOptions::Syncs).
     TFileSystemSyncs* Syncs = nullptr;
 };
+
+// Why a file is not replaced when the extended attributes or access list of
+// the file it replaces cannot be kept: the staging's text (sfAttributes)
+// with the system's `reason`.
+QString DescribeAttributesNotKept(const QString& reason);
 
 class TStagedFile {
 public:
@@ -341,6 +351,9 @@ public:
 
     // Removes the temporary file (nothing when there is none or it was committed).
     void Discard();
+    // Discard(), through `folder` when it is the folder the file was staged
+    // in (IsIn; also when that folder was moved since), else by its path.
+    void DiscardIn(const TOpenFolder& folder);
 
     bool IsStaged() const { return FStaged; }
     // True once the rename of Commit() succeeded (also when the folder sync then failed).
