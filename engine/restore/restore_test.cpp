@@ -6,6 +6,7 @@
 #include "runtime/files/stagedfile.h"
 #include "runtime/storage/base64.h"
 #include "runtime/system/filehandles.h"
+#include "testing/fileattributes.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -63,38 +63,10 @@ QStringList AllFiles(const QString& folder)
     return files;
 }
 
-QByteArray AttributeOf(const QString& path, const char* name)
-{
-    QByteArray value(4096, Qt::Uninitialized);
-    const ssize_t length =
-        ::getxattr(QFile::encodeName(path).constData(), name, value.data(), static_cast<size_t>(value.size()));
-    return length < 0 ? QByteArray() : value.left(length);
-}
-
-bool SetAttribute(const QString& path, const char* name, const QByteArray& value)
-{
-    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), static_cast<size_t>(value.size()),
-                      0)
-           == 0;
-}
-
-// An access list as the system stores it: a version, then entries of tag,
-// permissions and id.
-struct TAclEntry {
-    std::uint16_t Tag;
-    std::uint16_t Perm;
-    std::uint32_t Id = ~0u;
-};
-QByteArray AccessList(std::initializer_list<TAclEntry> entries)
-{
-    QByteArray bytes;
-    const std::uint32_t version = 2;
-    bytes.append(reinterpret_cast<const char*>(&version), sizeof version);
-    for (const TAclEntry& entry : entries)
-        bytes.append(reinterpret_cast<const char*>(&entry), sizeof entry);
-    return bytes;
-}
-constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+using testing::AccessList;
+using testing::AttributeOf;
+using testing::SetAttribute;
+using namespace testing::acl;
 
 // An archive made by hand: entries of (name, comment path, bytes, Unix mode).
 struct TRawEntry {
