@@ -226,14 +226,26 @@ QVariant TSourceListModel::data(const QModelIndex& index, int role) const
         // ground a font colour moves as far as it must to read.
         if (FChangeColors) {
             const QColor ground = item->Changed() ? ChangedRowColor() : UnchangedRowColor();
-            return ReadableTextColor(FFontColor.isValid() ? FFontColor : QColor(0, 0, 0), { ground });
+            return PickReadableText(FFontColor.isValid() ? FFontColor : QColor(0, 0, 0), ground);
         }
         if (FFontColor.isValid())
-            return ReadableTextColor(FFontColor, { QGuiApplication::palette().color(QPalette::Base) });
+            return PickReadableText(FFontColor, QGuiApplication::palette().color(QPalette::Base));
         return {};
     default:
         return {};
     }
+}
+
+QColor TSourceListModel::PickReadableText(const QColor& font, const QColor& ground) const
+{
+    for (const TReadable& known : FReadable)
+        if (known.Font == font.rgba() && known.Ground == ground.rgba())
+            return known.Text;
+    if (FReadable.size() >= 16) // colours changed many times: start afresh
+        FReadable.clear();
+    const QColor text = ReadableTextColor(font, { ground });
+    FReadable.append({ font.rgba(), ground.rgba(), text });
+    return text;
 }
 
 QVariant TSourceListModel::headerData(int section, Qt::Orientation orientation, int role) const

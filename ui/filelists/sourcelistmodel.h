@@ -97,12 +97,22 @@ public:
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
 private:
+    // `font` moved as far as it must to read on `ground`; remembered, since
+    // every painted cell asks and only a few pairs ever occur.
+    QColor PickReadableText(const QColor& font, const QColor& ground) const;
+
     TSourceListKind FKind;
     QList<TFileColumn> FColumns;
     TListSnapshot FRows;
     std::function<bool(int)> FIsSelected;
     bool FChangeColors = false;
     QColor FFontColor;
+    struct TReadable {
+        QRgb Font;
+        QRgb Ground;
+        QColor Text;
+    };
+    mutable QList<TReadable> FReadable;
     int FSortColumn = -1;
     TSortDirection FSortDirection = TSortDirection::sodUp;
 };
