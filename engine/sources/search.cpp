@@ -179,11 +179,21 @@ private:
     bool FStopped = false;
 };
 
+// MatchesMask for a name and a mask both already upper-cased.
+bool MatchesUpCasedMask(QStringView upName, QStringView upMask)
+{
+    if (WildcardMatch(upName, upMask))
+        return true;
+    // As on the system the masks come from, "name.*" also takes a name without extension.
+    return upMask.endsWith(u".*") && !upName.contains(u'.') && WildcardMatch(upName, upMask.chopped(2));
+}
+
 // One folder of the walk: its files whose names match (regular files and
 // links to them, hidden ones too, no temporary file of a write) go to
 // `files`; its sub-folders (never through a link, which could loop) to
-// `subFolders` when they are walked. False when the walk is to stop.
-bool ReadSearchFolder(const QByteArray& folder, const QStringList& masks, bool everyName, bool walkSubFolders,
+// `subFolders` when they are walked; `upMasks` are upper-cased. False when
+// the walk is to stop.
+bool ReadSearchFolder(const QByteArray& folder, const QStringList& upMasks, bool everyName, bool walkSubFolders,
                       const std::atomic<bool>* cancel, std::vector<QString>& files, std::vector<QByteArray>& subFolders)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -228,9 +238,9 @@ bool ReadSearchFolder(const QByteArray& folder, const QStringList& masks, bool e
         if (name[0] == '.' && IsStagingFileName(QFile::decodeName(name)))
             continue;
         if (!everyName) {
-            const QString fileName = QFile::decodeName(name);
-            if (std::none_of(masks.cbegin(), masks.cend(),
-                             [&](const QString& mask) { return TSearchFileManager::MatchesMask(fileName, mask); }))
+            const QString upName = UpCaseUnits(QFile::decodeName(name));
+            if (std::none_of(upMasks.cbegin(), upMasks.cend(),
+                             [&](const QString& upMask) { return MatchesUpCasedMask(upName, upMask); }))
                 continue;
         }
         files.push_back(QFile::decodeName(path));
@@ -253,6 +263,9 @@ std::vector<QString> WalkFolders(const QString& rootPath, const QStringList& mas
         return {};
     TFolderQueue queue(QFile::encodeName(rootPath));
     const bool everyName = TakesEveryName(masks);
+    QStringList upMasks;
+    for (const QString& mask : masks)
+        upMasks.append(UpCaseUnits(mask));
     const int threads = subFolders ? ParallelThreadCount(1 << 20) : 1;
     std::vector<std::vector<QString>> found(static_cast<size_t>(threads));
     TParallelOptions parallel;
@@ -266,7 +279,7 @@ std::vector<QString> WalkFolders(const QString& rootPath, const QStringList& mas
             while (queue.Take(folder)) {
                 const bool goOn =
                     !IsCanceled(cancel)
-                    && ReadSearchFolder(folder, masks, everyName, subFolders, cancel, files, subFoldersFound);
+                    && ReadSearchFolder(folder, upMasks, everyName, subFolders, cancel, files, subFoldersFound);
                 queue.Done(subFoldersFound, !goOn);
             }
         }
@@ -303,12 +316,7 @@ QStringList TSearchFileManager::SplitMasks(const QString& filter)
 
 bool TSearchFileManager::MatchesMask(QStringView name, QStringView mask)
 {
-    const QString upName = UpCaseUnits(name);
-    const QString upMask = UpCaseUnits(mask);
-    if (WildcardMatch(upName, upMask))
-        return true;
-    // As on the system the masks come from, "name.*" also takes a name without extension.
-    return upMask.endsWith(u".*") && !upName.contains(u'.') && WildcardMatch(upName, QStringView(upMask).chopped(2));
+    return MatchesUpCasedMask(UpCaseUnits(name), UpCaseUnits(mask));
 }
 
 void TSearchFileManager::Search(const TSearchFilesParams& params, const std::atomic<bool>* cancel)
