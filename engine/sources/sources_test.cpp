@@ -162,6 +162,14 @@ protected:
 
     // The full paths of the shown list, relative to the folder, sorted.
     QStringList Shown() const { return Relative(Sources.List()); }
+    // The shown list's file names in its own order.
+    QStringList ShownInOrder() const
+    {
+        QStringList result;
+        for (const TSourceInfo* item : Sources.List())
+            result << QFileInfo(item->FullPath()).fileName();
+        return result;
+    }
     QStringList Filtered() const { return Relative(Sources.FilteredList()); }
     QStringList Relative(const TSourceInfoList& list) const
     {
@@ -878,23 +886,17 @@ TEST_F(FileList, SnapshotsKeepTheirItemsUntilLetGo)
 TEST_F(FileList, ListsAreBuiltOffTheMainThreadAndTakenOverOnIt)
 {
     Add({ Write(u"a.txt"_s), Write(u"b.txt"_s), Write(u"c.txt"_s) });
-    const auto names = [this] {
-        QStringList result;
-        for (const TSourceInfo* item : Sources.List())
-            result << QFileInfo(item->FullPath()).fileName();
-        return result;
-    };
-    ASSERT_EQ(names(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s }));
+    ASSERT_EQ(ShownInOrder(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s }));
     TSettings::Instance()->FSorting.FDirection = TSortDirection::sodDown;
     States.UpdateList().MarkAsPlanned();
     while (!States.IsToExecute(States.UpdateList()))
         Handler.Tick();
     Planner.WaitForThreads();
     EXPECT_TRUE(States.UpdateList().IsRunning());
-    EXPECT_EQ(names(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s })) << "not taken over yet";
+    EXPECT_EQ(ShownInOrder(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s })) << "not taken over yet";
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(States.UpdateList().IsRunning());
-    EXPECT_EQ(names(), (QStringList{ u"c.txt"_s, u"b.txt"_s, u"a.txt"_s }));
+    EXPECT_EQ(ShownInOrder(), (QStringList{ u"c.txt"_s, u"b.txt"_s, u"a.txt"_s }));
     RunUntilIdle();
 }
 
@@ -904,12 +906,6 @@ TEST_F(FileList, ListsAreBuiltOffTheMainThreadAndTakenOverOnIt)
 TEST_F(FileList, ANewRequestReplacesTheRunningListPass)
 {
     Add({ Write(u"a.txt"_s), Write(u"b.txt"_s), Write(u"c.txt"_s) });
-    const auto names = [this] {
-        QStringList result;
-        for (const TSourceInfo* item : Sources.List())
-            result << QFileInfo(item->FullPath()).fileName();
-        return result;
-    };
     const int rebuilt = Log.Count(MSG_SOURCE_LIST_REBUILT);
     TSettings::Instance()->FSorting.FDirection = TSortDirection::sodDown;
     States.UpdateList().MarkAsPlanned();
@@ -926,10 +922,10 @@ TEST_F(FileList, ANewRequestReplacesTheRunningListPass)
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(States.UpdateList().IsRunning());
     EXPECT_TRUE(States.UpdateList().NeedsUpdate());
-    EXPECT_EQ(names(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s })) << "the replaced pass is not shown";
+    EXPECT_EQ(ShownInOrder(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s })) << "the replaced pass is not shown";
     EXPECT_EQ(Log.Count(MSG_SOURCE_LIST_REBUILT), rebuilt);
     RunUntilIdle();
-    EXPECT_EQ(names(), (QStringList{ u"c.txt"_s, u"a.txt"_s }));
+    EXPECT_EQ(ShownInOrder(), (QStringList{ u"c.txt"_s, u"a.txt"_s }));
     EXPECT_EQ(Filtered(), QStringList{ u"b.txt"_s });
     EXPECT_EQ(Log.Count(MSG_SOURCE_LIST_REBUILT), rebuilt + 1);
 }
