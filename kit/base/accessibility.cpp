@@ -122,4 +122,9 @@ void NameByLabel(const QLabel* label)
     }
 }
 
+void MarkAsGroup(QWidget* panel)
+{
+    panel->setProperty(kAccessibleGroupProperty, true);
+}
+
 } // namespace pyrax

@@ -60,4 +60,14 @@ inline constexpr char kReadsLabelNameProperty[] = "pyraxReadsLabelName";
 // label it translates, so the name follows the language.
 void NameByLabel(const QLabel* label);
 
+// The dynamic property that marks a plain panel as a group (MarkAsGroup).
+inline constexpr char kAccessibleGroupProperty[] = "pyraxAccessibleGroup";
+
+// Presents the plain panel `panel` to assistive tools as a group named by
+// its accessible name: a screen reader tells that name when the focus enters
+// the panel, so that controls of one name in two such panels (the two parts
+// of an action, the two sides of the preview) are told apart. Pages of page
+// controls are groups named by their tab without this.
+void MarkAsGroup(QWidget* panel);
+
 } // namespace pyrax

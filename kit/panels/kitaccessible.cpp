@@ -9,6 +9,8 @@
 #include <QtGui/QAccessible>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabWidget>
 
 namespace pyrax {
 
@@ -279,8 +281,64 @@ private:
     TCustomVYXLabel* Label() const { return static_cast<TCustomVYXLabel*>(widget()); }
 };
 
-QAccessibleInterface* KitAccessible(const QString&, QObject* object)
+// The page control that shows `widget` as a page, and its tab; null and -1
+// for any other widget.
+std::pair<QTabWidget*, int> PageTabOf(QWidget* widget)
 {
+    auto* stack = qobject_cast<QStackedWidget*>(widget->parentWidget());
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    const int index = tabs ? tabs->indexOf(widget) : -1;
+    return { index >= 0 ? tabs : nullptr, index };
+}
+
+// A plain widget that no other interface claims. Qt presents it as a client
+// area, which the bus shows as a "filler": a top-level window is a window
+// (a frame, named by its title); a panel marked as a group and a page of a
+// page control are groups, a page named by its tab; a container whose focus
+// goes to another control (a page control to its tabs) is no focus stop of
+// its own. Asked at every query: a panel may be marked after it was made.
+class TPlainWidgetAccessible : public QAccessibleWidget {
+public:
+    explicit TPlainWidgetAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+
+    QAccessible::Role role() const override
+    {
+        QWidget* w = widget();
+        if (w->isWindow() && w->windowType() == Qt::Window)
+            return QAccessible::Window;
+        if (w->property(kAccessibleGroupProperty).toBool() || PageTabOf(w).first)
+            return QAccessible::Grouping;
+        return QAccessibleWidget::role();
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (widget()->focusProxy())
+            state.focusable = false;
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        QString text = QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Name || !text.isEmpty())
+            return text;
+        if (const auto [tabs, index] = PageTabOf(widget()); tabs) {
+            // As Qt reads a caption: a single "&" marks the shortcut.
+            text = tabs->tabText(index);
+            text.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+        }
+        return text;
+    }
+};
+
+QAccessibleInterface* KitAccessible(const QString& className, QObject* object)
+{
+    // Asked for each class of an object, the most derived first: a widget
+    // reaches "QWidget" only when no interface claimed a class of its own.
+    if (className == QLatin1String("QWidget") && object->isWidgetType())
+        return new TPlainWidgetAccessible(static_cast<QWidget*>(object));
     if (auto* button = qobject_cast<TMouseEventPanel*>(object))
         return new TKitButtonAccessible(button);
     if (auto* label = qobject_cast<TCustomVYXLabel*>(object))

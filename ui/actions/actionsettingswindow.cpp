@@ -4,6 +4,7 @@
 #include "engine/config/pathes.h"
 #include "engine/operations/operationtexts.h"
 #include "engine/operations/sertypes.h"
+#include "kit/base/accessibility.h"
 #include "kit/base/dpi.h"
 #include "kit/base/imagelist.h"
 #include "kit/buttons/dropdownbutton.h"
@@ -229,6 +230,9 @@ TFormActionSettings::TPart TFormActionSettings::BuildPart(QWidget* parent, const
     TPart part;
     part.Panel = new QWidget(parent);
     part.Panel->setObjectName(name("pnl", ""));
+    // Both parts may hold the same controls ("Text:", "Standardeinstellungen"):
+    // a screen reader tells them apart by the part's question.
+    MarkAsGroup(part.Panel);
     auto* layout = new QVBoxLayout(part.Panel);
     layout->setContentsMargins(gap, 0, gap, 0);
     layout->setSpacing(gap);
@@ -370,6 +374,7 @@ void TFormActionSettings::ShowSelected()
     if (layout.Empty) {
         // An action that only a profile can hold: nothing to set, nothing to choose.
         FLeft.Description->setText(GetOperationTypeText(selected->OpType()));
+        FLeft.Panel->setAccessibleName(FLeft.Description->text());
         FLeft.Defaults->hide();
         FLeft.Header->hide();
         FLeft.Option->clear();
@@ -403,6 +408,7 @@ void TFormActionSettings::ShowWording(TPart& p, TOperationTextType key)
     const TOperationTextInfo& info = TOperationTexts::Instance().GetTextInfo(key);
     // The repeater's "Wiederholen" is "Repeat" in its context, not the button's "Retry".
     p.Description->setText(Tr(info.FCaption, info.FContext));
+    p.Panel->setAccessibleName(p.Description->text());
     p.Verb->SetCaption(Tr(info.FCbCatText, info.FContext));
     p.Verb->ItemsChanged();
 }

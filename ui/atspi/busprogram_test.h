@@ -3,12 +3,13 @@
 // writing tests on a real X server, asked about over the AT-SPI bus by the
 // client of testing/atspiclient.h from a thread of its own while the
 // program's event loop answers. Run by scripts/atspi_test.sh, which starts
-// Xvfb and the buses.
+// Xvfb and the buses. It opens every dialog and places every settings frame
+// as the walks over all windows do (ui/start/everywindow_test.h).
 
 #include "engine/config/options.h"
 #include "testing/atspiclient.h"
 #include "ui/shell/formaccess.h"
-#include "ui/shell/writingprogram_test.h"
+#include "ui/start/everywindow_test.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -21,7 +22,7 @@
 
 namespace pyrax::testing {
 
-class TBusProgram : public TWritingProgram {
+class TBusProgram : public TEveryWindowProgram {
 protected:
     static void SetUpTestSuite() { FBus = std::make_unique<TAtspiClient>(); }
     static void TearDownTestSuite() { FBus.reset(); }

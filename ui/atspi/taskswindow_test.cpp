@@ -2,7 +2,8 @@
 // canceled run: a close asked while files are written is refused and the
 // window stays on the bus; "Abbrechen", pressed through the bus, cancels the
 // run; after it the window still shows its output list's rows and its
-// status, and "Schließen", pressed through the bus, closes it.
+// status, and "Schließen", pressed through the bus, closes it. The output
+// list is named as the window names its page, its columns by their headers.
 
 #include "engine/output/outputmanager.h"
 #include "kit/buttons/button.h"
@@ -73,24 +74,31 @@ protected:
         return names;
     }
 
-    // The output list's rows as the bus tells them: its cells in order, as
+    // The output list as the bus tells it: named as the window's page
+    // "Ausgabe", its column headers, and its rows: its cells in order, as
     // many to a row as it has column headers; from the client's thread.
-    static QList<QStringList> HeardRows(const TAtspiRef& dialog)
+    struct THeardList {
+        bool Found = false;
+        QStringList Headers;
+        QList<QStringList> Rows;
+    };
+    static THeardList HeardList(const TAtspiRef& dialog)
     {
-        const TAtspiRef list = FindShowing(dialog, Tr(u"Pfad"_s), u"tree"_s);
+        THeardList heard;
+        const TAtspiRef list = FindShowing(dialog, Tr(u"Ausgabe"_s), u"tree"_s);
+        heard.Found = !list.IsNull();
         QStringList cells;
-        qsizetype columns = 0;
         for (const TAtspiRef& child : Bus().Children(list)) {
             const QString role = Bus().RoleName(child);
             if (role == u"column header"_s)
-                ++columns;
+                heard.Headers << Bus().Name(child);
             else if (role == u"tree item"_s)
                 cells << Bus().Name(child);
         }
-        QList<QStringList> rows;
+        const qsizetype columns = heard.Headers.size();
         for (qsizetype i = 0; columns > 0 && i < cells.size(); i += columns)
-            rows << cells.mid(i, columns);
-        return rows;
+            heard.Rows << cells.mid(i, columns);
+        return heard;
     }
 
     TFormTasks* Tasks = nullptr;
@@ -134,7 +142,7 @@ TEST_F(BusTasks, ACloseWhileWritingIsRefusedAndTheCanceledRunsReportStaysOnTheBu
     testing::TAtspiActionCall start;
     bool ended = false;
     bool shownAfter = false;
-    QList<QStringList> heardRows;
+    THeardList heardList;
     QStringList heardLabels;
     QList<QStringList> rows;
     QString status;
@@ -164,7 +172,7 @@ TEST_F(BusTasks, ACloseWhileWritingIsRefusedAndTheCanceledRunsReportStaysOnTheBu
             shownAfter = !dialog.IsNull();
             if (dialog.IsNull())
                 return;
-            heardRows = HeardRows(dialog);
+            heardList = HeardList(dialog);
             heardLabels = ShowingNames(dialog, u"label"_s);
             close = PressButton(dialog, Tr(u"Schließen"_s), kAnswerMs);
             gone = WaitOnMainThread([this] { return !Tasks->isVisible(); });
@@ -193,7 +201,9 @@ TEST_F(BusTasks, ACloseWhileWritingIsRefusedAndTheCanceledRunsReportStaysOnTheBu
 
     // What the screen reader hears of it.
     EXPECT_TRUE(shownAfter) << "the report did not stay in front of the user";
-    EXPECT_EQ(heardRows, rows);
+    EXPECT_TRUE(heardList.Found) << "no showing tree \"Ausgabe\"";
+    EXPECT_EQ(heardList.Headers, (QStringList{ u"Pfad"_s, u"Status"_s }));
+    EXPECT_EQ(heardList.Rows, rows);
     EXPECT_TRUE(heardLabels.contains(status)) << heardLabels.join(u" | "_s).toStdString();
     EXPECT_TRUE(close.Replied) << close.Error.toStdString();
     EXPECT_TRUE(gone) << "\"Schließen\" through the bus did not close the window";

@@ -21,6 +21,7 @@ namespace {
 
 // The name of a count and of the choice beside it, for assistive tools.
 constexpr const char16_t* kTimesName = u"X mal";
+constexpr const char16_t* kCountName = u"Anzahl der Wiederholungen";
 
 constexpr int kMaxLines = 1000000;
 constexpr int kRepeatPage = 3;
@@ -66,7 +67,7 @@ void FillDirectionItems(TVYXDropDownButton* button)
 
 TFrameAreaFilter::TFrameAreaFilter(TOperationPartType partType, TRepeatType repeatType) : TSettingsFrameOf(partType)
 {
-    RegisterTexts({ u"nach oben", u"nach unten", kTimesName });
+    RegisterTexts({ u"nach oben", u"nach unten", kTimesName, kCountName });
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("pcParts"));
     FPages->setDocumentMode(true);
@@ -84,8 +85,9 @@ TFrameAreaFilter::TFrameAreaFilter(TOperationPartType partType, TRepeatType repe
     auto* shifts = new QGridLayout;
     shifts->setHorizontalSpacing(gap);
     shifts->setVerticalSpacing(gap);
-    const auto addShift = [&](int row, const QString& suffix, const QString& caption, TVYXDropDownButton*& direction,
-                              TVYXSpinEdit*& amount) {
+    // Both amounts stand before "Zeilen": each is named by its row.
+    const auto addShift = [&](int row, const QString& suffix, const QString& caption, const QString& amountName,
+                              TVYXDropDownButton*& direction, TVYXSpinEdit*& amount) {
         QLabel* label = NewLabel(otherPage, QStringLiteral("lbl") + suffix, caption);
         direction = new TVYXDropDownButton(otherPage);
         direction->setObjectName(QStringLiteral("dbtn") + suffix + QStringLiteral("VDir"));
@@ -100,11 +102,13 @@ TFrameAreaFilter::TFrameAreaFilter(TOperationPartType partType, TRepeatType repe
         shifts->addWidget(amount, row * 2 + 1, 2);
         QLabel* lines =
             NewLabel(otherPage, QStringLiteral("lbl") + suffix + QStringLiteral("Lines"), QStringLiteral("Zeilen"));
-        lines->setBuddy(amount);
+        SetTranslatedAccessibleName(amount, amountName);
         shifts->addWidget(lines, row * 2 + 1, 3);
     };
-    addShift(0, QStringLiteral("Begin"), QStringLiteral("Bereichsbeginn verschieben:"), FBeginDir, FBeginShift);
-    addShift(1, QStringLiteral("End"), QStringLiteral("Bereichsende verschieben:"), FEndDir, FEndShift);
+    addShift(0, QStringLiteral("Begin"), QStringLiteral("Bereichsbeginn verschieben:"),
+             QStringLiteral("Zeilen (Bereichsbeginn)"), FBeginDir, FBeginShift);
+    addShift(1, QStringLiteral("End"), QStringLiteral("Bereichsende verschieben:"),
+             QStringLiteral("Zeilen (Bereichsende)"), FEndDir, FEndShift);
     shifts->setColumnStretch(4, 1);
     auto* otherLayout = static_cast<QVBoxLayout*>(otherPage->layout());
     otherLayout->addLayout(shifts);
@@ -122,9 +126,9 @@ TFrameAreaFilter::TFrameAreaFilter(TOperationPartType partType, TRepeatType repe
     group->addButton(FXTimes);
     FAll->setChecked(true);
     FCount = NewCountEdit(FRepeatPage, QStringLiteral("spedtRepetitionCount"), 0, 1);
-    // The choice of a count and the count itself: "X mal".
+    // The choice of a count ("X mal") and the count itself.
     SetTranslatedAccessibleName(FXTimes, QString::fromUtf16(kTimesName));
-    SetTranslatedAccessibleName(FCount, QString::fromUtf16(kTimesName));
+    SetTranslatedAccessibleName(FCount, QString::fromUtf16(kCountName));
     auto* repeatLayout = static_cast<QVBoxLayout*>(FRepeatPage->layout());
     repeatLayout->addWidget(FRepeat);
     auto* choices = new QGridLayout;

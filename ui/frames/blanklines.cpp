@@ -51,19 +51,21 @@ TFrameRemoveBlankLines::TFrameRemoveBlankLines(TOperationPartType partType) : TB
     FMaxInARow = radio(QStringLiteral("rbtnMaxInARow"), QStringLiteral("mehr als"));
     FMax = NewNumber(QStringLiteral("spedtMax"), 1, kMaxNumber);
     QLabel* inARow = NewLabel(QStringLiteral("lblInARow"), QStringLiteral("aufeinanderfolgende"));
-    SetTranslatedAccessibleName(FMax, QStringLiteral("mehr als"));
+    // The button before it is "mehr als".
+    SetTranslatedAccessibleName(FMax, QStringLiteral("Anzahl aufeinanderfolgender Leerzeilen"));
     AddRow(QStringLiteral("pnlMaxInARow"), { FMaxInARow, FMax, inARow });
 
     FSurrounding = radio(QStringLiteral("rbtnSurrounding"), QString());
     FTrimType = NewChoice(QStringLiteral("dbtnTrimType"));
     SetChoiceItems(FTrimType, kTrimItems);
+    SetTranslatedAccessibleName(FTrimType, QStringLiteral("Lage der Leerzeilen"));
     // The button without a caption of its own is named by the choice beside it.
     connect(FTrimType, &TBasicButton::ItemClick, this, [this] { NameSurrounding(); });
     AddRow(QStringLiteral("pnlSurrounding"), { FSurrounding, FTrimType });
 
     FOccurrence = radio(QStringLiteral("rbtnOccurrence"), QStringLiteral("Nr.:"));
     FOccurrenceIndex = NewNumber(QStringLiteral("spedtOccurrence"), 1, kMaxNumber);
-    SetTranslatedAccessibleName(FOccurrenceIndex, QStringLiteral("Nr.:"));
+    SetTranslatedAccessibleName(FOccurrenceIndex, QStringLiteral("Nummer des Vorkommens"));
     FOcrType = NewChoice(QStringLiteral("dbtnOcrType"));
     SetChoiceItems(FOcrType, kOcrItems);
     AddRow(QStringLiteral("pnlOccurrence"), { FOccurrence, FOccurrenceIndex, FOcrType });

@@ -133,9 +133,9 @@ TIndentFrameBase::TIndentFrameBase(TOperationPartType partType, bool likeLine) :
     FIndentPart->SetDefaultValue(likeLine ? 0 : 1);
     FIndentPart->Reset();
     descr->setBuddy(FIndentPart->AmountButton());
-    // The amount is the indent's number.
+    // The amount is the indent's number; the label names the drop-down before it.
     SetTranslatedAccessibleName(FIndentPart->findChild<TVYXSpinEdit*>(QStringLiteral("spedtAmount")),
-                                QStringLiteral("Einrückung:"));
+                                QStringLiteral("Anzahl der Einrückungszeichen"));
     ReportChanges(FIndentPart);
 }
 

@@ -39,7 +39,8 @@ TFrameOcrComplete::TFrameOcrComplete(QWidget* parent) : TSubFrame(parent)
     FIndex->SetMinValue(1);
     FIndex->SetMaxValue(kMaxIndex);
     FIndex->SetValue(1);
-    SetTranslatedAccessibleName(FIndex, QStringLiteral("Vorkommen Nr.:"));
+    // The drop-down before it shows "Vorkommen Nr.:" as its choice.
+    SetTranslatedAccessibleName(FIndex, QStringLiteral("Nummer des Vorkommens"));
     FSubType = new TVYXDropDownButton(FOccurrences);
     FSubType->setObjectName(QStringLiteral("dbtnSubType"));
     FSubType->SetAutosize(true);

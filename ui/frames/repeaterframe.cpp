@@ -17,6 +17,7 @@ namespace {
 
 // The name of a count and of the choice beside it, for assistive tools.
 constexpr const char16_t* kTimesName = u"X mal";
+constexpr const char16_t* kCountName = u"Anzahl der Wiederholungen";
 
 constexpr int kMaxPasses = 2000000;
 
@@ -69,10 +70,10 @@ TFrameRepeater::TFrameRepeater(TOperationPartType partType) : TSettingsFrameOf(p
     QLabel* noChanges = NewLabel(this, QStringLiteral("lblNoChanges"), QStringLiteral("mal keine Änderung"));
     noChanges->setBuddy(FNoChanges);
     grid->addWidget(noChanges, 2, 2);
-    // The choice of a count and the count itself: "X mal".
-    RegisterText(QString::fromUtf16(kTimesName));
+    // The choice of a count ("X mal") and the count itself.
+    RegisterTexts({ kTimesName, kCountName });
     SetTranslatedAccessibleName(FRepeatFor, QString::fromUtf16(kTimesName));
-    SetTranslatedAccessibleName(FRepetitions, QString::fromUtf16(kTimesName));
+    SetTranslatedAccessibleName(FRepetitions, QString::fromUtf16(kCountName));
     grid->setColumnStretch(3, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 
 #include "engine/operations/variableoperations.h"
 #include "engine/processing/processor.h"
+#include "kit/base/accessibility.h"
 #include "kit/base/dpi.h"
 #include "kit/edits/edit.h"
 #include "runtime/system/messagedialog.h"
@@ -71,7 +72,10 @@ TFrameFileContent::TFrameFileContent(TOperationPartType partType) : TBoundFrameO
     QLabel* scriptLabel = NewLabel(QStringLiteral("lblScriptPath"), QStringLiteral("Pfad:"));
     FScriptPath = NewEdit(QStringLiteral("edtScriptPath"));
     FSelectScriptPath = NewButton(QStringLiteral("btnSelectScriptPath"), QStringLiteral("..."));
-    scriptLabel->setBuddy(FScriptPath->Edit());
+    // Both rows read "Pfad:" and "...": the second ones say what they are.
+    SetTranslatedAccessibleName(FScriptPath, QStringLiteral("Pfad des Programms/Skripts"));
+    SetTranslatedAccessibleName(FSelectFilePath, QStringLiteral("Datei wählen"));
+    SetTranslatedAccessibleName(FSelectScriptPath, QStringLiteral("Programm/Skript wählen"));
     Bind(FScriptPath, &TFileContentData::FScriptPath);
     for (QPushButton* button : { FSelectFilePath, FSelectScriptPath }) {
         button->setFixedWidth(std::max(ScaleForDpi(30), button->sizeHint().height()));

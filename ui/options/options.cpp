@@ -61,6 +61,8 @@ constexpr const char16_t* kExclusions =
     u"Ordner/Dateien mit folgenden Dateinamensmasken ausschließen (Werte bitte zeilenweise eingeben):";
 constexpr const char16_t* kExclFolders = u"Ordner (Namen/Pfade)";
 constexpr const char16_t* kExclFiles = u"Dateien (Namen/Endungen)";
+constexpr const char16_t* kExcludedFolders = u"Auszuschließende Ordner";
+constexpr const char16_t* kExcludedFiles = u"Auszuschließende Dateien";
 constexpr const char16_t* kFolderExample = u"Beispiel: .git, bin oder /projekt/build";
 constexpr const char16_t* kFileExample = u"Beispiel: *.bak, *.tmp oder Thumbs.db";
 constexpr const char16_t* kOk = u"OK";
@@ -155,6 +157,8 @@ void RegisterOptionsWindowTexts()
                         kExclusions,
                         kExclFolders,
                         kExclFiles,
+                        kExcludedFolders,
+                        kExcludedFiles,
                         kFolderExample,
                         kFileExample,
                         kOk,
@@ -347,7 +351,8 @@ QWidget* TFormOptions::BuildBackupsPage()
     FSpedtMaxBackups->SetMinValue(1);
     FSpedtMaxBackups->SetMaxValue(10000);
     FSpedtMaxBackups->SetValue(TOptions::kDefaultMaxBackups);
-    SetTranslatedAccessibleName(FSpedtMaxBackups, QString::fromUtf16(kLimitBackups));
+    // The check box before it is "Anzahl der Sicherungen begrenzen auf".
+    SetTranslatedAccessibleName(FSpedtMaxBackups, QString::fromUtf16(kMaxBackups));
     row->addWidget(FSpedtMaxBackups);
     row->addStretch(1);
     layout->addLayout(row);
@@ -375,23 +380,26 @@ QWidget* TFormOptions::BuildExclusionsPage()
     page->setObjectName(QStringLiteral("tbsExclusions"));
     QVBoxLayout* layout = PageLayout(page);
     layout->addWidget(NewLabel(page, "lblExclusions", kExclusions));
+    // Each list follows the check box that turns it on, and is named for what it holds.
     const auto addList = [&](QCheckBox*& box, const char* boxName, const char16_t* caption, TSynEditMemo*& memo,
-                             const char* memoName, const char* exampleName, const char16_t* example) {
+                             const char* memoName, const char16_t* memoCaption, const char* exampleName,
+                             const char16_t* example) {
         box = NewButton<QCheckBox>(page, boxName, caption);
         layout->addWidget(box);
         memo = new TSynEditMemo(page);
         memo->setObjectName(QString::fromLatin1(memoName));
-        SetTranslatedAccessibleName(memo, QString::fromUtf16(caption));
+        SetTranslatedAccessibleName(memo, QString::fromUtf16(memoCaption));
         memo->setMinimumHeight(ScaleForDpi(70));
         layout->addWidget(memo, 1);
         QLabel* label = NewLabel(page, exampleName, example);
         label->setEnabled(false);
         layout->addWidget(label);
     };
-    addList(FChkExclFolders, "chkExclFolders", kExclFolders, FMemoFolders, "memoFolders", "lblFolderExample",
-            kFolderExample);
+    addList(FChkExclFolders, "chkExclFolders", kExclFolders, FMemoFolders, "memoFolders", kExcludedFolders,
+            "lblFolderExample", kFolderExample);
     layout->addSpacing(ScaleForDpi(4));
-    addList(FChkExclFiles, "chkExclFiles", kExclFiles, FMemoFiles, "memoFiles", "lblFileExample", kFileExample);
+    addList(FChkExclFiles, "chkExclFiles", kExclFiles, FMemoFiles, "memoFiles", kExcludedFiles, "lblFileExample",
+            kFileExample);
     return page;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/processing/preview.h"
 #include "engine/processing/previewdisplay.h"
 #include "engine/sources/sources.h"
+#include "kit/base/accessibility.h"
 #include "kit/base/contrast.h"
 #include "kit/base/dpi.h"
 #include "kit/base/imagelist.h"
@@ -195,6 +196,10 @@ QWidget* TFormPreview::BuildSide(TEditCtrlType side)
     const QString part = left ? QStringLiteral("Original") : QStringLiteral("Preview");
     auto* panel = new QWidget(FSplitter);
     panel->setObjectName(QStringLiteral("pnl") + part);
+    // Both sides hold the same tool buttons: a screen reader tells them
+    // apart by the side's name.
+    MarkAsGroup(panel);
+    SetTranslatedAccessibleName(panel, QString::fromUtf16(left ? kOriginal : kPreview));
     panel->setMinimumWidth(ScaleForDpi(kMinSideWidth));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);

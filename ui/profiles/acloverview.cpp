@@ -4,6 +4,7 @@
 #include "engine/config/options.h"
 #include "engine/config/pathes.h"
 #include "engine/config/settings.h"
+#include "kit/base/accessibility.h"
 #include "kit/base/dpi.h"
 #include "kit/base/imagelist.h"
 #include "kit/buttons/dropdownbutton.h"
@@ -108,12 +109,16 @@ TVYXDropDownButton* NewEditButton(QWidget* parent, const char* name, TImageList*
     return button;
 }
 
-// One side of the overview: the caption with its menu above the list.
+// One side of the overview: the caption with its menu above the list. Both
+// menus are "Bearbeiten": a screen reader tells them apart by the side's
+// caption.
 QWidget* NewSide(QWidget* parent, const char* panelName, const char* labelName, const char16_t* caption,
                  TVYXDropDownButton* button, QListWidget* list)
 {
     auto* panel = new QWidget(parent);
     panel->setObjectName(QString::fromLatin1(panelName));
+    MarkAsGroup(panel);
+    SetTranslatedAccessibleName(panel, QString::fromUtf16(caption));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(ScaleForDpi(4));

@@ -73,6 +73,9 @@ constexpr const char16_t* kRegex = u"Suchbegriff als regulären Ausdruck interpr
 constexpr const char16_t* kOneChar = u"Verwende als Platzhalter für genau ein Zeichen";
 constexpr const char16_t* kOr = u"oder";
 constexpr const char16_t* kMultipleChars = u"Verwende als Platzhalter für mehrere (auch null) Zeichen";
+// The names of the placeholders' edits beside the check boxes above.
+constexpr const char16_t* kOneCharName = u"Platzhalter für genau ein Zeichen";
+constexpr const char16_t* kMultipleCharsName = u"Platzhalter für mehrere (auch null) Zeichen";
 // The name of the editor that shows the chosen file.
 constexpr const char16_t* kContentName = u"Vorschau";
 // The word takes the form of %s1, the number of files on the page.
@@ -167,6 +170,7 @@ void RegisterFileSearchTexts()
                         kPrev,           kNext,       kNextOptional,  kProcessList,     kClose,
                         kAddClearing,    kAdd,        kSaveAsList,    kCopyToClipboard, kAllFiles,
                         kOpenWithEditor, kCannotSave, kInvalidRegex });
+        RegisterTexts({ kOneCharName, kMultipleCharsName });
         RegisterTexts({ kMatchedCount, kUnmatchedCount });
         RegisterSearchResultTexts();
         return true;
@@ -333,7 +337,7 @@ QWidget* TFormFileSearch::BuildParamsPage()
     auto* oneRow = new QHBoxLayout();
     FChkUsePlaceholderForOneChar = NewCheckBox(page, "chkUsePlaceholderForOneChar", kOneChar);
     FEdtPlaceholderForOneChar =
-        NewCharEdit(page, "edtPlaceholderForOneChar", QStringLiteral("?"), QString::fromUtf16(kOneChar));
+        NewCharEdit(page, "edtPlaceholderForOneChar", QStringLiteral("?"), QString::fromUtf16(kOneCharName));
     auto* orLabel = new QLabel(QString::fromUtf16(kOr), page);
     orLabel->setObjectName(QStringLiteral("lblOr"));
     oneRow->addWidget(FChkUsePlaceholderForOneChar);
@@ -343,8 +347,8 @@ QWidget* TFormFileSearch::BuildParamsPage()
     column->addLayout(oneRow);
     auto* multipleRow = new QHBoxLayout();
     FChkUsePlaceholderForMultipleChars = NewCheckBox(page, "chkUsePlaceholderForMultipleChars", kMultipleChars);
-    FEdtPlaceholderForMultipleChars =
-        NewCharEdit(page, "edtPlaceholderForMultipleChars", QStringLiteral("*"), QString::fromUtf16(kMultipleChars));
+    FEdtPlaceholderForMultipleChars = NewCharEdit(page, "edtPlaceholderForMultipleChars", QStringLiteral("*"),
+                                                  QString::fromUtf16(kMultipleCharsName));
     multipleRow->addWidget(FChkUsePlaceholderForMultipleChars);
     multipleRow->addWidget(FEdtPlaceholderForMultipleChars);
     multipleRow->addStretch(1);

@@ -1,12 +1,15 @@
 // Every window of the program as a screen reader meets it, through Qt's
 // accessibility interfaces, in German and in English: the main window with
 // its places filled, each dialog on each of its pages, each settings frame.
-// A walk fails on a control the keyboard can focus that has no name, a name
-// that stays German in English, a painted label that tells no text, a button
-// a tool cannot press, a drop-down that does not tell its chosen entry as its
-// text, and an editor whose text interface does not answer every offset of a
-// small text and its end. What reaches the AT-SPI bus is tested over it
-// (ui/atspi/).
+// A walk fails on a window that is not a window or dialog named by its
+// title, a control the keyboard can focus that has no name, a role that
+// says nothing of it, or the name of another such control in its context
+// (the nearest window, page or named group, which a screen reader tells as
+// the focus enters it), a name that stays German in English, a painted label
+// that tells no text, a button a tool cannot press, a drop-down that does
+// not tell its chosen entry as its text, and an editor whose text interface
+// does not answer every offset of a small text and its end. What reaches
+// the AT-SPI bus is tested over it (ui/atspi/).
 
 #include "engine/actions/actionlist.h"
 #include "engine/config/options.h"
@@ -24,6 +27,8 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
+
+#include <utility>
 
 namespace pyrax {
 namespace {
@@ -52,6 +57,25 @@ QString PathOf(const QWidget* widget)
 bool ShowsPassingText(const QWidget* widget)
 {
     return widget->objectName() == u"lblDescr";
+}
+
+// Whether a screen reader tells `face` when the focus enters it from outside:
+// a window, a page, a named group.
+bool TellsContext(QAccessibleInterface* face)
+{
+    const QAccessible::Role role = face->role();
+    const bool container = role == QAccessible::Window || role == QAccessible::Dialog
+                           || role == QAccessible::AlertMessage || role == QAccessible::Grouping
+                           || role == QAccessible::PageTab;
+    return container && !face->text(QAccessible::Name).trimmed().isEmpty();
+}
+
+// Roles the bus shows as a filler, a panel or an unknown object: they say
+// nothing of a focus stop.
+bool IsVagueRole(QAccessible::Role role)
+{
+    return role == QAccessible::NoRole || role == QAccessible::Client || role == QAccessible::Grouping
+           || role == QAccessible::Pane;
 }
 
 bool ActsAsButton(QAccessible::Role role)
@@ -84,6 +108,18 @@ public:
 
     // A walk in German records the names; one in English compares them.
     explicit TScreenReaderWalk(TLanguageType language, TNames* german) : FLanguage(language), FGerman(german) {}
+
+    // Checks that the program's window `window` is a window, a dialog or a
+    // message to assistive tools, named by its title.
+    void CheckWindow(QWidget* window)
+    {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window);
+        const QAccessible::Role role = face ? face->role() : QAccessible::NoRole;
+        if (role != QAccessible::Window && role != QAccessible::Dialog && role != QAccessible::AlertMessage)
+            Problem(window, u"a window of the role %1"_s.arg(role));
+        if (!face || face->text(QAccessible::Name) != window->windowTitle() || window->windowTitle().isEmpty())
+            Problem(window, u"a window not named by its title"_s);
+    }
 
     // Walks `window` as it shows, then once more for every other page of
     // each page control inside it.
@@ -127,23 +163,47 @@ public:
 private:
     void WalkShown(QWidget* window)
     {
+        FNamed.clear();
         if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window))
-            Visit(face);
+            Visit(face, window);
     }
 
-    void Visit(QAccessibleInterface* face)
+    // `context`: the nearest ancestor a screen reader tells as the focus
+    // enters it (a window, a named group or page), or the walked window.
+    void Visit(QAccessibleInterface* face, const QWidget* context)
     {
         auto* widget = qobject_cast<QWidget*>(face->object());
         if (!widget || !widget->isVisible())
             return;
         Check(face, widget);
+        CheckTold(face, widget, context);
+        if (TellsContext(face))
+            context = widget;
         for (int i = 0; i < face->childCount(); ++i) {
             QAccessibleInterface* child = face->child(i);
             // Rows and cells of lists come from their item models: only
             // controls are walked.
             if (child && qobject_cast<QWidget*>(child->object()))
-                Visit(child);
+                Visit(child, context);
         }
+    }
+
+    // A focus stop says what it is, and no other one in its context has its
+    // name. A page control's tabs are named by the page they show.
+    void CheckTold(QAccessibleInterface* face, const QWidget* widget, const QWidget* context)
+    {
+        if (!face->state().focusable || widget->focusProxy() || widget->isWindow())
+            return;
+        if (IsVagueRole(face->role()))
+            Problem(widget, u"a focus stop of the role %1"_s.arg(face->role()));
+        const QString name = face->text(QAccessible::Name).trimmed();
+        if (name.isEmpty() || face->role() == QAccessible::PageTabList)
+            return;
+        const auto key = std::make_pair(context, name);
+        if (const auto other = FNamed.constFind(key); other != FNamed.cend() && other.value() != widget)
+            Problem(widget, u"named as "_s + PathOf(other.value()) + u": "_s + name);
+        else
+            FNamed.insert(key, widget);
     }
 
     void Problem(const QWidget* widget, const QString& what) { FProblems.insert(PathOf(widget) + u": "_s + what); }
@@ -225,6 +285,8 @@ private:
     TLanguageType FLanguage;
     TNames* FGerman;
     QSet<QString> FProblems;
+    // The focus stops of the walked window by context and name.
+    QHash<std::pair<const QWidget*, QString>, const QWidget*> FNamed;
     QSet<TCustomMemo*> FEditors;
     int FWindows = 0;
 };
@@ -258,8 +320,12 @@ TEST_F(ScreenReader, EveryWindowTellsItsControlsInEitherLanguage)
     for (const TLanguageType language : { TLanguageType::lngDe, TLanguageType::lngEn }) {
         SetLanguage(language);
         TScreenReaderWalk walk(language, &german);
+        walk.CheckWindow(Main);
         walk.WalkWindow(Main);
-        ShowEveryDialog([&walk](QDialog& dialog) { walk.WalkWindow(&dialog); });
+        ShowEveryDialog([&walk](QDialog& dialog) {
+            walk.CheckWindow(&dialog);
+            walk.WalkWindow(&dialog);
+        });
         PlaceEveryFrame([&walk](QWidget& host, TSettingsFrame&) { walk.WalkWindow(&host); });
         EXPECT_GE(walk.Windows(), 16);
         EXPECT_GE(walk.Editors(), 5) << "the preview's, the search window's and the frames' editors";

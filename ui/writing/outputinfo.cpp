@@ -2,6 +2,7 @@
 
 #include "engine/config/settings.h"
 #include "engine/output/outputmanager.h"
+#include "kit/base/accessibility.h"
 #include "kit/base/dpi.h"
 #include "runtime/system/translation.h"
 #include "ui/shell/engineinstances.h"
@@ -19,6 +20,9 @@ namespace {
 
 constexpr const char16_t* kPath = u"Pfad";
 constexpr const char16_t* kStatus = u"Status";
+// The list is named as the tasks window names its page; "Pfad" and "Status"
+// head its columns.
+constexpr const char16_t* kListName = u"Ausgabe";
 // Design widths of the two columns.
 constexpr int kColumnWidths[] = { 200, 200 };
 constexpr int kStateColumn[] = { 1 };
@@ -34,7 +38,7 @@ TOutputManager* Manager()
 void RegisterOutputInfoTexts()
 {
     static const bool done = [] {
-        RegisterTexts({ kPath, kStatus });
+        RegisterTexts({ kPath, kStatus, kListName });
         return true;
     }();
     (void)done;
@@ -118,7 +122,7 @@ TFormOutputInfo::TFormOutputInfo(QWidget* parent) : QWidget(parent)
     StretchColumn(*FLvInfo->header(), 0);
     FitColumnsToCaptions(*FLvInfo->header(), kColumnWidths, false);
     KeepColumnsFitted(*FLvInfo, kStateColumn, 0.5, false);
-    FLvInfo->setAccessibleName(Tr(QString::fromUtf16(kPath)));
+    SetTranslatedAccessibleName(FLvInfo, QString::fromUtf16(kListName));
     layout->addWidget(FLvInfo);
 
     if (manager)
@@ -178,7 +182,6 @@ void TFormOutputInfo::AfterLanguageChanged()
 {
     emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
     FitColumnsToCaptions(*FLvInfo->header(), kColumnWidths, false);
-    FLvInfo->setAccessibleName(Tr(QString::fromUtf16(kPath)));
 }
 
 void TFormOutputInfo::StoreSettings(TSettings& settings) const
