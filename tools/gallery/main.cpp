@@ -12,6 +12,7 @@
 #include "kit/base/controltranslation.h"
 #include "kit/base/dpi.h"
 #include "kit/base/textcontrast.h"
+#include "kit/panels/indicatorkeeper.h"
 #include "runtime/gui/icons.h"
 #include "tools/gallery/gallery.h"
 #include "ui/shell/styler.h"
@@ -175,11 +176,12 @@ int main(int argc, char** argv)
         QApplication::setPalette(DarkSchemePalette());
         SetDarkScheme(true);
     }
-    // The icon themes and the selection colours exactly as the program's
+    // The icon themes, the selection colours and the indicators exactly as the program's
     // start sets them, and no theme of the gallery's own: the pictures show
     // what the program shows.
     SetFallbackIconTheme();
     KeepHighlightsReadable();
+    KeepIndicatorsReadable();
     TLanguageManager& manager = TLanguageManager::Instance();
     manager.Load(QStringLiteral(PYRAX_LANGUAGE_FILE));
     manager.SetLanguage(options.Language);

@@ -1,6 +1,7 @@
 #include "ui/actions/actiontreeview.h"
 
 #include "kit/base/dpi.h"
+#include "kit/panels/indicatorkeeper.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QContextMenuEvent>
@@ -47,6 +48,8 @@ TActionTreeView::TActionTreeView(QWidget* parent) : QTreeView(parent)
     setExpandsOnDoubleClick(false);
     FDelegate = new TRowDelegate(this);
     setItemDelegate(FDelegate);
+    // An unchecked action's box shows on the list's own ground.
+    KeepItemIndicatorsReadable(*this);
     // Dragging inside the tree; the model decides where an action may land.
     setDragEnabled(true);
     setAcceptDrops(true);

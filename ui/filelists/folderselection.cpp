@@ -6,6 +6,7 @@
 #include "kit/base/dpi.h"
 #include "kit/buttons/button.h"
 #include "kit/buttons/dropdownbutton.h"
+#include "kit/panels/indicatorkeeper.h"
 #include "runtime/system/messagedialog.h"
 #include "runtime/system/translation.h"
 #include "ui/filelists/foldercheckmodel.h"
@@ -80,6 +81,9 @@ TFormFolderSelection::TFormFolderSelection(QWidget* parent) : QDialog(parent)
     FTree->setContextMenuPolicy(Qt::NoContextMenu);
     SetTranslatedAccessibleName(FTree, QString::fromUtf16(kTitle));
     FTree->setStyleSheet(u"QTreeView::item { min-height: %1px; }"_s.arg(ScaleFor96Dpi(kNodeHeight)));
+    // Its own style sheet cuts it off from the body's colours: its check
+    // boxes get outlines that show on its own ground.
+    KeepItemIndicatorsReadable(*FTree);
     frame.CenterLayout->addWidget(FTree, 1);
 
     auto* row = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "ui/start/program.h"
 
 #include "engine/events/messages.h"
+#include "kit/panels/indicatorkeeper.h"
 #include "kit/panels/kitaccessible.h"
 #include "runtime/gui/fonts.h"
 #include "runtime/gui/icons.h"
@@ -56,6 +57,8 @@ void TProgram::Start()
     SetFallbackIconTheme();
     // Selected rows and the progress bar's chunk read in any colour scheme.
     KeepHighlightsReadable();
+    // Check boxes and radio buttons read on light panels under a dark scheme.
+    KeepIndicatorsReadable();
     // The kit's interfaces for assistive tools serve Qt's own controls too
     // (drop-down lists): in place before any control is asked.
     InstallKitAccessibility();
