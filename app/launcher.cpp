@@ -1,11 +1,10 @@
 // The command users start, "pyrax": a small program without Qt that starts
 // the program beside it ("pyrax-main", app/main.cpp) in its own place (the
-// same process, arguments and environment). For a run without a window it
-// asks the C library for heaps on large pages first, which the library reads
-// only when a program starts; the program would otherwise start itself once
-// more for them, and load Qt and its libraries twice.
+// same process, arguments and environment). It asks the C library for heaps
+// on large pages first, which the library reads only when a program starts;
+// the program would otherwise start itself once more for them, and load Qt
+// and its libraries twice.
 
-#include "engine/config/startswitches.h"
 #include "runtime/system/largeheappages.h"
 
 #include <cerrno>
@@ -39,8 +38,7 @@ std::string ProgramPath(const char* startedAs)
 
 int main(int argc, char** argv)
 {
-    if (pyrax::StartsRunWithoutWindow(argc - 1, argv + 1))
-        pyrax::AskForLargeHeapPages();
+    pyrax::AskForLargeHeapPages();
     const std::string program = ProgramPath(argc > 0 ? argv[0] : nullptr);
     ::execv(program.c_str(), argv);
     const int error = errno;

@@ -133,18 +133,16 @@ int main(int argc, char** argv)
     if (!std::getenv("TZ"))
         setenv("TZ", ":/etc/localtime", 1);
     tzset();
-    // A run with switches ends with its work: its heaps are served from
-    // large pages (the launcher asked for them, or the program starts once
-    // more). Every other start puts back what the launcher may have asked.
+    // Heaps on large pages for every run (the launcher asked for them, or
+    // the program starts once more): a run without a window fills tens of
+    // megabytes for each large file, and the window's preview a new editor
+    // document of a file's size, which the editor component allocates itself.
+    pyrax::StartWithLargeHeapPages(argv);
     const pyrax::TCommandLineSorting sorting = pyrax::SortCommandLine(ArgumentsOf(argc, argv));
-    if (sorting.Mode == pyrax::TStartMode::smCommandLine) {
-        // Before the first line is written: a reader of standard error that
-        // stops reading must not end the run.
+    // Before the first line is written: a reader of standard error that
+    // stops reading must not end the run.
+    if (sorting.Mode == pyrax::TStartMode::smCommandLine)
         pyrax::TCommandLineRun::IgnoreBrokenPipes();
-        pyrax::StartWithLargeHeapPages(argv);
-    } else {
-        pyrax::RestoreEnvironmentAfterLargeHeapStart();
-    }
     pyrax::TCrashHandler::InstallFatalHandlers();
     // Both runs keep a handle of every folder they write in, and of files
     // about to be replaced, while the limit allows.

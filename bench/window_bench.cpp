@@ -16,6 +16,7 @@
 #include "bench/window/rowrun.h"
 #include "bench/window/script.h"
 #include "runtime/gui/icons.h"
+#include "runtime/system/largeheappages.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/start/application.h"
 #include "ui/start/program.h"
@@ -144,6 +145,8 @@ QStringList ProgramArguments(const TRowKind& kind, const TRowArgs& args)
 
 int main(int argc, char** argv)
 {
+    // Heaps on large pages, as the launcher starts the program.
+    StartWithLargeHeapPages(argv);
     const TClock::time_point processStart = TClock::now();
     // As the program's own start does: dates are converted without reading
     // the zone file each time.

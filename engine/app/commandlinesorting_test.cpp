@@ -2,14 +2,11 @@
 
 #include "engine/app/commandlinesorting.h"
 
-#include "engine/config/startswitches.h"
 #include "testing/tempdir.h"
 
 #include <QtCore/QDir>
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -91,15 +88,6 @@ TEST(CommandLineSorting, ProfilesFilesAndSwitches)
             EXPECT_EQ(sorting.Profile.ProfileType, TProfileType::proParam);
         }
         EXPECT_EQ(sorting.Sources, c.Sources);
-        // The launcher's rule on the arguments' bytes decides alike.
-        std::vector<QByteArray> bytes;
-        std::vector<const char*> arguments;
-        for (const QString& argument : c.Arguments)
-            bytes.push_back(argument.toUtf8());
-        for (const QByteArray& argument : bytes)
-            arguments.push_back(argument.constData());
-        EXPECT_EQ(StartsRunWithoutWindow(static_cast<int>(arguments.size()), arguments.data()),
-                  c.Mode == TStartMode::smCommandLine);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Heaps on large pages for a run that ends when its work is done.
+// Heaps on large pages for every run of the program.
 //
-// Such a run gets much of its memory fresh from the system, and every 4 KiB
-// page costs a fault when it is first touched; on some machines those faults
-// take a large part of the run. The C library serves its heaps from
+// A run gets much of its memory fresh from the system (a run without a
+// window for each large file, the window's preview for each editor document
+// of a large file, which the editor component allocates itself), and every
+// 4 KiB page costs a fault when it is first touched; on some machines those
+// faults take a large part of the run. The C library serves its heaps from
 // transparent huge pages when its tunable "glibc.malloc.hugetlb" asks for it,
 // but it reads its tunables only when a program starts. So the process starts
 // its own program once more (the same process, arguments and environment),
@@ -45,17 +47,17 @@ bool HugePagesOnlyWhenAsked(const std::string& systemSetting);
 // starts the program.
 bool AskForLargeHeapPages();
 
-// Called first thing in main() of every start: when the program was started
-// with large heap pages asked for (kTunablesBeforeVariable is set), puts the
-// environment back as the user gave it, so that nothing the program starts
-// inherits the setting, and answers true.
+// When the program was started with large heap pages asked for
+// (kTunablesBeforeVariable is set), puts the environment back as the user
+// gave it, so that nothing the program starts inherits the setting, and
+// answers true.
 bool RestoreEnvironmentAfterLargeHeapStart();
 
-// Called first thing in main() of a run that ends with its work, instead of
-// RestoreEnvironmentAfterLargeHeapStart(): starts the program again with
+// Called first thing in main() of every start: starts the program again with
 // heaps on large pages (AskForLargeHeapPages), unless it was started so (then
-// it restores the environment). Returns only when no restart happened; a
-// restart that fails leaves everything as it was.
+// it restores the environment, RestoreEnvironmentAfterLargeHeapStart).
+// Returns only when no restart happened; a restart that fails leaves
+// everything as it was.
 void StartWithLargeHeapPages(char** argv);
 
 } // namespace pyrax
