@@ -45,13 +45,17 @@ bool IsCanceled(const std::atomic<bool>* cancel)
 // Makes `items` hold `count` default values in fresh storage backed by huge
 // pages where the system offers them, faulted in on all cores first: a list
 // of many thousand files is megabytes, and faulting its pages one by one on
-// one thread costs more than filling it.
+// one thread costs more than filling it (also below the size of huge pages).
 void MakeFreshList(std::vector<TSearchFileInfo>& items, size_t count)
 {
     ClearOnAllCores(items);
     items.reserve(count);
-    AdviseHugePages(items.data(), items.capacity() * sizeof(TSearchFileInfo));
-    PrefaultReserved(items);
+    const size_t bytes = items.capacity() * sizeof(TSearchFileInfo);
+    AdviseHugePages(items.data(), bytes);
+    if (bytes >= kHugePageMinBytes)
+        PrefaultReserved(items);
+    else
+        PrefaultPagesInParallel(items.data(), bytes);
     items.resize(count);
 }
 

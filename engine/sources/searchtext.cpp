@@ -98,8 +98,10 @@ bool IsAsciiCompatible(std::uint32_t codePage)
 }
 
 // The first read of a file: enough to tell most binary files by a 00 byte
-// without reading all of them (their headers hold one).
-constexpr qsizetype kHeadBytes = 16 * 1024;
+// without reading all of them (their headers hold one), and most text files
+// are read whole in this one call (a call costs more than copying a few
+// dozen kilobytes).
+constexpr qsizetype kHeadBytes = 64 * 1024;
 
 // The characters of the ANSI page's bytes, as DecodeText reads them one by one.
 struct TAnsiTable {

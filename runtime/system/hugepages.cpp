@@ -49,4 +49,19 @@ void PrefaultInParallel(void* data, std::size_t bytes)
     });
 }
 
+void PrefaultPagesInParallel(void* data, std::size_t bytes)
+{
+    if (data == nullptr || bytes < kPrefaultMinBytes)
+        return;
+    constexpr std::size_t kPageBytes = 4096;
+    auto* const begin = static_cast<volatile char*>(data);
+    const auto runs = static_cast<qsizetype>((bytes + kPrefaultMinBytes - 1) / kPrefaultMinBytes);
+    ParallelFor(runs, [&](qsizetype run) {
+        const std::size_t from = static_cast<std::size_t>(run) * kPrefaultMinBytes;
+        const std::size_t to = std::min(from + kPrefaultMinBytes, bytes);
+        for (std::size_t at = from; at < to; at += kPageBytes)
+            begin[at] = 0;
+    });
+}
+
 } // namespace pyrax

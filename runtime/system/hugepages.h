@@ -28,6 +28,15 @@ void AdviseHugePages(void* data, std::size_t bytes) noexcept;
 // buffer holds. Does nothing for buffers below kHugePageMinBytes.
 void PrefaultInParallel(void* data, std::size_t bytes);
 
+// Writes a zero into every page of the fresh buffer [data, data + bytes) on
+// all cores, a run of pages on each, also below kHugePageMinBytes (where the
+// pages stay small): on a system whose page faults are dear, a list of a
+// megabyte or two costs more to fault in on the one thread that fills it
+// than to fill. Does nothing below kPrefaultMinBytes, where a thread's wake
+// costs as much as the faults it saves.
+inline constexpr std::size_t kPrefaultMinBytes = std::size_t{ 256 } << 10;
+void PrefaultPagesInParallel(void* data, std::size_t bytes);
+
 // PrefaultInParallel for the room a vector has reserved beyond its
 // elements (which it leaves untouched): a list of a hundred thousand
 // entries is otherwise faulted in by the one thread that fills it.

@@ -67,6 +67,30 @@ TEST(HugePages, AdviceKeepsEveryBufferAsItWas)
     }
 }
 
+// Prefaulting on all cores writes a zero every 4 KiB from the buffer's
+// start, to its end and no further, and leaves a small buffer alone.
+TEST(HugePages, PrefaultingPagesTouchesEveryPageOfTheBufferOnly)
+{
+    const struct {
+        std::size_t Bytes;
+        std::size_t Offset;
+    } cases[] = {
+        { kPrefaultMinBytes - 1, 0 },
+        { kPrefaultMinBytes, 0 },
+        { 3 * kPrefaultMinBytes + 4097, 13 },
+    };
+    PrefaultPagesInParallel(nullptr, kPrefaultMinBytes * 2); // no crash
+    for (const auto& c : cases) {
+        std::vector<unsigned char> buffer(c.Bytes + c.Offset + 4096, 0xAB);
+        PrefaultPagesInParallel(buffer.data() + c.Offset, c.Bytes);
+        const bool touched = c.Bytes >= kPrefaultMinBytes;
+        for (std::size_t i = 0; i < buffer.size(); ++i) {
+            const bool page = i >= c.Offset && i < c.Offset + c.Bytes && (i - c.Offset) % 4096 == 0;
+            ASSERT_EQ(buffer[i], touched && page ? 0 : 0xAB) << c.Bytes << " at " << i;
+        }
+    }
+}
+
 TEST(HugePages, LargeBuffersAreAdvisedWhereTheSystemOffersIt)
 {
     if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))

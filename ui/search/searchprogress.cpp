@@ -46,12 +46,6 @@ TFormSearchProgress::TFormSearchProgress(QWidget* parent) : QDialog(parent)
     RegisterSearchProgressTexts();
     setObjectName(FormName(TFormId::fiSearchProgress));
     BuildWindow();
-    FTmrStart.setSingleShot(true);
-    // The run starts as soon as the window has shown: it works on a thread of
-    // its own, so the window need not paint before it (a wait there would
-    // only delay every search).
-    FTmrStart.setInterval(0);
-    connect(&FTmrStart, &QTimer::timeout, this, [this] { Start(); });
     FTmrProgress.setInterval(50);
     connect(&FTmrProgress, &QTimer::timeout, this, [this] { ShowProgress(); });
 }
@@ -116,12 +110,14 @@ void TFormSearchProgress::showEvent(QShowEvent* event)
     FLblStatus->setText(T(kReading));
     FPbProgress->setRange(0, 0);
     FBtnCancel->setEnabled(true);
-    FTmrStart.start();
+    // The run starts as the window shows: it works on a thread of its own,
+    // so it need not wait until the window is on the screen and painted (a
+    // wait there would only delay every search).
+    Start();
 }
 
 void TFormSearchProgress::Start()
 {
-    FTmrStart.stop();
     TSearchManager* manager = TSearchManager::Instance();
     if (FThread || !FHasTask || !manager)
         return;
@@ -228,7 +224,6 @@ void TFormSearchProgress::done(int result)
         Finished();
         return;
     }
-    FTmrStart.stop();
     QDialog::done(result);
 }
 

@@ -42,8 +42,8 @@ public:
     // with the options of `task`.
     void SetSearch(const TSearchFilesParams* params, const TSearchTask& task) override;
 
-    // Starts the run now (showing starts it by itself at once); nothing
-    // when it runs or nothing is set.
+    // Starts the run now (showing starts it by itself, as the window
+    // shows); nothing when it runs or nothing is set.
     void Start();
     // Whether the run's thread is working.
     bool Running() const { return FThread != nullptr; }
@@ -88,7 +88,6 @@ private:
     QThread* FThread = nullptr;
     int FPendingResult = -1;
 
-    QTimer FTmrStart;
     QTimer FTmrProgress;
     QLabel* FLblStatus = nullptr;
     QProgressBar* FPbProgress = nullptr;
