@@ -655,8 +655,10 @@ TListBuild TSourceInfoRoot::BuildListsBy(const TExclusionFilter& exclusions, con
     const TSourceInfoList& items = kept->Items;
     std::vector<std::uint8_t> valid;
     const qsizetype passed = TestFilters(items, exclusions, valid);
-    if (stop())
+    if (stop()) {
+        KeepOrders(kept);
         return build;
+    }
     auto orders = std::make_shared<TStoreOrders>(*kept);
     // The filtered items by path; so the shown ones when no sorting is given.
     if (passed < items.size() || !sorting) {
@@ -666,8 +668,10 @@ TListBuild TSourceInfoRoot::BuildListsBy(const TExclusionFilter& exclusions, con
         if (!sorting)
             build.Shown = PickItems(items, orders->ByPath.get(), valid, 1);
     }
-    if (stop())
+    if (stop()) {
+        KeepOrders(std::move(orders));
         return build;
+    }
     if (sorting && IsPathDerivedKind(sorting->FKind)) {
         // A stable pick of a sorted list is the sorted pick: the order of
         // all items serves every filter and, read backwards run by run,
@@ -676,8 +680,10 @@ TListBuild TSourceInfoRoot::BuildListsBy(const TExclusionFilter& exclusions, con
             orders->ByValue = std::make_shared<const TValueOrder>(OrderByValue(items, *sorting));
             orders->ValueSorting = *sorting;
         }
-        if (stop())
+        if (stop()) {
+            KeepOrders(std::move(orders));
             return build;
+        }
         const std::vector<std::uint32_t> places = PlacesInDirection(*orders->ByValue, sorting->FDirection);
         build.Shown = PickItems(items, &places, valid, 1);
     } else if (sorting) {
@@ -688,12 +694,15 @@ TListBuild TSourceInfoRoot::BuildListsBy(const TExclusionFilter& exclusions, con
             orders->ByPath = std::make_shared<const std::vector<std::uint32_t>>(PathOrderOf(items));
         if (!orders->TieRanks)
             orders->TieRanks = std::make_shared<const std::vector<std::uint32_t>>(TieRanksOf(items, *orders->ByPath));
-        if (stop())
+        if (stop()) {
+            KeepOrders(std::move(orders));
             return build;
+        }
         const TValueOrder byValue = OrderByValue(items, *sorting, orders->TieRanks.get());
         const std::vector<std::uint32_t> places = PlacesInDirection(byValue, sorting->FDirection);
         build.Shown = PickItems(items, &places, valid, 1);
     }
+    // What this pass made serves the next one also when this one is moot.
     KeepOrders(std::move(orders));
     stop();
     return build;
