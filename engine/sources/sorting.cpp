@@ -291,6 +291,60 @@ bool NumberOf(const TSourceInfo& item, TFileProperty kind, qint64& number)
     }
 }
 
+// Whether NumberOf gives every item's value of `kind`.
+bool IsNumberKind(TFileProperty kind)
+{
+    return kind == TFileProperty::sokSize || kind == TFileProperty::sokData2 || kind == TFileProperty::sokData3;
+}
+
+// OrderByValue for the dates and the kinds NumberOf gives, with ranks that
+// break ties: the values are numbers alone, so each item is a small key.
+TValueOrder OrderByNumber(const TSourceInfoList& list, TFileProperty kind, const std::vector<std::uint32_t>& tieRanks)
+{
+    struct TNumberKey {
+        qint64 Number;
+        std::uint32_t Rank;
+        std::uint32_t Place;
+    };
+    std::vector<TNumberKey> keys;
+    ResizeFreshOnAllCores(keys, static_cast<std::size_t>(list.size()));
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kKeysPerThread;
+    const std::vector<qsizetype> ranges = ParallelRanges(list.size(), parallel);
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            TLocalClock clock;
+            for (qsizetype i = begin; i < end; ++i) {
+                const TSourceInfo& item = *list.at(i);
+                TNumberKey& key = keys[static_cast<std::size_t>(i)];
+                key.Rank = tieRanks[static_cast<std::size_t>(i)];
+                key.Place = static_cast<std::uint32_t>(i);
+                if (IsDateKind(kind))
+                    key.Number = DateSortNumber(DateMSecs(item, kind), clock);
+                else
+                    NumberOf(item, kind, key.Number);
+            }
+        },
+        parallel);
+    ParallelSort(keys, [](const TNumberKey& a, const TNumberKey& b) {
+        return a.Number != b.Number ? a.Number < b.Number : a.Rank < b.Rank;
+    });
+    TValueOrder order;
+    order.Places.resize(keys.size());
+    order.RunStarts.resize(keys.size());
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+                order.Places[i] = keys[i].Place;
+                order.RunStarts[i] = i == 0 || keys[i - 1].Number != keys[i].Number ? 1 : 0;
+            }
+        },
+        parallel);
+    return order;
+}
+
 } // namespace
 
 QString GetSortText(const TSourceInfo& item, const TSortingSettings& settings)
@@ -307,6 +361,8 @@ TValueOrder OrderByValue(const TSourceInfoList& list, const TSortingSettings& se
 {
     const TCompareMode mode = CompareModeOf(settings);
     const bool byDate = IsDateKind(settings.FKind);
+    if (tieRanks && (byDate || IsNumberKind(settings.FKind)))
+        return OrderByNumber(list, settings.FKind, *tieRanks);
     const bool dropZeros = mode == TCompareMode::Numeric || settings.FIgnoreLeadingZeros;
     const qsizetype count = list.size();
     // Each item's values are taken once, on all cores for a long list.

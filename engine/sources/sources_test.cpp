@@ -6,6 +6,7 @@
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
 #include "engine/sources/fileparameters.h"
+#include "engine/sources/sorting.h"
 #include "runtime/files/readfile.h"
 #include "runtime/files/stagedfile.h"
 #include "runtime/storage/base64.h"
@@ -804,7 +805,7 @@ TEST(FileListStore, LongListsStoreAndFilterAsOneByOne)
 
 // The items of `items` that `root` shows with `exclusions`, in the order of
 // the file list's sorting by `sorting`, worked out here: the values ranked
-// by NaturalCompareText (sizes by number), equal values by path ignoring
+// by NaturalCompareText (sizes and dates by number), equal values by path ignoring
 // case, then exactly, ascending in both directions.
 QStringList ExpectedShown(const TSourceInfoRoot& root, const TSourceInfoList& items, const TExclusionFilter& exclusions,
                           const TSortingSettings& sorting)
@@ -815,11 +816,11 @@ QStringList ExpectedShown(const TSourceInfoRoot& root, const TSourceInfoList& it
     };
     QStringList values;
     for (const TSourceInfo* item : items)
-        values.append(item->GetData(sorting.FKind));
+        values.append(GetSortText(*item, sorting));
     QStringList distinct = values;
     distinct.removeDuplicates();
     const auto compare = [&](const QString& a, const QString& b) {
-        if (sorting.FKind == TFileProperty::sokSize)
+        if (sorting.FKind == TFileProperty::sokSize || sorting.FKind == TFileProperty::sokModificationDate)
             return a.toLongLong() < b.toLongLong() ? -1 : (a.toLongLong() > b.toLongLong() ? 1 : 0);
         return sorting.FNumbersByValue ? NaturalCompareText(a, b, sorting.FIgnoreLeadingZeros)
                                        : a.toUpper().compare(b.toUpper());
@@ -860,6 +861,7 @@ TEST(FileListStore, ShownListsEqualASortOfTheFilteredItems)
         TFileInfo info;
         info.SetFullPath(u"/p/%1%2/"_s.arg(i % 3 == 0 ? u"O"_s : u"o"_s).arg(i % 1000) + names[i % names.size()]);
         info.SetSize((i * 7) % 5);
+        info.SetLastModified(QDateTime(QDate(2021, 1 + i % 12, 1 + i % 3), QTime(12, i % 2)));
         return std::make_unique<TSourceInfo>(info);
     };
     TSourceInfoRoot root;
@@ -901,6 +903,8 @@ TEST(FileListStore, ShownListsEqualASortOfTheFilteredItems)
         { u""_s, sortingOf(sokSize, sodUp) },
         { u"7"_s, sortingOf(sokSize, sodDown) },
         { u"7"_s, sortingOf(sokFullPath, sodDown) },
+        { u""_s, sortingOf(sokModificationDate, sodDown) },
+        { u"1"_s, sortingOf(sokModificationDate, sodUp) },
     };
     int added = 0;
     for (std::size_t k = 0; k < steps.size(); ++k) {
