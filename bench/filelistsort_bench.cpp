@@ -1,6 +1,7 @@
 // Sorting the file list's items by name, size and date, as the file list does.
 #include "engine/sources/sorting.h"
 #include "engine/sources/sourceinfo.h"
+#include "engine/sources/sources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +80,54 @@ void BM_SortItemsByDate(benchmark::State& state)
 {
     SortBy(state, TFileProperty::sokModificationDate);
 }
+
+// The file list's lists built again on a store of the same items, as a
+// header click or a filter letter asks: the store keeps the orders it made.
+void BuildListsBy(benchmark::State& state, TFileProperty kind, const QString& term)
+{
+    TItems items = MakeItems(static_cast<int>(state.range(0)));
+    TSourceInfoRoot root;
+    std::vector<std::unique_ptr<TSourceInfo>> owned = std::move(items.Owned);
+    root.StoreItems(owned);
+    TSortingSettings sorting;
+    const TExclusionFilter exclusions;
+    // The list as first shown: by name.
+    benchmark::DoNotOptimize(root.BuildLists(exclusions, sorting).Shown.data());
+    fileprops::TFilterItemList filter;
+    fileprops::TFilterItem& name = filter.Add();
+    name.SetFileProperty(TFileProperty::sokName);
+    name.SetCompareType(TCompareType::cmpContainsStr);
+    name.SetText(term);
+    root.SetProfileFilter(filter, !term.isEmpty());
+    sorting.FKind = kind;
+    double cpu = 0;
+    for (auto _ : state) {
+        sorting.FDirection =
+            sorting.FDirection == TSortDirection::sodUp ? TSortDirection::sodDown : TSortDirection::sodUp;
+        const double before = ProcessCpuMs();
+        TListBuild build = root.BuildLists(exclusions, sorting);
+        cpu += ProcessCpuMs() - before;
+        benchmark::DoNotOptimize(build.Shown.data());
+    }
+    state.counters["all_threads_cpu_ms"] = cpu / static_cast<double>(state.iterations());
+}
+
+void BM_BuildListsNameClick(benchmark::State& state)
+{
+    BuildListsBy(state, TFileProperty::sokName, QString());
+}
+void BM_BuildListsSizeClick(benchmark::State& state)
+{
+    BuildListsBy(state, TFileProperty::sokSize, QString());
+}
+void BM_BuildListsFilterLetter(benchmark::State& state)
+{
+    BuildListsBy(state, TFileProperty::sokName, QStringLiteral("Teil1"));
+}
+
+BENCHMARK(BM_BuildListsNameClick)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildListsSizeClick)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildListsFilterLetter)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SortItemsByName)->Arg(50000)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortItemsBySize)->Arg(50000)->Arg(300000)->Unit(benchmark::kMillisecond);

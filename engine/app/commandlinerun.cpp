@@ -477,7 +477,7 @@ void TCommandLineRun::GatherFiles(TState& state)
     }
     state.Root.StoreItems(items);
     TSourceInfoList filtered;
-    state.Root.FillList(state.Files, filtered, FSettings.Exclusions, nullptr);
+    state.Root.FillList(state.Files, filtered, FSettings.Exclusions);
     FReport.Filtered = static_cast<int>(filtered.size());
 }
 

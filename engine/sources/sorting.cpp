@@ -6,9 +6,11 @@
 #include "runtime/system/parallelsort.h"
 
 #include <algorithm>
+#include <atomic>
 #include <compare>
 #include <ctime>
 #include <limits>
+#include <numeric>
 #include <unordered_map>
 #include <vector>
 
@@ -38,11 +40,6 @@ TCompareMode CompareModeOf(const TSortingSettings& settings)
     if (IsDateKind(settings.FKind))
         return TCompareMode::Numeric;
     return settings.FNumbersByValue ? TCompareMode::Natural : TCompareMode::IgnoringCase;
-}
-
-int Sign(qint64 value)
-{
-    return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
 qint64 FloorDiv(qint64 value, qint64 divisor)
@@ -165,6 +162,8 @@ struct TSortKey {
     THead ValueHead;
     // Of Path in upper case.
     THead PathHead;
+    // The place among the paths ignoring case, where given (then no Path).
+    std::uint32_t Rank = 0;
     QString Text;
     QString Natural;
     QString Path;
@@ -292,6 +291,60 @@ bool NumberOf(const TSourceInfo& item, TFileProperty kind, qint64& number)
     }
 }
 
+// Whether NumberOf gives every item's value of `kind`.
+bool IsNumberKind(TFileProperty kind)
+{
+    return kind == TFileProperty::sokSize || kind == TFileProperty::sokData2 || kind == TFileProperty::sokData3;
+}
+
+// OrderByValue for the dates and the kinds NumberOf gives, with ranks that
+// break ties: the values are numbers alone, so each item is a small key.
+TValueOrder OrderByNumber(const TSourceInfoList& list, TFileProperty kind, const std::vector<std::uint32_t>& tieRanks)
+{
+    struct TNumberKey {
+        qint64 Number;
+        std::uint32_t Rank;
+        std::uint32_t Place;
+    };
+    std::vector<TNumberKey> keys;
+    ResizeFreshOnAllCores(keys, static_cast<std::size_t>(list.size()));
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kKeysPerThread;
+    const std::vector<qsizetype> ranges = ParallelRanges(list.size(), parallel);
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            TLocalClock clock;
+            for (qsizetype i = begin; i < end; ++i) {
+                const TSourceInfo& item = *list.at(i);
+                TNumberKey& key = keys[static_cast<std::size_t>(i)];
+                key.Rank = tieRanks[static_cast<std::size_t>(i)];
+                key.Place = static_cast<std::uint32_t>(i);
+                if (IsDateKind(kind))
+                    key.Number = DateSortNumber(DateMSecs(item, kind), clock);
+                else
+                    NumberOf(item, kind, key.Number);
+            }
+        },
+        parallel);
+    ParallelSort(keys, [](const TNumberKey& a, const TNumberKey& b) {
+        return a.Number != b.Number ? a.Number < b.Number : a.Rank < b.Rank;
+    });
+    TValueOrder order;
+    order.Places.resize(keys.size());
+    order.RunStarts.resize(keys.size());
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+                order.Places[i] = keys[i].Place;
+                order.RunStarts[i] = i == 0 || keys[i - 1].Number != keys[i].Number ? 1 : 0;
+            }
+        },
+        parallel);
+    return order;
+}
+
 } // namespace
 
 QString GetSortText(const TSourceInfo& item, const TSortingSettings& settings)
@@ -303,12 +356,14 @@ QString GetSortText(const TSourceInfo& item, const TSortingSettings& settings)
     return item.GetData(settings.FKind);
 }
 
-void SortSources(TSourceInfoList& list, const TSortingSettings& settings)
+TValueOrder OrderByValue(const TSourceInfoList& list, const TSortingSettings& settings,
+                         const std::vector<std::uint32_t>* tieRanks)
 {
     const TCompareMode mode = CompareModeOf(settings);
     const bool byDate = IsDateKind(settings.FKind);
+    if (tieRanks && (byDate || IsNumberKind(settings.FKind)))
+        return OrderByNumber(list, settings.FKind, *tieRanks);
     const bool dropZeros = mode == TCompareMode::Numeric || settings.FIgnoreLeadingZeros;
-    list.removeAll(nullptr);
     const qsizetype count = list.size();
     // Each item's values are taken once, on all cores for a long list.
     std::vector<TSortKey> keys;
@@ -323,7 +378,10 @@ void SortSources(TSourceInfoList& list, const TSortingSettings& settings)
             for (qsizetype i = begin; i < end; ++i) {
                 TSortKey& key = keys[static_cast<std::size_t>(i)];
                 key.Item = list.at(i);
-                key.Path = key.Item->FullPath();
+                if (tieRanks)
+                    key.Rank = (*tieRanks)[static_cast<std::size_t>(i)];
+                else
+                    key.Path = key.Item->FullPath();
                 if (byDate) {
                     key.Number = DateSortNumber(DateMSecs(*key.Item, settings.FKind), clock);
                     key.IsNumber = true;
@@ -348,11 +406,11 @@ void SortSources(TSourceInfoList& list, const TSortingSettings& settings)
         parallel);
     TParallelOptions heads = parallel;
     heads.MinItemsPerThread = kParallelSortItemsPerThread;
-    SetHeads(keys, &TSortKey::PathHead, &PathHeadText, heads);
+    if (!tieRanks)
+        SetHeads(keys, &TSortKey::PathHead, &PathHeadText, heads);
     if (!byDate)
         SetHeads(keys, &TSortKey::ValueHead, &ValueHeadText, heads);
 
-    const int direction = settings.FDirection == TSortDirection::sodDown ? -1 : 1;
     // As NaturalCompareText compares the values (numbers: with leading
     // zeros dropped), through the keys made above: heads first where both
     // values are of one form.
@@ -372,14 +430,16 @@ void SortSources(TSourceInfoList& list, const TSortingSettings& settings)
     };
     // Paths are unique in the list, so this is a total order: any sort gives
     // the one result. The keys stay in place; only pointers to them move.
-    std::vector<const TSortKey*> order;
-    ResizeFreshOnAllCores(order, keys.size());
+    std::vector<const TSortKey*> sorted;
+    ResizeFreshOnAllCores(sorted, keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
-        order[i] = &keys[i];
-    ParallelSort(order, [&](const TSortKey* a, const TSortKey* b) {
-        const int byValue = Sign(compareValues(*a, *b)) * direction;
+        sorted[i] = &keys[i];
+    ParallelSort(sorted, [&](const TSortKey* a, const TSortKey* b) {
+        const int byValue = compareValues(*a, *b);
         if (byValue != 0)
             return byValue < 0;
+        if (tieRanks)
+            return a->Rank < b->Rank;
         if (a->PathHead != b->PathHead)
             return a->PathHead < b->PathHead;
         const int byPath = CompareIgnoringCase(a->Path, b->Path);
@@ -388,15 +448,115 @@ void SortSources(TSourceInfoList& list, const TSortingSettings& settings)
         return a->Path < b->Path;
     });
 
-    TSourceInfo** places = list.data();
+    TValueOrder order;
+    order.Places.resize(keys.size());
+    order.RunStarts.resize(keys.size());
+    const TSortKey* first = keys.data();
     ParallelForRanges(
         ranges,
         [&](qsizetype, qsizetype begin, qsizetype end) {
-            for (qsizetype i = begin; i < end; ++i)
-                places[i] = order[static_cast<std::size_t>(i)]->Item;
+            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+                order.Places[i] = static_cast<std::uint32_t>(sorted[i] - first);
+                order.RunStarts[i] = i == 0 || compareValues(*sorted[i - 1], *sorted[i]) != 0 ? 1 : 0;
+            }
         },
         parallel);
     ClearOnAllCores(keys);
+    return order;
+}
+
+std::vector<std::uint32_t> PlacesInDirection(const TValueOrder& order, TSortDirection direction)
+{
+    if (direction != TSortDirection::sodDown)
+        return order.Places;
+    std::vector<std::uint32_t> places;
+    places.reserve(order.Places.size());
+    std::size_t runEnd = order.Places.size();
+    for (std::size_t i = runEnd; i-- > 0;) {
+        if (!order.RunStarts[i])
+            continue;
+        places.insert(places.end(), order.Places.begin() + static_cast<std::ptrdiff_t>(i),
+                      order.Places.begin() + static_cast<std::ptrdiff_t>(runEnd));
+        runEnd = i;
+    }
+    return places;
+}
+
+std::vector<std::uint32_t> TieRanksOf(const TSourceInfoList& list, const std::vector<std::uint32_t>& byPath)
+{
+    const auto count = static_cast<qsizetype>(byPath.size());
+    std::vector<QString> paths(byPath.size());
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kKeysPerThread;
+    const std::vector<qsizetype> ranges = ParallelRanges(count, parallel);
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i)
+                paths[i] = list.at(byPath[i])->FullPath();
+        },
+        parallel);
+    // Paths in one letter case (most) order alike both ways: then the order
+    // by path is the order ignoring case, then exactly.
+    std::atomic<bool> alike{ true };
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (auto i = static_cast<std::size_t>(std::max<qsizetype>(begin, 1));
+                 i < static_cast<std::size_t>(end) && alike.load(std::memory_order_relaxed); ++i) {
+                if (CompareIgnoringCase(paths[i - 1], paths[i]) > 0)
+                    alike.store(false, std::memory_order_relaxed);
+            }
+        },
+        parallel);
+    std::vector<std::uint32_t> order(byPath);
+    if (!alike.load()) {
+        std::vector<std::uint32_t> at(byPath.size());
+        std::iota(at.begin(), at.end(), 0U);
+        // `at` indexes `paths`, which are in ordinal order: a stable sort
+        // ignoring case leaves equal ones exactly ordered.
+        std::stable_sort(at.begin(), at.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return CompareIgnoringCase(paths[a], paths[b]) < 0; });
+        for (std::size_t i = 0; i < at.size(); ++i)
+            order[i] = byPath[at[i]];
+    }
+    std::vector<std::uint32_t> ranks(byPath.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        ranks[order[i]] = static_cast<std::uint32_t>(i);
+    ClearOnAllCores(paths);
+    return ranks;
+}
+
+bool IsPathDerivedKind(TFileProperty kind)
+{
+    switch (kind) {
+    case TFileProperty::sokName:
+    case TFileProperty::sokPath:
+    case TFileProperty::sokFullPath:
+    case TFileProperty::sokExtension:
+    case TFileProperty::sokNameWithoutExt:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SortSources(TSourceInfoList& list, const TSortingSettings& settings)
+{
+    list.removeAll(nullptr);
+    const TValueOrder order = OrderByValue(list, settings);
+    const std::vector<std::uint32_t> places = PlacesInDirection(order, settings.FDirection);
+    const TSourceInfoList items = list;
+    TSourceInfo** to = list.data();
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kKeysPerThread;
+    ParallelForRanges(
+        ParallelRanges(list.size(), parallel),
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i)
+                to[i] = items.at(places[static_cast<std::size_t>(i)]);
+        },
+        parallel);
 }
 
 } // namespace pyrax

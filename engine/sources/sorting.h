@@ -7,7 +7,20 @@
 
 #include <QtCore/QString>
 
+#include <cstdint>
+#include <vector>
+
 namespace pyrax {
+
+// The items of a list by the values of one kind, ascending: the places
+// (indexes into the list) in that order, and where each run of equal values
+// begins. Equal values stand by full path ascending, as in every direction.
+struct TValueOrder {
+    std::vector<std::uint32_t> Places;
+    // RunStarts[i] is 1 when the value at Places[i] differs from the one
+    // before it (always at 0).
+    std::vector<std::uint8_t> RunStarts;
+};
 
 // Orders `list` by the settings' Kind in their Direction. Values compare as
 // follows: sizes, numbers and the line and character differences by their
@@ -19,6 +32,28 @@ namespace pyrax {
 // exactly. Each item's values are taken once per sort; null entries are
 // dropped from the list.
 void SortSources(TSourceInfoList& list, const TSortingSettings& settings);
+
+// The order SortSources gives `list` (no null entries) ascending, whatever
+// the settings' Direction, with its runs of equal values. With `tieRanks`
+// (TieRanksOf(list)), equal values are ordered by them instead of by
+// comparing paths again.
+TValueOrder OrderByValue(const TSourceInfoList& list, const TSortingSettings& settings,
+                         const std::vector<std::uint32_t>* tieRanks = nullptr);
+
+// For each item of `list`, its rank in the order of the full paths ignoring
+// case, then exactly (how SortSources orders equal values). `byPath`: the
+// places of `list` by full path (ordinal), from which the ranks follow at
+// once where no two paths order differently ignoring case.
+std::vector<std::uint32_t> TieRanksOf(const TSourceInfoList& list, const std::vector<std::uint32_t>& byPath);
+
+// The places of `order` in `direction`: descending takes the runs of equal
+// values from the last to the first, each keeping its order (by path
+// ascending), which is the order SortSources gives descending.
+std::vector<std::uint32_t> PlacesInDirection(const TValueOrder& order, TSortDirection direction);
+
+// Whether the values of `kind` follow from an item's full path alone (its
+// name, folder, extension): an order by them holds as long as the items do.
+bool IsPathDerivedKind(TFileProperty kind);
 
 // The value `item` is sorted by: for the creation and modification dates the
 // fixed-width digits "yyyymmddhhnnsszzz" of the local time (all zeros for an

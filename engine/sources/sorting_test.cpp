@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -233,6 +235,37 @@ TEST_F(SortingTest, PathsThatDifferOnlyInCaseStayInAFixedOrder)
         TSourceInfoList list = Make({ { u"/d/a.txt"_s }, { u"/d/A.txt"_s } });
         SortSources(list, Settings(TFileProperty::sokName, direction, false));
         EXPECT_EQ(Paths(list), (QStringList{ u"/d/A.txt"_s, u"/d/a.txt"_s }));
+    }
+}
+
+// Equal values are ordered by path ignoring case, then exactly: the ranks
+// follow the order by path where no two paths order differently ignoring
+// case, and are sorted again where some do ("B" before "a" exactly).
+TEST_F(SortingTest, TieRanksOrderPathsIgnoringCaseThenExactly)
+{
+    struct TCase {
+        QStringList Paths;
+        QStringList Ranked;
+    };
+    const std::vector<TCase> cases{
+        { { u"/d/c"_s, u"/d/a"_s, u"/d/b"_s }, { u"/d/a"_s, u"/d/b"_s, u"/d/c"_s } },
+        { { u"/d/b"_s, u"/d/a"_s, u"/d/B"_s, u"/d/A"_s, u"/d/c"_s },
+          { u"/d/A"_s, u"/d/a"_s, u"/d/B"_s, u"/d/b"_s, u"/d/c"_s } },
+    };
+    for (const TCase& c : cases) {
+        std::vector<TItemData> data;
+        for (const QString& path : c.Paths)
+            data.push_back({ path });
+        const TSourceInfoList list = Make(data);
+        std::vector<std::uint32_t> byPath(static_cast<std::size_t>(list.size()));
+        std::iota(byPath.begin(), byPath.end(), 0U);
+        std::sort(byPath.begin(), byPath.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return c.Paths[a] < c.Paths[b]; });
+        const std::vector<std::uint32_t> ranks = TieRanksOf(list, byPath);
+        QStringList ranked(c.Paths.size());
+        for (qsizetype i = 0; i < c.Paths.size(); ++i)
+            ranked[ranks[static_cast<std::size_t>(i)]] = c.Paths[i];
+        EXPECT_EQ(ranked, c.Ranked);
     }
 }
 

@@ -130,11 +130,77 @@ bool ReadInfo(TFileInfoReader& reader, const QString& path, TFileInfo& info, con
 constexpr std::chrono::milliseconds kFirstProvisionalList{ 150 };
 constexpr std::chrono::milliseconds kProvisionalListSpacing{ 250 };
 
-// Sorts `items` by their paths (ordinal), a long list on all cores: sorting
-// a hundred thousand paths on one thread kept every other core waiting.
-void SortByPath(std::vector<std::pair<QString, TSourceInfo*>>& items)
+// The places of `items` by full path (ordinal), a long list on all cores:
+// sorting a hundred thousand paths on one thread kept every other core waiting.
+std::vector<std::uint32_t> PathOrderOf(const TSourceInfoList& items)
 {
-    ParallelSort(items, [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<QString, std::uint32_t>> keyed;
+    ResizeFreshOnAllCores(keyed, static_cast<std::size_t>(items.size()));
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kMovedItemsPerThread;
+    const std::vector<qsizetype> ranges = ParallelRanges(items.size(), parallel);
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i)
+                keyed[static_cast<std::size_t>(i)] = { items.at(i)->FullPath(), static_cast<std::uint32_t>(i) };
+        },
+        parallel);
+    ParallelSort(keyed, [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::uint32_t> places(keyed.size());
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+                places[i] = keyed[i].second;
+                keyed[i].first = QString();
+            }
+        },
+        parallel);
+    return places;
+}
+
+// The items of `items` at `places` (all of them in their order when null)
+// whose `valid` flag is `want`, in that order; a long list on all cores.
+TSourceInfoList PickItems(const TSourceInfoList& items, const std::vector<std::uint32_t>* places,
+                          const std::vector<std::uint8_t>& valid, std::uint8_t want)
+{
+    const qsizetype total = places ? static_cast<qsizetype>(places->size()) : items.size();
+    const auto placeOf = [places](qsizetype i) {
+        return places ? static_cast<std::size_t>((*places)[static_cast<std::size_t>(i)]) : static_cast<std::size_t>(i);
+    };
+    TParallelOptions parallel;
+    parallel.MinItemsPerThread = kMovedItemsPerThread;
+    const std::vector<qsizetype> ranges = ParallelRanges(total, parallel);
+    if (ranges.empty())
+        return {};
+    // Each range counts what it picks, then writes from where its part begins.
+    std::vector<qsizetype> firsts(ranges.size());
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype range, qsizetype begin, qsizetype end) {
+            qsizetype picked = 0;
+            for (qsizetype i = begin; i < end; ++i)
+                picked += valid[placeOf(i)] == want ? 1 : 0;
+            firsts[static_cast<std::size_t>(range) + 1] = picked;
+        },
+        parallel);
+    std::partial_sum(firsts.begin(), firsts.end(), firsts.begin());
+    TSourceInfoList list;
+    list.resize(firsts.back());
+    TSourceInfo** to = list.data();
+    ParallelForRanges(
+        ranges,
+        [&](qsizetype range, qsizetype begin, qsizetype end) {
+            qsizetype at = firsts[static_cast<std::size_t>(range)];
+            for (qsizetype i = begin; i < end; ++i) {
+                const std::size_t place = placeOf(i);
+                if (valid[place] == want)
+                    to[at++] = items.at(static_cast<qsizetype>(place));
+            }
+        },
+        parallel);
+    return list;
 }
 
 // Whether `filter` may test items on several threads at once. A criterion on
@@ -150,26 +216,6 @@ bool TestsOnAnyThread(const fileprops::TFilterItemList& filter)
             return false;
     }
     return true;
-}
-
-// Fills `list` with the items of `sorted` in their order and frees the
-// paths they were sorted by, a long list on all cores.
-void TakeSortedItems(std::vector<std::pair<QString, TSourceInfo*>>& sorted, TSourceInfoList& list)
-{
-    list.resize(static_cast<qsizetype>(sorted.size()));
-    TSourceInfo** places = list.data();
-    TParallelOptions parallel;
-    parallel.MinItemsPerThread = kMovedItemsPerThread;
-    ParallelForRanges(
-        ParallelRanges(list.size(), parallel),
-        [&](qsizetype, qsizetype begin, qsizetype end) {
-            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
-                places[i] = sorted[i].second;
-                sorted[i].first = QString();
-            }
-        },
-        parallel);
-    sorted.clear();
 }
 
 } // namespace
@@ -376,6 +422,8 @@ void TSourceInfoRoot::StoreItems(std::vector<std::unique_ptr<TSourceInfo>>& item
     byShard.Threads = ranges.size() > 2 ? ParallelThreadCount(count, parallel) : 1;
     ParallelFor(static_cast<qsizetype>(kShards), store, byShard);
     for (std::size_t shard = 0; shard < kShards; ++shard) {
+        if (added[shard] > 0 || !retired[shard].empty())
+            ++FGeneration;
         FFileCount += added[shard];
         for (std::unique_ptr<TSourceInfo>& item : retired[shard])
             FRetired.push_back({ FSnapshot, std::move(item) });
@@ -392,6 +440,7 @@ void TSourceInfoRoot::RetireLocked(const QString& key)
     FRetired.push_back({ FSnapshot, std::unique_ptr<TSourceInfo>(it.value()) });
     dict.erase(it);
     --FFileCount;
+    ++FGeneration;
 }
 
 bool TSourceInfoRoot::Remove(const QString& path)
@@ -412,6 +461,7 @@ void TSourceInfoRoot::Clear()
             FRetired.push_back({ FSnapshot, std::unique_ptr<TSourceInfo>(item) });
         shard.clear();
     }
+    ++FGeneration;
     FFileCount.store(0);
     FChangesCount.store(0);
 }
@@ -489,123 +539,186 @@ void TSourceInfoRoot::SetProfileFilter(const fileprops::TFilterItemList& filter,
     FProfileFilterEnabled = enabled;
 }
 
-void TSourceInfoRoot::SplitByFilters(const TSourceInfoList& all, const TExclusionFilter& exclusions, TKeyedItems& shown,
-                                     TKeyedItems& hidden) const
+qsizetype TSourceInfoRoot::TestFilters(const TSourceInfoList& all, const TExclusionFilter& exclusions,
+                                       std::vector<std::uint8_t>& valid) const
 {
     // Items leave the store only into the retired list, which is freed only
     // once no snapshot holds them: testing them outside the store's lock is safe.
     const std::shared_ptr<const fileprops::TFilterItemList> filter = ProfileFilterInForce();
-    const qsizetype count = all.size();
-    // A long list is tested on all cores, in ranges: each range counts what
-    // it shows, and then moves its items to their places in both lists, so
-    // both keep the order of `all`.
     TParallelOptions parallel;
     parallel.MinItemsPerThread = kMovedItemsPerThread;
     if (filter && !TestsOnAnyThread(*filter))
         parallel.Threads = 1;
-    const std::vector<qsizetype> ranges = ParallelRanges(count, parallel);
-    TKeyedItems keyed;
-    ResizeFreshOnAllCores(keyed, static_cast<std::size_t>(count));
-    std::vector<char> valid(static_cast<std::size_t>(count));
-    std::vector<qsizetype> shownIn(ranges.size());
+    const std::vector<qsizetype> ranges = ParallelRanges(all.size(), parallel);
+    valid.assign(static_cast<std::size_t>(all.size()), 0);
+    std::vector<qsizetype> passed(ranges.size());
     ParallelForRanges(
         ranges,
         [&](qsizetype range, qsizetype begin, qsizetype end) {
-            qsizetype shownHere = 0;
+            qsizetype passedHere = 0;
             for (qsizetype i = begin; i < end; ++i) {
                 TSourceInfo* item = all.at(i);
-                QString path = item->FullPath();
-                const bool isValid = IsValidSource(*item, path, exclusions, filter.get());
+                const bool isValid = IsValidSource(*item, item->FullPath(), exclusions, filter.get());
                 item->SetValid(isValid);
                 valid[static_cast<std::size_t>(i)] = isValid ? 1 : 0;
-                keyed[static_cast<std::size_t>(i)] = { std::move(path), item };
-                shownHere += isValid ? 1 : 0;
+                passedHere += isValid ? 1 : 0;
             }
-            shownIn[static_cast<std::size_t>(range)] = shownHere;
+            passed[static_cast<std::size_t>(range)] = passedHere;
         },
         parallel);
-    // Where each range's shown and hidden items begin.
-    std::vector<qsizetype> shownAt(ranges.size());
-    std::vector<qsizetype> hiddenAt(ranges.size());
-    qsizetype shownCount = 0;
-    for (std::size_t k = 0; k + 1 < ranges.size(); ++k) {
-        shownAt[k] = shownCount;
-        hiddenAt[k] = ranges[k] - shownCount;
-        shownCount += shownIn[k];
-    }
-    ResizeFreshOnAllCores(shown, static_cast<std::size_t>(shownCount));
-    ResizeFreshOnAllCores(hidden, static_cast<std::size_t>(count - shownCount));
-    // No filter runs in this pass: any thread may move the items.
-    parallel.Threads = 0;
-    ParallelForRanges(
-        ranges,
-        [&](qsizetype range, qsizetype begin, qsizetype end) {
-            auto toShown = static_cast<std::size_t>(shownAt[static_cast<std::size_t>(range)]);
-            auto toHidden = static_cast<std::size_t>(hiddenAt[static_cast<std::size_t>(range)]);
-            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
-                if (valid[i])
-                    shown[toShown++] = std::move(keyed[i]);
-                else
-                    hidden[toHidden++] = std::move(keyed[i]);
-            }
-        },
-        parallel);
+    return std::accumulate(passed.begin(), passed.end(), qsizetype{ 0 });
 }
 
-void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filtered, const TExclusionFilter& exclusions,
-                               const TMessenger* messenger)
+void TSourceInfoRoot::FillList(TSourceInfoList& sources, TSourceInfoList& filtered, const TExclusionFilter& exclusions)
 {
-    FExcludedCount.store(0);
-    sources.clear();
-    filtered.clear();
-    TSourceInfoList all;
-    FillListWithoutUsingFilter(all);
-    TKeyedItems shown;
-    TKeyedItems hidden;
-    SplitByFilters(all, exclusions, shown, hidden);
-    const auto hiddenCount = static_cast<int>(hidden.size());
-    SortByPath(shown);
-    SortByPath(hidden);
-    TakeSortedItems(shown, sources);
-    TakeSortedItems(hidden, filtered);
-    FExcludedCount.store(hiddenCount);
-    if (messenger)
-        messenger->InformReceivers(MSG_SOURCE_LIST_FILLED);
+    TListBuild build = BuildListsBy(exclusions, nullptr, {});
+    sources = std::move(build.Shown);
+    filtered = std::move(build.Filtered);
+    FExcludedCount.store(static_cast<int>(filtered.size()));
+}
+
+// The stored items of one generation, and the orders made of them so far.
+// Each is made once and never changed: builds on several threads share them.
+struct TSourceInfoRoot::TStoreOrders {
+    std::uint64_t Generation = 0;
+    TSourceInfoList Items;
+    // The places of Items by full path (ordinal); null until a build needs them.
+    std::shared_ptr<const std::vector<std::uint32_t>> ByPath;
+    // Each item's rank among the paths ignoring case (TieRanksOf); null
+    // until a build sorts by a kind whose values may change.
+    std::shared_ptr<const std::vector<std::uint32_t>> TieRanks;
+    // Items by the values of ValueSorting's kind, ascending (a kind whose
+    // values follow from the path alone); null until a build sorts by one.
+    std::shared_ptr<const TValueOrder> ByValue;
+    TSortingSettings ValueSorting;
+
+    // Whether ByValue is the order of `sorting` in either direction.
+    bool HasValueOrder(const TSortingSettings& sorting) const
+    {
+        return ByValue && ValueSorting.FKind == sorting.FKind && ValueSorting.FNumbersByValue == sorting.FNumbersByValue
+               && ValueSorting.FIgnoreLeadingZeros == sorting.FIgnoreLeadingZeros;
+    }
+};
+
+std::shared_ptr<const TSourceInfoRoot::TStoreOrders> TSourceInfoRoot::OrdersOf(std::uint64_t generation) const
+{
+    {
+        QMutexLocker lock(&FOrdersLock);
+        if (FOrders && FOrders->Generation == generation)
+            return FOrders;
+    }
+    auto orders = std::make_shared<TStoreOrders>();
+    FillListWithoutUsingFilter(orders->Items, orders->Generation);
+    return orders;
+}
+
+void TSourceInfoRoot::KeepOrders(std::shared_ptr<const TStoreOrders> orders)
+{
+    QMutexLocker lock(&FOrdersLock);
+    if (FOrders && FOrders->Generation > orders->Generation)
+        return;
+    if (FOrders && FOrders->Generation == orders->Generation && FOrders != orders) {
+        // Another build of the same items kept what it made: keep both.
+        auto merged = std::make_shared<TStoreOrders>(*orders);
+        if (!merged->ByPath)
+            merged->ByPath = FOrders->ByPath;
+        if (!merged->TieRanks)
+            merged->TieRanks = FOrders->TieRanks;
+        if (!merged->ByValue) {
+            merged->ByValue = FOrders->ByValue;
+            merged->ValueSorting = FOrders->ValueSorting;
+        }
+        orders = std::move(merged);
+    }
+    FOrders = std::move(orders);
 }
 
 TListBuild TSourceInfoRoot::BuildLists(const TExclusionFilter& exclusions, const TSortingSettings& sorting,
                                        const std::function<bool()>& canceled)
 {
+    return BuildListsBy(exclusions, &sorting, canceled);
+}
+
+TListBuild TSourceInfoRoot::BuildListsBy(const TExclusionFilter& exclusions, const TSortingSettings* sorting,
+                                         const std::function<bool()>& canceled)
+{
     TListBuild build;
-    TSourceInfoList all;
-    build.Hold = SnapshotItems(all);
-    const auto stop = [&] { return canceled && canceled(); };
-    TKeyedItems shown;
-    TKeyedItems hidden;
-    SplitByFilters(all, exclusions, shown, hidden);
-    all = TSourceInfoList();
+    std::uint64_t generation = 0;
+    build.Hold = HoldSnapshot(generation);
+    const auto stop = [&] {
+        build.Canceled = build.Canceled || (canceled && canceled());
+        return build.Canceled;
+    };
+    // The items of this generation are in the store as long as the hold
+    // lives, and those stored since (a later generation) at least as long.
+    std::shared_ptr<const TStoreOrders> kept = OrdersOf(generation);
+    const TSourceInfoList& items = kept->Items;
+    std::vector<std::uint8_t> valid;
+    const qsizetype passed = TestFilters(items, exclusions, valid);
     if (stop()) {
-        build.Canceled = true;
+        KeepOrders(kept);
         return build;
     }
-    // The shown items are sorted by the settings alone (the full path breaks
-    // every tie), the filtered ones by path.
-    SortByPath(hidden);
-    TakeSortedItems(hidden, build.Filtered);
-    TakeSortedItems(shown, build.Shown);
+    auto orders = std::make_shared<TStoreOrders>(*kept);
+    // The filtered items by path; so the shown ones when no sorting is given.
+    if (passed < items.size() || !sorting) {
+        if (!orders->ByPath)
+            orders->ByPath = std::make_shared<const std::vector<std::uint32_t>>(PathOrderOf(items));
+        build.Filtered = PickItems(items, orders->ByPath.get(), valid, 0);
+        if (!sorting)
+            build.Shown = PickItems(items, orders->ByPath.get(), valid, 1);
+    }
     if (stop()) {
-        build.Canceled = true;
+        KeepOrders(std::move(orders));
         return build;
     }
-    SortSources(build.Shown, sorting);
-    build.Canceled = stop();
+    if (sorting && IsPathDerivedKind(sorting->FKind)) {
+        // A stable pick of a sorted list is the sorted pick: the order of
+        // all items serves every filter and, read backwards run by run,
+        // both directions.
+        if (!orders->HasValueOrder(*sorting)) {
+            orders->ByValue = std::make_shared<const TValueOrder>(OrderByValue(items, *sorting));
+            orders->ValueSorting = *sorting;
+        }
+        if (stop()) {
+            KeepOrders(std::move(orders));
+            return build;
+        }
+        const std::vector<std::uint32_t> places = PlacesInDirection(*orders->ByValue, sorting->FDirection);
+        build.Shown = PickItems(items, &places, valid, 1);
+    } else if (sorting) {
+        // Sizes, dates and the results of a preview may change while the
+        // items stay: their values are read anew each time, and only the
+        // order of equal ones (by path) is kept.
+        if (!orders->ByPath)
+            orders->ByPath = std::make_shared<const std::vector<std::uint32_t>>(PathOrderOf(items));
+        if (!orders->TieRanks)
+            orders->TieRanks = std::make_shared<const std::vector<std::uint32_t>>(TieRanksOf(items, *orders->ByPath));
+        if (stop()) {
+            KeepOrders(std::move(orders));
+            return build;
+        }
+        const TValueOrder byValue = OrderByValue(items, *sorting, orders->TieRanks.get());
+        const std::vector<std::uint32_t> places = PlacesInDirection(byValue, sorting->FDirection);
+        build.Shown = PickItems(items, &places, valid, 1);
+    }
+    // What this pass made serves the next one also when this one is moot.
+    KeepOrders(std::move(orders));
+    stop();
     return build;
 }
 
 void TSourceInfoRoot::FillListWithoutUsingFilter(TSourceInfoList& list) const
 {
+    std::uint64_t generation = 0;
+    FillListWithoutUsingFilter(list, generation);
+}
+
+void TSourceInfoRoot::FillListWithoutUsingFilter(TSourceInfoList& list, std::uint64_t& generation) const
+{
     list.clear();
     QMutexLocker lock(&FLock);
+    generation = FGeneration;
     std::array<qsizetype, kShards + 1> firsts{};
     for (std::size_t shard = 0; shard < kShards; ++shard)
         firsts[shard + 1] = firsts[shard] + FDict[shard].size();
@@ -624,15 +737,19 @@ void TSourceInfoRoot::FillListWithoutUsingFilter(TSourceInfoList& list) const
         byShard);
 }
 
-TListHold TSourceInfoRoot::SnapshotItems(TSourceInfoList& list)
+TListHold TSourceInfoRoot::HoldSnapshot(std::uint64_t& generation)
 {
     // The snapshot is numbered and held before the lock is released: no
     // item in it can be freed in between.
-    TListHold hold;
-    {
-        QMutexLocker lock(&FLock);
-        hold = std::make_shared<TSnapshotHold>(FHeld, FHeld->Numbers, FHeld->Lock, ++FSnapshot);
-    }
+    QMutexLocker lock(&FLock);
+    generation = FGeneration;
+    return std::make_shared<TSnapshotHold>(FHeld, FHeld->Numbers, FHeld->Lock, ++FSnapshot);
+}
+
+TListHold TSourceInfoRoot::SnapshotItems(TSourceInfoList& list)
+{
+    std::uint64_t generation = 0;
+    TListHold hold = HoldSnapshot(generation);
     FillListWithoutUsingFilter(list);
     return hold;
 }

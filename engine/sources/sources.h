@@ -6,18 +6,19 @@
 //
 // Windows never change the store directly: they book work on the planner,
 // which plans the matching action state; the scheduler hands the states out
-// one at a time. Clearing, removing and rebuilding the lists run on the main
-// thread; adding and checking run in worker threads, which mark their state
-// and post a message when they end (MSG_ADDING_FILES_FINISHED,
-// MSG_FILE_CHECK_FINISHED).
+// one at a time. Clearing and removing run on the main thread; adding,
+// checking and building the lists run in worker threads, which mark their
+// state and post a message or a queued call when they end
+// (MSG_ADDING_FILES_FINISHED, MSG_FILE_CHECK_FINISHED, FinishRebuild).
 //
 // Paths are "/" paths; a file's key in the store is its absolute, cleaned
 // path, compared exactly (Linux file systems tell "A" from "a").
 //
 // Lifetime of items: the shown lists hold plain pointers into the store. An
 // item that leaves the store (removed, replaced by adding its path again,
-// cleared) is kept aside and freed only when the lists are rebuilt, so a list
-// never points to a freed item, whichever thread changed the store.
+// cleared) is kept aside and freed only once no snapshot of a list that holds
+// it is left (TListHold), so a list never points to a freed item, whichever
+// thread changed the store.
 
 #include "engine/config/exclusionfilter.h"
 #include "engine/config/sorttypes.h"
@@ -188,11 +189,9 @@ public:
     int TakeLeftoversRemoved() { return FLeftoversRemoved.exchange(0); }
 
     // Fills `sources` with the items that pass the filters and `filtered`
-    // with the others (both emptied first), each sorted by full path
-    // (ordinal); sets each item's Valid flag and ExcludedCount; then sends
-    // MSG_SOURCE_LIST_FILLED through `messenger` (when given).
-    void FillList(TSourceInfoList& sources, TSourceInfoList& filtered, const TExclusionFilter& exclusions,
-                  const TMessenger* messenger);
+    // with the others, each by full path (ordinal); sets each item's Valid
+    // flag and ExcludedCount (BuildLists with the shown list by path).
+    void FillList(TSourceInfoList& sources, TSourceInfoList& filtered, const TExclusionFilter& exclusions);
     // Fills `list` with every stored item.
     void FillListWithoutUsingFilter(TSourceInfoList& list) const;
     // Fills `list` with every stored item and returns the hold that keeps
@@ -200,10 +199,14 @@ public:
     TListHold SnapshotItems(TSourceInfoList& list);
     // Builds both lists from the items stored now: tests every item against
     // the filters (setting its Valid flag), sorts the shown ones by
-    // `sorting` and the others by full path, on all cores. Touches neither
-    // the messenger nor ExcludedCount. Stops early (Canceled) once
-    // `canceled` (may be empty) says so. Any thread, while no other thread
-    // changes the store.
+    // `sorting` and the others by full path, on all cores. The orders made
+    // are kept while the store holds the same items: the next build (a
+    // filter criterion's letter, a header click on the sorted column) only
+    // picks the items that pass from them, and by a kind whose values
+    // follow from the path sorts nothing. Touches neither the messenger nor
+    // ExcludedCount. Stops early (Canceled) once `canceled` (may be empty)
+    // says so. Any thread; other threads may store items meanwhile (the
+    // lists hold the items stored at one moment).
     TListBuild BuildLists(const TExclusionFilter& exclusions, const TSortingSettings& sorting,
                           const std::function<bool()>& canceled = {});
     void SetExcludedCount(int count) { FExcludedCount.store(count); }
@@ -225,11 +228,17 @@ private:
     void RetireLocked(const QString& key);
     // The profile filter when it applies, else null.
     std::shared_ptr<const fileprops::TFilterItemList> ProfileFilterInForce() const;
-    // Splits `all` into the items that pass the filters and the others (each
-    // list in the order of `all`), setting each item's Valid flag.
-    using TKeyedItems = std::vector<std::pair<QString, TSourceInfo*>>;
-    void SplitByFilters(const TSourceInfoList& all, const TExclusionFilter& exclusions, TKeyedItems& shown,
-                        TKeyedItems& hidden) const;
+    // Tests every item of `all` against the filters, setting its Valid flag
+    // and its place in `valid` (1: passes); the number that pass.
+    qsizetype TestFilters(const TSourceInfoList& all, const TExclusionFilter& exclusions,
+                          std::vector<std::uint8_t>& valid) const;
+    // BuildLists; the shown list by full path when `sorting` is null.
+    TListBuild BuildListsBy(const TExclusionFilter& exclusions, const TSortingSettings* sorting,
+                            const std::function<bool()>& canceled);
+    // A hold of a new snapshot and the generation of the items stored now.
+    TListHold HoldSnapshot(std::uint64_t& generation);
+    // Every stored item and the generation they are of.
+    void FillListWithoutUsingFilter(TSourceInfoList& list, std::uint64_t& generation) const;
     // IsValidSource with the item's full path and the filter in force given.
     static bool IsValidSource(const TSourceInfo& item, const QString& fullPath, const TExclusionFilter& exclusions,
                               const fileprops::TFilterItemList* filter);
@@ -255,6 +264,17 @@ private:
     int FRetiredHolds = 0;
     // The number of the last snapshot taken.
     std::uint64_t FSnapshot = 0;
+    // Raised whenever an item enters or leaves the store: two snapshots of
+    // one generation hold the same items.
+    std::uint64_t FGeneration = 0;
+    // The stored items of one generation with the orders made of them.
+    struct TStoreOrders;
+    // The orders of `generation` as kept, or a new record of the items stored now.
+    std::shared_ptr<const TStoreOrders> OrdersOf(std::uint64_t generation) const;
+    // Keeps `orders` unless orders of a later generation are kept.
+    void KeepOrders(std::shared_ptr<const TStoreOrders> orders);
+    mutable QMutex FOrdersLock; // guards FOrders
+    std::shared_ptr<const TStoreOrders> FOrders;
     std::shared_ptr<THeldSnapshots> FHeld;
     // Frees what FreeRetired handed it.
     std::unique_ptr<TBackgroundWork> FFreeing;

@@ -6,9 +6,11 @@
 #include "engine/events/actionhandler.h"
 #include "engine/events/messages.h"
 #include "engine/sources/fileparameters.h"
+#include "engine/sources/sorting.h"
 #include "runtime/files/readfile.h"
 #include "runtime/files/stagedfile.h"
 #include "runtime/storage/base64.h"
+#include "runtime/text/utils.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtCore/QSet>
 #include <QtCore/QWaitCondition>
 
 #include <algorithm>
@@ -38,20 +42,22 @@ using namespace Qt::StringLiterals;
 namespace pyrax {
 namespace {
 
+QStringList PathsOf(const TSourceInfoList& list)
+{
+    QStringList result;
+    for (const TSourceInfo* item : list)
+        result.append(item->FullPath());
+    return result;
+}
+
 // The shown and the filtered list of a FillList() are these paths, in this
 // order, the shown ones valid and the others not, and the root counts the
 // filtered ones.
 void ExpectFilledAs(const TSourceInfoRoot& root, const TSourceInfoList& shown, const TSourceInfoList& filtered,
                     const QStringList& expectedShown, const QStringList& expectedFiltered)
 {
-    const auto pathsOf = [](const TSourceInfoList& list) {
-        QStringList result;
-        for (const TSourceInfo* item : list)
-            result.append(item->FullPath());
-        return result;
-    };
-    EXPECT_EQ(pathsOf(shown), expectedShown);
-    EXPECT_EQ(pathsOf(filtered), expectedFiltered);
+    EXPECT_EQ(PathsOf(shown), expectedShown);
+    EXPECT_EQ(PathsOf(filtered), expectedFiltered);
     EXPECT_EQ(root.ExcludedCount(), expectedFiltered.size());
     EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const TSourceInfo* item) { return item->Valid(); }));
     EXPECT_TRUE(std::none_of(filtered.begin(), filtered.end(), [](const TSourceInfo* item) { return item->Valid(); }));
@@ -704,7 +710,7 @@ TEST(FileListStore, FillListSortsManyItemsByPath)
         exclusions.UpdateFiles({ TExclusion::xclFiles }, EncodeBase64(u"*.bak"_s));
         TSourceInfoList shown;
         TSourceInfoList filtered;
-        root.FillList(shown, filtered, exclusions, nullptr);
+        root.FillList(shown, filtered, exclusions);
         QStringList expectedShown = paths.filter(u".txt"_s);
         QStringList expectedFiltered = paths.filter(u".bak"_s);
         std::sort(expectedShown.begin(), expectedShown.end());
@@ -791,9 +797,147 @@ TEST(FileListStore, LongListsStoreAndFilterAsOneByOne)
             ASSERT_FALSE(expectedFiltered.isEmpty());
             TSourceInfoList shown;
             TSourceInfoList filtered;
-            batch.FillList(shown, filtered, exclusions, nullptr);
+            batch.FillList(shown, filtered, exclusions);
             ExpectFilledAs(batch, shown, filtered, expectedShown, expectedFiltered);
         }
+    }
+}
+
+// The items of `items` that `root` shows with `exclusions`, in the order of
+// the file list's sorting by `sorting`, worked out here: the values ranked
+// by NaturalCompareText (sizes and dates by number), equal values by path ignoring
+// case, then exactly, ascending in both directions.
+QStringList ExpectedShown(const TSourceInfoRoot& root, const TSourceInfoList& items, const TExclusionFilter& exclusions,
+                          const TSortingSettings& sorting)
+{
+    struct TRow {
+        qint64 Rank;
+        QString Path;
+    };
+    QStringList values;
+    for (const TSourceInfo* item : items)
+        values.append(GetSortText(*item, sorting));
+    QStringList distinct = values;
+    distinct.removeDuplicates();
+    const auto compare = [&](const QString& a, const QString& b) {
+        if (sorting.FKind == TFileProperty::sokSize || sorting.FKind == TFileProperty::sokModificationDate)
+            return a.toLongLong() < b.toLongLong() ? -1 : (a.toLongLong() > b.toLongLong() ? 1 : 0);
+        return sorting.FNumbersByValue ? NaturalCompareText(a, b, sorting.FIgnoreLeadingZeros)
+                                       : a.toUpper().compare(b.toUpper());
+    };
+    std::sort(distinct.begin(), distinct.end(), [&](const QString& a, const QString& b) { return compare(a, b) < 0; });
+    QHash<QString, qint64> ranks;
+    for (qsizetype i = 0; i < distinct.size(); ++i)
+        ranks.insert(distinct[i], i > 0 && compare(distinct[i - 1], distinct[i]) == 0 ? ranks[distinct[i - 1]] : i);
+    std::vector<TRow> rows;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (root.IsValidSource(*items[i], exclusions))
+            rows.push_back(
+                { ranks[values[i]] * (sorting.FDirection == TSortDirection::sodDown ? -1 : 1), items[i]->FullPath() });
+    }
+    std::sort(rows.begin(), rows.end(), [](const TRow& a, const TRow& b) {
+        if (a.Rank != b.Rank)
+            return a.Rank < b.Rank;
+        const int ignoringCase = a.Path.toUpper().compare(b.Path.toUpper());
+        return ignoringCase != 0 ? ignoringCase < 0 : a.Path < b.Path;
+    });
+    QStringList paths;
+    for (const TRow& row : rows)
+        paths.append(row.Path);
+    return paths;
+}
+
+// Filter letters and header clicks on one store, and the store changing in
+// between: every build's shown list holds the items that pass in the order
+// a sort of them alone gives (ties included, in both directions), and its
+// filtered list the others by path; long enough for every pass to run on
+// several threads.
+TEST(FileListStore, ShownListsEqualASortOfTheFilteredItems)
+{
+    const QStringList names{ u"Datei2.txt"_s, u"datei10.TXT"_s,  u"Datei10.txt"_s, u"Bild007.png"_s,
+                             u"Bild7.png"_s,  u"bild70.png"_s,   u"x"_s,           u"X5"_s,
+                             u"a.b.c"_s,      u"Bericht_1.md"_s, u"z9z"_s };
+    const auto itemOf = [&](int i) {
+        TFileInfo info;
+        info.SetFullPath(u"/p/%1%2/"_s.arg(i % 3 == 0 ? u"O"_s : u"o"_s).arg(i % 1000) + names[i % names.size()]);
+        info.SetSize((i * 7) % 5);
+        info.SetLastModified(QDateTime(QDate(2021, 1 + i % 12, 1 + i % 3), QTime(12, i % 2)));
+        return std::make_unique<TSourceInfo>(info);
+    };
+    TSourceInfoRoot root;
+    std::vector<std::unique_ptr<TSourceInfo>> items;
+    for (int i = 0; i < 3 * 16384 + 101; ++i)
+        items.push_back(itemOf(i));
+    root.StoreItems(items);
+    TExclusionFilter exclusions;
+    exclusions.UpdateFiles({ TExclusion::xclFiles }, EncodeBase64(u"*.md"_s));
+    const auto sortingOf = [](TFileProperty kind, TSortDirection direction, bool numbersByValue = true,
+                              bool ignoreLeadingZeros = false) {
+        TSortingSettings sorting;
+        sorting.FKind = kind;
+        sorting.FDirection = direction;
+        sorting.FNumbersByValue = numbersByValue;
+        sorting.FIgnoreLeadingZeros = ignoreLeadingZeros;
+        return sorting;
+    };
+    using enum TFileProperty;
+    using enum TSortDirection;
+    struct TStep {
+        QString Term; // what the name must contain; empty: no profile filter
+        TSortingSettings Sorting;
+        int Add = 0; // items stored before the build
+        bool RemoveOne = false;
+    };
+    const std::vector<TStep> steps{
+        { u""_s, sortingOf(sokName, sodUp) },
+        { u"D"_s, sortingOf(sokName, sodUp) },
+        { u"Da"_s, sortingOf(sokName, sodUp) },
+        { u"Da"_s, sortingOf(sokName, sodDown) },
+        { u"D"_s, sortingOf(sokName, sodDown) },
+        { u"D"_s, sortingOf(sokName, sodDown), 1 },
+        { u""_s, sortingOf(sokName, sodUp, true, true) },
+        { u""_s, sortingOf(sokName, sodUp, false) },
+        { u"i"_s, sortingOf(sokName, sodDown, false) },
+        { u"i"_s, sortingOf(sokExtension, sodDown), 0, true },
+        { u"i"_s, sortingOf(sokExtension, sodUp) },
+        { u""_s, sortingOf(sokSize, sodUp) },
+        { u"7"_s, sortingOf(sokSize, sodDown) },
+        { u"7"_s, sortingOf(sokFullPath, sodDown) },
+        { u""_s, sortingOf(sokModificationDate, sodDown) },
+        { u"1"_s, sortingOf(sokModificationDate, sodUp) },
+    };
+    int added = 0;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const TStep& step = steps[k];
+        SCOPED_TRACE(::testing::Message() << "step " << k);
+        for (int i = 0; i < step.Add; ++i, ++added) {
+            items.push_back(itemOf(0));
+            items.back()->EditFileInfo([&](TFileInfo& info) { info.SetFullPath(u"/p/new%1/Datei3.txt"_s.arg(added)); });
+        }
+        root.StoreItems(items);
+        if (step.RemoveOne) {
+            ASSERT_TRUE(root.Remove(u"/p/o1/datei10.TXT"_s));
+        }
+        fileprops::TFilterItemList filter;
+        fileprops::TFilterItem& name = filter.Add();
+        name.SetFileProperty(sokName);
+        name.SetCompareType(TCompareType::cmpContainsStr);
+        name.SetText(step.Term);
+        root.SetProfileFilter(filter, !step.Term.isEmpty());
+        TSourceInfoList all;
+        root.FillListWithoutUsingFilter(all);
+        const TListBuild build = root.BuildLists(exclusions, step.Sorting);
+        ASSERT_FALSE(build.Canceled);
+        const QStringList expected = ExpectedShown(root, all, exclusions, step.Sorting);
+        EXPECT_EQ(PathsOf(build.Shown), expected);
+        const QSet<QString> shown(expected.begin(), expected.end());
+        QStringList filtered;
+        for (const TSourceInfo* item : all) {
+            if (!shown.contains(item->FullPath()))
+                filtered.append(item->FullPath());
+        }
+        std::sort(filtered.begin(), filtered.end());
+        EXPECT_EQ(PathsOf(build.Filtered), filtered);
     }
 }
 
