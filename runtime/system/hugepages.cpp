@@ -34,34 +34,37 @@ void AdviseHugePages(void* data, std::size_t bytes) noexcept
 #endif
 }
 
+namespace {
+
+// Writes a byte into every 4 KiB page of `data`, runs of `runBytes` on all
+// cores, so that the faults of first touches are taken side by side.
+void TouchPagesInRuns(void* data, std::size_t bytes, std::size_t runBytes)
+{
+    constexpr std::size_t kPageBytes = 4096;
+    auto* const begin = static_cast<volatile char*>(data);
+    const auto runs = static_cast<qsizetype>((bytes + runBytes - 1) / runBytes);
+    ParallelFor(runs, [&](qsizetype run) {
+        const std::size_t from = static_cast<std::size_t>(run) * runBytes;
+        const std::size_t to = std::min(from + runBytes, bytes);
+        for (std::size_t at = from; at < to; at += kPageBytes)
+            begin[at] = 0;
+    });
+}
+
+} // namespace
+
 void PrefaultInParallel(void* data, std::size_t bytes)
 {
     if (data == nullptr || bytes < kHugePageMinBytes)
         return;
-    constexpr std::size_t kPageBytes = 4096;
-    auto* const begin = static_cast<volatile char*>(data);
-    const auto blocks = static_cast<qsizetype>((bytes + kHugePageBytes - 1) / kHugePageBytes);
-    ParallelFor(blocks, [&](qsizetype block) {
-        const std::size_t from = static_cast<std::size_t>(block) * kHugePageBytes;
-        const std::size_t to = std::min(from + kHugePageBytes, bytes);
-        for (std::size_t at = from; at < to; at += kPageBytes)
-            begin[at] = 0;
-    });
+    TouchPagesInRuns(data, bytes, kHugePageBytes);
 }
 
 void PrefaultPagesInParallel(void* data, std::size_t bytes)
 {
     if (data == nullptr || bytes < kPrefaultMinBytes)
         return;
-    constexpr std::size_t kPageBytes = 4096;
-    auto* const begin = static_cast<volatile char*>(data);
-    const auto runs = static_cast<qsizetype>((bytes + kPrefaultMinBytes - 1) / kPrefaultMinBytes);
-    ParallelFor(runs, [&](qsizetype run) {
-        const std::size_t from = static_cast<std::size_t>(run) * kPrefaultMinBytes;
-        const std::size_t to = std::min(from + kPrefaultMinBytes, bytes);
-        for (std::size_t at = from; at < to; at += kPageBytes)
-            begin[at] = 0;
-    });
+    TouchPagesInRuns(data, bytes, kPrefaultMinBytes);
 }
 
 } // namespace pyrax
