@@ -241,14 +241,8 @@ void TFormMain::OpenCommandLineSources()
     }
     FSourceList.clear();
     const TOptions* options = TOptions::Instance();
-    if (isVisible() && options && options->FStartWithFilesTab) {
-        // The first focus goes along to the file list, unless the user has
-        // moved it out of the actions page meanwhile.
-        const bool firstFocus = FTbsActions->isAncestorOf(focusWidget());
+    if (isVisible() && options && options->FStartWithFilesTab)
         FPcBottomArea->setCurrentWidget(FTbsFiles);
-        if (firstFocus)
-            FocusShownList();
-    }
 }
 
 void TFormMain::showEvent(QShowEvent* event)
@@ -257,21 +251,10 @@ void TFormMain::showEvent(QShowEvent* event)
     if (FFullyLoaded)
         return;
     FPcBottomArea->setCurrentWidget(FTbsActions);
-    FocusShownList();
     FFullyLoaded = true;
     if (FHints && !FHints->IsRunning())
         FHints->Run();
     FTimParam.start();
-}
-
-void TFormMain::FocusShownList()
-{
-    // The work starts in the list of the page shown: its keys act there (a
-    // new action, renaming, moving; checking and removing files), and Tab
-    // and Shift+Tab lead to the page's buttons, the preview and the header.
-    QWidget* list = FPcBottomArea->currentWidget() == FTbsFiles ? Form(TFormId::fiFiles) : GetActionTreeView();
-    if (list)
-        list->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMain::ProcessingModeClicked(bool checked)

@@ -78,9 +78,6 @@ private:
     void ApplySettings();
     void UpdateFileInfoPanel();
     void ProcessingModeClicked(bool checked);
-    // Gives the focus to the list of the page shown: the action tree or the
-    // file list (the file list window hands it on to its list).
-    void FocusShownList();
     void UpdateSplitterLimits();
     // Gives the lower area its stored height once the splitter is on screen.
     void ApplyStoredLowerArea();

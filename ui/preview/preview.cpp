@@ -416,7 +416,7 @@ void TFormPreview::showEvent(QShowEvent* event)
         return;
     FShownOnce = true;
     ApplyModeToLeftEditor();
-    // The window that holds the preview gives the first focus.
+    FEditOriginal->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Texts and settings ------------------------------------------------------------------
