@@ -130,7 +130,6 @@ QAction* TFormActionList::NewCommand(TActionListCommand command, const char16_t*
     if (FToolImages->IsValidIndex(image))
         action->setIcon(FToolImages->Icon(image));
     connect(action, &QAction::triggered, this, [this, command] { Run(command); });
-    FTree->addAction(action);
     FCommands[command] = action;
     return action;
 }
@@ -154,11 +153,6 @@ void TFormActionList::BuildControls()
     headerLayout->addWidget(FTitle);
     headerLayout->addStretch(1);
     layout->addWidget(header);
-
-    FTree = new TActionTreeView(this);
-    FModel = new TActionTreeModel(List(), this);
-    FModel->SetImages(FOperationImages);
-    FTree->setModel(FModel);
 
     // The tool bar: the add menu and the commands on the selected action.
     auto* toolBar = new QWidget(this);
@@ -197,7 +191,6 @@ void TFormActionList::BuildControls()
     FOpenAddMenu->setShortcut(QKeySequence(Qt::Key_Insert));
     FOpenAddMenu->setShortcutContext(Qt::WidgetShortcut);
     connect(FOpenAddMenu, &QAction::triggered, FAddButton, &TBasicButton::OpenMenu);
-    FTree->addAction(FOpenAddMenu);
 
     const auto addButton = [this](QBoxLayout* into, TActionListCommand command, const char* name, int image) {
         auto* button = new TVYXImageButton(into->parentWidget());
@@ -218,6 +211,17 @@ void TFormActionList::BuildControls()
     addButton(toolLayout, C::acCopy, "btnCopyAction", tiDuplicate);
     toolLayout->addStretch(1);
     layout->addWidget(toolBar);
+
+    // The tree is made after the tool bar above it and before the move
+    // buttons beside it: Tab follows the order the controls are made in.
+    FTree = new TActionTreeView(this);
+    FModel = new TActionTreeModel(List(), this);
+    FModel->SetImages(FOperationImages);
+    FTree->setModel(FModel);
+    // The commands' keys act in the tree.
+    for (const auto& [command, action] : FCommands)
+        FTree->addAction(action);
+    FTree->addAction(FOpenAddMenu);
 
     // The tree with the move buttons beside it: within the group, out of
     // the group, into the neighbouring group.

@@ -255,6 +255,20 @@ QWidget* TFormPreview::BuildSide(TEditCtrlType side)
         toolRow->addWidget(button);
         return button;
     };
+    if (left) {
+        FBtnOriginalCopy = newButton("btnOriginalCopy", imgCopy);
+        FBtnOriginalCut = newButton("btnOriginalCut", imgCut);
+        FBtnOriginalSelectAll = newButton("btnOriginalSelectAll", imgSelectAll);
+        FBtnOriginalPaste = newButton("btnOriginalPaste", imgPaste);
+        toolRow->addSpacing(ScaleForDpi(8));
+        FBtnOriginalZoomPlus = newButton("btnOriginalZoomPlus", imgZoomIn);
+        FBtnOriginalZoomMinus = newButton("btnOriginalZoomMinus", imgZoomOut);
+    } else {
+        FBtnPreviewSelectAll = newButton("btnPreviewSelectAll", imgSelectAll);
+        FBtnPreviewCopy = newButton("btnPreviewCopy", imgCopy);
+    }
+    // Made after the buttons, as it stands at the bar's end: Tab follows the
+    // order the controls are made in, here the bar, the find bar, the editor.
     auto* search = new TjqCheckBox(tools);
     search->setObjectName(left ? QStringLiteral("chkShowSearchOriginal") : QStringLiteral("chkShowSearchPreview"));
     search->SetStyler(FSwitchStyler);
@@ -265,20 +279,7 @@ QWidget* TFormPreview::BuildSide(TEditCtrlType side)
     }
     search->SetHint(GermanHintFor(search->objectName()));
     search->setFixedHeight(ScaleForDpi(kButtonEdge));
-    if (left) {
-        FBtnOriginalCopy = newButton("btnOriginalCopy", imgCopy);
-        FBtnOriginalCut = newButton("btnOriginalCut", imgCut);
-        FBtnOriginalSelectAll = newButton("btnOriginalSelectAll", imgSelectAll);
-        FBtnOriginalPaste = newButton("btnOriginalPaste", imgPaste);
-        toolRow->addSpacing(ScaleForDpi(8));
-        FBtnOriginalZoomPlus = newButton("btnOriginalZoomPlus", imgZoomIn);
-        FBtnOriginalZoomMinus = newButton("btnOriginalZoomMinus", imgZoomOut);
-        FChkShowSearchOriginal = search;
-    } else {
-        FBtnPreviewSelectAll = newButton("btnPreviewSelectAll", imgSelectAll);
-        FBtnPreviewCopy = newButton("btnPreviewCopy", imgCopy);
-        FChkShowSearchPreview = search;
-    }
+    (left ? FChkShowSearchOriginal : FChkShowSearchPreview) = search;
     toolRow->addStretch(1);
     toolRow->addWidget(search);
     column->addWidget(tools);

@@ -104,8 +104,10 @@ TEST_F(KeyboardOrder, TabReadsFromTheActionListThroughBothFramesToThePreviewAndB
     ASSERT_TRUE(list && settings && preview);
     ASSERT_FALSE(settings->Left().Panel->isHidden());
     ASSERT_FALSE(settings->Right().Panel->isHidden());
-    list->Tree()->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(list->Tree()));
+    // The action list reads from its tool bar ("Aktion hinzufügen") down to its tree.
+    auto* add = FindChildByName<QWidget>(list, u"dbtnAddAction"_s);
+    add->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), add);
 
     const QList<QWidget*> forward = TabCycle(true);
     ASSERT_FALSE(forward.isEmpty());
@@ -116,6 +118,7 @@ TEST_F(KeyboardOrder, TabReadsFromTheActionListThroughBothFramesToThePreviewAndB
     ASSERT_GE(leftFrame, 0) << "Tab reaches the left part's frame";
     ASSERT_GE(rightFrame, 0) << "Tab reaches the right part's frame";
     ASSERT_GE(firstPreview, 0) << "Tab reaches the preview";
+    EXPECT_LT(forward.indexOf(list->Tree()), leftFrame) << "the action list comes first";
     EXPECT_LT(LastInside(forward, list), leftFrame) << "the action list comes first";
     EXPECT_LT(LastInside(forward, settings->Left().FrameHost), rightFrame) << "the left frame before the right";
     EXPECT_LT(LastInside(forward, settings->Right().FrameHost), firstPreview) << "then the preview";
@@ -125,6 +128,52 @@ TEST_F(KeyboardOrder, TabReadsFromTheActionListThroughBothFramesToThePreviewAndB
     const QList<QWidget*> backward = TabCycle(false);
     QList<QWidget*> reversed(forward.rbegin(), forward.rend());
     EXPECT_EQ(backward, reversed);
+}
+
+TEST_F(KeyboardOrder, EachPartOfTheMainWindowReadsAsItStands)
+{
+    auto* list = FormAs<TFormActionList>(TFormId::fiActionList);
+    QWidget* preview = Form(TFormId::fiPreview);
+    ASSERT_TRUE(list && preview);
+    list->Tree()->setFocus(Qt::TabFocusReason);
+
+    const auto expectInOrder = [](const QList<QWidget*>& cycle, const QList<QWidget*>& controls) {
+        qsizetype last = -1;
+        for (QWidget* control : controls) {
+            const qsizetype at = cycle.indexOf(control);
+            EXPECT_GT(at, last) << Describe(control).toStdString() << " out of its place";
+            last = at;
+        }
+    };
+    const auto in = [](QWidget* parent, const char16_t* name) {
+        return FindChildByName<QWidget>(parent, QString::fromUtf16(name));
+    };
+    QList<QWidget*> forward = TabCycle(true);
+    ASSERT_FALSE(forward.isEmpty());
+    // The tool bar above the tree: its buttons are the last stops before
+    // the tree comes round again.
+    expectInOrder(forward, { in(list, u"dbtnAddAction"), in(list, u"btnDeleteAction"), in(list, u"btnCopyAction") });
+    EXPECT_EQ(forward.last(), in(list, u"btnCopyAction"));
+    // Each side of the preview: its tool bar from left to right, the find
+    // toggle at the bar's end, then its editor.
+    QWidget* left = in(preview, u"pnlOriginal");
+    QWidget* right = in(preview, u"pnlPreview");
+    expectInOrder(forward,
+                  { in(left, u"btnOriginalSelectAll"), in(left, u"btnOriginalZoomMinus"),
+                    in(left, u"chkShowSearchOriginal"), in(left, u"editOriginal"), in(right, u"btnPreviewSelectAll"),
+                    in(right, u"chkShowSearchPreview"), in(right, u"editPreview") });
+
+    // The find bars open between the tool bars and the editors.
+    QTest::mouseClick(in(left, u"chkShowSearchOriginal"), Qt::LeftButton);
+    QWidget* leftTerm = in(in(left, u"FrameFindTextOriginal"), u"edtFindTerm");
+    ASSERT_TRUE(WaitFor([&] { return leftTerm->isVisible(); }));
+    list->Tree()->setFocus(Qt::TabFocusReason);
+    forward = TabCycle(true);
+    QWidget* rightTerm = in(in(right, u"FrameFindTextPreview"), u"edtFindTerm");
+    expectInOrder(forward, { in(left, u"chkShowSearchOriginal"), leftTerm->focusProxy(), in(left, u"editOriginal"),
+                             in(right, u"chkShowSearchPreview"), rightTerm->focusProxy(), in(right, u"editPreview") });
+    const QList<QWidget*> backward = TabCycle(false);
+    EXPECT_EQ(backward, QList<QWidget*>(forward.rbegin(), forward.rend()));
 }
 
 TEST_F(KeyboardOrder, TheProcessingModeBoxOnTheFilesTabIsReachedAndNamed)
