@@ -566,9 +566,8 @@ void TFormFileSearch::Next()
             FEdtSearchTerm->setFocus();
             return;
         }
-        FShowingOptionalNext = true;
-        ShowPage(pgSearchResult, static_cast<int>(manager->Tasks().size()));
-        FillTrees();
+        if (!FPassResultShown)
+            ShowPassResult();
         break;
     default:
         ShowPage(pgSearchParams, passes + 1);
@@ -660,6 +659,7 @@ bool TFormFileSearch::RunPass()
     ShowPage(pgSearchResult, static_cast<int>(passesBefore) + 1);
     FPassRunning = true;
     FRunningTask = nullptr;
+    FPassResultShown = false;
     UpdateCounts();
     QMetaObject::Connection checked;
     if (auto* progress = FormAs<TFormSearchProgress>(TFormId::fiSearchProgress))
@@ -695,7 +695,25 @@ void TFormFileSearch::ShowCheckedFiles(TSearchTask* pass, qsizetype ready)
             model->SetFiles(&pass->Files, 0); // the pass starts empty and grows
         model->ShowReadyFiles(ready);
     }
-    UpdateCounts();
+    if (ready >= 0) {
+        UpdateCounts();
+        return;
+    }
+    // The pass has ended: the page takes its final state while the progress
+    // window still covers it, so the window paints the result once as that
+    // window goes, instead of once for the last rows and again for the page.
+    FPassRunning = false;
+    FRunningTask = nullptr;
+    ShowPassResult();
+}
+
+void TFormFileSearch::ShowPassResult()
+{
+    FPassResultShown = true;
+    FShowingOptionalNext = true;
+    const TSearchManager* manager = Manager();
+    ShowPage(pgSearchResult, manager ? static_cast<int>(manager->Tasks().size()) : 1);
+    FillTrees();
 }
 
 void TFormFileSearch::RegexClicked()

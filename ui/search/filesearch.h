@@ -101,6 +101,8 @@ private:
     void UpdateActions();
     void UpdateCounts();
     void FillTrees();
+    // The result page of the pass that just ended, with its trees filled.
+    void ShowPassResult();
     void FillListMenu();
     bool RunPass();
     TSearchParams ParamsFromControls() const;
@@ -125,6 +127,8 @@ private:
     bool FPassRunning = false;
     TSearchTask* FRunningTask = nullptr;
     qsizetype FRunningReady = 0;
+    // The result page of the running pass was shown as the pass ended.
+    bool FPassResultShown = false;
     bool FFileListIsEmpty = false;
     int FPassNumber = 1;
     bool FShowingOptionalNext = false;

@@ -8,6 +8,7 @@
 #include "engine/config/options.h"
 #include "engine/events/actionhandler.h"
 #include "engine/sources/sources.h"
+#include "kit/buttons/button.h"
 #include "kit/buttons/dropdownbutton.h"
 #include "kit/edits/memo.h"
 #include "testing/scheduler.h"
@@ -264,6 +265,48 @@ TEST_F(FileSearchWindowTest, HitsAppearWhileThePassRuns)
     EXPECT_EQ(TabText(0), u"20/20 Dateien mit Übereinstimmungen aktiviert"_s);
     EXPECT_EQ(TabText(1), u"0/20 Dateien ohne Übereinstimmungen aktiviert"_s);
     EXPECT_EQ(Search->CurrentPreviewFilename(), hits.front());
+}
+
+TEST_F(FileSearchWindowTest, TheResultPageIsFinalBeforeTheProgressWindowCloses)
+{
+    // The search window repaints as the progress window goes: what it shows
+    // then must be the finished page, not the trees of a page still to come.
+    auto* progress = FormAs<TFormSearchProgress>(TFormId::fiSearchProgress);
+    ASSERT_NE(progress, nullptr);
+    struct TSeen {
+        int Page = -1;
+        bool ProgressShown = false;
+        QStringList Matched;
+        QString Counts;
+        QString Preview;
+        QString NextCaption;
+    } seen;
+    const QMetaObject::Connection watch = QObject::connect(progress, &QDialog::finished, [&] {
+        seen = { Search->CurrentPage(),
+                 !progress->isHidden(),
+                 Names(Matched()),
+                 TabText(0),
+                 Search->CurrentPreviewFilename(),
+                 Child<TVYXButton>(u"btnNext")->Caption() };
+    });
+    Open(true);
+    ChooseFolder(QString(), true);
+    Click(u"btnNext");
+    TypeTerm(u"alpha"_s);
+    Click(u"btnNext");
+    QObject::disconnect(watch);
+
+    ASSERT_TRUE(ProgressRan);
+    EXPECT_EQ(seen.Page, TFormFileSearch::pgSearchResult);
+    EXPECT_FALSE(seen.ProgressShown);
+    EXPECT_EQ(seen.Matched, QStringList({ A, D, C, E }));
+    EXPECT_EQ(seen.Counts, u"4/4 Dateien mit Übereinstimmungen aktiviert"_s);
+    EXPECT_EQ(seen.Preview, A) << "the first file is shown";
+    EXPECT_EQ(seen.NextCaption, u"Weiter (optional)"_s);
+    // Nothing changes after the progress window has gone.
+    EXPECT_EQ(Names(Matched()), seen.Matched);
+    EXPECT_EQ(TabText(0), seen.Counts);
+    EXPECT_EQ(Search->CurrentPreviewFilename(), seen.Preview);
 }
 
 TEST_F(FileSearchWindowTest, TheFilterAndSubFoldersChooseTheFilesAndPlaceholdersMatch)
