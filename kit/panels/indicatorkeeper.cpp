@@ -1,5 +1,6 @@
 #include "kit/panels/indicatorkeeper.h"
 
+#include "kit/base/contrast.h"
 #include "kit/base/indicatorcolors.h"
 #include "kit/panels/gradientpanel.h"
 
@@ -9,7 +10,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QTreeView>
 
 #include <array>
 #include <vector>
@@ -20,6 +23,11 @@ namespace {
 
 // The roles the keeper set on a control, as a QPalette.
 constexpr const char* kSetColors = "pyraxIndicatorColors";
+// Set on the trees whose branch arrows the keeper coloured, as a QPalette.
+constexpr const char* kSetArrows = "pyraxBranchArrowColors";
+// The style draws a tree's branch arrows in its window text colour on its
+// Base: a tree with a dark Base on a light panel would get dark arrows.
+constexpr double kArrowsShow = 3.0;
 // Set on the views whose items' check boxes the keeper watches.
 constexpr const char* kItemIndicators = "pyraxItemIndicators";
 
@@ -72,6 +80,49 @@ public:
         FAdjusting = false;
     }
 
+    // Gives a tree's branch arrows its item text colour where its window
+    // text does not read on its Base; its header keeps the window text it
+    // had (it stands on the button colours).
+    void AdjustArrows(QTreeView& tree)
+    {
+        if (FAdjusting)
+            return;
+        FAdjusting = true;
+        GiveBackWindowText(tree);
+        QHeaderView* header = tree.header();
+        if (header)
+            GiveBackWindowText(*header);
+        QPalette colors = tree.palette();
+        const QPalette before = colors;
+        QPalette arrows;
+        arrows.setResolveMask(0);
+        // A disabled tree's arrows are dim on purpose.
+        for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+            const QColor base = colors.color(group, QPalette::Base);
+            if (ContrastRatio(colors.color(group, QPalette::WindowText), base) >= kArrowsShow)
+                continue;
+            const QColor arrow = ReadableTextColor(colors.color(group, QPalette::Text), { base });
+            colors.setColor(group, QPalette::WindowText, arrow);
+            arrows.setColor(group, QPalette::WindowText, arrow);
+        }
+        if (arrows.resolveMask() != 0) {
+            tree.setPalette(colors);
+            if (header) {
+                QPalette headerColors = header->palette();
+                QPalette kept;
+                kept.setResolveMask(0);
+                for (const QPalette::ColorGroup group : kColorGroups) {
+                    headerColors.setColor(group, QPalette::WindowText, before.color(group, QPalette::WindowText));
+                    kept.setColor(group, QPalette::WindowText, before.color(group, QPalette::WindowText));
+                }
+                header->setPalette(headerColors);
+                header->setProperty(kSetArrows, QVariant::fromValue(kept));
+            }
+        }
+        tree.setProperty(kSetArrows, arrows.resolveMask() != 0 ? QVariant::fromValue(arrows) : QVariant());
+        FAdjusting = false;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -79,6 +130,9 @@ protected:
         case QEvent::Polish:
         case QEvent::PaletteChange:
         case QEvent::ParentChange:
+            // Arrows first: the indicators are worked out on the final colours.
+            if (auto* tree = qobject_cast<QTreeView*>(watched))
+                AdjustArrows(*tree);
             if (IsIndicatorControl(watched))
                 Adjust(*static_cast<QWidget*>(watched));
             break;
@@ -89,6 +143,28 @@ protected:
     }
 
 private:
+    // Takes back the window text colours the keeper gave `widget` that it
+    // still holds, so it shows what it takes from its parent again.
+    static void GiveBackWindowText(QWidget& widget)
+    {
+        const QPalette set = widget.property(kSetArrows).value<QPalette>();
+        if (set.resolveMask() == 0)
+            return;
+        QPalette colors = widget.palette();
+        QPalette::ResolveMask own = 0;
+        for (const QPalette::ColorGroup group : kColorGroups) {
+            const QPalette::ResolveMask bit = RoleBit(group, QPalette::WindowText);
+            if ((set.resolveMask() & bit) && (colors.resolveMask() & bit)
+                && colors.color(group, QPalette::WindowText) == set.color(group, QPalette::WindowText))
+                own |= bit;
+        }
+        widget.setProperty(kSetArrows, QVariant());
+        if (own == 0)
+            return;
+        colors.setResolveMask(colors.resolveMask() & ~own);
+        widget.setPalette(colors);
+    }
+
     static QPalette::ResolveMask RoleBit(QPalette::ColorGroup group, QPalette::ColorRole role)
     {
         QPalette probe;
@@ -134,6 +210,9 @@ void KeepIndicatorsReadable()
     TIndicatorKeeper& keeper = Keeper();
     // Controls made before: the ones shown or polished already.
     for (QWidget* widget : QApplication::allWidgets()) {
+        // Arrows first: the indicators are worked out on the final colours.
+        if (auto* tree = qobject_cast<QTreeView*>(widget))
+            keeper.AdjustArrows(*tree);
         if (IsIndicatorControl(widget))
             keeper.Adjust(*widget);
     }

@@ -5,7 +5,9 @@
 // gets light indicators, a dark ground outlines that show. The roles are
 // worked out again whenever the control's palette or parent changes, so a
 // panel's new colour and a new desktop scheme are followed; roles the keeper
-// did not set stay as they are. Main thread only.
+// did not set stay as they are. Trees get branch arrows that read on their
+// own ground the same way (the style draws them in the window text colour,
+// which a light panel makes dark). Main thread only.
 
 class QAbstractItemView;
 

@@ -1,5 +1,6 @@
 #include "kit/panels/indicatorkeeper.h"
 
+#include "kit/base/contrast.h"
 #include "kit/base/textcontrast.h"
 #include "kit/panels/gradientpanel.h"
 #include "testing/widgets.h"
@@ -7,7 +8,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,37 @@ TEST_F(IndicatorKeeper, FollowsTheGroundUnderADarkScheme)
     panels.First->SetBgColor(kDarkPanel);
     EXPECT_EQ(panels.Check->palette().color(QPalette::Base), dark.color(QPalette::Base)) << "its panel turned dark";
     EXPECT_EQ(panels.Check->palette().color(QPalette::Text), dark.color(QPalette::Text)) << "its panel turned dark";
+}
+
+// A tree's branch arrows are drawn in its window text colour on its Base: a
+// tree with the scheme's dark Base on a light panel (which gives its
+// controls dark window text) gets arrows that read, its header keeps the
+// panel's text, and on a dark panel the tree takes its parent's colours again.
+TEST_F(IndicatorKeeper, TreeArrowsReadOnTheTreesOwnGround)
+{
+    const QPalette dark = DarkSchemePalette();
+    QApplication::setPalette(dark);
+    TPanels panels(kLightPanel, kDarkPanel);
+    auto* tree = new QTreeView(panels.First);
+    const QColor panelText = panels.First->palette().color(QPalette::WindowText);
+    ASSERT_LT(ContrastRatio(panelText, dark.color(QPalette::Base)), 3.0) << "the fault this guards against";
+    ASSERT_TRUE(testing::ShowAndWait(&panels.Window));
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+        EXPECT_GE(ContrastRatio(tree->palette().color(group, QPalette::WindowText),
+                                tree->palette().color(group, QPalette::Base)),
+                  3.0);
+        EXPECT_EQ(tree->header()->palette().color(group, QPalette::WindowText), panelText);
+    }
+
+    tree->setParent(panels.Second);
+    tree->show();
+    EXPECT_EQ(tree->palette().color(QPalette::WindowText), panels.Second->palette().color(QPalette::WindowText))
+        << "moved to a dark panel";
+
+    QApplication::setPalette(FLight);
+    QTreeView light;
+    ASSERT_TRUE(testing::ShowAndWait(&light));
+    EXPECT_EQ(light.palette().resolveMask(), 0u) << "a light scheme's tree keeps its colours";
 }
 
 } // namespace
