@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <numeric>
@@ -287,6 +288,7 @@ TSourceInfoRoot::TSourceInfoRoot() : FHeld(std::make_shared<THeldSnapshots>())
 
 TSourceInfoRoot::~TSourceInfoRoot()
 {
+    FPreparing.reset();
     FFreeing.reset();
     for (const TShard& shard : FDict)
         qDeleteAll(shard);
@@ -633,6 +635,64 @@ void TSourceInfoRoot::KeepOrders(std::shared_ptr<const TStoreOrders> orders)
     FOrders = std::move(orders);
 }
 
+void TSourceInfoRoot::PreparePathOrders()
+{
+    // Below this many items a build makes them in a moment itself.
+    constexpr qsizetype kPreparedFrom = 16384;
+    std::uint64_t generation = 0;
+    TListHold hold = HoldSnapshot(generation);
+    auto prepared = std::make_shared<TStoreOrders>();
+    {
+        QMutexLocker lock(&FOrdersLock);
+        if (!FOrders || FOrders->Generation != generation || FOrders->Items.size() < kPreparedFrom
+            || (FOrders->ByPath && FOrders->TieRanks))
+            return;
+        if (FPrepared.valid()
+            && (FPreparedGeneration == generation
+                || FPrepared.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
+            return;
+        // Only the items: the value order kept meanwhile stays (KeepOrders).
+        prepared->Generation = generation;
+        prepared->Items = FOrders->Items;
+        prepared->ByPath = FOrders->ByPath;
+        prepared->TieRanks = FOrders->TieRanks;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    {
+        QMutexLocker lock(&FOrdersLock);
+        FPrepared = done->get_future().share();
+        FPreparedGeneration = generation;
+    }
+    // The one before has ended: this joins its thread at once.
+    FPreparing = std::make_unique<TBackgroundWork>();
+    FPreparing->Start([this, prepared, done, hold = std::move(hold)] {
+        try {
+            if (!prepared->ByPath)
+                prepared->ByPath = std::make_shared<const std::vector<std::uint32_t>>(PathOrderOf(prepared->Items));
+            prepared->TieRanks =
+                std::make_shared<const std::vector<std::uint32_t>>(TieRanksOf(prepared->Items, *prepared->ByPath));
+            KeepOrders(prepared);
+        } catch (...) {
+            // A build that finds none makes them itself.
+        }
+        done->set_value();
+    });
+}
+
+std::shared_ptr<const TSourceInfoRoot::TStoreOrders> TSourceInfoRoot::PreparedOrdersOf(std::uint64_t generation)
+{
+    std::shared_future<void> prepared;
+    {
+        QMutexLocker lock(&FOrdersLock);
+        if (!FPrepared.valid() || FPreparedGeneration != generation)
+            return nullptr;
+        prepared = FPrepared;
+    }
+    prepared.wait();
+    QMutexLocker lock(&FOrdersLock);
+    return FOrders && FOrders->Generation == generation ? FOrders : nullptr;
+}
+
 TListBuild TSourceInfoRoot::BuildLists(const TExclusionFilter& exclusions, const TSortingSettings& sorting,
                                        const std::function<bool()>& canceled)
 {
@@ -660,6 +720,18 @@ TListBuild TSourceInfoRoot::BuildListsBy(const TExclusionFilter& exclusions, con
         return build;
     }
     auto orders = std::make_shared<TStoreOrders>(*kept);
+    // The order by path, and for sizes and dates the ranks, from a
+    // preparation of these items where one runs or ran.
+    const bool sortsByValues = sorting && !IsPathDerivedKind(sorting->FKind);
+    if ((!orders->ByPath && (passed < items.size() || !sorting || sortsByValues))
+        || (!orders->TieRanks && sortsByValues)) {
+        if (const std::shared_ptr<const TStoreOrders> prepared = PreparedOrdersOf(generation)) {
+            if (!orders->ByPath)
+                orders->ByPath = prepared->ByPath;
+            if (!orders->TieRanks)
+                orders->TieRanks = prepared->TieRanks;
+        }
+    }
     // The filtered items by path; so the shown ones when no sorting is given.
     if (passed < items.size() || !sorting) {
         if (!orders->ByPath)
@@ -1257,6 +1329,9 @@ void TPlanner::FinishRebuild(TListBuild build)
     } else {
         FSources.ApplyLists(std::move(build));
         state.MarkAsExecuted();
+        // The next filter letter that leaves files out, or the first click
+        // on a size or a date, finds them made.
+        FRoot.PreparePathOrders();
     }
     // The rows the user waits for follow at once.
     FHandler.TickSoon();

@@ -44,6 +44,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -210,6 +211,13 @@ public:
     TListBuild BuildLists(const TExclusionFilter& exclusions, const TSortingSettings& sorting,
                           const std::function<bool()>& canceled = {});
     void SetExcludedCount(int count) { FExcludedCount.store(count); }
+    // Makes the order by full path and the ranks among the paths of the
+    // items stored now, unless kept already, on a thread of its own: the
+    // first build that filters items out or sorts by a size or a date then
+    // only picks (a build that needs them meanwhile waits for them instead
+    // of making them again). Nothing for a short list, or while an earlier
+    // preparation runs. Main thread.
+    void PreparePathOrders();
 
     // Frees the items that left the store before the earliest snapshot
     // still held (see TListHold), on a thread of its own; nothing while
@@ -273,8 +281,16 @@ private:
     std::shared_ptr<const TStoreOrders> OrdersOf(std::uint64_t generation) const;
     // Keeps `orders` unless orders of a later generation are kept.
     void KeepOrders(std::shared_ptr<const TStoreOrders> orders);
-    mutable QMutex FOrdersLock; // guards FOrders
+    // The orders of `generation` once PreparePathOrders has made them for
+    // it (waiting for a preparation of that generation that runs); null
+    // when none was started for it.
+    std::shared_ptr<const TStoreOrders> PreparedOrdersOf(std::uint64_t generation);
+    mutable QMutex FOrdersLock; // guards FOrders, FPrepared and FPreparedGeneration
     std::shared_ptr<const TStoreOrders> FOrders;
+    // The preparation of the path orders started last, and the generation it is of.
+    std::unique_ptr<TBackgroundWork> FPreparing;
+    std::shared_future<void> FPrepared;
+    std::uint64_t FPreparedGeneration = 0;
     std::shared_ptr<THeldSnapshots> FHeld;
     // Frees what FreeRetired handed it.
     std::unique_ptr<TBackgroundWork> FFreeing;

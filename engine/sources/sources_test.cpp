@@ -887,10 +887,11 @@ TEST(FileListStore, ShownListsEqualASortOfTheFilteredItems)
         TSortingSettings Sorting;
         int Add = 0; // items stored before the build
         bool RemoveOne = false;
+        bool Prepare = false; // the path orders made ahead (PreparePathOrders) before the build
     };
     const std::vector<TStep> steps{
         { u""_s, sortingOf(sokName, sodUp) },
-        { u"D"_s, sortingOf(sokName, sodUp) },
+        { u"D"_s, sortingOf(sokName, sodUp), 0, false, true },
         { u"Da"_s, sortingOf(sokName, sodUp) },
         { u"Da"_s, sortingOf(sokName, sodDown) },
         { u"D"_s, sortingOf(sokName, sodDown) },
@@ -900,7 +901,7 @@ TEST(FileListStore, ShownListsEqualASortOfTheFilteredItems)
         { u"i"_s, sortingOf(sokName, sodDown, false) },
         { u"i"_s, sortingOf(sokExtension, sodDown), 0, true },
         { u"i"_s, sortingOf(sokExtension, sodUp) },
-        { u""_s, sortingOf(sokSize, sodUp) },
+        { u""_s, sortingOf(sokSize, sodUp), 0, false, true },
         { u"7"_s, sortingOf(sokSize, sodDown) },
         { u"7"_s, sortingOf(sokFullPath, sodDown) },
         { u""_s, sortingOf(sokModificationDate, sodDown) },
@@ -924,6 +925,8 @@ TEST(FileListStore, ShownListsEqualASortOfTheFilteredItems)
         name.SetCompareType(TCompareType::cmpContainsStr);
         name.SetText(step.Term);
         root.SetProfileFilter(filter, !step.Term.isEmpty());
+        if (step.Prepare)
+            root.PreparePathOrders();
         TSourceInfoList all;
         root.FillListWithoutUsingFilter(all);
         const TListBuild build = root.BuildLists(exclusions, step.Sorting);
