@@ -120,6 +120,19 @@ private:
     QObject FContext;
 };
 
+// A profile filter of one criterion on `root`: `property` compared by
+// `compare` with `text`, applied when `applied`.
+void SetOneCriterionFilter(TSourceInfoRoot& root, TFileProperty property, TCompareType compare, const QString& text,
+                           bool applied = true)
+{
+    fileprops::TFilterItemList filter;
+    fileprops::TFilterItem& item = filter.Add();
+    item.SetFileProperty(property);
+    item.SetCompareType(compare);
+    item.SetText(text);
+    root.SetProfileFilter(filter, applied);
+}
+
 // The file list model with a scheduler, a messenger and a temporary folder of
 // its own; the program-wide settings and options exist for each test.
 class FileList : public ::testing::Test {
@@ -288,12 +301,7 @@ TEST_F(FileList, ProfileFilterHidesFilesButKeepsThemStored)
     Write(u"a.txt"_s);
     Write(u"b.md"_s);
     Write(u"c.md"_s);
-    fileprops::TFilterItemList filter;
-    fileprops::TFilterItem& item = filter.Add();
-    item.SetFileProperty(TFileProperty::sokExtension);
-    item.SetCompareType(TCompareType::cmpIsEqualToStr);
-    item.SetText(u".txt|.log"_s);
-    Root.SetProfileFilter(filter, true);
+    SetOneCriterionFilter(Root, TFileProperty::sokExtension, TCompareType::cmpIsEqualToStr, u".txt|.log"_s);
     Add({ Dir.path() });
     EXPECT_EQ(Shown(), QStringList{ u"a.txt"_s });
     EXPECT_EQ(Filtered(), (QStringList{ u"b.md"_s, u"c.md"_s }));
@@ -302,7 +310,7 @@ TEST_F(FileList, ProfileFilterHidesFilesButKeepsThemStored)
     EXPECT_FALSE(Root.Find(P(u"b.md"_s))->Valid());
 
     // Turned off, the filter hides nothing.
-    Root.SetProfileFilter(filter, false);
+    SetOneCriterionFilter(Root, TFileProperty::sokExtension, TCompareType::cmpIsEqualToStr, u".txt|.log"_s, false);
     Sources.RebuildLists();
     EXPECT_EQ(Shown().size(), 3);
     EXPECT_EQ(Root.ExcludedCount(), 0);
@@ -919,12 +927,8 @@ TEST(FileListStore, ShownListsEqualASortOfTheFilteredItems)
         if (step.RemoveOne) {
             ASSERT_TRUE(root.Remove(u"/p/o1/datei10.TXT"_s));
         }
-        fileprops::TFilterItemList filter;
-        fileprops::TFilterItem& name = filter.Add();
-        name.SetFileProperty(sokName);
-        name.SetCompareType(TCompareType::cmpContainsStr);
-        name.SetText(step.Term);
-        root.SetProfileFilter(filter, !step.Term.isEmpty());
+        SetOneCriterionFilter(root, TFileProperty::sokName, TCompareType::cmpContainsStr, step.Term,
+                              !step.Term.isEmpty());
         if (step.Prepare)
             root.PreparePathOrders();
         TSourceInfoList all;
@@ -1059,12 +1063,7 @@ TEST_F(FileList, ANewRequestReplacesTheRunningListPass)
     while (!States.IsToExecute(States.UpdateList()))
         Handler.Tick();
     Planner.WaitForThreads();
-    fileprops::TFilterItemList filter;
-    fileprops::TFilterItem& item = filter.Add();
-    item.SetFileProperty(TFileProperty::sokName);
-    item.SetCompareType(TCompareType::cmpIsEqualToStr);
-    item.SetText(u"a.txt|c.txt"_s);
-    Root.SetProfileFilter(filter, true);
+    SetOneCriterionFilter(Root, TFileProperty::sokName, TCompareType::cmpIsEqualToStr, u"a.txt|c.txt"_s);
     States.UpdateList().MarkAsPlanned();
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(States.UpdateList().IsRunning());
@@ -1144,12 +1143,7 @@ TEST_F(FileList, CheckRemovesRejectedFilesAlsoWhenHidden)
     const QString good = Write(u"good.txt"_s);
     const QString bad = Write(u"bad.dat"_s, binary);
     const QString hidden = Write(u"hidden.md"_s, binary);
-    fileprops::TFilterItemList filter;
-    fileprops::TFilterItem& item = filter.Add();
-    item.SetFileProperty(TFileProperty::sokExtension);
-    item.SetCompareType(TCompareType::cmpIsUnequalToStr);
-    item.SetText(u".md"_s);
-    Root.SetProfileFilter(filter, true);
+    SetOneCriterionFilter(Root, TFileProperty::sokExtension, TCompareType::cmpIsUnequalToStr, u".md"_s);
 
     for (const bool commandLine : { false, true }) {
         SCOPED_TRACE(commandLine);
