@@ -162,7 +162,11 @@ void DrawGradient(QPainter& painter, const QRect& rect, const TGradient& gradien
     const int top = rect.top();
     const int end = GradientEndY(rect, gradient.HeightPerc());
     const int rows = end - top;
+    // Rows outside the painter's clip are skipped, not filled and cut away.
+    const QRectF visible = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(rect);
     for (int y = top; y < end; ++y) {
+        if (y + 1 <= visible.top() || y >= visible.bottom())
+            continue;
         const double t = static_cast<double>(y - top) / rows;
         painter.fillRect(QRect(rect.left(), y, rect.width(), 1), Blend(gradient.StartColor(), gradient.EndColor(), t));
     }

@@ -51,6 +51,7 @@ TBackdrop FindBackdrop(const QWidget* control)
          ancestor = ancestor->parentWidget()) {
         if (const auto* panel = dynamic_cast<const TGradientPainting*>(ancestor)) {
             backdrop.Bitmap = panel;
+            backdrop.Ground = panel;
             backdrop.Offset = offset;
             backdrop.Color = panel->BgColor();
             const std::vector<QColor> grounds = panel->BackgroundColors();
@@ -84,6 +85,10 @@ TBackdrop FindBackdrop(const QWidget* control)
 void PaintBackdrop(QPainter& painter, const QWidget* control, const TBackdrop& backdrop)
 {
     const QRect area = control->rect();
+    if (backdrop.Ground) {
+        backdrop.Ground->PaintGroundPart(painter, QRect(backdrop.Offset, area.size()));
+        return;
+    }
     if (backdrop.Bitmap) {
         const QPixmap& image = backdrop.Bitmap->GetBgBitmap();
         const qreal ratio = image.devicePixelRatio();
@@ -192,55 +197,85 @@ void TGradientPainting::SetBorder(const TBorder& value)
 
 void TGradientPainting::Repaint()
 {
+    ++FLookGeneration;
     if (!FPainting)
         FWidget->update();
 }
 
-void TGradientPainting::PaintBitmap(const QColor& behind)
+void TGradientPainting::PaintGround(QPainter& painter, const QColor& behind) const
 {
-    const qreal ratio = FWidget->devicePixelRatioF();
     const QRect area = FWidget->rect();
-    const QSize pixels(static_cast<int>(std::ceil(area.width() * ratio)),
-                       static_cast<int>(std::ceil(area.height() * ratio)));
-    if (FBitmap.size() != pixels || FBitmap.devicePixelRatio() != ratio) {
-        FBitmap = QPixmap(pixels);
-        FBitmap.setDevicePixelRatio(ratio);
-    }
-    QPainter painter(&FBitmap);
     // The border's room beside its one-pixel line shows the background; the
     // cut corners of a rounded border show what lies behind the panel.
     if (FBorder.Rounded()) {
+        painter.save();
         painter.fillRect(area, behind);
-        painter.setClipRegion(RoundedShape(area.size()));
+        painter.setClipRegion(RoundedShape(area.size()), Qt::IntersectClip);
         painter.fillRect(area, FBgColor);
-        painter.setClipping(false);
+        painter.restore();
     } else {
         painter.fillRect(area, FBgColor);
     }
-    const QRect inside = FBorder.GetClientRect(area);
+    // The gradient ends in the background colour, which already fills the
+    // inside.
     if (FGradient.Enabled())
-        DrawGradient(painter, inside, FGradient);
-    else
-        painter.fillRect(inside, FBgColor);
+        DrawGradient(painter, FBorder.GetClientRect(area), FGradient);
     DrawBorder(painter, area, FBorder);
 }
 
-void TGradientPainting::PaintPanel()
+void TGradientPainting::PaintGroundPart(QPainter& painter, const QRect& part) const
+{
+    painter.save();
+    painter.setClipRect(QRect(QPoint(0, 0), part.size()), Qt::IntersectClip);
+    painter.translate(-part.topLeft());
+    PaintGround(painter, FBorder.Rounded() ? FindBackdrop(FWidget).Color : FBgColor);
+    painter.restore();
+}
+
+const QPixmap& TGradientPainting::GetBgBitmap() const
+{
+    // Made when asked for, and kept while the panel looks the same: the
+    // panel itself paints straight onto the screen.
+    const qreal ratio = FWidget->devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(FWidget->width() * ratio)),
+                       static_cast<int>(std::ceil(FWidget->height() * ratio)));
+    const QColor behind = FBorder.Rounded() ? FindBackdrop(FWidget).Color : FBgColor;
+    if (FBitmap.size() == pixels && FBitmap.devicePixelRatio() == ratio && FBitmapGeneration == FLookGeneration
+        && FBitmapBgColor == FBgColor && FBitmapBehind == behind)
+        return FBitmap;
+    FBitmap = QPixmap(pixels);
+    FBitmap.setDevicePixelRatio(ratio);
+    FBitmapGeneration = FLookGeneration;
+    FBitmapBgColor = FBgColor;
+    FBitmapBehind = behind;
+    QPainter painter(&FBitmap);
+    PaintGround(painter, behind);
+    return FBitmap;
+}
+
+void TGradientPainting::PaintPanel(const QRegion& region)
 {
     FPainting = true;
     const TBackdrop backdrop = FindBackdrop(FWidget);
     if (FUseParentColor && backdrop.Color != FBgColor)
         StoreBgColor(backdrop.Color);
-    PaintBitmap(backdrop.Color);
 
+    // Painted straight onto the panel, one rectangle of the region at a
+    // time: each fill then touches only the pixels that need it and takes
+    // the painter's quick way for a rectangular clip (a fill clipped to a
+    // region of several rectangles costs milliseconds on a big panel).
     QPainter painter(FWidget);
-    if (!FBorder.Rounded()) {
-        painter.drawPixmap(0, 0, FBitmap);
-    } else {
-        PaintBackdrop(painter, FWidget, backdrop);
+    const QRegion shape = FBorder.Rounded() ? RoundedShape(FWidget->size()) : QRegion();
+    for (const QRect& part : region & FWidget->rect()) {
         painter.save();
-        painter.setClipRegion(RoundedShape(FWidget->size()));
-        painter.drawPixmap(0, 0, FBitmap);
+        painter.setClipRect(part, Qt::IntersectClip);
+        if (FBorder.Rounded()) {
+            painter.setClipRegion(QRegion(part) - shape, Qt::IntersectClip);
+            PaintBackdrop(painter, FWidget, backdrop);
+            painter.setClipRect(part);
+            painter.setClipRegion(shape, Qt::IntersectClip);
+        }
+        PaintGround(painter, backdrop.Color);
         painter.restore();
     }
     PaintContent(painter);

@@ -1,10 +1,11 @@
 #pragma once
 // The gradient panel: a background colour or a vertical gradient inside a
-// border, painted into an off-screen image that child controls copy from to
-// look transparent. TVYXPanel is the panel the windows place.
+// border. Child controls that look transparent show the part of it behind
+// them. TVYXPanel is the panel the windows place.
 
 #include "kit/base/graphictypes.h"
 
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
@@ -12,12 +13,13 @@
 
 namespace pyrax {
 
-// A control that keeps the image of its last background paint.
+class TGradientPainting;
+
+// A control that gives an image of its background.
 class IHaveBgBitmap {
 public:
     virtual ~IHaveBgBitmap() = default;
-    // The image, in the control's coordinates and device pixel ratio; null
-    // before the first paint.
+    // The image, in the control's coordinates and device pixel ratio.
     virtual const QPixmap& GetBgBitmap() const = 0;
 };
 
@@ -25,9 +27,10 @@ public:
 // background (plain containers that paint nothing are looked through), with
 // the control's offset in it.
 struct TBackdrop {
-    const IHaveBgBitmap* Bitmap = nullptr; // set when that ancestor keeps an image
-    QPoint Offset;                         // the control's top-left in the ancestor
-    QColor Color;                          // the ancestor's background colour
+    const IHaveBgBitmap* Bitmap = nullptr;     // set when that ancestor gives an image
+    const TGradientPainting* Ground = nullptr; // set when it is a gradient panel
+    QPoint Offset;                             // the control's top-left in the ancestor
+    QColor Color;                              // the ancestor's background colour
     // What it paints inside its border: the two ends of its gradient, else
     // Color twice (the grounds of a text in front of it).
     QColor TopColor;
@@ -36,7 +39,8 @@ struct TBackdrop {
 TBackdrop FindBackdrop(const QWidget* control);
 
 // Paints `control`'s whole rectangle with what lies behind it: the part of the
-// backdrop's image, or its colour where there is no image of that size.
+// gradient panel behind it, the part of the backdrop's image, or its colour
+// where there is no image of that size.
 void PaintBackdrop(QPainter& painter, const QWidget* control, const TBackdrop& backdrop);
 
 // The gradient panel's look and its painting, for any widget class: the
@@ -73,7 +77,13 @@ public:
     virtual void SetGradient(const TGradient& value);
     virtual void SetBorder(const TBorder& value);
 
-    const QPixmap& GetBgBitmap() const override { return FBitmap; }
+    // The panel's background as an image, made when asked for and kept while
+    // nothing that shows in it changes.
+    const QPixmap& GetBgBitmap() const override;
+    // Paints `part` (in the panel's coordinates) of the background, border
+    // and gradient onto `painter`, whose origin is the part's top-left: what
+    // a child control at `part` shows to look transparent.
+    void PaintGroundPart(QPainter& painter, const QRect& part) const;
 
     // The colours a text painted on the panel may lie on: both ends of an
     // enabled gradient, else the background colour.
@@ -90,12 +100,13 @@ protected:
     explicit TGradientPainting(QWidget* widget);
     ~TGradientPainting() override = default;
 
-    // The paint event's work: background, gradient and border, then
-    // PaintContent.
-    void PaintPanel();
+    // The paint event's work within `region`: background, gradient and
+    // border, then PaintContent.
+    void PaintPanel(const QRegion& region);
     // Paints over the finished background, in widget coordinates.
     virtual void PaintContent(QPainter& painter);
-    // Repaints, except while a paint is running.
+    // Notes a change of the look and repaints, except while a paint is
+    // running.
     void Repaint();
     // After the background colour or the gradient changed (never during a
     // paint: then it comes once the paint is done).
@@ -103,11 +114,19 @@ protected:
 
 private:
     void StoreBgColor(const QColor& color);
-    void PaintBitmap(const QColor& behind);
+    // Background, gradient and border in the panel's coordinates; `behind`
+    // fills the cut corners of a rounded border.
+    void PaintGround(QPainter& painter, const QColor& behind) const;
     void NoteBackgroundChange();
 
     QWidget* FWidget;
-    QPixmap FBitmap;
+    // GetBgBitmap's image and what it was made of.
+    mutable QPixmap FBitmap;
+    mutable quint64 FBitmapGeneration = 0;
+    mutable QColor FBitmapBgColor;
+    mutable QColor FBitmapBehind;
+    // Moves at every change of gradient, border or colour.
+    quint64 FLookGeneration = 1;
     TGradient FGradient;
     TBorder FBorder;
     QColor FBgColor{ 0, 0, 0 };
@@ -125,7 +144,7 @@ public:
     explicit TGradientPanelOf(QWidget* parent = nullptr) : TBase(parent), TGradientPainting(this) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override { PaintPanel(); }
+    void paintEvent(QPaintEvent* event) override { PaintPanel(event->region()); }
 };
 
 // A panel that holds other controls. While it shows a colour of its own,

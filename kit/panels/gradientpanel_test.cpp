@@ -147,6 +147,62 @@ TEST(GradientPanel, BackgroundColourAndDefaultColour)
     EXPECT_FALSE(panel.UseParentColor()) << "a second written colour";
 }
 
+// A panel painted in pieces (as Qt asks when a part of it was covered, or a
+// child changed) shows the same pixels as one painted whole.
+TEST(GradientPanel, APaintOfPartsShowsWhatAWholePaintShows)
+{
+    for (const bool rounded : { false, true }) {
+        auto parent = PlainParent(QColor(10, 20, 30), QSize(120, 90));
+        auto* panel = new TVYXPanel(parent.get());
+        panel->setGeometry(5, 5, 110, 80);
+        panel->SetBgColor(QColor(200, 220, 240));
+        panel->Gradient().SetEnabled(true);
+        panel->Gradient().SetStartColor(QColor(255, 255, 255));
+        panel->Gradient().SetHeightPerc(60);
+        panel->Border().SetRounded(rounded);
+        parent->show();
+
+        QImage whole(panel->size(), QImage::Format_RGB32);
+        whole.fill(Qt::magenta);
+        panel->render(&whole);
+        QImage pieces(panel->size(), QImage::Format_RGB32);
+        pieces.fill(Qt::magenta);
+        // Two separate pieces and a strip across the gradient's last rows.
+        const QRegion parts = QRegion(0, 0, 30, 12) + QRegion(70, 30, 40, 50) + QRegion(0, 40, 110, 8);
+        panel->render(&pieces, QPoint(), parts);
+        for (const QRect& part : parts)
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    ASSERT_EQ(pieces.pixel(x, y), whole.pixel(x, y)) << rounded << " at " << x << "," << y;
+        EXPECT_EQ(pieces.pixelColor(50, 20), QColor(Qt::magenta)) << "outside the parts nothing is painted";
+    }
+}
+
+// The image the panel gives its children follows every change of its look.
+TEST(GradientPanel, ItsImageFollowsColourGradientBorderAndSize)
+{
+    auto parent = PlainParent(QColor(10, 20, 30));
+    auto* panel = new TVYXPanel(parent.get());
+    panel->setGeometry(0, 0, 40, 30);
+    panel->Border().SetEnabled(false);
+    panel->SetBgColor(QColor(1, 2, 3));
+    const auto pixel = [&](int x, int y) {
+        return PixelAt(panel->GetBgBitmap().toImage().convertToFormat(QImage::Format_RGB32), x, y);
+    };
+    EXPECT_EQ(pixel(20, 15), QColor(1, 2, 3));
+    panel->SetBgColor(QColor(4, 5, 6));
+    EXPECT_EQ(pixel(20, 15), QColor(4, 5, 6));
+    panel->Gradient().SetStartColor(QColor(250, 0, 0));
+    panel->Gradient().SetHeightPerc(100);
+    panel->Gradient().SetEnabled(true);
+    EXPECT_EQ(pixel(20, 0), QColor(250, 0, 0));
+    panel->Border().SetEnabled(true);
+    EXPECT_EQ(pixel(20, 0), panel->Border().Color());
+    panel->resize(60, 30);
+    EXPECT_EQ(panel->GetBgBitmap().size(), QSize(60, 30) * panel->devicePixelRatioF());
+    EXPECT_EQ(pixel(59, 15), panel->Border().Color());
+}
+
 TEST(GradientPanel, PlainContainersBetweenPanelsAreLookedThrough)
 {
     TGradientPanel outer;
