@@ -59,6 +59,8 @@ void HoverOver(QWidget* widget, QPoint pos)
 void MoveMouseAway(QWidget* widget)
 {
     QCursor::setPos(QPoint(-10000, -10000));
+    // The window system's leave event for the window, then the widget's own.
+    QCoreApplication::processEvents();
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(widget, &leave);
 }

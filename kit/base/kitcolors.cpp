@@ -1,6 +1,5 @@
 #include "kit/base/kitcolors.h"
 
-#include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
@@ -37,7 +36,7 @@ bool IsMouseInControl(const QWidget* control)
 {
     if (!control || !control->isVisible())
         return false;
-    return control->rect().contains(control->mapFromGlobal(QCursor::pos()));
+    return control->underMouse();
 }
 
 THoverState GetHoverState(const QWidget* control)

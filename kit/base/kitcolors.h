@@ -37,7 +37,9 @@ const TKitColors& GetKitColors();
 // The colour of `colors` for `state`.
 QColor PickStateColor(const TStateColors& colors, THoverState state);
 
-// True when the widget is visible and the mouse cursor lies inside its rectangle.
+// True when the widget is visible and the mouse cursor lies inside it, as the
+// window system last told (its enter and leave events): asking the window
+// system where the cursor is would wait for an answer at every paint.
 bool IsMouseInControl(const QWidget* control);
 
 // hsDisabled for a disabled widget, else hsActive while the mouse is inside

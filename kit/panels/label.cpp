@@ -351,7 +351,7 @@ void TCustomVYXLabel::UpdateLinkLook()
 {
     bool underline = false;
     if (FKind == TLabelKind::lkLink && isEnabled() && isVisible())
-        underline = QApplication::widgetAt(QCursor::pos()) == this;
+        underline = IsMouseInControl(this);
     QFont f = font();
     if (f.underline() != underline) {
         f.setUnderline(underline);
