@@ -34,6 +34,26 @@ void AdviseHugePages(void* data, std::size_t bytes) noexcept
 #endif
 }
 
+bool PopulatePagesForWriting(void* data, std::size_t bytes) noexcept
+{
+#if defined(__linux__)
+    // The value of MADV_POPULATE_WRITE, which older system headers lack.
+    constexpr int kPopulateWrite = 23;
+    if (data == nullptr || bytes == 0)
+        return false;
+    const std::uintptr_t pageBytes = static_cast<std::uintptr_t>(std::max(::sysconf(_SC_PAGESIZE), 4096L));
+    // Whole pages: those at the ends are shared with neighbours, whose
+    // contents the advice leaves alone as well.
+    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(pageBytes - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(data) + bytes;
+    return ::madvise(reinterpret_cast<void*>(begin), end - begin, kPopulateWrite) == 0;
+#else
+    (void)data;
+    (void)bytes;
+    return false;
+#endif
+}
+
 namespace {
 
 // Writes a byte into every 4 KiB page of `data`, runs of `runBytes` on all

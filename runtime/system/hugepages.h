@@ -37,6 +37,14 @@ void PrefaultInParallel(void* data, std::size_t bytes);
 inline constexpr std::size_t kPrefaultMinBytes = std::size_t{ 256 } << 10;
 void PrefaultPagesInParallel(void* data, std::size_t bytes);
 
+// Backs every page of [data, data + bytes) for writing without touching what
+// it holds (Linux's populate-for-write advice), so that the thread that later
+// writes the buffer takes no page faults. Leaves the contents as they are, so
+// it may run while another thread writes the buffer. Returns false where the
+// system offers no such advice (before Linux 5.14) or the range is not
+// writable memory of this process; nothing changes then.
+bool PopulatePagesForWriting(void* data, std::size_t bytes) noexcept;
+
 // PrefaultInParallel for the room a vector has reserved beyond its
 // elements (which it leaves untouched): a list of a hundred thousand
 // entries is otherwise faulted in by the one thread that fills it.

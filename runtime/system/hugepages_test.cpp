@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +92,33 @@ TEST(HugePages, PrefaultingPagesTouchesEveryPageOfTheBufferOnly)
             ASSERT_EQ(buffer[i], touched && page ? 0 : 0xAB) << c.Bytes << " at " << i;
         }
     }
+}
+
+// Populating a shared mapping (as a window's buffer shared with the display
+// server is) leaves every byte as it was and makes its pages resident.
+TEST(HugePages, PopulatingForWritingKeepsTheContentsAndBacksEveryPage)
+{
+    constexpr std::size_t kPages = 64;
+    const std::size_t bytes = kPages * 4096;
+    void* mapping = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    auto* data = static_cast<unsigned char*>(mapping);
+    // A few pages hold data; the others were never touched.
+    for (std::size_t page = 0; page < kPages; page += 9)
+        std::memset(data + page * 4096 + 5, static_cast<int>(page + 1), 100);
+    std::vector<unsigned char> before(data, data + bytes);
+
+    EXPECT_FALSE(PopulatePagesForWriting(nullptr, bytes));
+    // An odd start inside the first page, as an image inside its segment.
+    const bool populated = PopulatePagesForWriting(data + 17, bytes - 17);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), data));
+    if (populated) {
+        std::vector<unsigned char> resident(kPages);
+        ASSERT_EQ(::mincore(mapping, bytes, resident.data()), 0);
+        for (std::size_t page = 0; page < kPages; ++page)
+            EXPECT_TRUE(resident[page] & 1) << page;
+    }
+    ::munmap(mapping, bytes);
 }
 
 TEST(HugePages, LargeBuffersAreAdvisedWhereTheSystemOffersIt)

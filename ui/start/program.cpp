@@ -1,6 +1,7 @@
 #include "ui/start/program.h"
 
 #include "engine/events/messages.h"
+#include "kit/base/windowbuffer.h"
 #include "kit/panels/indicatorkeeper.h"
 #include "kit/panels/kitaccessible.h"
 #include "runtime/gui/fonts.h"
@@ -79,8 +80,10 @@ void TProgram::Start()
 
 int TProgram::Exec()
 {
-    if (TFormMain* main = MainWindow())
+    if (TFormMain* main = MainWindow()) {
         main->show();
+        PrepareWindowBuffer(main);
+    }
     return QApplication::exec();
 }
 
