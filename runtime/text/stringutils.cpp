@@ -95,8 +95,6 @@ QString DetectLineBreakStr(QStringView text)
 
 // --- Case and words ----------------------------------------------------------
 
-namespace {
-
 char16_t UpCaseUnit(char16_t c)
 {
     if (c < 0x80)
@@ -104,22 +102,41 @@ char16_t UpCaseUnit(char16_t c)
     return QChar::toUpper(c);
 }
 
-} // namespace
+void UpCaseUnitsInto(const char16_t* from, char16_t* to, qsizetype count)
+{
+    // Blocks of plain ASCII, the bulk of most texts, are mapped without a
+    // branch per unit (the compiler turns the inner loop into vector code);
+    // a block with any other unit goes unit by unit.
+    constexpr qsizetype kBlock = 16;
+    qsizetype i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        char16_t any = 0;
+        for (qsizetype k = 0; k < kBlock; ++k)
+            any |= from[i + k];
+        if ((any & 0xFF80) == 0) {
+            for (qsizetype k = 0; k < kBlock; ++k) {
+                const char16_t c = from[i + k];
+                to[i + k] = static_cast<char16_t>(c - (static_cast<char16_t>(c - u'a') < 26 ? 0x20 : 0));
+            }
+        } else {
+            for (qsizetype k = 0; k < kBlock; ++k)
+                to[i + k] = UpCaseUnit(from[i + k]);
+        }
+    }
+    for (; i < count; ++i)
+        to[i] = UpCaseUnit(from[i]);
+}
 
 QString UpCaseUnits(QStringView text)
 {
     QString result(text.size(), Qt::Uninitialized);
-    const QChar* src = text.data();
-    QChar* dst = result.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        dst[i] = QChar(UpCaseUnit(src[i].unicode()));
+    UpCaseUnitsInto(text.utf16(), reinterpret_cast<char16_t*>(result.data()), text.size());
     return result;
 }
 
 void UpCaseUnitsInPlace(char16_t* units, qsizetype count)
 {
-    for (qsizetype i = 0; i < count; ++i)
-        units[i] = UpCaseUnit(units[i]);
+    UpCaseUnitsInto(units, units, count);
 }
 
 bool IsLetterOrDigitUnit(char16_t c)

@@ -43,10 +43,16 @@ QString DetectLineBreakStr(QStringView text);
 
 // --- Case and words ----------------------------------------------------------
 
+// One UTF-16 unit upper-cased on its own (a unit without an upper case, a
+// surrogate among them, stays itself).
+char16_t UpCaseUnit(char16_t c);
 // The text with every UTF-16 unit upper-cased on its own (same length).
 QString UpCaseUnits(QStringView text);
 // Maps the `count` units at `units` in place as UpCaseUnits does.
 void UpCaseUnitsInPlace(char16_t* units, qsizetype count);
+// Writes the `count` units at `from`, mapped as UpCaseUnits does, to `to`
+// (the same place, or one that does not overlap it).
+void UpCaseUnitsInto(const char16_t* from, char16_t* to, qsizetype count);
 // True for a letter (L*) or a decimal digit (Nd).
 bool IsLetterOrDigitUnit(char16_t c);
 // Whether the occurrence of subText starting at the one-based `position` of

@@ -1,5 +1,6 @@
 #include "ui/preview/textsearch.h"
 
+#include "runtime/text/findunits.h"
 #include "runtime/text/regex.h"
 #include "runtime/text/stringutils.h"
 
@@ -8,10 +9,8 @@
 namespace pyrax {
 namespace {
 
-// The pieces a plain search looks at before it asks for a cancel: a search
-// that ignores case upper-cases one piece at a time.
-constexpr qsizetype kCasedPiece = 1024 * 1024;
-constexpr qsizetype kUncasedPiece = 64 * 1024;
+// The piece of the text a plain search looks at before it asks for a cancel.
+constexpr qsizetype kPiece = 1024 * 1024;
 // How far a walk over a range looks beyond the line at its end.
 constexpr qsizetype kRangeLookahead = 4096;
 
@@ -49,6 +48,8 @@ TTextSearch::TTextSearch(QString text, QString term, TFindOptions options)
         FCanFind = FRegex->IsValid();
     } else {
         FNeedle = FOptions.CaseSensitive ? FTerm : UpCaseUnits(FTerm);
+        if (!FOptions.CaseSensitive)
+            FUncased = std::make_shared<const TFindUnitsIgnoringCase>(FNeedle);
         FCanFind = true;
     }
 }
@@ -105,37 +106,19 @@ bool THitWalker::IsWholeWordAt(qsizetype start, qsizetype end) const
 qsizetype THitWalker::FindNeedle(qsizetype from, qsizetype limit)
 {
     const QStringView text(FSearch.FText);
-    const QString& needle = FSearch.FNeedle;
-    const qsizetype length = needle.size();
-    const bool cased = FSearch.FOptions.CaseSensitive;
+    const qsizetype length = FSearch.FNeedle.size();
     qsizetype position = from;
     while (position < limit && position + length <= FEnd) {
         if (Canceled())
             return -1;
-        if (cased) {
-            // Starts in [position, pieceLimit).
-            const qsizetype pieceLimit = std::min(limit, position + kCasedPiece);
-            const qsizetype at =
-                text.first(std::min(FEnd, pieceLimit + length - 1)).indexOf(needle, position, Qt::CaseSensitive);
-            if (at >= 0)
-                return at;
-            position = pieceLimit;
-            continue;
-        }
-        // The upper-cased piece holds the units of every start it is searched for.
-        if (position < FPieceStart || position + length > FPieceEnd) {
-            FPieceStart = position;
-            FPieceEnd = std::min(FEnd, position + kUncasedPiece + length - 1);
-            FPiece.resize(FPieceEnd - FPieceStart);
-            std::copy_n(text.utf16() + FPieceStart, FPiece.size(), reinterpret_cast<char16_t*>(FPiece.data()));
-            UpCaseUnitsInPlace(reinterpret_cast<char16_t*>(FPiece.data()), FPiece.size());
-        }
-        const qsizetype pieceLimit = std::min(limit, FPieceEnd - length + 1);
-        const qsizetype found = QStringView(FPiece)
-                                    .first(pieceLimit + length - 1 - FPieceStart)
-                                    .indexOf(needle, position - FPieceStart, Qt::CaseSensitive);
-        if (found >= 0)
-            return found + FPieceStart;
+        // Starts in [position, pieceLimit): the walk asks for a cancel
+        // between pieces.
+        const qsizetype pieceLimit = std::min(limit, position + kPiece);
+        const QStringView piece = text.first(std::min(FEnd, pieceLimit + length - 1));
+        const qsizetype at = FSearch.FOptions.CaseSensitive ? FindUnits(piece, FSearch.FNeedle, position)
+                                                            : FSearch.FUncased->FindIn(piece, position);
+        if (at >= 0)
+            return at;
         position = pieceLimit;
     }
     return -1;
@@ -217,6 +200,27 @@ void CountHitsOn(const TTextSearch& search, THitCount& count, qsizetype units, q
     }
     const qsizetype size = search.Text().size();
     const qsizetype limit = units >= size - count.Position ? size : count.Position + units;
+    if (search.FUncased && !search.Options().WholeWords) {
+        // A plain term ignoring case, the find bar's usual search: counted in
+        // one sweep rather than hit by hit, a piece at a time between
+        // cancels.
+        qsizetype found = 0;
+        while (count.Position < limit && found < hits) {
+            if (canceled && canceled->load(std::memory_order_relaxed))
+                return;
+            const qsizetype pieceLimit = std::min(limit, count.Position + kPiece);
+            const TFindUnitsIgnoringCase::TCount piece =
+                search.FUncased->CountIn(search.Text(), count.Position, pieceLimit, hits - found, [&](qsizetype at) {
+                    if (count.Count % THitCount::kStride == 0)
+                        count.Checkpoints.push_back(at);
+                    ++count.Count;
+                });
+            found += piece.Hits;
+            count.Position = piece.Position;
+        }
+        count.Done = count.Position >= size;
+        return;
+    }
     THitWalker walker(search, count.Position);
     walker.SetCanceled(canceled);
     for (qsizetype found = 0; found < hits; ++found) {

@@ -5,7 +5,7 @@
 //
 // The search runs over the program's UTF-16 text:
 // - a plain term is compared unit by unit (ignoring case through the per-unit
-//   upper-case mapping, a piece of the text at a time); a regular expression
+//   upper-case mapping, without upper-casing the text); a regular expression
 //   is the program's own (PCRE2, runtime/text/regex.h, "^" and "$" at every
 //   line), an invalid one finds nothing;
 // - whole words follow the program's rule: no letter or digit continues the
@@ -27,7 +27,9 @@
 
 namespace pyrax {
 
+class TFindUnitsIgnoringCase;
 class TRegex;
+struct THitCount;
 
 struct TFindOptions {
     bool CaseSensitive = false;
@@ -63,10 +65,13 @@ public:
 
 private:
     friend class THitWalker;
+    friend void CountHitsOn(const TTextSearch& search, THitCount& count, qsizetype units, qsizetype hits,
+                            const std::atomic<bool>* canceled);
 
     QString FText;
     QString FTerm;
-    QString FNeedle; // the term as compared: upper-cased when case is ignored
+    QString FNeedle;                                        // the term as compared: upper-cased when case is ignored
+    std::shared_ptr<const TFindUnitsIgnoringCase> FUncased; // its search, when case is ignored
     TFindOptions FOptions;
     std::shared_ptr<const TRegex> FRegex;
     bool FCanFind = false;
@@ -103,10 +108,6 @@ private:
     qsizetype FPosition;
     qsizetype FEnd;
     const std::atomic<bool>* FCanceled = nullptr;
-    // The upper-cased piece of the text that a search ignoring case looks in.
-    QString FPiece;
-    qsizetype FPieceStart = 0;
-    qsizetype FPieceEnd = 0;
 };
 
 // Every hit of `term` in `text`, in text order (for small texts and tests;

@@ -31,8 +31,7 @@ QString Repeated(const QString& line, int count)
     return text;
 }
 
-// A text longer than the pieces a search ignoring case upper-cases at a time,
-// with hits across the pieces' borders.
+// A text of several pieces of 64 Ki units, with hits across their borders.
 QString AcrossPieces()
 {
     QString text;
@@ -47,6 +46,7 @@ std::vector<TSearchCase> Cases()
 {
     return {
         { "plain, ignoring case", Repeated(u"Ab ab aB xab"_s, 40), u"ab"_s, Plain() },
+        { "thousands of hits, ignoring case", Repeated(u"Ab ab aB xab \u017Fab"_s, 700), u"ab"_s, Plain() },
         { "overlapping candidates", Repeated(u"aaaaa b aa"_s, 40), u"aa"_s, Plain() },
         { "whole words reject candidates", Repeated(u"ab xab abx ab1 ab"_s, 40), u"ab"_s, WholeWords() },
         { "case-sensitive", Repeated(u"Ab ab AB"_s, 40), u"ab"_s, CaseSensitive() },
@@ -108,8 +108,10 @@ TEST(TextSearch, CountsTakenInPiecesAgreeWithOneWalk)
                 CountHitsOn(search, count, piece.Units, piece.Hits);
             EXPECT_TRUE(count.Done);
             EXPECT_EQ(count.Count, static_cast<qsizetype>(all.size()));
-            ASSERT_FALSE(count.Checkpoints.empty());
-            EXPECT_EQ(count.Checkpoints.front(), all.front().Start);
+            std::vector<qsizetype> kept;
+            for (std::size_t i = 0; i < all.size(); i += THitCount::kStride)
+                kept.push_back(all[i].Start);
+            EXPECT_EQ(count.Checkpoints, kept);
         }
     }
 }
