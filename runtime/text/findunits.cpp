@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -12,19 +13,32 @@
 #endif
 
 namespace pyrax {
+namespace {
 
-qsizetype FindUnits(QStringView text, QStringView term, qsizetype from)
+// The answer of a search that needs no look at the text: an empty term is
+// found at `from`, nothing beyond the text's end or where the term no longer
+// fits; none when the text must be searched. A negative `from` becomes 0.
+std::optional<qsizetype> AnswerWithoutSearch(qsizetype size, qsizetype termSize, qsizetype& from)
 {
     if (from < 0)
         from = 0;
-    const qsizetype size = text.size();
-    const qsizetype m = term.size();
     if (from > size)
         return -1;
-    if (m == 0)
+    if (termSize == 0)
         return from;
-    if (m > size - from)
+    if (termSize > size - from)
         return -1;
+    return std::nullopt;
+}
+
+} // namespace
+
+qsizetype FindUnits(QStringView text, QStringView term, qsizetype from)
+{
+    const qsizetype size = text.size();
+    const qsizetype m = term.size();
+    if (const std::optional<qsizetype> answer = AnswerWithoutSearch(size, m, from))
+        return *answer;
     if (m == 1)
         return text.indexOf(term.front(), from); // Qt's single-unit search is vectorized
 
@@ -165,16 +179,10 @@ unsigned DropBefore(unsigned mask, qsizetype i, qsizetype next)
 
 qsizetype TFindUnitsIgnoringCase::FindIn(QStringView text, qsizetype from) const
 {
-    if (from < 0)
-        from = 0;
     const qsizetype size = text.size();
     const qsizetype m = FTerm.size();
-    if (from > size)
-        return -1;
-    if (m == 0)
-        return from;
-    if (m > size - from)
-        return -1;
+    if (const std::optional<qsizetype> answer = AnswerWithoutSearch(size, m, from))
+        return *answer;
     const char16_t* const s = text.utf16();
     const char16_t* const t = FTerm.utf16();
     const char16_t* const upper = UpperUnits().data();
