@@ -117,7 +117,7 @@ bool FillVariants(char16_t upper, std::array<char16_t, N>& variants)
 
 } // namespace
 
-TFindUnitsIgnoringCase::TFindUnitsIgnoringCase(QStringView upperTerm) : FTerm(upperTerm)
+TFindUnitsIgnoringCase::TFindUnitsIgnoringCase(QStringView upperTerm) : FTerm(upperTerm.toString())
 {
     if (FTerm.isEmpty())
         return;
@@ -184,7 +184,7 @@ qsizetype TFindUnitsIgnoringCase::FindIn(QStringView text, qsizetype from) const
     if (const std::optional<qsizetype> answer = AnswerWithoutSearch(size, m, from))
         return *answer;
     const char16_t* const s = text.utf16();
-    const char16_t* const t = FTerm.utf16();
+    const char16_t* const t = QStringView(FTerm).utf16();
     const char16_t* const upper = UpperUnits().data();
     const qsizetype lastStart = size - m;
     qsizetype i = from;
@@ -222,7 +222,7 @@ TFindUnitsIgnoringCase::TCount TFindUnitsIgnoringCase::CountIn(QStringView text,
         return count;
     }
     const char16_t* const s = text.utf16();
-    const char16_t* const t = FTerm.utf16();
+    const char16_t* const t = QStringView(FTerm).utf16();
     const char16_t* const upper = UpperUnits().data();
     // The last start that fits the text and counts.
     const qsizetype lastStart = std::min(text.size() - m, startLimit - 1);

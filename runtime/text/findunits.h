@@ -4,6 +4,7 @@
 // ordinary texts: candidates are found 8 units at a time by the term's first
 // and last unit, and only they are compared whole.
 
+#include <QtCore/QString>
 #include <QtCore/QStringView>
 
 #include <array>
@@ -24,7 +25,7 @@ qsizetype FindUnits(QStringView text, QStringView term, qsizetype from = 0);
 // as the long s to "S"); only they are compared whole.
 class TFindUnitsIgnoringCase {
 public:
-    // `term` is the term upper-cased (UpCaseUnits).
+    // `upperTerm` is the term upper-cased (UpCaseUnits).
     explicit TFindUnitsIgnoringCase(QStringView upperTerm);
     // The first position at or after `from` where the term occurs in `text`,
     // as FindUnits(UpCaseUnits(text), upperTerm, from) finds it.
@@ -49,7 +50,7 @@ private:
     // with fewer such units repeats its first.
     static constexpr int kVariants = 4;
     using TVariants = std::array<char16_t, kVariants>;
-    QStringView FTerm;
+    QString FTerm; // a copy: the finder may outlive the caller's term
     TVariants FFirst{};
     TVariants FLast{};
     bool FFewVariants = true; // false: some end has more than kVariants
