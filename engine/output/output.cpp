@@ -526,9 +526,9 @@ void TOutputGenerator::TakeCheckSnapshots(const std::vector<int>& indexes)
     // Neighbours in the list mostly share a folder: each range holds on to
     // the folder it looked at last instead of asking the shared set of open
     // folders (and its lock) for every file.
-    ParallelForRanges(
-        ParallelRanges(static_cast<qsizetype>(indexes.size()), parallel),
-        [&](qsizetype, qsizetype begin, qsizetype end) {
+    ParallelForBlocks(
+        static_cast<qsizetype>(indexes.size()),
+        [&](qsizetype begin, qsizetype end) {
             std::shared_ptr<const TOpenFolder> folder;
             for (qsizetype k = begin; k < end; ++k) {
                 const int index = indexes[static_cast<size_t>(k)];

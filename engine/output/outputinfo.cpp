@@ -120,9 +120,9 @@ void TOutputInfoList::AddAll(const QList<TSourceInfo*>& sources, const QDateTime
     parallel.MinItemsPerThread = 4096;
     // Each thread makes a run of items (the threads do not share pages), and
     // each run gives its items a text of its own (SeparateCopy).
-    ParallelForRanges(
-        ParallelRanges(sources.size(), parallel),
-        [&](qsizetype, qsizetype begin, qsizetype end) {
+    ParallelForBlocks(
+        sources.size(),
+        [&](qsizetype begin, qsizetype end) {
             const QString text = SeparateCopy(notYetWritten);
             for (qsizetype i = begin; i < end; ++i) {
                 const size_t at = first + static_cast<size_t>(i);

@@ -550,9 +550,9 @@ void SortSources(TSourceInfoList& list, const TSortingSettings& settings)
     TSourceInfo** to = list.data();
     TParallelOptions parallel;
     parallel.MinItemsPerThread = kKeysPerThread;
-    ParallelForRanges(
-        ParallelRanges(list.size(), parallel),
-        [&](qsizetype, qsizetype begin, qsizetype end) {
+    ParallelForBlocks(
+        list.size(),
+        [&](qsizetype begin, qsizetype end) {
             for (qsizetype i = begin; i < end; ++i)
                 to[i] = items.at(places[static_cast<std::size_t>(i)]);
         },

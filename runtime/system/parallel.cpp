@@ -290,6 +290,13 @@ std::vector<qsizetype> ParallelRanges(qsizetype count, const TParallelOptions& o
     return bounds;
 }
 
+void ParallelForBlocks(qsizetype count, const std::function<void(qsizetype begin, qsizetype end)>& work,
+                       const TParallelOptions& options)
+{
+    ParallelForRanges(
+        ParallelRanges(count, options), [&](qsizetype, qsizetype begin, qsizetype end) { work(begin, end); }, options);
+}
+
 void ParallelForRanges(const std::vector<qsizetype>& bounds,
                        const std::function<void(qsizetype range, qsizetype begin, qsizetype end)>& work,
                        const TParallelOptions& options)

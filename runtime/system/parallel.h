@@ -102,6 +102,11 @@ void ParallelForRanges(const std::vector<qsizetype>& bounds,
                        const std::function<void(qsizetype range, qsizetype begin, qsizetype end)>& work,
                        const TParallelOptions& options = {});
 
+// ParallelForRanges over ParallelRanges(count, options), for work that does
+// not need to know which range it was given.
+void ParallelForBlocks(qsizetype count, const std::function<void(qsizetype begin, qsizetype end)>& work,
+                       const TParallelOptions& options = {});
+
 // The items 0 to count - 1 cut into blocks of neighbours, handed out one at
 // a time to workers that each keep to a block until it is used up:
 // neighbours in a list mostly share a folder (and what a worker holds on to

@@ -111,6 +111,17 @@ TEST(Parallel, RangesCoverEveryIndexOnceInOrder)
             EXPECT_EQ(n.load(), 1) << c.Count;
         for (const auto& n : calls)
             EXPECT_EQ(n.load(), 1) << c.Count;
+        // The same blocks without their numbers.
+        std::vector<std::atomic<int>> blockCalls(static_cast<std::size_t>(c.Count));
+        ParallelForBlocks(
+            c.Count,
+            [&](qsizetype begin, qsizetype end) {
+                for (qsizetype i = begin; i < end; ++i)
+                    ++blockCalls[static_cast<std::size_t>(i)];
+            },
+            options);
+        for (const auto& n : blockCalls)
+            EXPECT_EQ(n.load(), 1) << c.Count;
     }
 }
 
