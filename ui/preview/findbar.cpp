@@ -13,6 +13,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QtCore/QEvent>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 
 #include <algorithm>
@@ -207,6 +208,7 @@ void TFrameFindText::BuildBar()
     find->addWidget(FLblOccurences);
     row->addWidget(FPnlFind, 1);
     connect(FEdtFindTerm, &TBorderedEdit::Change, this, [this] { FTextFinder->Find(FEdtFindTerm->Text()); });
+    FEdtFindTerm->Edit()->installEventFilter(this);
 
     auto* navi = new TVYXPanel(this);
     navi->setObjectName(QStringLiteral("pnlNavi"));
@@ -286,6 +288,23 @@ void TFrameFindText::AfterLanguageChanged()
 void TFrameFindText::RefreshOccurrences()
 {
     FLblOccurences->SetCaption(FTextFinder->GetOccurenceString());
+}
+
+bool TFrameFindText::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FEdtFindTerm->Edit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+            if (mods == Qt::ShiftModifier)
+                FTextFinder->Prev();
+            else
+                FTextFinder->Next();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pyrax

@@ -86,6 +86,11 @@ public:
     TTextFinder& TextFinder() { return *FTextFinder; }
     TVYXEdit* FindTermEdit() const { return FEdtFindTerm; }
 
+protected:
+    // Enter in the search edit goes to the next hit, Shift+Enter to the one
+    // before, as the buttons do.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildBar();
     void RefreshOccurrences();

@@ -343,6 +343,15 @@ TEST_F(PreviewWindowTest, TheFindBarCountsMarksAndStepsThroughHits)
     EXPECT_EQ(count->Caption(), u"1 von 3"_s);
     EXPECT_EQ(Left->SendScintilla(Sci::SCI_GETSELECTIONSTART), 0);
     EXPECT_EQ(Left->SendScintilla(Sci::SCI_GETSELECTIONEND), 2);
+    // From the keyboard: Enter goes on, Shift+Enter back.
+    QTest::keyClick(term, Qt::Key_Return);
+    EXPECT_EQ(count->Caption(), u"2 von 3"_s);
+    QTest::keyClick(term, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(count->Caption(), u"3 von 3"_s);
+    QTest::keyClick(term, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(count->Caption(), u"2 von 3"_s);
+    EXPECT_EQ(term->text(), u"ab"_s) << "the term stays as typed";
+    QTest::keyClick(term, Qt::Key_Return, Qt::ShiftModifier);
 
     term->clear();
     EXPECT_EQ(count->Caption(), u"0 von 0"_s);
