@@ -684,8 +684,11 @@ TEST_F(HostileInput, NextRunRemovesExactlyAKilledRunsLeftovers)
 
     const TPyraxResult result = RunProfile(ReplaceAction(u"a"_s, u"Z"_s), { FData }, { u"-nobackup"_s });
     EXPECT_EQ(result.ExitCode, 0) << result.ErrorOutput.toStdString();
-    EXPECT_OUTPUT(result, result.ErrorOutput.contains(
-                              u"%1 vorübergehende Dateien eines abgebrochenen Laufs entfernt"_s.arg(dead.size())));
+    // One leftover is told in the singular (the kill may come after the first).
+    const QString removed = dead.size() == 1
+                                ? u"1 vorübergehende Datei eines abgebrochenen Laufs entfernt"_s
+                                : u"%1 vorübergehende Dateien eines abgebrochenen Laufs entfernt"_s.arg(dead.size());
+    EXPECT_OUTPUT(result, result.ErrorOutput.contains(removed));
     QStringList left = Leftovers();
     left.sort();
     kept.sort();
